@@ -85,6 +85,27 @@ class Aes {
   std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> _context{EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free};
 };
 
+std::string SharedSecret(EVP_PKEY* own, EVP_PKEY* peer) {
+  const std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(EVP_PKEY_CTX_new(own, nullptr),
+                                                                            EVP_PKEY_CTX_free);
+  size_t size = 0;
+  // Setting the peer also checks that its point lies on our curve.
+  Require(context && EVP_PKEY_derive_init(context.get()) == 1 && EVP_PKEY_derive_set_peer(context.get(), peer) == 1 &&
+              EVP_PKEY_derive(context.get(), nullptr, &size) == 1,
+          "unsuitable public key");
+  std::string secret(size, '\0');
+  Require(EVP_PKEY_derive(context.get(), Out(secret), &size) == 1, "key agreement failed");
+  secret.resize(size);
+  return secret;
+}
+
+KeyHandle X25519Pair(std::string_view privateKey) {
+  KeyHandle pair(EVP_PKEY_new_raw_private_key(EVP_PKEY_X25519, nullptr, In(privateKey), privateKey.size()),
+                 EVP_PKEY_free);
+  Require(pair != nullptr, "malformed private key");
+  return pair;
+}
+
 }  // namespace
 
 std::string ToHex(std::string_view bytes) {
@@ -143,6 +164,20 @@ std::string Unseal(std::string_view sealed, std::string_view key) {
   return aes.Run(sealed.substr(kNonceSize, sealed.size() - kNonceSize - kTagSize));
 }
 
+std::string X25519PublicKey(std::string_view privateKey) {
+  std::string key(privateKey.size(), '\0');
+  size_t size = key.size();
+  Require(EVP_PKEY_get_raw_public_key(X25519Pair(privateKey).get(), Out(key), &size) == 1, "no public key");
+  return key;
+}
+
+std::string X25519Agree(std::string_view privateKey, std::string_view peerPublicKey) {
+  const KeyHandle peer(EVP_PKEY_new_raw_public_key(EVP_PKEY_X25519, nullptr, In(peerPublicKey), peerPublicKey.size()),
+                       EVP_PKEY_free);
+  Require(peer != nullptr, "malformed public key");
+  return SharedSecret(X25519Pair(privateKey).get(), peer.get());
+}
+
 struct EcdhKeyPair::Key {
   KeyHandle pair{EVP_EC_gen("P-256"), EVP_PKEY_free};
 };
@@ -163,18 +198,7 @@ std::string EcdhKeyPair::Agree(std::string_view peerPublicKeyDer) const {
   const KeyHandle peer(d2i_PUBKEY(nullptr, &cursor, Length(peerPublicKeyDer)), EVP_PKEY_free);
   Require(peer != nullptr, "malformed public key");
 
-  const std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(EVP_PKEY_CTX_new(_key->pair.get(), nullptr),
-                                                                            EVP_PKEY_CTX_free);
-  size_t size = 0;
-  // Setting the peer also checks that its point lies on our curve.
-  Require(context && EVP_PKEY_derive_init(context.get()) == 1 &&
-              EVP_PKEY_derive_set_peer(context.get(), peer.get()) == 1 &&
-              EVP_PKEY_derive(context.get(), nullptr, &size) == 1,
-          "unsuitable public key");
-  std::string secret(size, '\0');
-  Require(EVP_PKEY_derive(context.get(), Out(secret), &size) == 1, "key agreement failed");
-  secret.resize(size);
-  return secret;
+  return SharedSecret(_key->pair.get(), peer.get());
 }
 
 }  // namespace quennet::crypto

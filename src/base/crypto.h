@@ -1,4 +1,4 @@
-// Digests, AES, P-256 key agreement and secure random bytes. Byte strings are held in std::string.
+// Digests, AES, key agreement and secure random bytes. Byte strings are held in std::string.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +39,11 @@ std::string AesDecrypt(std::string_view cipher, std::string_view key, std::strin
 std::string Seal(std::string_view plain, std::string_view key);
 /// Throws if `sealed` was altered or made with another key.
 std::string Unseal(std::string_view sealed, std::string_view key);
+
+/// X25519 keys are 32 raw bytes, and any 32 random bytes are a private key.
+std::string X25519PublicKey(std::string_view privateKey);
+/// The 32 bytes shared with the holder of `peerPublicKey`.
+std::string X25519Agree(std::string_view privateKey, std::string_view peerPublicKey);
 
 /// A fresh key pair on the NIST P-256 curve. Copies share the pair.
 class EcdhKeyPair {
