@@ -3,6 +3,7 @@
 #include <atomic>
 #include <deque>
 #include <span>
+#include <utility>
 
 #include "varnit/crash_catcher.h"
 #include "varnit/report_format.h"
