@@ -1,0 +1,11 @@
+#include "base/dictionary.h"
+#include "base/error.h"
+#include "base/list.h"
+
+namespace quennet {
+
+void FailIndex(long index, long count) { Fail("index {} is out of range for a list of {}", index, count); }
+
+void FailKey(std::string_view key) { Fail("the key '{}' is not in the dictionary", key); }
+
+}  // namespace quennet

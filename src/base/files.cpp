@@ -1,0 +1,84 @@
+#include "base/files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/error.h"
+
+namespace quennet {
+namespace {
+
+bool WriteAll(int descriptor, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(descriptor, bytes.data(), bytes.size());
+    if (written < 0 && errno != EINTR) return false;
+    if (written > 0) bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+Path MakeTemporaryFolder() {
+  std::string name = std::filesystem::temp_directory_path() / "quennet-XXXXXX";
+  if (!mkdtemp(name.data())) Fail("cannot make {}: {}", name, std::strerror(errno));
+  return name;
+}
+
+}  // namespace
+
+std::optional<std::string> TryReadFile(const Path& file) {
+  const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return std::nullopt;
+  std::string bytes;
+  char chunk[65536];
+  ssize_t count;
+  while ((count = read(descriptor, chunk, sizeof chunk)) > 0) bytes.append(chunk, count);
+  close(descriptor);
+  if (count < 0) return std::nullopt;
+  return bytes;
+}
+
+std::string ReadFile(const Path& file) {
+  std::optional<std::string> bytes = TryReadFile(file);
+  if (!bytes) Fail("cannot read {}: {}", file.string(), std::strerror(errno));
+  return std::move(*bytes);
+}
+
+void WriteFile(const Path& file, std::string_view bytes, FileAccess access) {
+  std::error_code ignored;  // A folder that cannot be made shows as a file that cannot be opened.
+  std::filesystem::create_directories(file.parent_path(), ignored);
+
+  const std::string draft = fmt::format("{}.{}.part", file.string(), gettid());
+  const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
+  const int descriptor = open(draft.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  const bool written = descriptor >= 0 && WriteAll(descriptor, bytes);
+  const bool closed = descriptor >= 0 && close(descriptor) == 0;
+  if (written && closed && rename(draft.c_str(), file.c_str()) == 0) return;
+
+  const std::string reason = std::strerror(errno);
+  unlink(draft.c_str());
+  Fail("cannot write {}: {}", file.string(), reason);
+}
+
+Path ShippedFolder() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "share/quennet";
+}
+
+Path DefaultDataFolder() {
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') return Path(data) / "quennet";
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) Fail("HOME is not set, so there is no place for the player's data");
+  return Path(home) / ".local/share/quennet";
+}
+
+TemporaryFolder::TemporaryFolder() : path(MakeTemporaryFolder()) {}
+
+TemporaryFolder::~TemporaryFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
+
+}  // namespace quennet

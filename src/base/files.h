@@ -1,0 +1,38 @@
+// Whole files, and the folders that the programs use.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quennet {
+
+using Path = std::filesystem::path;
+
+std::optional<std::string> TryReadFile(const Path& file);
+std::string ReadFile(const Path& file);
+
+enum class FileAccess { Everyone, OwnerOnly };
+
+/// Makes the folders, writes beside the file and renames, so that a reader finds the old content or the new, never a
+/// part. Throws on failure.
+void WriteFile(const Path& file, std::string_view bytes, FileAccess access = FileAccess::Everyone);
+
+/// The packed assets: share/quennet beside the running program's bin folder.
+Path ShippedFolder();
+/// The player's data: quennet under the XDG data folder.
+Path DefaultDataFolder();
+
+/// A new empty folder that is removed with this object.
+class TemporaryFolder {
+ public:
+  TemporaryFolder();
+  ~TemporaryFolder();
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  const Path path;
+};
+
+}  // namespace quennet

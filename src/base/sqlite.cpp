@@ -1,0 +1,73 @@
+#include "base/sqlite.h"
+
+#include <sqlite3.h>
+
+namespace quennet {
+namespace {
+
+int Bind(sqlite3_stmt* statement, int position, const SqlValue& value) {
+  if (const auto* integer = std::get_if<int64_t>(&value)) return sqlite3_bind_int64(statement, position, *integer);
+  if (const auto* real = std::get_if<double>(&value)) return sqlite3_bind_double(statement, position, *real);
+  if (const auto* text = std::get_if<std::string>(&value)) {
+    return sqlite3_bind_text64(statement, position, text->data(), text->size(), SQLITE_STATIC, SQLITE_UTF8);
+  }
+  return sqlite3_bind_null(statement, position);
+}
+
+SqlValue Column(sqlite3_stmt* statement, int column) {
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return int64_t{sqlite3_column_int64(statement, column)};
+    case SQLITE_FLOAT: return sqlite3_column_double(statement, column);
+    default: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+      return text ? std::string(text, sqlite3_column_bytes(statement, column)) : std::string();
+    }
+  }
+}
+
+}  // namespace
+
+bool SqlError::IsDamage() const { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_ERROR; }
+
+Database::Database(const Path& file) {
+  sqlite3* opened = nullptr;
+  const int code = sqlite3_open(file.c_str(), &opened);
+  connection = {opened, &sqlite3_close};
+  Check(code);
+  Run("PRAGMA journal_mode = WAL");
+  Run("PRAGMA synchronous = NORMAL");
+}
+
+List<SqlRow> Database::Run(std::string_view text, const List<SqlValue>& values) {
+  sqlite3_stmt* statement = nullptr;
+  Check(sqlite3_prepare_v2(connection.get(), text.data(), static_cast<int>(text.size()), &statement, nullptr));
+  const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> finalize(statement, &sqlite3_finalize);
+  for (int i = 0; i < values.Count(); ++i) Check(Bind(statement, i + 1, values[i]));
+
+  List<SqlRow> rows;
+  int code;
+  while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+    rows.Add({});
+    for (int i = 0; i < sqlite3_column_count(statement); ++i) rows.Last().values.Add(Column(statement, i));
+  }
+  if (code != SQLITE_DONE) Check(code);
+  return rows;
+}
+
+void Database::Transaction(const std::function<void()>& work) {
+  Run("BEGIN IMMEDIATE");
+  try {
+    work();
+    Run("COMMIT");
+  } catch (...) {
+    sqlite3_exec(connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+void Database::Check(int code) const {
+  if (code != SQLITE_OK) throw SqlError(code, sqlite3_errmsg(connection.get()));
+}
+
+}  // namespace quennet

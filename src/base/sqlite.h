@@ -1,0 +1,56 @@
+// A small face on SQLite: bound statements and transactions. Failures throw.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "base/error.h"
+#include "base/files.h"
+#include "base/list.h"
+
+struct sqlite3;
+
+namespace quennet {
+
+using SqlValue = std::variant<std::monostate, int64_t, double, std::string>;
+
+class SqlError : public Error {
+ public:
+  SqlError(int code, const std::string& message) : Error(message), code(code) {}
+
+  /// The file is not a sound database, as opposed to being out of reach or out of room.
+  bool IsDamage() const;
+
+ private:
+  int code;
+};
+
+struct SqlRow {
+  /// These throw when the column holds another type.
+  int64_t Integer(int column) const { return std::get<int64_t>(values[column]); }
+  const std::string& Text(int column) const { return std::get<std::string>(values[column]); }
+
+  List<SqlValue> values;
+};
+
+/// One connection, in write-ahead-log mode, for one thread at a time.
+class Database {
+ public:
+  explicit Database(const Path& file);
+
+  /// Runs one statement with `values` bound to its `?` marks.
+  List<SqlRow> Run(std::string_view statement, const List<SqlValue>& values = {});
+  /// Commits what `work` did, or nothing of it when it throws.
+  void Transaction(const std::function<void()>& work);
+
+ private:
+  void Check(int code) const;
+
+  std::shared_ptr<sqlite3> connection;
+};
+
+}  // namespace quennet

@@ -1,0 +1,35 @@
+// Operations on UTF-8 text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/list.h"
+
+namespace quennet {
+
+/// Keeps empty pieces: "" gives one piece and "a," two.
+List<std::string> Split(std::string_view text, char separator);
+List<std::string> Split(std::string_view text, std::string_view separator);
+/// The pieces between runs of white space.
+List<std::string> Words(std::string_view text);
+std::string Join(const List<std::string>& pieces, std::string_view separator);
+std::string Join(const List<int>& numbers, std::string_view separator);
+
+/// Without ASCII white space at either end.
+std::string Trim(std::string_view text);
+/// Replaces every occurrence.
+std::string Replace(std::string_view text, std::string_view from, std::string_view to);
+inline bool Contains(std::string_view text, std::string_view part) { return text.find(part) != text.npos; }
+/// These two change ASCII letters only.
+std::string ToLower(std::string_view text);
+std::string ToUpper(std::string_view text);
+
+/// Orders runs of digits by their value, so that "a_2" comes before "a_10".
+bool NaturalLess(std::string_view a, std::string_view b);
+
+/// Bytes that are not UTF-8 become U+FFFD.
+std::u32string DecodeUtf8(std::string_view text);
+std::string EncodeUtf8(std::u32string_view characters);
+
+}  // namespace quennet

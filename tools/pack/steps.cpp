@@ -1,0 +1,7 @@
+#include "pack/steps.h"
+
+namespace quennet {
+
+void PackAll([[maybe_unused]] Packer& packer) {}
+
+}  // namespace quennet

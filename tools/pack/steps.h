@@ -1,0 +1,11 @@
+// The packer's steps. Each reads one kind of source and may check it against what earlier steps made.
+#pragma once
+
+#include "pack/packer.h"
+
+namespace quennet {
+
+/// Runs every step.
+void PackAll(Packer& packer);
+
+}  // namespace quennet
