@@ -67,8 +67,8 @@ static_assert(offsetof(Log_Info, user_flags) == 44 && offsetof(Log_Info, section
 using LoggerDelegate = int32_t (*)(const char* msgData, int32_t msgLen, const Log_Info* info);
 
 /// Hands a message to the logger of a library's user, if there is one.
-inline void Log(LoggerDelegate logger, Log_Flags flags, std::string_view message,
-                std::source_location where = std::source_location::current()) {
+inline void SendLog(LoggerDelegate logger, Log_Flags flags, std::string_view message,
+                    std::source_location where = std::source_location::current()) {
   if (!logger) return;
   const Log_Info info{.location = {Utf8View::Of(where.file_name()), where.line(), where.column()},
                       .common_flags = flags};

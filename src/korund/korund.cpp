@@ -79,17 +79,18 @@ Ret korund_init(const InitParams* initParams, native::LoggerDelegate logger) {
     library = Library{Catalogue::Parse(initParams->cfgData.View()), std::mt19937(seed), logger};
     return wasRunning ? Ret::ok_refreshed : Ret::ok;
   } catch (const CatalogueError& error) {
-    native::Log(logger, Log_Flags::LF_ERROR, fmt::format("rune configuration, line {}: {}", error.line, error.what()));
+    native::SendLog(logger, Log_Flags::LF_ERROR,
+                    fmt::format("rune configuration, line {}: {}", error.line, error.what()));
     return Ret::err_invalidInput;
   } catch (const std::exception& error) {
-    native::Log(logger, Log_Flags::LF_ERROR, error.what());
+    native::SendLog(logger, Log_Flags::LF_ERROR, error.what());
     return Ret::err_bug;
   }
 }
 
 Ret korund_hullo(int32_t a) {
   if (!library) return Ret::err_invalidInput;
-  native::Log(library->logger, Log_Flags::LF_NONE, fmt::format("hullo {}", a));
+  native::SendLog(library->logger, Log_Flags::LF_NONE, fmt::format("hullo {}", a));
   return Ret::ok;
 }
 
@@ -149,7 +150,7 @@ Ret korund_rune_rollOne(const RuneState* runeStates, int32_t runeStatesCount, in
   *pOutRuneID = drawn.id;
   *pOutRuneStateIdx = *index;
   if (trace) {
-    native::Log(
+    native::SendLog(
         library->logger, Log_Flags::LF_VERBOSE_ONLY,
         fmt::format("drew rune {} (weight {}) from {} candidates", drawn.id, RollWeight(drawn), runeStatesCount));
   }

@@ -1,8 +1,9 @@
 // The report as it travels, for the library that writes it and the server that reads it.
 //
 // A payload is the JSON object {"format": 1, "key": …, "data": …}, both texts in Base64. `key` is an X25519 public key
-// made for this report alone. `data` is the report as CBOR, deflated, then sealed with AES-256-GCM under the SHA-256 of
-// the shared secret and both public keys.
+// made for this report alone. `data` is the body, deflated, then sealed with AES-256-GCM under the SHA-256 of the
+// shared secret and both public keys. The body is one line of JSON, with the report's fields and each file's name and
+// size, followed by the contents of the files.
 #pragma once
 
 #include <cstdint>

@@ -1,26 +1,15 @@
 #include "varnit/serde.h"
 
-#include <nlohmann/json.hpp>
+#include "base/json.h"
+#include "base/text.h"
 
 namespace quennet::varnit {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr char32_t kReplacement = 0xFFFD;
 
 bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
 bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
-
-void AppendUtf8(std::string& text, char32_t code) {
-  constexpr uint8_t kLeadBits[] = {0x00, 0xC0, 0xE0, 0xF0};
-  int following = (code >= 0x80) + (code >= 0x800) + (code >= 0x10000);
-  text += static_cast<char>(kLeadBits[following] | code >> 6 * following);
-  while (following-- > 0) text += static_cast<char>(0x80 | (code >> 6 * following & 0x3F));
-}
-
-/// A report is still worth having when one of its texts is damaged.
-std::string Dump(const Json& json) { return json.dump(2, ' ', false, Json::error_handler_t::replace); }
 
 Json ToJson(const HostSystemInfo& info) {
   return {{"deviceModel", info.deviceModel.View()},
@@ -54,17 +43,17 @@ Json ToJson(const HostSystemInfo& info) {
 
 }  // namespace
 
-std::string Serialize(const HostSystemInfo& info) { return Dump(ToJson(info)); }
+std::string Serialize(const HostSystemInfo& info) { return JsonText(ToJson(info)); }
 
 std::string Serialize(const GameReport& report) {
-  return Dump({{"systemInfo", ToJson(report.systemInfo)},
-               {"userMsg", report.userMsg.View()},
-               {"userContact", report.userContact.View()},
-               {"stackTrace", report.stackTrace.View()}});
+  return JsonText({{"systemInfo", ToJson(report.systemInfo)},
+                   {"userMsg", report.userMsg.View()},
+                   {"userContact", report.userContact.View()},
+                   {"stackTrace", report.stackTrace.View()}});
 }
 
 std::string ToUtf8(std::u16string_view text) {
-  std::string utf8;
+  std::u32string codes;
   for (size_t i = 0; i < text.size(); ++i) {
     char32_t code = text[i];
     if (IsHighSurrogate(code) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
@@ -72,9 +61,9 @@ std::string ToUtf8(std::u16string_view text) {
     } else if (IsHighSurrogate(code) || IsLowSurrogate(code)) {
       code = kReplacement;
     }
-    AppendUtf8(utf8, code);
+    codes += code;
   }
-  return utf8;
+  return EncodeUtf8(codes);
 }
 
 }  // namespace quennet::varnit

@@ -51,7 +51,7 @@ int32_t Guarded(auto work) {
   try {
     return work();
   } catch (const std::exception& error) {
-    native::Log(currentLogger, native::Log_Flags::LF_ERROR, error.what());
+    native::SendLog(currentLogger, native::Log_Flags::LF_ERROR, error.what());
     return kFailed;
   }
 }
