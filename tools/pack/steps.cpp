@@ -2,6 +2,6 @@
 
 namespace quennet {
 
-void PackAll([[maybe_unused]] Packer& packer) {}
+void PackAll(Packer& packer) { PackRunes(packer); }
 
 }  // namespace quennet

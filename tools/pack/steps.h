@@ -5,6 +5,8 @@
 
 namespace quennet {
 
+void PackRunes(Packer& packer);
+
 /// Runs every step.
 void PackAll(Packer& packer);
 
