@@ -2,7 +2,10 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+
 #include "base/text.h"
+#include "engine/audio/sound_event.h"
 
 namespace quennet {
 
@@ -21,6 +24,12 @@ List<Path> Packer::Files(std::string_view folder, std::string_view extension) co
 void Packer::Add(ResourceKind kind, const std::string& path, std::string bytes, const Place& place) {
   const std::string key = ResourceKey(kind, path);
   if (!resources.emplace(key, std::move(bytes)).second) Mistake(place, key + " is defined twice");
+}
+
+bool Packer::Has(ResourceKind kind, std::string_view path) const {
+  const std::string key = ResourceKey(kind, path);
+  const auto matches = [&](const auto& entry) { return MatchesEventPath(entry.first, key); };
+  return resources.contains(key) || (kind == ResourceKind::Sound && std::ranges::any_of(resources, matches));
 }
 
 void Packer::Require(ResourceKind kind, std::string_view path, const Place& place) {

@@ -29,7 +29,8 @@ class Packer {
 
   /// Adds a built-in resource. A second one of the same kind and path is a mistake.
   void Add(ResourceKind kind, const std::string& path, std::string bytes, const Place& place);
-  bool Has(ResourceKind kind, std::string_view path) const { return resources.contains(ResourceKey(kind, path)); }
+  /// A sound event may also be there as a pattern that matches it.
+  bool Has(ResourceKind kind, std::string_view path) const;
   /// Reports a mistake unless an earlier step has added that resource.
   void Require(ResourceKind kind, std::string_view path, const Place& place);
   /// Reports a mistake unless the English texts have that key.

@@ -2,6 +2,9 @@
 
 namespace quennet {
 
-void PackAll(Packer& packer) { PackRunes(packer); }
+void PackAll(Packer& packer) {
+  PackSounds(packer);
+  PackRunes(packer);
+}
 
 }  // namespace quennet

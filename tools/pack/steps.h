@@ -7,6 +7,8 @@ namespace quennet {
 
 void PackRunes(Packer& packer);
 
+void PackSounds(Packer& packer);
+
 /// Runs every step.
 void PackAll(Packer& packer);
 

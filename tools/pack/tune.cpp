@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-namespace quennet::pack {
+namespace quennet {
 namespace {
 
 constexpr std::string_view kDirective = "%%sound ";
@@ -93,4 +93,4 @@ std::vector<Tune> ParseTunes(std::string_view source) {
   return tunes;
 }
 
-}  // namespace quennet::pack
+}  // namespace quennet

@@ -1,13 +1,12 @@
 // The tunes of an ABC file, and how one becomes an Ogg Vorbis recording.
 #pragma once
 
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace quennet::pack {
+namespace quennet {
 
 struct Tune {
   std::vector<std::string> titles;
@@ -30,7 +29,7 @@ std::vector<Tune> ParseTunes(std::string_view source);
 /// Equal for tunes whose recordings are equal.
 std::string RecordingKey(const Tune& tune);
 
-/// Writes the recording, whole or not at all. Safe on several threads for different files. Throws `TuneError`.
-void RecordTune(const Tune& tune, const std::filesystem::path& soundFont, const std::filesystem::path& oggFile);
+/// The bytes of the recording. Safe on several threads at once; throws `TuneError` where a line is to blame.
+std::string RecordTune(const Tune& tune);
 
-}  // namespace quennet::pack
+}  // namespace quennet

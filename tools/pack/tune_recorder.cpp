@@ -10,22 +10,21 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <regex>
-#include <sstream>
 
+#include "base/error.h"
+#include "base/files.h"
+#include "engine/audio/sound_event.h"
 #include "pack/tune.h"
 
-namespace quennet::pack {
+namespace quennet {
 namespace {
-
-namespace fs = std::filesystem;
 
 /// Raise it with any change here that alters the recordings, so that cached ones are made again.
 constexpr int kRecorderVersion = 1;
 
-constexpr int kRate = 44100;
+constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 constexpr float kLoudnessDb = -17;
 constexpr float kPeakCeilingDb = -2;  // Leaves room for the encoder's overshoot.
 constexpr float kOnsetDb = -30;       // This and the next are relative to the peak.
@@ -36,7 +35,7 @@ constexpr float kVorbisQuality = 0.4F;
 using Frame = std::array<float, 2>;
 using Samples = std::vector<Frame>;
 
-constexpr size_t Frames(double seconds) { return static_cast<size_t>(seconds * kRate); }
+constexpr size_t Frames(double seconds) { return static_cast<size_t>(seconds * kSampleRate); }
 float Amplitude(float decibels) { return std::pow(10.0F, decibels / 20); }
 float Level(const Frame& frame) { return std::max(std::abs(frame[0]), std::abs(frame[1])); }
 float Peak(const Samples& samples) { return Level(std::ranges::max(samples, {}, Level)); }
@@ -45,37 +44,11 @@ void Scale(Frame& frame, float gain) {
   for (float& sample : frame) sample *= gain;
 }
 
-/// A file beside the recording that lasts as long as one step needs it.
-struct ScratchFile {
-  ScratchFile(const fs::path& beside, std::string_view extension)
-      : path(fmt::format("{}.{}.{}", beside.string(), getpid(), extension)) {}
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-  ~ScratchFile() {
-    std::error_code ignored;
-    fs::remove(path, ignored);
-  }
-
-  std::string Read() const {
-    std::ostringstream content;
-    content << std::ifstream(path, std::ios::binary).rdbuf();
-    return content.str();
-  }
-
-  void Write(const std::string& content) const {
-    if (!(std::ofstream(path, std::ios::binary) << content << std::flush)) {
-      throw std::runtime_error("cannot write " + path);
-    }
-  }
-
-  std::string path;
-};
-
-bool RunProgram(std::vector<const char*> arguments, const ScratchFile& output) {
+bool RunProgram(std::vector<const char*> arguments, const Path& output) {
   arguments.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t child = 0;
   const int error =
       posix_spawnp(&child, arguments[0], &actions, nullptr, const_cast<char**>(arguments.data()), environ);
@@ -85,15 +58,16 @@ bool RunProgram(std::vector<const char*> arguments, const ScratchFile& output) {
 }
 
 /// A warning counts as a mistake too: a bar of the wrong length puts its voice out of step.
-std::string ToMidi(const Tune& tune, const fs::path& oggFile) {
-  const ScratchFile abc(oggFile, "abc");
-  const ScratchFile midi(oggFile, "mid");
-  const ScratchFile log(oggFile, "log");
-  abc.Write(tune.abc);
-  const bool ran = RunProgram({"abc2midi", abc.path.c_str(), "-o", midi.path.c_str()}, log);
+std::string ToMidi(const Tune& tune) {
+  const TemporaryFolder folder;
+  const Path abc = folder.path / "tune.abc";
+  const Path midi = folder.path / "tune.mid";
+  const Path log = folder.path / "log";
+  WriteFile(abc, tune.abc);
+  const bool ran = RunProgram({"abc2midi", abc.c_str(), "-o", midi.c_str()}, log);
 
   static const std::regex kComplaint(R"((?:Error|Warning) in line-char (\d+)-\d+ : (.*))");
-  const std::string report = log.Read();
+  const std::string report = TryReadFile(log).value_or("");
   for (std::sregex_iterator it(report.begin(), report.end(), kComplaint), end; it != end; ++it) {
     const std::smatch& match = *it;
     // The layers of an effect need not end together.
@@ -101,13 +75,13 @@ std::string ToMidi(const Tune& tune, const fs::path& oggFile) {
     const size_t line = std::clamp<size_t>(std::stoul(match[1]), 1, tune.sourceLines.size());
     throw TuneError(tune.sourceLines[line - 1], match[2]);
   }
-  if (!ran) throw std::runtime_error("cannot run abc2midi (package abcmidi)");
-  return midi.Read();
+  if (!ran) Fail("cannot run abc2midi (package abcmidi)");
+  return TryReadFile(midi).value_or("");
 }
 
 int TicksPerBeat(const std::string& midi) {
   constexpr size_t kOffset = 12;
-  if (midi.size() < kOffset + 2) throw std::runtime_error("the tune has no notes");
+  if (midi.size() < kOffset + 2) Fail("the tune has no notes");
   return static_cast<uint8_t>(midi[kOffset]) << 8 | static_cast<uint8_t>(midi[kOffset + 1]);
 }
 
@@ -116,14 +90,14 @@ struct Performance {
   size_t writtenLength;  ///< Whole beats at the closing tempo, in frames.
 };
 
-Performance Perform(const std::string& midi, const fs::path& soundFont) {
+Performance Perform(const std::string& midi) {
   constexpr size_t kBlock = Frames(0.1);
   constexpr size_t kLongestTail = Frames(4);
   const int ticksPerBeat = TicksPerBeat(midi);
 
   const std::unique_ptr<fluid_settings_t, void (*)(fluid_settings_t*)> settings(new_fluid_settings(),
                                                                                 delete_fluid_settings);
-  fluid_settings_setnum(settings.get(), "synth.sample-rate", kRate);
+  fluid_settings_setnum(settings.get(), "synth.sample-rate", kSampleRate);
   fluid_settings_setnum(settings.get(), "synth.reverb.room-size", 0.5);
   fluid_settings_setnum(settings.get(), "synth.reverb.damp", 0.4);
   fluid_settings_setint(settings.get(), "synth.chorus.active", 0);
@@ -131,8 +105,8 @@ Performance Perform(const std::string& midi, const fs::path& soundFont) {
   fluid_settings_setint(settings.get(), "player.reset-synth", 0);
   const std::unique_ptr<fluid_synth_t, void (*)(fluid_synth_t*)> synth(new_fluid_synth(settings.get()),
                                                                        delete_fluid_synth);
-  if (fluid_synth_sfload(synth.get(), soundFont.c_str(), 1) == FLUID_FAILED) {
-    throw std::runtime_error("cannot load the sound font " + soundFont.string());
+  if (fluid_synth_sfload(synth.get(), kSoundFont, 1) == FLUID_FAILED) {
+    Fail("cannot load the sound font {} (package timgm6mb-soundfont)", kSoundFont);
   }
   const std::unique_ptr<fluid_player_t, void (*)(fluid_player_t*)> player(new_fluid_player(synth.get()),
                                                                           delete_fluid_player);
@@ -150,13 +124,13 @@ Performance Perform(const std::string& midi, const fs::path& soundFont) {
   while (fluid_player_get_status(player.get()) == FLUID_PLAYER_PLAYING) renderBlock();
   for (size_t tail = 0; tail < kLongestTail && Peak(block) > Amplitude(kSilenceDb); tail += kBlock) renderBlock();
 
-  if (Peak(samples) < Amplitude(kSilenceDb)) throw std::runtime_error("the tune is silent");
+  if (Peak(samples) < Amplitude(kSilenceDb)) Fail("the tune is silent");
   return {std::move(samples), Frames(beats * fluid_player_get_midi_tempo(player.get()) / 1e6)};
 }
 
 /// What still rings at the end is heard under the start, as if the tune had been played once already.
 Samples WrapTail(const Samples& samples, size_t length) {
-  if (length == 0) throw std::runtime_error("a loop lasts at least one beat");
+  if (length == 0) Fail("a loop lasts at least one beat");
   Samples loop(length);
   for (size_t i = 0; i < samples.size(); ++i) {
     loop[i % length][0] += samples[i][0];
@@ -165,7 +139,7 @@ Samples WrapTail(const Samples& samples, size_t length) {
   return loop;
 }
 
-Samples Trim(const Samples& samples) {
+Samples TrimSilence(const Samples& samples) {
   const float peak = Peak(samples);
   const auto above = [peak](float decibels) {
     return [threshold = peak * Amplitude(decibels)](const Frame& frame) { return Level(frame) > threshold; };
@@ -208,19 +182,19 @@ void Normalise(Samples& samples, const Tune& tune) {
 class VorbisEncoder {
  public:
   VorbisEncoder() {
-    vorbis_info_init(&_info);
-    if (vorbis_encode_init_vbr(&_info, 2, kRate, kVorbisQuality) != 0) throw std::runtime_error("no Vorbis encoder");
-    vorbis_analysis_init(&_dsp, &_info);
-    vorbis_block_init(&_dsp, &_block);
-    ogg_stream_init(&_stream, 1);
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, 2, kSampleRate, kVorbisQuality) != 0) Fail("no Vorbis encoder");
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_init(&stream, 1);
   }
   VorbisEncoder(const VorbisEncoder&) = delete;
   VorbisEncoder& operator=(const VorbisEncoder&) = delete;
   ~VorbisEncoder() {
-    ogg_stream_clear(&_stream);
-    vorbis_block_clear(&_block);
-    vorbis_dsp_clear(&_dsp);
-    vorbis_info_clear(&_info);
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_info_clear(&info);
   }
 
   std::string Encode(const Samples& samples) {
@@ -228,7 +202,7 @@ class VorbisEncoder {
     WriteHeaders();
     for (size_t start = 0; start < samples.size(); start += kBlock) {
       const int count = static_cast<int>(std::min(kBlock, samples.size() - start));
-      float** channels = vorbis_analysis_buffer(&_dsp, count);
+      float** channels = vorbis_analysis_buffer(&dsp, count);
       for (int i = 0; i < count; ++i) {
         channels[0][i] = samples[start + i][0];
         channels[1][i] = samples[start + i][1];
@@ -237,7 +211,7 @@ class VorbisEncoder {
     }
     Submit(0);  // Ends the stream.
     FlushPages();
-    return std::move(_bytes);
+    return std::move(bytes);
   }
 
  private:
@@ -245,33 +219,33 @@ class VorbisEncoder {
     vorbis_comment comment;
     vorbis_comment_init(&comment);
     std::array<ogg_packet, 3> headers{};
-    vorbis_analysis_headerout(&_dsp, &comment, &headers[0], &headers[1], &headers[2]);
-    for (ogg_packet& header : headers) ogg_stream_packetin(&_stream, &header);
+    vorbis_analysis_headerout(&dsp, &comment, &headers[0], &headers[1], &headers[2]);
+    for (ogg_packet& header : headers) ogg_stream_packetin(&stream, &header);
     vorbis_comment_clear(&comment);
     FlushPages();
   }
 
   void Submit(int frames) {
-    vorbis_analysis_wrote(&_dsp, frames);
-    while (vorbis_analysis_blockout(&_dsp, &_block) == 1) {
-      vorbis_analysis(&_block, nullptr);
-      vorbis_bitrate_addblock(&_block);
-      for (ogg_packet packet; vorbis_bitrate_flushpacket(&_dsp, &packet) == 1;) ogg_stream_packetin(&_stream, &packet);
+    vorbis_analysis_wrote(&dsp, frames);
+    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+      vorbis_analysis(&block, nullptr);
+      vorbis_bitrate_addblock(&block);
+      for (ogg_packet packet; vorbis_bitrate_flushpacket(&dsp, &packet) == 1;) ogg_stream_packetin(&stream, &packet);
     }
   }
 
   void FlushPages() {
-    for (ogg_page page; ogg_stream_flush(&_stream, &page) != 0;) {
-      _bytes.append(page.header, page.header + page.header_len);
-      _bytes.append(page.body, page.body + page.body_len);
+    for (ogg_page page; ogg_stream_flush(&stream, &page) != 0;) {
+      bytes.append(page.header, page.header + page.header_len);
+      bytes.append(page.body, page.body + page.body_len);
     }
   }
 
-  vorbis_info _info{};
-  vorbis_dsp_state _dsp{};
-  vorbis_block _block{};
-  ogg_stream_state _stream{};
-  std::string _bytes;
+  vorbis_info info{};
+  vorbis_dsp_state dsp{};
+  vorbis_block block{};
+  ogg_stream_state stream{};
+  std::string bytes;
 };
 
 }  // namespace
@@ -284,17 +258,12 @@ std::string RecordingKey(const Tune& tune) {
   return fmt::format("{:016x}", hash);
 }
 
-void RecordTune(const Tune& tune, const fs::path& soundFont, const fs::path& oggFile) try {
-  const Performance performance = Perform(ToMidi(tune, oggFile), soundFont);
-  Samples samples = tune.loop ? WrapTail(performance.samples, performance.writtenLength) : Trim(performance.samples);
+std::string RecordTune(const Tune& tune) {
+  const Performance performance = Perform(ToMidi(tune));
+  Samples samples =
+      tune.loop ? WrapTail(performance.samples, performance.writtenLength) : TrimSilence(performance.samples);
   Normalise(samples, tune);
-  const ScratchFile partial(oggFile, "part");
-  partial.Write(VorbisEncoder().Encode(samples));
-  fs::rename(partial.path, oggFile);
-} catch (const TuneError&) {
-  throw;
-} catch (const std::runtime_error& error) {
-  throw TuneError(tune.line, error.what());
+  return VorbisEncoder().Encode(samples);
 }
 
-}  // namespace quennet::pack
+}  // namespace quennet

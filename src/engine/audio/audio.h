@@ -39,7 +39,7 @@ class SoundInstance {
   std::shared_ptr<State> state;
 };
 
-/// Music ("event:/bgm/…") and ambience ("event:/amb/…") loop; every other event plays once.
+/// Music and ambience loop, as their scores say; every other event plays once.
 class Audio {
  public:
   enum class Output { Device, Silent };

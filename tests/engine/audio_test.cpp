@@ -1,0 +1,117 @@
+#include "engine/audio/audio.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "base/log.h"
+#include "engine/audio/sound_event.h"
+#include "engine/audio/sound_stream.h"
+
+namespace quennet {
+namespace {
+
+constexpr std::string_view kClick = "event:/sfx/sfx_ui_click_normal";
+constexpr std::string_view kFightMusic = "event:/bgm/battle/bgm_battle_normal";
+
+class AudioTest : public testing::Test {
+ protected:
+  std::string_view Recording(std::string_view path) const {
+    const SoundEvent event = SoundEvent::Parse(resources.Find(ResourceKey(ResourceKind::Sound, path)).value());
+    return resources.Find(ResourceKey(ResourceKind::Sound, event.recording)).value();
+  }
+
+  static std::vector<SoundStream::Frame> Read(SoundStream& stream, double seconds) {
+    std::vector<SoundStream::Frame> frames(static_cast<size_t>(seconds * kSampleRate));
+    stream.Read(frames);
+    return frames;
+  }
+
+  /// How fast the wave moves: it grows with both loudness and brightness.
+  static double Slope(const std::vector<SoundStream::Frame>& frames) {
+    double sum = 0;
+    for (size_t i = 1; i < frames.size(); ++i) sum += std::abs(frames[i][0] - frames[i - 1][0]);
+    return sum / static_cast<double>(frames.size());
+  }
+
+  Archive resources = Archive::Open(ShippedFolder() / "resources.pak");
+  Audio audio{resources, Audio::Output::Silent};
+};
+
+TEST_F(AudioTest, FindsEventsByPathOrPattern) {
+  EXPECT_EQ(audio.CreateInstance(kClick).value().EventPath(), kClick);
+  EXPECT_TRUE(audio.CreateInstance("event:/Enemy/987/enemy_987_walk"));
+  for (const char* path : {"", "event:/sfx/nothing", "event:/Enemy/9/8/enemy_7_walk"}) {
+    EXPECT_FALSE(audio.CreateInstance(path)) << path;
+  }
+}
+
+TEST_F(AudioTest, EffectsOverlapAndEndWhileMusicAndPausedSoundsGoOn) {
+  SoundInstance first = audio.CreateInstance(kClick).value();
+  SoundInstance second = audio.CreateInstance(kClick).value();
+  SoundInstance music = audio.CreateInstance(kFightMusic).value();
+  EXPECT_FALSE(first.IsPlaying());
+  for (SoundInstance* instance : {&first, &second, &music}) instance->Start();
+  second.SetPaused(true);
+
+  audio.Update(0.01F);
+  EXPECT_TRUE(first.IsPlaying());
+  audio.Update(600);
+  EXPECT_FALSE(first.IsPlaying());
+  EXPECT_TRUE(second.IsPlaying());
+  EXPECT_TRUE(music.IsPlaying());
+
+  music.Stop();
+  EXPECT_FALSE(music.IsPlaying());
+  music.Start();
+  audio.Update(1);
+  EXPECT_TRUE(music.IsPlaying()) << "starting again cancels the fade";
+}
+
+TEST_F(AudioTest, AnyDeviceOrNoneWillDoAndHandlesMayOutliveIt) {
+  for (const char* driver : {"dummy", "no-such-driver"}) {
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    const LogHook hook([](const LogEntry& entry) { EXPECT_FALSE(entry.IsError()) << entry.message; });
+    SoundInstance music;
+    {
+      Audio heard(resources, Audio::Output::Device);
+      for (int i = 0; i < 100; ++i) heard.CreateInstance(kClick).value().Start();
+      music = heard.CreateInstance(kFightMusic).value();
+      music.Start();
+      EXPECT_TRUE(music.IsPlaying()) << driver;
+    }
+    music.Start();
+    EXPECT_FALSE(music.IsValid());
+  }
+  unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST_F(AudioTest, VolumeMufflingAndPauseAreHeard) {
+  SoundStream plain(Recording(kFightMusic), true);
+  SoundStream quiet(Recording(kFightMusic), true);
+  SoundStream muffled(Recording(kFightMusic), true);
+  quiet.gain = 0.5F;
+  muffled.muffle = 1;
+  const double slope = Slope(Read(plain, 2));
+  EXPECT_NEAR(Slope(Read(quiet, 2)) / slope, 0.5, 0.02);
+  EXPECT_LT(Slope(Read(muffled, 2)) / slope, 0.4);
+
+  plain.paused = true;
+  Read(plain, 0.02);
+  EXPECT_EQ(Slope(Read(plain, 0.1)), 0);
+  plain.paused = false;
+  EXPECT_GT(Slope(Read(plain, 0.1)), 0);
+}
+
+TEST_F(AudioTest, ALoopRepeatsToTheSample) {
+  constexpr double kLength = 2;
+  SoundStream stream(Recording("event:/gift/gift04/part2"), true);
+  Read(stream, kLength);
+  const auto second = Read(stream, kLength);
+  EXPECT_GT(Slope(second), 0);
+  EXPECT_TRUE(Read(stream, kLength) == second);
+}
+
+}  // namespace
+}  // namespace quennet
