@@ -6,7 +6,7 @@ find_package(Threads REQUIRED)
 foreach(name IN ITEMS cpp-httplib fluidsynth fmt glesv2 gmpxx libcrypto libcurl librsvg-2.0 minizip muparser pangocairo
                       pugixml sdl2 SDL2_mixer sqlite3 vorbisenc vorbisfile vorbis ogg zlib)
   pkg_check_modules(${name} REQUIRED QUIET IMPORTED_TARGET ${name})
+  # These change nothing with glibc and g++, but would invalidate the precompiled headers.
+  list(FILTER ${name}_CFLAGS_OTHER EXCLUDE REGEX "^-(pthread|D_REENTRANT|D_DEFAULT_SOURCE|D_XOPEN_SOURCE)")
+  set_target_properties(PkgConfig::${name} PROPERTIES INTERFACE_COMPILE_OPTIONS "${${name}_CFLAGS_OTHER}")
 endforeach()
-
-# The feature macros that these ask for are on already, and naming them would invalidate the precompiled headers.
-set_target_properties(PkgConfig::fluidsynth PkgConfig::SDL2_mixer PROPERTIES INTERFACE_COMPILE_OPTIONS "")
