@@ -3,8 +3,10 @@
 namespace quennet {
 
 void PackAll(Packer& packer) {
+  PackTexts(packer);
   PackSounds(packer);
   PackRunes(packer);
+  PackGameData(packer);
 }
 
 }  // namespace quennet

@@ -5,6 +5,8 @@
 
 namespace quennet {
 
+void PackTexts(Packer& packer);
+void PackGameData(Packer& packer);
 void PackRunes(Packer& packer);
 
 void PackSounds(Packer& packer);
