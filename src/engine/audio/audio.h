@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/archive.h"
+#include "engine/service.h"
 
 namespace quennet {
 
@@ -40,7 +41,7 @@ class SoundInstance {
 };
 
 /// Music and ambience loop, as their scores say; every other event plays once.
-class Audio {
+class Audio : public Service<Audio> {
  public:
   enum class Output { Device, Silent };
 

@@ -1,0 +1,65 @@
+// What the engine needs of the machine: a window with input and drawing, or a headless twin of it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace quennet {
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  /// Hands what has happened to `Input`, `Screen` and `Application`.
+  virtual void PollEvents() = 0;
+  /// Draws the scene and shows it.
+  virtual void Present() = 0;
+  /// Draws the scene into the bytes of a PNG file; empty when nothing can draw.
+  virtual std::string Screenshot() = 0;
+
+  virtual std::string SystemLanguage() const = 0;
+  virtual void SetClipboard(std::string_view text) = 0;
+  /// The address has been checked.
+  virtual void OpenUrl(std::string_view url) = 0;
+};
+
+struct WindowOptions {
+  std::string title;
+  /// 0 picks a size that fits the desktop.
+  int width = 0;
+  int height = 0;
+  /// The game draws in the largest part of the window whose width over height lies in this range.
+  float minAspect = 0.45f;
+  float maxAspect = 0.625f;
+  /// A sprite's path.
+  std::string icon;
+};
+
+/// Throws when there is no display or no OpenGL ES 3.
+std::unique_ptr<Platform> OpenWindow(const WindowOptions& options);
+
+/// Shows nothing and always has the focus. It draws only for a screenshot, off screen, at the size of `Screen`.
+class HeadlessPlatform : public Platform {
+ public:
+  HeadlessPlatform();
+  ~HeadlessPlatform() override;
+
+  void PollEvents() override {}
+  void Present() override {}
+  std::string Screenshot() override;
+  std::string SystemLanguage() const override { return language; }
+  void SetClipboard(std::string_view text) override { clipboard = text; }
+  void OpenUrl(std::string_view url) override { openedUrl = url; }
+
+  std::string language = "en-US";
+  std::string clipboard;
+  std::string openedUrl;
+
+ private:
+  struct Offscreen;
+
+  std::unique_ptr<Offscreen> offscreen;
+};
+
+}  // namespace quennet

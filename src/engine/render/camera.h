@@ -1,0 +1,53 @@
+// Cameras, and rays against box colliders.
+#pragma once
+
+#include "engine/scene/node.h"
+
+namespace quennet {
+
+/// Looks along its node's z axis. A camera that a `Canvas` names draws that canvas; any other draws the world.
+class Camera : public Component {
+ public:
+  void Describe(Properties& properties) override;
+
+  /// Screen points are pixels from the lower left corner and viewport points fractions of the screen; in both, z is the
+  /// distance in front of the camera.
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  Vec3 WorldToViewportPoint(Vec3 world) const;
+  Vec3 ScreenToWorldPoint(Vec3 screen) const;
+  Vec3 ViewportToWorldPoint(Vec3 viewport) const;
+  Ray ScreenPointToRay(Vec2 screen) const;
+  /// Where the ray through a screen point meets the plane of a node's rectangle, in that node's local space; nothing
+  /// when the node is seen edge-on or scaled to nothing.
+  std::optional<Vec2> ScreenToLocalPoint(const Node& space, Vec2 screen) const;
+  bool RectContainsScreenPoint(const Node& rect, Vec2 screen) const;
+
+  /// From the world to clip space.
+  Mat4 ViewProjection() const;
+
+  bool orthographic = false;
+  /// Half the visible height.
+  float orthographicSize = 11.5f;
+  /// Vertical, in degrees.
+  float fieldOfView = 45;
+  Color backgroundColor = kBlack;
+};
+
+class BoxCollider : public Component {
+ public:
+  void Describe(Properties& properties) override;
+
+  Vec3 center{0};
+  Vec3 size{1};
+};
+
+struct RaycastHit {
+  Ref<Node> node;
+  Vec3 point;
+  float distance;
+};
+
+/// The enabled colliders on active nodes that the ray meets, nearest first.
+List<RaycastHit> RaycastAll(const Ray& ray, float maxDistance);
+
+}  // namespace quennet

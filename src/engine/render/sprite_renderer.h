@@ -1,0 +1,22 @@
+// A sprite in the world.
+#pragma once
+
+#include "engine/render/graphic.h"
+
+namespace quennet {
+
+class SpriteRenderer : public Graphic {
+ public:
+  SpriteRenderer() { raycastTarget = false; }
+  void Describe(Properties& properties) override;
+  void Draw(Painter& painter) override;
+
+  /// Without one nothing is drawn.
+  const Sprite* sprite = nullptr;
+  /// The drawn size; zero is the sprite's own.
+  Vec2 size{0, 0};
+  bool flipX = false;
+  bool flipY = false;
+};
+
+}  // namespace quennet

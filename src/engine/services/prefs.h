@@ -1,0 +1,60 @@
+// The key-value store that holds the player's settings and saves.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "base/event.h"
+#include "base/files.h"
+#include "base/sqlite.h"
+#include "engine/service.h"
+
+namespace quennet {
+
+/// What a frame wrote is stored at its end, all or nothing. A key read as another type than it has counts as absent.
+class Prefs : public Service<Prefs> {
+ public:
+  /// Throws when another copy of the game uses the folder. A damaged store is set aside and its last good copy used.
+  explicit Prefs(const Path& folder);
+  ~Prefs();
+
+  bool HasKey(const std::string& key) const { return values.contains(key); }
+  int GetInt(const std::string& key, int absent = 0) const;
+  float GetFloat(const std::string& key, float absent = 0) const;
+  std::string GetString(const std::string& key, std::string absent = {}) const;
+
+  void SetInt(const std::string& key, int value) { Set(key, int64_t{value}); }
+  void SetFloat(const std::string& key, float value) { Set(key, double{value}); }
+  void SetString(const std::string& key, std::string value) { Set(key, std::move(value)); }
+  void DeleteKey(const std::string& key);
+
+  /// Stores the changes now. On failure they are kept for the next try.
+  void Commit();
+
+  /// What the player must be told. The game takes it when it can show it.
+  enum class Trouble { RestoredFromBackup, StartedAfresh, CannotWrite };
+  std::optional<Trouble> TakeTrouble() { return std::exchange(trouble, std::nullopt); }
+
+ private:
+  class FolderLock;
+
+  void Set(const std::string& key, SqlValue value);
+  void Open();
+  void Recover();
+  void SetAside();
+  void BackUp();
+
+  const Path file;
+  const Path backup;
+  std::unique_ptr<FolderLock> lock;
+  std::optional<Database> database;
+  std::map<std::string, SqlValue> values;
+  std::set<std::string> changed;
+  std::optional<Trouble> trouble;
+  bool failing = false;
+};
+
+}  // namespace quennet

@@ -1,0 +1,51 @@
+// Rich text in a node's rectangle.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/graphic.h"
+
+namespace quennet {
+
+/// Understands the tags color, size, b, i, sprite and style, and shapes and orders every script as it draws.
+/// "<sprite=N>" is the sprite "Inline/sprite_N". In a rectangle without width or height, that side has no limit.
+class Text : public Graphic {
+ public:
+  enum class Align { Center, Left, Right, Top, TopLeft, TopRight, Bottom, BottomLeft, BottomRight };
+
+  Text();
+  ~Text() override;
+  void Describe(Properties& properties) override;
+  void Draw(Painter& painter) override;
+
+  /// At the full font size: the width without wrapping, and the height when wrapped to the node's width.
+  float PreferredWidth() const;
+  float PreferredHeight() const;
+  /// Even at its smallest size the text does not fit its rectangle.
+  bool Overflows() const;
+  /// The text without its tags.
+  std::string PlainText() const;
+
+  /// The language of all texts, such as "ja-JP", which picks among fonts for the same characters.
+  static void SetLanguage(std::string code);
+
+  std::string text;
+  /// In units. In a scene: `Text.size`.
+  float fontSize = 0.55f;
+  /// A text that does not fit shrinks down to this size.
+  float minSize = 0.3f;
+  bool wrap = true;
+  Align align = Align::Center;
+  float lineSpacing = 1;
+  /// The width of the outline in units; 0 for none.
+  float outline = 0;
+  Color outlineColor{0.141f, 0.102f, 0.227f};
+
+ private:
+  struct Cache;
+
+  std::unique_ptr<Cache> cache;
+};
+
+}  // namespace quennet

@@ -1,0 +1,39 @@
+// The root of the interface, and what applies to whole branches of it.
+#pragma once
+
+#include "engine/scene/node.h"
+
+namespace quennet {
+
+/// Its node's rectangle follows the camera's view whenever the screen changes.
+class Canvas : public Component {
+ public:
+  void Describe(Properties& properties) override;
+
+  Ref<Camera> camera;
+
+ private:
+  void OnEnable() override { OnUpdate(); }
+  void OnUpdate() override;
+
+  Vec2 fittedScreen{0, 0};
+};
+
+class CanvasGroup : public Component {
+ public:
+  void Describe(Properties& properties) override;
+
+  float alpha = 1;
+  /// When false, the controls below still stop taps but ignore them.
+  bool interactable = true;
+  /// When false, taps pass through everything below.
+  bool blocksRaycasts = true;
+};
+
+/// Clips its node's descendants, and taps on them, to the node's rectangle.
+class Mask : public Component {};
+
+/// The camera of the canvas that the node is on. Throws when it is on none.
+Camera& CanvasCameraOf(const Node& node);
+
+}  // namespace quennet
