@@ -1,0 +1,57 @@
+// Texts that the server keeps for a player without looking into them.
+#include "base/json.h"
+#include "server/commands.h"
+
+namespace quennet::server {
+namespace {
+
+constexpr size_t kMaxSaveSize = 2 << 20;
+constexpr size_t kMaxCommonDataSize = 64 << 10;
+constexpr int64_t kMaxCommonKeys = 256;
+
+}  // namespace
+
+Json SavePlayerData(const Call& call) {
+  const Parameters& given = call.parameters;
+  call.db.Run("UPDATE players SET saveData = ?, saveModel = ?, saveTime = ? WHERE id = ?",
+              {given.Text("saveData", kMaxSaveSize), given.Text("model"), given.Integer("time"), call.player});
+  return Json::object();
+}
+
+Json GetPlayerData(const Call& call) {
+  const SqlRow save = call.db.Run("SELECT saveData, saveModel, saveTime FROM players WHERE id = ?", {call.player})[0];
+  return {{"saveData", save.Text(0)}, {"model", save.Text(1)}, {"time", save.Integer(2)}};
+}
+
+Json DeleteAccount(const Call& call) {
+  call.db.Run("DELETE FROM players WHERE id = ?", {call.player});  // Every other table cascades.
+  return Json::object();
+}
+
+Json SaveRecodeData(const Call& call) {
+  call.db.Run("UPDATE players SET recodeData = ? WHERE id = ?",
+              {call.parameters.Text("recodeData", kMaxSaveSize), call.player});
+  return Json::object();
+}
+
+Json GetRecodeData(const Call& call) {
+  return {{"recodeData", call.db.Run("SELECT recodeData FROM players WHERE id = ?", {call.player})[0].Text(0)}};
+}
+
+Json SaveCommonData(const Call& call) {
+  call.db.Run("REPLACE INTO commonData VALUES (?, ?, ?)", {call.player, call.parameters.Text("commonKey"),
+                                                           call.parameters.Text("commonData", kMaxCommonDataSize)});
+  if (call.db.Run("SELECT count(*) FROM commonData WHERE player = ?", {call.player})[0].Integer(0) > kMaxCommonKeys) {
+    throw Refusal{ServerError::BadRequest};
+  }
+  return Json::object();
+}
+
+Json GetCommonData(const Call& call) {
+  const List<SqlRow> found = call.db.Run("SELECT value FROM commonData WHERE player = ? AND key = ?",
+                                         {call.player, call.parameters.Text("commonKey")});
+  if (found.Empty()) throw Refusal{ServerError::NoCommonData};
+  return {{"commonData", found[0].Text(0)}};
+}
+
+}  // namespace quennet::server
