@@ -7,6 +7,7 @@ void PackAll(Packer& packer) {
   PackSounds(packer);
   PackRunes(packer);
   PackGameData(packer);
+  PackServerRules(packer);
 }
 
 }  // namespace quennet

@@ -11,6 +11,9 @@ void PackRunes(Packer& packer);
 
 void PackSounds(Packer& packer);
 
+/// After `PackRunes`.
+void PackServerRules(Packer& packer);
+
 /// Runs every step.
 void PackAll(Packer& packer);
 
