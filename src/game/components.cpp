@@ -8,6 +8,7 @@
 // Battle.
 
 // Runes.
+#include "game/runes/rune_views.h"
 
 // Map and events.
 
@@ -31,6 +32,7 @@ void RegisterGameComponents(ComponentTypes& types) {
   // Battle.
 
   // Runes.
+  types.Add<RuneBtn>("RuneBtn");
 
   // Map and events.
 

@@ -12,6 +12,9 @@ namespace quennet {
 // Battle.
 
 // Runes.
+class RuneBar;
+class RuneDetail;
+class RuneDispatch;
 
 // Map and events.
 
@@ -36,6 +39,9 @@ class GameMain : public Component {
   // Battle.
 
   // Runes.
+  std::unique_ptr<RuneDispatch> runes;
+  std::unique_ptr<RuneBar> runeBar;
+  std::unique_ptr<RuneDetail> runeDetail;
 
   // Map and events.
 

@@ -6,6 +6,9 @@
 // Battle.
 
 // Runes.
+#include "game/runes/rune_bar.h"
+#include "game/runes/rune_detail.h"
+#include "game/runes/rune_dispatch.h"
 
 // Map and events.
 
@@ -28,6 +31,9 @@ void GameMain::MakeTopics() {
   // Battle.
 
   // Runes.
+  runes = std::make_unique<RuneDispatch>(*this);
+  runeBar = std::make_unique<RuneBar>(*this);
+  runeDetail = std::make_unique<RuneDetail>(*this);
 
   // Map and events.
 

@@ -1,0 +1,36 @@
+// The box that describes a held rune, with its sell button and the explanations of its keywords.
+#pragma once
+
+#include <string>
+
+#include "game/core/topic.h"
+#include "game/runes/rune_types.h"
+
+namespace quennet {
+
+class RuneDetail : public Topic {
+ public:
+  explicit RuneDetail(GameMain& game);
+
+  void InitRuneDetailUI();
+  /// Beside `triggerRect`, or at the default anchor without one.
+  void OpenRuneDesc(bool show, const RunePtr& rune = {}, bool withAni = false, Ref<Node> triggerRect = {});
+  void OpenRuneDesc(const GiftRunePtr& giftRune);
+  /// The icon of an accessory's first tag.
+  const Sprite* GetRuneTagSprite(int id) const;
+
+  /// The accessory or talisman described; null while the box is closed.
+  RunePtr nowDescRune;
+  Ref<Node> root_runeDesc;
+  Vec2 root_runeDescAnchor{0, 0};
+  /// The full-screen button behind the box.
+  Ref<Button> btn_runeDescMask;
+  List<const Sprite*> runeTagSprites;
+
+ private:
+  void PlaceBeside(const Node& slot);
+  void ShowText(const std::string& title, const std::string& description, float footer);
+  void RuneDescShowTagGroup(const List<std::string>& titles, const List<std::string>& texts);
+};
+
+}  // namespace quennet
