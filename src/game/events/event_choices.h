@@ -1,0 +1,34 @@
+// The three choice buttons of an event.
+#pragma once
+
+#include "game/core/topic.h"
+#include "game/events/event_script.h"
+
+namespace quennet {
+
+class EventChoices : public Topic {
+ public:
+  enum class Side { Left, Right, Middle };
+
+  explicit EventChoices(GameMain& game);
+
+  void HideAll();
+  /// Slides a button in.
+  void Offer(Side side, const EventSelectBtnInfo& info);
+
+  Ref<Button> event_btn_left;
+  Ref<Button> event_btn_right;
+  Ref<Button> event_btn_mid;
+
+ private:
+  void ClickSelectBtn(Side side, const EventSelectBtnInfo& info);
+  void Refuse(Ref<Button> button);
+  void SlideAway(Side side);
+  void Follow(const EventSelectBtnInfo& info);
+  Ref<Button> ButtonAt(Side side) const;
+  float Scale() const;
+  Vec3 ShownPos(Side side) const;
+  Vec3 HiddenPos(Side side, float scale) const;
+};
+
+}  // namespace quennet

@@ -1,0 +1,38 @@
+// The item of an event: naming it in dialogue, granting it and showing it on a card.
+#pragma once
+
+#include <string>
+
+#include "game/core/topic.h"
+
+namespace quennet {
+
+struct EventItem;
+
+class EventGift : public Topic {
+ public:
+  explicit EventGift(GameMain& game);
+
+  void Declare(const std::string& itemText);
+  /// Replaces "@Item" and "@DescItem" in a line.
+  std::string FillIn(const std::string& line) const;
+  void GetNowItem();
+
+  void HideCard();
+  void FadeOutCard();
+
+  /// As given to "@item=".
+  std::string eventNowItem;
+
+ private:
+  std::string GetItemNameWithAmount() const;
+  std::string GetItemDesc() const;
+  void Grant(const EventItem& item);
+  void OpenItemMode(const EventItem& item);
+
+  Ref<Skeleton> event_spine_card;
+  Ref<Skeleton> event_spine_cardBack;
+  Ref<Image> event_card_bg;
+};
+
+}  // namespace quennet

@@ -1,0 +1,67 @@
+// The event window: its backdrop, dialogue box, black page and love bar.
+#pragma once
+
+#include <string>
+
+#include "game/core/topic.h"
+
+namespace quennet {
+
+class EventView : public Topic {
+ public:
+  explicit EventView(GameMain& game);
+
+  /// Clears the window and fades it in.
+  void FadeInBlank(Action onEnd);
+  void SpreadShade(Action onEnd);
+  /// Takes the texts, the box and the pictures away in turn, and hides the window.
+  void FadeOutAll(Action onEnd);
+
+  /// `onEnd` runs at once when the box is in that state already.
+  void ShowDialog(bool show, Action onEnd = {});
+  /// Opens or closes the box together with its texts.
+  void SetDialogActive(bool active);
+  void ShowEventInfo(const std::string& info);
+  void ShowMarker(bool show);
+  /// Slides the box down to make room for an item, or back.
+  void MoveBoxForItem(bool down);
+  void BindBoxToBone(const std::string& bone);
+
+  void SetBackground(const std::string& suffix);
+  void SetShade(bool on);
+  void SetBlackPage(bool on);
+  void AddLove();
+
+  Ref<Node> root_event;
+  Ref<Image> event_bgImg;
+  Ref<Text> event_tmp_name;
+  Ref<Text> event_tmp_info;
+  /// The tap-to-continue marker.
+  Ref<Node> event_hintClick;
+  Ref<Button> event_btn_click;
+  /// An animated backdrop, which the close fades in place of the picture.
+  Ref<Skeleton> event_bg_temp;
+
+ private:
+  void FadeOutPictures(Action onEnd);
+  void FadeTexts(float to);
+  void BounceBox();
+  void DismissLoveBar();
+  Ref<Node> BoxHolder() const;
+
+  Ref<Image> event_bgShade;
+  Ref<Image> event_info_bg;
+  Ref<BoneFollower> event_info_dialogBoneFollow;
+  Ref<Node> event_loveRoot;
+  Ref<Node> event_full_root;
+  Ref<Image> event_full_bg;
+  Ref<Text> event_full_tmp;
+
+  bool event_DialogActive = false;
+  /// The box is opening by command, and will fade its texts in itself.
+  bool event_waitingDialogActive = false;
+  bool eventTabMoving = false;
+  bool inFullBlack = false;
+};
+
+}  // namespace quennet

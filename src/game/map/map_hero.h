@@ -1,0 +1,60 @@
+// The hero on the map: clicks on tiles, and the walk from one to the next.
+#pragma once
+
+#include "game/core/topic.h"
+#include "game/map/hex_point.h"
+
+namespace quennet {
+
+struct Tile;
+
+class MapHero : public Topic {
+ public:
+  explicit MapHero(GameMain& game);
+
+  /// A tap when `isClickDown`, else the repeat of a held press.
+  void Map_ClickMapGrid(bool isClickDown);
+  /// What the pointer points at in the world, or none.
+  Ref<Node> Map_RayGetTarget() const;
+  /// A held press (`isPress`) walks up to an event without starting it.
+  void Map_ClickMapGrid_AtTile(const Tile& tile, bool isPress);
+  void Map_ClickMapGrid_AtHexPoint(HexPoint hp);
+  void Map_UpdatePlayerMove(float dt);
+
+  /// Gives the hero the current character's rig, and hides it until `AppearAt`.
+  void PrepareForNewMap();
+  /// Pops the hero in on a tile, with the camera on it.
+  void AppearAt(const Tile& tile);
+  bool IsWalking() const { return playerMoveTime > 0; }
+
+  /// The hero's rig, on the map and in a fight.
+  Ref<Skeleton> map_player_spine() const;
+
+  /// Where the hero stands, or the tile being walked onto.
+  HexPoint path_playerNowPoint;
+  HexPoint path_endPoint;
+  /// The rest of the walk, from the tile being walked onto.
+  List<HexPoint> pathList;
+  /// Seconds for one step.
+  float StageMoveProgressTime = 0.25f;
+
+  /// The companion.
+  Ref<Skeleton> map_playerButterfly_spine;
+  /// The markers under the hero and on the target.
+  Ref<Node> map_player_point;
+  Ref<Node> map_end_point;
+
+ private:
+  bool StopsBeside(HexPoint point) const;
+  void EndStep();
+  void BeginStep();
+  void StopWalking();
+  void Face(Vec3 target);
+
+  /// What is left of the current step.
+  float playerMoveTime = 0;
+  Vec3 playerMoveFrom{0};
+  Vec3 playerMoveTo{0};
+};
+
+}  // namespace quennet

@@ -1,0 +1,42 @@
+// The panel that grants and shows a list of rewards, and the pop-up that describes an item.
+#pragma once
+
+#include <string>
+
+#include "game/core/topic.h"
+
+namespace quennet {
+
+class TreasurePanel : public Topic {
+ public:
+  explicit TreasurePanel(GameMain& game);
+
+  /// A reward is "key_" and a map key, or "id#count" where the id is "exp", "expC", "hp", "change" or an item's. All are
+  /// granted on opening; `onBtn` runs when the player takes them, or at once for an empty list.
+  void OpenTreasure(bool open, List<std::string> itemList = {}, Action onBtn = {}, bool adBtn = false,
+                    bool showX2 = false);
+  /// `pos` is in the units of the interface, from the middle of the screen.
+  void OpenItemInfo(bool open, Vec2 pos = {0, 0}, const std::string& itemId = "0", Action onclose = {});
+
+  Ref<Node> root_TreasureBox;
+  Ref<Node> itemInfoRoot;
+
+ private:
+  struct ItemReward {
+    std::string id;
+    std::string count;
+  };
+
+  std::optional<ItemReward> Grant(const std::string& entry);
+  void WireTakeButton(Action onBtn, float lockedTime);
+  void WireAdButton(bool offered, List<std::string> itemList, Action onBtn);
+  void ShowRow(int index, const ItemReward& reward, bool showX2);
+  void ClearHighlights();
+
+  Ref<Node> rows;
+  Action OnCloseItemInfo;
+  /// Counts the openings, so that what an earlier one scheduled leaves a later one alone.
+  int opening = 0;
+};
+
+}  // namespace quennet
