@@ -17,8 +17,30 @@ class RuneDetail;
 class RuneDispatch;
 
 // Map and events.
+class MapConfig;
+class MapFlow;
+class MapHero;
+class TileEvents;
+class MapKeys;
+class RunStatistics;
+class StatusBars;
+class Rewards;
+class TreasurePanel;
+class EventFlow;
+class EventCommands;
+class EventView;
+class EventChoices;
+class EventGift;
+class EventPortrait;
+class EventEffects;
 
 // Shops.
+class RuneShop;
+class RuneShopPanel;
+class CardSelect;
+class WeaponShop;
+class PotionShop;
+class StoneShop;
 
 // Collection.
 
@@ -44,8 +66,30 @@ class GameMain : public Component {
   std::unique_ptr<RuneDetail> runeDetail;
 
   // Map and events.
+  std::unique_ptr<MapConfig> mapConfig;
+  std::unique_ptr<MapFlow> map;
+  std::unique_ptr<MapHero> mapHero;
+  std::unique_ptr<TileEvents> tileEvents;
+  std::unique_ptr<MapKeys> mapKeys;
+  std::unique_ptr<RunStatistics> runStatistics;
+  std::unique_ptr<StatusBars> statusBars;
+  std::unique_ptr<Rewards> rewards;
+  std::unique_ptr<TreasurePanel> treasure;
+  std::unique_ptr<EventFlow> events;
+  std::unique_ptr<EventCommands> eventCommands;
+  std::unique_ptr<EventView> eventView;
+  std::unique_ptr<EventChoices> eventChoices;
+  std::unique_ptr<EventGift> eventGift;
+  std::unique_ptr<EventPortrait> eventPortrait;
+  std::unique_ptr<EventEffects> eventEffects;
 
   // Shops.
+  std::unique_ptr<RuneShop> runeShop;
+  std::unique_ptr<RuneShopPanel> runeShopPanel;
+  std::unique_ptr<CardSelect> cardSelect;
+  std::unique_ptr<WeaponShop> weaponShop;
+  std::unique_ptr<PotionShop> potionShop;
+  std::unique_ptr<StoneShop> stoneShop;
 
   // Collection.
 
