@@ -6,6 +6,7 @@
 // Core and data.
 
 // Battle.
+#include "game/battle/card_widgets.h"
 
 // Runes.
 #include "game/runes/rune_views.h"
@@ -30,6 +31,8 @@ void RegisterGameComponents(ComponentTypes& types) {
   // Core and data.
 
   // Battle.
+  types.Add<CardBtn>("CardBtn");
+  types.Add<CardRunesContainer>("CardRunesContainer");
 
   // Runes.
   types.Add<RuneBtn>("RuneBtn");

@@ -10,6 +10,29 @@ namespace quennet {
 // Core and data.
 
 // Battle.
+class CardBreak;
+class CardFlight;
+class CardViews;
+class DamagePerformance;
+class Effects;
+class EnemyHit;
+class EnemyTurn;
+class EnemyView;
+class Fight;
+class FightDrops;
+class FightMoves;
+class FloatingTexts;
+class GamePause;
+class Hand;
+class HeroHp;
+class Locks;
+class MidBar;
+class PairRules;
+class PerformLayer;
+class Replay;
+class RuneEffects;
+class ScoreBoard;
+class Summary;
 
 // Runes.
 class RuneBar;
@@ -59,6 +82,29 @@ class GameMain : public Component {
   // Core and data.
 
   // Battle.
+  std::unique_ptr<CardBreak> cardBreak;
+  std::unique_ptr<CardFlight> cardFlight;
+  std::unique_ptr<CardViews> cardViews;
+  std::unique_ptr<DamagePerformance> performance;
+  std::unique_ptr<Effects> effects;
+  std::unique_ptr<EnemyHit> enemyHit;
+  std::unique_ptr<EnemyTurn> enemyTurn;
+  std::unique_ptr<EnemyView> enemy;
+  std::unique_ptr<Fight> fight;
+  std::unique_ptr<FightDrops> drops;
+  std::unique_ptr<FightMoves> fightMoves;
+  std::unique_ptr<FloatingTexts> floatingTexts;
+  std::unique_ptr<GamePause> pause;
+  std::unique_ptr<Hand> hand;
+  std::unique_ptr<HeroHp> heroHp;
+  std::unique_ptr<Locks> locks;
+  std::unique_ptr<MidBar> midBar;
+  std::unique_ptr<PairRules> pairRules;
+  std::unique_ptr<PerformLayer> performLayer;
+  std::unique_ptr<Replay> replay;
+  std::unique_ptr<RuneEffects> runeEffects;
+  std::unique_ptr<ScoreBoard> scoreBoard;
+  std::unique_ptr<Summary> summary;
 
   // Runes.
   std::unique_ptr<RuneDispatch> runes;

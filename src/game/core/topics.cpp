@@ -4,6 +4,29 @@
 // Core and data.
 
 // Battle.
+#include "game/battle/card_break.h"
+#include "game/battle/card_flight.h"
+#include "game/battle/card_views.h"
+#include "game/battle/damage_performance.h"
+#include "game/battle/effects.h"
+#include "game/battle/enemy_hit.h"
+#include "game/battle/enemy_turn.h"
+#include "game/battle/enemy_view.h"
+#include "game/battle/fight.h"
+#include "game/battle/fight_drops.h"
+#include "game/battle/fight_moves.h"
+#include "game/battle/floating_texts.h"
+#include "game/battle/game_pause.h"
+#include "game/battle/hand.h"
+#include "game/battle/hero_hp.h"
+#include "game/battle/locks.h"
+#include "game/battle/mid_bar.h"
+#include "game/battle/pair_rules.h"
+#include "game/battle/perform_layer.h"
+#include "game/battle/replay.h"
+#include "game/battle/rune_effects.h"
+#include "game/battle/score_board.h"
+#include "game/battle/summary.h"
 
 // Runes.
 #include "game/runes/rune_bar.h"
@@ -51,6 +74,29 @@ void GameMain::MakeTopics() {
   // Core and data.
 
   // Battle.
+  cardBreak = std::make_unique<CardBreak>(*this);
+  cardFlight = std::make_unique<CardFlight>(*this);
+  cardViews = std::make_unique<CardViews>(*this);
+  performance = std::make_unique<DamagePerformance>(*this);
+  effects = std::make_unique<Effects>(*this);
+  enemyHit = std::make_unique<EnemyHit>(*this);
+  enemyTurn = std::make_unique<EnemyTurn>(*this);
+  enemy = std::make_unique<EnemyView>(*this);
+  fight = std::make_unique<Fight>(*this);
+  drops = std::make_unique<FightDrops>(*this);
+  fightMoves = std::make_unique<FightMoves>(*this);
+  floatingTexts = std::make_unique<FloatingTexts>(*this);
+  pause = std::make_unique<GamePause>(*this);
+  hand = std::make_unique<Hand>(*this);
+  heroHp = std::make_unique<HeroHp>(*this);
+  locks = std::make_unique<Locks>(*this);
+  midBar = std::make_unique<MidBar>(*this);
+  pairRules = std::make_unique<PairRules>(*this);
+  performLayer = std::make_unique<PerformLayer>(*this);
+  replay = std::make_unique<Replay>(*this);
+  runeEffects = std::make_unique<RuneEffects>(*this);
+  scoreBoard = std::make_unique<ScoreBoard>(*this);
+  summary = std::make_unique<Summary>(*this);
 
   // Runes.
   runes = std::make_unique<RuneDispatch>(*this);

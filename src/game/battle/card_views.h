@@ -1,0 +1,50 @@
+// The pool of card views, the rows in which they lie, and the description of a card's rune.
+#pragma once
+
+#include "game/battle/card_item_ui.h"
+#include "game/core/topic.h"
+
+namespace quennet {
+
+class CardViews : public Topic {
+ public:
+  explicit CardViews(GameMain& game);
+
+  void UpdateCardItem(float dt);
+  /// Null when no view shows the card. -1 gives a free view, which is made when there is none.
+  CardItemUI* GetHandCardItemWithId(int id);
+  /// The view of a card that must have one.
+  CardItemUI& ViewOf(int id);
+  void CloseAllCardItemLight();
+  /// Frees every view and puts it back on the pile.
+  void Reset();
+
+  List<Vec2> CardPosList(Vec2 centre, int count) const;
+  List<Vec2> CardInhandPosList() const;
+  List<Vec2> CardPlayedPosList() const;
+  List<Vec2> CardHoldPosList() const;
+  /// Sorts the hand and sends each of its views to its slot.
+  void RefreshHandCardsPos();
+  /// Sends each played card to its slot in the play row.
+  void RefreshPlayedCardsPos();
+  void SortHandCardItem();
+  void SortPlayedCardDependPosIndex();
+
+  /// Shows a card's face on a skeleton outside the hand, looping that animation.
+  void SetCardSpineInfo(Ref<Skeleton> skeleton, int cardId, std::string_view animation) const;
+
+  /// Hides the description when the card has no rune, and for id 0.
+  void OpenCardDesc(int cardId);
+  void OpenCardDesc(const CardRune& cardRune);
+
+  List<std::unique_ptr<CardItemUI>> cardItemList;
+  Ref<Node> cardItemRoot, cardItemRoot_hold;
+  /// The centres of the three rows.
+  Ref<Node> cardItemRootPos, cardItemRootPos_played, cardItemRootPos_hold;
+  Ref<Node> cardDesc_root;
+
+ private:
+  Ref<Text> cardDesc_title, cardDesc_desc;
+};
+
+}  // namespace quennet

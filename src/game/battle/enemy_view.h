@@ -1,0 +1,48 @@
+// The enemy on the stage, its HP bar and the description of its rune.
+#pragma once
+
+#include "game/battle/battle_types.h"
+#include "game/core/topic.h"
+
+namespace quennet {
+
+struct EnemyInfoData;
+
+class EnemyView : public Topic {
+ public:
+  explicit EnemyView(GameMain& game);
+
+  void InitEnemyBar();
+  /// Puts the current stage's enemy in its place, with its rune's icon.
+  void Dress();
+  const EnemyInfoData& Info() const;
+  /// Darkens the stage and the enemy while a play is scored, and brightens them one by one.
+  void Dim();
+  void BrightenEnemy();
+  void BrightenStage(Action onEnd);
+  void EnemyPlayHitAni();
+
+  void RefreshEnemyHpBar();
+  /// Each frame: the bar of a weak enemy pulses.
+  void UpdateEnemyHpBar(float dt);
+  void EnemyHpBarShakeAndFlash(double from, double to, float seconds, EaseType ease);
+  void OpenEnemyDesc(bool open);
+
+  /// Its parent is the holder that stands at `EnemyPos_Far` or `EnemyPos_Close`.
+  Ref<Skeleton> spine_enemy;
+  /// Its node has a canvas group.
+  Ref<Slider> slider_enemyHp;
+  /// Holds the pulse back while damage is shown.
+  bool blockEnemyHpShake = false;
+
+ private:
+  Ref<SpriteRenderer> stage_blackMask;
+  Ref<Image> img_enemyHp, img_enemyHpHot, img_enemyHpMask;
+  Ref<Text> txt_enemyHp, tmp_enemyDesc;
+  Ref<Node> enemyHpBar_root, root_enemyDesc;
+  Ref<Button> btn_enemySkill;
+  Color enemyBarColor_img, enemyBarColor_txt, enemyBarColor_hotHp;
+  float countingEnemyHpShake = 0;
+};
+
+}  // namespace quennet

@@ -1,0 +1,39 @@
+// Short-lived texts and icons over the interface. Positions are in the effect layer, whose origin is the screen's
+// centre.
+#pragma once
+
+#include "game/battle/battle_types.h"
+#include "game/core/topic.h"
+
+namespace quennet {
+
+inline constexpr Color kMoneyColor = kYellow;
+inline constexpr Color SkillTitleColor{1, 145 / 255.f, 71 / 255.f};
+
+class FloatingTexts : public Topic {
+ public:
+  explicit FloatingTexts(GameMain& game);
+
+  /// At rest, and the caller's to destroy. All the others destroy themselves.
+  Ref<Text> MakeTempFont(Vec2 at, const std::string& text);
+  /// Rises, holds and fades.
+  void MakeFlyFont(Vec2 at, const std::string& text, Color color);
+  /// Rises, swells and fades.
+  void MakeFlyFontFlash(Vec2 at, const std::string& text, Color color);
+  /// Drifts up, also while the game is paused.
+  Ref<Text> MakeRuneEffectFont(Vec2 at, const std::string& text, float duration);
+  /// At the rune's slot, or at the hero when it has none.
+  Ref<Text> MakeRuneEffectFont(const std::shared_ptr<Rune>& rune, const std::string& text, float duration = 2);
+  void MakeRuneFontVfx(const std::shared_ptr<Rune>& rune, const std::string& text, Color color, float duration);
+  /// Rises and fades, kept on the screen.
+  void MakeShopHintFont(Vec2 at, const std::string& text, Color color, float fontScale = 1);
+
+  /// An icon at rest, for `DoRuneActiveIcon`, which pops it, lets it rise and fade, and destroys it.
+  Ref<Node> MakeTempImg(Vec2 at, const Sprite* sprite);
+  void DoRuneActiveIcon(Ref<Node> icon, Vec3 from);
+
+ private:
+  Ref<Node> vfx_tempTxt, vfx_tempImg;
+};
+
+}  // namespace quennet

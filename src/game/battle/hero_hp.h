@@ -1,0 +1,34 @@
+// How the hero gains and loses HP, the bar that follows him in a fight, and the warning when little is left.
+#pragma once
+
+#include "game/battle/battle_types.h"
+#include "game/core/topic.h"
+
+namespace quennet {
+
+class HeroHp : public Topic {
+ public:
+  explicit HeroHp(GameMain& game);
+
+  /// Heals or hurts, with a hint over the hero and the rune event. Healing may be refused.
+  void AddHp(int add, Vec2 hintOffset = {0, 0}, float fontScale = 1, const std::string& prefix = "");
+  void PlayerGetHit(int damage);
+
+  void ShowLowHp();
+  void ShowLowHpVfx(bool show);
+
+  void RefreshPlayerHpBarPos();
+  void FadeBar(float from, float to, float seconds);
+  /// Where hints about the hero go, in the interface.
+  Vec3 PlayerUiPos() const;
+
+  /// It has a canvas group.
+  Ref<Node> root_playerHp;
+  Ref<Text> tmp_playerHp;
+  Ref<Slider> slider_playerHp;
+
+ private:
+  Ref<Image> img_getHitEffect;
+};
+
+}  // namespace quennet
