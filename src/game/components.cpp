@@ -4,6 +4,7 @@
 #include "game/core/game_main.h"
 
 // Core and data.
+#include "game/data/local_tmp.h"
 
 // Battle.
 #include "game/battle/card_widgets.h"
@@ -29,6 +30,8 @@ void RegisterGameComponents(ComponentTypes& types) {
   // Framework.
 
   // Core and data.
+  types.Add<LocalSprite>("LocalSprite");
+  types.Add<LocalTmp>("LocalTmp");
 
   // Battle.
   types.Add<CardBtn>("CardBtn");

@@ -8,6 +8,23 @@
 namespace quennet {
 
 // Core and data.
+class AchieveCounters;
+class CutCommands;
+class GameData;
+class GameLauncher;
+class Localization;
+class MainLoop;
+class Navigation;
+class PlayerData;
+class Popups;
+class Profile;
+class RunSave;
+class RunState;
+class SceneRoots;
+class ScreenFit;
+class Sound;
+class StageCamera;
+class TownBars;
 
 // Battle.
 class CardBreak;
@@ -76,10 +93,37 @@ class GameMain : public Component {
   GameMain();
   ~GameMain() override;
 
+  /// Enters the game, once the title is through: loads the profile, builds the interface and resumes or starts play.
+  void EnterGame();
+  /// Applies `timeSpeed`.
+  void OnTimeChange() const;
+  static bool IsPointerOverUIObject(Vec2 screenPosition);
+
   /// The controller of the loaded scene.
   static inline Ref<GameMain> instance;
 
+  bool HasStart = false;
+  /// The speed that the player has chosen: 1, 1.5 or 2.
+  float timeSpeed = 1;
+
   // Core and data.
+  std::unique_ptr<GameData> data;
+  std::unique_ptr<Localization> localization;
+  std::unique_ptr<SceneRoots> roots;
+  std::unique_ptr<StageCamera> camera;
+  std::unique_ptr<Sound> sound;
+  std::unique_ptr<ScreenFit> screenFit;
+  std::unique_ptr<Navigation> navigation;
+  std::unique_ptr<Popups> popups;
+  std::unique_ptr<TownBars> townBars;
+  std::unique_ptr<RunState> run;
+  std::unique_ptr<RunSave> runSave;
+  std::unique_ptr<Profile> profile;
+  std::unique_ptr<AchieveCounters> achieve;
+  std::unique_ptr<GameLauncher> launcher;
+  std::unique_ptr<CutCommands> cutCommands;
+  /// Null until the game has been entered.
+  std::unique_ptr<PlayerData> playerData;
 
   // Battle.
   std::unique_ptr<CardBreak> cardBreak;
@@ -145,7 +189,12 @@ class GameMain : public Component {
 
  private:
   void OnAwake() override;
+  void OnStart() override;
+  void OnUpdate() override;
+  void OnDestroy() override;
   void MakeTopics();
+
+  std::unique_ptr<MainLoop> mainLoop;
 };
 
 /// The controller, for components and records; topics have it as `game`.

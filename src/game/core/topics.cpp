@@ -2,6 +2,23 @@
 #include "game/core/game_main.h"
 
 // Core and data.
+#include "game/core/achieve_counters.h"
+#include "game/core/cut_commands.h"
+#include "game/core/game_launcher.h"
+#include "game/core/main_loop.h"
+#include "game/core/navigation.h"
+#include "game/core/player_data.h"
+#include "game/core/popups.h"
+#include "game/core/profile.h"
+#include "game/core/run_save.h"
+#include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
+#include "game/core/screen_fit.h"
+#include "game/core/sound.h"
+#include "game/core/stage_camera.h"
+#include "game/core/town_bars.h"
+#include "game/data/game_data.h"
+#include "game/data/localization.h"
 
 // Battle.
 #include "game/battle/card_break.h"
@@ -72,6 +89,22 @@ GameMain::~GameMain() = default;
 
 void GameMain::MakeTopics() {
   // Core and data.
+  data = std::make_unique<GameData>(*this);
+  localization = std::make_unique<Localization>(*this);
+  roots = std::make_unique<SceneRoots>(*this);
+  camera = std::make_unique<StageCamera>(*this);
+  sound = std::make_unique<Sound>(*this);
+  screenFit = std::make_unique<ScreenFit>(*this);
+  navigation = std::make_unique<Navigation>(*this);
+  popups = std::make_unique<Popups>(*this);
+  townBars = std::make_unique<TownBars>(*this);
+  run = std::make_unique<RunState>(*this);
+  runSave = std::make_unique<RunSave>(*this);
+  profile = std::make_unique<Profile>(*this);
+  achieve = std::make_unique<AchieveCounters>(*this);
+  mainLoop = std::make_unique<MainLoop>(*this);
+  launcher = std::make_unique<GameLauncher>(*this);
+  cutCommands = std::make_unique<CutCommands>(*this);
 
   // Battle.
   cardBreak = std::make_unique<CardBreak>(*this);

@@ -6,8 +6,8 @@
 
 namespace quennet {
 
-enum class CardElementType;
-enum class CardWeaponType;
+enum class CardElementType : uint8_t;
+enum class CardWeaponType : uint8_t;
 
 class CardSelect : public Topic {
  public:

@@ -1,0 +1,53 @@
+// The confirmation pop-up, the toast, and the wipe that covers a change of scene.
+#pragma once
+
+#include <string>
+
+#include "game/core/topic.h"
+
+namespace quennet {
+
+/// What a confirmation pop-up shows and does: `CallHintPopwindow({.descBefore = …, .confirmCallback = …})`.
+struct HintPopwindow {
+  /// Empty for the standard title.
+  std::string title;
+  std::string descBefore;
+  /// Shown below an arrow.
+  std::string descAfter;
+  /// "Yes" and "No" stand for the standard texts.
+  std::string confirmTxt = "Yes";
+  std::string cancelTxt = "No";
+  /// A button without a callback is hidden.
+  Action confirmCallback;
+  Action cancelCallback;
+  /// A link, as "label#address".
+  std::string href;
+  /// A tap beside a blocking pop-up does not close it. If neither button is to close it, both do.
+  bool isBlock = false;
+  bool closeOnConfirm = true;
+  bool closeOnCancel = true;
+};
+
+enum class TempPopHint { red, purple };
+
+class Popups : public Topic {
+ public:
+  explicit Popups(GameMain& game);
+
+  /// Returns the pop-up; deactivating it closes it.
+  Ref<Node> CallHintPopwindow(HintPopwindow hint);
+  /// A blocking message with one button.
+  void Tell(std::string message, Action onClose = {});
+
+  /// Shows a new toast, or fades the latest one out.
+  void OpenTempPopHint(bool open, const std::string& info = {}, TempPopHint style = TempPopHint::red);
+
+  /// Covers the screen, runs `onInvoke` after half of `durTime`, and uncovers it.
+  void MakeSceneSwitch(float durTime, Action onInvoke);
+
+ private:
+  Ref<Node> ui_TempPopHint_root;
+  Ref<Node> root_sceneSwitch;
+};
+
+}  // namespace quennet

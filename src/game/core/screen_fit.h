@@ -1,0 +1,67 @@
+// Fits the interface, which is 23 units high, to the width of the screen.
+#pragma once
+
+#include <optional>
+
+#include "game/core/topic.h"
+
+namespace quennet {
+
+/// What follows from the screen's size.
+struct ScreenMetrics {
+  /// The sizes are in pixels.
+  ScreenMetrics(int width, int height, float safeHeight);
+
+  float uiWidth;
+  float screenScale;
+  /// `screenScale`, but at most 1.
+  float capped;
+  /// What a notch takes from the top.
+  float safeUnits;
+  float barScale;
+};
+
+class ScreenFit : public Topic {
+ public:
+  using Topic::Topic;
+
+  /// Once a frame: fits again when the screen has changed.
+  void UpdateScreenFit();
+  void RefreshScreenFit();
+  /// Puts `ui_playerRect` over the hero, or over `targetOverride`.
+  void RefreshUIPlayerRectPos(Ref<Node> targetOverride, float worldUpOffset, float uiYOffset);
+
+  /// The screen's width relative to the designed one, at most 1.25.
+  float ScreenScale() const { return screenScale; }
+  /// The same, at most 1.
+  float CappedScale() const { return std::min(screenScale, 1.f); }
+
+  // Anchored positions.
+  Vec2 root_rune_targetAP{0.3f, -0.3f};
+  Vec2 root_rune_targetAP_battle{0.3f, -0.7f};
+  Vec2 root_talisman_targetAP{0.3f, -1.9f};
+  Vec2 root_giftRune_targetAP{0.4f, -4};
+  Vec2 _battleCtn_config_initialAP{0, 0};
+  Vec2 root_runeDescAnchor{0, 0};
+  float root_pairType_tmpMaxWidth = 12.5f;
+
+ private:
+  /// What the scene says, kept from the first fit so that later ones do not drift.
+  struct Design {
+    float runeY;
+    float talismanX;
+    float giftRuneX;
+    float dungeonBarHeight;
+    float townBarHeight;
+  };
+
+  void ScalePanels(const ScreenMetrics& metrics);
+  void PlaceRuneBars(const ScreenMetrics& metrics);
+  void PlaceTopBars(const ScreenMetrics& metrics);
+
+  Vec2 lastScreenSize{0, 0};
+  float screenScale = 1;
+  std::optional<Design> design;
+};
+
+}  // namespace quennet

@@ -1,0 +1,47 @@
+// The camera that sees the world: on the map it follows the hero, and anywhere it can shake.
+#pragma once
+
+#include "game/core/topic.h"
+#include "game/core/tuning.h"
+
+namespace quennet {
+
+class StageCamera : public Topic {
+ public:
+  explicit StageCamera(GameMain& game);
+
+  void UpdateCam();
+
+  /// The position without the shake.
+  Vec3 StageCamPos() const { return _stageCamCurrPos; }
+  void SetStageCamPos(Vec3 position);
+  /// Changes the distance from what is followed; a half-life of 0 or less jumps.
+  void ZoomStageCam(float zoom, float halflife, bool relative);
+  /// Makes the shake at least that strong.
+  void SetStageCamShake(float intensity);
+  void SetMapCamFollowHalflife(float halflife);
+
+  Ref<Node> mapCamFollow;
+  /// Followed in its place while set.
+  Ref<Node> mapCamFollowOverride;
+  /// From what is followed towards the camera, and how far.
+  const Vec3 _mapCamDir{0, 0.78260106f, -0.62252355f};
+  float _mapCamDis = DefaultMapCamDis;
+
+ private:
+  Ref<Node> FollowTarget() const;
+  void Follow(const Node& target, float step);
+  Vec3 Shake(float step);
+
+  Vec3 _stageCamCurrPos{0};
+  float _mapCamDisTarget = DefaultMapCamDis;
+  float _mapCamZoomSpeed = 0;
+  float _mapCamZoomDamp = 0;
+  Vec3 _mapCamFollowSpeed{0};
+  float _mapCamFollowDamp = 0;
+  float _stageCamShakeIntensity = 0;
+  float _stageCamShakeIntensityV = 0;
+  double _camCumuTime = 0;
+};
+
+}  // namespace quennet

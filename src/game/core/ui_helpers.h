@@ -1,0 +1,40 @@
+// What many panels do alike. A `path` starts at `root`; "" is `root` itself. Texts come from `Tr`.
+#pragma once
+
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "engine/scene/node.h"
+#include "game/data/local_string.h"
+
+namespace quennet {
+
+inline constexpr float kPanelFadeSeconds = 0.25f;
+
+/// The pulse with which a pressed control answers.
+void PressBounce(Ref<Node> node, Action onEnd = {}, std::source_location from = std::source_location::current());
+
+/// Makes `action` the button's only listener, and returns the button.
+Ref<Button> OnClick(Ref<Node> root, std::string_view path, Action action);
+/// The same, with the press bounce and the click sound before the action.
+Ref<Button> OnTap(Ref<Node> root, std::string_view path, Action action);
+
+// Fades run over the panel's canvas group, which is added if need be. A new fade of a panel ends the one under way,
+// without its `onEnd`.
+
+/// Activates the panel and fades it in from nothing.
+void FadeIn(Ref<Node> panel, Action onEnd = {});
+/// Fades the panel out and deactivates it. Meanwhile it ignores taps.
+void FadeOut(Ref<Node> panel, Action onEnd = {});
+/// The same, but the panel is destroyed: handles to it test false by the time of `onEnd`.
+void FadeOutAndDestroy(Ref<Node> panel, Action onEnd = {});
+
+Ref<Text> SetText(Ref<Node> root, std::string_view path, std::string text);
+Ref<Image> SetSprite(Ref<Node> root, std::string_view path, const Sprite* sprite);
+Ref<Node> Show(Ref<Node> root, std::string_view path, bool shown = true);
+
+/// Shows `count` children of the container, copying its first for those that it lacks, and hides the rest.
+void FillList(Ref<Node> container, int count, const std::function<void(Ref<Node> item, int index)>& fill);
+
+}  // namespace quennet
