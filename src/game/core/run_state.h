@@ -77,8 +77,6 @@ class RunState : public Topic {
   int SteelCardNum() const;
   static int MaxCardLv() { return 0; }
   void RefreshDeckNumTmp() const;
-  /// Selects a card of the hand for the tutorial.
-  void OnClickHandCard(int id);
 
   /// Every card that the run has made, and summoned ones while they last.
   Dictionary<int, std::shared_ptr<CardData>> cardDic_now;
@@ -87,8 +85,6 @@ class RunState : public Topic {
   List<int> card_deck;
   List<int> card_inHand;
   List<int> card_played;
-  /// The card runes that shops may offer.
-  List<int> shopCardRuneList;
 
   // Runes.
 
@@ -159,15 +155,11 @@ class RunState : public Topic {
   /// Changes left, and plays made.
   int changeCardNum = 0;
   int total_played_stage = 0;
-  int triggeredCardID = 0;
   Dictionary<PairsType, std::shared_ptr<PairsBuild>> pairTypeBuildDic;
-  /// Both are sets of flags.
   ExPairType exPairFlags{};
-  LockType LockStatus{};
 
   // The map and its shops.
 
-  List<std::string> dungeonKeyList;
   /// A trial run of the abyss, without cost or progress.
   bool isAbyssSimulating = false;
   int eventActiveMax = 0;
@@ -192,8 +184,6 @@ class RunState : public Topic {
   Dictionary<TotalVal, int> totalValDic;
   Dictionary<ExVal, float> exValDic;
   Dictionary<std::string, std::string> tempBlackBoard;
-  int statisticsGetGold = 0;
-  int statisticsUseGold = 0;
 
  private:
   void ResetRun();

@@ -42,8 +42,6 @@ class ScreenFit : public Topic {
   Vec2 root_talisman_targetAP{0.3f, -1.9f};
   Vec2 root_giftRune_targetAP{0.4f, -4};
   Vec2 _battleCtn_config_initialAP{0, 0};
-  Vec2 root_runeDescAnchor{0, 0};
-  float root_pairType_tmpMaxWidth = 12.5f;
 
  private:
   /// What the scene says, kept from the first fit so that later ones do not drift.

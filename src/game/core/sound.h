@@ -43,9 +43,6 @@ class Sound : public Topic {
   std::string sfx_ui_click_normal;
   std::string sfx_ui_click_purchase;
   std::string sfx_ui_purchase_fail;
-  /// Rising notes.
-  List<std::string> sfx_score_add;
-  int nowScoreSfxIndex = 0;
 
  private:
   SoundInstance StartMusic(std::string_view path) const;

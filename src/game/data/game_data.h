@@ -7,6 +7,7 @@
 #include "base/json_fwd.h"
 #include "game/core/topic.h"
 #include "game/data/fwd.h"
+#include "game/events/common_event_data.h"
 
 namespace quennet {
 
@@ -63,8 +64,6 @@ class GameData : public Topic, public GameSettings {
   /// The same from the object that holds the sheets.
   void InitGameData(const Json& sheets);
 
-  int CardBaseDmg(CardWeaponType weapon) const;
-
   // Runes.
   Table<int, RuneData> id2RuneDataDic;
   Dictionary<RuneRare, List<int>> rare2RuneDic;
@@ -92,6 +91,7 @@ class GameData : public Topic, public GameSettings {
   Table<std::string, MapBoxData> id2MapBoxList;
   Table<std::string, NpcData> id2NpcDic;
   Table<std::string, SpEventData> id2SpEventData;
+  CommonEventDataLoader commonEvents;
   Table<std::string, ShopData> id2ShopDataDic;
   Dictionary<int, const Sprite*> id2BgDic;
 
