@@ -87,6 +87,7 @@ class StoneShop;
 // Shell.
 
 // Online.
+class ErrorReports;
 
 class GameMain : public Component {
  public:
@@ -186,6 +187,7 @@ class GameMain : public Component {
   // Shell.
 
   // Online.
+  std::unique_ptr<ErrorReports> reports;
 
  private:
   void OnAwake() override;

@@ -81,6 +81,7 @@
 // Shell.
 
 // Online.
+#include "game/online/reports/error_reports.h"
 
 namespace quennet {
 
@@ -167,6 +168,7 @@ void GameMain::MakeTopics() {
   // Shell.
 
   // Online.
+  reports = std::make_unique<ErrorReports>(*this);
 }
 
 }  // namespace quennet

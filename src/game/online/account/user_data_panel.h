@@ -1,0 +1,66 @@
+// The account window: who is logged in, the cloud save, logout, deletion and the problem report.
+#pragma once
+
+#include "engine/scene/node.h"
+
+namespace quennet {
+
+class SyncChoicePanel;
+
+/// On "userDataPanel" under the UI root.
+class YorvuUserDataPanel : public Component {
+ public:
+  void Describe(Properties& properties) override;
+  void Open(bool toActive);
+
+ private:
+  void OnAwake() override;
+  void OnUpdate() override;
+  void Redraw();
+
+  void OnClickSync();
+  void OnClickLogout();
+  void OnClickReturn();
+  void DeleteAccount();
+  void ShowProcessing(const char* textKey);
+
+  Ref<Text> idTmp;
+  Ref<Text> loginStatusTmp;
+  Ref<Text> syncStatusTmp;
+  Ref<Text> logoutBtnTmp;
+  Ref<Text> processingTmp;
+  Ref<Button> logoutBtn;
+  Ref<Button> syncSaveBtn;
+  Ref<Button> deleteAccountBtn;
+  Ref<Button> submitReportBtn;
+  Ref<Button> returnBtn;
+  Ref<Node> confirmLogoutPopout;
+  Ref<Node> confirmDeletePopout;
+  Ref<Node> processingPanel;
+  Ref<SyncChoicePanel> syncChoice;
+  Ref<Image> syncSaveIcon;
+  const Sprite* syncOkSprite = nullptr;
+  const Sprite* syncCheckingSprite = nullptr;
+  const Sprite* syncConflictSprite = nullptr;
+
+  int _cachedUserGen = -1;
+};
+
+/// The small header that shows the player's name or the login state, and opens the account window. Its template is
+/// "Online/UserProfile".
+class YorvuUserProfile : public Component {
+ public:
+  void Describe(Properties& properties) override;
+
+ private:
+  void OnAwake() override;
+  void OnUpdate() override;
+
+  Ref<Node> loginNot;
+  Ref<Text> userNameDisplay;
+  Ref<Button> openDataBtn;
+
+  int _cachedUserGen = -1;
+};
+
+}  // namespace quennet

@@ -1,0 +1,121 @@
+// The account: its login state, which every account screen watches, and the cloud save.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "base/date_time.h"
+#include "framework/singletons.h"
+#include "game/online/net/calls.h"
+#include "host/login_result.h"
+
+namespace quennet {
+
+class YorvuUserMgr : public ComponentSingleton<YorvuUserMgr> {
+ public:
+  enum class LoginState {
+    None = 0,
+    LoggingIn = 1,
+    LoggedIn_SyncChecking = 17,
+    LoggedIn_SyncOk = 18,
+    LoggedIn_SyncConflict = 19,
+    LogInFailed_YorvuServerIssue = 33,
+    LogInFailed_Offline = 36,
+    LogInFailed_Guest = 37,
+  };
+  enum class Channel { None, Guest, DevTest, GooglePlay = 202, Facebook = 203, Xspace = 204, AppStore = 301 };
+  enum class ReviewState {
+    未初始化,  // not yet known
+    审查版本,  // a build under store review
+    正式版本,  // a release build
+  };
+  enum class ForceSyncType { None, Upload, Download };
+  using LoginT = quennet::LoginT;
+  using LoginMethod = quennet::LoginMethod;
+
+  /// Where and when a save was written.
+  struct SaveMetaData {
+    std::string model;
+    /// Local time; absent when unknown.
+    std::optional<DateTime> time;
+    int crc = 0;
+  };
+
+  static constexpr const char* CachedChannelKey = "YorvuUser_CachedChannel";
+  static constexpr const char* YorvuUser_CachedSyncCRCKey = "YorvuUser_CachedSyncCRC";
+  static constexpr const char* kSaveKey = "Yorvu_GameSaveFile";
+
+  /// Starts afresh, logs a remembered account in, and checks the version.
+  void OnInit();
+  void InitiateLogin();
+  void InitiateLogout();
+
+  static bool IsGuest() { return Instance()->channel == Channel::Guest; }
+  static bool HasLoggedIn();
+  static std::string GetUserID();
+  static std::string GetChannelUID();
+  static std::string GetDisplayableName();
+  static DateTime UnixTimestampMsToDateTimeLocal(int64_t ms);
+  static std::string NameOf(LoginState state);
+  static std::string NameOf(Channel channel);
+
+  /// Also raises the generation.
+  void SetLoginState(LoginState state);
+  void SetLogOff(bool logOff);
+  void _update_channel_to(Channel newChannel);
+  void _on_after_platform_login_complete();
+
+  // The cloud save (cloud_sync.cpp).
+
+  /// The outcome arrives as a change of the login state.
+  static void TrySyncPlayerSaveData(ForceSyncType forceSyncType, bool saveNow);
+  /// The main loop's step: syncs again when the last sync is two minutes old.
+  void UpdatePeriodicSync();
+  /// For whoever has just written the profile's text: sets `_lastSaveLocalMeta`.
+  void NoteLocalSave(const std::string& saveText);
+  /// Sets `_lastSyncServerMeta` from the server's reply, and returns the cloud copy's text.
+  std::string NoteCloudSave(const Json& reply);
+  static int CrcOf(const std::string& saveText);
+
+  LoginState _loginState = LoginState::None;
+  /// Screens redraw when it differs from the value that they last saw.
+  int _loginGeneration = 0;
+  Channel channel = Channel::None;
+  ReviewState reviewState = ReviewState::未初始化;
+  /// The main loop shows the notice and clears this.
+  bool _shouldNotifyNewVersion = false;
+  /// 0 none, 1 an optional update, 2 a forced one.
+  int _gameHasNewVersion = 0;
+  /// The account is gone from this run, and the player is asked to leave.
+  bool _isLogOff = false;
+  int64_t _userRegisterUnixTimestamp = 0;
+  SaveMetaData _lastSyncServerMeta;
+  SaveMetaData _lastSaveLocalMeta;
+
+ private:
+  void OnPlatformResult(LoginT result);
+  void _on_after_logout(LoginT result);
+  void LogInToGameServer(const std::string& account);
+  void OnGameLogin(const std::string& account, const Json& data);
+  void OnVersionChecked(int updateState);
+  void UnlockForReview();
+
+  void Sync(ForceSyncType forceSyncType, bool saveNow);
+  void OnCloudSave(ForceSyncType forceSyncType, const std::string& localText, const Json& reply);
+  void Download(const std::string& cloudText);
+  void Upload(const std::string& localText);
+  void MarkInSync(int crc);
+  FailCall SyncFailure(const char* request);
+  void _sync_server_item_data(const std::string& itemID, int serverCount);
+
+  /// On the steady clock.
+  int64_t _lastSyncOkMilliseconds = 0;
+  /// Of the texts that this run has sent. Finding one of them in the cloud is no conflict, even when the answer to its
+  /// upload was lost or is still on its way.
+  std::set<int> uploadedCrcs;
+  std::set<std::string> itemsBeingToppedUp;
+};
+
+}  // namespace quennet
