@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/battle/pair_types.h"
+#include "game/battle/battle_types.h"
 #include "game/data/card_types.h"
 #include "game/runes/rune_ids.h"
 #include "game/runes/rune_types.h"
