@@ -34,13 +34,15 @@ bool IsEvent(const MapTilePtr& tile) { return tile->type >= MapEventType::奖励
 bool IsStart(const MapTilePtr& tile) { return tile->type == MapEventType::起点; }
 bool IsEntered(const MapSource& map) { return !map.folder.starts_with("Abyss/") || map.folder == "Abyss/StartRoom"; }
 
-std::string Describe(const LaidCell& cell) { return fmt::format("the cell at {},{}", cell.authored.x, cell.authored.y); }
+std::string Describe(const LaidCell& cell) {
+  return fmt::format("the cell at {},{}", cell.authored.x, cell.authored.y);
+}
 
 class LayoutCheck {
  public:
   LayoutCheck(Packer& packer, const List<MapSource>& maps) : packer(packer), maps(maps) {
     for (const SheetRow& row : ReadSheet(packer, "ShopConfig")) {
-      if (StaticConfig::readInt(row.fields, "shopType") != 0) closingShops.Add(StaticConfig::readString(row.fields, "id"));
+      if (StaticConfig::readInt(row.fields, "type") != 0) closingShops.Add(StaticConfig::readString(row.fields, "id"));
     }
   }
 
@@ -83,8 +85,11 @@ class LayoutCheck {
     for (int i = 0; i < placed.tiles.Count(); ++i) {
       const MapTilePtr& tile = placed.tiles[i];
       const MapTilePtr& authored = source.content.tiles[i];
-      const LaidCell cell{{tile}, placed.triggers.GetOr(tile->hexPoint), isIsland && IsStart(authored),
-                          source.PlaceOf(authored->hexPoint), authored->hexPoint};
+      const LaidCell cell{{tile},
+                          placed.triggers.GetOr(tile->hexPoint),
+                          isIsland && IsStart(authored),
+                          source.PlaceOf(authored->hexPoint),
+                          authored->hexPoint};
       if (tile->hexPoint.y < 0) Report(cell, "lands on a negative row, where neighbours are not where they are drawn");
       const auto covered = layout.find(tile->hexPoint);
       if (covered != layout.end() && (covered->second.forms.Any(IsEvent) || covered->second.forms.Any(IsStart))) {

@@ -36,6 +36,11 @@ void Packer::Require(ResourceKind kind, std::string_view path, const Place& plac
   if (!Has(kind, path)) Mistake(place, "there is no " + ResourceKey(kind, path));
 }
 
+void Packer::RequireBundle(ResourceKind kind, std::string_view name, const Place& place) {
+  const auto matches = [&](const auto& entry) { return entry.first == kind && Path(entry.second).filename() == name; };
+  if (!bundled.Any(matches)) Mistake(place, fmt::format("there is no bundle {}", name));
+}
+
 void Packer::RequireText(const std::string& key, const Place& place) {
   if (!englishTexts.contains(key)) Mistake(place, "there is no text with the key " + key);
 }

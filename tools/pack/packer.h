@@ -33,6 +33,8 @@ class Packer {
   bool Has(ResourceKind kind, std::string_view path) const;
   /// Reports a mistake unless an earlier step has added that resource.
   void Require(ResourceKind kind, std::string_view path, const Place& place);
+  /// The same for a resource that ships as the bundle of that name.
+  void RequireBundle(ResourceKind kind, std::string_view name, const Place& place);
   /// Reports a mistake unless the English texts have that key.
   void RequireText(const std::string& key, const Place& place);
 

@@ -70,4 +70,10 @@ List<SheetRow> ReadSheet(Packer& packer, const std::string& name) {
   return sheet;
 }
 
+List<std::string> SheetIds(Packer& packer, const std::string& name) {
+  List<std::string> ids;
+  for (const SheetRow& row : ReadSheet(packer, name)) ids.Add(StaticConfig::tryReadStringOrEmpty(row.fields, "id"));
+  return ids;
+}
+
 }  // namespace quennet

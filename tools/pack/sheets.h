@@ -13,5 +13,6 @@ struct SheetRow {
 
 /// The rows of data/<name>.json and of the files in data/<name>/, with their defaults filled in.
 List<SheetRow> ReadSheet(Packer& packer, const std::string& name);
+List<std::string> SheetIds(Packer& packer, const std::string& name);
 
 }  // namespace quennet
