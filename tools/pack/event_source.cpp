@@ -12,6 +12,7 @@ namespace {
 
 void ReadLine(EventSource& event, const std::string& line, const Place& place) {
   static const std::regex rowLine(R"((\d+)(?:\s+(.*))?)");
+  if (Contains(line, "`")) Fail("a text cannot hold a grave accent");
   std::smatch row;
   if (std::regex_match(line, row, rowLine)) {
     const int number = ParseInt(row.str(1));
@@ -71,7 +72,8 @@ List<EventSource> ReadEventSources(Packer& packer) {
   for (const Path& file : packer.Files("events", ".event")) {
     packer.At({file}, [&] {
       EventSource event = ReadEvent(packer, file);
-      if (events.Any([&](const EventSource& other) { return other.id == event.id; })) Fail("event {} exists already", event.id);
+      if (events.Any([&](const EventSource& other) { return other.id == event.id; }))
+        Fail("event {} exists already", event.id);
       events.Add(std::move(event));
     });
   }

@@ -4,6 +4,8 @@
 
 #include "base/error.h"
 
+#include "game/data/json_fields.h"
+
 namespace quennet {
 namespace {
 

@@ -8,6 +8,8 @@ void PackAll(Packer& packer) {
   PackRunes(packer);
   PackGameData(packer);
   PackServerRules(packer);
+  PackEvents(packer);
+  PackMaps(packer);
 }
 
 }  // namespace quennet

@@ -14,6 +14,11 @@ void PackSounds(Packer& packer);
 /// After `PackRunes`.
 void PackServerRules(Packer& packer);
 
+/// After the art, scenes, sounds, texts and cut-scenes.
+void PackEvents(Packer& packer);
+/// After `PackEvents`.
+void PackMaps(Packer& packer);
+
 /// Runs every step.
 void PackAll(Packer& packer);
 

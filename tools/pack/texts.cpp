@@ -7,6 +7,8 @@
 #include "base/dictionary.h"
 #include "base/text.h"
 #include "game/data/localization_type.h"
+#include "game/events/event_script.h"
+#include "pack/event_source.h"
 #include "pack/steps.h"
 
 namespace quennet {
@@ -59,14 +61,46 @@ std::multiset<std::string> Markup(const std::string& text) {
   return found;
 }
 
+/// The English rows of events are written in their scripts. Returns them by key.
+Dictionary<std::string, EventRowText> AddEventRows(Packer& packer, Language& english) {
+  Dictionary<std::string, EventRowText> rows;
+  for (const EventSource& event : ReadEventSources(packer)) {
+    for (const auto& [number, row] : event.rows) {
+      if (row.line.text.empty()) continue;
+      const std::string key = EventData::TextKey(EventData::SheetName(event.id), number);
+      if (english.Contains(key))
+        packer.Mistake(english[key].place, "the English rows of an event belong in its script");
+      english.Set(key, {row.line.text, row.line.place});
+      rows.Set(key, EventRowText(row.line.text));
+    }
+  }
+  return rows;
+}
+
+/// Puts the commands of event rows back around their translated words.
+void CompleteEventRows(Packer& packer, Language& language, const Dictionary<std::string, EventRowText>& rows) {
+  for (const auto& [key, row] : rows) {
+    SourceText* translation = language.Find(key);
+    if (!translation) continue;
+    const std::string fault = row.FaultOf(translation->text);
+    if (fault.empty()) {
+      translation->text = row.With(translation->text);
+    } else {
+      packer.Mistake(translation->place, fault);
+      language.Remove(key);
+    }
+  }
+}
+
 /// Reports and drops what does not fit the English texts.
 void CheckTranslation(Packer& packer, Language& language, const Language& english) {
   for (const std::string& key : language.Keys()) {
     const SourceText& translation = language[key];
     const SourceText* original = english.Find(key);
     if (original && Markup(original->text) == Markup(translation.text)) continue;
-    packer.Mistake(translation.place, original ? "the placeholders and tags differ from those at " + original->place.Text()
-                                               : "there is no English text with the key " + key);
+    packer.Mistake(translation.place, original
+                                          ? "the placeholders and tags differ from those at " + original->place.Text()
+                                          : "there is no English text with the key " + key);
     language.Remove(key);
   }
 }
@@ -89,7 +123,8 @@ void AppendCell(std::string& table, std::string_view text) {
 
 void PackTexts(Packer& packer) {
   CheckFolders(packer);
-  const Language english = ReadLanguage(packer, kEnglish);
+  Language english = ReadLanguage(packer, kEnglish);
+  const auto eventRows = AddEventRows(packer, english);
 
   std::string table;
   List<Language> translations;
@@ -97,6 +132,7 @@ void PackTexts(Packer& packer) {
   for (const std::string_view code : kLanguageCodes) {
     AppendCell(table, code);
     translations.Add(code == kEnglish ? Language() : ReadLanguage(packer, code));
+    CompleteEventRows(packer, translations.Last(), eventRows);
     CheckTranslation(packer, translations.Last(), english);
   }
   table += '\n';

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/core/topic.h"
+#include "game/data/card_types.h"
 #include "game/shops/power_up_type.h"
 
 namespace quennet {

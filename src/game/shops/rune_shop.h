@@ -2,11 +2,10 @@
 #pragma once
 
 #include "game/core/topic.h"
+#include "game/data/fwd.h"
+#include "game/runes/rune_types.h"
 
 namespace quennet {
-
-enum class RuneRare;
-struct ShopData;
 
 class RuneShop : public Topic {
  public:
@@ -32,6 +31,9 @@ class RuneShop : public Topic {
   const ShopData* nowShopData = nullptr;
   /// The rune id in each slot: 0 for none, or `kSold`.
   List<int> nowShopSelling = List<int>::Filled(kSlots);
+  List<RunePtr> nowSellingRuneData = List<RunePtr>::Filled(kSlots);
+  /// What each slot costs; runes may lower it.
+  List<int> nowSellingRunePrice = List<int>::Filled(kSlots);
   /// A pick in the weapon shop is pending.
   bool holdShopBuy = false;
   bool sellAning = false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/core/topic.h"
+#include "game/shops/power_up_type.h"
 
 namespace quennet {
 
@@ -16,6 +17,7 @@ class WeaponShop : public Topic {
 
   /// Exists only while the shop is open.
   Ref<Node> root_shop_weapon;
+  List<PowerUpType> nowSellingPowerUpData = List<PowerUpType>::Filled(3);
   /// The card rune that comes with the enchantment on offer.
   int shop_weapon_nowCardRune = 0;
 };
