@@ -20,8 +20,8 @@ struct CardFlySounds {
 
 Ref<Node> GetCardTrailVfx(CardWeaponType weapon);
 TrailPath GetCardTrailPath(CardWeaponType weapon, int level);
-/// A template in white, to be tinted with the element's trail colour.
-Ref<Node> GetCardHitVfx(CardWeaponType weapon, int level);
+/// A new effect in the weapon's shape and the element's colour, the larger the higher the level.
+Ref<Node> MakeCardHitVfx(CardWeaponType weapon, CardElementType element, int level, Ref<Node> parent);
 /// Tints the first trail and all the particles of an effect. Returns that trail, if it has one.
 Ref<TrailRenderer> SetCardTrailVfxColor(Ref<Node> trail, Color color);
 CardFlySounds GetCardFlySfxEvents(CardWeaponType weapon, CardElementType element, int level);
@@ -34,9 +34,7 @@ const Sprite* GetWeaponImg(CardWeaponType weapon);
 /// The glow behind a card.
 const Sprite* GetWeaponBgImg(CardWeaponType weapon);
 
-/// The text form of a curve through these points.
-std::string PathText(const List<Vec2>& points);
-/// A path from the origin to (0, `length`) that bows out sideways by `bow`.
+/// The text of a path from the origin to (0, `length`) that bows out sideways by `bow`.
 std::string BowedPath(float length, float bow, int pointCount);
 
 }  // namespace quennet

@@ -32,7 +32,6 @@ class Effects : public Topic {
   /// A sound that the caller can stop.
   SoundInstance PlayTempSfx(const std::string& path);
 
-  Ref<Node> stage_vfxStack;
   Ref<Node> vfx_runeEffected, vfx_runeEffected_L, vfx_runeSell, vfx_runeBuy;
   Ref<Node> vfx_cardDisable, vfx_cardLvUp, vfx_cardBreak, vfx_cam_daze;
 

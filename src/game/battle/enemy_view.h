@@ -6,7 +6,7 @@
 
 namespace quennet {
 
-struct EnemyInfoData;
+class EnemyInfoData;
 
 class EnemyView : public Topic {
  public:
@@ -36,7 +36,6 @@ class EnemyView : public Topic {
   bool blockEnemyHpShake = false;
 
  private:
-  Ref<SpriteRenderer> stage_blackMask;
   Ref<Image> img_enemyHp, img_enemyHpHot, img_enemyHpMask;
   Ref<Text> txt_enemyHp, tmp_enemyDesc;
   Ref<Node> enemyHpBar_root, root_enemyDesc;

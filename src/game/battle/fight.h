@@ -6,7 +6,7 @@
 
 namespace quennet {
 
-struct FightStageData;
+class FightStageData;
 
 class Fight : public Topic {
  public:

@@ -1,7 +1,7 @@
 // The draw pile, the cards that the player holds, and those selected for the next play.
 #pragma once
 
-#include "game/battle/battle_types.h"
+#include "game/battle/pairs.h"
 #include "game/core/topic.h"
 
 namespace quennet {
@@ -41,6 +41,9 @@ class Hand : public Topic {
   /// Lights the accessories that answer to the shown pair.
   void RefreshRuneLight(bool showLight);
 
+  /// What the selection forms, and what the previous play scored.
+  Pairs nowShowingPair;
+  Pairs lastShowingPair;
   bool drawingCard = false;
   bool canClickOnCard = false;
   /// Refills completed in this fight.
