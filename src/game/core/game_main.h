@@ -83,6 +83,20 @@ class PotionShop;
 class StoneShop;
 
 // Collection.
+class RuneInventory;
+class RuneBagPanel;
+class RuneTreePanel;
+class TeamSelectPanel;
+class StageSelect;
+class AbyssConfig;
+class AbyssPrepare;
+class AbyssBossHint;
+class CharaDetail;
+class CharaSkillList;
+class Celebrations;
+class RuneGachaPanel;
+class CommonRuneGochaPanel;
+class CharaGachaPanel;
 
 // Shell.
 
@@ -183,6 +197,20 @@ class GameMain : public Component {
   std::unique_ptr<StoneShop> stoneShop;
 
   // Collection.
+  std::unique_ptr<RuneInventory> runeInventory;
+  std::unique_ptr<RuneBagPanel> RuneBagCtn;
+  std::unique_ptr<RuneTreePanel> runeTree;
+  std::unique_ptr<TeamSelectPanel> teamSelectPanel;
+  std::unique_ptr<StageSelect> stageSelect;
+  std::unique_ptr<AbyssConfig> abyss;
+  std::unique_ptr<AbyssPrepare> abyssPrepare;
+  std::unique_ptr<AbyssBossHint> abyssHint;
+  std::unique_ptr<CharaDetail> charaDetail;
+  std::unique_ptr<CharaSkillList> charaSkills;
+  std::unique_ptr<Celebrations> celebrations;
+  std::unique_ptr<RuneGachaPanel> runeGacha;
+  std::unique_ptr<CommonRuneGochaPanel> commonRuneGochaPanel;
+  std::unique_ptr<CharaGachaPanel> CharaGachaCtn;
 
   // Shell.
 

@@ -77,6 +77,20 @@
 #include "game/shops/weapon_shop.h"
 
 // Collection.
+#include "game/collection/abyss/abyss_boss_hint.h"
+#include "game/collection/abyss/abyss_config.h"
+#include "game/collection/abyss/abyss_prepare.h"
+#include "game/collection/gacha/chara_gacha_panel.h"
+#include "game/collection/gacha/common_rune_gocha_panel.h"
+#include "game/collection/gacha/rune_gacha_panel.h"
+#include "game/collection/heroes/celebrations.h"
+#include "game/collection/heroes/chara_detail.h"
+#include "game/collection/heroes/chara_skill_list.h"
+#include "game/collection/runes/rune_bag_panel.h"
+#include "game/collection/runes/rune_inventory.h"
+#include "game/collection/runes/rune_tree_panel.h"
+#include "game/collection/stage_select.h"
+#include "game/collection/team_select_panel.h"
 
 // Shell.
 
@@ -164,6 +178,20 @@ void GameMain::MakeTopics() {
   stoneShop = std::make_unique<StoneShop>(*this);
 
   // Collection.
+  runeInventory = std::make_unique<RuneInventory>(*this);
+  RuneBagCtn = std::make_unique<RuneBagPanel>(*this);
+  runeTree = std::make_unique<RuneTreePanel>(*this);
+  teamSelectPanel = std::make_unique<TeamSelectPanel>(*this);
+  stageSelect = std::make_unique<StageSelect>(*this);
+  abyss = std::make_unique<AbyssConfig>(*this);
+  abyssPrepare = std::make_unique<AbyssPrepare>(*this);
+  abyssHint = std::make_unique<AbyssBossHint>(*this);
+  charaDetail = std::make_unique<CharaDetail>(*this);
+  charaSkills = std::make_unique<CharaSkillList>(*this);
+  celebrations = std::make_unique<Celebrations>(*this);
+  runeGacha = std::make_unique<RuneGachaPanel>(*this);
+  commonRuneGochaPanel = std::make_unique<CommonRuneGochaPanel>(*this);
+  CharaGachaCtn = std::make_unique<CharaGachaPanel>(*this);
 
   // Shell.
 

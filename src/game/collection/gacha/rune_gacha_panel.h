@@ -1,0 +1,41 @@
+// The machine in town that sells five runes at a time, for diamonds or for an ad.
+#pragma once
+
+#include <memory>
+
+#include "game/core/topic.h"
+
+namespace quennet {
+
+class RuneGachaResults;
+
+class RuneGachaPanel : public Topic {
+ public:
+  explicit RuneGachaPanel(GameMain& game);
+  ~RuneGachaPanel();
+
+  /// Also prepares the single rune reveal.
+  void InitRuneGachaPanel();
+  /// Opening does not push the panel on the stack; closing pops it, and is refused during a draw.
+  void OpenRuneGachaPanel(bool open);
+
+  Ref<Node> root_runeGachaPanel;
+
+ private:
+  void InitChest();
+  void OfferAdDraw();
+  void onSummonRuneCallback(bool fromAd);
+  void PayWithDiamonds();
+  void RequestDraw(bool fromAd);
+  void OnDrawn(List<int> runeIds, bool fromAd);
+  void RunMachine();
+  void OnResultsClosed();
+  void ShowControls(bool shown);
+
+  Ref<Skeleton> runeGachaSpine;
+  /// The machine is at work.
+  bool spineAning = false;
+  std::unique_ptr<RuneGachaResults> results;
+};
+
+}  // namespace quennet

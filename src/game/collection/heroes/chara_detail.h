@@ -1,0 +1,45 @@
+// The panel that shows the heroes one at a time, with their levels, runes and skills.
+#pragma once
+
+#include <memory>
+
+#include "game/core/topic.h"
+
+namespace quennet {
+
+class CharaBrowser;
+class CharaLevelUp;
+
+enum class CharaDetailCtn {
+  等级,  // the level tab
+  技能,  // the skill tab
+};
+
+class CharaDetail : public Topic {
+ public:
+  explicit CharaDetail(GameMain& game);
+  ~CharaDetail();
+
+  void OpenCharaDetailV2(bool open);
+
+  /// Only while the panel is shown.
+  Ref<Node> charaDetail_root;
+  std::unique_ptr<CharaBrowser> browser;
+
+ private:
+  void InitCharaDetailV2();
+  void FitToScreen();
+  void ShowLayers(bool shown);
+  void PlayCurtain(bool reveal, Action onEnd);
+  void CharaDetail_LoadCharaV2(bool withExpAni);
+  void ShowSkill(Ref<Node> slot, int index);
+  void CharaDetail_setCtnV2(CharaDetailCtn ctn, bool withAni);
+  void OpenCharaDetail_runeDetailV2(bool open, int index, bool withAni);
+  void CharaDetail_clickSkillItem(int index, Ref<Node> item);
+
+  std::unique_ptr<CharaLevelUp> levelUp;
+  CharaDetailCtn charaDetail_nowCtn = CharaDetailCtn::等级;
+  int charaDetail_runeIndex = 0;
+};
+
+}  // namespace quennet

@@ -1,0 +1,40 @@
+// The window before a run: the hero, the runes in use and the banned ones, and the button that sets off.
+#pragma once
+
+#include <string>
+
+#include "game/core/topic.h"
+
+namespace quennet {
+
+class TeamSelectPanel : public Topic {
+ public:
+  explicit TeamSelectPanel(GameMain& game);
+
+  /// The target is a main map when `chapter` is empty, and the abyss while its entry panel is open.
+  void Open(bool isOpen, int charaId, int mapId, bool toBattle, const std::string& chapter);
+  /// Shows the hero and makes it the one in use.
+  void SetChara(int charaId);
+  void _refresh_rune_configs();
+
+  Ref<Node> root;
+
+ private:
+  void Close(bool toBattle);
+  void Wire();
+  void StartTutorial();
+  void Appear();
+  void ShowBackground();
+  void RefreshHeroButtons();
+  void RefreshSlots(Ref<Node> row, bool rareClass);
+  void SlideHeroList(bool in);
+  void Go();
+
+  Ref<Skeleton> chara_spine;
+  std::string _chapter;
+  int _targetMapId = 0;
+  int _charaId = 0;
+  bool wired = false;
+};
+
+}  // namespace quennet
