@@ -1,6 +1,7 @@
 #include "game/components.h"
 
 #include "engine/scene/scene.h"
+#include "framework/components.h"
 #include "game/core/game_main.h"
 
 // Core and data.
@@ -27,7 +28,7 @@ namespace quennet {
 void RegisterGameComponents(ComponentTypes& types) {
   types.Add<GameMain>("GameMain");
 
-  // Framework.
+  RegisterFrameworkComponents(types);
 
   // Core and data.
   types.Add<LocalSprite>("LocalSprite");

@@ -1,0 +1,21 @@
+#include "framework/resources/game_build_so.h"
+
+#include "base/json.h"
+
+namespace quennet {
+
+void GameBuildSo::Describe(Properties& properties) {
+  properties.Add("RevId", RevId);
+  properties.Add("storePageLink", storePageLink);
+}
+
+void GameBuildSo::OnLoad() {
+  const auto text = Resources::Get().FindText(kPackedValues);
+  if (!text) return;
+  const Json values = ParseJson(*text);
+  values.at("ABRevId").get_to(ABRevId);
+  values.at("abTotal").get_to(abTotal);
+  values.at("cutTotal").get_to(cutTotal);
+}
+
+}  // namespace quennet

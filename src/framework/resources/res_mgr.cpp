@@ -1,0 +1,214 @@
+#include "framework/resources/res_mgr.h"
+
+#include "engine/services/prefs.h"
+#include "engine/skeleton/skeleton_data.h"
+#include "framework/resources/assets_path.h"
+#include "framework/resources/game_build_so.h"
+
+namespace quennet {
+namespace {
+
+using namespace AssetsPath;
+
+/// Left, top, right and bottom, in units.
+const Vec4 kSliceBorder(0.25f, 0.25f, 0.25f, 0.3f);
+
+/// Empty when the file cannot be read.
+std::string DataOf(const Path& file) { return TryReadFile(file).value_or(""); }
+
+void DeleteFilesIn(const Path& folder) {
+  if (!is_directory(folder)) return;
+  const std::vector<Path> entries(std::filesystem::directory_iterator(folder), {});
+  for (const Path& entry : entries) {
+    if (!is_directory(entry)) remove(entry);
+  }
+}
+
+/// Copies are judged by their existence alone, so those of any other or unknown revision must go first.
+void DropStaleCopies() {
+  Prefs& prefs = Prefs::Get();
+  const std::string revision = GameBuildSo::Instance()->ABRevId;
+  if (prefs.HasKey(ResMgr::abVersionKey)) {
+    const std::string stored = prefs.GetString(ResMgr::abVersionKey);
+    Log::Info("oldVersion: {}", stored);
+    if (stored == revision) return;
+    Log::Info("currVersion: {}", revision);
+  } else {
+    Log::Info("current Version: {}", revision);
+  }
+  DeleteFilesIn(pathAndroid());
+  DeleteFilesIn(pathCut());
+  prefs.SetString(ResMgr::abVersionKey, revision);
+}
+
+List<std::string> BundlesNamedIn(std::string_view manifest) {
+  List<std::string> names;
+  for (const std::string& line : Split(manifest, '\n')) {
+    if (Contains(line, kManifestNameTag)) names.Add(Trim(Replace(line, kManifestNameTag, "")));
+  }
+  return names;
+}
+
+}  // namespace
+
+bool ResMgr::IsExistPath(const Path& path) {
+  std::error_code ignored;
+  return is_regular_file(path, ignored);
+}
+
+Path ResMgr::ReturnPath(std::string_view fileName, bool isLocal) {
+  return (isLocal ? pathAndroidLocal() : pathAndroid()) / Replace(fileName, "\\", "/");
+}
+
+void ResMgr::OnInit() {
+  cutTotal = GameBuildSo::Instance()->cutTotal;
+  abTotal = GameBuildSo::Instance()->abTotal;
+  InitAB();
+}
+
+void ResMgr::InitAB() {
+  create_directories(pathCut());
+  create_directories(pathAndroid());
+  cutCount = abCount = 0;
+  CoroutineMgr::CreateTask(InitAsyncForLocalAB());
+}
+
+float ResMgr::ABLoadProgress() const {
+  const int total = abTotal + cutTotal;
+  return total == 0 ? 1 : static_cast<float>(abCount + cutCount) / static_cast<float>(total);
+}
+
+Routine ResMgr::InitAsyncForLocalAB() {
+  DropStaleCopies();
+  CoroutineMgr::CreateTask(LoadCutFromStreaming());
+
+  const Path manifestFile = ReturnPath(kMainBundle + kManifestSuffix, true);
+  const std::optional<std::string> manifest = TryReadFile(manifestFile);
+  if (!manifest) co_return Log::Info("cannot read {}", manifestFile.string());
+  if (manifest->empty()) co_return Log::Info("(init) Did not find {}", kMainBundle);
+  const Path mainCopy = ReturnPath(kMainBundle, false);
+  if (IsExistPath(mainCopy)) Log::Info("Found {}: [{}]!! ", kMainBundle, mainCopy.string());
+  if (abCount >= abTotal) co_return;
+
+  Log::Info("(init) create fileName - abTotal: {} - cutTotal: {}", abTotal, cutTotal);
+  for (const std::string& name : BundlesNamedIn(*manifest)) {
+    co_yield CopyBundle(name);
+  }
+  CopyMainBundle(*manifest);
+}
+
+Routine ResMgr::CopyBundle(std::string name) {
+  const Path shipped = ReturnPath(name, true);
+  const Path shippedManifest = ReturnPath(name + kManifestSuffix, true);
+  if (IsExistPath(ReturnPath(name, false))) {
+    ++abCount;
+  } else if (const std::string bundle = DataOf(shipped); bundle.empty()) {
+    Log::Info("(init) Did not find {}", shipped.string());
+    const BundleResult opened = std::make_shared<CoroutineResult<AssetBundle*>>();
+    co_yield LoadLocalStreamassets(name, opened);
+    if (opened->Result) ++abCount;
+  } else if (const std::string manifest = DataOf(shippedManifest); manifest.empty()) {
+    Log::Info("(init) Did not find manifest: {}", shippedManifest.string());
+  } else {
+    WriteFile(ReturnPath(name + kManifestSuffix, false), manifest);
+    WriteFile(ReturnPath(name, false), bundle);
+    Log::Info("(init) create fileName - abCount: {} - cutCount: {}", abCount, cutCount);
+    ++abCount;
+  }
+  co_yield NextFrame();
+}
+
+void ResMgr::CopyMainBundle(const std::string& manifest) {
+  const std::string bundle = DataOf(ReturnPath(kMainBundle, true));
+  if (bundle.empty()) return Log::Error("(local) Did not find {}", kMainBundle);
+  Log::Info("Found {}!!", kMainBundle);
+  WriteFile(ReturnPath(kMainBundle + kManifestSuffix, false), manifest);
+  WriteFile(ReturnPath(kMainBundle, false), bundle);
+  ++abCount;
+}
+
+Routine ResMgr::LoadCutFromStreaming() {
+  for (const std::string& line : Split(DataOf(pathCutLocal() / kCutList), '\n')) {
+    if (line.empty()) continue;
+    const Path copy = pathCut() / Replace(Replace(line, "/", "_"), "\\", "/");
+    if (!IsExistPath(copy)) {
+      const std::string script = DataOf(pathCutLocal() / line);
+      if (script.empty()) continue;
+      Log::Info("File.WriteAllBytes [{}] [{}]", copy.string(), script.size());
+      WriteFile(copy, script);
+    }
+    ++cutCount;
+    co_yield NextFrame();
+  }
+}
+
+Routine ResMgr::LoadLocalStreamassets(std::string name, BundleResult resultWrapper) {
+  co_yield NextFrame();
+  if (abDict.contains(name)) co_return;
+  const Path file = ReturnPath(ToLower(name), true);
+  AssetBundle* bundle = DataOf(file).empty() ? nullptr : Resources::Get().OpenBundle(file);
+  if (!bundle) co_return Log::Error("Did not find {}", file.string());
+  Log::Info("Found!! {}", file.string());
+  abDict[name] = resultWrapper->Result = bundle;
+}
+
+AssetBundle* ResMgr::GetBundle(const std::string& assetName) {
+  if (const auto known = abDict.find(assetName); known != abDict.end()) return known->second;
+  // Names come from map texts too, and must not lead out of the folder.
+  if (assetName.empty() || assetName.find_first_of("/\\") != assetName.npos) return nullptr;
+  try {
+    return abDict[assetName] = Resources::Get().OpenBundle(ReturnPath(ToLower(assetName), false));
+  } catch (const std::exception& exception) {
+    Log::Error("{}", exception.what());
+    return nullptr;
+  }
+}
+
+/// A bundle's asset keeps the path that it has among the sources, so it is found by its kind.
+template <class Find>
+auto ResMgr::FindInBundle(const std::string& name, ResourceKind kind, Find find) {
+  using Asset = std::invoke_result_t<Find, AssetBundle*, std::string>;
+  AssetBundle* bundle = GetBundle(name);
+  if (!bundle) {
+    Log::Error("Lost Asset: {}", name);
+    return Asset();
+  }
+  const List<std::string> paths = bundle->archive.NamesAfter(ResourceKey(kind, ""));
+  return paths.Empty() ? Asset() : std::invoke(find, bundle, paths[0]);
+}
+
+Ref<Node> ResMgr::LoadFromAB(const std::string& name, Node*) {
+  return FindInBundle(name, ResourceKind::Template, &AssetBundle::FindTemplate);
+}
+
+SkeletonData* ResMgr::LoadFromAB(const std::string& name, SkeletonData*) {
+  return FindInBundle(name, ResourceKind::Rig, &AssetBundle::FindRig);
+}
+
+std::optional<std::string_view> ResMgr::LoadFromAB(const std::string& name, std::string*) {
+  return FindInBundle(name, ResourceKind::Text, &AssetBundle::FindText);
+}
+
+SkeletonData* ResMgr::LoadSkeleton(const std::string& name) {
+  SkeletonData* data = LoadAsset<SkeletonData>(name + kSkeletonDataSuffix);
+  if (!data || filledSkeletons.contains(data)) return data;
+  const auto file = LoadAsset<std::string>(name + kSkeletonFileSuffix);
+  if (!file) return nullptr;
+  *data = SkeletonData(data->name, *file);
+  filledSkeletons.insert(data);
+  return data;
+}
+
+const Sprite* ResMgr::LoadSprite(std::string_view name, bool isSlice) {
+  const std::string key = ToLower(name);
+  if (const auto cached = assetsDicInCache.find(key); cached != assetsDicInCache.end()) return &cached->second;
+  const Sprite* picture = FindInBundle(key, ResourceKind::Sprite, &AssetBundle::FindSprite);
+  if (!picture) return nullptr;
+
+  Sprite& sprite = assetsDicInCache.emplace(key, *picture).first->second;
+  sprite.bounds.min = -0.5f * sprite.bounds.size;
+  sprite.border = isSlice ? kSliceBorder : Vec4(0);
+  return &sprite;
+}
+
+}  // namespace quennet
