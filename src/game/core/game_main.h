@@ -99,6 +99,14 @@ class CommonRuneGochaPanel;
 class CharaGachaPanel;
 
 // Shell.
+class AchievePanel;
+class Album;
+class ConfigWindow;
+class GiftCode;
+class RightTab;
+class SharedPopups;
+class UniversalTaskPanel;
+class Tutorial;
 
 // Online.
 class ErrorReports;
@@ -213,6 +221,14 @@ class GameMain : public Component {
   std::unique_ptr<CharaGachaPanel> CharaGachaCtn;
 
   // Shell.
+  std::unique_ptr<AchievePanel> achievePanel;
+  std::unique_ptr<Album> album;
+  std::unique_ptr<ConfigWindow> config;
+  std::unique_ptr<GiftCode> giftCode;
+  std::unique_ptr<RightTab> rightTab;
+  std::unique_ptr<SharedPopups> sharedPopups;
+  std::unique_ptr<UniversalTaskPanel> universalTaskCtn;
+  std::unique_ptr<Tutorial> tutorial;
 
   // Online.
   std::unique_ptr<ErrorReports> reports;

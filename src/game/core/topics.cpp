@@ -93,6 +93,14 @@
 #include "game/collection/team_select_panel.h"
 
 // Shell.
+#include "game/shell/achieve_panel.h"
+#include "game/shell/album.h"
+#include "game/shell/config_window.h"
+#include "game/shell/gift_code.h"
+#include "game/shell/right_tab.h"
+#include "game/shell/shared_popups.h"
+#include "game/shell/tasks/task_panel.h"
+#include "game/shell/tutorial.h"
 
 // Online.
 #include "game/online/reports/error_reports.h"
@@ -194,6 +202,14 @@ void GameMain::MakeTopics() {
   CharaGachaCtn = std::make_unique<CharaGachaPanel>(*this);
 
   // Shell.
+  achievePanel = std::make_unique<AchievePanel>(*this);
+  album = std::make_unique<Album>(*this);
+  config = std::make_unique<ConfigWindow>(*this);
+  giftCode = std::make_unique<GiftCode>(*this);
+  rightTab = std::make_unique<RightTab>(*this);
+  sharedPopups = std::make_unique<SharedPopups>(*this);
+  universalTaskCtn = std::make_unique<UniversalTaskPanel>(*this);
+  tutorial = std::make_unique<Tutorial>(*this);
 
   // Online.
   reports = std::make_unique<ErrorReports>(*this);

@@ -1,0 +1,50 @@
+// The window with the tabs for the pair types, the deck and the settings. `Navigation::OpenConfig` shows and hides it.
+#pragma once
+
+#include "game/core/navigation.h"
+
+namespace quennet {
+
+class CardData;
+class SettingPanel;
+
+class ConfigWindow : public Topic {
+ public:
+  explicit ConfigWindow(GameMain& game);
+
+  /// Also attaches the menu button and the right-hand menu.
+  void InitConfig();
+  /// Shows that tab and fills it.
+  void SetConfig(ConfigType configType);
+  void Config_Setting();
+  void OnChangeLanguage();
+  /// Reads both volumes from the preferences again.
+  void OnToggleVolume();
+
+  Ref<Node> root_config;
+  Ref<Node> config_deck_ctn;
+  Ref<SettingPanel> SettingCtn;
+  ConfigType nowConfigType = ConfigType::skill;
+
+ private:
+  void OnClickMenuButton();
+  void Config_SetSkill();
+  void Config_SetDeck();
+  void ShowCard(Ref<Node> item, const CardData& card);
+
+  // The page with the volume sliders, which lies beneath the settings panel (config_page.cpp).
+  void InitSettingPage();
+  void InitVolumeRow(const std::string& row, float volume, std::function<void(float)> apply);
+  void InitQuickLanguages();
+  void InitLinks();
+  void RefreshSettingPage();
+  void Config_OpenLanguage(bool open);
+  void StepGameSpeed();
+  void AskToLeaveRun();
+  bool CanLeaveRun() const;
+
+  Ref<Node> config_skill_ctn;
+  Ref<Node> settingPage;
+};
+
+}  // namespace quennet

@@ -1,0 +1,25 @@
+// The menu that slides in from the right, in the town and on a run's map.
+#pragma once
+
+#include "game/core/topic.h"
+
+namespace quennet {
+
+class RightTab : public Topic {
+ public:
+  explicit RightTab(GameMain& game);
+
+  void InitRightTab();
+  void OpenRightTab(bool open);
+
+  Ref<Node> root_rightTab;
+
+ private:
+  void ChooseButtons();
+  bool InTown() const;
+
+  /// Of the column without its optional buttons.
+  float rightTab_heigh = 0;
+};
+
+}  // namespace quennet

@@ -1,0 +1,70 @@
+// The settings tab: the sound switches, links, and the choice of language.
+#pragma once
+
+#include "engine/scene/node.h"
+#include "game/data/localization_type.h"
+
+namespace quennet {
+
+class SettingPanel : public Component {
+ public:
+  enum class BtnType {
+    None,
+    SfxToggle,
+    BgmToggle,
+    Login,
+    Logout,
+    FeedBack,
+    GiftCode,
+    UserPrivacy,
+    PersonalManifest,
+    GachaPercentage,
+    Language,
+    Exit,
+    Discord = 100,
+    Xspace,
+    WhatsApp,
+    Instagrame,
+    TickTok,
+    /// The languages follow in the order of `LocalizationType`.
+    chs = 200,
+    ar = chs + kLanguageCount - 1,
+  };
+
+  void Describe(Properties& properties) override;
+
+  void OnInit();
+  void OpenConfigPanel(bool open);
+  void Refresh();
+  /// Whether such an entry is shown and can be used.
+  static bool CheckValidata(BtnType btnType);
+  void OnButtonClick(BtnType btnType);
+  void Config_OpenLanguage(bool open);
+
+  Event<> changeLanguageCallback;
+
+ private:
+  void OnUpdate() override;
+  void BuildConfigs();
+  void BuildButtons();
+  void BuildLanguages();
+  void DrawSwitch(BtnType btnType);
+  void DrawLanguage();
+  void ToggleVolume(BtnType btnType);
+  void ChooseLanguage(LocalizationType language);
+
+  const Sprite* OpenBg = nullptr;
+  const Sprite* CloseBg = nullptr;
+  Ref<Button> newVersionBtn;
+
+  /// Empty until the panel has been built.
+  Ref<Node> configPanel;
+  int _cachedLoginGeneration = 0;
+};
+
+/// A language's own name for itself.
+std::string_view LanguageName(LocalizationType language);
+/// Shows a drop-down list, unfolding it, with the mask that closes it; or hides both.
+void OpenDropDown(Ref<Node> list, Ref<Node> mask, bool open);
+
+}  // namespace quennet

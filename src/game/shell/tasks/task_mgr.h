@@ -1,0 +1,27 @@
+// The task book of the running game: what changes here is shown in the task window and saved with the profile.
+#pragma once
+
+#include "framework/singletons.h"
+#include "game/shell/tasks/task_book.h"
+
+namespace quennet {
+
+class TaskMgr : public ComponentSingleton<TaskMgr>, public TaskBook {
+ public:
+  TaskMgr();
+
+  /// When the game has been entered.
+  void OnInit();
+  void CheckTaskStatus();
+  /// The one hook by which play reports events. `idWithNum` is "id" or "id:amount".
+  void HandleConditionProgress(ConditionType condType, TargetItem itemType, const std::string& idWithNum);
+  void ResetTaskStatus(bool force);
+
+  void GetReward(const std::string& id);
+  /// Opens the panel in which the task can be worked on.
+  void SkipToTargetUI(const std::string& id);
+
+  static std::string MinutesToDHM(int64_t minute);
+};
+
+}  // namespace quennet

@@ -1,0 +1,94 @@
+// The overlay that walks the player through a list of steps, each pointing at one thing or showing a text.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "game/core/topic.h"
+
+namespace quennet {
+
+class DoTweenTask;
+class ImageInnerClip;
+
+/// Scripts name a step's type by number or by member. The comments list the fields that follow it.
+enum class TutorialType {
+  None = 0,
+  选牌 = 1,           // select a hand card: its letters, a label
+  出牌 = 2,           // press the play button: a label
+  换牌 = 3,           // press the change button: a label
+  全屏文字 = 4,       // full-screen text: the text, a type to point with, card letters
+  手牌区 = 5,         // the hand area
+  背底文字 = 6,       // text in a box: the text
+  慢速背底文字 = 7,   // the same, slowly
+  英雄角色 = 8,       // the hero
+  场景物品 = 9,       // an object of the scene: its name or path
+  黑屏背底文字 = 10,  // text in a box on a dark screen: the text
+  屏蔽操作 = 11,      // block all input: seconds
+  点按UI = 12,        // tap a control: its path, with "&1" for its first child; a label
+  高亮UI = 13,        // highlight an element: its path, a label
+};
+
+class Tutorial : public Topic {
+ public:
+  using Topic::Topic;
+
+  void InitTutorial();
+  /// Once a frame: runs down the time of a blocking step.
+  void Update(float unscaledDeltaTime);
+
+  /// `info` holds the steps between '#', and their fields between '$'.
+  void OpenTutorialHighlight(bool open, const std::string& info = {});
+  /// Performs the tap that the step asks for, and goes on to the next.
+  void DoNextTutorial();
+  void SetTutorialCanFullClick(bool toClickable);
+  bool IsTutorialOpen() const;
+
+  TutorialType _lastTutorial = TutorialType::None;
+  int TutorialIndex = 0;
+  /// The hand position of the card that the step points at.
+  int tutorial_cardSelectionIdx = -1;
+  Ref<ImageInnerClip> tutorial_clip;
+
+ private:
+  using Fields = List<std::string>;
+
+  void DoTutorial();
+  void PerformPendingClick();
+  void PrepareOverlay(TutorialType type);
+  /// False when the step lacks what it needs.
+  bool RunStep(TutorialType type, const Fields& fields);
+  bool ShowFullScreenText(const Fields& fields);
+  bool PointAtCard(const Fields& fields);
+  void PointAtTurnButton(Ref<Button> button, float side, const Fields& fields);
+  void PointAtWorld(Ref<Node> object);
+  bool PointAtElement(const Fields& fields, bool tap);
+  void PlaceElementLabel(Ref<Node> target, const std::string& key);
+  Ref<Node> ShowLabel(const std::string& key, Vec2 size);
+  Ref<Node> CardViewAt(int handIndex) const;
+  Ref<Node> HandArea() const;
+
+  void activate_tutorial_fulLClick(bool toActive, float activateAlpha);
+  void activate_tutorial_textWithBg(bool toActive, const std::string& text = {}, bool slow = false);
+
+  Ref<Node> root_tutorial;
+  Ref<Node> tutorial_tapHint;
+  Ref<Image> tutorial_fullClick;
+  Ref<Text> tutorial_fullClickTmp;
+  Ref<Text> tutorial_highlightTmp;
+  Ref<Image> tutorial_textWithBg_bg;
+  Ref<Text> tutorial_textWithBg;
+  Ref<Graphic> tutorial_textWithBg_cp;
+
+  List<std::string> TutorialList;
+  /// Counts the steps shown, and holds the count at which a step's tap was last performed.
+  int _lastTutorialIdx = 0;
+  int _lastTutorialClicked = 0;
+  float tutorial_blockInputDuration = 0;
+  Ref<Button> _lastTutorialUIBtn;
+  std::shared_ptr<DoTweenTask> _dtt_tutorial_fullClickFade;
+  std::shared_ptr<DoTweenTask> _dtt_tutorial_textWithBg;
+  std::shared_ptr<DoTweenTask> _dtt_tutorial_textWithBg_bg;
+};
+
+}  // namespace quennet
