@@ -3,13 +3,9 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
-foreach(name IN ITEMS cpp-httplib fluidsynth fmt glesv2 gmpxx libcrypto libcurl librsvg-2.0 minizip muparser pangocairo
+foreach(name IN ITEMS cpp-httplib egl fluidsynth fmt glesv2 gmpxx libcrypto libcurl librsvg-2.0 minizip muparser pangocairo
                       pugixml sdl2 SDL2_mixer sqlite3 vorbisenc vorbisfile vorbis ogg zlib)
   pkg_check_modules(${name} REQUIRED QUIET IMPORTED_TARGET ${name})
-  # Feature macros that the compiler sets anyway would make a target's flags differ from the precompiled header's.
-  get_property(options TARGET PkgConfig::${name} PROPERTY INTERFACE_COMPILE_OPTIONS)
-  list(FILTER options EXCLUDE REGEX "^(-pthread|-D_REENTRANT|-D_DEFAULT_SOURCE|-D_XOPEN_SOURCE.*)$")
-  set_property(TARGET PkgConfig::${name} PROPERTY INTERFACE_COMPILE_OPTIONS ${options})
   # These change nothing with glibc and g++, but would invalidate the precompiled headers.
   list(FILTER ${name}_CFLAGS_OTHER EXCLUDE REGEX "^-(pthread|D_REENTRANT|D_DEFAULT_SOURCE|D_XOPEN_SOURCE)")
   set_target_properties(PkgConfig::${name} PROPERTIES INTERFACE_COMPILE_OPTIONS "${${name}_CFLAGS_OTHER}")

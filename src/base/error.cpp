@@ -17,13 +17,17 @@ std::string FunctionAt(void* address) {
   if (!dladdr(address, &info) || !info.dli_sname) {
     return fmt::format("+{:#x}", static_cast<char*>(address) - static_cast<char*>(info.dli_fbase));
   }
-  const std::unique_ptr<char, decltype(&std::free)> readable(
-      abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, nullptr), &std::free);
-  const std::string name = readable ? readable.get() : info.dli_sname;
+  const std::string name = ReadableName(info.dli_sname);
   return name.substr(0, name.find_first_of("(<["));
 }
 
 }  // namespace
+
+std::string ReadableName(const char* encoded) {
+  const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(encoded, nullptr, nullptr, nullptr),
+                                                         &std::free);
+  return name ? name.get() : encoded;
+}
 
 StackTrace::StackTrace() : frames(kMaxFrames) { frames.resize(backtrace(frames.data(), kMaxFrames)); }
 

@@ -9,6 +9,9 @@
 
 namespace quennet {
 
+/// A type's or function's name as the source writes it, from the compiler's encoding of it.
+std::string ReadableName(const char* encoded);
+
 /// The call stack at the moment of construction. Capturing is cheap; names are looked up by `Text`.
 class StackTrace {
  public:

@@ -43,9 +43,9 @@ class ParticleSystem : public Graphic {
   /// Downwards, in units per second squared; and the share of speed lost per second.
   float gravity = 0;
   float drag = 0;
-  /// Each particle gets a colour between the two.
+  /// Each particle gets `startColor`, or a colour between the two when `otherColor` is not clear.
   Color startColor;
-  Color otherColor;
+  Color otherColor = kClear;
   /// Factors over a particle's life, from 0 to 1.
   Curve sizeOverLife{{{0, 1}}};
   Curve alphaOverLife{{{0.6f, 1}, {1, 0}}};

@@ -39,6 +39,9 @@ struct WindowOptions {
 /// Throws when there is no display or no OpenGL ES 3.
 std::unique_ptr<Platform> OpenWindow(const WindowOptions& options);
 
+/// Says why the game cannot start: on standard error and, when that is no terminal, in a message box.
+void ShowFatalMessage(const std::string& title, const std::string& message);
+
 /// Shows nothing and always has the focus. It draws only for a screenshot, off screen, at the size of `Screen`.
 class HeadlessPlatform : public Platform {
  public:

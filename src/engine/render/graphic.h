@@ -24,6 +24,8 @@ struct Material {
   Vec2 textureOffset{0, 0};
 };
 
+class Picture;
+
 struct Vertex {
   Vec3 position;
   Color color;
@@ -41,6 +43,10 @@ class Painter {
   virtual void DrawSprite(const Sprite& sprite, const glm::mat3& transform, Color color, bool additive) = 0;
   /// Three vertices for each triangle; without a sprite, in plain colour.
   virtual void DrawTriangles(const Sprite* sprite, std::span<const Vertex> vertices) = 0;
+  /// A picture that the graphic rasterises itself, over `rect`.
+  virtual void DrawPicture(const Picture& picture, Rect rect, Color color) = 0;
+  /// Turns the local xy plane to face the camera; no turn in the interface.
+  virtual Quat FacingCamera() const = 0;
 };
 
 /// Under a `Canvas`, graphics draw in tree order and can be tapped. Elsewhere the stage camera draws them by

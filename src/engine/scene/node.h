@@ -206,6 +206,7 @@ class Node final : public Object {
 
  private:
   friend class Scene;
+  friend class TemplateBuilder;
   friend Ref<Node> Instantiate(Ref<Node> original, Ref<Node> parent);
 
   Node() = default;

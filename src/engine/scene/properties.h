@@ -24,6 +24,9 @@ void ParseProperty(Curve& field, std::string_view text, Node& owner);
 void ParseProperty(const Sprite*& field, std::string_view text, Node& owner);
 void ParseProperty(SkeletonData*& field, std::string_view text, Node& owner);
 
+/// A hexadecimal colour or a name of the palette, with an optional "/alpha".
+Color ParseColor(std::string_view text);
+
 namespace property_detail {
 
 /// A path from `owner`, or "template:Folder/name". Empty text gives null.

@@ -42,7 +42,8 @@ class Prefs : public Service<Prefs> {
   class FolderLock;
 
   void Set(const std::string& key, SqlValue value);
-  void Open();
+  /// False when the store is damaged.
+  bool TryOpen();
   void Recover();
   void SetAside();
   void BackUp();

@@ -24,6 +24,8 @@ class Text : public Graphic {
   float PreferredHeight() const;
   /// Even at its smallest size the text does not fit its rectangle.
   bool Overflows() const;
+  /// No installed font has one of its characters.
+  bool LacksGlyphs() const;
   /// The text without its tags.
   std::string PlainText() const;
 
@@ -36,6 +38,8 @@ class Text : public Graphic {
   /// A text that does not fit shrinks down to this size.
   float minSize = 0.3f;
   bool wrap = true;
+  /// When false, tags are shown as they are: for what a player has typed.
+  bool richText = true;
   Align align = Align::Center;
   float lineSpacing = 1;
   /// The width of the outline in units; 0 for none.

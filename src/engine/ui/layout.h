@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/scene/node.h"
+#include "engine/service.h"
 
 namespace quennet {
 
@@ -57,7 +58,20 @@ class TextFitter : public Layout {
 
 /// Lays out the node and its active descendants now, even when it is hidden.
 void RebuildLayout(Ref<Node> node);
-/// The frame's step.
-void UpdateLayouts();
+
+/// Applies the active layouts once a frame, deepest first.
+class Layouts : public Service<Layouts> {
+ public:
+  void Add(Ref<Layout> layout);
+  void Update();
+
+ private:
+  struct Entry {
+    Ref<Layout> layout;
+    int depth;
+  };
+
+  std::vector<Entry> active;
+};
 
 }  // namespace quennet

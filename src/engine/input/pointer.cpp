@@ -1,0 +1,133 @@
+#include "engine/input/pointer.h"
+
+#include <ranges>
+
+#include "base/log.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphic.h"
+#include "engine/scene/scene.h"
+#include "engine/services/application.h"
+#include "engine/ui/canvas.h"
+
+namespace quennet {
+namespace {
+
+/// How far the pointer must move to start a drag, as a share of the screen's height.
+constexpr float kDragThreshold = 0.012f;
+
+/// The topmost hit in a branch, which is the last one drawn.
+Ref<Graphic> HitIn(const Node& node, const Camera& camera, Vec2 position) {
+  if (!node.IsActiveSelf()) return {};
+  const Ref<CanvasGroup> group = node.TryGet<CanvasGroup>();
+  if (group && group->IsEnabled() && !group->blocksRaycasts) return {};
+  const Ref<Mask> mask = node.TryGet<Mask>();
+  if (mask && mask->IsEnabled() && !camera.RectContainsScreenPoint(node, position)) return {};
+
+  for (const auto& child : std::views::reverse(node.RawChildren())) {
+    if (const Ref<Graphic> hit = HitIn(*child, camera, position)) return hit;
+  }
+  for (const auto& component : node.RawComponents()) {
+    auto* graphic = dynamic_cast<Graphic*>(component.get());
+    if (!graphic || !graphic->raycastTarget || !graphic->IsEnabled()) continue;
+    const std::optional<Vec2> local = camera.ScreenToLocalPoint(node, position);
+    if (local && graphic->IsHit(*local)) return graphic;
+  }
+  return {};
+}
+
+template <class Handler>
+List<Ref<Component>> HandlersOn(Ref<Node> node) {
+  List<Ref<Component>> handlers;
+  if (!node) return handlers;
+  for (const auto& component : node->RawComponents()) {
+    if (dynamic_cast<Handler*>(component.get()) && component->IsActiveAndEnabled()) handlers.Add(component.get());
+  }
+  return handlers;
+}
+
+template <class Handler>
+Ref<Node> NearestWith(Ref<Node> node) {
+  while (node && HandlersOn<Handler>(node).Empty()) node = node->Parent();
+  return node;
+}
+
+template <class Handler, class Parameter, class Argument>
+void Send(Ref<Node> node, void (Handler::*method)(Parameter), const Argument& argument) {
+  for (const Ref<Component>& component : HandlersOn<Handler>(node)) {
+    if (component) Guard([&] { (dynamic_cast<Handler&>(*component).*method)(argument); });
+  }
+}
+
+}  // namespace
+
+Ref<Graphic> PointerRouter::GraphicAt(Vec2 position) const {
+  for (const auto& root : std::views::reverse(Scene::Get().Top().RawChildren())) {
+    const Ref<Canvas> canvas = root->TryGet<Canvas>();
+    if (!canvas || !canvas->camera) continue;
+    if (const Ref<Graphic> hit = HitIn(*root, *canvas->camera, position)) return hit;
+  }
+  return {};
+}
+
+Ref<Node> PointerRouter::PressTargetAt(Vec2 position) const {
+  const Ref<Graphic> graphic = GraphicAt(position);
+  return graphic ? NearestWith<PressHandler>(graphic->node) : nullptr;
+}
+
+void PointerRouter::Update() {
+  const Input& input = Input::Get();
+  event.delta = input.WentDown() ? Vec2(0) : input.pointerPosition - event.position;
+  event.position = input.pointerPosition;
+  if (!input.IsHeld() && !input.WentUp() && input.wheel == 0) return;
+
+  const Ref<Graphic> graphic = GraphicAt(event.position);
+  const Ref<Node> hit = graphic ? graphic->node : nullptr;
+  if (input.wheel != 0) Send(NearestWith<DragHandler>(hit), &DragHandler::OnWheel, input.wheel);
+  if (input.WentDown()) {
+    Press(hit);
+  } else if (input.IsHeld() || input.WentUp()) {
+    Enter(hit);
+    Drag();
+    if (input.WentUp()) Release(hit);
+  }
+}
+
+void PointerRouter::Press(Ref<Node> hit) {
+  event.pressPosition = event.position;
+  pressed = NearestWith<PressHandler>(hit);
+  dragged = NearestWith<DragHandler>(hit);
+  dragging = false;
+  Enter(hit);
+  Send(pressed, &PressHandler::OnPointerDown, event);
+}
+
+void PointerRouter::Drag() {
+  if (!dragged || event.delta == Vec2(0)) return;
+  if (!dragging) {
+    if (glm::distance(event.position, event.pressPosition) < kDragThreshold * Screen::Get().Size().y) return;
+    dragging = true;
+    if (pressed != dragged) Send(std::exchange(pressed, nullptr), &PressHandler::OnPointerUp, event);
+    Send(dragged, &DragHandler::OnBeginDrag, event);
+  }
+  Send(dragged, &DragHandler::OnDrag, event);
+}
+
+void PointerRouter::Release(Ref<Node> hit) {
+  const bool clicked = pressed == NearestWith<PressHandler>(hit);
+  Send(pressed, &PressHandler::OnPointerUp, event);
+  if (clicked) Send(pressed, &PressHandler::OnPointerClick, event);
+  if (dragging) Send(dragged, &DragHandler::OnEndDrag, event);
+  pressed = dragged = nullptr;
+  dragging = false;
+  Enter(nullptr);
+}
+
+void PointerRouter::Enter(Ref<Node> hit) {
+  const Ref<Node> target = NearestWith<EnterHandler>(hit);
+  if (target == entered) return;
+  Send(std::exchange(entered, target), &EnterHandler::OnPointerExit, event);
+  Send(target, &EnterHandler::OnPointerEnter, event);
+}
+
+}  // namespace quennet

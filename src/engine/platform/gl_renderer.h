@@ -1,0 +1,33 @@
+// Draws the scene with OpenGL ES 3.
+#pragma once
+
+#include "engine/render/draw_list.h"
+
+namespace quennet {
+
+/// Needs a current context, whose end frees everything that it has made.
+class GlRenderer : private TextureStore {
+ public:
+  GlRenderer();
+
+  /// Into the bound framebuffer, with the lower left corner of the `Screen` at that pixel.
+  void Draw(glm::ivec2 origin);
+  /// Off screen, at the size of the `Screen`.
+  Bitmap Capture();
+
+  const DrawList& LastFrame() const { return list; }
+
+ private:
+  unsigned Create(int width, int height) override;
+  void Upload(unsigned texture, int x, int y, const Bitmap& bitmap) override;
+  void Delete(unsigned texture) override;
+  void UseEffect(const DrawList::Batch& batch, Vec2 origin);
+
+  Atlas atlas{*this};
+  DrawList list;
+  unsigned plainProgram = 0;
+  /// Compiled on first use.
+  unsigned effectProgram = 0;
+};
+
+}  // namespace quennet

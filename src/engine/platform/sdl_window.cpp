@@ -1,0 +1,252 @@
+// The platform of a desktop: a resizable window through SDL.
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "base/log.h"
+#include "base/numbers.h"
+#include "engine/input/input.h"
+#include "engine/platform/gl_renderer.h"
+#include "engine/platform/platform.h"
+#include "engine/services/application.h"
+#include "engine/services/resources.h"
+
+namespace quennet {
+namespace {
+
+constexpr int kSmallestSide = 200;
+constexpr int kIconSize = 128;
+constexpr float kShareOfDesktop = 0.9f;
+constexpr float kDesignAspect = 12.5f / 23;
+
+std::optional<Key> ToKey(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return Key::Shift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return Key::Control;
+    case SDLK_LALT:
+    case SDLK_RALT: return Key::Alt;
+    default: return code > 0 && code <= SDLK_DELETE ? std::optional(static_cast<Key>(code)) : std::nullopt;
+  }
+}
+
+class SdlVideo {
+ public:
+  SdlVideo() {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("Cannot open a window: {}.", SDL_GetError());
+    // SDL falls back on a driver that shows nothing; that is right only when it was asked for.
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen" && !SDL_getenv("SDL_VIDEODRIVER")) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      Fail("Cannot open a window: there is no display.");
+    }
+  }
+  ~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+};
+
+SDL_Window* CreateWindow(const WindowOptions& options) {
+  SDL_Rect desktop{0, 0, 1280, 720};
+  SDL_GetDisplayUsableBounds(0, &desktop);
+  int width = options.width, height = options.height;
+  if (width <= 0 || height <= 0) {
+    const float aspect = std::clamp(kDesignAspect, options.minAspect, options.maxAspect);
+    height = RoundToInt(kShareOfDesktop * std::min<double>(desktop.h, desktop.w / double{aspect}));
+    width = RoundToInt(height * double{aspect});
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE})
+    SDL_GL_SetAttribute(channel, 8);
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                        height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) Fail("Cannot open a window: {}.", SDL_GetError());
+  SDL_SetWindowMinimumSize(window, kSmallestSide, kSmallestSide);
+  return window;
+}
+
+SDL_GLContext CreateContext(SDL_Window* window) {
+  const SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (!context) Fail("The game needs OpenGL ES 3: {}.", SDL_GetError());
+  SDL_GL_SetSwapInterval(1);
+  return context;
+}
+
+class SdlWindow : public Platform {
+ public:
+  explicit SdlWindow(const WindowOptions& options)
+      : options(options),
+        window(CreateWindow(options), &SDL_DestroyWindow),
+        context(CreateContext(window.get()), &SDL_GL_DeleteContext) {
+    SetIcon();
+    FitScreen();
+  }
+
+  void PollEvents() override {
+    for (SDL_Event event; SDL_PollEvent(&event);) Handle(event);
+    FitScreen();
+  }
+
+  void Present() override {
+    if (SDL_GetWindowFlags(window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
+    renderer.Draw(origin);
+    SDL_GL_SwapWindow(window.get());
+  }
+
+  std::string Screenshot() override { return renderer.Capture().ToPng(); }
+
+  std::string SystemLanguage() const override {
+    const std::unique_ptr<SDL_Locale, decltype(&SDL_free)> locale(SDL_GetPreferredLocales(), &SDL_free);
+    if (!locale || !locale->language) return "en-US";
+    return locale->country ? fmt::format("{}-{}", locale->language, locale->country) : locale->language;
+  }
+
+  void SetClipboard(std::string_view text) override { SDL_SetClipboardText(std::string(text).c_str()); }
+
+  void OpenUrl(std::string_view url) override {
+    std::string program = "xdg-open", address(url);
+    char* const arguments[] = {program.data(), address.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, program.c_str(), nullptr, nullptr, arguments, environ) != 0) {
+      return Log::Warning("there is no xdg-open to show {}", url);
+    }
+    std::thread([child] { waitpid(child, nullptr, 0); }).detach();
+  }
+
+ private:
+  void SetIcon() {
+    const Sprite* sprite = Resources::Get().FindSprite(options.icon);
+    if (!sprite) return;
+    Bitmap icon = SpritePicture(*sprite).Rasterize(kIconSize, kIconSize);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), kIconSize, kIconSize, 32,
+                                                              kIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_SetWindowIcon(window.get(), surface);
+    SDL_FreeSurface(surface);
+  }
+
+  void FitScreen() {
+    SDL_GL_GetDrawableSize(window.get(), &pixels.x, &pixels.y);
+    Screen& screen = Screen::Get();
+    screen.width = std::max(std::min(pixels.x, RoundToInt(pixels.y * double{options.maxAspect})), 1);
+    screen.height = std::max(std::min(pixels.y, RoundToInt(pixels.x / double{options.minAspect})), 1);
+    origin = (pixels - glm::ivec2(screen.width, screen.height)) / 2;
+  }
+
+  /// From a fraction of the window, counted from its top left corner.
+  Vec2 ToScreen(Vec2 fraction) const { return Vec2(fraction.x, 1 - fraction.y) * Vec2(pixels) - Vec2(origin); }
+
+  Vec2 MouseToScreen(int x, int y) const {
+    glm::ivec2 size;
+    SDL_GetWindowSize(window.get(), &size.x, &size.y);
+    return ToScreen((Vec2(x, y) + 0.5f) / Vec2(glm::max(size, 1)));
+  }
+
+  void Handle(const SDL_Event& event) {
+    using enum InputEvent::Type;
+    Input& input = Input::Get();
+    switch (event.type) {
+      case SDL_QUIT: return Application::Get().Quit();
+      case SDL_WINDOWEVENT: return HandleFocus(event.window);
+      case SDL_MOUSEMOTION: return input.Post({PointerMove, MouseToScreen(event.motion.x, event.motion.y)});
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: return HandleButton(event.button);
+      case SDL_MOUSEWHEEL:
+        return input.Post({.type = Wheel,
+                           .position = MouseToScreen(event.wheel.mouseX, event.wheel.mouseY),
+                           .wheel = event.wheel.preciseY});
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: return HandleFinger(event.tfinger);
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: return HandleKey(event.key);
+      case SDL_TEXTINPUT: return input.Post({.type = Text, .text = event.text.text});
+      default: return;
+    }
+  }
+
+  // The game starts out focused. Without a window manager the focus follows the pointer, which must not pause it.
+  void HandleFocus(const SDL_WindowEvent& event) {
+    if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::Get().SetFocused(true);
+    if (event.event == SDL_WINDOWEVENT_FOCUS_LOST && HasWindowManager()) Application::Get().SetFocused(false);
+  }
+
+  bool HasWindowManager() const {
+    if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11") return true;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(window.get(), &top, &left, &bottom, &right);
+    return top + left + bottom + right > 0;
+  }
+
+  void HandleButton(const SDL_MouseButtonEvent& event) {
+    if (event.button > SDL_BUTTON_RIGHT) return;
+    const PointerButton button = event.button == SDL_BUTTON_LEFT    ? PointerButton::Primary
+                                 : event.button == SDL_BUTTON_RIGHT ? PointerButton::Secondary
+                                                                    : PointerButton::Middle;
+    const auto type = event.state == SDL_PRESSED ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
+    Input::Get().Post({type, MouseToScreen(event.x, event.y), button});
+  }
+
+  void HandleFinger(const SDL_TouchFingerEvent& event) {
+    using enum InputEvent::Type;
+    Input& input = Input::Get();
+    const Vec2 position = ToScreen({event.x, event.y});
+    if (event.type == SDL_FINGERDOWN) {
+      if (finger && !input.multiTouchEnabled) return;
+      if (finger) input.Post({PointerUp, input.pointerPosition});
+      finger = event.fingerId;
+      input.Post({PointerDown, position});
+    } else if (finger == event.fingerId) {
+      input.Post({event.type == SDL_FINGERUP ? PointerUp : PointerMove, position});
+      if (event.type == SDL_FINGERUP) finger.reset();
+    }
+  }
+
+  void HandleKey(const SDL_KeyboardEvent& event) {
+    using enum InputEvent::Type;
+    const bool down = event.state == SDL_PRESSED;
+    if (down && event.keysym.sym == SDLK_v && (event.keysym.mod & KMOD_CTRL)) {
+      const std::unique_ptr<char, decltype(&SDL_free)> pasted(SDL_GetClipboardText(), &SDL_free);
+      return Input::Get().Post({.type = Text, .text = pasted.get()});
+    }
+    const std::optional<Key> key = ToKey(event.keysym.sym);
+    if (key && (!event.repeat || key == Key::Backspace))
+      Input::Get().Post({.type = down ? KeyDown : KeyUp, .key = *key});
+  }
+
+  const WindowOptions options;
+  SdlVideo video;
+  std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window;
+  std::unique_ptr<void, decltype(&SDL_GL_DeleteContext)> context;
+  GlRenderer renderer;
+  /// The window's size, and the screen's corner in it.
+  glm::ivec2 pixels{0, 0};
+  glm::ivec2 origin{0, 0};
+  /// The finger that is the pointer.
+  std::optional<SDL_FingerID> finger;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> OpenWindow(const WindowOptions& options) { return std::make_unique<SdlWindow>(options); }
+
+void ShowFatalMessage(const std::string& title, const std::string& message) {
+  fmt::print(stderr, "{}: {}\n", title, message);
+  if (!isatty(STDERR_FILENO) && !SDL_getenv("SDL_VIDEODRIVER")) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+  }
+}
+
+}  // namespace quennet

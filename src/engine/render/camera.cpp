@@ -1,0 +1,116 @@
+#include "engine/render/camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/scene/scene.h"
+#include "engine/services/application.h"
+
+namespace quennet {
+namespace {
+
+constexpr float kNearPlane = 0.1f;
+constexpr float kFarPlane = 1000;
+
+/// Half the width and height that the camera sees at that distance.
+Vec2 HalfView(const Camera& camera, float distance) {
+  const float halfHeight =
+      camera.orthographic ? camera.orthographicSize : distance * std::tan(glm::radians(camera.fieldOfView) / 2);
+  const Vec2 screen = Screen::Get().Size();
+  return {halfHeight * screen.x / screen.y, halfHeight};
+}
+
+Ray InLocalSpace(const Ray& ray, const Node& node) {
+  return {node.InverseTransformPoint(ray.origin), node.InverseTransformVector(ray.direction)};
+}
+
+bool IsFlattened(const Node& node) {
+  const Vec3 scale = node.WorldScale();
+  return scale.x == 0 || scale.y == 0;
+}
+
+/// The distance at which a ray in the collider's local space enters it.
+std::optional<float> EntryDistance(const Ray& ray, const BoxCollider& box) {
+  const Vec3 low = box.center - box.size / 2.f, high = box.center + box.size / 2.f;
+  float enter = 0, leave = std::numeric_limits<float>::max();
+  for (int axis = 0; axis < 3; ++axis) {
+    if (ray.direction[axis] == 0) {
+      if (ray.origin[axis] < low[axis] || ray.origin[axis] > high[axis]) return std::nullopt;
+      continue;
+    }
+    const float a = (low[axis] - ray.origin[axis]) / ray.direction[axis];
+    const float b = (high[axis] - ray.origin[axis]) / ray.direction[axis];
+    enter = std::max(enter, std::min(a, b));
+    leave = std::min(leave, std::max(a, b));
+  }
+  return enter <= leave ? std::optional(enter) : std::nullopt;
+}
+
+}  // namespace
+
+void Camera::Describe(Properties& properties) {
+  properties.Add("orthographic", orthographic);
+  properties.Add("orthographicSize", orthographicSize);
+  properties.Add("fieldOfView", fieldOfView);
+  properties.Add("backgroundColor", backgroundColor);
+}
+
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+  const Vec3 seen = glm::conjugate(node->Rotation()) * (world - node->Position());
+  const Vec2 half = HalfView(*this, seen.z);
+  return {half.y == 0 ? Vec2(0.5f) : 0.5f + Vec2(seen) / half / 2.f, seen.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+  return WorldToViewportPoint(world) * Vec3(Screen::Get().Size(), 1);
+}
+
+Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
+  const Vec3 seen((Vec2(viewport) * 2.f - 1.f) * HalfView(*this, viewport.z), viewport.z);
+  return node->Position() + node->Rotation() * seen;
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+  return ViewportToWorldPoint(screen / Vec3(Screen::Get().Size(), 1));
+}
+
+Ray Camera::ScreenPointToRay(Vec2 screen) const {
+  const Vec3 origin = ScreenToWorldPoint({screen, 0});
+  return {origin, Normalized(ScreenToWorldPoint({screen, 1}) - origin)};
+}
+
+std::optional<Vec2> Camera::ScreenToLocalPoint(const Node& space, Vec2 screen) const {
+  const Ray ray = InLocalSpace(ScreenPointToRay(screen), space);
+  if (IsFlattened(space) || std::abs(ray.direction.z) < 0.00001f) return std::nullopt;
+  return ray.At(-ray.origin.z / ray.direction.z);
+}
+
+bool Camera::RectContainsScreenPoint(const Node& rect, Vec2 screen) const {
+  const std::optional<Vec2> local = ScreenToLocalPoint(rect, screen);
+  return local && rect.LocalRect().Contains(*local);
+}
+
+Mat4 Camera::ViewProjection() const {
+  const Mat4 view = glm::translate(glm::mat4_cast(glm::conjugate(node->Rotation())), -node->Position());
+  const Vec2 half = HalfView(*this, kNearPlane);
+  return (orthographic ? glm::orthoLH(-half.x, half.x, -half.y, half.y, -kFarPlane, kFarPlane)
+                       : glm::perspectiveLH(glm::radians(fieldOfView), half.x / half.y, kNearPlane, kFarPlane)) *
+         view;
+}
+
+void BoxCollider::Describe(Properties& properties) {
+  properties.Add("center", center);
+  properties.Add("size", size);
+}
+
+List<RaycastHit> RaycastAll(const Ray& ray, float maxDistance) {
+  List<RaycastHit> hits;
+  for (const Ref<BoxCollider>& box : Scene::Get().FindAll<BoxCollider>(Search::ActiveOnly)) {
+    if (!box->IsEnabled() || IsFlattened(*box->node)) continue;
+    const std::optional<float> distance = EntryDistance(InLocalSpace(ray, *box->node), *box);
+    if (distance && *distance <= maxDistance) hits.Add({box->node, ray.At(*distance), *distance});
+  }
+  hits.Sort([](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return hits;
+}
+
+}  // namespace quennet

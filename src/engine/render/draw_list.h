@@ -1,0 +1,39 @@
+// A frame as triangles, ready for the graphics card.
+#pragma once
+
+#include "engine/render/atlas.h"
+#include "engine/render/graphic.h"
+
+namespace quennet {
+
+struct DrawList {
+  struct Point {
+    /// In clip space.
+    float position[4];
+    float uv[2];
+    /// Multiplied by the alpha, which is itself 0 for what adds light.
+    uint8_t color[4];
+  };
+
+  struct Batch {
+    unsigned texture = 0;
+    /// In screen pixels.
+    Rect clip;
+    int first = 0;
+    int count = 0;
+    /// Set when the material needs a shader of its own, which then also gets the picture's place in the texture and
+    /// on the screen.
+    const Material* effect = nullptr;
+    Rect uvBounds;
+    Rect screenBounds;
+  };
+
+  /// Replaces the content with the scene as its cameras see it: the world, then the canvases.
+  void Build(Atlas& atlas);
+
+  Color background;
+  std::vector<Point> points;
+  std::vector<Batch> batches;
+};
+
+}  // namespace quennet

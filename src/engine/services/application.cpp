@@ -1,0 +1,51 @@
+#include "engine/services/application.h"
+
+#include "base/crypto.h"
+#include "base/log.h"
+#include "base/text.h"
+#include "engine/platform/platform.h"
+#include "engine/services/prefs.h"
+
+namespace quennet {
+
+Application::Application(Platform& platform, Path dataFolder, Path shippedFolder)
+    : dataFolder(std::move(dataFolder)), shippedFolder(std::move(shippedFolder)), platform(platform) {}
+
+void Application::SetFocused(bool value) {
+  if (std::exchange(focused, value) != value) Guard([&] { focusChanged.Invoke(value); });
+}
+
+bool Application::OpenUrl(std::string_view url) {
+  const std::string lower = ToLower(url);
+  const bool isWeb = lower.starts_with("http://") || lower.starts_with("https://");
+  if (!isWeb || std::ranges::any_of(url, [](unsigned char c) { return c <= ' '; })) {
+    Log::Warning("refused to open '{}', which is not a web address", url);
+    return false;
+  }
+  platform.OpenUrl(url);
+  return true;
+}
+
+void Application::SetClipboard(std::string_view text) { platform.SetClipboard(text); }
+
+std::string Application::Screenshot() { return platform.Screenshot(); }
+
+std::string Application::SystemLanguage() const { return platform.SystemLanguage(); }
+
+std::string Application::DeviceModel() const {
+  const std::string product = Trim(TryReadFile("/sys/devices/virtual/dmi/id/product_name").value_or(""));
+  return product.empty() ? "Linux desktop" : product;
+}
+
+std::string Application::DeviceId() const {
+  constexpr const char* kKey = "DeviceId";
+  Prefs& prefs = Prefs::Get();
+  if (!prefs.HasKey(kKey)) {
+    std::string id;
+    for (const unsigned char byte : crypto::RandomBytes(16)) id += fmt::format("{:02x}", byte);
+    prefs.SetString(kKey, id);
+  }
+  return prefs.GetString(kKey);
+}
+
+}  // namespace quennet

@@ -1,0 +1,156 @@
+#include "engine/services/prefs.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "base/log.h"
+
+namespace quennet {
+namespace {
+
+template <class T>
+const T* Lookup(const std::map<std::string, SqlValue>& values, const std::string& key) {
+  const auto found = values.find(key);
+  return found == values.end() ? nullptr : std::get_if<T>(&found->second);
+}
+
+Path WithSuffix(const Path& file, std::string_view suffix) { return file.string().append(suffix); }
+
+}  // namespace
+
+/// The system lifts the lock when the process ends, however it ends.
+class Prefs::FolderLock {
+ public:
+  explicit FolderLock(const Path& folder) {
+    create_directories(folder);
+    descriptor = open((folder / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor < 0) Fail("Cannot use the data folder {}: {}.", folder.string(), std::strerror(errno));
+    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) return;
+    close(descriptor);
+    Fail("Another copy of the game is using the saves in {}. Close it first.", folder.string());
+  }
+  ~FolderLock() { close(descriptor); }
+
+ private:
+  int descriptor;
+};
+
+Prefs::Prefs(const Path& folder)
+    : file(folder / "prefs.db"), backup(folder / "prefs.good.db"), lock(std::make_unique<FolderLock>(folder)) {
+  if (!TryOpen()) Recover();
+  BackUp();
+}
+
+Prefs::~Prefs() {
+  Commit();
+  if (!failing) BackUp();
+}
+
+bool Prefs::TryOpen() {
+  // To SQLite an emptied file is a new database. Beside a backup it is a loss.
+  if (exists(backup) && exists(file) && file_size(file) == 0) return false;
+  try {
+    database.emplace(file);
+    if (database->Run("PRAGMA quick_check")[0].Text(0) != "ok") return false;
+    database->Run("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value)");
+    for (const SqlRow& row : database->Run("SELECT CAST(coalesce(key, '') AS TEXT), value FROM prefs")) {
+      values[row.Text(0)] = row.values[1];
+    }
+    return true;
+  } catch (const SqlError& error) {
+    if (!error.IsDamage()) Fail("Cannot open the saves in {}: {}.", file.string(), error.what());
+    return false;
+  }
+}
+
+void Prefs::Recover() {
+  SetAside();
+  if (exists(backup)) {
+    WriteFile(file, ReadFile(backup));
+    trouble = Trouble::RestoredFromBackup;
+    if (TryOpen()) return;
+    SetAside();
+  }
+  trouble = Trouble::StartedAfresh;
+  if (!TryOpen()) Fail("Cannot make {}.", file.string());
+}
+
+void Prefs::SetAside() {
+  Path aside;
+  for (int number = 1; aside.empty() || exists(aside); ++number) {
+    aside = file.parent_path() / fmt::format("prefs.damaged-{}.db", number);
+  }
+  // Copied before the connection closes, since closing folds the write-ahead log into the file.
+  for (const char* suffix : {"", "-wal"}) {
+    if (exists(WithSuffix(file, suffix))) copy_file(WithSuffix(file, suffix), WithSuffix(aside, suffix));
+  }
+  database.reset();
+  values.clear();
+  for (const char* suffix : {"", "-wal", "-shm"}) remove(WithSuffix(file, suffix));
+  Log::Warning("the preferences were damaged and are kept as {}", aside.string());
+}
+
+void Prefs::BackUp() {
+  if (values.empty()) return;
+  const Path draft = WithSuffix(backup, ".part");
+  try {
+    remove(draft);
+    database->Run("VACUUM INTO ?", {draft.string()});
+    rename(draft, backup);
+  } catch (const std::exception& exception) {
+    Log::Warning("cannot back the preferences up: {}", exception.what());
+  }
+}
+
+int Prefs::GetInt(const std::string& key, int absent) const {
+  const auto* value = Lookup<int64_t>(values, key);
+  return value ? static_cast<int>(*value) : absent;
+}
+
+float Prefs::GetFloat(const std::string& key, float absent) const {
+  const auto* value = Lookup<double>(values, key);
+  return value ? static_cast<float>(*value) : absent;
+}
+
+std::string Prefs::GetString(const std::string& key, std::string absent) const {
+  const auto* value = Lookup<std::string>(values, key);
+  return value ? *value : absent;
+}
+
+void Prefs::Set(const std::string& key, SqlValue value) {
+  SqlValue& stored = values[key];
+  if (stored == value) return;
+  stored = std::move(value);
+  changed.insert(key);
+}
+
+void Prefs::DeleteKey(const std::string& key) {
+  if (values.erase(key)) changed.insert(key);
+}
+
+void Prefs::Commit() {
+  if (changed.empty()) return;
+  try {
+    database->Transaction([this] {
+      for (const std::string& key : changed) {
+        const auto value = values.find(key);
+        if (value == values.end()) {
+          database->Run("DELETE FROM prefs WHERE key = ?", {key});
+        } else {
+          database->Run("INSERT OR REPLACE INTO prefs VALUES (?, ?)", {key, value->second});
+        }
+      }
+    });
+    changed.clear();
+    failing = false;
+  } catch (const SqlError& error) {
+    if (std::exchange(failing, true)) return;
+    Log::Warning("cannot save to {}: {}", file.string(), error.what());
+    trouble = Trouble::CannotWrite;
+  }
+}
+
+}  // namespace quennet

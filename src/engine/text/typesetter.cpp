@@ -1,0 +1,193 @@
+#include "engine/text/typesetter.h"
+
+#include <pango/pangocairo.h>
+
+#include "base/numbers.h"
+#include "engine/render/sprite.h"
+#include "engine/services/resources.h"
+
+namespace quennet {
+namespace {
+
+constexpr const char* kFont = "League Spartan, Noto Sans Bold";
+/// Text is shaped at this many pixels to a unit, without hinting, and then scaled.
+constexpr float kShapingScale = 100;
+constexpr float kPangoUnits = kShapingScale * PANGO_SCALE;
+constexpr float kShrinkStep = 0.93f;
+constexpr size_t kMaxCachedBlocks = 2000;
+
+// In font sizes. Lines are spaced by these and not by the fonts, which differ widely between scripts.
+constexpr float kLineHeight = 1.15f;
+constexpr float kCapitalHeight = 0.68f;
+constexpr float kSpriteSize = 1.1f;
+/// The empty room above the first line and below the last, which may reach out of the box.
+constexpr float kLeading = 0.35f;
+
+int ToPango(float units) { return RoundToInt(units * kPangoUnits); }
+float FromPango(int length) { return static_cast<float>(length) / kPangoUnits; }
+
+PangoAttrList* Attributes(const Markup& markup, float fontSize) {
+  PangoAttrList* list = pango_attr_list_new();
+  for (const Markup::Run& run : markup.runs) {
+    const auto add = [&](PangoAttribute* attribute) {
+      attribute->start_index = static_cast<guint>(run.begin);
+      attribute->end_index = static_cast<guint>(run.end);
+      pango_attr_list_change(list, attribute);
+    };
+    const auto channel = [](float value) { return static_cast<guint16>(Clamp01(value) * 65535); };
+    const float size = fontSize * run.style.scale;
+    add(pango_attr_size_new_absolute(ToPango(size)));
+    if (const auto& c = run.style.color) add(pango_attr_foreground_new(channel(c->r), channel(c->g), channel(c->b)));
+    if (run.style.heavy) add(pango_attr_weight_new(PANGO_WEIGHT_HEAVY));
+    if (run.style.italic) add(pango_attr_style_new(PANGO_STYLE_ITALIC));
+    if (!run.sprite.empty()) {
+      const PangoRectangle room{0, -ToPango(size), ToPango(size * kSpriteSize), ToPango(size)};
+      add(pango_attr_shape_new(&room, &room));
+    }
+  }
+  return list;
+}
+
+PangoContext* MakeContext(const std::string& language) {
+  PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+  pango_context_set_round_glyph_positions(context, false);
+  pango_context_set_language(context, pango_language_from_string(language.c_str()));
+
+  PangoFontDescription* font = pango_font_description_from_string(kFont);
+  pango_context_set_font_description(context, font);
+  pango_font_description_free(font);
+  return context;
+}
+
+}  // namespace
+
+TextBlock::TextBlock(PangoContext* context, TextRequest wanted, uint64_t serial)
+    : request(std::move(wanted)),
+      serial(serial),
+      fontSize(std::clamp(request.fontSize, 0.01f, 20.f)),
+      markup(Markup::Parse(request.text, fontSize, request.richText)),
+      layout(pango_layout_new(context)) {
+  pango_layout_set_text(layout, markup.plain.data(), static_cast<int>(markup.plain.size()));
+  if (request.wrap && request.box.x > 0) pango_layout_set_width(layout, ToPango(request.box.x + 0.001f));
+
+  const float smallest = std::max(request.minSize, 0.05f);
+  for (Shape(false); overflows && fontSize > smallest; Shape(false))
+    fontSize = std::max(fontSize * kShrinkStep, smallest);
+  if (overflows) Shape(true);
+}
+
+TextBlock::~TextBlock() { g_object_unref(layout); }
+
+void TextBlock::Shape(bool breakWords) {
+  PangoAttrList* attributes = Attributes(markup, fontSize);
+  pango_layout_set_attributes(layout, attributes);
+  pango_attr_list_unref(attributes);
+  pango_layout_set_wrap(layout, breakWords ? PANGO_WRAP_WORD_CHAR : PANGO_WRAP_WORD);
+  PlaceLines();
+  overflows = (request.box.x > 0 && size.x > request.box.x + 0.01f) ||
+              (request.box.y > 0 && size.y > request.box.y + kLeading * fontSize);
+}
+
+void TextBlock::PlaceLines() {
+  std::vector<float> widths;
+  origins.clear();
+  size = {0, 0};
+  for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
+    auto* line = static_cast<PangoLayoutLine*>(item->data);
+    const size_t begin = line->start_index, end = begin + line->length;
+    float scale = 0;
+    for (const Markup::Run& run : markup.runs) {
+      if (run.begin < end && run.end > begin) scale = std::max(scale, run.style.scale);
+    }
+    const float lineSize = fontSize * (scale > 0 ? scale : 1);
+    if (origins.empty()) {
+      rightToLeft = line->resolved_dir == PANGO_DIRECTION_RTL;
+    } else {
+      size.y += lineSize * kLineHeight * (request.lineSpacing - 1);
+    }
+    origins.emplace_back(0, size.y + lineSize * (kLineHeight + kCapitalHeight) / 2);
+
+    PangoRectangle extent;
+    pango_layout_line_get_extents(line, nullptr, &extent);
+    widths.push_back(FromPango(extent.width));
+    size = {std::max(size.x, widths.back()), size.y + lineSize * kLineHeight};
+  }
+  for (size_t i = 0; i < origins.size(); ++i) {
+    origins[i].x = (size.x - widths[i]) * (rightToLeft ? 1 - request.align : request.align);
+  }
+}
+
+int TextBlock::MissingGlyphs() const { return pango_layout_get_unknown_glyphs_count(layout); }
+
+void TextBlock::Paint(cairo_t* canvas, Color color, float outline, Color outlineColor) const {
+  const auto eachLine = [&](void (*paint)(cairo_t*, PangoLayoutLine*)) {
+    for (size_t i = 0; i < origins.size(); ++i) {
+      cairo_move_to(canvas, origins[i].x * kShapingScale, origins[i].y * kShapingScale);
+      paint(canvas, pango_layout_get_line_readonly(layout, static_cast<int>(i)));
+    }
+  };
+  cairo_save(canvas);
+  cairo_scale(canvas, 1 / kShapingScale, 1 / kShapingScale);
+  if (outline > 0) {
+    eachLine(&pango_cairo_layout_line_path);
+    cairo_set_source_rgba(canvas, outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a);
+    cairo_set_line_width(canvas, 2 * outline * kShapingScale);
+    cairo_set_line_join(canvas, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(canvas);
+  }
+  cairo_set_source_rgb(canvas, color.r, color.g, color.b);
+  eachLine(&pango_cairo_show_layout_line);
+  cairo_restore(canvas);
+  PaintSprites(canvas);
+}
+
+void TextBlock::PaintSprites(cairo_t* canvas) const {
+  for (const Markup::Run& run : markup.runs) {
+    if (run.sprite.empty()) continue;
+    const Sprite* sprite = Resources::Get().FindSprite(run.sprite);
+    if (!sprite) {
+      WarnMissing("sprite " + run.sprite);
+      continue;
+    }
+    int line = 0, leading = 0, trailing = 0;
+    pango_layout_index_to_line_x(layout, static_cast<int>(run.begin), true, nullptr, &trailing);
+    pango_layout_index_to_line_x(layout, static_cast<int>(run.begin), false, &line, &leading);
+    const float runSize = fontSize * run.style.scale, side = runSize * kSpriteSize;
+    const Vec2 corner =
+        origins[line] + Vec2(FromPango(std::min(leading, trailing)), -(runSize * kCapitalHeight + side) / 2);
+    cairo_save(canvas);
+    cairo_translate(canvas, corner.x, corner.y);
+    cairo_scale(canvas, side / sprite->bounds.size.x, side / sprite->bounds.size.y);
+    SpritePicture(*sprite).Paint(canvas);
+    cairo_restore(canvas);
+  }
+}
+
+Typesetter::~Typesetter() {
+  blocks.clear();
+  if (context) g_object_unref(context);
+}
+
+std::shared_ptr<const TextBlock> Typesetter::Set(const TextRequest& request) {
+  for (auto [same, end] = blocks.equal_range(request.text); same != end; ++same) {
+    if (same->second->request == request) return same->second;
+  }
+  if (!context) context = MakeContext(language);
+  if (blocks.size() >= kMaxCachedBlocks) blocks.clear();
+  return blocks.emplace(request.text, std::make_shared<TextBlock>(context, request, nextSerial++))->second;
+}
+
+void Typesetter::SetLanguage(std::string code) {
+  if (std::exchange(language, code) == code) return;
+  blocks.clear();
+  firstValidSerial = nextSerial;
+  if (context) pango_context_set_language(context, pango_language_from_string(language.c_str()));
+}
+
+}  // namespace quennet

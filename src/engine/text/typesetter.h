@@ -1,0 +1,82 @@
+// Shapes rich text and breaks it into lines.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include "engine/render/picture.h"
+#include "engine/service.h"
+#include "engine/text/markup.h"
+
+using PangoContext = struct _PangoContext;
+using PangoLayout = struct _PangoLayout;
+
+namespace quennet {
+
+/// Lengths are in units.
+struct TextRequest {
+  bool operator==(const TextRequest&) const = default;
+
+  std::string text;
+  float fontSize = 1;
+  float minSize = 1;
+  /// A side of 0 has no limit.
+  Vec2 box{0, 0};
+  bool wrap = true;
+  bool richText = true;
+  /// 0 is the side where lines begin, 1 where they end.
+  float align = 0;
+  float lineSpacing = 1;
+};
+
+/// Lines of text at the largest size that fits the box, or at the smallest allowed.
+class TextBlock {
+ public:
+  TextBlock(PangoContext* context, TextRequest request, uint64_t serial);
+  ~TextBlock();
+  TextBlock(const TextBlock&) = delete;
+  TextBlock& operator=(const TextBlock&) = delete;
+
+  /// With the block's top left corner at the origin, in units.
+  void Paint(cairo_t* canvas, Color color, float outline, Color outlineColor) const;
+  /// Characters that no installed font has.
+  int MissingGlyphs() const;
+
+  const TextRequest request;
+  const uint64_t serial;
+  Vec2 size{0, 0};
+  float fontSize = 0;
+  bool overflows = false;
+  bool rightToLeft = false;
+
+ private:
+  void Shape(bool breakWords);
+  void PlaceLines();
+  void PaintSprites(cairo_t* canvas) const;
+
+  const Markup markup;
+  PangoLayout* layout;
+  /// The left end of each line's baseline.
+  std::vector<Vec2> origins;
+};
+
+class Typesetter : public Service<Typesetter> {
+ public:
+  ~Typesetter();
+
+  /// Equal requests share a block.
+  std::shared_ptr<const TextBlock> Set(const TextRequest& request);
+  void SetLanguage(std::string code);
+  /// Blocks with a lower serial are of an earlier language.
+  uint64_t FirstValidSerial() const { return firstValidSerial; }
+
+ private:
+  /// Made on first use, as finding the fonts takes a while.
+  PangoContext* context = nullptr;
+  std::string language = "en-US";
+  std::unordered_multimap<std::string, std::shared_ptr<const TextBlock>> blocks;
+  uint64_t nextSerial = 0;
+  uint64_t firstValidSerial = 0;
+};
+
+}  // namespace quennet

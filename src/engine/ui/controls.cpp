@@ -1,0 +1,156 @@
+#include "engine/ui/controls.h"
+
+#include "base/text.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/scene/properties.h"
+#include "engine/text/text.h"
+#include "engine/ui/canvas.h"
+
+namespace quennet {
+
+void Control::Describe(Properties& properties) {
+  properties.Add("interactable", interactable);
+  properties.Add("pressedTint", pressedTint);
+}
+
+bool Control::IsInteractable() const {
+  if (!interactable || !IsActiveAndEnabled()) return false;
+  for (Ref<Node> above = node; above; above = above->Parent()) {
+    const Ref<CanvasGroup> group = above->TryGet<CanvasGroup>();
+    if (group && group->IsEnabled() && !group->interactable) return false;
+  }
+  return true;
+}
+
+void Control::OnPointerDown(const PointerEvent&) {
+  if (!IsInteractable()) return;
+  darkened = node->FirstInTree<Graphic>(Search::ActiveOnly);
+  if (darkened) darkened->tint = pressedTint;
+}
+
+void Control::OnPointerUp(const PointerEvent&) { Control::OnDisable(); }
+
+void Control::OnDisable() {
+  if (darkened) darkened->tint = kWhite;
+  darkened = nullptr;
+}
+
+void Button::Press() {
+  if (IsInteractable()) onClick.Invoke();
+}
+
+void Toggle::Describe(Properties& properties) {
+  Control::Describe(properties);
+  properties.Add("isOn", isOn);
+  properties.Add("checkMark", checkMark);
+}
+
+void Toggle::OnPointerClick(const PointerEvent&) {
+  if (IsInteractable()) SetOn(!isOn);
+}
+
+void Toggle::SetOn(bool on) {
+  if (on == isOn) return;
+  SetOnWithoutNotify(on);
+  onValueChanged.Invoke(on);
+}
+
+void Toggle::SetOnWithoutNotify(bool on) {
+  isOn = on;
+  if (checkMark) checkMark->SetActive(on);
+}
+
+void Slider::Describe(Properties& properties) {
+  Control::Describe(properties);
+  properties.Add("value", value);
+  properties.Add("minValue", minValue);
+  properties.Add("maxValue", maxValue);
+  properties.Add("fill", fill);
+  properties.Add("handle", handle);
+}
+
+void Slider::OnPointerDown(const PointerEvent& event) {
+  Control::OnPointerDown(event);
+  OnDrag(event);
+}
+
+void Slider::OnDrag(const PointerEvent& event) {
+  if (!IsInteractable()) return;
+  const Ref<Node> track = handle ? handle->Parent() : node;
+  const Rect rect = track->LocalRect();
+  const std::optional<Vec2> local = CanvasCameraOf(*node).ScreenToLocalPoint(*track, event.position);
+  if (local && rect.size.x > 0) SetValue(Lerp(minValue, maxValue, (local->x - rect.min.x) / rect.size.x));
+}
+
+void Slider::SetValue(float newValue) {
+  const float before = value;
+  SetValueWithoutNotify(newValue);
+  if (value != before) onValueChanged.Invoke(value);
+}
+
+void Slider::SetValueWithoutNotify(float newValue) {
+  value = newValue > minValue ? std::min(newValue, maxValue) : minValue;
+  const float share = maxValue > minValue ? (value - minValue) / (maxValue - minValue) : 0;
+  if (fill) fill->anchorMax.x = share;
+  if (handle) handle->anchorMin.x = handle->anchorMax.x = share;
+}
+
+void InputField::Describe(Properties& properties) {
+  Control::Describe(properties);
+  properties.Add("value", value);
+  properties.Add("label", label);
+  properties.Add("placeholder", placeholder);
+  properties.Add("characterLimit", characterLimit);
+}
+
+void InputField::OnPointerClick(const PointerEvent&) {
+  focused = IsInteractable();
+  Show();
+}
+
+void InputField::SetValue(std::string newValue) {
+  const std::string before = value;
+  SetValueWithoutNotify(std::move(newValue));
+  if (value != before) onValueChanged.Invoke(std::string(value));
+}
+
+void InputField::SetValueWithoutNotify(std::string newValue) {
+  value = characterLimit > 0 ? EncodeUtf8(DecodeUtf8(newValue).substr(0, characterLimit)) : std::move(newValue);
+  Show();
+}
+
+void InputField::OnUpdate() {
+  if (!focused) return;
+  const Input& input = Input::Get();
+  std::u32string characters = DecodeUtf8(value);
+  if (input.WentDown(Key::Backspace) && !characters.empty()) characters.pop_back();
+  for (const char32_t typed : DecodeUtf8(input.typedText)) {
+    if (typed >= U' ') characters += typed;
+  }
+  SetValue(EncodeUtf8(characters));
+
+  const bool tappedElsewhere = input.WentDown() && PointerRouter::Get().PressTargetAt(input.pointerPosition) != node;
+  if (tappedElsewhere || input.WentDown(Key::Enter) || input.WentDown(Key::Escape)) EndEdit();
+}
+
+void InputField::OnDisable() {
+  Control::OnDisable();
+  EndEdit();
+}
+
+void InputField::EndEdit() {
+  if (!std::exchange(focused, false)) return;
+  Show();
+  onEndEdit.Invoke(std::string(value));
+}
+
+void InputField::Show() {
+  if (label) {
+    label->richText = false;
+    label->text = focused ? value + "|" : value;
+  }
+  if (placeholder) placeholder->SetActive(value.empty() && !focused);
+}
+
+}  // namespace quennet
