@@ -24,6 +24,7 @@ List<Path> Packer::Files(std::string_view folder, std::string_view extension) co
 void Packer::Add(ResourceKind kind, const std::string& path, std::string bytes, const Place& place) {
   const std::string key = ResourceKey(kind, path);
   if (!resources.emplace(key, std::move(bytes)).second) Mistake(place, key + " is defined twice");
+  places.emplace(key, place);
 }
 
 bool Packer::Has(ResourceKind kind, std::string_view path) const {

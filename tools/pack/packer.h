@@ -48,6 +48,7 @@ class Packer {
 
   /// The built-in resources, by `ResourceKey`.
   Archive::Entries resources;
+  std::map<std::string, Place> places;
   /// The resources that ship as bundles too.
   List<std::pair<ResourceKind, std::string>> bundled;
   /// Loose files, by their path under the shipped folder.

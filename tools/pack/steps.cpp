@@ -5,6 +5,10 @@ namespace quennet {
 void PackAll(Packer& packer) {
   PackTexts(packer);
   PackSounds(packer);
+  PackArt(packer);
+  PackRigs(packer);
+  PackScenes(packer);
+  TryLoading(packer);
   PackRunes(packer);
   PackGameData(packer);
   PackServerRules(packer);

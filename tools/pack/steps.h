@@ -10,6 +10,12 @@ void PackGameData(Packer& packer);
 void PackRunes(Packer& packer);
 
 void PackSounds(Packer& packer);
+void PackArt(Packer& packer);
+void PackRigs(Packer& packer);
+/// After `PackTexts`.
+void PackScenes(Packer& packer);
+/// After everything that rigs and templates refer to.
+void TryLoading(Packer& packer);
 
 /// After `PackRunes`.
 void PackServerRules(Packer& packer);

@@ -1,0 +1,309 @@
+#include "playtest/driver.h"
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene.h"
+#include "engine/services/application.h"
+#include "engine/services/prefs.h"
+#include "engine/services/resources.h"
+#include "engine/services/time.h"
+#include "engine/text/text.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/scroll_view.h"
+#include "game/components.h"
+#include "game/data/localization_type.h"
+
+namespace quennet {
+namespace {
+
+constexpr float kFrameTime = 1 / 60.f;
+/// A Wednesday, at ten in the morning.
+constexpr int64_t kFirstLaunch = 1'767'175'200'000;
+
+bool EndsWithPath(const Node& node, std::string_view path) {
+  if (!path.ends_with(node.name)) return false;
+  path.remove_suffix(node.name.size());
+  if (path.empty()) return true;
+  return path.ends_with('/') && node.Parent() && EndsWithPath(*node.Parent(), path.substr(0, path.size() - 1));
+}
+
+Ref<Node> FindTopmost(const Node& parent, std::string_view path) {
+  for (int i = parent.ChildCount() - 1; i >= 0; --i) {
+    const Ref<Node> child = parent.Child(i);
+    if (!child->IsActiveSelf()) continue;
+    if (const Ref<Node> found = FindTopmost(*child, path)) return found;
+    if (EndsWithPath(*child, path)) return child;
+  }
+  return {};
+}
+
+bool IsFadedOut(Ref<Node> node) {
+  float alpha = 1;
+  for (; node; node = node->Parent()) {
+    if (const Ref<CanvasGroup> group = node->TryGet<CanvasGroup>()) alpha *= group->alpha;
+  }
+  return alpha < 0.5f;
+}
+
+Vec2 OnScreen(const Node& node, Vec2 fraction = {0.5f, 0.5f}) {
+  return CanvasCameraOf(node).WorldToScreenPoint(node.TransformPoint({node.LocalRect().At(fraction), 0}));
+}
+
+bool IsOnScreen(Vec2 point, float slack = 0) {
+  return Rect{Vec2(-slack), Screen::Get().Size() + 2 * slack}.Contains(point);
+}
+
+bool ListensToPresses(const Node& node) {
+  return std::ranges::any_of(node.RawComponents(), [](const auto& component) {
+    return component->IsEnabled() && dynamic_cast<PressHandler*>(component.get());
+  });
+}
+
+bool TapReaches(Vec2 point, const Node& node) {
+  const Ref<Graphic> hit = IsOnScreen(point) ? PointerRouter::Get().GraphicAt(point) : nullptr;
+  if (!hit || !hit->node->IsWithin(node) || IsFadedOut(hit->node)) return false;
+  const Ref<Node> target = PointerRouter::Get().PressTargetAt(point);
+  // A control inside another takes the tap for itself.
+  if (target.Get() != &node && ListensToPresses(node)) return false;
+  const Ref<Control> control = target ? target->TryGet<Control>() : nullptr;
+  return !control || control->IsInteractable();
+}
+
+List<Ref<Text>> VisibleTexts() {
+  return Scene::Get().FindAll<Text>(Search::ActiveOnly).Where([](const Ref<Text>& label) {
+    const Ref<Node> node = label->node;
+    return label->IsEnabled() && !label->text.empty() && label->color.a > 0 && !IsFadedOut(node) &&
+           (!node->FirstInParents<Canvas>() || IsOnScreen(OnScreen(*node)));
+  });
+}
+
+/// A text that the table lacks shows as its key: one word with an underscore in it.
+bool LooksLikeKey(const std::string& text) {
+  const auto isKeyCharacter = [](unsigned char c) { return std::isalnum(c) || c == '_'; };
+  return Contains(text, "[unset]") || (Contains(text, "_") && std::ranges::all_of(text, isKeyCharacter));
+}
+
+}  // namespace
+
+Driver::Driver(DriverOptions wanted)
+    : options(std::move(wanted)),
+      hook([this](const LogEntry& entry) {
+        const bool missing = entry.type == LogType::Warning && entry.message.starts_with(kMissingPrefix);
+        if (entry.IsError() || missing) problems.Add(entry.message);
+      }),
+      now(kFirstLaunch) {
+  Launch();
+}
+
+Driver::~Driver() = default;
+
+void Driver::Launch() {
+  const Path data = options.dataFolder.empty() ? folder.path : options.dataFolder;
+  const int seed = options.seed + TruncateToInt(secondsPlayed * 1000);
+  engine = std::make_unique<Engine>(EngineOptions{.dataFolder = data, .seed = seed, .simulatedTime = now});
+  Screen::Get().width = options.width;
+  Screen::Get().height = options.height;
+  if (options.language != GetPlatform().language && !Prefs::Get().HasKey("Language")) {
+    const auto code = std::ranges::find(kLanguageCodes, options.language);
+    if (code == std::end(kLanguageCodes)) Fail("the game has no language {}", options.language);
+    Prefs::Get().SetInt("Language", static_cast<int>(code - std::begin(kLanguageCodes)));
+  }
+  RegisterGameComponents(Scene::Get().componentTypes);
+  Invoke(options.beforeLaunch);
+  Scene::Get().Load(options.scene);
+  Step();
+}
+
+void Driver::Restart() {
+  now = Clock::Get().UnixMilliseconds();
+  engine.reset();
+  Launch();
+}
+
+HeadlessPlatform& Driver::GetPlatform() { return static_cast<HeadlessPlatform&>(engine->GetPlatform()); }
+
+void Driver::ThrowOnProblem() {
+  if (!collecting && !options.lenient && !problems.Empty()) Fail("{}", std::exchange(problems, {})[0]);
+}
+
+List<std::string> Driver::CollectErrors(const std::function<void()>& work) {
+  collecting = true;
+  Guard(work);
+  collecting = false;
+  return std::exchange(problems, {});
+}
+
+void Driver::Step(int frames) {
+  for (; frames > 0; --frames) {
+    engine->Step(kFrameTime);
+    secondsPlayed += kFrameTime;
+    ThrowOnProblem();
+  }
+}
+
+void Driver::Wait(float seconds) { Step(CeilToInt(seconds / kFrameTime)); }
+
+void Driver::WaitUntil(std::string_view what, const std::function<bool()>& done, float seconds) {
+  for (const double deadline = secondsPlayed + seconds; !done(); Step()) {
+    if (secondsPlayed < deadline) continue;
+    if (!options.shots.empty()) SavePicture(options.shots / "stall.png");
+    Fail("waited in vain for {}; the screen has:\n{}", what, Tree());
+  }
+}
+
+Ref<Node> Driver::WaitFor(std::string_view path, float seconds) {
+  WaitUntil(
+      path, [&] { return static_cast<bool>(TryFind(path)); }, seconds);
+  return TryFind(path);
+}
+
+Ref<Node> Driver::TryFind(std::string_view path) const { return FindTopmost(Scene::Get().Top(), path); }
+
+std::optional<Vec2> Driver::ReachablePoint(Ref<Node> node) const {
+  if (!node || !node->IsActiveInHierarchy() || !node->FirstInParents<Canvas>()) return std::nullopt;
+  for (const Ref<Graphic>& graphic : node->AllInTree<Graphic>(Search::ActiveOnly)) {
+    if (!graphic->raycastTarget) continue;
+    for (const float y : {0.5f, 0.1f, 0.9f}) {
+      for (const float x : {0.5f, 0.1f, 0.9f}) {
+        const Vec2 point = OnScreen(*graphic->node, {x, y});
+        if (TapReaches(point, *node)) return point;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+List<Ref<Node>> Driver::Controls() const {
+  List<Ref<Node>> controls;
+  for (const Ref<Component>& component : Scene::Get().FindAll<Component>(Search::ActiveOnly)) {
+    const Ref<Node> node = component->node;
+    if (ListensToPresses(*node) && !controls.Contains(node) && ReachablePoint(node)) controls.Add(node);
+  }
+  return controls;
+}
+
+void Driver::Tap(std::string_view path, float hold) {
+  Reach(
+      path, [&] { return TryFind(path); }, hold);
+}
+
+void Driver::Tap(Ref<Node> node, float hold) {
+  Reach(
+      node->FullPath(), [node] { return node; }, hold);
+}
+
+// Like a player, it waits for the control to come to rest.
+void Driver::Reach(std::string_view what, const std::function<Ref<Node>()>& find, float hold) {
+  constexpr float kRestingPixels = 2;
+  std::optional<Vec2> point;
+  WaitUntil(fmt::format("a chance to tap {}", what), [&] {
+    const Ref<Node> node = find();
+    const std::optional<Vec2> before = std::exchange(point, ReachablePoint(node));
+    if (node && !point) ScrollTowards(*node);
+    return point && before && glm::distance(*point, *before) < kRestingPixels;
+  });
+  TapAt(*point, hold);
+}
+
+void Driver::ScrollTowards(const Node& node) {
+  const Ref<ScrollView> view = node.FirstInParents<ScrollView>();
+  if (!view || !view->IsActiveAndEnabled() || !view->content) return;
+  const Ref<Node> window = view->content->Parent();
+  const Vec2 offset = node.BoundsIn(*window).Center() - window->LocalRect().Center();
+  const float distance = view->vertical ? offset.y : -offset.x;
+  Input::Get().Post({.type = InputEvent::Type::Wheel, .position = OnScreen(*window), .wheel = distance / 3});
+}
+
+void Driver::TapAt(Vec2 position, float hold) {
+  ++taps;
+  Input::Get().Post({InputEvent::Type::PointerDown, position});
+  Step();
+  Wait(hold);
+  Input::Get().Post({InputEvent::Type::PointerUp, position});
+  Step(2);
+}
+
+void Driver::TapWorld(Vec3 point) {
+  Ref<Camera> camera;
+  Bind(camera, "stageCam");
+  const Vec2 position = camera->WorldToScreenPoint(point);
+  Expect(IsOnScreen(position), "the point to be on the screen");
+  TapAt(position);
+}
+
+void Driver::Drag(Vec2 from, Vec2 to, float seconds) {
+  const int frames = std::max(CeilToInt(seconds / kFrameTime), 1);
+  Input::Get().Post({InputEvent::Type::PointerDown, from});
+  for (int i = 1; i <= frames; ++i) {
+    Step();
+    Input::Get().Post(
+        {InputEvent::Type::PointerMove, Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames))});
+  }
+  Step();
+  Input::Get().Post({InputEvent::Type::PointerUp, to});
+  Step(2);
+}
+
+void Driver::Type(std::string text) {
+  Input::Get().Post({.type = InputEvent::Type::Text, .text = std::move(text)});
+  Step();
+}
+
+void Driver::Press(Key key) {
+  Input::Get().Post({.type = InputEvent::Type::KeyDown, .key = key});
+  Input::Get().Post({.type = InputEvent::Type::KeyUp, .key = key});
+  Step(2);
+}
+
+void Driver::Shot(std::string_view name) {
+  if (!options.shots.empty()) SavePicture(options.shots / fmt::format("{:03}-{}.png", ++shotCount, name));
+  AuditScreen();
+  ThrowOnProblem();
+}
+
+void Driver::SavePicture(const Path& file) {
+  const std::string png = Application::Get().Screenshot();
+  Expect(!png.empty(), "to be able to draw");
+  WriteFile(absolute(file), png);
+}
+
+void Driver::AuditScreen() {
+  const auto flaw = [&](const Node& node, std::string_view what) {
+    const std::string message = fmt::format("{} {}", node.FullPath(), what);
+    options.strictLayout ? problems.Add(message) : Log::Warning("{}", message);
+  };
+  for (const Ref<Text>& label : VisibleTexts()) {
+    const std::string text = label->PlainText();
+    if (label->richText && LooksLikeKey(text))
+      problems.Add(fmt::format("{} shows the key {}", label->node->FullPath(), text));
+    if (label->LacksGlyphs()) problems.Add(fmt::format("no font can show '{}'", text));
+    if (label->Overflows()) flaw(*label->node, fmt::format("spills out of its box with '{}'", text));
+  }
+  const float slack = Screen::Get().Size().y / 50;
+  for (const Ref<Node>& control : Controls()) {
+    const bool inside = IsOnScreen(OnScreen(*control, {0, 0}), slack) && IsOnScreen(OnScreen(*control, {1, 1}), slack);
+    const bool isBackdrop = control->Size().y > 20;
+    if (!inside && !isBackdrop && !control->FirstInParents<ScrollView>()) flaw(*control, "leaves the screen");
+  }
+}
+
+std::string Driver::Tree() const {
+  std::string tree;
+  for (const Ref<Node>& control : Controls()) {
+    const Vec2 point = *ReachablePoint(control);
+    tree +=
+        fmt::format("control {} at {:.0f} {:.0f}\n", control->FullPath(), point.x, Screen::Get().Size().y - point.y);
+  }
+  for (const Ref<Text>& label : VisibleTexts()) {
+    tree += fmt::format("text {} \"{}\"\n", label->node->FullPath(), Replace(label->PlainText(), "\n", "\\n"));
+  }
+  return tree;
+}
+
+void Expect(bool condition, std::string_view what) {
+  if (!condition) Fail("expected {}", what);
+}
+
+}  // namespace quennet

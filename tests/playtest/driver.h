@@ -1,0 +1,108 @@
+// Plays the real game through its screen: headless, on a simulated clock, in a temporary data folder.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/files.h"
+#include "base/log.h"
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/scene/node.h"
+
+namespace quennet {
+
+struct DriverOptions {
+  int seed = 1;
+  /// A code of the text table, such as "ja-JP".
+  std::string language = "en-US";
+  int width = 540;
+  int height = 1080;
+  /// Where `Shot` saves its pictures; without it nothing is drawn.
+  Path shots;
+  /// In place of a temporary folder.
+  Path dataFolder;
+  std::string scene = "Main";
+  /// A text that spills out of its box, or a control that leaves the screen, is a failure and not just a warning.
+  bool strictLayout = false;
+  /// Errors in the log are printed but stop nothing.
+  bool lenient = false;
+  /// Runs at each launch, before the scene loads: the place to set preferences or a stand-in network.
+  std::function<void()> beforeLaunch;
+};
+
+/// Any error in the log, missing asset, raw text key or stall makes the call in progress throw.
+///
+/// A node is named by its path, or by any end of it ("Shop/btn_leave"); of the active nodes that match, the topmost
+/// counts. Screen positions are in pixels from the lower left corner.
+class Driver {
+ public:
+  static constexpr float kPatience = 30;
+
+  explicit Driver(DriverOptions options = {});
+  ~Driver();
+
+  /// Ends the game and launches it again on the same data.
+  void Restart();
+
+  void Step(int frames = 1);
+  void Wait(float seconds);
+  /// `what` completes "waited in vain for …".
+  void WaitUntil(std::string_view what, const std::function<bool()>& done, float seconds = kPatience);
+  /// Waits for the node to be active, and returns it.
+  Ref<Node> WaitFor(std::string_view path, float seconds = kPatience);
+
+  /// An active node, or none.
+  Ref<Node> TryFind(std::string_view path) const;
+  /// Where a finger would reach the node or a control inside it: on screen, visible, not covered and not switched off.
+  std::optional<Vec2> ReachablePoint(Ref<Node> node) const;
+  bool CanTap(std::string_view path) const { return ReachablePoint(TryFind(path)).has_value(); }
+  /// Every control that a finger can reach now.
+  List<Ref<Node>> Controls() const;
+
+  /// These wait until the node can be reached, scrolling to it if need be, and hold for that long.
+  void Tap(std::string_view path, float hold = 0);
+  void Tap(Ref<Node> node, float hold = 0);
+  void TapAt(Vec2 position, float hold = 0);
+  /// A point of the world, as the stage camera shows it.
+  void TapWorld(Vec3 point);
+  void Drag(Vec2 from, Vec2 to, float seconds = 0.3f);
+  void Type(std::string text);
+  void Press(Key key);
+
+  /// Checks the texts and controls on screen and, when shots are wanted, saves "<number>-<name>.png".
+  void Shot(std::string_view name);
+  void SavePicture(const Path& file);
+  /// The reachable controls and the visible texts, one on each line.
+  std::string Tree() const;
+
+  /// Runs `work`, in which errors are expected, and returns their messages.
+  List<std::string> CollectErrors(const std::function<void()>& work);
+  HeadlessPlatform& GetPlatform();
+
+  const DriverOptions options;
+  /// Game time over all launches.
+  double secondsPlayed = 0;
+  int taps = 0;
+
+ private:
+  void Launch();
+  void ThrowOnProblem();
+  void Reach(std::string_view what, const std::function<Ref<Node>()>& find, float hold);
+  void ScrollTowards(const Node& node);
+  void AuditScreen();
+
+  TemporaryFolder folder;
+  List<std::string> problems;
+  bool collecting = false;
+  LogHook hook;
+  int64_t now;
+  int shotCount = 0;
+  std::unique_ptr<Engine> engine;
+};
+
+/// Throws unless the condition holds; `what` completes "expected …".
+void Expect(bool condition, std::string_view what);
+
+}  // namespace quennet
