@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "framework/singletons.h"
+#include "framework/singleton.h"
 #include "host/login_result.h"
 #include "host/platform_call.h"
 

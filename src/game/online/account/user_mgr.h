@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/date_time.h"
-#include "framework/singletons.h"
+#include "framework/singleton.h"
 #include "game/online/net/calls.h"
 #include "host/login_result.h"
 
@@ -45,7 +45,6 @@ class YorvuUserMgr : public ComponentSingleton<YorvuUserMgr> {
 
   static constexpr const char* CachedChannelKey = "YorvuUser_CachedChannel";
   static constexpr const char* YorvuUser_CachedSyncCRCKey = "YorvuUser_CachedSyncCRC";
-  static constexpr const char* kSaveKey = "Yorvu_GameSaveFile";
 
   /// Starts afresh, logs a remembered account in, and checks the version.
   void OnInit();
@@ -77,6 +76,8 @@ class YorvuUserMgr : public ComponentSingleton<YorvuUserMgr> {
   void NoteLocalSave(const std::string& saveText);
   /// Sets `_lastSyncServerMeta` from the server's reply, and returns the cloud copy's text.
   std::string NoteCloudSave(const Json& reply);
+  /// The cloud holds a save that this device has never been in step with.
+  bool IsWrittenElsewhere(const std::string& cloudText) const;
   static int CrcOf(const std::string& saveText);
 
   LoginState _loginState = LoginState::None;
@@ -100,7 +101,6 @@ class YorvuUserMgr : public ComponentSingleton<YorvuUserMgr> {
   void LogInToGameServer(const std::string& account);
   void OnGameLogin(const std::string& account, const Json& data);
   void OnVersionChecked(int updateState);
-  void UnlockForReview();
 
   void Sync(ForceSyncType forceSyncType, bool saveNow);
   void OnCloudSave(ForceSyncType forceSyncType, const std::string& localText, const Json& reply);

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "framework/singletons.h"
+#include "framework/singleton.h"
 #include "game/online/net/calls.h"
 
 namespace quennet {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "framework/singletons.h"
+#include "framework/singleton.h"
 #include "game/online/net/calls.h"
 #include "server/wire.h"
 

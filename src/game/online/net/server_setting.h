@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/singletons.h"
+#include "framework/singleton.h"
 #include "server/deployment.h"
 
 namespace quennet {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/json_fwd.h"
-#include "framework/singletons.h"
+#include "framework/singleton.h"
 #include "game/online/global_stage.h"
 
 namespace quennet {

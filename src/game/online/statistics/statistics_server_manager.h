@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "framework/singletons.h"
+#include "framework/singleton.h"
 #include "game/online/net/calls.h"
 #include "game/online/statistics/offline_queue.h"
 
@@ -21,6 +21,7 @@ class StatisticsServerManager : public ComponentSingleton<StatisticsServerManage
   /// Tells the callback whether the pre-login succeeded, once that is known.
   void OnAfterPreLogin(const std::function<void(bool)>& callback);
   void Login(const std::string& account, const std::string& player, SuccessCall success, FailCall failure);
+  void LoginAndLog(const std::string& account, const std::string& player);
   void GetServerTime(SuccessCall success, FailCall failure);
 
   /// The upload stays queued until the server has accepted it.
