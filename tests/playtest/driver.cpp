@@ -106,9 +106,9 @@ void Driver::Launch() {
   Screen::Get().width = options.width;
   Screen::Get().height = options.height;
   if (options.language != GetPlatform().language && !Prefs::Get().HasKey("Language")) {
-    const auto code = std::ranges::find(kLanguageCodes, options.language);
-    if (code == std::end(kLanguageCodes)) Fail("the game has no language {}", options.language);
-    Prefs::Get().SetInt("Language", static_cast<int>(code - std::begin(kLanguageCodes)));
+    const std::optional<LocalizationType> language = LanguageOfCode(options.language);
+    if (!language) Fail("the game has no language {}", options.language);
+    Prefs::Get().SetInt("Language", Number(*language));
   }
   RegisterGameComponents(Scene::Get().componentTypes);
   Invoke(options.beforeLaunch);

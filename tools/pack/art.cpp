@@ -1,4 +1,5 @@
 // The palette, and sheets of symbols turned into one whole SVG document for each sprite.
+#include "base/error.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/maths.h"
