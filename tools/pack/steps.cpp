@@ -12,8 +12,10 @@ void PackAll(Packer& packer) {
   PackRunes(packer);
   PackGameData(packer);
   PackServerRules(packer);
+  PackCuts(packer);
   PackEvents(packer);
   PackMaps(packer);
+  PackBundles(packer);
 }
 
 }  // namespace quennet

@@ -5,6 +5,8 @@
 
 namespace quennet {
 
+class CutCommandTable;
+
 void PackTexts(Packer& packer);
 void PackGameData(Packer& packer);
 void PackRunes(Packer& packer);
@@ -24,6 +26,11 @@ void PackServerRules(Packer& packer);
 void PackEvents(Packer& packer);
 /// After `PackEvents`.
 void PackMaps(Packer& packer);
+/// After the rigs and sounds. Binds the scripts to the game's commands, or to those given.
+void PackCuts(Packer& packer);
+void PackCuts(Packer& packer, const CutCommandTable& commands);
+/// Comes last, as the revision covers all bundles and cut-scenes.
+void PackBundles(Packer& packer);
 
 /// Runs every step.
 void PackAll(Packer& packer);

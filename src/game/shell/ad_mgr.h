@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/singletons.h"
+#include "framework/singleton.h"
 
 namespace quennet {
 

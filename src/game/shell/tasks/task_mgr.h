@@ -1,7 +1,7 @@
 // The task book of the running game: what changes here is shown in the task window and saved with the profile.
 #pragma once
 
-#include "framework/singletons.h"
+#include "framework/singleton.h"
 #include "game/shell/tasks/task_book.h"
 
 namespace quennet {

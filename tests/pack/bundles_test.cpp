@@ -1,0 +1,117 @@
+#include "engine/skeleton/skeleton_data.h"
+#include "framework/cutscene/cut_command_table.h"
+#include "framework/resources/res_mgr.h"
+#include "framework/stage.h"
+#include "pack/steps.h"
+
+namespace quennet {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+/// Packs a few assets, and starts games on the result that share one data folder.
+struct Bundles : testing::Test {
+  void Pack(const std::string& script) {
+    WriteFile(folder.path / "cuts/Chapter_0/Cut_0_1.qcut", script);
+    Packer packer(folder.path, folder.path / "cache");
+    const auto bundle = [&](ResourceKind kind, const std::string& path, const std::string& bytes) {
+      packer.Add(kind, path, bytes, {});
+      packer.bundled.Add({kind, path});
+    };
+    bundle(ResourceKind::Sprite, "BG/Forest", "0 0 200 100 0 0 0 0\n<svg/>");
+    bundle(ResourceKind::Template, "UI/Hint", R"(<node name="Hint"/>)");
+    bundle(ResourceKind::Rig, "Hero_1", R"(<rig><animation name="Idle" length="1"/></rig>)");
+    packer.Add(ResourceKind::Template, "SingletonSo/build", "<node><GameBuildSo/></node>", {});
+
+    CutCommandTable commands;
+    commands.Add("shake", [](float) {});
+    PackCuts(packer, commands);
+    PackBundles(packer);
+    for (const auto& [path, bytes] : packer.files) WriteFile(shipped / path, bytes);
+    resources = packer.resources;
+    mistakes = packer.mistakes.Items();
+  }
+
+  ResMgr& StartGame() {
+    engine.reset();
+    engine.emplace(EngineOptions{.dataFolder = data,
+                                 .shippedFolder = shipped,
+                                 .resources = Archive::FromBytes(Archive::Serialize(resources))});
+    RegisterFrameworkComponents(Scene::Get().componentTypes);
+    ResMgr::Instance()->OnInit();
+    for (int frame = 0; frame < 10; ++frame) engine->Step();
+    return *ResMgr::Instance();
+  }
+
+  static constexpr const char* kScript = "ver=0\n@0 Einvoke shake(1)\n";
+
+  TemporaryFolder folder;
+  const Path shipped = folder.path / "shipped";
+  const Path data = folder.path / "data";
+  Archive::Entries resources;
+  std::vector<std::string> mistakes;
+  std::vector<std::string> errors;
+  LogHook hook{[this](const LogEntry& entry) {
+    if (entry.IsError()) errors.push_back(entry.message);
+  }};
+  std::optional<Engine> engine;
+};
+
+TEST_F(Bundles, AreCopiedAndLoadedByName) {
+  Pack(kScript);
+  EXPECT_THAT(mistakes, IsEmpty());
+  ResMgr& res = StartGame();
+  EXPECT_EQ(res.ABLoadProgress(), 1);
+  EXPECT_EQ(res.LoadAsset<Node>("HINT")->name, "Hint");
+  EXPECT_TRUE(res.LoadSkeleton("Hero_1")->FindAnimation("Idle"));
+  const Sprite* sliced = res.LoadSprite("Forest", true);
+  EXPECT_TRUE(sliced->IsSliced());
+  EXPECT_EQ(res.LoadSprite("forest"), sliced);
+
+  EXPECT_FALSE(res.LoadAsset<Node>("Forest"));
+  EXPECT_FALSE(res.LoadSprite("Desert"));
+  EXPECT_FALSE(res.LoadSprite("../abs/forest"));
+  EXPECT_THAT(errors, ElementsAre("Lost Asset: desert", "Lost Asset: ../abs/forest"));
+}
+
+TEST_F(Bundles, AreCopiedAgainOnlyWhenTheContentChanges) {
+  const Path copy = data / "cuts/Chapter_0_Cut_0_1.qcut";
+  Pack(kScript);
+  StartGame();
+  WriteFile(copy, "kept");
+  Pack(kScript);
+  EXPECT_EQ(StartGame().ABLoadProgress(), 1);
+  EXPECT_EQ(ReadFile(copy), "kept");
+
+  Pack("ver=0\n@5 Einvoke shake(2)");
+  EXPECT_EQ(StartGame().ABLoadProgress(), 1);
+  EXPECT_THAT(ReadFile(copy), HasSubstr("shake(2)"));
+}
+
+TEST_F(Bundles, AMissingOneIsReportedAndTheRestAreCopied) {
+  Pack(kScript);
+  remove(shipped / "ABs/Android/forest");
+  ResMgr& res = StartGame();
+  EXPECT_LT(res.ABLoadProgress(), 1);
+  EXPECT_TRUE(res.LoadAsset<Node>("Hint"));
+  EXPECT_THAT(errors, ElementsAre(HasSubstr("Did not find ")));
+}
+
+TEST_F(Bundles, MistakesInScriptsNameTheirLines) {
+  WriteFile(folder.path / "cuts/Other/a.qcut", "ver=0\n\n@0 Dance");
+  Pack(R"(ver=0
+          @0 Einvoke shake
+          @0 Aspine_play fox:Idle
+          @1 Eactor_spine fox:root:Hero_2
+          @2 fmod_playOne event:/none)");
+  EXPECT_THAT(mistakes, ElementsAre(HasSubstr("Cut_0_1.qcut:2: error: Bind failed: [shake] not found"),
+                                    HasSubstr(":3: error: the actor fox"), HasSubstr("Hero_2"),
+                                    HasSubstr(":5: error: there is no sound:event:/none"),
+                                    HasSubstr("a.qcut:1: error: a script belongs"),
+                                    HasSubstr("a.qcut:3: error: unexpected token")));
+}
+
+}  // namespace
+}  // namespace quennet
