@@ -11,7 +11,8 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 
 struct CutPlayer : testing::Test, Stage {
-  CutPlayer() : Stage({{"rig:Card", R"(<rig><skin name="red"/><animation name="Idle" length="1"/></rig>)"}}) {
+  CutPlayer()
+      : Stage(Archive::Entries{{"rig:Card", R"(<rig><skin name="red"/><animation name="Idle" length="1"/></rig>)"}}) {
     mgr.cardSpine = Resources::Get().LoadRig("Card");
     mgr.commands.Add("say", [this](const std::string& text) { said += text; });
     mgr.commands.Add("say", [this](float a, float b) { said += fmt::format("{}", a - b); });

@@ -39,7 +39,7 @@ TEST_F(TweenTest, ClipsPlayInTurnAndTheTaskEndsAnUpdateLater) {
   Step();
   EXPECT_EQ(node->localScale, Vec3(3, 3, 1));
   EXPECT_EQ(ended, 0);
-  EXPECT_THAT(task->ToString(), testing::StartsWith("[2/2][tests/framework/tween_test.cpp:"));
+  EXPECT_THAT(task->ToString(), testing::MatchesRegex(R"(\[2/2\]\[.*tween_test.cpp:[0-9]+\])"));
   Step(2);
   EXPECT_EQ(ended, 1);
   EXPECT_FALSE(IsRunning(task));

@@ -2,6 +2,7 @@
 #include "base/error.h"
 #include "base/numbers.h"
 #include "base/text.h"
+#include "framework/resources/assets_path.h"
 #include "game/events/event_script.h"
 #include "pack/event_source.h"
 #include "pack/sheets.h"
@@ -53,58 +54,41 @@ class EventCheck {
   void CheckCommand(const EventCommand& command, const Place& place) {
     const std::string& argument = command.argument;
     switch (command.kind) {
-      case Kind::Chara:
-        return packer.RequireBundle(ResourceKind::Sprite, "EventCharacter_" + argument, place);
-      case Kind::Bg:
-        return packer.RequireBundle(ResourceKind::Sprite, "EventBG_" + argument, place);
+      case Kind::Chara: return packer.RequireBundle(ResourceKind::Sprite, "EventCharacter_" + argument, place);
+      case Kind::Bg: return packer.RequireBundle(ResourceKind::Sprite, "EventBG_" + argument, place);
       case Kind::Btn1:
       case Kind::Btn2:
-      case Kind::Btn3:
-        return CheckButton(argument);
+      case Kind::Btn3: return CheckButton(argument);
       case Kind::BlackFull:
       case Kind::DialogActive:
       case Kind::CharaActive:
-      case Kind::BgShade:
-        return RequireOneOf(argument, "0 1");
-      case Kind::Item:
-        return CheckItem(EventItem(argument));
-      case Kind::GetItem:
-        return RequireItem();
+      case Kind::BgShade: return RequireOneOf(argument, "0 1");
+      case Kind::Item: return CheckItem(EventItem(argument));
+      case Kind::GetItem: return RequireItem();
       case Kind::AddLove:
       case Kind::Delay:
-      case Kind::CamShake:
-        ParseFloat(argument);
-        return;
+      case Kind::CamShake: ParseFloat(argument); return;
       case Kind::Sfx:
       case Kind::Bgm:
       case Kind::Amb:
         if (!argument.empty()) packer.Require(ResourceKind::Sound, argument, place);
         return;
-      case Kind::Go:
-        return RequireJump(ParseInt(argument));
-      case Kind::Vfx:
-        return CheckAnimation(EventEffectTarget(argument).name, place);
-      case Kind::ObjVfx:
-        return CheckObject(EventEffectTarget(argument).name, place);
-      case Kind::EndPlayCutScene:
-        return CheckEndAction(argument, place);
-      case Kind::SavePoint:
-        return RequireStart(ParseInt(Replace(argument, "temp$", "")));
-      case Kind::Operate:
-        return RequireOneOf(argument, "return giftPanel showFightUIThenDrawCards");
+      case Kind::Go: return RequireJump(ParseInt(argument));
+      case Kind::Vfx: return CheckAnimation(EventEffectTarget(argument).name, place);
+      case Kind::ObjVfx: return CheckObject(EventEffectTarget(argument).name, place);
+      case Kind::EndPlayCutScene: return CheckEndAction(argument, place);
+      case Kind::SavePoint: return RequireStart(ParseInt(Replace(argument, "temp$", "")));
+      case Kind::Operate: return RequireOneOf(argument, "return giftPanel showFightUIThenDrawCards");
       case Kind::SpineEffect:
         return RequireOneOf(argument, "showGold showBlood showSword showLight showLight2 purpleLight closeEffect");
-      case Kind::MapEffect:
-        return RequireOneOf(argument, "hideButter");
+      case Kind::MapEffect: return RequireOneOf(argument, "hideButter");
       case Kind::CharaEffect:
         return RequireOneOf(argument,
                             "shake showDark showFromDark dark show hide startBreath stopBreath question amazed "
                             "speechless angry laugh");
-      case Kind::UnlockRune:
-        return RequireRune(ParseInt(argument));
+      case Kind::UnlockRune: return RequireRune(ParseInt(argument));
       case Kind::Name:
-      case Kind::DialogBind:
-        return;
+      case Kind::DialogBind: return;
     }
   }
 
@@ -137,7 +121,8 @@ class EventCheck {
   void CheckEndAction(const std::string& action, const Place& place) const {
     if (action.starts_with("battle#")) return RequireRow("StageConfig", Replace(action, "battle#", ""));
     if (action.starts_with("shop#")) return RequireOneOf(action, "shop#1 shop#2 shop#3");
-    if (!action.starts_with("key#")) packer.Require(ResourceKind::Text, action, place);
+    if (action.starts_with("key#") || packer.files.contains(action + AssetsPath::kCutSuffix)) return;
+    packer.Mistake(place, "there is no cut-scene " + action);
   }
 
   void RequireItem() const {
@@ -145,7 +130,8 @@ class EventCheck {
   }
 
   void RequireStart(int row) const {
-    if (!event.rows.Contains(row) || !event.rows.Contains(row + 1)) Fail("a start needs the rows {} and {}", row, row + 1);
+    if (!event.rows.Contains(row) || !event.rows.Contains(row + 1))
+      Fail("a start needs the rows {} and {}", row, row + 1);
   }
 
   void RequireJump(int row) const {
