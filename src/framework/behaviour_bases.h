@@ -39,7 +39,7 @@ class BaseSingletonComponent {
  public:
   static T& Instance() {
     if constexpr (!std::is_default_constructible_v<T> && requires { new T(); }) {
-      if (!mInstance) mInstance.reset(new T());
+      if (!mInstance) mInstance = new T();
       return *mInstance;
     } else {
       Fail("Non-public ctor() not found!");
@@ -47,7 +47,8 @@ class BaseSingletonComponent {
   }
 
  private:
-  static inline std::unique_ptr<T> mInstance;
+  /// Never deleted: at exit, what its destructor needs may be gone already.
+  static inline T* mInstance = nullptr;
 };
 
 /// A component whose `OnStart` and `OnUpdate` do nothing until they are overridden.
