@@ -1,0 +1,48 @@
+#include <gmock/gmock.h>
+
+#include "engine/platform/gl_renderer.h"
+#include "engine/scene/scene.h"
+#include "engine/services/application.h"
+#include "support/test_engine.h"
+
+namespace quennet {
+namespace {
+
+// 230 pixels high, so that a unit is ten pixels.
+constexpr const char* kScene = R"(<node>
+  <node name="stage" pos="0 0 -10"><Camera backgroundColor="#00f"/></node>
+  <node name="near" pos="0 0 -1"><SpriteRenderer sprite="flag" color="#0f0"/></node>
+  <node name="far" pos="0 0 1"><SpriteRenderer sprite="flag"/></node>
+  <node name="camera" pos="0 0 -10"><Camera orthographic="true"/></node>
+  <node name="ui"><Canvas camera="../camera"/>
+    <node name="flat" at="0 8" size="4 4" scale="1 1 0"><Image sprite="flag"/></node>
+    <node name="window" at="0 -8" size="2 2"><Mask/><CanvasGroup alpha="0.5"/>
+      <node name="large" size="6 6"><Image color="#f00"/></node>
+    </node>
+  </node></node>)";
+
+/// White above and red below.
+constexpr const char* kFlag = R"(-100 -100 200 200 0 0 0 0
+<svg xmlns="http://www.w3.org/2000/svg" viewBox="-100 -100 200 200">
+<rect x="-100" y="-100" width="200" height="100" fill="#fff"/><rect x="-100" width="200" height="100" fill="#f00"/></svg>)";
+
+TEST(Drawing, PixelsAreWhereTheSceneSaysTheyAre) {
+  TestEngine engine({{"template:Scene", kScene}, {"sprite:flag", kFlag}});
+  Screen::Get().width = 120;
+  Screen::Get().height = 230;
+  Scene::Get().Load("Scene");
+  engine.Step();
+  ASSERT_THAT(Application::Get().Screenshot(), testing::StartsWith("\x89PNG"));
+
+  // The screenshot has left its context current.
+  const Bitmap picture = GlRenderer().Capture();
+  const auto at = [&](int x, int y) { return picture.pixels[(115 - y) * 120 + 60 + x] & 0xFFFFFF; };
+  EXPECT_EQ(at(0, 10), 0x00FF00u) << "the nearer sprite covers the farther";
+  EXPECT_EQ(at(0, 90), 0xFFFFFFu);
+  EXPECT_EQ(at(0, 70), 0xFF0000u);
+  EXPECT_EQ(at(0, -80), 0x80007Fu) << "the group's alpha applies";
+  EXPECT_EQ(at(15, -80), 0x0000FFu) << "the mask clips";
+}
+
+}  // namespace
+}  // namespace quennet

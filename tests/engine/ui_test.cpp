@@ -1,0 +1,140 @@
+#include <gmock/gmock.h>
+
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene.h"
+#include "engine/text/text.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/scroll_view.h"
+#include "support/test_engine.h"
+
+namespace quennet {
+namespace {
+
+using testing::ElementsAre;
+using enum InputEvent::Type;
+
+constexpr const char* kScreen = R"(<node>
+  <node name="camera" pos="0 0 -10"><Camera orthographic="true"/></node>
+  <node name="ui"><Canvas camera="../camera"/><CanvasGroup/>
+    <node name="left" at="-2 8" size="2 2" scale="1 1 0"><Image/><Finger/></node>
+    <node name="right" at="2 8" size="2 2"><Image/><Finger/></node>
+    <node name="slider" at="0 5" size="10 1"><Image/><Slider/></node>
+    <node name="field" at="0 -8" size="10 1"><Image/><InputField characterLimit="3"/></node>
+    <node name="list" size="6 4"><Image/><Mask/><ScrollView content="rows" inertia="false"/>
+      <node name="rows" at="top" pivot="top" stretch="x"><LayoutGroup spacing="1" fitHeight="true"/>
+        <node name="first" size="5 3"><Image/><Button/></node>
+        <node name="hidden" size="5 3" active="false"/>
+        <node name="last" size="5 3"><Image/><Button/></node>
+      </node>
+    </node>
+  </node></node>)";
+
+class UiTest : public testing::Test {
+ protected:
+  struct Finger : Component, PressHandler, EnterHandler {
+    void Note(const char* what) { heard.Add(node->name + " " + what + (Input::Get().IsHeld() ? " held" : "")); }
+    void OnPointerEnter(const PointerEvent&) override { Note("enter"); }
+    void OnPointerExit(const PointerEvent&) override { Note("exit"); }
+    void OnPointerDown(const PointerEvent&) override { Note("down"); }
+    void OnPointerUp(const PointerEvent&) override { Note("up"); }
+    void OnPointerClick(const PointerEvent&) override { Note("click"); }
+  };
+
+  void SetUp() override {
+    heard.Clear();
+    Scene::Get().componentTypes.Add<Finger>("Finger");
+    Scene::Get().Load("Screen");
+    ui = Scene::Get().TryFind("ui");
+    for (const Ref<Button>& button : ui->AllInTree<Button>())
+      button->onClick.Add([button] { heard.Add(button->node->name); });
+    engine.Step();
+  }
+
+  void Send(InputEvent::Type type, Vec2 point) {
+    Input::Get().Post({type, CanvasCameraOf(*ui).WorldToScreenPoint({point, 0})});
+    engine.Step();
+  }
+  void Tap(Vec2 point) {
+    Send(PointerDown, point);
+    Send(PointerUp, point);
+  }
+
+  static inline List<std::string> heard;
+  TestEngine engine{{{"template:Screen", kScreen}}};
+  Ref<Node> ui;
+};
+
+TEST_F(UiTest, TheMouseActsAsAFinger) {
+  Send(PointerMove, {2, 8});
+  Send(PointerDown, {-2, 8});
+  Send(PointerMove, {2, 8});
+  Send(PointerUp, {2, 8});
+  EXPECT_THAT(heard, ElementsAre("left enter held", "left down held", "left exit held", "right enter held", "left up",
+                                 "right exit"));
+}
+
+TEST_F(UiTest, AClickWithinOneFrameIsNotLost) {
+  const Vec2 point = CanvasCameraOf(*ui).WorldToScreenPoint({0, 1, 0});
+  for (const InputEvent::Type type : {PointerDown, PointerUp}) Input::Get().Post({type, point});
+  Input::Get().Post({PointerMove, {0, 0}});
+  engine.Step(3);
+  EXPECT_THAT(heard, ElementsAre("first"));
+}
+
+TEST_F(UiTest, ListsClipScrollAndTakeDragsFromTheirButtons) {
+  EXPECT_EQ(ui->Find("list/rows")->Size(), Vec2(6, 7));
+  Tap({0, -3});
+  Send(PointerDown, {0, -0.5f});
+  Send(PointerMove, {0, 9});
+  Send(PointerUp, {0, 1});
+  EXPECT_THAT(heard, testing::Not(testing::Contains("first")));
+  EXPECT_THAT(heard, testing::Not(testing::Contains("last")));
+
+  heard.Clear();
+  Input::Get().Post({.type = Wheel, .position = CanvasCameraOf(*ui).WorldToScreenPoint(Vec3(0)), .wheel = -20});
+  engine.Step();
+  EXPECT_NEAR(ui->Find("list/rows")->anchoredPosition.y, 3, 0.001f);
+  Tap({0, -1});
+  ui->Get<CanvasGroup>()->interactable = false;
+  Tap({0, -1});
+  EXPECT_THAT(heard, ElementsAre("last"));
+}
+
+TEST_F(UiTest, SlidersAndFieldsTakeValues) {
+  Tap({2.5f, 5});
+  EXPECT_NEAR(ui->Get<Slider>("slider")->Value(), 0.75f, 0.001f);
+
+  const Ref<InputField> field = ui->Get<InputField>("field");
+  field->onEndEdit.Add([](const std::string& value) { heard.Add(value); });
+  Tap({0, -8});
+  Input::Get().Post({.type = InputEvent::Type::Text, .text = "aé单x"});
+  engine.Step();
+  Input::Get().Post({.type = KeyDown, .key = Key::Backspace});
+  Tap({0, -10});
+  EXPECT_THAT(heard, ElementsAre("aé"));
+}
+
+TEST_F(UiTest, TextWrapsShrinksAndKnowsItsSize) {
+  const Ref<quennet::Text> label = Node::Create("label", ui)->Add<quennet::Text>();
+  label->text = "Gains <color=#f00><b>+2</b> combo</color> if HP < 5 <size=50%>and</size> <nothing> else";
+  EXPECT_EQ(label->PlainText(), "Gains +2 combo if HP < 5 and <nothing> else");
+
+  const float oneLine = label->PreferredHeight();
+  label->node->sizeDelta = {label->PreferredWidth() * 0.7f, oneLine};
+  EXPECT_NEAR(label->PreferredHeight(), 2 * oneLine, 0.01f);
+  EXPECT_FALSE(label->Overflows());
+  label->minSize = label->fontSize;
+  EXPECT_TRUE(label->Overflows());
+
+  for (const char* text : {"简体中文", "日本語かな", "한국어", "Tiếng Việt", "မြန်မာ", "ລາວ", "Українська", "ไทย",
+                           "हिन्दी", "ខ្មែរ", "العربية"}) {
+    label->text = text;
+    EXPECT_FALSE(label->LacksGlyphs()) << text;
+  }
+}
+
+}  // namespace
+}  // namespace quennet
