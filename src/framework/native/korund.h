@@ -14,6 +14,9 @@ namespace quennet::Korund {
 
 using namespace korund;  // NOLINT(google-build-using-namespace)
 using korund::korund_rune_rollOne;
+// The game has types of these two names as well.
+using korund::RuneRare;
+using korund::RuneType;
 using native::Log_Flags;
 using native::Log_Info;
 using native::LoggerDelegate;

@@ -3,7 +3,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "game/battle/pairs.h"
-#include "game/collection/abyss_config.h"
+#include "game/collection/abyss/abyss_config.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
 #include "game/data/card_data.h"
@@ -207,7 +207,7 @@ void ReadStage(GameMain& game, const Fields& fields) {
   game.mapHero->path_playerNowPoint = ParseHexPoint(fields[5], fields[6]);
   if (fields.HasIndex(7)) {
     AbyssConfig& abyss = *game.abyss;
-    NOW_ABYSS_LEVEL = abyss.nowLv = ParseInt(fields[7]);
+    abyss.nowAbyssLevel = abyss.nowLv = ParseInt(fields[7]);
     abyss.nowPlatform = ParseInt(fields[8]);
     abyss.enemyKilled = ParseInt(fields[9]);
     abyss.Load(fields[10]);

@@ -11,7 +11,7 @@
 #include "game/core/game_main.h"
 #include "game/data/local_string.h"
 #include "game/data/local_tmp.h"
-#include "game/online/account.h"
+#include "game/online/account/user_mgr.h"
 
 namespace quennet {
 namespace {
@@ -67,7 +67,7 @@ void Localization::RefreshLocalization(Ref<Node> father) {
   Text::SetLanguage(std::string(kLanguageCodes.at(Number(localizationType))));
   for (const Ref<LocalTmp>& text : AllUnder<LocalTmp>(father)) text->RefreshStr();
   for (const Ref<LocalSprite>& picture : AllUnder<LocalSprite>(father)) picture->RefreshSpr();
-  ++LOGIN_GENERATION;
+  ++YorvuUserMgr::Instance()->_loginGeneration;
 }
 
 std::string StaticConfig::GetStr(std::string_view key) {
