@@ -148,6 +148,9 @@ class List {
 
   /// The plain vector, for libraries and for inner loops that do not change it.
   const std::vector<T>& Items() const { return items; }
+  // What the standard library and the test matchers ask of a container.
+  size_t size() const { return items.size(); }
+  bool empty() const { return items.empty(); }
   iterator begin() { return {this, 0}; }
   iterator end() { return {this, Count()}; }
   const_iterator begin() const { return {this, 0}; }
