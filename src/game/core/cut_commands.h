@@ -34,6 +34,8 @@ class CutCommands : public Topic {
   void featherVFXLight();
 
  private:
+  static void AddEffectCommands(CutCommandTable& table);
+
   Ref<Node> featherVFXObj;
 };
 

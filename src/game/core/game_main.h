@@ -125,6 +125,8 @@ class GameMain : public Component {
   /// The controller of the loaded scene.
   static inline Ref<GameMain> instance;
 
+  /// False when the scene or the data is damaged; the log then says how, and nothing runs.
+  bool loaded = false;
   bool HasStart = false;
   /// The speed that the player has chosen: 1, 1.5 or 2.
   float timeSpeed = 1;

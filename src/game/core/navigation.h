@@ -48,6 +48,9 @@ class Navigation : public Topic {
   void OpenLoading(bool open);
   void OpenConfig(bool open, ConfigType configType = ConfigType::skill, bool showTop = true);
 
+  /// Plays a story cut-scene once for each profile, which remembers it by `key`.
+  void TutorialTri(const std::string& key, const std::string& cutScene);
+
   /// The visible panel is last.
   List<UIType> uiStack;
 

@@ -1,12 +1,13 @@
 // The life of the player's profile: its load, the daily check, and its ties to the rest of the game.
 #pragma once
 
+#include <string>
+
 #include "game/core/topic.h"
 
 namespace quennet {
 
 class PlayerData;
-enum class SaveType_Player;
 
 class Profile : public Topic {
  public:
@@ -19,8 +20,14 @@ class Profile : public Topic {
   /// On a new day: counts it and tops the daily tickets up.
   void LoginNewDateCheck();
 
-  /// Folds one section into the profile's entries, or unfolds it from them. Throws when the entries are damaged.
-  void SaveLoadPlayerFile(bool isSave, SaveType_Player saveType, PlayerData& playerData, bool loadOnly);
+  /// Moves the containers of the profile, the rune bag and the tasks into the profile's entries (profile_sections.cpp).
+  void FoldSections(PlayerData& playerData);
+  /// The way back, which also adds the entries of a new profile. What cannot be read is left out, and the result is
+  /// then false.
+  bool UnfoldSections(PlayerData& playerData, bool loadOnly);
+  /// Keeps a damaged profile's text aside, and tells the player.
+  void ReportDamage(const std::string& text);
+
   /// Wipes the stored run, profile and mail. The live profile stays.
   static void ClearLocal_LoginAccountData();
   /// Copies the currencies that the server holds into the item bag.

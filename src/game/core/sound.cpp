@@ -3,6 +3,7 @@
 #include "engine/scene/scene.h"
 #include "engine/services/prefs.h"
 #include "engine/services/resources.h"
+#include "framework/sfx.h"
 #include "game/core/game_main.h"
 
 namespace quennet {
@@ -83,7 +84,7 @@ void Sound::SetBgmVolume(float volume) {
 }
 
 void Sound::SetSfxVolume(float volume) {
-  volume_sfx = volume;
+  SfxMgr::Instance()->volume_sfx = volume_sfx = volume;
   Prefs::Get().SetFloat(kSfxVolumeKey, volume);
 }
 

@@ -1,0 +1,92 @@
+#include "game/core/main_loop.h"
+
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/services/prefs.h"
+#include "engine/services/time.h"
+#include "framework/cutscene/cut_scene_mgr.h"
+#include "game/battle/card_views.h"
+#include "game/battle/damage_performance.h"
+#include "game/battle/enemy_view.h"
+#include "game/battle/fight.h"
+#include "game/battle/replay.h"
+#include "game/core/game_main.h"
+#include "game/core/navigation.h"
+#include "game/core/player_data.h"
+#include "game/core/popups.h"
+#include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
+#include "game/core/screen_fit.h"
+#include "game/core/stage_camera.h"
+#include "game/data/local_string.h"
+#include "game/map/map_hero.h"
+#include "game/online/account/user_mgr.h"
+#include "game/runes/rune_bar.h"
+#include "game/shell/tutorial.h"
+
+namespace quennet {
+namespace {
+
+constexpr float kMapClickRepeatSeconds = 0.1f;
+constexpr float kTapReach = 100;
+
+const char* MessageKey(Prefs::Trouble trouble) {
+  if (trouble == Prefs::Trouble::RestoredFromBackup) return "save_restoredFromBackup";
+  return trouble == Prefs::Trouble::StartedAfresh ? "save_startedAfresh" : "save_cannotWrite";
+}
+
+}  // namespace
+
+void MainLoop::Update(float deltaTime) {
+  game.screenFit->UpdateScreenFit();
+  game.cardViews->UpdateCardItem(deltaTime);
+  game.runeBar->UpdateUpBarRune(deltaTime);
+  game.fight->UpdateOnStartFight();
+  game.performance->UpdateDmgPerform(deltaTime);
+  game.enemy->UpdateEnemyHpBar(deltaTime);
+  game.replay->UpdatePlayBack(deltaTime);
+  game.camera->UpdateCam();
+
+  if (game.roots->stage_fight) {
+    UpdateFightInput();
+  } else {
+    UpdateMapInput(deltaTime);
+  }
+  game.tutorial->Update(Time::Get().unscaledDeltaTime);
+  game.mapHero->Map_UpdatePlayerMove(deltaTime);
+
+  YorvuUserMgr::Instance()->UpdatePeriodicSync();
+  newVersionNotice.Update();
+  ReportStorageTrouble();
+}
+
+void MainLoop::UpdateMapInput(float deltaTime) {
+  const Input& input = Input::Get();
+  if (clickGridCd > 0) clickGridCd -= deltaTime;
+  if (clickGridCd <= 0 && input.IsHeld()) {
+    clickGridCd = kMapClickRepeatSeconds;
+    game.mapHero->Map_ClickMapGrid(false);
+  }
+  if (input.WentDown()) {
+    clickGridCd = kMapClickRepeatSeconds;
+    game.mapHero->Map_ClickMapGrid(true);
+  }
+}
+
+/// A tap on the hero lists the hero's skills.
+void MainLoop::UpdateFightInput() {
+  const Input& input = Input::Get();
+  if (!input.WentDown() || game.performance->IsInDmgPerformace() || !game.playerData->CharaOpen()) return;
+  if (GameMain::IsPointerOverUIObject(input.pointerPosition) || CutSceneMgr::Instance()->Playing()) return;
+
+  const List<RaycastHit> hits = RaycastAll(game.roots->stageCam->ScreenPointToRay(input.pointerPosition), kTapReach);
+  if (hits.Any([this](const RaycastHit& hit) { return hit.node == game.roots->map_player; })) {
+    game.navigation->OpenCharaDetail_skill(true, game.run->nowCharaId);
+  }
+}
+
+void MainLoop::ReportStorageTrouble() {
+  if (const auto trouble = Prefs::Get().TakeTrouble()) game.popups->Tell(Tr(MessageKey(*trouble)));
+}
+
+}  // namespace quennet

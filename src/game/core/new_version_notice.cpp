@@ -1,0 +1,31 @@
+#include "game/core/new_version_notice.h"
+
+#include "engine/scene/scene.h"
+#include "engine/services/application.h"
+#include "framework/resources/game_build_so.h"
+#include "game/core/ui_helpers.h"
+#include "game/online/account/user_mgr.h"
+
+namespace quennet {
+namespace {
+
+constexpr int kForcedUpdate = 2;
+
+}  // namespace
+
+NewVersionNotice::NewVersionNotice() { Bind(serverNotificationPanel, "serverNotificationPanel"); }
+
+void NewVersionNotice::Init() {
+  const std::string storePage = GameBuildSo::Instance()->storePageLink;
+  const Ref<Node> link = Show(serverNotificationPanel, "newVersion/bg/tmp", !storePage.empty());
+  OnClick(link, "", [storePage] { Application::Get().OpenUrl(storePage); });
+  OnClick(serverNotificationPanel, "fallback", [panel = serverNotificationPanel] {
+    if (YorvuUserMgr::Instance()->_gameHasNewVersion < kForcedUpdate) panel->SetActive(false);
+  });
+}
+
+void NewVersionNotice::Update() {
+  if (std::exchange(YorvuUserMgr::Instance()->_shouldNotifyNewVersion, false)) FadeIn(serverNotificationPanel);
+}
+
+}  // namespace quennet

@@ -1,0 +1,143 @@
+#include "game/core/popups.h"
+
+#include "base/text.h"
+#include "engine/scene/scene.h"
+#include "engine/services/application.h"
+#include "engine/services/resources.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout.h"
+#include "framework/pool_mgr.h"
+#include "framework/tween/do_tween_config.h"
+#include "game/core/actor_assets.h"
+#include "game/core/game_main.h"
+#include "game/core/scene_roots.h"
+#include "game/core/sound.h"
+#include "game/core/ui_helpers.h"
+#include "game/data/localization.h"
+
+namespace quennet {
+namespace {
+
+constexpr float kPopInSeconds = 0.1f;
+constexpr float kPopOutSeconds = 0.2f;
+/// How long a scene switch keeps the screen covered.
+constexpr float kCoveredSeconds = 0.1f;
+
+constexpr const char* kBackdrop = "BlackImg";
+// The layout names its buttons the other way round.
+constexpr const char* kConfirmButton = "detail/confirm_cancel/cancel";
+constexpr const char* kCancelButton = "detail/confirm_cancel/confirm";
+
+void Close(Ref<Node> popup) {
+  for (const char* button : {kBackdrop, kConfirmButton, kCancelButton}) OnClick(popup, button, {});
+  DoTweenConfig::DoScale(popup->Find("detail"), popup->localScale, {0, 0}, kPopOutSeconds,
+                         EaseType::AcDecelerateStrongly, [popup] { popup->SetActive(false); });
+}
+
+void SetUpButton(Ref<Node> popup, const char* path, const std::string& label, const Action& callback, bool closes) {
+  const Ref<Node> button = Show(popup, path, callback != nullptr);
+  SetText(button, "Text", label);
+  OnTap(button, "", [popup, callback, closes] {
+    // Closing comes first, so that a callback that fails cannot leave the pop-up in the way.
+    if (closes) Close(popup);
+    Invoke(callback);
+  });
+}
+
+void SetUpButtons(Ref<Node> popup, const HintPopwindow& hint) {
+  const bool bothClose = hint.isBlock && !hint.closeOnConfirm && !hint.closeOnCancel;
+  SetUpButton(popup, kCancelButton, hint.cancelTxt == "No" ? Tr("ui_cancel") : hint.cancelTxt, hint.cancelCallback,
+              hint.closeOnCancel || bothClose);
+  SetUpButton(popup, kConfirmButton, hint.confirmTxt == "Yes" ? Tr("ui_confirm") : hint.confirmTxt,
+              hint.confirmCallback, hint.closeOnConfirm || bothClose);
+  Show(popup, "detail/confirm_cancel", hint.confirmCallback || hint.cancelCallback);
+  OnClick(popup, kBackdrop, hint.isBlock ? Action() : [popup] { Close(popup); });
+}
+
+void SetUpLink(Ref<Node> link, const std::string& href) {
+  link->SetActive(!href.empty());
+  if (href.empty()) return;
+  const List<std::string> parts = Split(href, '#');
+  SetText(link, "", parts[0]);
+  OnClick(link, "", [address = parts[1]] {
+    if (!address.empty()) Application::Get().OpenUrl(address);
+  });
+}
+
+void SetUpTexts(Ref<Node> detail, const HintPopwindow& hint) {
+  const std::string title = hint.title.empty() ? Tr("ui_popwin_hint") : hint.title;
+  SetText(Show(detail, "Title", !title.empty()), "title", title);
+  Show(detail, "bar", title.empty());
+  SetText(Show(detail, "statement", !hint.descBefore.empty()), "Text", hint.descBefore);
+  SetUpLink(detail->Find("statement/href"), hint.href);
+  Show(detail, "downward", !hint.descAfter.empty());
+  SetText(Show(detail, "statement_levelup", !hint.descAfter.empty()), "Text", hint.descAfter);
+}
+
+/// From 0, where the scene is clear, to 1, where it is covered.
+void SetWipe(Ref<Image> visual, float cover) {
+  visual->material.SetFloat("_Scale", cover * 100);
+  visual->material.SetFloat("_Black", std::max(cover * 2 - 1, 0.f));
+}
+
+}  // namespace
+
+Popups::Popups(GameMain& game) : Topic(game) { Bind(root_sceneSwitch, "root_sceneSwitch"); }
+
+Ref<Node> Popups::CallHintPopwindow(HintPopwindow hint) {
+  const Ref<Node> popup = PoolMgr::Of(LoadPrefabAB("hint_popout_window"))->Usable(game.roots->PopoutWindowLayer)->node;
+  popup->SetAsLastSibling();
+  const Ref<Node> detail = popup->Find("detail");
+  SetUpTexts(detail, hint);
+  SetUpButtons(popup, hint);
+  RebuildLayout(detail);
+
+  detail->SetScale(1);
+  if (!hint.isBlock) DoTweenConfig::DoScale(detail, {0, 0}, {1, 1}, kPopInSeconds);
+  return popup;
+}
+
+void Popups::Tell(std::string message, Action onClose) {
+  CallHintPopwindow({.descBefore = std::move(message), .confirmCallback = [onClose] { Invoke(onClose); }, .isBlock = true});
+}
+
+void Popups::OpenTempPopHint(bool open, const std::string& info, TempPopHint style) {
+  if (!open) {
+    if (ui_TempPopHint_root) FadeOutAndDestroy(ui_TempPopHint_root);
+    return;
+  }
+
+  const Ref<Node> toast = Instantiate(Resources::Get().LoadTemplate("UI/Panel/TempHint"), game.roots->uiRoot);
+  ui_TempPopHint_root = toast;
+  const Ref<Node> red = Show(toast, "red", style == TempPopHint::red);
+  const Ref<Node> purple = Show(toast, "purple", style == TempPopHint::purple);
+  const Ref<Node> face = style == TempPopHint::purple ? purple : red;
+  SetText(face, "ctn/tmp", info);
+
+  const Ref<Button> button = OnTap(face, "btn", [toast] { FadeOutAndDestroy(toast); });
+  button->interactable = false;
+  FadeIn(toast, [button] {
+    if (button) button->interactable = true;
+  });
+  game.localization->RefreshLocalization(toast);
+}
+
+void Popups::MakeSceneSwitch(float durTime, Action onInvoke) {
+  const float half = durTime * 0.5f;
+  const Ref<Image> visual = root_sceneSwitch->Get<Image>("visual");
+  PlaySfx("event:/sfx/sfx_sceneTrans");
+  root_sceneSwitch->SetActive(true);
+  SetWipe(visual, 0);
+
+  const auto cover = [visual](DoTweenClip& clip) { SetWipe(visual, Ease(EaseType::AccelerateStrongly, clip.Progress())); };
+  const auto uncover = [visual](DoTweenClip& clip) {
+    SetWipe(visual, 1 - Ease(EaseType::DecelerateStrongly, clip.Progress()));
+  };
+  DoTweenConfig::DoUpdate(game.node, cover, half, std::move(onInvoke));
+  DoTweenConfig::DoDelay(game.node, half + kCoveredSeconds, [=, this] {
+    DoTweenConfig::DoUpdate(game.node, uncover, half, [this] { root_sceneSwitch->SetActive(false); });
+  });
+}
+
+}  // namespace quennet

@@ -1,0 +1,128 @@
+#include "game/core/screen_fit.h"
+
+#include "engine/render/camera.h"
+#include "engine/scene/scene.h"
+#include "engine/services/application.h"
+#include "engine/ui/controls.h"
+#include "game/battle/enemy_view.h"
+#include "game/battle/score_board.h"
+#include "game/core/game_main.h"
+#include "game/core/scene_roots.h"
+#include "game/core/town_bars.h"
+#include "game/events/event_choices.h"
+#include "game/events/event_view.h"
+#include "game/map/status_bars.h"
+#include "game/map/treasure_panel.h"
+#include "game/runes/rune_bar.h"
+#include "game/runes/rune_detail.h"
+#include "game/shell/config_window.h"
+#include "game/shell/widgets/layout_widgets.h"
+#include "game/shops/rune_shop_panel.h"
+
+namespace quennet {
+namespace {
+
+constexpr int kHeightInUnits = 23;
+constexpr float kDesignedWidth = 12.5f;
+constexpr float kLargestScale = 1.25f;
+constexpr float kBarScalePerUnit = 0.0625f;
+constexpr float kLargestBarScale = 0.75f;
+/// The rune bar's distance from the left edge, on the map.
+constexpr float kRuneBarMargin = 0.25f;
+constexpr float kTownBarContentWidth = 10.47f;
+
+void Scale(std::initializer_list<Ref<Node>> nodes, float scale) {
+  for (const Ref<Node>& node : nodes) node->SetScale(scale);
+}
+
+}  // namespace
+
+ScreenMetrics::ScreenMetrics(int width, int height, float safeHeight) {
+  const auto unitPx = static_cast<float>(std::max(height / kHeightInUnits, 1));
+  uiWidth = static_cast<float>(width) / unitPx;
+  screenScale = std::min(uiWidth / kDesignedWidth, kLargestScale);
+  capped = std::min(screenScale, 1.f);
+  safeUnits = (static_cast<float>(height) - safeHeight) / unitPx;
+  barScale = std::min(uiWidth * kBarScalePerUnit, kLargestBarScale);
+}
+
+void ScreenFit::UpdateScreenFit() {
+  if (Screen::Get().Size() != lastScreenSize) RefreshScreenFit();
+}
+
+void ScreenFit::RefreshScreenFit() {
+  const Screen& screen = Screen::Get();
+  const ScreenMetrics metrics(screen.width, screen.height, screen.SafeArea().size.y);
+  lastScreenSize = screen.Size();
+  screenScale = metrics.screenScale;
+  if (!design) {
+    const RuneBar& bar = *game.runeBar;
+    design = Design{bar.root_rune->anchoredPosition.y, bar.root_talisman->anchoredPosition.x,
+                    bar.root_giftRune->anchoredPosition.x, game.statusBars->dungeonCtn_upBar->sizeDelta.y,
+                    game.townBars->mainTownCtn_upBar->sizeDelta.y};
+  }
+
+  ScalePanels(metrics);
+  PlaceRuneBars(metrics);
+  PlaceTopBars(metrics);
+  for (const Ref<SizeFitImg>& picture : Scene::Get().FindAll<SizeFitImg>()) picture->RefreshSize();
+}
+
+void ScreenFit::ScalePanels(const ScreenMetrics& metrics) {
+  const SceneRoots& roots = *game.roots;
+  ScoreBoard& board = *game.scoreBoard;
+  const Ref<Node> treasure = game.treasure->root_TreasureBox;
+
+  for (const Ref<Node>& button : roots.battleCtn->Find("midBar")->Children()) button->SetScale(metrics.screenScale);
+  Scale({board.root_dp_dmg, board.root_dp_combo, board.dp_mulSign, roots.mainTownCtn->Find("downBar"),
+         roots.mainTownCtn->Find("upBar/btn_quest")},
+        metrics.screenScale);
+  Scale({game.config->root_config->Find("content"), game.enemy->slider_enemyHp->node,
+         game.statusBars->dungeon_charaProfile, game.runeDetail->root_runeDesc, treasure->Find("hint"),
+         treasure->Find("ctn/titleBg"), game.eventView->event_hintClick, game.eventChoices->event_btn_right->node,
+         game.eventChoices->event_btn_left->node},
+        metrics.capped);
+  Scale({game.runeBar->root_rune, game.runeBar->root_talisman, roots.btn_config}, metrics.barScale);
+
+  board.root_pairType->sizeDelta.x = board.root_pairType_tmpMaxWidth = metrics.capped * kDesignedWidth;
+  if (game.runeShopPanel->root_shop) game.runeShopPanel->_refreshRootShopFit(metrics.capped);
+}
+
+void ScreenFit::PlaceRuneBars(const ScreenMetrics& metrics) {
+  const auto below = [&](float depth) { return metrics.barScale * -depth - metrics.safeUnits; };
+  const bool inFight = static_cast<bool>(game.roots->stage_fight);
+  root_rune_targetAP_battle = {metrics.uiWidth / kDesignedWidth * 2.2f, below(0.7f)};
+  if (!inFight) root_rune_targetAP = {kRuneBarMargin, below(0.3f)};
+  root_talisman_targetAP = {metrics.barScale * (design->talismanX - kRuneBarMargin) + kRuneBarMargin, below(0.3f)};
+  root_giftRune_targetAP = {design->giftRuneX, below(2.4f)};
+  _battleCtn_config_initialAP = {metrics.barScale * -0.35f, below(0.25f)};
+
+  const RuneBar& bar = *game.runeBar;
+  bar.root_rune->anchoredPosition = inFight ? root_rune_targetAP_battle : root_rune_targetAP;
+  bar.root_talisman->anchoredPosition = root_talisman_targetAP;
+  bar.root_giftRune->anchoredPosition = root_giftRune_targetAP;
+  game.roots->btn_config->anchoredPosition = _battleCtn_config_initialAP;
+
+  Vec2& description = game.runeDetail->root_runeDesc->anchoredPosition;
+  description.y = root_rune_targetAP.y - metrics.barScale * (bar.root_rune->sizeDelta.y + 0.3f);
+  game.runeDetail->root_runeDescAnchor = description;
+}
+
+void ScreenFit::PlaceTopBars(const ScreenMetrics& metrics) {
+  const float lowered = design->runeY - game.runeBar->root_rune->anchoredPosition.y;
+  const Ref<Node> townBar = game.townBars->mainTownCtn_upBar;
+  game.statusBars->dungeonCtn_upBar->sizeDelta.y = lowered + design->dungeonBarHeight - 0.55f;
+  townBar->sizeDelta.y = lowered + design->townBarHeight - 0.1f;
+  townBar->Find("ctn_up")->sizeDelta.x = metrics.screenScale * kTownBarContentWidth;
+}
+
+void ScreenFit::RefreshUIPlayerRectPos(Ref<Node> targetOverride, float worldUpOffset, float uiYOffset) {
+  const SceneRoots& roots = *game.roots;
+  const Node& target = targetOverride ? *targetOverride : *roots.map_player;
+  const Vec3 up = Normalized(target.InverseTransformVector(roots.stageCam->node->Up()));
+  const Vec3 onScreen = roots.stageCam->WorldToScreenPoint(target.TransformPoint(up * worldUpOffset));
+  roots.ui_playerRect->SetPosition(roots.uiCam->ScreenToWorldPoint(onScreen) + Vec3(0, uiYOffset, 0));
+  roots.ui_playerRect->localZ = 0;
+}
+
+}  // namespace quennet

@@ -1,0 +1,40 @@
+#include "game/core/town_bars.h"
+
+#include "engine/scene/scene.h"
+#include "engine/skeleton/skeleton.h"
+#include "engine/text/text.h"
+#include "engine/ui/image.h"
+#include "game/core/game_main.h"
+#include "game/core/navigation.h"
+#include "game/core/scene_roots.h"
+#include "game/core/ui_helpers.h"
+#include "game/shell/achieve_panel.h"
+
+namespace quennet {
+
+TownBars::TownBars(GameMain& game) : Topic(game) {
+  Ref<Node> town;
+  Bind(town, "mainTownCtn");
+  mainTownCtn_upBar = town->Find("upBar");
+
+  const Ref<Node> content = mainTownCtn_upBar->Find("ctn_up");
+  mainTownCtn_charaSpine = content->Get<Skeleton>("portrait/spine");
+  mainTownCtn_userLv_tmp = content->Get<Text>("mid/expBar/expIcon/lvlTmp");
+  mainTownCtn_userExp_tmp = content->Get<Text>("mid/expBar/expTmp");
+  mainTownCtn_userExp_bar = content->Get<Image>("mid/expBar/expFg");
+  mainTownCtn_item11_tmp = content->Get<Text>("mid/resBar/resR/tmp");
+  mainTownCtn_item5_tmp = content->Get<Text>("mid/resBar/resL/tmp");
+}
+
+void TownBars::Init() {
+  const Ref<Node> town = game.roots->mainTownCtn;
+  OnTap(town, "downBar/btns/btn_longQuest", [this] { game.navigation->OpenTargetUI(UIType::DailyTask); });
+  OnTap(town, "downBar/btns/btn_achieve", [this] { game.achievePanel->OpenAchieve(true); });
+  // The screen fit scales this button, so its content bounces instead.
+  OnClick(town, "upBar/btn_quest", [this, town] {
+    PressBounce(town->Find("upBar/btn_quest")->Child(0));
+    game.navigation->OpenTargetUI(UIType::SevenDaysTask);
+  });
+}
+
+}  // namespace quennet

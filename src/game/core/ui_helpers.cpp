@@ -1,0 +1,113 @@
+#include "game/core/ui_helpers.h"
+
+#include "engine/text/text.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/image.h"
+#include "framework/tween/do_tween_config.h"
+#include "game/core/game_main.h"
+#include "game/core/sound.h"
+
+namespace quennet {
+namespace {
+
+/// Remembers the fade that its panel is in.
+class PanelFade : public Component {
+ public:
+  void In(Action onEnd) {
+    Interrupt();
+    Start(0, 1, std::move(onEnd));
+  }
+
+  /// `remove` takes the panel away once it is invisible.
+  void Out(void (*remove)(Ref<Node>), Action onEnd) {
+    Interrupt();
+    closing = Group()->interactable;
+    Group()->interactable = false;
+    Start(Group()->alpha, 0, [self = Ref(this), remove, onEnd = std::move(onEnd)] {
+      if (self) {
+        self->Interrupt();
+        self->Group()->alpha = 1;
+        remove(self->node);
+      }
+      Invoke(onEnd);
+    });
+  }
+
+ private:
+  Ref<CanvasGroup> Group() const { return node->GetOrAdd<CanvasGroup>(); }
+
+  void Start(float from, float to, Action onEnd) {
+    task = DoTweenConfig::DoCanvasAlpha(Group(), from, to, kPanelFadeSeconds, EaseType::DecelerateStrongly, onEnd);
+  }
+
+  void Interrupt() {
+    DoTweenConfig::Stop(std::exchange(task, nullptr));
+    if (std::exchange(closing, false)) Group()->interactable = true;
+  }
+
+  Tween task;
+  /// A fade-out has switched the panel's controls off.
+  bool closing = false;
+};
+
+void Deactivate(Ref<Node> panel) { panel->SetActive(false); }
+
+}  // namespace
+
+void PressBounce(Ref<Node> node, Action onEnd, std::source_location from) {
+  DoTweenConfig::DoJump(node, 1, 1.2f, 0.25f, EaseType::AcDecelerateStrongly, std::move(onEnd), from);
+}
+
+Ref<Button> OnClick(Ref<Node> root, std::string_view path, Action action) {
+  const Ref<Button> button = root->Get<Button>(path);
+  button->onClick.Set(std::move(action));
+  return button;
+}
+
+Ref<Button> OnTap(Ref<Node> root, std::string_view path, Action action) {
+  return OnClick(root, path, [node = root->Find(path), action = std::move(action)] {
+    PressBounce(node);
+    Game().sound->PlayClick();
+    Invoke(action);
+  });
+}
+
+void FadeIn(Ref<Node> panel, Action onEnd) {
+  panel->SetActive(true);
+  panel->GetOrAdd<PanelFade>()->In(std::move(onEnd));
+}
+
+void FadeOut(Ref<Node> panel, Action onEnd) { panel->GetOrAdd<PanelFade>()->Out(Deactivate, std::move(onEnd)); }
+
+void FadeOutAndDestroy(Ref<Node> panel, Action onEnd) {
+  panel->GetOrAdd<PanelFade>()->Out(DestroyNow, std::move(onEnd));
+}
+
+Ref<Text> SetText(Ref<Node> root, std::string_view path, std::string text) {
+  const Ref<Text> label = root->Get<Text>(path);
+  label->text = std::move(text);
+  return label;
+}
+
+Ref<Image> SetSprite(Ref<Node> root, std::string_view path, const Sprite* sprite) {
+  const Ref<Image> image = root->Get<Image>(path);
+  image->sprite = sprite;
+  return image;
+}
+
+Ref<Node> Show(Ref<Node> root, std::string_view path, bool shown) {
+  const Ref<Node> node = root->Find(path);
+  node->SetActive(shown);
+  return node;
+}
+
+void FillList(Ref<Node> container, int count, const std::function<void(Ref<Node> item, int index)>& fill) {
+  while (container->ChildCount() < count) Instantiate(container->Child(0), container);
+  for (int i = 0; i < container->ChildCount(); ++i) {
+    container->Child(i)->SetActive(i < count);
+    if (i < count) fill(container->Child(i), i);
+  }
+}
+
+}  // namespace quennet
