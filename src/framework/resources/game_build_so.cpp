@@ -7,6 +7,7 @@ namespace quennet {
 void GameBuildSo::Describe(Properties& properties) {
   properties.Add("RevId", RevId);
   properties.Add("storePageLink", storePageLink);
+  properties.Add("privacyPolicyLink", privacyPolicyLink);
 }
 
 void GameBuildSo::OnLoad() {

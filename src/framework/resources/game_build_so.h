@@ -17,7 +17,9 @@ class GameBuildSo : public SingletonSo<GameBuildSo> {
 
   /// Shown after the version.
   std::string RevId = "0";
+  /// Web addresses. A control whose address is empty is hidden.
   std::string storePageLink;
+  std::string privacyPolicyLink;
   /// A hash of the shipped bundles and cut-scenes.
   std::string ABRevId = "0";
   int abTotal = 0;

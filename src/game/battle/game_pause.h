@@ -14,10 +14,10 @@ class GamePause : public Topic {
   void Resume();
   /// For that much real time.
   void SlowMotion(float seconds);
-
- private:
+  /// Sets the time scale anew, as after a change of the set speed.
   void Apply();
 
+ private:
   int pauses = 0;
   int slowMotions = 0;
 };

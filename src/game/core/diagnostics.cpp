@@ -1,13 +1,16 @@
 #include "game/core/diagnostics.h"
 
+#include "base/json.h"
 #include "base/log.h"
 #include "base/text.h"
 #include "engine/scene/scene.h"
+#include "engine/services/application.h"
 #include "framework/native/korund.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
 #include "game/data/local_tmp.h"
 #include "game/data/localization.h"
+#include "game/data/workbook.h"
 
 namespace quennet {
 namespace {
@@ -98,6 +101,10 @@ std::string Korund_test_roll_1000() {
   }
   Log::Warning("{}", text);
   return text;
+}
+
+void UpdateData() {
+  Log::Info("{}", JsonText(Excel2Json(Application::Get().shippedFolder / "tempExcel/YorvuEvent.xlsx")));
 }
 
 void Debug_CheckAllLocalTmpValuesInScene() {

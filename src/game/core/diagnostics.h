@@ -17,6 +17,9 @@ void Korund_test_getInfo();
 /// Rolls a thousand shops' worth of runes from the profile, and logs and returns the tally.
 std::string Korund_test_roll_1000();
 
+/// Converts "tempExcel/YorvuEvent.xlsx" of the shipped folder with `Excel2Json`, and logs the result.
+void UpdateData();
+
 /// Logs each localised text whose key the current language lacks.
 void Debug_CheckAllLocalTmpValuesInScene();
 

@@ -44,6 +44,13 @@ void RebuildRollCandidates(const GameMain& game, PlayerData& profile) {
   }
 }
 
+bool IsRuneRow(const std::string& row) {
+  constexpr int kRequiredFields = 5;
+  const List<std::string> fields = Split(row, '#');
+  return fields.Count() >= kRequiredFields &&
+         fields.All([](const std::string& field) { return TryParseInt(field).has_value(); });
+}
+
 std::string ItemsText(const GameMain& game, const PlayerData& profile) {
   List<std::string> entries;
   for (const auto& [id, count] : profile.id2ItemNum) {
@@ -109,7 +116,9 @@ class SectionReader {
   }
 
   void ReadRunes() {
-    sound &= game.runeInventory->LoadRecord(TextOf(饰品状态));
+    const std::string record = TextOf(饰品状态);
+    if (!record.empty()) sound &= Split(record, '_').All(IsRuneRow);
+    game.runeInventory->LoadRecord(record);
     RebuildRollCandidates(game, profile);
   }
 
