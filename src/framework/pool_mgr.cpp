@@ -27,6 +27,15 @@ Ref<Pooled> GoPooler::Usable(Ref<Node> parent) {
   return copy;
 }
 
+void GoPooler::TrimTo(int count) {
+  for (const Ref<Pooled>& copy : List<Ref<Pooled>>(pooledList)) {
+    if (pooledList.Count() <= count) return;
+    if (!copy || copy->node->IsActiveSelf()) continue;
+    pooledList.Remove(copy);
+    Destroy(copy->node);
+  }
+}
+
 Ref<Pooled> GoPooler::MakeCopy(Ref<Node> parent) {
   const Ref<Node> copy = Instantiate(Template->node, parent);
   copy->name = fmt::format("{}_Pooled_{}", Template->node->name, copiesMade++);

@@ -27,6 +27,9 @@ class GoPooler : public Component {
   /// everything else that its last user changed.
   Ref<Pooled> Usable(Ref<Node> parent = {});
 
+  /// Destroys idle copies, the oldest first, while there are more than `count`.
+  void TrimTo(int count);
+
   Ref<Pooled> Template;
 
  private:

@@ -29,7 +29,8 @@ class AchievePanel : public Topic {
   std::shared_ptr<AchieveData> LevelReward() const;
   double Counter(AchieveType type) const;
   bool IsReached(const AchieveData& data) const;
-  void Grant(const AchieveData& data);
+  /// Gives the reward of the current level, and stores the level that the row has reached by that.
+  void Grant(const AchieveData& data, int newLevel);
   const Sprite* RewardIcon(const AchieveData& data) const;
 
   /// How many of the goals have been reached.

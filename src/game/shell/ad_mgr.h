@@ -32,7 +32,7 @@ class AdMgr : public ComponentSingleton<AdMgr> {
   /// After a login: takes over the cool-down that the server knows of.
   void LoadServerData();
   void LoadRewardedAd();
-  void ShowRewardedAd(Action successCallback, FailureCallback failureCallback);
+  void ShowRewardedAd(Action successCallback, FailureCallback onFailure);
   /// In milliseconds; 0 or less when there is no cool-down. Asking ends one that has run out.
   float GetAdColdLeftTime();
   AdResult CheckCanPlayADS() const;

@@ -7,6 +7,7 @@
 
 namespace quennet {
 
+class DoTweenTask;
 enum class AdResult;
 
 class AdsPopwin : public Component {
@@ -20,13 +21,14 @@ class AdsPopwin : public Component {
 
   void OnInit();
   void OpenAdsWin(bool open, const std::string& desc = {}, int duration = 0, AdType adType = AdType::奖励);
-  void RegisterBtnCallback(const std::string& noAdTxt, Action noAdCallback, const std::string& adTxt,
-                           Action rewardCallback);
+  void RegisterBtnCallback(const std::string& noAdTxt, Action onDecline, const std::string& adTxt,
+                           Action onReward);
 
   /// Plays the revival's animation over the whole screen.
   static void PopAdRebirthPanel(Action onEnd);
 
  private:
+  void Close();
   void PopIn();
   void PlayAds();
   void playAdsFailedCallback(AdResult code);
@@ -44,6 +46,7 @@ class AdsPopwin : public Component {
   bool playingAds = false;
   Action noAdCallback;
   Action rewardCallback;
+  std::shared_ptr<DoTweenTask> closing;
 };
 
 }  // namespace quennet

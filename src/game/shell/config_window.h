@@ -18,8 +18,6 @@ class ConfigWindow : public Topic {
   void SetConfig(ConfigType configType);
   void Config_Setting();
   void OnChangeLanguage();
-  /// Reads both volumes from the preferences again.
-  void OnToggleVolume();
 
   Ref<Node> root_config;
   Ref<Node> config_deck_ctn;
@@ -31,17 +29,18 @@ class ConfigWindow : public Topic {
   void Config_SetSkill();
   void Config_SetDeck();
   void ShowCard(Ref<Node> item, const CardData& card);
+  bool CanLeaveRun() const;
+  void AskToLeaveRun();
 
-  // The page with the volume sliders, which lies beneath the settings panel (config_page.cpp).
+  // The page with the volume sliders, to which the settings panel's exit leads (config_page.cpp).
   void InitSettingPage();
-  void InitVolumeRow(const std::string& row, float volume, std::function<void(float)> apply);
+  void InitVolumeRow(const std::string& row, std::function<void(float)> apply);
   void InitQuickLanguages();
   void InitLinks();
-  void RefreshSettingPage();
+  void ShowSettingPage();
+  void ShowGameSpeed();
   void Config_OpenLanguage(bool open);
   void StepGameSpeed();
-  void AskToLeaveRun();
-  bool CanLeaveRun() const;
 
   Ref<Node> config_skill_ctn;
   Ref<Node> settingPage;

@@ -1,7 +1,7 @@
 // The marks that tell the player where something waits, and the texts that follow the currencies.
 #pragma once
 
-#include <optional>
+#include <any>
 
 #include "engine/scene/node.h"
 
@@ -64,7 +64,7 @@ class SyncServerMailRedDotData : public Component {
  private:
   void OnEnable() override;
   void OnDisable() override;
-  void SyncServerData(std::optional<bool> haveRedDot);
+  void SyncServerData(const std::string& key, const std::any& baseMessage);
 };
 
 /// Writes the count of one currency into the text on its node.

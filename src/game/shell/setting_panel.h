@@ -42,9 +42,12 @@ class SettingPanel : public Component {
   void Config_OpenLanguage(bool open);
 
   Event<> changeLanguageCallback;
+  /// The panel's exit entry has been used.
+  Event<> onExit;
 
  private:
   void OnUpdate() override;
+  Action Clicker(BtnType btnType, Ref<Node> bouncing = {});
   void BuildConfigs();
   void BuildButtons();
   void BuildLanguages();
@@ -64,6 +67,8 @@ class SettingPanel : public Component {
 
 /// A language's own name for itself.
 std::string_view LanguageName(LocalizationType language);
+/// Opens one of the build's web pages, or tells the player that this build has none.
+void OpenWebPage(const std::string& url);
 /// Shows a drop-down list, unfolding it, with the mask that closes it; or hides both.
 void OpenDropDown(Ref<Node> list, Ref<Node> mask, bool open);
 

@@ -8,6 +8,7 @@
 
 namespace quennet {
 
+class CardItemUI;
 class DoTweenTask;
 class ImageInnerClip;
 
@@ -28,6 +29,9 @@ enum class TutorialType {
   点按UI = 12,        // tap a control: its path, with "&1" for its first child; a label
   高亮UI = 13,        // highlight an element: its path, a label
 };
+
+/// `None`, with an error in the log, for what is neither a number nor a member.
+TutorialType ParseTutorialType(const std::string& field);
 
 class Tutorial : public Topic {
  public:
@@ -64,8 +68,10 @@ class Tutorial : public Topic {
   void PointAtWorld(Ref<Node> object);
   bool PointAtElement(const Fields& fields, bool tap);
   void PlaceElementLabel(Ref<Node> target, const std::string& key);
-  Ref<Node> ShowLabel(const std::string& key, Vec2 size);
-  Ref<Node> CardViewAt(int handIndex) const;
+  void ShowLabel(const std::string& key, Vec2 size);
+  void PlaceLabel(Vec3 anchor, Vec2 offset);
+  void Follow(Ref<Node> anchor, Vec2 labelOffset);
+  CardItemUI* CardViewAt(int handIndex) const;
   Ref<Node> HandArea() const;
 
   void activate_tutorial_fulLClick(bool toActive, float activateAlpha);

@@ -41,7 +41,8 @@ class UniversalTaskPanel : public Topic {
 
   void RefreshGuides();
   Routine UpdateGuideBar();
-  void ShowDayButton(Ref<Node> button, const TaskPtr& summary);
+  void ShowDayButtons(const List<TaskPtr>& summaries);
+  void OnClickDay(const TaskInstance& summary);
   void SwitchDay(const std::string& summaryId);
 
   void RefreshItems();

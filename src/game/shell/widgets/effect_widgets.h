@@ -12,7 +12,7 @@ class UVscroll : public Component {
  public:
   void Describe(Properties& properties) override;
 
-  /// Which of the node's graphics, each of which has one material.
+  /// Which of the graphics here and below, each of which has one material.
   int materialId = 0;
   float scrollSpeedX = 0.5f;
   float scrollSpeedY = 0.5f;
@@ -60,6 +60,9 @@ class Vfx_FitScale : public Component {
   void OnEnable() override;
   void OnUpdate() override;
   float Scale() const;
+
+  /// What the offsets have been divided by so far.
+  float offsetScale = 1;
 };
 
 /// Tells a world sprite's shader how the sprite is flipped and tinted.
@@ -125,7 +128,7 @@ class BattleDebugConfigUguiTgl : public Component {
   void OnStart() override;
 };
 
-/// Pops its node up, lets it rise and fade, and deactivates it: the life of a toast.
+/// Pops its first child up, lets it rise and fade, and deactivates its node: the life of a toast.
 class ToastMotion : public Component {
   void OnEnable() override;
   void OnUpdate() override;

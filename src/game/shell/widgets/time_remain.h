@@ -21,9 +21,9 @@ class TimeRemain : public Component {
 
   void Describe(Properties& properties) override;
 
-  /// `endTime` is local. The time replaces each '@' of `textFormat`, or else follows it.
-  void SetRemain(DateTime endTime, std::string textFormat = {}, RemainMode mode = RemainMode::剩余,
-                 std::string timeFormat = {});
+  /// `endTime` is local. The time replaces each '@' of the text format, or else follows it.
+  void SetRemain(DateTime endTime, std::string newTextFormat = {}, RemainMode mode = RemainMode::剩余,
+                 std::string newTimeFormat = {});
   bool IsTimeOver() const { return isTimeOver; }
 
   Action OnTimeOver;

@@ -1,0 +1,97 @@
+// The second page of the settings: exact volumes, the game's speed, the most used languages and the links.
+#include "engine/ui/controls.h"
+#include "framework/resources/game_build_so.h"
+#include "game/core/game_main.h"
+#include "game/core/sound.h"
+#include "game/core/ui_helpers.h"
+#include "game/data/localization.h"
+#include "game/shell/config_window.h"
+#include "game/shell/setting_panel.h"
+
+namespace quennet {
+namespace {
+
+constexpr std::array<std::pair<const char*, LocalizationType>, 4> kQuickLanguages = {{{"eng", LocalizationType::eng},
+                                                                                      {"jpn", LocalizationType::jpn},
+                                                                                      {"chs", LocalizationType::chs},
+                                                                                      {"ptb", LocalizationType::ptb}}};
+
+}  // namespace
+
+void ConfigWindow::InitSettingPage() {
+  InitVolumeRow("Bgm", [this](float volume) { game.sound->SetBgmVolume(volume); });
+  InitVolumeRow("Sfx", [this](float volume) { game.sound->SetSfxVolume(volume); });
+  InitQuickLanguages();
+  InitLinks();
+  OnTap(settingPage, "btn_gameSpeed", [this] { StepGameSpeed(); });
+  OnTap(settingPage, "returnMainTown", [this] { AskToLeaveRun(); });
+  OnTap(settingPage, "btn_back", [this] { Config_Setting(); });
+}
+
+void ConfigWindow::InitVolumeRow(const std::string& row, std::function<void(float)> apply) {
+  const Ref<Slider> slider = settingPage->Get<Slider>(row + "/Val");
+  slider->onValueChanged.Set(std::move(apply));
+  OnTap(settingPage, row + "/min", [slider] { slider->SetValue(0); });
+  OnTap(settingPage, row + "/max", [slider] { slider->SetValue(1); });
+}
+
+void ConfigWindow::InitQuickLanguages() {
+  for (const bool open : {true, false}) {
+    OnClick(settingPage, open ? "Language/Bar" : "downMask", [this, open] {
+      Config_OpenLanguage(open);
+      game.sound->PlayClick();
+    });
+  }
+  const Ref<Node> group = settingPage->Find("Language/Lang_DownBar/Group");
+  for (const auto& entry : kQuickLanguages) {
+    SetText(group->Find(entry.first), "tmp", std::string(LanguageName(entry.second)));
+    OnClick(group, entry.first, [this, language = entry.second] {
+      game.sound->PlayClick();
+      game.localization->localizationType = language;
+      OnChangeLanguage();
+      Config_OpenLanguage(false);
+    });
+  }
+}
+
+void ConfigWindow::InitLinks() {
+  const auto link = [this](const char* path, std::string GameBuildSo::*page) {
+    OnTap(settingPage, path, [page] { OpenWebPage((*GameBuildSo::Instance()).*page); });
+  };
+  link("privacy", &GameBuildSo::privacyPolicyLink);
+  link("post", &GameBuildSo::groupLink);
+  link("Follow/Bar/discord", &GameBuildSo::groupLink);
+  link("Follow/Bar/x", &GameBuildSo::newsLink);
+  link("Follow/Bar/youtube", &GameBuildSo::videosLink);
+  link("Follow/Bar/tiktok", &GameBuildSo::clipsLink);
+}
+
+void ConfigWindow::ShowSettingPage() {
+  settingPage->Get<Slider>("Bgm/Val")->SetValueWithoutNotify(game.sound->volume_bgm);
+  settingPage->Get<Slider>("Sfx/Val")->SetValueWithoutNotify(game.sound->volume_sfx);
+  const LocalizationType current = game.localization->localizationType;
+  SetText(settingPage, "Language/Bar/tmp", std::string(LanguageName(current)));
+  for (const auto& [name, language] : kQuickLanguages) {
+    Show(settingPage->Find("Language/Lang_DownBar/Group")->Find(name), "show", language == current);
+  }
+  Show(settingPage, "returnMainTown", CanLeaveRun());
+  ShowGameSpeed();
+  Config_OpenLanguage(false);
+  FadeIn(settingPage);
+}
+
+void ConfigWindow::Config_OpenLanguage(bool open) {
+  OpenDropDown(settingPage->Find("Language/Lang_DownBar"), settingPage->Find("downMask"), open);
+}
+
+void ConfigWindow::StepGameSpeed() {
+  game.timeSpeed = game.timeSpeed == 1 ? 1.5f : game.timeSpeed == 1.5f ? 2 : 1;
+  ShowGameSpeed();
+  game.OnTimeChange();
+}
+
+void ConfigWindow::ShowGameSpeed() {
+  SetText(settingPage, "btn_gameSpeed/tmp", Format("speed x{0:0.0}", game.timeSpeed));
+}
+
+}  // namespace quennet

@@ -1,0 +1,165 @@
+#include "game/shell/config_window.h"
+
+#include "base/numbers.h"
+#include "engine/scene/scene.h"
+#include "engine/services/prefs.h"
+#include "engine/skeleton/skeleton.h"
+#include "game/battle/card_views.h"
+#include "game/battle/card_widgets.h"
+#include "game/battle/damage_performance.h"
+#include "game/battle/fight_drops.h"
+#include "game/battle/pair_info_item_ui.h"
+#include "game/battle/summary.h"
+#include "game/core/game_main.h"
+#include "game/core/popups.h"
+#include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
+#include "game/core/sound.h"
+#include "game/core/ui_helpers.h"
+#include "game/data/card_data.h"
+#include "game/data/localization.h"
+#include "game/map/map_config.h"
+#include "game/online/account/user_mgr.h"
+#include "game/runes/card_rune.h"
+#include "game/shell/gift_code.h"
+#include "game/shell/right_tab.h"
+#include "game/shell/setting_panel.h"
+
+namespace quennet {
+namespace {
+
+struct Tab {
+  ConfigType type;
+  const char* button;
+  const char* page;
+};
+
+constexpr std::array kTabs = {Tab{ConfigType::skill, "content/upBar/item_skill", "content/bg/conten_skill"},
+                              Tab{ConfigType::deck, "content/upBar/item_deck", "content/bg/content_deck"},
+                              Tab{ConfigType::setting, "content/upBar/item_setting", "content/bg/SettingPanel"}};
+
+constexpr std::array configPairTypeList = {PairsType::单打,   PairsType::同属性牌, PairsType::同武器牌, PairsType::幻影重击,
+                                           PairsType::四重揍, PairsType::大四重揍, PairsType::狼牙锤击};
+
+/// The town is map 0; the maps up to this one are the prologue, which cannot be given up.
+constexpr int kLastPrologueMap = 4;
+
+bool IsUnderReview() { return YorvuUserMgr::Instance()->reviewState == YorvuUserMgr::ReviewState::审查版本; }
+
+}  // namespace
+
+ConfigWindow::ConfigWindow(GameMain& game) : Topic(game) {
+  Bind(root_config, "root_config");
+  config_skill_ctn = root_config->Find("content/bg/conten_skill");
+  config_deck_ctn = root_config->Find("content/bg/content_deck");
+  settingPage = root_config->Find("content/bg/content_setting");
+  SettingCtn = root_config->Get<SettingPanel>("content/bg/SettingPanel");
+}
+
+void ConfigWindow::InitConfig() {
+  root_config->SetActive(false);
+  OnClick(game.roots->btn_config, "", [this] { OnClickMenuButton(); });
+  OnClick(root_config, "content/btn_leave", [this] {
+    PlaySfx("event:/sfx/sfx_option_close");
+    PressBounce(root_config->Find("content/btn_leave"));
+    game.navigation->OpenConfig(false);
+  });
+  for (const Tab& tab : kTabs) OnTap(root_config, tab.button, [this, type = tab.type] { SetConfig(type); });
+
+  SettingCtn->OnInit();
+  SettingCtn->changeLanguageCallback.Add([this] { OnChangeLanguage(); });
+  SettingCtn->onExit.Add([this] { ShowSettingPage(); });
+  OnTap(SettingCtn->node, "Panel/btn_giftCode", [this] { game.giftCode->OpenGiftCode(true); });
+  OnTap(SettingCtn->node, "Panel/btn_exit", [this] { AskToLeaveRun(); });
+  InitSettingPage();
+  game.rightTab->InitRightTab();
+}
+
+void ConfigWindow::OnClickMenuButton() {
+  if (game.performance->inDmgPerformProgress) return;
+  PlaySfx("event:/sfx/sfx_option_open");
+  PressBounce(game.roots->btn_config->Find("ctn"));
+  if (game.roots->stage_fight) {
+    game.navigation->OpenConfig(true, ConfigType::skill, true);
+  } else {
+    game.rightTab->OpenRightTab(true);
+  }
+}
+
+void ConfigWindow::SetConfig(ConfigType configType) {
+  nowConfigType = configType;
+  settingPage->SetActive(false);
+  for (const Tab& tab : kTabs) {
+    Show(root_config, tab.page, tab.type == configType);
+    Show(root_config->Find(tab.button), "show", tab.type == configType);
+  }
+  switch (configType) {
+    case ConfigType::skill: return Config_SetSkill();
+    case ConfigType::deck: return Config_SetDeck();
+    case ConfigType::setting: return Config_Setting();
+  }
+}
+
+void ConfigWindow::Config_SetSkill() {
+  constexpr float kListMargin = 1;
+  const bool hasMace = (Number(game.run->exPairFlags) & Number(ExPairType::狼牙锤击)) != 0;
+  const List<PairsType> types = List<PairsType>(configPairTypeList.begin(), configPairTypeList.end())
+                                    .Where([hasMace](PairsType type) { return hasMace || type != PairsType::狼牙锤击; });
+  const Ref<Node> list = config_skill_ctn->Find("bg");
+  float total = 0;
+  FillList(list, types.Count(), [&](Ref<Node> row, int index) { total += PairInfoItemUI(row).SetInfo(types[index]); });
+  list->sizeDelta.y = total + kListMargin;
+  list->anchoredPosition = {0, 0};
+}
+
+void ConfigWindow::Config_SetDeck() {
+  const List<int>& deck = game.run->card_all;
+  FillList(config_deck_ctn->Find("Group"), deck.Count(),
+           [&](Ref<Node> item, int index) { ShowCard(item, *game.run->GetCardData(deck[index])); });
+}
+
+void ConfigWindow::ShowCard(Ref<Node> item, const CardData& card) {
+  const Ref<Skeleton> spine = item->Get<Skeleton>("spine");
+  spine->color = kWhite;
+  game.cardViews->SetCardSpineInfo(spine, card.id, "Idle-1");
+
+  // An item card has a face of its own; any other card wears its rune as a badge.
+  const std::string itemSkin = Format("S-{0}", card.CardRune_main()->id);
+  const bool hasOwnFace = !card.Pairable() && spine->HasSkin(itemSkin);
+  if (hasOwnFace) spine->SetSkin(itemSkin);
+  const Ref<CardRunesContainer> runes = item->FirstInTree<CardRunesContainer>();
+  runes->node->SetActive(!card.cardRuneList.Empty() && !hasOwnFace);
+  if (runes->node->IsActiveSelf()) runes->DisplayCardData(card);
+}
+
+void ConfigWindow::Config_Setting() {
+  Show(SettingCtn->node, "Panel/btn_exit", CanLeaveRun());
+  Show(SettingCtn->node, "Panel/btn_giftCode", !IsUnderReview());
+  settingPage->SetActive(false);
+  SettingCtn->OpenConfigPanel(true);
+}
+
+bool ConfigWindow::CanLeaveRun() const {
+  const MapConfig& map = *game.mapConfig;
+  return IsUnderReview() || !map.nowChapter.empty() || map.nowMapId < 0 || map.nowMapId > kLastPrologueMap;
+}
+
+void ConfigWindow::AskToLeaveRun() {
+  const auto leave = [this] {
+    game.navigation->OpenConfig(false);
+    game.rightTab->OpenRightTab(false);
+    game.summary->OpenSummaryPanel(true, SummaryType::战斗失败, [this] { game.drops->ReturnMainTown(true); });
+  };
+  game.popups->CallHintPopwindow({.title = Tr("ui_popwin_hint"),
+                                  .descBefore = Tr("config_exitBattle_hint"),
+                                  .confirmCallback = leave,
+                                  .cancelCallback = [] {}});
+}
+
+void ConfigWindow::OnChangeLanguage() {
+  Prefs::Get().SetInt(kLanguageKey, Number(game.localization->localizationType));
+  game.localization->RefreshLocalization();
+  Config_Setting();
+}
+
+}  // namespace quennet

@@ -1,0 +1,78 @@
+#include "game/shell/right_tab.h"
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "framework/tween/do_tween_config.h"
+#include "game/battle/anchor_button.h"
+#include "game/core/game_main.h"
+#include "game/core/navigation.h"
+#include "game/core/player_data.h"
+#include "game/core/scene_roots.h"
+#include "game/core/sound.h"
+#include "game/core/ui_helpers.h"
+#include "game/map/map_config.h"
+#include "game/online/account/user_data_panel.h"
+#include "game/online/mail/mail_panel.h"
+#include "game/online/net/server_manager.h"
+#include "game/online/rank/rank_panel.h"
+
+namespace quennet {
+namespace {
+
+constexpr float kBackdropAlpha = 0.7f;
+constexpr float kButtonHeight = 2;
+
+}  // namespace
+
+RightTab::RightTab(GameMain& game) : Topic(game) { Bind(root_rightTab, "root_rightTab"); }
+
+void RightTab::InitRightTab() {
+  const auto onPress = [group = root_rightTab->Find("ctn/btnGroup")](const char* name, Action action) {
+    OnClick(group, name, [button = group->Find(name), action] {
+      PressBounce(button);
+      PlaySfx("event:/sfx/sfx_option_open");
+      action();
+    });
+  };
+  onPress("btn_setting", [this] { game.navigation->OpenConfig(true, ConfigType::setting, !InTown()); });
+  onPress("btn_mail", [] { MailPanel::Instance()->Show(); });
+  onPress("btn_deck", [this] { game.navigation->OpenConfig(true, ConfigType::deck, true); });
+  onPress("btn_rank", [] { RankPanel::Instance()->DoShow(); });
+  onPress("btn_quest", [this] { game.navigation->OpenTargetUI(UIType::DailyTask); });
+  onPress("btn_exit", [this] { OpenRightTab(false); });
+  OnClick(root_rightTab, "bg", [this] { OpenRightTab(false); });
+  OnClick(root_rightTab, "ctn/btn_user",
+          [this] { game.roots->uiRoot->Get<YorvuUserDataPanel>("userDataPanel")->Open(true); });
+
+  rightTab_heigh = root_rightTab->Find("ctn/bg")->sizeDelta.y;
+  SetAnchorBtnShow(root_rightTab->Find("ctn"), false);
+}
+
+bool RightTab::InTown() const { return game.mapConfig->nowMapId == 0; }
+
+void RightTab::OpenRightTab(bool open) {
+  if (!open && !root_rightTab->IsActiveSelf()) return;
+  const Ref<CanvasGroup> group = root_rightTab->Get<CanvasGroup>();
+  group->interactable = false;
+  if (open) {
+    root_rightTab->SetActive(true);
+    ChooseButtons();
+  }
+  DoTweenConfig::DoGraphicAlpha(root_rightTab->Get<Image>("bg"), open ? 0 : kBackdropAlpha, open ? kBackdropAlpha : 0);
+  DoAnchorBtnShowAni(root_rightTab->Find("ctn"), open, true, [group, open] {
+    group->interactable = open;
+    group->node->SetActive(open);
+  });
+}
+
+void RightTab::ChooseButtons() {
+  const Ref<Node> buttons = root_rightTab->Find("ctn/btnGroup");
+  const bool deck = !InTown();
+  const bool rank = InTown() && game.playerData->HasGameKey("RankListUnlock");
+  Show(buttons, "btn_mail/mask", ServerManager::Instance()->accountID.empty());
+  Show(buttons, "btn_deck", deck);
+  Show(buttons, "btn_rank", rank);
+  root_rightTab->Find("ctn/bg")->sizeDelta.y = rightTab_heigh + (deck || rank ? kButtonHeight : 0);
+}
+
+}  // namespace quennet

@@ -1,0 +1,245 @@
+#include "game/shell/setting_panel.h"
+
+#include "base/json.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "base/version.h"
+#include "engine/services/application.h"
+#include "engine/ui/controls.h"
+#include "framework/resources/game_build_so.h"
+#include "framework/tween/do_tween_config.h"
+#include "game/core/game_main.h"
+#include "game/core/sound.h"
+#include "game/core/ui_helpers.h"
+#include "game/data/localization.h"
+#include "game/online/account/user_mgr.h"
+#include "game/online/mail/mail_data.h"
+#include "game/shell/shared_popups.h"
+
+namespace quennet {
+namespace {
+
+using BtnType = SettingPanel::BtnType;
+
+struct Config {
+  BtnType type;
+  const char* itemName;
+  const char* nameKey;
+  const char* icon;
+};
+
+struct Follow {
+  BtnType type;
+  const char* itemName;
+  const char* icon;
+  std::string GameBuildSo::*url;
+};
+
+struct FixedButton {
+  BtnType type;
+  const char* path;
+};
+
+constexpr std::array GameConfigs = {Config{BtnType::SfxToggle, "sfx", "config_sfx", "UI/icon_speaker"},
+                                    Config{BtnType::BgmToggle, "bgm", "config_bgm", "UI/icon_music"}};
+
+/// In the order of their types.
+constexpr std::array FollowCommunitise = {
+    Follow{BtnType::Discord, "group", "Shell/link_chat", &GameBuildSo::groupLink},
+    Follow{BtnType::Xspace, "news", "UI/icon_scroll", &GameBuildSo::newsLink},
+    Follow{BtnType::WhatsApp, "messages", "UI/icon_mail", &GameBuildSo::messagesLink},
+    Follow{BtnType::Instagrame, "pictures", "Shell/link_picture", &GameBuildSo::picturesLink},
+    Follow{BtnType::TickTok, "clips", "UI/icon_play", &GameBuildSo::clipsLink}};
+
+constexpr std::array kAccountButtons = {FixedButton{BtnType::Login, "Panel/account_info/account_btns/login"},
+                                        FixedButton{BtnType::Logout, "Panel/account_info/account_btns/logout"},
+                                        FixedButton{BtnType::FeedBack, "Panel/account_info/account_btns/feedback"},
+                                        FixedButton{BtnType::GiftCode, "Panel/account_info/account_btns/giftcode"}};
+constexpr std::array kLinkButtons = {FixedButton{BtnType::UserPrivacy, "Panel/superLink/links/user_privacy"},
+                                     FixedButton{BtnType::PersonalManifest, "Panel/superLink/links/personalInfo"},
+                                     FixedButton{BtnType::GachaPercentage, "Panel/superLink/links/percentagePre"}};
+
+/// By `LocalizationType`: the names of the list's rows, and what they show.
+constexpr const char* kLanguageRows = "chs jpn eng ptb zhTW id es ko ms vi my lo uk pl fr de it fi nl ru be th hi km tl ar";
+constexpr std::array<std::string_view, kLanguageCount> kLanguageNames = {
+    "简体中文", "日本語", "English", "Português", "繁體中文", "Bahasa Indonesia", "Español", "한국어", "Bahasa Melayu",
+    "Tiếng Việt", "မြန်မာ", "ລາວ", "Українська", "Polski", "Français", "Deutsch", "Italiano", "Suomi", "Nederlands",
+    "Русский", "Беларуская", "ไทย", "हिन्दी", "ខ្មែរ", "Filipino", "العربية"};
+
+constexpr const char* kLanguageList = "Panel/Language/Bar/Lang_DownBar";
+constexpr const char* kLanguageGroup = "Panel/Language/Bar/Lang_DownBar/Group";
+/// What a switch turns a volume on to.
+constexpr float kSwitchedOnVolume = 0.5f;
+
+bool IsSwitchedOn(BtnType btnType) {
+  return (btnType == BtnType::SfxToggle ? Game().sound->volume_sfx : Game().sound->volume_bgm) > 0;
+}
+
+void OpenFollowLink(int index) { OpenWebPage((*GameBuildSo::Instance()).*FollowCommunitise.at(index).url); }
+
+/// Mails are delivered in the player's language.
+void FetchMailAgain() {
+  const auto mail = ServerData<MailServerPlayerData>();
+  if (!mail) return;
+  mail->ClearLocalMailData();
+  mail->GetAllMailID([](const Json& reply) { Log::Info("获取当前生效的邮件ID Success res:{}", JsonText(reply)); },
+                     [](int code, const std::string& text) {
+                       Log::Info("获取当前生效的邮件ID Fail err:{} msg:{}", code, text);
+                     });
+}
+
+}  // namespace
+
+std::string_view LanguageName(LocalizationType language) { return kLanguageNames.at(Number(language)); }
+
+void OpenWebPage(const std::string& url) {
+  if (url.empty() || !Application::Get().OpenUrl(url)) Game().sharedPopups->CallHintPopText(Tr("config_no_page"));
+}
+
+void OpenDropDown(Ref<Node> list, Ref<Node> mask, bool open) {
+  mask->SetActive(open);
+  list->SetActive(open);
+  if (open) DoTweenConfig::DoScale(list, {1, 0}, {1, 1}, kPanelFadeSeconds, EaseType::Overshoot);
+}
+
+void SettingPanel::Describe(Properties& properties) {
+  properties.Add("OpenBg", OpenBg);
+  properties.Add("CloseBg", CloseBg);
+  properties.Add("newVersionBtn", newVersionBtn);
+}
+
+void SettingPanel::OnInit() {
+  configPanel = node->Find("Panel/configs");
+  BuildConfigs();
+  BuildButtons();
+  BuildLanguages();
+  Refresh();
+}
+
+Action SettingPanel::Clicker(BtnType btnType, Ref<Node> bouncing) {
+  return [self = Ref(this), btnType, bouncing] {
+    if (bouncing) PressBounce(bouncing);
+    self->OnButtonClick(btnType);
+  };
+}
+
+void SettingPanel::BuildConfigs() {
+  FillList(configPanel, GameConfigs.size(), [this](Ref<Node> row, int index) {
+    const Config& config = GameConfigs.at(index);
+    row->name = config.itemName;
+    SetSprite(row, "tag", Resources::Get().LoadSprite(config.icon));
+    OnClick(row, "btn", Clicker(config.type));
+  });
+}
+
+void SettingPanel::BuildButtons() {
+  for (const auto& [type, path] : kAccountButtons) OnClick(node, path, Clicker(type, node->Find(path)));
+  for (const auto& [type, path] : kLinkButtons) OnClick(node, path, Clicker(type));
+  newVersionBtn->onClick.Set([] { OpenWebPage(GameBuildSo::Instance()->storePageLink); });
+  OnClick(node, "Panel/exit", Clicker(BtnType::Exit));
+
+  FillList(node->Find("Panel/Follow/Bar"), FollowCommunitise.size(), [this](Ref<Node> row, int index) {
+    const Follow& follow = FollowCommunitise.at(index);
+    row->name = follow.itemName;
+    SetSprite(row, "icon", Resources::Get().LoadSprite(follow.icon));
+    OnClick(row, "", Clicker(follow.type, row));
+  });
+}
+
+void SettingPanel::BuildLanguages() {
+  OnClick(node, "Panel/downMask", [self = Ref(this)] { self->Config_OpenLanguage(false); });
+  OnClick(node, "Panel/Language/Bar", Clicker(BtnType::Language));
+  const List<std::string> rowNames = Words(kLanguageRows);
+  FillList(node->Find(kLanguageGroup), kLanguageCount, [&](Ref<Node> row, int index) {
+    row->name = rowNames[index];
+    SetText(row, "tmp", std::string(kLanguageNames.at(index)));
+    OnClick(row, "", Clicker(static_cast<BtnType>(Number(BtnType::chs) + index)));
+  });
+}
+
+void SettingPanel::OpenConfigPanel(bool open) {
+  if (!open) return FadeOut(node);
+  FadeIn(node);
+  Config_OpenLanguage(false);
+  Refresh();
+}
+
+void SettingPanel::OnUpdate() {
+  if (configPanel && _cachedLoginGeneration != YorvuUserMgr::Instance()->_loginGeneration) Refresh();
+}
+
+bool SettingPanel::CheckValidata(BtnType btnType) {
+  // The account has a panel of its own, and the gift code a button of its own.
+  using enum BtnType;
+  return !List<BtnType>{Login, Logout, GiftCode, PersonalManifest, GachaPercentage}.Contains(btnType);
+}
+
+void SettingPanel::Refresh() {
+  const Ref<YorvuUserMgr> user = YorvuUserMgr::Instance();
+  _cachedLoginGeneration = user->_loginGeneration;
+  for (const Config& config : GameConfigs) {
+    SetText(configPanel->Find(config.itemName), "title", Tr(config.nameKey));
+    DrawSwitch(config.type);
+  }
+  DrawLanguage();
+  for (const auto& [type, path] : kAccountButtons) Show(node, path, CheckValidata(type));
+  for (const auto& [type, path] : kLinkButtons) Show(node, path, CheckValidata(type));
+  newVersionBtn->node->SetActive(user->_gameHasNewVersion > 0);
+  SetText(node, "Panel/superLink/version",
+          fmt::format("{}: {}.{}", Tr("config_version_code"), Version(), GameBuildSo::Instance()->RevId));
+}
+
+void SettingPanel::DrawSwitch(BtnType btnType) {
+  const Ref<Node> row = configPanel->Child(Number(btnType) - 1);
+  const bool on = IsSwitchedOn(btnType);
+  SetSprite(row, "btn", on ? OpenBg : CloseBg);
+  SetText(row, "btn/Text", Tr(on ? "config_open_sound" : "config_mute"));
+}
+
+void SettingPanel::DrawLanguage() {
+  const LocalizationType current = Game().localization->localizationType;
+  SetText(node, "Panel/Language/Bar/tmp", std::string(LanguageName(current)));
+  const Ref<Node> group = node->Find(kLanguageGroup);
+  for (int i = 0; i < kLanguageCount; ++i) Show(group->Child(i), "show", i == Number(current));
+}
+
+void SettingPanel::OnButtonClick(BtnType btnType) {
+  if (!CheckValidata(btnType)) return;
+  Game().sound->PlayClick();
+  if (btnType >= BtnType::chs) return ChooseLanguage(static_cast<LocalizationType>(Number(btnType) - Number(BtnType::chs)));
+  if (btnType >= BtnType::Discord) return OpenFollowLink(Number(btnType) - Number(BtnType::Discord));
+  switch (btnType) {
+    case BtnType::SfxToggle:
+    case BtnType::BgmToggle: return ToggleVolume(btnType);
+    case BtnType::FeedBack: return OpenFollowLink(0);
+    case BtnType::UserPrivacy: return OpenWebPage(GameBuildSo::Instance()->privacyPolicyLink);
+    case BtnType::Language: return Config_OpenLanguage(true);
+    case BtnType::Exit: OpenConfigPanel(false); return onExit.Invoke();
+    default: break;
+  }
+}
+
+void SettingPanel::ToggleVolume(BtnType btnType) {
+  const float volume = IsSwitchedOn(btnType) ? 0 : kSwitchedOnVolume;
+  if (btnType == BtnType::SfxToggle) {
+    Game().sound->SetSfxVolume(volume);
+  } else {
+    Game().sound->SetBgmVolume(volume);
+  }
+  DrawSwitch(btnType);
+}
+
+void SettingPanel::ChooseLanguage(LocalizationType language) {
+  Config_OpenLanguage(false);
+  if (std::exchange(Game().localization->localizationType, language) == language) return;
+  DrawLanguage();
+  changeLanguageCallback.Invoke();
+  FetchMailAgain();
+}
+
+void SettingPanel::Config_OpenLanguage(bool open) {
+  OpenDropDown(node->Find(kLanguageList), node->Find("Panel/downMask"), open);
+  if (open) Refresh();
+}
+
+}  // namespace quennet

@@ -1,0 +1,119 @@
+#include "game/shell/shared_popups.h"
+
+#include "engine/skeleton/skeleton.h"
+#include "engine/text/text.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout.h"
+#include "framework/pool_mgr.h"
+#include "framework/tween/do_tween_config.h"
+#include "game/collection/runes/rarity_looks.h"
+#include "game/core/actor_assets.h"
+#include "game/core/game_main.h"
+#include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
+#include "game/core/ui_helpers.h"
+#include "game/runes/rune.h"
+#include "game/runes/rune_data.h"
+#include "game/shell/ad_mgr.h"
+
+namespace quennet {
+namespace {
+
+using namespace DoTweenConfig;
+
+constexpr const char* kToast = "hint_popText";
+constexpr int kPooledToasts = 5;
+constexpr float kCardSeconds = 0.2f;
+constexpr float kBackdropAlpha = 0.8f;
+constexpr Color kTalismanFrame{11 / 255.f, 87 / 255.f, 140 / 255.f};
+constexpr Color kAccessoryFrame{146 / 255.f, 81 / 255.f, 28 / 255.f};
+
+void ShowRuneTexts(Ref<Node> detail, const Rune& rune, bool talisman) {
+  const std::string title = Tr(rune.Data().title);
+  const std::string description = rune.Desc();
+  Show(detail, "bar", title.empty());
+  SetText(detail, "Title/title", title)->node->SetActive(!title.empty());
+  SetText(detail, "statement/Text", description);
+  Show(detail, "statement", !description.empty());
+
+  SetText(Show(detail, "Title/Icon_1", !talisman), "Text", Tr("RuneRare_7"));
+  SetText(Show(detail, "Title/Icon_2", talisman), "Text", Tr("RuneType_1"));
+  detail->Get<Image>("Frame/Frame")->color = talisman ? kTalismanFrame : kAccessoryFrame;
+  RebuildLayout(detail);
+}
+
+void ShowRuneArt(Ref<Node> art, const RuneData& data, bool talisman) {
+  SetSprite(art, "icon", data.img);
+  std::string skin = talisman ? "T_" : "R_";
+  if (data.rare >= RuneRare::神话 && data.rare <= RuneRare::普通) {
+    SetSprite(art, "rare", GetRareTag(data.rare));
+    skin += RunState::isRareClass(data.rare) ? "1" : "2";
+  }
+  const Ref<Skeleton> skeleton = art->Get<Skeleton>("ResultSpine");
+  skeleton->SetSkin(skin);
+  skeleton->ClearTracks();
+  skeleton->PlayThenLoop("Show", "Idle-2");
+  for (const Ref<BoneFollower>& follower : art->AllInTree<BoneFollower>()) follower->Initialize();
+}
+
+/// The backdrop takes a tap only between the opening and the closing.
+void AnimateRuneCard(Ref<Node> window) {
+  const Ref<Node> detail = window->Find("detail");
+  const Ref<Button> backdrop = window->Get<Button>("BlackImg");
+  const auto close = [=] {
+    backdrop->onClick.Clear();
+    DoScale(detail, Vec2(window->localScale), {0, 0}, kCardSeconds, kEaseInOut, [window] { window->SetActive(false); });
+  };
+  backdrop->onClick.Clear();
+  DoGraphicAlpha(window->Get<Image>("BlackImg"), 0, kBackdropAlpha, kCardSeconds);
+  DoScale(detail, {0, 0}, {1, 1}, kCardSeconds, kEaseInOut, [=] { backdrop->onClick.Set(close); });
+}
+
+}  // namespace
+
+Ref<Node> SharedPopups::TakeFromPool(const std::string& name) {
+  const Ref<Node> popup = PoolMgr::Of(LoadPrefabAB(name))->Usable(game.roots->PopoutWindowLayer)->node;
+  popup->SetAsLastSibling();
+  return popup;
+}
+
+Ref<Node> SharedPopups::CallHintPopText(const std::string& content) {
+  const Ref<Node> toast = TakeFromPool(kToast);
+  SetText(toast, "bg/text", content);
+  PoolMgr::Of(LoadPrefabAB(kToast))->TrimTo(kPooledToasts);
+  return toast;
+}
+
+Ref<Node> SharedPopups::CallRuneHintPopwindow(int runeID) {
+  const Rune rune(runeID, RuneType::通用饰品);
+  const bool talisman = rune.Data().equipType == Korund::RuneType::Talisman;
+  const Ref<Node> window = TakeFromPool("runehint_popout_window");
+  ShowRuneTexts(window->Find("detail"), rune, talisman);
+  ShowRuneArt(window->Find("RuneObj"), rune.Data(), talisman);
+  AnimateRuneCard(window);
+  return window;
+}
+
+Ref<AdsPopwin> SharedPopups::AdsPopwinCtn() {
+  if (!adsPopwinCtn) {
+    adsPopwinCtn = TakeFromPool("ads_popwin")->Get<AdsPopwin>();
+    adsPopwinCtn->OnInit();
+  }
+  return adsPopwinCtn;
+}
+
+void SharedPopups::RewardedAdPopWindow(const std::string& desc, const std::string& noAdTxt, Action noAdCallback,
+                                       const std::string& adTxt, Action adCallback, int duration,
+                                       AdsPopwin::AdType adType) {
+  if (AdMgr::Instance()->GetAdColdLeftTime() > 0 && duration > 0) {
+    CallHintPopText(Tr("ui_hint_coldad"));
+    return;
+  }
+  const Ref<AdsPopwin> window = AdsPopwinCtn();
+  window->node->SetAsLastSibling();
+  window->OpenAdsWin(true, desc, duration, adType);
+  window->RegisterBtnCallback(noAdTxt, std::move(noAdCallback), adTxt, std::move(adCallback));
+}
+
+}  // namespace quennet

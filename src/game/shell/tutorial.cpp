@@ -1,0 +1,212 @@
+// The tutorial's course, and the overlay that all steps share. What each step points at is in tutorial_steps.cpp.
+#include "game/shell/tutorial.h"
+
+#include "base/log.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "engine/services/time.h"
+#include "engine/text/text.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/image.h"
+#include "framework/tween/do_tween_config.h"
+#include "game/battle/card_views.h"
+#include "game/battle/card_widgets.h"
+#include "game/battle/mid_bar.h"
+#include "game/core/game_main.h"
+#include "game/core/scene_roots.h"
+#include "game/core/ui_helpers.h"
+#include "game/shell/image_inner_clip.h"
+
+namespace quennet {
+namespace {
+
+using namespace DoTweenConfig;
+
+constexpr float kMaskAlpha = 0.7f;
+constexpr float kDarkCatcherAlpha = 0.698f;
+constexpr float kClearCatcherAlpha = 0.002f;
+constexpr float kCatcherFadeSeconds = 0.35f;
+
+/// In seconds at the normal speed.
+struct BoxTiming {
+  float textDelay;
+  float textFade;
+  float resize;
+  EaseType resizeEase;
+};
+
+constexpr BoxTiming kBoxShowing{0.15f, 0.25f, 0.64f, EaseType::Overshoot};
+constexpr BoxTiming kBoxHiding{0.02f, 0.15f, 0.3f, EaseType::AcDecelerate};
+constexpr float kSlowBoxFactor = 3;
+constexpr float kBoxMargin = 2.5f;
+constexpr float kClosedBoxHeight = 0.02f;
+constexpr float kContinueMarkSeconds = 0.15f;
+
+/// These steps cover the screen with the click catcher; all others use the spotlight.
+bool UsesCatcher(TutorialType type) {
+  using enum TutorialType;
+  return type == 全屏文字 || type == 背底文字 || type == 慢速背底文字 || type == 黑屏背底文字 || type == 屏蔽操作;
+}
+
+}  // namespace
+
+TutorialType ParseTutorialType(const std::string& field) {
+  const List<std::string> names = {"选牌",     "出牌",     "换牌",         "全屏文字", "手牌区", "背底文字", "慢速背底文字",
+                                   "英雄角色", "场景物品", "黑屏背底文字", "屏蔽操作", "点按UI", "高亮UI"};
+  if (const std::optional<int> number = TryParseInt(field)) return static_cast<TutorialType>(*number);
+  if (!names.Contains(field)) Log::Error("教程类型认不出：[{}]", field);
+  return static_cast<TutorialType>(names.IndexOf(field) + 1);
+}
+
+void Tutorial::InitTutorial() {
+  const Ref<Node> uiRoot = game.roots->uiRoot;
+  root_tutorial = uiRoot->Find("TutorialHint");
+  tutorial_clip = root_tutorial->FirstInTree<ImageInnerClip>();
+  tutorial_tapHint = root_tutorial->Find("spine");
+  tutorial_fullClick = root_tutorial->Get<Image>("fullClick");
+  tutorial_fullClickTmp = root_tutorial->Get<Text>("fullClick/tmp");
+  tutorial_highlightTmp = root_tutorial->Get<Text>("highlightTmp");
+  tutorial_textWithBg_bg = uiRoot->Get<Image>("tutorial_textWithBg");
+  tutorial_textWithBg = uiRoot->Get<Text>("tutorial_textWithBg/tmp");
+  tutorial_textWithBg_cp = uiRoot->Get<Graphic>("tutorial_textWithBg/cp");
+
+  OnClick(root_tutorial, "fullClick", [this] {
+    if (!tutorial_clip->node->IsActiveInHierarchy() && _lastTutorial != TutorialType::屏蔽操作) DoNextTutorial();
+  });
+}
+
+void Tutorial::Update(float unscaledDeltaTime) {
+  if (tutorial_blockInputDuration <= 0) return;
+  tutorial_blockInputDuration = std::max(tutorial_blockInputDuration - unscaledDeltaTime, 0.f);
+  if (tutorial_blockInputDuration == 0 && _lastTutorial == TutorialType::屏蔽操作) DoNextTutorial();
+}
+
+bool Tutorial::IsTutorialOpen() const { return root_tutorial && root_tutorial->IsActiveInHierarchy(); }
+
+void Tutorial::SetTutorialCanFullClick(bool toClickable) { tutorial_fullClick->raycastTarget = toClickable; }
+
+void Tutorial::OpenTutorialHighlight(bool open, const std::string& info) {
+  root_tutorial->SetActive(open);
+  if (open) {
+    TutorialIndex = 0;
+    TutorialList = Split(info, '#');
+    return DoTutorial();
+  }
+  // Nothing of a closed tutorial may go on: neither the rest of its steps nor a running block.
+  TutorialIndex = TutorialList.Count();
+  tutorial_blockInputDuration = 0;
+  activate_tutorial_textWithBg(false, "", _lastTutorial == TutorialType::慢速背底文字);
+  tutorial_clip->node->SetActive(false);
+  tutorial_clip->innerTrans = nullptr;
+  tutorial_highlightTmp->node->SetActive(false);
+  tutorial_tapHint->SetActive(false);
+}
+
+void Tutorial::DoNextTutorial() {
+  Log::Info("F{}: DoNextTutorial when {}/{}", Time::Get().frameCount, TutorialIndex, TutorialList.Count());
+  const int step = _lastTutorialIdx;
+  if (TutorialIndex < TutorialList.Count() && _lastTutorialClicked < step) PerformPendingClick();
+  // The click may have opened another tutorial, whose first step must not be skipped.
+  if (_lastTutorialIdx != step) return;
+
+  if (++TutorialIndex < TutorialList.Count()) {
+    DoTutorial();
+  } else {
+    OpenTutorialHighlight(false);
+  }
+}
+
+void Tutorial::PerformPendingClick() {
+  Ref<Button> button;
+  switch (_lastTutorial) {
+    case TutorialType::选牌:
+      if (const CardItemUI* card = CardViewAt(tutorial_cardSelectionIdx)) Invoke(card->btn->onPointDown);
+      return;
+    case TutorialType::出牌: button = game.midBar->btn_playCard; break;
+    case TutorialType::换牌: button = game.midBar->btn_changeCard; break;
+    case TutorialType::点按UI: button = std::exchange(_lastTutorialUIBtn, nullptr); break;
+    default: return;
+  }
+  _lastTutorialClicked = _lastTutorialIdx;
+  if (button) button->onClick.Invoke();
+}
+
+void Tutorial::DoTutorial() {
+  const std::string step = TutorialList[TutorialIndex];
+  Log::Info("F{} DoTutorial: [{}", Time::Get().frameCount, step);
+  const Fields fields = Split(step, '$');
+  _lastTutorial = ParseTutorialType(fields[0]);
+  ++_lastTutorialIdx;
+
+  PrepareOverlay(_lastTutorial);
+  if (RunStep(_lastTutorial, fields)) return;
+  // With nothing to point at, the overlay would lock the player out for good.
+  Log::Warning("The tutorial step [{}] cannot be shown and is skipped", step);
+  _lastTutorialClicked = _lastTutorialIdx;
+  DoNextTutorial();
+}
+
+void Tutorial::PrepareOverlay(TutorialType type) {
+  const bool spotlight = !UsesCatcher(type);
+  tutorial_clip->node->SetActive(spotlight);
+  tutorial_clip->raycastTarget = spotlight;
+  tutorial_clip->innerTransFrame->raycastTarget = spotlight;
+  tutorial_clip->SetAlpha(type == TutorialType::英雄角色 ? 0 : kMaskAlpha);
+  tutorial_tapHint->SetActive(spotlight);
+  tutorial_highlightTmp->node->SetActive(false);
+  tutorial_fullClickTmp->text = "";
+
+  const bool dark = type == TutorialType::全屏文字 || type == TutorialType::黑屏背底文字;
+  activate_tutorial_fulLClick(!spotlight, dark ? kDarkCatcherAlpha : kClearCatcherAlpha);
+  if (type != TutorialType::背底文字 && type != TutorialType::慢速背底文字) activate_tutorial_textWithBg(false);
+}
+
+void Tutorial::activate_tutorial_fulLClick(bool toActive, float activateAlpha) {
+  const Ref<Node> catcher = tutorial_fullClick->node;
+  if (!toActive && !catcher->IsActiveSelf()) return;
+  catcher->SetActive(true);
+  // While it fades away it must not swallow the tap that the next step lets through.
+  catcher->Get<CanvasGroup>()->blocksRaycasts = toActive;
+
+  const float from = toActive ? 0 : tutorial_fullClick->color.a;
+  const float to = toActive ? activateAlpha : 0;
+  Log::Info("tutorial_fullClick: {} {}", from, to);
+  Stop(_dtt_tutorial_fullClickFade);
+  tutorial_fullClick->SetAlpha(from);
+  _dtt_tutorial_fullClickFade =
+      SwitchRealTimeUpdate(DoGraphicAlpha(tutorial_fullClick, from, to, kCatcherFadeSeconds,
+                                          EaseType::AcDecelerateWeakly, [=] { catcher->SetActive(toActive); }));
+}
+
+void Tutorial::activate_tutorial_textWithBg(bool toActive, const std::string& text, bool slow) {
+  const Ref<Node> box = tutorial_textWithBg_bg->node;
+  if (!toActive && !box->IsActiveSelf()) return;
+  if (toActive) {
+    box->SetActive(true);
+    tutorial_textWithBg->text = text;
+  }
+  Stop(_dtt_tutorial_textWithBg);
+  Stop(_dtt_tutorial_textWithBg_bg);
+  const BoxTiming timing = toActive ? kBoxShowing : kBoxHiding;
+  const float factor = slow ? kSlowBoxFactor : 1;
+
+  const Tween fade = DoDelay(tutorial_textWithBg->node, factor * timing.textDelay);
+  DoGraphicAlpha(fade, tutorial_textWithBg->color.a, toActive ? 1 : 0, factor * timing.textFade);
+  fade->clips.Last()->invoke = [this](DoTweenClip&) { tutorial_textWithBg_cp->SetAlpha(tutorial_textWithBg->color.a); };
+  _dtt_tutorial_textWithBg = SwitchRealTimeUpdate(fade);
+
+  const Ref<Node> mark = tutorial_textWithBg_cp->node;
+  mark->SetActive(false);
+  const auto onResized = [this, box, mark, toActive] {
+    box->SetActive(toActive);
+    if (!toActive || !tutorial_fullClick->raycastTarget) return;
+    mark->SetActive(true);
+    SwitchRealTimeUpdate(DoScale(mark, {0, 0}, {1, 1}, kContinueMarkSeconds, EaseType::Anticipate));
+  };
+  const Vec2 size{box->sizeDelta.x, toActive ? tutorial_textWithBg->PreferredHeight() + kBoxMargin : kClosedBoxHeight};
+  _dtt_tutorial_textWithBg_bg =
+      SwitchRealTimeUpdate(DoSizeDelta(box, box->sizeDelta, size, factor * timing.resize, timing.resizeEase, onResized));
+}
+
+}  // namespace quennet

@@ -1,0 +1,219 @@
+// What each type of tutorial step points at, and where its label goes.
+#include "base/log.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "engine/scene/scene.h"
+#include "engine/text/text.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/image.h"
+#include "framework/tween/do_tween_config.h"
+#include "game/battle/card_views.h"
+#include "game/battle/hand.h"
+#include "game/battle/mid_bar.h"
+#include "game/core/game_main.h"
+#include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
+#include "game/core/screen_fit.h"
+#include "game/data/card_data.h"
+#include "game/data/static_config.h"
+#include "game/shell/image_inner_clip.h"
+#include "game/shell/tutorial.h"
+
+namespace quennet {
+namespace {
+
+const Vec2 kLabelSize{5, 2};
+constexpr float kGapAboveCard = 0.5f;
+constexpr float kGapAboveElement = 1;
+constexpr float kGapBelowElement = 2;
+/// A button may still be sliding in, and an element may not have been laid out, when its step begins.
+constexpr float kFollowButtonSeconds = 0.5f;
+constexpr float kLayoutSeconds = 0.02f;
+constexpr float kHeroWorldOffset = 0.6f;
+constexpr float kHeroUiOffset = -1.6f;
+
+Vec3 WorldPointOf(const Node& rect, Vec2 fraction = {0.5f, 0.5f}) {
+  return rect.TransformPoint({rect.LocalRect().At(fraction), 0});
+}
+
+/// The hand positions of the cards that two letters name. Finding none is an error of the script.
+List<int> MatchingCards(const RunState& run, const std::string& letters) {
+  const auto wanted = CardWeaponAndElement::FromChar(letters.at(0), letters.at(1));
+  List<int> positions;
+  for (int i = 0; i < run.card_inHand.Count(); ++i) {
+    const auto card = run.GetCardData(run.card_inHand[i]);
+    if (card->elementType == wanted.element && card->weaponType == wanted.weapon) positions.Add(i);
+  }
+  if (positions.Empty()) Log::Error("Card Not Found {} + {}", Number(wanted.element), Number(wanted.weapon));
+  return positions;
+}
+
+/// The first active node at that path from `root` or from any active node below it.
+Ref<Node> FindActive(const Node& root, const std::string& path) {
+  if (const Ref<Node> found = root.TryFind(path); found && found->IsActiveInHierarchy()) return found;
+  for (const Ref<Node>& child : root.Children()) {
+    if (const Ref<Node> found = child->IsActiveSelf() ? FindActive(*child, path) : nullptr) return found;
+  }
+  return nullptr;
+}
+
+/// "path", or "path&1" for the first active child of what is there.
+Ref<Node> FindElement(const Node& uiRoot, const std::string& address) {
+  const List<std::string> parts = Split(address, '&');
+  const Ref<Node> element = uiRoot.TryFind(parts[0]);
+  if (!element || parts.Count() == 1) return element;
+  if (parts[1] != "1") return nullptr;
+  return element->Children().Find([](const Ref<Node>& child) { return child->IsActiveSelf(); });
+}
+
+}  // namespace
+
+bool Tutorial::RunStep(TutorialType type, const Fields& fields) {
+  const bool hasArgument = fields.Count() > 1;
+  switch (type) {
+    case TutorialType::选牌: return hasArgument && PointAtCard(fields);
+    case TutorialType::出牌: PointAtTurnButton(game.midBar->btn_playCard, -1, fields); return true;
+    case TutorialType::换牌: PointAtTurnButton(game.midBar->btn_changeCard, 1, fields); return true;
+    case TutorialType::全屏文字: return hasArgument && ShowFullScreenText(fields);
+    case TutorialType::手牌区:
+      tutorial_clip->innerTrans = HandArea();
+      tutorial_tapHint->SetPosition(WorldPointOf(*HandArea()));
+      return true;
+    case TutorialType::背底文字:
+    case TutorialType::慢速背底文字:
+    case TutorialType::黑屏背底文字:
+      if (hasArgument) activate_tutorial_textWithBg(true, Tr(fields[1]), type == TutorialType::慢速背底文字);
+      return hasArgument;
+    case TutorialType::英雄角色: PointAtWorld(nullptr); return true;
+    case TutorialType::场景物品:
+      PointAtWorld(hasArgument ? FindActive(Scene::Get().Top(), fields[1]) : nullptr);
+      tutorial_clip->innerTransFrame->raycastTarget = false;
+      return true;
+    case TutorialType::屏蔽操作:
+      if (const float seconds = hasArgument ? TryParseFloat(fields[1]).value_or(0) : 0; seconds > 0) {
+        tutorial_blockInputDuration = seconds;
+      }
+      return true;
+    case TutorialType::点按UI: return hasArgument && PointAtElement(fields, true);
+    case TutorialType::高亮UI: return hasArgument && PointAtElement(fields, false);
+    default: Log::Error("不支持的TutorialType: [{}]", Number(type)); return true;
+  }
+}
+
+CardItemUI* Tutorial::CardViewAt(int handIndex) const {
+  const List<int>& hand = game.run->card_inHand;
+  return hand.HasIndex(handIndex) ? game.cardViews->GetHandCardItemWithId(hand[handIndex]) : nullptr;
+}
+
+Ref<Node> Tutorial::HandArea() const { return game.hand->drawCardRoot->Find("areaRef_handCard"); }
+
+/// Puts the label `offset` away from a point of the world, and keeps it on the screen.
+void Tutorial::PlaceLabel(Vec3 anchor, Vec2 offset) {
+  const Ref<Node> label = tutorial_highlightTmp->node;
+  label->SetPosition(anchor);
+  StaticConfig::_FitOnScreenHAtPosL(label, Vec2(label->LocalPosition()) + offset, game.roots->uiCam);
+}
+
+void Tutorial::ShowLabel(const std::string& key, Vec2 size) {
+  tutorial_highlightTmp->text = Tr(key);
+  tutorial_highlightTmp->node->sizeDelta = size;
+  tutorial_highlightTmp->node->SetActive(true);
+}
+
+bool Tutorial::ShowFullScreenText(const Fields& fields) {
+  tutorial_fullClickTmp->text = Tr(fields[1]);
+  if (fields.Count() < 3) return true;
+
+  Ref<Node> target;
+  switch (ParseTutorialType(fields[2])) {
+    case TutorialType::选牌: {
+      if (fields.Count() < 4 || fields[3].size() < 2) return false;
+      const List<int> matches = MatchingCards(*game.run, fields[3]);
+      const CardItemUI* card = matches.Empty() ? nullptr : CardViewAt(matches[0]);
+      if (card) target = card->transform->Find("clickArea");
+      break;
+    }
+    case TutorialType::出牌: target = game.midBar->btn_playCard->node; break;
+    case TutorialType::换牌: target = game.midBar->btn_changeCard->node; break;
+    case TutorialType::手牌区: target = HandArea(); break;
+    default: break;
+  }
+  tutorial_clip->innerTrans = target;
+  tutorial_clip->node->SetActive(true);
+  return true;
+}
+
+bool Tutorial::PointAtCard(const Fields& fields) {
+  if (fields[1].size() < 2) return false;
+  // The last match that is not selected yet, or else the first.
+  tutorial_cardSelectionIdx = -1;
+  for (const int position : MatchingCards(*game.run, fields[1])) {
+    const bool selected = game.run->card_played.Contains(game.run->card_inHand[position]);
+    if (tutorial_cardSelectionIdx < 0 || !selected) tutorial_cardSelectionIdx = position;
+  }
+  const CardItemUI* view = CardViewAt(tutorial_cardSelectionIdx);
+  if (!view) return false;
+
+  const Ref<Node> card = view->transform;
+  tutorial_clip->innerTrans = card->Find("clickArea");
+  if (fields.Count() > 2) ShowLabel(fields[2], kLabelSize);
+  Follow(card, {0, card->Size().y / 2 + kGapAboveCard});
+  return true;
+}
+
+void Tutorial::PointAtTurnButton(Ref<Button> button, float side, const Fields& fields) {
+  const Ref<Node> face = button->node->Find("bg");
+  tutorial_clip->innerTrans = face;
+  if (fields.Count() > 1) ShowLabel(fields[1], {face->Size().x, kLabelSize.y});
+  Follow(button->node->Find("textIcon"), {side, face->Size().y / 2});
+}
+
+/// Keeps the tap hint on `anchor`, and the label beside it, while that moves into place.
+void Tutorial::Follow(Ref<Node> anchor, Vec2 labelOffset) {
+  const auto place = [this, anchor, labelOffset, step = _lastTutorialIdx] {
+    if (step != _lastTutorialIdx || !anchor) return;
+    tutorial_tapHint->SetPosition(anchor->Position());
+    PlaceLabel(anchor->Position(), labelOffset);
+  };
+  place();
+  DoTweenConfig::DoUpdate(
+      game.node, [place](DoTweenClip&) { place(); }, kFollowButtonSeconds);
+}
+
+void Tutorial::PointAtWorld(Ref<Node> object) {
+  if (object) {
+    game.screenFit->RefreshUIPlayerRectPos(object, 0, 0);
+  } else {
+    game.screenFit->RefreshUIPlayerRectPos(nullptr, kHeroWorldOffset, kHeroUiOffset);
+  }
+  tutorial_clip->innerTrans = game.roots->ui_playerRect;
+  tutorial_tapHint->SetPosition(game.roots->ui_playerRect->Position());
+}
+
+bool Tutorial::PointAtElement(const Fields& fields, bool tap) {
+  const Ref<Node> target = FindElement(*game.roots->uiRoot, fields[1]);
+  Log::Info("TutorialType.{}: {}", tap ? "点按UI" : "高亮UI", target ? target->name : "None");
+  if (!target) return false;
+
+  if (tap) _lastTutorialUIBtn = target->FirstInParents<Button>();
+  tutorial_clip->innerTrans = target;
+  tutorial_tapHint->SetActive(tap);
+  tutorial_tapHint->SetPosition(WorldPointOf(*target));
+  DoTweenConfig::DoDelay(game.node, kLayoutSeconds, [this, target, fields, step = _lastTutorialIdx] {
+    if (step != _lastTutorialIdx || !target || !IsTutorialOpen()) return;
+    tutorial_tapHint->SetPosition(WorldPointOf(*target));
+    if (fields.Count() > 2) PlaceElementLabel(target, fields[2]);
+  });
+  return true;
+}
+
+void Tutorial::PlaceElementLabel(Ref<Node> target, const std::string& key) {
+  ShowLabel(key, kLabelSize);
+  if (tutorial_tapHint->LocalPosition().y > 0) {
+    PlaceLabel(WorldPointOf(*target, {0.5f, 0}), {0, -kGapBelowElement});
+  } else {
+    PlaceLabel(WorldPointOf(*target, {0.5f, 1}), {0, kGapAboveElement});
+  }
+}
+
+}  // namespace quennet
