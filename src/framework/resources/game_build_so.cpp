@@ -8,6 +8,12 @@ void GameBuildSo::Describe(Properties& properties) {
   properties.Add("RevId", RevId);
   properties.Add("storePageLink", storePageLink);
   properties.Add("privacyPolicyLink", privacyPolicyLink);
+  properties.Add("groupLink", groupLink);
+  properties.Add("newsLink", newsLink);
+  properties.Add("messagesLink", messagesLink);
+  properties.Add("picturesLink", picturesLink);
+  properties.Add("videosLink", videosLink);
+  properties.Add("clipsLink", clipsLink);
 }
 
 void GameBuildSo::OnLoad() {

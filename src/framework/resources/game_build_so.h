@@ -17,9 +17,15 @@ class GameBuildSo : public SingletonSo<GameBuildSo> {
 
   /// Shown after the version.
   std::string RevId = "0";
-  /// Web addresses. A control whose address is empty is hidden.
+  /// The addresses of the game's web pages; empty for one that does not exist.
   std::string storePageLink;
   std::string privacyPolicyLink;
+  std::string groupLink;
+  std::string newsLink;
+  std::string messagesLink;
+  std::string picturesLink;
+  std::string videosLink;
+  std::string clipsLink;
   /// A hash of the shipped bundles and cut-scenes.
   std::string ABRevId = "0";
   int abTotal = 0;

@@ -4,6 +4,7 @@
 #include "engine/text/text.h"
 #include "framework/cutscene/cut_scene_mgr.h"
 #include "framework/event_system.h"
+#include "game/collection/heroes/chara_browser.h"
 #include "game/collection/heroes/chara_detail.h"
 #include "game/collection/runes/rune_inventory.h"
 #include "game/core/game_main.h"
@@ -73,7 +74,7 @@ bool UI_NotificationHolder::GetDirectShouldActivate() const {
     case 免费礼包: return ServerManager::GetFreeGiftDailyClaimed(kFreeGift) == 0;
     case 神石天赋: return CanUnlockTalent(profile);
     case 角色升星_按钮:
-    case 角色界面_升星Tab: return CanStarUp(profile, Game().charaDetail->charaDetail_nowCharaId);
+    case 角色界面_升星Tab: return CanStarUp(profile, Game().charaDetail->browser->charaDetail_nowCharaId);
     case 长期任务: return RewardWaits(TaskType::LongTerm) || RewardWaits(TaskType::Daily);
     case 七日任务: return RewardWaits(TaskType::StageByDate);
     case 长期任务_按钮激活: return unlocked("playerTask");

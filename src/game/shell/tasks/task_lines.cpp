@@ -64,7 +64,9 @@ bool UniversalTaskPanel::IsListed(const TaskInstance& task) const {
 }
 
 void UniversalTaskPanel::ShowLine(Ref<Node> line, TaskInstance& task) {
-  line->Get<Image>("rect")->color = currentTitleConfig[currentTaskType]->itemMaskCol;
+  const TitleTaskConfig& config = *currentTitleConfig[currentTaskType];
+  line->sizeDelta.x = config.listWidth;
+  line->Get<Image>("rect")->color = config.itemMaskCol;
   SetText(line, "rect/top/title", task.GetTitle());
   SetText(line, "rect/top/progress/bg/text",
           task.conditionList.Empty() ? "" : task.GetConditionProgress("#eaeaea", "#a89aff"));

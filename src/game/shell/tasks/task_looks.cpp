@@ -17,6 +17,7 @@ const TitleTaskConfig kSevenDays{.type = TaskType::StageByDate,
                                  .timeText = "task_banner_time",
                                  .progressText = "task_banner_progress",
                                  .banner = "Shell/banner_week",
+.emblem = "UI/icon_calendar",
                                  .listWidth = kWidthBesideDays,
                                  .itemMaskCol = {0.47f, 0.33f, 0.6f}};
 const TitleTaskConfig kDaily{.type = TaskType::Daily,

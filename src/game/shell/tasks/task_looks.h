@@ -1,7 +1,7 @@
 // The art of the task window: its banners, and the states of its buttons.
 #pragma once
 
-#include "game/data/local_tmp.h"
+#include "engine/fwd.h"
 #include "game/shell/tasks/task_records.h"
 
 namespace quennet {

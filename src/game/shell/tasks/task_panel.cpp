@@ -141,8 +141,7 @@ void UniversalTaskPanel::ShowTabLook(int tab, bool selected) {
 
 void UniversalTaskPanel::ShowBanner(const TitleTaskConfig& config) {
   SetSprite(topBannerPanel, "", Resources::Get().LoadSprite(config.banner));
-  Show(topBannerPanel, "bg/emblem", !config.emblem.empty());
-  if (!config.emblem.empty()) SetSprite(topBannerPanel, "bg/emblem", Resources::Get().LoadSprite(config.emblem));
+  SetSprite(topBannerPanel, "bg/emblem", Resources::Get().LoadSprite(config.emblem));
   SetText(topBannerPanel, "bg/title", Tr(config.titleText));
 
   const TaskPtr task = config.taskID.empty() ? nullptr : TaskMgr::Instance()->id2taskDict[config.taskID];
