@@ -24,12 +24,13 @@ struct CulReturn {
     return CulReturn(CulType::reCul, static_cast<float>(times)).Marking(std::move(cards));
   }
 
-  /// The same effect with another value, with its value multiplied, and with the cards that earned it.
+  /// The same effect with another value, with its value multiplied, and with the cards that earned it. No effect
+  /// stays no effect.
   CulReturn Valued(float value) const { return {culType, value}; }
   CulReturn Times(int count) const { return Valued(val * static_cast<float>(count)); }
   CulReturn Marking(List<int> cards) const {
     CulReturn marked = *this;
-    marked.showingCardId = std::move(cards);
+    if (IsValid()) marked.showingCardId = std::move(cards);
     return marked;
   }
 

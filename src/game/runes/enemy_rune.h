@@ -41,9 +41,10 @@ class EnemyRune : public std::enable_shared_from_this<EnemyRune> {
   bool HasFlag(int bit) const { return (count_intVal >> bit & 1) != 0; }
   int Int(int index) const;
   int Percent(int index) const;
+  static int GetPercentData(const std::string& text);
   std::string GetInfoData(const std::string& argument) const;
   std::string GetAtInfo(const std::string& key) const;
-  std::string FlagNames(char kind) const;
+  List<std::string> FlagNames(char kind) const;
 
   void OnGenerate();
   void OnStartFight();
@@ -54,8 +55,10 @@ class EnemyRune : public std::enable_shared_from_this<EnemyRune> {
   void AfterEnemyAttack();
   void AfterChangeCardGoDeck();
   void OnChangeRunePosEnd();
-  void Parry();
+  void ParryPlayedCards();
   void HoldGrudge();
+
+  bool isFightOver = false;
 };
 
 }  // namespace quennet

@@ -73,7 +73,8 @@ class GiftRune : public std::enable_shared_from_this<GiftRune> {
   std::string Describe(const std::string& key, const List<std::string>& values) const;
   std::string GetInfoStr(const std::string& value) const;
   void Flash();
-  void Break();
+  /// False when it is gone already.
+  bool Break();
   void BreakSoon();
 
   void OnStartFight();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "game/battle/battle_types.h"
 #include "game/data/card_types.h"
 #include "game/runes/cul_return.h"
 #include "game/runes/rune_data.h"
@@ -44,6 +45,8 @@ class Rune : public std::enable_shared_from_this<Rune> {
   bool PairHighLight() const;
   /// Rolls its condition anew, if it has one that is not fixed.
   void ResetAtInfoData(bool isGenerate);
+  /// The pair type of a rune that rolls one.
+  PairsType RolledPairType() const;
 
   // Locks and copying.
 
@@ -125,6 +128,8 @@ class Rune : public std::enable_shared_from_this<Rune> {
   void ReadLevel();
   void OnGenerate();
   bool RollCondition();
+  /// Its target, that one's target and so on, as far as they are held and do not repeat.
+  List<RunePtr> CopyChain() const;
   /// The rune that a copier acts as, or null; a broken chain is forgotten.
   RunePtr Imitated();
   std::string FormatDescription(int plusLv) const;

@@ -1,6 +1,7 @@
 // The definition of an accessory, a talisman, a skill or a talent, and the counters that each held rune keeps.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -79,9 +80,16 @@ struct RuneData {
   void ReadStateMember(const std::string& key, const Json& value);
 };
 
+/// The level that the player's rune bag has for an accessory; 1 when it has none.
+int BagLevel(int runeId);
+
+/// A sheet row's "config", or an empty object.
+const Json& ReadConfig(const Json& row);
 /// A definition's list of arguments, each as its text.
 List<std::string> ReadArguments(const Json& list);
 
+/// The number behind "@cardNum_deck", "@cardNum_all" or "@cardNum_e<element>"; nothing for another ending.
+std::optional<int> CountCards(std::string_view key);
 /// The text of a "@raise_<stat>" key for that accessory and level; "0" for an unknown stat.
 std::string StatText(int runeId, int level, std::string_view key);
 

@@ -16,14 +16,17 @@ class RuneDispatch : public Topic {
   /// Through the talismans, accessories, skills, talents, blessings and enemy runes; each gets the last one's result.
   int TriRuneCul(RuneCul cul, int value);
 
-  /// Makes the bans of the Cursed Crown and the locks of the Forbidden Grimoire match the runes that are held.
-  void RefreshStandingRules();
+  /// The card that a Chestnut Burr made last, which must not set off a burr in its turn.
+  std::weak_ptr<CardData> madeByBurr;
 
  private:
+  // These bans and locks last exactly as long as their rune is held, however it comes and goes, so they are derived
+  // from the held runes before every event.
   void RefreshCrownBans();
   void RefreshGrimoireLocks();
 
-  List<std::weak_ptr<Rune>> lockedByGrimoire;
+  /// The accessories that a Forbidden Grimoire holds locked.
+  List<RunePtr> forbidden;
 };
 
 }  // namespace quennet

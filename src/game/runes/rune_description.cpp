@@ -1,0 +1,73 @@
+// A rune's text, with its arguments as the player reads them.
+#include "base/format.h"
+#include "base/numbers.h"
+#include "game/data/local_string.h"
+#include "game/runes/card_rune.h"
+#include "game/runes/rune.h"
+
+namespace quennet {
+namespace {
+
+std::string Highlighted(const std::string& text) { return "<color=#d10000>" + text + "</color>"; }
+
+std::string AsRuneName(const std::string& text) { return "<style=rune>" + text + "</style>"; }
+
+/// A number with at most one decimal; any other text as it is.
+std::string Shortened(const std::string& text) {
+  const std::optional<float> number = TryParseFloat(text);
+  if (!number) return text;
+  const int64_t tenths = TruncateToInt64(Round(*number * 10));
+  if (tenths % 10 == 0) return std::to_string(tenths / 10);
+  return Format("{0}{1}.{2}", tenths < 0 ? "-" : "", std::abs(tenths / 10), std::abs(tenths % 10));
+}
+
+}  // namespace
+
+std::string Rune::Desc() const {
+  try {
+    return FormatDescription(0) + (Data().IsReflect ? GetReflectStr() : "");
+  } catch (const std::exception&) {
+    return Format("<color=#ff0000>ERROR-{0}</color>\r\n", id) + Tr(Data().desc);
+  }
+}
+
+std::string Rune::Desc_NextLevel(int plusLv) const {
+  try {
+    return FormatDescription(plusLv);
+  } catch (const std::exception&) {
+    return "<color=#ff0000>ERROR</color>\r\n" + Tr(Data().desc);
+  }
+}
+
+std::string Rune::FormatDescription(int plusLv) const {
+  const RuneData& data = Data();
+  if (data.args.Empty()) return Tr(data.desc);
+  List<FormatArgument> texts;
+  for (const std::string& argument : data.args) texts.Add(GetInfoDataStr(argument, plusLv));
+  return FormatList(Tr(data.desc), texts);
+}
+
+std::string Rune::GetReflectStr() const {
+  std::string copied;
+  for (const RunePtr& link : CopyChain()) copied += "\r\n\r\n" + link->Desc_Ori();
+  return copied.empty() ? "" : "<color=#969696>" + copied + "</color>";
+}
+
+std::string Rune::GetInfoDataStr(const std::string& argument, int plusLv) const {
+  if (argument.starts_with('@')) {
+    const RuneArgument value = GetAtInfo(argument, plusLv);
+    if (value.rune) return AsRuneName(Tr(value.rune->title));
+    if (value.cardRune) return AsRuneName(Tr(value.cardRune->title) + "-" + CardRune(value.cardRune->id).Desc());
+    return Shortened(value.text);
+  }
+  if (argument.starts_with('#')) {
+    const std::string number = GetCulInfo(argument);
+    return Highlighted((argument.ends_with("culMul") ? "x" : ParseFloat(number) >= 0 ? "+" : "") + number);
+  }
+  if (argument.starts_with('%')) return Highlighted(Format("+{0}%", GetPercentData(argument)));
+  // The text has its own sign or multiplication mark.
+  const bool isMarked = argument.starts_with('+') || argument.starts_with('-') || argument.starts_with('x');
+  return Shortened(isMarked ? argument.substr(1) : argument);
+}
+
+}  // namespace quennet
