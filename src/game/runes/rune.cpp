@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "game/battle/rune_effects.h"
+#include "game/collection/runes/rune_inventory.h"
 #include "game/core/player_data.h"
 #include "game/data/game_data.h"
 #include "game/runes/effects/accessory_effects.h"
@@ -23,7 +24,7 @@ void RewardShift(const PlayContext& play) {
 
 }  // namespace
 
-int BagLevel(int runeId) { return BAGLEVEL; }
+int BagLevel(int runeId) { return Game().runeInventory->playerOwnedRuneLevel.GetOr(runeId, 1); }
 
 Rune::Rune(int id, RuneType type) : id(id), runeType(type) {
   ReadLevel();

@@ -28,6 +28,7 @@ class RuneDetail : public Topic {
   List<const Sprite*> runeTagSprites;
 
  private:
+  void SetShown(bool show);
   void PlaceBeside(const Node& slot);
   void ShowText(const std::string& title, const std::string& description, float footer);
   void RuneDescShowTagGroup(const List<std::string>& titles, const List<std::string>& texts);

@@ -6,6 +6,8 @@
 
 namespace quennet {
 
+class DoTweenTask;
+
 /// Hands a slot's pointer events to whoever set its actions.
 class RuneBtn : public Component, public PressHandler, public EnterHandler {
  public:
@@ -63,6 +65,9 @@ class RuneItemUI {
   Ref<Text> tmp_exCombo;
   Ref<Skeleton> spine_money;
   Ref<Skeleton> spine_random;
+
+ private:
+  std::shared_ptr<DoTweenTask> selectFade;
 };
 
 class GiftRuneItemUI {

@@ -2,7 +2,7 @@
 
 #include "base/format.h"
 #include "engine/text/text.h"
-#include "framework/tween/tweens.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/battle/card_break.h"
 #include "game/battle/floating_texts.h"
 #include "game/battle/hand.h"
@@ -13,6 +13,7 @@ namespace {
 
 /// Rises and fades in real time, as the game is paused while a card breaks.
 void ShowPayment(FloatingTexts& texts, Vec2 at, int money) {
+  using namespace DoTweenConfig;
   constexpr float kSeconds = 2;
   const Ref<Text> label = texts.MakeTempFont(at, Format("+{0}<sprite=6>", money));
   const Ref<Node> node = label->node;

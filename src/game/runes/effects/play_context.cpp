@@ -1,6 +1,6 @@
 #include "game/runes/effects/play_context.h"
 
-#include "framework/tween/tweens.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/battle/card_item_ui.h"
 #include "game/battle/card_views.h"
 #include "game/battle/effects.h"
@@ -19,9 +19,9 @@ PlayContext::PlayContext()
     : game(Game()),
       run(*game.run),
       performance(*game.performance),
-      pair(run.nowShowingPair),
+      pair(game.hand->nowShowingPair),
       scored(pair.cards),
-      lastPair(run.lastShowingPair),
+      lastPair(game.hand->lastShowingPair),
       played(run.card_played),
       hand(run.card_inHand),
       pile(run.card_deck),
@@ -70,7 +70,7 @@ void PlayContext::ShowTitle(const Rune& other, Vec2 at, Color color, float scale
 
 Ref<Skeleton> PlayContext::Hero() const { return game.mapHero->map_player_spine(); }
 
-void PlayContext::After(float seconds, Action action) const { DoDelay(game.node, seconds, std::move(action)); }
+void PlayContext::After(float seconds, Action action) const { DoTweenConfig::DoDelay(game.node, seconds, std::move(action)); }
 
 void PlayContext::KeepBusy(float seconds) const {
   // A play clears the flag itself when its turn ends; clearing it sooner would open the hand in mid-performance.

@@ -1,0 +1,131 @@
+#include "game/runes/rune_detail.h"
+
+#include "engine/scene/scene.h"
+#include "engine/text/text.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/controls.h"
+#include "game/core/game_main.h"
+#include "game/core/ui_helpers.h"
+#include "game/data/static_config.h"
+#include "game/runes/gift_rune.h"
+#include "game/runes/rune.h"
+#include "game/runes/rune_bar.h"
+#include "game/shops/rune_shop.h"
+#include "game/shops/rune_shop_panel.h"
+
+namespace quennet {
+namespace {
+
+// The heights of the box's bands.
+constexpr float kTitleHeight = 0.9f, kSellHeight = 1.1f, kUsesHeight = 1, kBottomMargin = 0.25f;
+
+std::string_view RarityMark(RuneRare rare) {
+  switch (rare) {
+    case RuneRare::普通: return "icon_N";
+    case RuneRare::高级: return "icon_R";
+    case RuneRare::稀有: return "icon_S";
+    default: return "icon_SS";
+  }
+}
+
+/// Sets a text and makes its rectangle as high as it needs, plus the margin. Returns that height.
+float FitText(Ref<Node> root, std::string_view path, const std::string& text, float margin = 0) {
+  const Ref<Text> label = SetText(root, path, text);
+  return label->node->sizeDelta.y = label->PreferredHeight() + margin;
+}
+
+}  // namespace
+
+RuneDetail::RuneDetail(GameMain& game) : Topic(game) {
+  Bind(root_runeDesc, "root_runeDesc");
+  Bind(btn_runeDescMask, "btn_runeDescMask");
+  Bind(runeTagSprites, "runeTagSprites");
+  root_runeDescAnchor = root_runeDesc->anchoredPosition;
+}
+
+void RuneDetail::InitRuneDetailUI() {
+  OnClick(root_runeDesc, "content/btn_sell", [this] { game.runeShop->OnClickSellRune(); });
+}
+
+const Sprite* RuneDetail::GetRuneTagSprite(int id) const {
+  const int tag = Korund::GetInfo(id).GetTagIdx();
+  return runeTagSprites[runeTagSprites.HasIndex(tag) ? tag : 0];
+}
+
+void RuneDetail::SetShown(bool show) {
+  root_runeDesc->SetActive(show);
+  const Ref<Node> mask = btn_runeDescMask->node;
+  mask->SetActive(show);
+  // The mask lies under the bar, so that a tap can move to another slot; but a shop covers the bar.
+  const Ref<Node> above = game.runeShopPanel->root_shop ? root_runeDesc : game.runeBar->root_runeGroupCtn;
+  mask->SetAsLastSibling();
+  mask->SetSiblingIndex(above->SiblingIndex());
+}
+
+void RuneDetail::OpenRuneDesc(bool show, const RunePtr& rune, bool withAni, Ref<Node> triggerRect) {
+  SetShown(show);
+  nowDescRune = show ? rune : nullptr;
+  if (!show) return;
+  root_runeDesc->anchoredPosition = root_runeDescAnchor;
+  if (triggerRect) PlaceBeside(*triggerRect);
+
+  const RuneData& data = rune->Data();
+  const Ref<Node> content = root_runeDesc->Find("content");
+  Show(content, "useMax", false);
+  SetSprite(content, "bg/icon", GetRuneTagSprite(rune->id));
+  Show(content, "btn_sell");
+  Show(content, "btn_sell/mask", !game.runeShopPanel->root_shop);
+  SetText(content, "btn_sell/tmp", Tr("rune_sell", rune->Price_sell()) + "<sprite=6>");
+  for (const Ref<Node>& mark : Show(content, "rare")->Children()) {
+    mark->SetActive(mark->name == RarityMark(data.rare));
+    SetText(mark, "tmp", StaticConfig::GetNameStr(data.rare));
+  }
+  ShowText(Tr(data.title), rune->Desc(), kSellHeight);
+  if (withAni) FadeIn(root_runeDesc);
+}
+
+void RuneDetail::OpenRuneDesc(const GiftRunePtr& giftRune) {
+  SetShown(true);
+  root_runeDesc->anchoredPosition = root_runeDescAnchor - Vec2(0, 1.4f);
+  const bool isLimited = giftRune->Data().UseMax > 0;
+  const Ref<Node> content = root_runeDesc->Find("content");
+  SetSprite(content, "bg/icon", runeTagSprites[0]);
+  Show(content, "btn_sell", false);
+  Show(content, "rare", false);
+  SetText(Show(content, "useMax", isLimited), "", Tr("ui_giftRuneUseMax", giftRune->count_use));
+  ShowText(giftRune->Name(), giftRune->Desc(), kBottomMargin + (isLimited ? kUsesHeight : 0));
+  FadeIn(root_runeDesc);
+}
+
+void RuneDetail::PlaceBeside(const Node& slot) {
+  const Node& parent = *root_runeDesc->Parent();
+  const Rect bounds = slot.BoundsIn(parent);
+  const Rect room = parent.LocalRect();
+  const float width = root_runeDesc->Size().x * root_runeDesc->localScale.x;
+  const float x = bounds.min.x + width > room.Max().x ? std::max(bounds.Max().x - width, room.min.x) : bounds.min.x;
+  root_runeDesc->SetLocalPosition({x, bounds.min.y - 0.3f, 0});
+}
+
+void RuneDetail::ShowText(const std::string& title, const std::string& description, float footer) {
+  SetText(root_runeDesc, "content/bg/title", title);
+  const Ref<Node> detail = root_runeDesc->Find("content/detail");
+  detail->sizeDelta.y = FitText(detail, "tmp", StaticConfig::RealDescWithColor(description), 0.7f) + 0.2f;
+  root_runeDesc->sizeDelta.y = kTitleHeight + detail->sizeDelta.y + footer;
+
+  List<std::string> titles, texts;
+  StaticConfig::GetTagStr(description, titles, texts);
+  RuneDescShowTagGroup(titles, texts);
+}
+
+void RuneDetail::RuneDescShowTagGroup(const List<std::string>& titles, const List<std::string>& texts) {
+  FillList(Show(root_runeDesc, "tagTips", !titles.Empty()), titles.Count(), [&](Ref<Node> tip, int i) {
+    const float top = 0.35f + FitText(tip, "title", titles[i]);
+    const float well = FitText(tip, "desc", texts[i]) + 0.4f;
+    tip->Find("desc_bg")->anchoredPosition.y = -top;
+    tip->Find("desc_bg")->sizeDelta.y = well;
+    tip->Find("desc")->anchoredPosition.y = -top - 0.2f;
+    tip->sizeDelta.y = top + well + 0.3f;
+  });
+}
+
+}  // namespace quennet
