@@ -6,6 +6,7 @@
 #include "game/battle/card_break.h"
 #include "game/battle/card_item_ui.h"
 #include "game/battle/card_views.h"
+#include "game/battle/config_pair_types.h"
 #include "game/battle/effects.h"
 #include "game/battle/hero_hp.h"
 #include "game/battle/locks.h"
@@ -111,7 +112,9 @@ std::string EnemyRune::GetAtInfo(const std::string& key) const {
 }
 
 List<std::string> EnemyRune::FlagNames(char kind) const {
-  const int bits = kind == 'S' ? configPairTypeList.Count() : kind == 'E' ? PlayContext::kElements : PlayContext::kWeapons;
+  const int bits = kind == 'S'   ? configPairTypeList.Count()
+                   : kind == 'E' ? PlayContext::kElements
+                                 : PlayContext::kWeapons;
   List<std::string> names;
   for (int bit = 0; bit < bits; ++bit) {
     if (!HasFlag(bit)) continue;
@@ -134,7 +137,8 @@ void EnemyRune::OnGenerate() {
     case DoubleParry: {
       List<int> weapons{0, 1, 2, 3};
       count_intVal = 0;
-      for (int i = 0; i < (Kind() == Parry ? 1 : 2); ++i) count_intVal |= 1 << weapons.RemoveAt(play.Draw(weapons.Count()));
+      for (int i = 0; i < (Kind() == Parry ? 1 : 2); ++i)
+        count_intVal |= 1 << weapons.RemoveAt(play.Draw(weapons.Count()));
       break;
     }
     default: break;
@@ -201,10 +205,12 @@ void EnemyRune::AfterPlayCard() {
       }
       break;
     case Bleach:
-      DisableByChance(play, Percent(1), [&](int card) { return play.Is(card, static_cast<CardElementType>(count_intVal)); });
+      DisableByChance(play, Percent(1),
+                      [&](int card) { return play.Is(card, static_cast<CardElementType>(count_intVal)); });
       break;
     case Rust:
-      DisableByChance(play, Percent(1), [&](int card) { return play.Is(card, static_cast<CardWeaponType>(count_intVal)); });
+      DisableByChance(play, Percent(1),
+                      [&](int card) { return play.Is(card, static_cast<CardWeaponType>(count_intVal)); });
       break;
     case WarPaint: play.run.enemyDmg = Int(0); break;
     case Jinx: {
@@ -288,7 +294,8 @@ void EnemyRune::OnChangeRunePosEnd() {
 void EnemyRune::OnCulPairTypeLockList(List<PairsType>& locked) const {
   const PlayContext play;
   if (Kind() == RuleBook) {
-    locked.AddRange(configPairTypeList.Where([this](PairsType type) { return type != configPairTypeList[count_intVal]; }));
+    locked.AddRange(
+        configPairTypeList.Where([this](PairsType type) { return type != configPairTypeList[count_intVal]; }));
   }
   if (Kind() == FickleMask && !play.lastPair.IsNull()) locked.Add(play.lastPair.pairsType);
   if (Kind() == OldNews) locked.Add(play.run.UseMostPairType());

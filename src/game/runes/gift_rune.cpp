@@ -21,13 +21,23 @@ namespace {
 
 constexpr int kBlessingPrice = 10;
 
+/// The shop's roll, repeated when it gives a talisman; 0 when no accessory turns up.
+int RollAccessory(GameMain& game, RuneRare rarity) {
+  constexpr int kTries = 20;
+  for (int i = 0; i < kTries; ++i) {
+    const int id = game.runeShop->RollRandomRuneWithRare(rarity);
+    if (id == 0 || game.data->id2RuneDataDic[id]->equipType == Korund::RuneType::Artifact) return id;
+  }
+  return 0;
+}
+
 /// Replaces the first accessory by one of the next rarity, without dropping it.
 void GildFirstAccessory(const PlayContext& play) {
   if (play.accessories.Empty()) return;
   GameMain& game = play.game;
   const RunePtr old = play.accessories[0];
   const auto rarity = static_cast<RuneRare>(std::max(Number(old->Data().rare) - 1, Number(RuneRare::传说)));
-  const int id = game.runeShop->RollRandomRuneWithRare(rarity, /*accessoriesOnly=*/true);
+  const int id = RollAccessory(game, rarity);
   if (id == 0) return;
 
   const auto gilded = std::make_shared<Rune>(id, RuneType::通用饰品);
@@ -73,7 +83,9 @@ GiftRune::GiftRune(const List<std::string>& record, RuneType kind)
       count_use(ParseInt(record[4])),
       runeType(kind) {}
 
-std::string GiftRune::ToSaveString() const { return Format("{0}#{1}#{2}#{3}", id, stack_float, count_intVal, count_use); }
+std::string GiftRune::ToSaveString() const {
+  return Format("{0}#{1}#{2}#{3}", id, stack_float, count_intVal, count_use);
+}
 
 const GiftRuneData& GiftRune::Data() const {
   return *(runeType == RuneType::药水 ? Game().data->id2PotionDic : Game().data->id2GiftRuneDic)[id];

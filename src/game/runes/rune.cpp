@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "game/battle/config_pair_types.h"
 #include "game/battle/rune_effects.h"
 #include "game/collection/runes/rune_inventory.h"
 #include "game/core/player_data.h"
