@@ -29,6 +29,15 @@
 #include "game/shell/widgets/time_remain.h"
 
 // Online.
+#include "game/online/account/count_down_popout.h"
+#include "game/online/account/sync_choice_panel.h"
+#include "game/online/account/title_login_panel.h"
+#include "game/online/account/user_data_panel.h"
+#include "game/online/mail/mail_item.h"
+#include "game/online/mail/mail_panel.h"
+#include "game/online/rank/rank_panel.h"
+#include "game/online/rank/rank_views.h"
+#include "game/online/sdk/test_sdk.h"
 
 namespace quennet {
 
@@ -79,6 +88,17 @@ void RegisterGameComponents(ComponentTypes& types) {
   types.Add<Visual_SpriteCtrl>("Visual_SpriteCtrl");
 
   // Online.
+  types.Add<CountDownPopout>("CountDownPopout");
+  types.Add<MailItem>("MailItem");
+  types.Add<MailPanel>("MailPanel");
+  types.Add<RankInfoPanel>("RankInfoPanel");
+  types.Add<RankItem>("RankItem");
+  types.Add<RankPanel>("RankPanel");
+  types.Add<SyncChoicePanel>("SyncChoicePanel");
+  types.Add<TestSDK>("TestSDK");
+  types.Add<Title_LoginPanel>("Title_LoginPanel");
+  types.Add<YorvuUserDataPanel>("YorvuUserDataPanel");
+  types.Add<YorvuUserProfile>("YorvuUserProfile");
 }
 
 }  // namespace quennet

@@ -1,5 +1,8 @@
 #include "engine/services/application.h"
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+
 #include "base/crypto.h"
 #include "base/log.h"
 #include "base/text.h"
@@ -35,6 +38,18 @@ std::string Application::SystemLanguage() const { return platform.SystemLanguage
 std::string Application::DeviceModel() const {
   const std::string product = Trim(TryReadFile("/sys/devices/virtual/dmi/id/product_name").value_or(""));
   return product.empty() ? "Linux desktop" : product;
+}
+
+std::string Application::DeviceAddress() const {
+  ifaddrs* interfaces = nullptr;
+  if (getifaddrs(&interfaces) != 0) return "";
+  char text[INET_ADDRSTRLEN] = "";
+  for (const ifaddrs* each = interfaces; each && !*text; each = each->ifa_next) {
+    if (!each->ifa_addr || each->ifa_addr->sa_family != AF_INET) continue;
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(each->ifa_addr)->sin_addr, text, sizeof(text));
+  }
+  freeifaddrs(interfaces);
+  return text;
 }
 
 std::string Application::DeviceId() const {

@@ -42,6 +42,8 @@ class Application : public Service<Application> {
   /// Such as "pt-BR" or "zh-CN".
   std::string SystemLanguage() const;
   std::string DeviceModel() const;
+  /// The first IPv4 address of this machine, or "". It asks no name server, so it never waits.
+  std::string DeviceAddress() const;
   /// Random, and stable for this data folder.
   std::string DeviceId() const;
 

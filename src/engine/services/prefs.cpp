@@ -131,6 +131,11 @@ void Prefs::DeleteKey(const std::string& key) {
   if (values.erase(key)) changed.insert(key);
 }
 
+void Prefs::DeleteAll() {
+  for (const auto& [key, value] : values) changed.insert(key);
+  values.clear();
+}
+
 void Prefs::Commit() {
   if (changed.empty()) return;
   try {

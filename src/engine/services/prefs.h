@@ -30,6 +30,7 @@ class Prefs : public Service<Prefs> {
   void SetFloat(const std::string& key, float value) { Set(key, double{value}); }
   void SetString(const std::string& key, std::string value) { Set(key, std::move(value)); }
   void DeleteKey(const std::string& key);
+  void DeleteAll();
 
   /// Stores the changes now. On failure they are kept for the next try.
   void Commit();

@@ -26,6 +26,7 @@ class Title_LoginPanel : public Component {
   void _refresh_server_status();
   void _refresh_server_status_at(Ref<Node> button, int server);
   void RefreshStatusText();
+  void ShowWayOut(bool shown);
   std::string _update_profile_text_with_dots_by_key(const std::string& key);
 
   void UseServer(int server);
@@ -47,7 +48,6 @@ class Title_LoginPanel : public Component {
   const Sprite* offPing = nullptr;
 
   int _cachedUserGen = 0;
-  List<Ref<Node>> _serverBtns;
   float _dotUpdateCounter = 0;
   bool cloudSaveRequested = false;
 };

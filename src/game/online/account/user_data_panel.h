@@ -5,11 +5,15 @@
 
 namespace quennet {
 
+class CountDownPopout;
 class SyncChoicePanel;
+class UI_NotificationHolder;
 
-/// On "userDataPanel" under the UI root.
 class YorvuUserDataPanel : public Component {
  public:
+  /// The one on "userDataPanel" under the UI root.
+  static Ref<YorvuUserDataPanel> Instance();
+
   void Describe(Properties& properties) override;
   void Open(bool toActive);
 
@@ -34,14 +38,15 @@ class YorvuUserDataPanel : public Component {
   Ref<Button> deleteAccountBtn;
   Ref<Button> submitReportBtn;
   Ref<Button> returnBtn;
-  Ref<Node> confirmLogoutPopout;
-  Ref<Node> confirmDeletePopout;
+  Ref<CountDownPopout> confirmLogoutPopout;
+  Ref<CountDownPopout> confirmDeletePopout;
   Ref<Node> processingPanel;
   Ref<SyncChoicePanel> syncChoice;
   Ref<Image> syncSaveIcon;
   const Sprite* syncOkSprite = nullptr;
   const Sprite* syncCheckingSprite = nullptr;
   const Sprite* syncConflictSprite = nullptr;
+  const Sprite* syncOffSprite = nullptr;
 
   int _cachedUserGen = -1;
 };
@@ -56,7 +61,7 @@ class YorvuUserProfile : public Component {
   void OnAwake() override;
   void OnUpdate() override;
 
-  Ref<Node> loginNot;
+  Ref<UI_NotificationHolder> loginNot;
   Ref<Text> userNameDisplay;
   Ref<Button> openDataBtn;
 

@@ -1,0 +1,148 @@
+// Keeps the local save and its cloud copy in step. The cached CRC is that of the text last known to be on both sides:
+// a cloud copy with another one was written elsewhere, and only the player may overwrite or load it.
+#include "base/json.h"
+#include "base/log.h"
+#include "base/text.h"
+#include "engine/services/application.h"
+#include "engine/services/prefs.h"
+#include "engine/services/time.h"
+#include "framework/text/crc32.h"
+#include "game/core/game_main.h"
+#include "game/core/player_data.h"
+#include "game/data/json_fields.h"
+#include "game/map/rewards.h"
+#include "game/online/account/user_mgr.h"
+#include "game/online/data/crystal_data.h"
+#include "game/online/game_time_manager.h"
+#include "game/online/net/server_manager.h"
+#include "server/protocol.h"
+
+namespace quennet {
+namespace {
+
+using enum YorvuUserMgr::LoginState;
+
+constexpr int64_t kSyncIntervalMilliseconds = 120000;
+
+YorvuUserMgr::SaveMetaData WrittenHereAndNow(int crc) {
+  return {Application::Get().DeviceModel(),
+          YorvuUserMgr::UnixTimestampMsToDateTimeLocal(GameTimeManager::Get().GetCurMillisecondTime()), crc};
+}
+
+}  // namespace
+
+int YorvuUserMgr::CrcOf(const std::string& saveText) {
+  return static_cast<int>(Crc32Helper::UpdateCrc32(0, std::string_view(saveText)));
+}
+
+void YorvuUserMgr::NoteLocalSave(const std::string& saveText) {
+  _lastSaveLocalMeta = WrittenHereAndNow(CrcOf(saveText));
+}
+
+std::string YorvuUserMgr::NoteCloudSave(const Json& reply) {
+  const std::string cloudText = StaticConfig::tryReadStringOrEmpty(reply, "saveData");
+  const int64_t written = StaticConfig::readLong(reply, "time");
+  const int64_t now = GameTimeManager::Get().GetCurMillisecondTime();
+  const bool plausible = written > 0 && written < DateTime(9999, 1, 1).UnixMilliseconds();
+  _lastSyncServerMeta = {StaticConfig::tryReadStringOrEmpty(reply, "model"),
+                         UnixTimestampMsToDateTimeLocal(plausible ? written : now), CrcOf(cloudText)};
+  return cloudText;
+}
+
+void YorvuUserMgr::TrySyncPlayerSaveData(ForceSyncType forceSyncType, bool saveNow) {
+  Instance()->Sync(forceSyncType, saveNow);
+}
+
+void YorvuUserMgr::UpdatePeriodicSync() {
+  if (_loginState != LoggedIn_SyncOk || _isLogOff) return;
+  if (Clock::Get().SteadyMilliseconds() - _lastSyncOkMilliseconds < kSyncIntervalMilliseconds) return;
+  Log::Warning("TrySyncPlayerSaveData");
+  Sync(ForceSyncType::None, true);
+}
+
+void YorvuUserMgr::Sync(ForceSyncType forceSyncType, bool saveNow) {
+  if (_isLogOff) return;
+  SetLoginState(LoggedIn_SyncChecking);
+  if (saveNow) Game().playerData->SaveAllToLocal();
+  const std::string localText = Prefs::Get().GetString(PlayerData::SaveFileKey);
+  _lastSaveLocalMeta.crc = CrcOf(localText);
+  Log::Warning("TrySyncPlayerSaveData.refreshCrc to: [{}]", _lastSaveLocalMeta.crc);
+  ServerManager::Instance()->GetPlayerData(
+      [=, this](const Json& reply) { OnCloudSave(forceSyncType, localText, reply); }, SyncFailure("GetPlayerData"));
+}
+
+void YorvuUserMgr::OnCloudSave(ForceSyncType forceSyncType, const std::string& localText, const Json& reply) {
+  Log::Info("YorvuServerManager.GetPlayerData Success res: [{}]", JsonText(reply));
+  const std::string cloudText = NoteCloudSave(reply);
+  const int cloudCrc = _lastSyncServerMeta.crc;
+  if (forceSyncType == ForceSyncType::Download) return Download(cloudText);
+  if (cloudText == localText) return MarkInSync(cloudCrc);
+
+  if (forceSyncType == ForceSyncType::None && IsWrittenElsewhere(cloudText)) {
+    Log::Warning("[{}]cloudSaveData {} in conflict with cachedCRC {}, turn off auto sync. cloudSave: {}", GetUserID(),
+                 cloudCrc, Prefs::Get().GetInt(YorvuUser_CachedSyncCRCKey), JsonText(reply));
+    return SetLoginState(LoggedIn_SyncConflict);
+  }
+  Log::Warning("new save str length: {} crc {}", DecodeUtf8(localText).size(), CrcOf(localText));
+  Upload(localText);
+}
+
+bool YorvuUserMgr::IsWrittenElsewhere(const std::string& cloudText) const {
+  const int crc = CrcOf(cloudText);
+  return !cloudText.empty() && crc != Prefs::Get().GetInt(YorvuUser_CachedSyncCRCKey) && !uploadedCrcs.contains(crc);
+}
+
+void YorvuUserMgr::Download(const std::string& cloudText) {
+  PlayerData& profile = *Game().playerData;
+  profile.LoadAllFromInfoStrOrLocal(cloudText, false);
+  profile.SaveAllToLocal();
+  uploadedCrcs.clear();
+  MarkInSync(CrcOf(cloudText));
+}
+
+void YorvuUserMgr::Upload(const std::string& localText) {
+  const int crc = CrcOf(localText);
+  uploadedCrcs.insert(crc);
+  const auto onSaved = [this, crc](const Json& reply) {
+    Log::Warning("YorvuServerManager.SavePlayerData Success res: [{}]", JsonText(reply));
+    MarkInSync(crc);
+    const auto counts = ServerData<CrystalServerPlayerData>();
+    _sync_server_item_data(ServerConstSetting::SummonTicketItemID, counts->GetSummonTicketNum());
+    _sync_server_item_data(ServerConstSetting::SummonHeroTicketItemID, counts->GetSummonHeroTicketNum());
+    _sync_server_item_data(ServerConstSetting::CrystalItemID, counts->GetCrystalNum());
+    _lastSyncServerMeta = WrittenHereAndNow(_lastSyncServerMeta.crc);
+  };
+  ServerManager::Instance()->SavePlayerData(localText, onSaved, SyncFailure("SavePlayerData"));
+}
+
+void YorvuUserMgr::MarkInSync(int crc) {
+  SetLoginState(LoggedIn_SyncOk);
+  Prefs::Get().SetInt(YorvuUser_CachedSyncCRCKey, crc);
+  _lastSyncOkMilliseconds = Clock::Get().SteadyMilliseconds();
+}
+
+FailCall YorvuUserMgr::SyncFailure(const char* request) {
+  return [this, request](int code, const std::string& text) {
+    Log::Warning("YorvuServerManager.{} Fail err:[{}] msg:[{}]", request, code, text);
+    SetLoginState(LogInFailed_YorvuServerIssue);
+  };
+}
+
+void YorvuUserMgr::_sync_server_item_data(const std::string& itemID, int serverCount) {
+  const int localCount = Game().playerData->GetItemNum(itemID);
+  // A second top-up of the same shortfall would come back as a gift.
+  if (localCount == serverCount || itemsBeingToppedUp.contains(itemID)) return;
+  Log::Warning("YorvuUserMgr.item[{}] server {} local {} mismatch", itemID, serverCount, localCount);
+  if (serverCount > localCount) return Game().rewards->GetItem(itemID, serverCount - localCount);
+
+  const auto amount = static_cast<int>(std::min<int64_t>(int64_t{localCount} - serverCount, kMaxItemTopUp));
+  const auto end = [this, itemID, amount](const char* outcome) {
+    itemsBeingToppedUp.erase(itemID);
+    Log::Info("YorvuUserMgr.CommonCrystal {} {}={}", outcome, itemID, amount);
+  };
+  itemsBeingToppedUp.insert(itemID);
+  ServerData<CrystalServerPlayerData>()->CommonCrystal(
+      itemID, amount, [end](const Json&) { end("ok"); }, [end](int, const std::string&) { end("failed:"); });
+}
+
+}  // namespace quennet

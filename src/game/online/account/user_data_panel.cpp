@@ -1,0 +1,184 @@
+#include "game/online/account/user_data_panel.h"
+
+#include "base/json.h"
+#include "base/log.h"
+#include "engine/services/prefs.h"
+#include "engine/text/text.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/image.h"
+#include "framework/tween/do_tween_config.h"
+#include "game/core/game_main.h"
+#include "game/core/popups.h"
+#include "game/core/scene_roots.h"
+#include "game/core/ui_helpers.h"
+#include "game/online/account/count_down_popout.h"
+#include "game/online/account/sync_choice_panel.h"
+#include "game/online/account/user_mgr.h"
+#include "game/online/net/server_manager.h"
+#include "game/online/reports/error_reports.h"
+#include "game/online/statistics/statistics_collector.h"
+#include "game/shell/red_dots.h"
+
+namespace quennet {
+namespace {
+
+using enum YorvuUserMgr::LoginState;
+using ForceSyncType = YorvuUserMgr::ForceSyncType;
+
+YorvuUserMgr& User() { return *YorvuUserMgr::Instance(); }
+
+/// Tells whether the login generation has moved on, and takes the new one.
+bool CatchUp(int& generation) { return std::exchange(generation, User()._loginGeneration) != User()._loginGeneration; }
+
+std::string StatusText(YorvuUserMgr::LoginState state) {
+  switch (state) {
+    case LoggingIn: return Tr("ui_logins_LoggingIn");
+    case LoggedIn_SyncChecking: return Tr("ui_logins_SyncChecking");
+    case LoggedIn_SyncOk: return Tr("ui_logins_ok");
+    case LoggedIn_SyncConflict: return Tr("ui_logins_SyncConflict");
+    case LogInFailed_YorvuServerIssue: return Tr("ui_logins_serverIssue");
+    case LogInFailed_Offline: return Tr("ui_logins_offlineMode");
+    default: return Tr("ui_logins_guest");
+  }
+}
+
+}  // namespace
+
+Ref<YorvuUserDataPanel> YorvuUserDataPanel::Instance() {
+  return Game().roots->uiRoot->Get<YorvuUserDataPanel>("userDataPanel");
+}
+
+void YorvuUserDataPanel::Describe(Properties& properties) {
+  properties.Add("idTmp", idTmp);
+  properties.Add("loginStatusTmp", loginStatusTmp);
+  properties.Add("syncStatusTmp", syncStatusTmp);
+  properties.Add("logoutBtnTmp", logoutBtnTmp);
+  properties.Add("processingTmp", processingTmp);
+  properties.Add("logoutBtn", logoutBtn);
+  properties.Add("syncSaveBtn", syncSaveBtn);
+  properties.Add("deleteAccountBtn", deleteAccountBtn);
+  properties.Add("submitReportBtn", submitReportBtn);
+  properties.Add("returnBtn", returnBtn);
+  properties.Add("confirmLogoutPopout", confirmLogoutPopout);
+  properties.Add("confirmDeletePopout", confirmDeletePopout);
+  properties.Add("processingPanel", processingPanel);
+  properties.Add("syncChoice", syncChoice);
+  properties.Add("syncSaveIcon", syncSaveIcon);
+  properties.Add("syncOkSprite", syncOkSprite);
+  properties.Add("syncCheckingSprite", syncCheckingSprite);
+  properties.Add("syncConflictSprite", syncConflictSprite);
+  properties.Add("syncOffSprite", syncOffSprite);
+}
+
+void YorvuUserDataPanel::OnAwake() {
+  OnTap(syncSaveBtn->node, "", [this] { OnClickSync(); });
+  OnTap(logoutBtn->node, "", [this] { OnClickLogout(); });
+  OnTap(returnBtn->node, "", [this] { OnClickReturn(); });
+  OnTap(submitReportBtn->node, "", [] { Game().reports->VT_GenerateAndSendReport(); });
+  OnTap(processingPanel, "quit", [] { Game().reports->QuitApp(); });
+  OnTap(deleteAccountBtn->node, "", [this] {
+    if (YorvuUserMgr::HasLoggedIn())
+      confirmDeletePopout->Open(Tr("ui_user_deleteConfirm"), [this] { DeleteAccount(); });
+  });
+}
+
+void YorvuUserDataPanel::Open(bool toActive) {
+  if (toActive && !node->IsActiveSelf()) {
+    StatisticsCollector::RecordEnterMenu(VT_GlobalStage::charaData, 0);
+    DoTweenConfig::SwitchRealTimeUpdate(DoTweenConfig::DoCanvasAlpha(node->Get<CanvasGroup>(), 0, 1));
+    DoTweenConfig::SwitchRealTimeUpdate(DoTweenConfig::DoShow(node->Find("panel")));
+  }
+  node->SetActive(toActive);
+}
+
+void YorvuUserDataPanel::OnUpdate() {
+  if (User().reviewState == YorvuUserMgr::ReviewState::正式版本) deleteAccountBtn->node->SetActive(false);
+  if (CatchUp(_cachedUserGen)) Redraw();
+}
+
+void YorvuUserDataPanel::Redraw() {
+  if (User()._isLogOff) ShowProcessing("ui_logoff_please_exit");
+  const bool hasId = YorvuUserMgr::IsGuest() || !ServerManager::Instance()->playerID.empty();
+  idTmp->text = hasId ? YorvuUserMgr::GetUserID() : "";
+  loginStatusTmp->text = StatusText(User()._loginState);
+  syncSaveBtn->node->SetActive(YorvuUserMgr::HasLoggedIn());
+
+  const auto show = [this](const char* buttonKey, std::string syncStatus, const Sprite* icon) {
+    logoutBtnTmp->text = Tr(buttonKey);
+    syncStatusTmp->text = std::move(syncStatus);
+    syncSaveIcon->sprite = icon;
+  };
+  switch (User()._loginState) {
+    case LoggingIn: return show("ui_logins_LoggingIn", "", syncCheckingSprite);
+    case LoggedIn_SyncChecking: return show("config_logining", syncStatusTmp->text, syncCheckingSprite);
+    case LoggedIn_SyncOk: return show("config_logout", DescribeSave(User()._lastSyncServerMeta), syncOkSprite);
+    case LoggedIn_SyncConflict: return show("config_logout", Tr("ui_user_syncConflictPrompt"), syncConflictSprite);
+    default: return show("config_login", Tr("config_login_hint"), syncOffSprite);
+  }
+}
+
+void YorvuUserDataPanel::OnClickSync() {
+  if (User()._loginState == LoggedIn_SyncOk) {
+    YorvuUserMgr::TrySyncPlayerSaveData(ForceSyncType::None, false);
+  } else if (User()._loginState == LoggedIn_SyncConflict) {
+    syncChoice->Open([](ForceSyncType choice) { YorvuUserMgr::TrySyncPlayerSaveData(choice, false); });
+  }
+}
+
+void YorvuUserDataPanel::OnClickLogout() {
+  const YorvuUserMgr::LoginState state = User()._loginState;
+  if (state == LoggingIn || state == LoggedIn_SyncChecking) return;
+  if (!YorvuUserMgr::HasLoggedIn()) return User().InitiateLogin();
+  // A logout erases the local save, so the count-down is spent on uploading it.
+  if (state == LoggedIn_SyncOk) YorvuUserMgr::TrySyncPlayerSaveData(ForceSyncType::None, true);
+  confirmLogoutPopout->Open(Tr("ui_user_logoutConfirm"), [] { User().InitiateLogout(); });
+}
+
+void YorvuUserDataPanel::OnClickReturn() {
+  if (confirmLogoutPopout->IsOpen()) return confirmLogoutPopout->Cancel();
+  Open(false);
+}
+
+void YorvuUserDataPanel::DeleteAccount() {
+  confirmDeletePopout->node->SetActive(false);
+  ShowProcessing("ui_handling");
+  ServerManager::Instance()->DeleteAccount(
+      [](const Json& reply) {
+        Log::Warning("DeleteAccount ok: [{}]", JsonText(reply));
+        User().SetLogOff(true);
+        Prefs::Get().DeleteAll();
+      },
+      [panel = processingPanel](int code, const std::string& text) {
+        Log::Warning("DeleteAccount failed, err: [{}], msg: [{}]", code, text);
+        panel->SetActive(false);
+        Game().popups->Tell(Tr("ui_user_deleteFailed"));
+      });
+}
+
+void YorvuUserDataPanel::ShowProcessing(const char* textKey) {
+  processingTmp->text = Tr(textKey);
+  Show(processingPanel, "quit", User()._isLogOff);
+  Show(processingPanel, "spinner", !User()._isLogOff);
+  processingPanel->SetActive(true);
+}
+
+void YorvuUserProfile::Describe(Properties& properties) {
+  properties.Add("loginNot", loginNot);
+  properties.Add("userNameDisplay", userNameDisplay);
+  properties.Add("openDataBtn", openDataBtn);
+}
+
+void YorvuUserProfile::OnAwake() {
+  openDataBtn->onClick.Add([] { YorvuUserDataPanel::Instance()->Open(true); });
+}
+
+void YorvuUserProfile::OnUpdate() {
+  if (!CatchUp(_cachedUserGen)) return;
+  loginNot->RefreshNotificationStatusDirect();
+  const YorvuUserMgr::LoginState state = User()._loginState;
+  const bool named = state == None || state == LoggedIn_SyncOk;
+  userNameDisplay->text = named ? "<sprite=7>" + YorvuUserMgr::GetDisplayableName() : StatusText(state);
+}
+
+}  // namespace quennet

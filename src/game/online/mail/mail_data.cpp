@@ -1,0 +1,202 @@
+#include "game/online/mail/mail_data.h"
+
+#include "base/json.h"
+#include "base/log.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "engine/services/prefs.h"
+#include "framework/event_system.h"
+#include "game/core/game_main.h"
+#include "game/core/player_data.h"
+#include "game/data/json_fields.h"
+#include "game/data/localization.h"
+#include "game/map/treasure_panel.h"
+#include "game/online/account/user_mgr.h"
+#include "game/online/net/server_manager.h"
+#include "server/protocol.h"
+
+namespace quennet {
+namespace {
+
+using StaticConfig::readStringArray;
+using State = MailRef::State;
+
+void Post(int eventKey, TextMap parameters, SuccessCall read, SuccessCall successCall, const FailCall& failCall) {
+  ServerManager::Instance()->CommonPost(eventKey, std::move(parameters),
+                                        ReadThen(std::move(read), std::move(successCall), failCall), failCall);
+}
+
+void GrantRewards(const List<std::string>& rewards) {
+  if (rewards.Empty()) return Log::Info("邮箱里面没有奖励");  // The mailbox holds no rewards.
+  Game().treasure->OpenTreasure(true, rewards,
+                                [] { YorvuUserMgr::TrySyncPlayerSaveData(YorvuUserMgr::ForceSyncType::None, true); });
+  // The server will not give them again, so they must outlast a quit before the box is closed.
+  Game().playerData->SaveAllToLocal();
+}
+
+}  // namespace
+
+void MailServerPlayerData::InitData() {
+  LoadLocalMailData();
+  MyEventSystem::SendEvent(CommonEventKey::MailPlayerDataEventKey_OnModify, Shared(this));
+}
+
+void MailServerPlayerData::SetServerData(const Json& serverData) {
+  Log::Info("MailServerPlayerData::SetServerData serverData:{}", JsonText(serverData));
+  MyEventSystem::SendEvent(CommonEventKey::MailPlayerDataEventKey_OnModify, Shared(this));
+}
+
+void MailServerPlayerData::CheckServerData(const Json& serverData) {
+  Log::Info("MailServerPlayerData::CheckServerData serverData:{}", JsonText(serverData));
+  MyEventSystem::SendEvent(CommonEventKey::MailPlayerDataEventKey_OnModify, Shared(this));
+}
+
+// Fetching.
+
+void MailServerPlayerData::GetAllMailID(SuccessCall successCall, FailCall failCall) {
+  const auto read = [self = Shared(this)](const Json& reply) { self->OnGetAllMailIDs(reply); };
+  Post(CommonEventKey::GetAllMailID, {}, read, std::move(successCall), failCall);
+}
+
+void MailServerPlayerData::OnGetAllMailIDs(const Json& reply) {
+  List<std::string> listed;
+  for (const std::string& entry : readStringArray(reply, "mailIDs")) listed.Add(Split(entry, '#')[0]);
+  for (const std::string& id : mailDic.Keys()) {
+    if (!listed.Contains(id)) RemoveMail(id);
+  }
+  const List<std::string> fresh = listed.Where([this](const std::string& id) { return !mailDic.Contains(id); });
+  if (fresh.Empty()) return CheckRedDot();
+  GetAllMailMsg(fresh, Number(Game().localization->localizationType));
+}
+
+void MailServerPlayerData::GetAllMailMsg(const List<std::string>& mailIDs, int index, SuccessCall successCall,
+                                         FailCall failCall) {
+  const auto read = [self = Shared(this)](const Json& reply) { self->OnGetServerMailMsg(reply); };
+  Post(CommonEventKey::GetAllMailMsg, {{"mailIDs", Join(mailIDs, ",")}, {"index", std::to_string(index)}}, read,
+       std::move(successCall), failCall);
+}
+
+void MailServerPlayerData::OnGetServerMailMsg(const Json& reply) {
+  for (const Json& record : StaticConfig::readObjectList(reply, "mailInfos")) {
+    TryReadReply([&] {
+      const auto mail = std::make_shared<MailRef>(record);
+      mailDic.Set(mail->mailID, mail);
+    });
+  }
+  SaveLocalMailData();
+}
+
+// Claiming, reading and deleting.
+
+void MailServerPlayerData::GetMailReward(const std::string& mailID, SuccessCall successCall, FailCall failCall) {
+  const auto read = [self = Shared(this), mailID](const Json& reply) {
+    self->OnGetMailReward(mailID);
+    GrantRewards(readStringArray(reply, "rewards"));
+  };
+  Post(CommonEventKey::GetMailReward, {{"mailID", mailID}}, read, std::move(successCall), failCall);
+}
+
+void MailServerPlayerData::GetAllMailReward(SuccessCall successCall, FailCall failCall) {
+  const auto read = [self = Shared(this)](const Json& reply) {
+    List<std::string> rewards;
+    for (const Json& claim : StaticConfig::readObjectList(reply, "mailInfos")) {
+      self->OnGetMailReward(StaticConfig::readString(claim, "mailID"));
+      rewards.AddRange(readStringArray(claim, "rewards"));
+    }
+    GrantRewards(rewards);
+  };
+  Post(CommonEventKey::GetAllMailReward, {}, read, std::move(successCall), failCall);
+}
+
+void MailServerPlayerData::OnGetMailReward(const std::string& mailID) {
+  ChangeState(mailID, State::Claimed, "该邮件状态已经领取过");  // Already claimed.
+}
+
+void MailServerPlayerData::OnReadMail(const std::string& mailID, const Action& successCall) {
+  if (ChangeState(mailID, State::Read, "该邮件状态已经阅读过")) Invoke(successCall);  // Already read.
+}
+
+bool MailServerPlayerData::ChangeState(const std::string& mailID, State state, const char* unchangedWarning) {
+  const std::shared_ptr<MailRef> mail = mailDic.GetOr(mailID);
+  if (!mail) {
+    Log::Warning("正在尝试修改一个不存在的邮件！mailID:{}", mailID);  // No such mail.
+    return false;
+  }
+  if (mail->mailState == state) {
+    Log::Warning("{} mailID:{}", unchangedWarning, mailID);
+    return false;
+  }
+  mail->mailState = state;
+  SaveLocalMailData();
+  return true;
+}
+
+void MailServerPlayerData::RemoveMailServer(const List<std::string>& mailIDList, SuccessCall successCall,
+                                            FailCall failCall) {
+  const auto read = [self = Shared(this), mailIDList](const Json&) {
+    for (const std::string& id : mailIDList) self->RemoveMail(id);
+  };
+  Post(CommonEventKey::RemoveMail, {{"mailIDs", Join(mailIDList, ",")}}, read, std::move(successCall), failCall);
+}
+
+void MailServerPlayerData::RemoveMailClient(Action successCall) {
+  RemoveMailServer(DeletableMailIDs(), [successCall](const Json&) { Invoke(successCall); }, {});
+}
+
+void MailServerPlayerData::RemoveMail(const std::string& mailID) {
+  mailDic.Remove(mailID);
+  SaveLocalMailData();
+}
+
+List<std::string> MailServerPlayerData::DeletableMailIDs() const {
+  return mailDic.Keys().Where([this](const std::string& id) {
+    return mailDic[id]->mailState == State::Read || mailDic[id]->mailState == State::Claimed;
+  });
+}
+
+bool MailServerPlayerData::HaveRewardMail() const {
+  return mailDic.Values().Any([](const auto& mail) { return mail->CanGetReward(); });
+}
+
+void MailServerPlayerData::CheckRedDot() {
+  haveRedDot =
+      mailDic.Values().Any([](const auto& mail) { return mail->mailState == State::Unread || mail->CanGetReward(); });
+  MyEventSystem::SendEvent(HaveMailRedDotKey, haveRedDot);
+}
+
+// The cache.
+
+void MailServerPlayerData::LoadLocalMailData() {
+  const std::string text = Prefs::Get().GetString(SaveLocalMailDataKey);
+  Log::Info("MailServerPlayerData::LoadLocalMailData localSaveStr:{}", text);
+  mailDic.Clear();
+  if (text.empty()) return;
+  try {
+    for (const std::string& record : readStringArray(ParseJson(text), "valList")) {
+      const auto mail = std::make_shared<MailRef>(ParseJson(record));
+      mailDic.Set(mail->mailID, mail);
+      Log::Info("MailServerPlayerData::LoadLocalMailData mailID:{} mailRef:{}", mail->mailID, record);
+    }
+  } catch (const std::exception& error) {
+    Log::Warning("dropping the mail cache, which cannot be read: {}", error.what());
+    ClearLocalMailData();
+  }
+}
+
+void MailServerPlayerData::SaveLocalMailData() {
+  List<std::string> records;
+  for (const auto& [id, mail] : mailDic) {
+    records.Add(mail->GetSaveData());
+    Log::Info("MailServerPlayerData::SaveLocalMailData mailID:{} mailRef:{}", id, records.Last());
+  }
+  Prefs::Get().SetString(SaveLocalMailDataKey,
+                         JsonText({{"keyList", mailDic.Keys().Items()}, {"valList", records.Items()}}));
+  CheckRedDot();
+}
+
+void MailServerPlayerData::ClearLocalMailData() {
+  Prefs::Get().DeleteKey(SaveLocalMailDataKey);
+  mailDic.Clear();
+}
+
+}  // namespace quennet

@@ -1,0 +1,141 @@
+#include "game/online/mail/mail_panel.h"
+
+#include "base/log.h"
+#include "engine/scene/properties.h"
+#include "engine/ui/scroll_view.h"
+#include "game/core/game_main.h"
+#include "game/core/scene_roots.h"
+#include "game/core/screen_fit.h"
+#include "game/core/ui_helpers.h"
+#include "game/online/mail/mail_data.h"
+#include "game/online/mail/mail_item.h"
+#include "game/online/net/http_utils.h"
+#include "game/online/panel_motion.h"
+
+namespace quennet {
+namespace {
+
+std::shared_ptr<MailServerPlayerData> Mailbox() { return ServerData<MailServerPlayerData>(); }
+
+/// Mails with something to claim come first, and unread ones before the rest.
+bool ListedBefore(Ref<MailItem> a, Ref<MailItem> b) {
+  const auto place = [](const MailRef& mail) {
+    return std::pair(!mail.CanGetReward(), mail.mailState != MailRef::State::Unread);
+  };
+  return place(*a->mailRef) < place(*b->mailRef);
+}
+
+bool IsGreyedOut(Ref<Node> button) { return button->Find("CloseMask")->IsActiveSelf(); }
+
+}  // namespace
+
+Ref<MailPanel> MailPanel::Instance() {
+  const Ref<Node> found = Game().roots->uiRoot->TryFind("MailPanel");
+  if (!found) {
+    Log::Warning("MailPanel not found in uiRoot");
+    return {};
+  }
+  const Ref<MailPanel> panel = found->Get<MailPanel>();
+  if (!panel->contentNode) panel->InitData();
+  return panel;
+}
+
+void MailPanel::Describe(Properties& properties) { properties.Add("mailItemTemplate", mailItemTemplate); }
+
+void MailPanel::InitData() {
+  contentNode = node->Find("Content");
+  closeBtn = contentNode->Find("CloseBtn");
+  allRewardBtn = contentNode->Find("Btns/AllRewardBtn");
+  removeAllMailBtn = contentNode->Find("Btns/RemoveAllMailBtn");
+  Adorn0Node = contentNode->Find("Adorn/Adorn0");
+  Adorn1Node = contentNode->Find("Adorn/Adorn1");
+  scrollRect = contentNode->Get<ScrollView>("PageView/PageScrollView");
+  mailItemParent = scrollRect->node->Find("Viewport/PageList");
+  aningNode = node->Find("Aning");
+  OnTap(closeBtn, "", [this] { Hide(); });
+  OnTap(allRewardBtn, "", [this] { OnClickAllReward(); });
+  OnTap(removeAllMailBtn, "", [this] { OnClickRemoveAllMailBtn(); });
+}
+
+void MailPanel::Show() {
+  if (!Mailbox()) return Log::Warning("mailServerPlayerData is null");
+  node->SetActive(true);
+  PlayOpening();
+  InitPanel();
+}
+
+void MailPanel::PlayOpening() {
+  Aning(true);
+  for (const Ref<Node>& late : {Adorn0Node, Adorn1Node, closeBtn}) late->SetActive(false);
+  const float scale = Game().screenFit->ScreenScale();
+  PopIn(contentNode, scale, [this, scale] {
+    scrollRect->ScrollToTop();
+    Adorn0Node->SetActive(true);
+    Adorn1Node->SetActive(true);
+    PopIn(Adorn0Node, scale, [this] {
+      closeBtn->SetActive(true);
+      Aning(false);
+    });
+    PopIn(Adorn1Node, scale);
+  });
+}
+
+void MailPanel::InitPanel() {
+  OnToggleChange(nullptr);
+  UpdateMailState(true);
+  CheckGetAllBtn();
+}
+
+void MailPanel::RefreshInPlace() {
+  UpdateMailState(false);
+  CheckGetAllBtn();
+}
+
+void MailPanel::UpdateMailState(bool SortMail) {
+  const auto mails = Mailbox()->mailDic;
+  for (const std::string& id : mailItemDict.Keys()) {
+    if (mails.Contains(id)) continue;
+    Destroy(mailItemDict[id]->node);
+    mailItemDict.Remove(id);
+  }
+  for (const auto& [id, mail] : mails) {
+    if (!mailItemDict.Contains(id)) mailItemDict.Set(id, CreateMailItem());
+    mailItemDict[id]->SetData(mail);
+  }
+  quennet::Show(contentNode, "Empty", mails.Empty());
+  if (!SortMail) return;
+  HttpUtils::MySortDic(mailItemDict, ListedBefore);
+  for (const Ref<MailItem>& row : mailItemDict.Values()) row->node->SetAsLastSibling();
+}
+
+Ref<MailItem> MailPanel::CreateMailItem() {
+  const Ref<MailItem> row = Instantiate(mailItemTemplate, mailItemParent)->Get<MailItem>();
+  row->InitData(this);
+  return row;
+}
+
+void MailPanel::CheckGetAllBtn() {
+  allRewardBtn->SetActive(Mailbox()->HaveRewardMail());
+  removeAllMailBtn->SetActive(Mailbox()->CheckCanDeleteMail());
+  for (const Ref<Node>& button : {allRewardBtn, removeAllMailBtn}) quennet::Show(button, "CloseMask", false);
+}
+
+void MailPanel::OnToggleChange(Ref<MailItem> mailItem) {
+  if (curOpenMailItem && curOpenMailItem != mailItem) curOpenMailItem->Close();
+  curOpenMailItem = mailItem;
+}
+
+void MailPanel::OnClickAllReward() {
+  if (IsGreyedOut(allRewardBtn)) return;
+  if (Mailbox()->HaveRewardMail()) return Mailbox()->GetAllMailReward([this](const Json&) { RefreshInPlace(); }, {});
+  Log::Warning("没有奖励邮件!");  // No mail has rewards.
+  quennet::Show(allRewardBtn, "CloseMask");
+}
+
+void MailPanel::OnClickRemoveAllMailBtn() {
+  if (IsGreyedOut(removeAllMailBtn)) return;
+  if (Mailbox()->CheckCanDeleteMail()) return Mailbox()->RemoveMailClient([this] { RefreshInPlace(); });
+  quennet::Show(removeAllMailBtn, "CloseMask");
+}
+
+}  // namespace quennet

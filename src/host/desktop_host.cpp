@@ -1,0 +1,97 @@
+#include "host/desktop_host.h"
+
+#include "base/crypto.h"
+#include "base/json.h"
+#include "base/log.h"
+#include "base/text.h"
+#include "engine/scene/scene.h"
+#include "engine/services/application.h"
+#include "host/platform_call.h"
+#include "host/sdk_manager.h"
+
+namespace quennet {
+namespace {
+
+constexpr size_t kSecretLength = 48;
+
+Routine Deliver(std::string receiver, std::string method, std::string argument) {
+  co_yield NextFrame();
+  const Ref<Node> node = Scene::Get().TryFind(receiver);
+  if (!node) co_return;
+  for (const Ref<Component>& component : node->AllInTree<Component>()) {
+    if (auto* listener = dynamic_cast<HostListener*>(component.Get())) listener->OnHostMessage(method, argument);
+  }
+}
+
+/// Tells players apart on a leaderboard without giving anything of the id away.
+std::string NameFor(const std::string& secret) {
+  const std::string digest = crypto::Sha256("name:" + secret);
+  return fmt::format("Wanderer {:04}",
+                     (static_cast<uint8_t>(digest[0]) << 8 | static_cast<uint8_t>(digest[1])) % 10000);
+}
+
+}  // namespace
+
+void DesktopHost::Call(const std::string& method, const std::string& param) {
+  if (method == PlatformCall::INIT_METHOD) {
+    signInReceiver = param;
+  } else if (method == PlatformCall::SIGNIN_METHOD) {
+    const std::optional<Account> account = LocalAccount();
+    if (!account) return Send(signInReceiver, "loginFailedCallBack");
+    Send(signInReceiver, "loginSuccessCallBack", account->userId + "&" + account->displayName);
+  } else if (method == PlatformCall::LOGIN_METHOD) {
+    Send(signInReceiver, "loginFailedCallBack");
+  } else if (method == PlatformCall::SIGNOUT_METHOD) {
+    Send(signInReceiver, "signOutCallback");
+  } else if (method == "doSDKAPI") {
+    doSDKAPI(param);
+  }
+}
+
+std::optional<DesktopHost::Account> DesktopHost::LocalAccount() {
+  const Path file = Application::Get().dataFolder / kAccountFile;
+  try {
+    if (!std::filesystem::exists(file)) WriteFile(file, crypto::RandomHex(kSecretLength) + "\n", FileAccess::OwnerOnly);
+    const std::string secret = Trim(ReadFile(file));
+    if (secret.size() != kSecretLength || secret.find_first_not_of("0123456789abcdef") != std::string::npos) {
+      Fail("{} is damaged", file.string());
+    }
+    return Account{secret + "_xspace", NameFor(secret)};
+  } catch (const std::exception& error) {
+    Log::Warning("no local account: {}", error.what());
+    return std::nullopt;
+  }
+}
+
+void DesktopHost::doSDKAPI(const std::string& requestText) {
+  using enum SDKEventConstant;
+  const Json request = ParseJson(requestText);
+  Json reply = {{"type", request.at("type")}};
+  switch (request.at("type").get<SDKEventConstant>()) {
+    case Login: {
+      const std::optional<Account> account = LocalAccount();
+      reply.update({{"userId", account ? account->userId : ""},
+                    {"userName", account ? account->displayName : ""},
+                    {"result", account ? 1 : 0},
+                    {"avatarUrl", ""},
+                    {"loginType", request.value("loginType", 0)}});
+      break;
+    }
+    case VideoAds:
+    case Share: reply["refId"] = request.value("refId", ""); [[fallthrough]];
+    case RealName: reply["result"] = 0; break;
+    case Init:
+    case Logout:
+    case Type_NotifyZone:
+    case EndGame:
+    case TapMoment_DirectlyOpen: break;
+    default: return;
+  }
+  Send(Ornevo::SDKManager::Tag, "onSDKAPI", JsonText(reply));
+}
+
+void DesktopHost::Send(std::string receiver, std::string method, std::string argument) {
+  StartRoutine(Deliver(std::move(receiver), std::move(method), std::move(argument)));
+}
+
+}  // namespace quennet

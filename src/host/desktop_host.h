@@ -1,0 +1,36 @@
+// What answers the game's calls to its host application when there is only a desktop.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "framework/singleton.h"
+
+namespace quennet {
+
+/// Its one account is local: a random id in a file that only the player can read. Like a real host, it answers in a
+/// later frame. It has no store, achievement service, sharing or identity check, and says so where a reply can.
+class DesktopHost : public ComponentSingleton<DesktopHost> {
+ public:
+  /// In the player's data folder. Copying it to another machine takes the account there.
+  static constexpr const char* kAccountFile = "account.id";
+
+  void Call(const std::string& method, const std::string& param);
+  bool doIsHasVideoAds(const std::string&) const { return false; }
+
+ private:
+  struct Account {
+    std::string userId;
+    std::string displayName;
+  };
+
+  /// Made on first use; nothing when the file is damaged or cannot be written.
+  static std::optional<Account> LocalAccount();
+  void doSDKAPI(const std::string& request);
+  void Send(std::string receiver, std::string method, std::string argument = {});
+
+  /// The path of the node that takes the answers to direct calls.
+  std::string signInReceiver;
+};
+
+}  // namespace quennet
