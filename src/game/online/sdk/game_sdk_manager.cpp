@@ -45,12 +45,12 @@ void GameSDKManager::OnInit(const Json& json) {
 
 void GameSDKManager::installEvent() {
   for (const Type type : kHeardTypes)
-    QEventSystem::GetInstance().Register(Number(type), {Ref(this), &GameSDKManager::ReceveMsg});
+    QEventSystem::GetInstance().Register(Number(type), {this, &GameSDKManager::ReceveMsg});
 }
 
 void GameSDKManager::unInstallEvent() {
   for (const Type type : kHeardTypes) {
-    QEventSystem::GetInstance().UnRegister(Number(type), {Ref(this), &GameSDKManager::ReceveMsg});
+    QEventSystem::GetInstance().UnRegister(Number(type), {this, &GameSDKManager::ReceveMsg});
   }
 }
 
