@@ -1,0 +1,163 @@
+// Pop-ups, navigation, the screen fit, the camera, script commands and the scene dump.
+#include "engine/render/camera.h"
+#include "engine/services/application.h"
+#include "engine/ui/controls.h"
+#include "framework/cutscene/cut_scene_mgr.h"
+#include "game/collection/runes/rune_bag_panel.h"
+#include "game/core/diagnostics.h"
+#include "game/core/in_town.h"
+#include "game/core/navigation.h"
+#include "game/core/popups.h"
+#include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
+#include "game/core/screen_fit.h"
+#include "game/core/stage_camera.h"
+#include "game/core/ui_helpers.h"
+#include "game/runes/rune_bar.h"
+
+namespace quennet {
+namespace {
+
+using testing::ElementsAre;
+
+using InterfaceTest = InTown;
+
+TEST_F(InterfaceTest, APopUpClosesAsItsFlagsSay) {
+  struct Case {
+    bool isBlock, closeOnConfirm, closeOnCancel;
+    /// Whether confirm, cancel and the backdrop close it.
+    std::array<bool, 3> closes;
+  };
+  const Case cases[] = {{false, false, false, {false, false, true}},
+                        {false, true, false, {true, false, true}},
+                        {true, false, false, {true, true, false}},
+                        {true, false, true, {false, true, false}}};
+  const std::array controls = {"detail/confirm_cancel/cancel", "detail/confirm_cancel/confirm", "BlackImg"};
+  for (const Case& c : cases) {
+    for (size_t i = 0; i < controls.size(); ++i) {
+      std::array<int, 3> calls{};
+      const Ref<Node> popup = Game().popups->CallHintPopwindow({.confirmCallback = [&] { ++calls[0]; },
+                                                                .cancelCallback = [&] { ++calls[1]; },
+                                                                .isBlock = c.isBlock,
+                                                                .closeOnConfirm = c.closeOnConfirm,
+                                                                .closeOnCancel = c.closeOnCancel});
+      driver.Wait(0.2f);
+      popup->Get<Button>(controls[i])->Press();
+      popup->Get<Button>(controls[i])->Press();
+      driver.Wait(0.3f);
+      EXPECT_EQ(!popup->IsActiveSelf(), c.closes[i]) << &c - cases << controls[i];
+      EXPECT_EQ(calls[0] + calls[1], i == 2 ? 0 : c.closes[i] ? 1 : 2);
+      popup->SetActive(false);
+    }
+  }
+}
+
+TEST_F(InterfaceTest, EachToastClosesItself) {
+  Game().popups->OpenTempPopHint(true, "older", TempPopHint::red);
+  Game().popups->OpenTempPopHint(true, "newer", TempPopHint::purple);
+  driver.Tap("TempHint/purple/btn");
+  driver.Tap("TempHint/red/btn");
+  driver.Wait(0.4f);
+  EXPECT_FALSE(driver.TryFind("TempHint"));
+}
+
+TEST_F(InterfaceTest, ASceneSwitchActsOnceAtItsMiddle) {
+  int calls = 0;
+  Game().popups->MakeSceneSwitch(1, [&] { ++calls; });
+  driver.Wait(0.45f);
+  EXPECT_EQ(calls, 0);
+  driver.Wait(0.15f);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(driver.Controls().Empty());
+  driver.Wait(0.7f);
+  EXPECT_FALSE(driver.TryFind("sceneSwitch"));
+}
+
+TEST_F(InterfaceTest, APanelThatIsOpenedWhileItFadesOutStays) {
+  const Ref<Node> panel = Game().roots->mainTownCtn;
+  FadeOut(panel);
+  driver.Wait(0.1f);
+  FadeIn(panel);
+  driver.Wait(0.5f);
+  EXPECT_TRUE(driver.CanTap("btn_longQuest"));
+}
+
+TEST_F(InterfaceTest, ClosingAPanelBringsBackTheOneBeneath) {
+  using enum UIType;
+  Navigation& navigation = *Game().navigation;
+  navigation.PopUI();
+  for (const UIType ui : {RuneBag, RuneGacha, Collection, RuneBag, DailyTask}) navigation.PushUI(ui);
+  EXPECT_THAT(navigation.uiStack.Items(), ElementsAre(RuneBag, DailyTask));
+  navigation.PopUI();
+  EXPECT_THAT(navigation.uiStack.Items(), ElementsAre(RuneBag));
+  EXPECT_TRUE(Game().RuneBagCtn->root_runeBag->IsActiveInHierarchy());
+}
+
+TEST(ScreenMetricsTest, CountsInWholePixelsPerUnit) {
+  const ScreenMetrics phone(1080, 1920, 1820);
+  EXPECT_NEAR(phone.uiWidth, 13.012, 0.001);
+  EXPECT_NEAR(phone.screenScale, 1.041, 0.001);
+  EXPECT_FLOAT_EQ(phone.safeUnits, 100 / 83.f);
+  EXPECT_EQ(phone.barScale, 0.75f);
+  EXPECT_EQ(ScreenMetrics(1920, 1080, 1080).screenScale, 1.25f);
+  EXPECT_EQ(ScreenMetrics(10, 20, 20).uiWidth, 10);
+}
+
+TEST_F(InterfaceTest, ResizingBackAndForthDoesNotMoveTheBars) {
+  const Ref<Node> talismans = Game().runeBar->root_talisman;
+  const Vec2 designed = talismans->anchoredPosition;
+  Screen::Get().width -= 50;
+  driver.Step();
+  EXPECT_NE(talismans->anchoredPosition, designed);
+  Screen::Get().width += 50;
+  driver.Step();
+  EXPECT_EQ(talismans->anchoredPosition, designed);
+}
+
+void RunCommand(const std::string& name, List<float> numbers = {}) {
+  const CutArguments arguments{std::move(numbers)};
+  CutSceneMgr::Instance()->commands.Find(name, CutCommandTable::Kind::Action, arguments)(arguments);
+}
+
+TEST_F(InterfaceTest, TheCameraSettlesAtItsDistanceAfterAZoomAndAShake) {
+  RunCommand("camZoomRel", {2, 0.2f});
+  RunCommand("camZoomRel", {2, 0.2f});
+  RunCommand("camShake", {1});
+  driver.Step(5);
+  const Ref<Node> camera = Game().roots->stageCam->node;
+  EXPECT_NE(camera->Position(), Game().camera->StageCamPos());
+  driver.Wait(4);
+  EXPECT_NEAR(glm::distance(camera->Position(), Game().roots->map_player->Position()), DefaultMapCamDis + 4, 0.01);
+}
+
+TEST_F(InterfaceTest, ScriptsRemoveGreyCardsAndLeaveNoEffectBehind) {
+  RunState& run = *Game().run;
+  const List<int> deck = run.card_all;
+  for (int i = 0; i < 2; ++i) run.AddNewCard(CardElementType::length, CardWeaponType::方方);
+  RunCommand("deleteAllGrayCardsFromDeck");
+  EXPECT_EQ(run.card_all, deck);
+  EXPECT_EQ(run.card_deck, deck);
+
+  const int effects = Game().roots->vfx_pool->ChildCount();
+  for (const char* command : {"showGreenTrailTowardsHero", "featherVFX", "featherVFXLight", "featherVFXLight"}) {
+    RunCommand(command);
+  }
+  driver.Wait(2.5f);
+  EXPECT_EQ(Game().roots->vfx_pool->ChildCount(), effects);
+}
+
+TEST_F(InterfaceTest, ASceneDumpRestoresWhatWasShownAndSkipsWhatIsGone) {
+  const Ref<Node> extra = Node::Create("an extra", Game().roots->uiRoot);
+  extra->SetAsFirstSibling();
+  const std::string dump = PrintNowScene();
+  DestroyNow(extra);
+  const std::string expected = PrintNowScene();
+
+  Game().roots->mainTownCtn->SetActive(false);
+  Game().navigation->OpenLoading(true);
+  ReproduceScene(dump);
+  EXPECT_EQ(PrintNowScene(), expected);
+}
+
+}  // namespace
+}  // namespace quennet

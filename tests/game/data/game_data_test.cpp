@@ -1,0 +1,126 @@
+// The tables, texts and cards of the running game.
+#include "game/data/game_data.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/json.h"
+#include "base/numbers.h"
+#include "engine/services/prefs.h"
+#include "engine/text/text.h"
+#include "game/battle/battle_types.h"
+#include "game/core/game_main.h"
+#include "game/core/run_state.h"
+#include "game/data/card_data.h"
+#include "game/data/localization.h"
+#include "game/data/records.h"
+#include "game/data/static_config.h"
+#include "game/runes/card_rune.h"
+#include "game/runes/rune.h"
+#include "playtest/driver.h"
+
+namespace quennet {
+namespace {
+
+using testing::ElementsAre;
+using testing::StrEq;
+using testing::ThrowsMessage;
+
+class GameDataTest : public testing::Test {
+ protected:
+  static void Hold(Accessory id) { Game().run->nowRuneList = {std::make_shared<Rune>(Number(id), RuneType::通用饰品)}; }
+
+  Driver driver;
+  GameData& data = *Game().data;
+  Localization& localization = *Game().localization;
+};
+
+TEST_F(GameDataTest, EveryHeroHasSkillsAndRunesInOrderAndEveryItemAnIcon) {
+  for (const auto& [id, hero] : data.id2CharaDic) {
+    EXPECT_FALSE(data.chara2SkillList[id].Empty());
+    const auto unlockLevel = [&](int rune) { return data.id2RuneDataDic[rune]->unlockLv; };
+    EXPECT_TRUE(std::ranges::is_sorted(data.chara2RuneList[id].Items(), {}, unlockLevel));
+  }
+  for (const auto& [id, item] : data.id2ItemDataDic) EXPECT_TRUE(item->img) << id;
+  EXPECT_EQ(data.gamedata_pairScoreDic[0]->pairsType, PairsType::无);
+}
+
+TEST_F(GameDataTest, DamagedDataEndsTheLoadingWithItsReason) {
+  const Json sheets = LoadJsonFile("YorvuPokerData")["data"];
+  Json damaged = sheets;
+  damaged.erase("NPC");
+  EXPECT_THAT([&] { data.InitGameData(damaged); }, ThrowsMessage<Error>(StrEq("NPC not found in dataJsonObject")));
+
+  damaged = sheets;
+  damaged["rankConfig"].push_back(sheets["rankConfig"][0]);
+  EXPECT_THROW(data.InitGameData(damaged), Error);
+
+  const int pairTypes = data.gamedata_pairScoreDic.Count();
+  data.InitGameData(sheets);
+  EXPECT_EQ(data.gamedata_pairScoreDic.Count(), pairTypes);
+}
+
+TEST_F(GameDataTest, ATextComesFromItsOwnLanguageAlone) {
+  localization.LoadTable("`key`^`xx`^`en-US`^`ja-JP`\n`a`^`?`^`A`^``\n`b`^`?`^`B`^`乙`\n");
+  EXPECT_EQ(Tr("a"), "A");
+  EXPECT_EQ(Tr(""), "[unset]");
+  localization.localizationType = LocalizationType::jpn;
+  EXPECT_EQ(Tr("b"), "乙");
+  driver.CollectErrors([] { EXPECT_EQ(Tr("a"), "a"); });
+}
+
+TEST_F(GameDataTest, TheLanguageIsTheStoredOneOrElseTheDevices) {
+  using enum LocalizationType;
+  const std::tuple<int, const char*, LocalizationType> cases[] = {
+      {-1, "ja-JP", jpn}, {-1, "pt-PT", ptb}, {-1, "zh-CN", chs}, {-1, "zh-TW", eng}, {5, "ja-JP", id}, {99, "ko-KR", eng}};
+  for (const auto& [stored, device, expected] : cases) {
+    Prefs::Get().SetInt(kLanguageKey, stored);
+    driver.GetPlatform().language = device;
+    localization._refresh_locale();
+    EXPECT_EQ(localization.localizationType, expected) << stored << device;
+  }
+
+  localization.localizationType = jpn;
+  localization.key2LocalStrDatas[Number(jpn)].Set("game_title", "題");
+  localization.RefreshLocalization();
+  EXPECT_EQ(driver.TryFind("logo/name")->Get<Text>()->text, "題");
+}
+
+TEST_F(GameDataTest, TheGrandBlowDoesNotCountAsThePlainOne) {
+  const std::string grand = StaticConfig::GetNameStr(PairsType::大四重揍);
+  const std::string plain = StaticConfig::GetNameStr(PairsType::四重揍);
+  List<std::string> titles, texts;
+  StaticConfig::GetTagStr(grand, titles, texts);
+  EXPECT_THAT(titles.Items(), ElementsAre("<sprite=2>" + grand));
+  StaticConfig::GetTagStr(plain + " or " + grand, titles, texts);
+  EXPECT_THAT(titles.Items(), ElementsAre("<sprite=2>" + grand, "<sprite=3>" + plain));
+}
+
+TEST_F(GameDataTest, RunesChangeWhatACardCountsAs) {
+  using CardElementType::红, CardElementType::黄, CardElementType::绿, CardElementType::蓝, CardElementType::粉;
+  using enum CardWeaponType;
+  const CardData red(1, 尖尖, 红), blue(2, 圆圆, 蓝), pink(3, 方方, 粉);
+  EXPECT_FALSE(red.IsSameElement(blue) || red.IsSameWeapon(blue));
+
+  Hold(Accessory::FunhouseMirror);
+  EXPECT_TRUE(red.IsSameWeapon(blue));
+  Hold(Accessory::SteamKettle);
+  EXPECT_TRUE(red.IsSameElement(blue));
+  Hold(Accessory::RoseGlasses);
+  EXPECT_TRUE(red.IsSameElement(pink));
+  EXPECT_FALSE(pink.IsSameElement(red));
+
+  CardData wild(4, 尖尖, 绿);
+  wild.AddCardRune(std::make_shared<CardRune>(Number(Enchantment::Arrowhead)));
+  EXPECT_EQ(wild.ExWeaponType(), 三角);
+  wild.AddCardRune(std::make_shared<CardRune>(Number(Enchantment::Rainbow)));
+  EXPECT_EQ(wild.ExWeaponType(), 尖尖);
+  EXPECT_TRUE(wild.IsSameElement(黄));
+
+  const CardData copy(5, wild);
+  wild.CardRune_main()->stack_float = 3;
+  EXPECT_EQ(copy.CardRune_main()->stack_float, 0);
+}
+
+}  // namespace
+}  // namespace quennet

@@ -1,0 +1,58 @@
+#include "playtest/start.h"
+
+#include "base/text.h"
+#include "engine/services/prefs.h"
+#include "engine/text/text.h"
+#include "game/core/game_launcher.h"
+#include "game/core/game_main.h"
+#include "game/core/player_data.h"
+#include "game/core/scene_roots.h"
+#include "game/core/text_codec.h"
+
+namespace quennet {
+namespace {
+
+Ref<Node> TopPopup() {
+  const auto open = Game().roots->PopoutWindowLayer->Children().Where(
+      [](Ref<Node> popup) { return popup->IsActiveSelf() && popup->TryFind("detail/statement"); });
+  return open.Empty() ? nullptr : open.Last();
+}
+
+void Answer(Driver& driver, std::string_view button) {
+  driver.WaitUntil("a pop-up", [] { return static_cast<bool>(TopPopup()); });
+  driver.Tap(TopPopup()->Find("detail/confirm_cancel")->Find(button));
+  driver.Wait(0.3f);
+}
+
+}  // namespace
+
+void PassTitle(Driver& driver) {
+  if (!Prefs::Get().HasKey(GameLauncher::SaveLocalPrivateKey)) ConfirmPopup(driver);
+  constexpr const char* kGuestButton = "title_loginPanel/btnGuest";
+  driver.WaitUntil("the login panel", [&] { return Game().HasStart || driver.CanTap(kGuestButton); });
+  if (!Game().HasStart) driver.Tap(kGuestButton);
+  driver.WaitUntil("the game to be entered", [] { return Game().HasStart; });
+}
+
+void StoreTownProfile(const List<std::string>& gameKeys) {
+  List<std::string> keys = {"Chapter0Over", "CharaOpen"};
+  keys.AddRange(gameKeys);
+  PlayerData profile;
+  profile.SetVal(PlayerDataConfig::RecordKey(SaveType_Player::游戏key记录), CompressStr(Join(keys, "\n")));
+  Prefs::Get().SetString(PlayerData::SaveFileKey, profile.ToSaveStr());
+}
+
+void StartInTown(Driver& driver, const List<std::string>& gameKeys) {
+  StoreTownProfile(gameKeys);
+  PassTitle(driver);
+  driver.WaitUntil("the hero", [] { return Game().roots->map_player->IsActiveInHierarchy(); });
+  driver.Wait(1);
+}
+
+// The layout names its buttons the other way round.
+void ConfirmPopup(Driver& driver) { Answer(driver, "cancel"); }
+void CancelPopup(Driver& driver) { Answer(driver, "confirm"); }
+
+std::string PopupText() { return TopPopup() ? TopPopup()->Get<Text>("detail/statement/Text")->text : ""; }
+
+}  // namespace quennet

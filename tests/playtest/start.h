@@ -1,0 +1,23 @@
+// The ways from a launch into the game.
+#pragma once
+
+#include "playtest/driver.h"
+
+namespace quennet {
+
+/// Agrees to the privacy notice if it is shown, starts as a guest, and waits until the game has been entered.
+void PassTitle(Driver& driver);
+
+/// Before `PassTitle`: stores the profile of a player who has finished the tutorial, with these further game keys.
+void StoreTownProfile(const List<std::string>& gameKeys = {});
+
+/// Both, and then waits until the town stands.
+void StartInTown(Driver& driver, const List<std::string>& gameKeys = {});
+
+/// Taps a button of the topmost confirmation pop-up, and waits for that to close.
+void ConfirmPopup(Driver& driver);
+void CancelPopup(Driver& driver);
+/// The text of the topmost confirmation pop-up; empty when none is open.
+std::string PopupText();
+
+}  // namespace quennet
