@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "base/owned.h"
 #include "engine/scene/node.h"
 
 namespace quennet {
@@ -132,108 +133,108 @@ class GameMain : public Component {
   float timeSpeed = 1;
 
   // Core and data.
-  std::unique_ptr<GameData> data;
-  std::unique_ptr<Localization> localization;
-  std::unique_ptr<SceneRoots> roots;
-  std::unique_ptr<StageCamera> camera;
-  std::unique_ptr<Sound> sound;
-  std::unique_ptr<ScreenFit> screenFit;
-  std::unique_ptr<Navigation> navigation;
-  std::unique_ptr<Popups> popups;
-  std::unique_ptr<TownBars> townBars;
-  std::unique_ptr<RunState> run;
-  std::unique_ptr<RunSave> runSave;
-  std::unique_ptr<Profile> profile;
-  std::unique_ptr<AchieveCounters> achieve;
-  std::unique_ptr<GameLauncher> launcher;
-  std::unique_ptr<CutCommands> cutCommands;
+  Owned<GameData> data;
+  Owned<Localization> localization;
+  Owned<SceneRoots> roots;
+  Owned<StageCamera> camera;
+  Owned<Sound> sound;
+  Owned<ScreenFit> screenFit;
+  Owned<Navigation> navigation;
+  Owned<Popups> popups;
+  Owned<TownBars> townBars;
+  Owned<RunState> run;
+  Owned<RunSave> runSave;
+  Owned<Profile> profile;
+  Owned<AchieveCounters> achieve;
+  Owned<GameLauncher> launcher;
+  Owned<CutCommands> cutCommands;
   /// Null until the game has been entered.
-  std::unique_ptr<PlayerData> playerData;
+  Owned<PlayerData> playerData;
 
   // Battle.
-  std::unique_ptr<CardBreak> cardBreak;
-  std::unique_ptr<CardFlight> cardFlight;
-  std::unique_ptr<CardViews> cardViews;
-  std::unique_ptr<DamagePerformance> performance;
-  std::unique_ptr<Effects> effects;
-  std::unique_ptr<EnemyHit> enemyHit;
-  std::unique_ptr<EnemyTurn> enemyTurn;
-  std::unique_ptr<EnemyView> enemy;
-  std::unique_ptr<Fight> fight;
-  std::unique_ptr<FightDrops> drops;
-  std::unique_ptr<FightMoves> fightMoves;
-  std::unique_ptr<FloatingTexts> floatingTexts;
-  std::unique_ptr<GamePause> pause;
-  std::unique_ptr<Hand> hand;
-  std::unique_ptr<HeroHp> heroHp;
-  std::unique_ptr<Locks> locks;
-  std::unique_ptr<MidBar> midBar;
-  std::unique_ptr<PairRules> pairRules;
-  std::unique_ptr<PerformLayer> performLayer;
-  std::unique_ptr<Replay> replay;
-  std::unique_ptr<RuneEffects> runeEffects;
-  std::unique_ptr<ScoreBoard> scoreBoard;
-  std::unique_ptr<Summary> summary;
+  Owned<CardBreak> cardBreak;
+  Owned<CardFlight> cardFlight;
+  Owned<CardViews> cardViews;
+  Owned<DamagePerformance> performance;
+  Owned<Effects> effects;
+  Owned<EnemyHit> enemyHit;
+  Owned<EnemyTurn> enemyTurn;
+  Owned<EnemyView> enemy;
+  Owned<Fight> fight;
+  Owned<FightDrops> drops;
+  Owned<FightMoves> fightMoves;
+  Owned<FloatingTexts> floatingTexts;
+  Owned<GamePause> pause;
+  Owned<Hand> hand;
+  Owned<HeroHp> heroHp;
+  Owned<Locks> locks;
+  Owned<MidBar> midBar;
+  Owned<PairRules> pairRules;
+  Owned<PerformLayer> performLayer;
+  Owned<Replay> replay;
+  Owned<RuneEffects> runeEffects;
+  Owned<ScoreBoard> scoreBoard;
+  Owned<Summary> summary;
 
   // Runes.
-  std::unique_ptr<RuneDispatch> runes;
-  std::unique_ptr<RuneBar> runeBar;
-  std::unique_ptr<RuneDetail> runeDetail;
+  Owned<RuneDispatch> runes;
+  Owned<RuneBar> runeBar;
+  Owned<RuneDetail> runeDetail;
 
   // Map and events.
-  std::unique_ptr<MapConfig> mapConfig;
-  std::unique_ptr<MapFlow> map;
-  std::unique_ptr<MapHero> mapHero;
-  std::unique_ptr<TileEvents> tileEvents;
-  std::unique_ptr<MapKeys> mapKeys;
-  std::unique_ptr<RunStatistics> runStatistics;
-  std::unique_ptr<StatusBars> statusBars;
-  std::unique_ptr<Rewards> rewards;
-  std::unique_ptr<TreasurePanel> treasure;
-  std::unique_ptr<EventFlow> events;
-  std::unique_ptr<EventCommands> eventCommands;
-  std::unique_ptr<EventView> eventView;
-  std::unique_ptr<EventChoices> eventChoices;
-  std::unique_ptr<EventGift> eventGift;
-  std::unique_ptr<EventPortrait> eventPortrait;
-  std::unique_ptr<EventEffects> eventEffects;
+  Owned<MapConfig> mapConfig;
+  Owned<MapFlow> map;
+  Owned<MapHero> mapHero;
+  Owned<TileEvents> tileEvents;
+  Owned<MapKeys> mapKeys;
+  Owned<RunStatistics> runStatistics;
+  Owned<StatusBars> statusBars;
+  Owned<Rewards> rewards;
+  Owned<TreasurePanel> treasure;
+  Owned<EventFlow> events;
+  Owned<EventCommands> eventCommands;
+  Owned<EventView> eventView;
+  Owned<EventChoices> eventChoices;
+  Owned<EventGift> eventGift;
+  Owned<EventPortrait> eventPortrait;
+  Owned<EventEffects> eventEffects;
 
   // Shops.
-  std::unique_ptr<RuneShop> runeShop;
-  std::unique_ptr<RuneShopPanel> runeShopPanel;
-  std::unique_ptr<CardSelect> cardSelect;
-  std::unique_ptr<WeaponShop> weaponShop;
-  std::unique_ptr<PotionShop> potionShop;
-  std::unique_ptr<StoneShop> stoneShop;
+  Owned<RuneShop> runeShop;
+  Owned<RuneShopPanel> runeShopPanel;
+  Owned<CardSelect> cardSelect;
+  Owned<WeaponShop> weaponShop;
+  Owned<PotionShop> potionShop;
+  Owned<StoneShop> stoneShop;
 
   // Collection.
-  std::unique_ptr<RuneInventory> runeInventory;
-  std::unique_ptr<RuneBagPanel> RuneBagCtn;
-  std::unique_ptr<RuneTreePanel> runeTree;
-  std::unique_ptr<TeamSelectPanel> teamSelectPanel;
-  std::unique_ptr<StageSelect> stageSelect;
-  std::unique_ptr<AbyssConfig> abyss;
-  std::unique_ptr<AbyssPrepare> abyssPrepare;
-  std::unique_ptr<AbyssBossHint> abyssHint;
-  std::unique_ptr<CharaDetail> charaDetail;
-  std::unique_ptr<CharaSkillList> charaSkills;
-  std::unique_ptr<Celebrations> celebrations;
-  std::unique_ptr<RuneGachaPanel> runeGacha;
-  std::unique_ptr<CommonRuneGochaPanel> commonRuneGochaPanel;
-  std::unique_ptr<CharaGachaPanel> CharaGachaCtn;
+  Owned<RuneInventory> runeInventory;
+  Owned<RuneBagPanel> RuneBagCtn;
+  Owned<RuneTreePanel> runeTree;
+  Owned<TeamSelectPanel> teamSelectPanel;
+  Owned<StageSelect> stageSelect;
+  Owned<AbyssConfig> abyss;
+  Owned<AbyssPrepare> abyssPrepare;
+  Owned<AbyssBossHint> abyssHint;
+  Owned<CharaDetail> charaDetail;
+  Owned<CharaSkillList> charaSkills;
+  Owned<Celebrations> celebrations;
+  Owned<RuneGachaPanel> runeGacha;
+  Owned<CommonRuneGochaPanel> commonRuneGochaPanel;
+  Owned<CharaGachaPanel> CharaGachaCtn;
 
   // Shell.
-  std::unique_ptr<AchievePanel> achievePanel;
-  std::unique_ptr<Album> album;
-  std::unique_ptr<ConfigWindow> config;
-  std::unique_ptr<GiftCode> giftCode;
-  std::unique_ptr<RightTab> rightTab;
-  std::unique_ptr<SharedPopups> sharedPopups;
-  std::unique_ptr<UniversalTaskPanel> universalTaskCtn;
-  std::unique_ptr<Tutorial> tutorial;
+  Owned<AchievePanel> achievePanel;
+  Owned<Album> album;
+  Owned<ConfigWindow> config;
+  Owned<GiftCode> giftCode;
+  Owned<RightTab> rightTab;
+  Owned<SharedPopups> sharedPopups;
+  Owned<UniversalTaskPanel> universalTaskCtn;
+  Owned<Tutorial> tutorial;
 
   // Online.
-  std::unique_ptr<ErrorReports> reports;
+  Owned<ErrorReports> reports;
 
  private:
   void OnAwake() override;
@@ -242,7 +243,7 @@ class GameMain : public Component {
   void OnDestroy() override;
   void MakeTopics();
 
-  std::unique_ptr<MainLoop> mainLoop;
+  Owned<MainLoop> mainLoop;
 };
 
 /// The controller, for components and records; topics have it as `game`.
