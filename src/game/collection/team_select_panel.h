@@ -1,11 +1,14 @@
 // The window before a run: the hero, the runes in use and the banned ones, and the button that sets off.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "game/core/topic.h"
 
 namespace quennet {
+
+class DoTweenTask;
 
 class TeamSelectPanel : public Topic {
  public:
@@ -21,7 +24,6 @@ class TeamSelectPanel : public Topic {
 
  private:
   void Close(bool toBattle);
-  void Wire();
   void StartTutorial();
   void Appear();
   void ShowBackground();
@@ -33,8 +35,8 @@ class TeamSelectPanel : public Topic {
   Ref<Skeleton> chara_spine;
   std::string _chapter;
   int _targetMapId = 0;
-  int _charaId = 0;
-  bool wired = false;
+  std::shared_ptr<DoTweenTask> _moveHeroPanelTask;
+  std::shared_ptr<DoTweenTask> _fadeCanvasTask;
 };
 
 }  // namespace quennet

@@ -1,8 +1,6 @@
 // The entry to the abyss: the choice of a level, and of a real run or a trial.
 #pragma once
 
-#include <string_view>
-
 #include "game/core/topic.h"
 
 namespace quennet {

@@ -33,7 +33,7 @@ class CharaGachaPanel : public Topic {
   void WireDrawButton(const Pool& pool);
   void Close();
   void Draw(const Pool& pool);
-  void CharaGacha(List<int> ids);
+  void CharaGacha(const List<int>& ids);
   void updateHint();
 
   SoundInstance bgmSfx;

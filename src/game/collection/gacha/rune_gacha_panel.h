@@ -27,14 +27,11 @@ class RuneGachaPanel : public Topic {
   void onSummonRuneCallback(bool fromAd);
   void PayWithDiamonds();
   void RequestDraw(bool fromAd);
-  void OnDrawn(List<int> runeIds, bool fromAd);
-  void RunMachine();
+  void OnDrawn(const List<int>& runeIds, bool fromAd);
   void OnResultsClosed();
   void ShowControls(bool shown);
 
   Ref<Skeleton> runeGachaSpine;
-  /// The machine is at work.
-  bool spineAning = false;
   std::unique_ptr<RuneGachaResults> results;
 };
 

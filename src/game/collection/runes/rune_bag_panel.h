@@ -30,7 +30,6 @@ class RuneBagPanel : public Topic {
 
   void Close();
   void OpenForTeam(int fromRuneId);
-  void OpenForBrowsing();
   void SwitchTab(Tab tab);
   void ShowTab(Tab tab);
   void RefreshLvUpButton();
@@ -43,8 +42,8 @@ class RuneBagPanel : public Topic {
   void ShowEmptySlot(Ref<Node> slot);
   void makeNewRunesFirst();
   void DefaultItem();
-  void Highlight(Ref<Node> button, float frameScale);
-  void ShowNextSlotHint(bool shown);
+  void Select(Ref<Node> button, int runeId);
+  void Highlight(Ref<Node> button);
   bool isSelectionMax() const;
 
   // The rune that is asked for.
@@ -65,7 +64,6 @@ class RuneBagPanel : public Topic {
 
   Ref<Node> runeItemShowPanel;
   Ref<Node> runeItemSelectedPanel;
-  Ref<Node> selectFrameT;
   std::unique_ptr<RuneBagDetail> detail;
   std::unique_ptr<RuneUpgradeHint> upgradeHint;
 };

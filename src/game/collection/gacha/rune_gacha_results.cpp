@@ -1,0 +1,89 @@
+#include "game/collection/gacha/rune_gacha_results.h"
+
+#include "game/collection/gacha/rune_chest.h"
+#include "game/collection/panel_kit.h"
+#include "game/collection/runes/rune_inventory.h"
+#include "game/core/scene_roots.h"
+#include "game/data/game_data.h"
+#include "game/shell/shared_popups.h"
+
+namespace quennet {
+namespace {
+
+constexpr float kOpeningSeconds = 0.5f;
+constexpr float kBackgroundAlpha = 0.5f;
+
+}  // namespace
+
+RuneGachaResults::RuneGachaResults(GameMain& game, Ref<Node> root, Action onClosed)
+    : Topic(game), root(root), onClosed(std::move(onClosed)) {
+  OnClick(root, "BlackImg", [this] { OnTapBackground(); });
+  for (int i = 0; i < kRunesPerDraw; ++i) OnClick(Slot(i), "", [this, i] { OnTapSlot(i); });
+  Hide();
+}
+
+Ref<Node> RuneGachaResults::Slot(int index) const { return root->Find(Format("ResultObj_{0}", index + 1)); }
+
+bool RuneGachaResults::IsRare(int index) const { return game.runeInventory->IsRareClass(runes[index].runeID); }
+
+void RuneGachaResults::Hide() {
+  gachaState = GachaState::None;
+  root->SetActive(false);
+}
+
+void RuneGachaResults::Gacha(List<DrawnRune> drawn) {
+  runes = std::move(drawn);
+  gachaState = GachaState::ShowAllRare;
+  runeGachaResultState = List<ChestState>::Filled(kRunesPerDraw, ChestState::Closed);
+  root->SetActive(true);
+  for (int i = 0; i < kRunesPerDraw; ++i) {
+    PresentChest(Slot(i), *game.data->id2RuneDataDic[runes[i].runeID], runes[i].isNew);
+    if (IsRare(i)) PlaySfx("event:/gacha/epicEffect");
+  }
+
+  const Ref<Image> background = root->Get<Image>("BlackImg");
+  background->SetAlpha(0);
+  FadeGroup(root, 0, 1, 0.01f, [this, background] {
+    DoGraphicAlpha(background, 0, kBackgroundAlpha, 0.5f);
+    gachaState = GachaState::Break;
+  });
+}
+
+void RuneGachaResults::OnTapBackground() {
+  if (gachaState == GachaState::End) {
+    Hide();
+    onClosed();
+  } else if (const int closed = runeGachaResultState.IndexOf(ChestState::Closed); closed >= 0) {
+    DoOpenRuneResult(closed);
+  }
+}
+
+void RuneGachaResults::OnTapSlot(int index) {
+  if (runeGachaResultState[index] == ChestState::Closed) return DoOpenRuneResult(index);
+  game.sharedPopups->CallRuneHintPopwindow(runes[index].runeID);
+}
+
+void RuneGachaResults::DoOpenRuneResult(int index) {
+  if (gachaState != GachaState::Break) return;
+  runeGachaResultState[index] = ChestState::Opening;
+  OpenChest(Slot(index));
+  PlaySfx(IsRare(index) ? "event:/gacha/showReward_epic" : "event:/gacha/showReward");
+  After(root, kOpeningSeconds, [this, index] {
+    runeGachaResultState[index] = ChestState::Open;
+    if (runeGachaResultState.All([](ChestState state) { return state == ChestState::Open; })) ShowProgress();
+  });
+}
+
+void RuneGachaResults::ShowProgress() {
+  gachaState = GachaState::End;
+  game.roots->s_blockInput = false;
+  const RuneInventory& inventory = *game.runeInventory;
+  for (int i = 0; i < kRunesPerDraw; ++i) {
+    const int id = runes[i].runeID;
+    const Ref<Node> bar = Show(Show(Slot(i), "Progress"), "ProgressBar", !runes[i].isNew)->Find("bar");
+    bar->Get<Slider>()->SetValue(inventory.ExpRate(id));
+    SetText(bar, "exp", inventory.IsAtMaxLevel(id) ? "MAX" : std::to_string(inventory.playerOwnedRuneLevel[id]));
+  }
+}
+
+}  // namespace quennet

@@ -1,0 +1,16 @@
+// Buying the diamonds or tickets that a draw lacks with souls.
+#pragma once
+
+#include <string>
+
+#include "base/event.h"
+
+namespace quennet {
+
+inline constexpr int kSoulsPerTicket = 160;
+
+/// Asks with the text of `offerKey`, and on a yes trades souls for `lackCount` of the item. `onTaken` runs when the
+/// player has taken them. The draw is not started.
+void OfferSoulExchange(const std::string& itemId, int lackCount, const char* offerKey, Action onTaken = {});
+
+}  // namespace quennet

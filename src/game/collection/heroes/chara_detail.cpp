@@ -1,0 +1,183 @@
+#include "game/collection/heroes/chara_detail.h"
+
+#include "game/collection/heroes/celebrations.h"
+#include "game/collection/heroes/chara_browser.h"
+#include "game/collection/heroes/chara_level_up.h"
+#include "game/collection/panel_kit.h"
+#include "game/core/player_data.h"
+#include "game/core/screen_fit.h"
+#include "game/data/game_data.h"
+#include "game/runes/rune.h"
+#include "game/runes/rune_views.h"
+
+namespace quennet {
+namespace {
+
+constexpr const char* kSkillSlots = "stage/ctn/ctn_skill/skillGroup";
+
+/// Where a part of the stage is on the level tab and on the skill tab.
+struct Placement {
+  const char* path;
+  Vec2 onLevelTab;
+  Vec2 onSkillTab;
+};
+
+const Placement kPlacements[] = {
+    {"stage", {0, 0}, {0, 2.7f}},
+    {"stage/btn_next", {-1.25f, 3.5f}, {-1.25f, -0.25f}},
+    {"stage/btn_last", {1.25f, 3.5f}, {1.25f, -0.25f}},
+    {"stage/bg/upRoot", {0, 0.2f}, {0, -2.5f}},
+    {"stage/bg/curtin", {0, 0.1f}, {0, -2.6f}},
+    {"stage/bg/curtin2", {0, 0.1f}, {0, -2.6f}},
+    {"stage/name", {0, -0.4f}, {0, -3.1f}},
+};
+
+}  // namespace
+
+CharaDetail::CharaDetail(GameMain& game) : Topic(game), browser(std::make_unique<CharaBrowser>(game)) {}
+
+CharaDetail::~CharaDetail() = default;
+
+void CharaDetail::OpenCharaDetailV2(bool open) {
+  if (!open) {
+    if (!charaDetail_root) return;
+    PlaySfx("event:/sfx/stage/charStats/Intf_Exit");
+    return PlayCurtain(false, [root = charaDetail_root] { Destroy(root); });
+  }
+
+  if (charaDetail_root) DestroyNow(charaDetail_root);
+  InitCharaDetailV2();
+  PlaySfx("event:/sfx/stage/charStats/Intf_Enter");
+  CharaDetail_LoadCharaV2(false);
+  CharaDetail_setCtnV2(CharaDetailCtn::等级, false);
+  ShowLayers(false);
+  PlayCurtain(true, [root = charaDetail_root] {
+    SetInteractable(root, true);
+    Show(root, "ani", false);
+    PlayTutorialOnce("MainCut_Charintf", "MainCut_Charintf");
+  });
+}
+
+void CharaDetail::InitCharaDetailV2() {
+  const Ref<Node> root = charaDetail_root = BuildPanel("CharaDetailV2");
+  root->name = "CharaDetail";
+  browser->Attach(
+      root->Find("stage"), [this] { CharaDetail_LoadCharaV2(false); },
+      [this](int index) { OpenCharaDetail_runeDetailV2(true, index, true); });
+  levelUp = std::make_unique<CharaLevelUp>(game, root->Find("ctn_lvUp"), [this] { CharaDetail_LoadCharaV2(true); });
+
+  OnTap(root, "stage/ctn/ctn_lv/btn_lvUp", [this] { levelUp->Open_CharaDetail_LvUp(browser->charaDetail_nowCharaId); });
+  OnTap(root, "ctn_down/btn_close", [this] { OpenCharaDetailV2(false); });
+  for (const CharaDetailCtn tab : {CharaDetailCtn::等级, CharaDetailCtn::技能}) {
+    OnClick(root, tab == CharaDetailCtn::等级 ? "ctn_down/btn_lv" : "ctn_down/btn_star", [this, tab] {
+      game.sound->PlayClick();
+      CharaDetail_setCtnV2(tab, true);
+    });
+  }
+  OnTap(root, "ctn_runeDesc/btn_close", [this] { OpenCharaDetail_runeDetailV2(false, 0, true); });
+  OnTap(root, "ctn_runeDesc/btn_next", [this] { OpenCharaDetail_runeDetailV2(true, charaDetail_runeIndex + 1, false); });
+  OnTap(root, "ctn_runeDesc/btn_last", [this] { OpenCharaDetail_runeDetailV2(true, charaDetail_runeIndex - 1, false); });
+  FitToScreen();
+}
+
+void CharaDetail::FitToScreen() {
+  const Ref<Node> root = charaDetail_root;
+  const float screenScale = game.screenFit->ScreenScale();
+  for (const char* path : {"stage/bg/upRoot", "stage/bg/curtin", "stage/bg/curtin2"}) {
+    root->Find(path)->SetScale(std::max(screenScale, 1.f));
+  }
+  for (const char* path : {"ctn_down", kSkillSlots, "stage/ctn/ctn_lv", "ctn_runeDesc/ctn"}) FitToWidth(root->Find(path));
+}
+
+void CharaDetail::ShowLayers(bool shown) {
+  for (const char* layer : {"bg", "stage", "ctn_down"}) Show(charaDetail_root, layer, shown);
+}
+
+// The curtain closes over whatever is on the screen, and opens on the panel or on the town.
+void CharaDetail::PlayCurtain(bool reveal, Action onEnd) {
+  const Ref<Node> root = charaDetail_root;
+  SetInteractable(root, false);
+  const Ref<Skeleton> curtain = Show(root, "ani")->FirstInTree<Skeleton>();
+  After(root, curtain->Play("play1")->duration, [=, this] {
+    ShowLayers(reveal);
+    After(root, curtain->Play("play3")->duration, onEnd);
+  });
+}
+
+void CharaDetail::CharaDetail_LoadCharaV2(bool withExpAni) {
+  browser->ShowChara(withExpAni);
+  const int skills = game.data->chara2SkillList[browser->charaDetail_nowCharaId].Count();
+  FillList(charaDetail_root->Find(kSkillSlots), skills, [this](Ref<Node> slot, int index) { ShowSkill(slot, index); });
+}
+
+void CharaDetail::ShowSkill(Ref<Node> slot, int index) {
+  const Rune skill(game.data->chara2SkillList[browser->charaDetail_nowCharaId][index], RuneType::角色技能);
+  const int stars = browser->Training()->star;
+  const bool ready = index == stars && browser->CanStarUp();
+
+  SetSprite(Show(slot, "icon", index < stars), "", skill.Data().img);
+  SetText(slot, "tmp_name", Tr(skill.Data().title));
+  SetText(Show(slot, "tmp_desc", !ready), "", skill.Desc());
+  Show(slot, "starUp", ready);
+  Show(slot, "mask", !ready && index >= stars);
+  slot->Get<Skeleton>("iconBg")->Play(ready ? "play4" : index < stars ? "play1" : "locked", true);
+  for (const Ref<Node>& mark : slot->Find("groupStar")->Children()) mark->Child(0)->SetActive(mark->SiblingIndex() <= index);
+  OnClick(slot, "", [=, this] { CharaDetail_clickSkillItem(index, slot); });
+}
+
+void CharaDetail::CharaDetail_clickSkillItem(int index, Ref<Node> item) {
+  if (index != browser->Training()->star || !browser->CanStarUp()) return;
+  browser->StarUp();
+  PlaySfx("event:/sfx/stage/charStats/Skill_Unlock");
+  SetInteractable(charaDetail_root, false);
+  After(item, item->Get<Skeleton>("iconBg")->Play("play2")->duration, [this] {
+    CharaDetail_LoadCharaV2(false);
+    game.celebrations->OpenStarUp(browser->charaDetail_nowCharaId);
+    SetInteractable(charaDetail_root, true);
+  });
+}
+
+void CharaDetail::CharaDetail_setCtnV2(CharaDetailCtn ctn, bool withAni) {
+  if (std::exchange(charaDetail_nowCtn, ctn) == ctn && withAni) return;
+  const Ref<Node> root = charaDetail_root;
+  const bool isLevel = ctn == CharaDetailCtn::等级;
+  Show(root, "stage/ctn/ctn_lv", isLevel);
+  Show(root, "stage/ctn/ctn_skill", !isLevel);
+  Show(root, "ctn_down/btn_lv/show", isLevel);
+  Show(root, "ctn_down/btn_star/show", !isLevel);
+  PressBounce(root->Find(isLevel ? "ctn_down/btn_lv/show/icon" : "ctn_down/btn_star/show/icon"));
+  // The scene is laid out for the level tab, which is where the panel opens.
+  if (!withAni) return;
+
+  for (const Placement& placement : kPlacements) {
+    const Ref<Node> part = root->Find(placement.path);
+    DoMoveAnchor(part, part->anchoredPosition, isLevel ? placement.onLevelTab : placement.onSkillTab);
+  }
+  const Ref<Node> figure = root->Find("stage/profile/spine");
+  DoScale(figure, figure->localScale, Vec2(isLevel ? 1.5f : 1.1f));
+  const Ref<Node> tabs = root->Find("stage/ctn");
+  SetInteractable(root, false);
+  DoSizeDelta(tabs, tabs->sizeDelta, {0, isLevel ? 9.5f : 10.2f}, kTime, kEaseOut, WhileAlive(root, [root] { SetInteractable(root, true); }));
+}
+
+void CharaDetail::OpenCharaDetail_runeDetailV2(bool open, int index, bool withAni) {
+  const Ref<Node> window = charaDetail_root->Find("ctn_runeDesc");
+  PlaySfx(open ? "event:/sfx/Info_on" : "event:/sfx/Info_off");
+  if (!open) return FadeOut(window);
+
+  charaDetail_runeIndex = index;
+  const List<int> runes = browser->Runes();
+  Rune rune(runes[index], RuneType::通用饰品);
+  Show(window, "btn_next", runes.HasIndex(index + 1));
+  Show(window, "btn_last", index > 0);
+  SetSprite(window, "ctn/icon", RarityFrame(rune.Data().rare));
+  SetSprite(window, "ctn/icon/img", rune.Data().img);
+  SetText(window, "ctn/tmp_title", Tr(rune.Data().title));
+  SetText(window, "ctn/info_now/tmp", rune.Desc());
+  ++rune.level;
+  SetText(window, "ctn/info_next/tmp", rune.Desc());
+  SetText(window, "ctn/info_next/lvReq/tmp", Tr("ui_chara_lvReq", browser->Training()->lv + 1));
+  if (withAni) FadeInLocked(window);
+}
+
+}  // namespace quennet

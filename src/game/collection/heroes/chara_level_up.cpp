@@ -1,0 +1,156 @@
+#include "game/collection/heroes/chara_level_up.h"
+
+#include "game/collection/heroes/celebrations.h"
+#include "game/collection/panel_kit.h"
+#include "game/core/player_data.h"
+#include "game/core/screen_fit.h"
+#include "game/core/tuning.h"
+#include "game/shell/tasks/task_mgr.h"
+
+namespace quennet {
+namespace {
+
+constexpr int kSlots = kExpItems.size();
+constexpr const char* kCurrentBar = "ctn/progress/val_ori";
+constexpr const char* kPreviewBar = "ctn/progress/val_add";
+
+}  // namespace
+
+CharaLevelUp::CharaLevelUp(GameMain& game, Ref<Node> root, Action onConfirm)
+    : Topic(game), root(root), onConfirm(std::move(onConfirm)) {
+  for (int i = 0; i < kSlots; ++i) {
+    OnClick(Slot(i), "", [this, i] {
+      if (preview.lv < CharaLvMax) ChangeCount(i, 1);
+    });
+    OnClick(Slot(i), "btn_minus", [this, i] {
+      PressBounce(Slot(i)->Find("btn_minus"));
+      ChangeCount(i, -1);
+    });
+  }
+  WireChooser();
+  OnClick(root, "ctn/btn_confirm", [this] { OnClick_CharaDetail_LvUp_Confirm(); });
+  OnClick(root, "bgMask", [&game, root] {
+    game.sound->PlayClick();
+    FadeOut(root);
+  });
+  root->SetActive(false);
+}
+
+void CharaLevelUp::WireChooser() {
+  const Ref<Node> chooser = root->Find("ctn/ctn_choose");
+  OnTap(root, "ctn/btn_chose", [chooser] { chooser->SetActive(!chooser->IsActiveSelf()); });
+  OnTap(chooser, "btn_minus", [this] { OnClick_CharaDetail_LvUp_LvAdd(false, false); });
+  for (const bool isMax : {false, true}) {
+    const Ref<Node> button = chooser->Find(isMax ? "btn_max" : "btn_add");
+    OnClick(button, "", [=, this] {
+      PlaySfx("event:/sfx/stage/charStats/skillLvl_add");
+      PressBounce(button);
+      OnClick_CharaDetail_LvUp_LvAdd(true, isMax);
+    });
+  }
+}
+
+Ref<Node> CharaLevelUp::Slot(int index) const { return root->Find(Format("ctn/ItemGroup/item{0}", index + 1)); }
+
+ExpItemCounts CharaLevelUp::Owned() const {
+  ExpItemCounts owned{};
+  for (int i = 0; i < kSlots; ++i) owned[i] = game.playerData->GetItemNum(kExpItems[i].id);
+  return owned;
+}
+
+void CharaLevelUp::Open_CharaDetail_LvUp(int id) {
+  charaId = id;
+  const auto training = game.playerData->GetTrainCharaInfo(charaId);
+  preview = current = {training->lv, training->nowExp, GetCharaLvUpExp(training->lv)};
+  chosen = {};
+  ShowNumbers();
+
+  root->SetActive(true);
+  SetInteractable(root, true);
+  DoCanvasAlpha(root->Get<CanvasGroup>(), 0, 1, kTime, EaseType::Linear);
+  Show(root, "ctn/ctn_choose", false);
+  Show(root, kCurrentBar)->Get<Image>()->fillAmount = root->Get<Image>(kPreviewBar)->fillAmount = 0;
+  for (int i = 0; i < kSlots; ++i) Slot(i)->Get<CanvasGroup>()->alpha = 0;
+
+  const Vec2 scale(game.screenFit->CappedScale());
+  DoScale(root->Find("ctn"), scale * 1.2f, scale, kTime, kEaseInOut, WhileAlive(root, [this] {
+            DoFillAmount(root->Get<Image>(kCurrentBar), 0, current.Rate());
+            for (int i = 0; i < kSlots; ++i) {
+              DoCanvasAlpha(Slot(i)->Get<CanvasGroup>(), 0, 1, kTime, EaseType::Linear);
+              DoScale(Slot(i), Vec2(1.5f), Vec2(1));
+            }
+          }));
+}
+
+void CharaLevelUp::ChangeCount(int index, int step) {
+  ExpItemCounts choice = chosen;
+  choice[index] = std::max(std::min(choice[index] + step, Owned()[index]), 0);
+  if (choice == chosen) return;
+  game.sound->PlayClick();
+  Refresh_CharaDetail_LvUp(choice);
+}
+
+void CharaLevelUp::OnClick_CharaDetail_LvUp_LvAdd(bool isAdd, bool isMax) {
+  if (isAdd && preview.lv >= CharaLvMax) return;
+  const int target = isMax ? CharaLvMax : preview.lv + (isAdd ? 1 : -1);
+  Refresh_CharaDetail_LvUp(SetItemNumWithDeltaExp(GetExpAll(target) - GetExpAll(current.lv) - current.exp, Owned()));
+}
+
+void CharaLevelUp::Refresh_CharaDetail_LvUp(const ExpItemCounts& choice) {
+  chosen = choice;
+  const int levelBefore = std::exchange(preview, ProgressWith(current.lv, current.exp + ExpOf(chosen))).lv;
+  ShowNumbers();
+  MoveBars(levelBefore);
+}
+
+void CharaLevelUp::ShowNumbers() {
+  const ExpItemCounts owned = Owned();
+  for (int i = 0; i < kSlots; ++i) {
+    SetText(Slot(i), "tmp_itemNum", Fraction(chosen[i], owned[i]));
+    Show(Slot(i), "btn_minus", chosen[i] > 0);
+  }
+  Show(root, "ctn/btn_confirm", ExpOf(chosen) > 0);
+  SetText(root, "ctn/ctn_choose/tmp_lv", Format("Lv.{0}", preview.lv));
+  SetText(root, "ctn/lv/tmp_lv", std::to_string(current.lv));
+  SetText(root, "ctn/lv/tmp_lv2", std::to_string(preview.lv));
+  SetText(root, "ctn/progress/tmp", Format("{0} / {1}", preview.exp, preview.expMax));
+}
+
+// The preview runs off one end of the bar and comes in at the other when the level changes. The present experience is
+// seen only while the bar is on the present level.
+void CharaLevelUp::MoveBars(int levelBefore) {
+  const Ref<Image> bar = root->Get<Image>(kPreviewBar);
+  const float from = bar->fillAmount;
+  const bool rises = preview.lv > levelBefore;
+  const bool falls = preview.lv < levelBefore;
+  const auto showCurrent = [this] { Show(root, kCurrentBar, preview.lv == current.lv); };
+
+  if (rises && preview.lv < CharaLvMax) {
+    DoFillAmount(DoFillAmount(bar, from, 1), 0, preview.Rate());
+    return After(root, kTime, showCurrent);
+  }
+  if (falls && from > 0 && current.lv + 1 < CharaLvMax) {
+    DoFillAmount(DoFillAmount(bar, from, 0), 1, preview.Rate());
+    return After(root, kTime, showCurrent);
+  }
+  DoFillAmount(bar, falls && from == 0 ? 1 : from, preview.Rate());
+  if (!rises) showCurrent();
+}
+
+void CharaLevelUp::OnClick_CharaDetail_LvUp_Confirm() {
+  PlaySfx("event:/sfx/stage/charStats/skillLvl_up");
+  PressBounce(root->Find("ctn/btn_confirm"));
+  for (int i = 0; i < kSlots; ++i) game.playerData->AddItem(kExpItems[i].id, -chosen[i]);
+  const auto training = game.playerData->GetTrainCharaInfo(charaId);
+  training->lv = preview.lv;
+  training->nowExp = preview.exp;
+  TaskMgr::Instance()->HandleConditionProgress(TaskMgr::ConditionType::ReachLevel, TaskMgr::TargetItem::Character, Format("{0}:{1}", charaId, preview.lv));
+  game.playerData->SaveAllToLocal();
+
+  onConfirm();
+  FadeOut(root, [&game = game, id = charaId, fromLv = current.lv, toLv = preview.lv] {
+    if (toLv != fromLv) game.celebrations->OpenLvUp(id, fromLv, toLv);
+  });
+}
+
+}  // namespace quennet

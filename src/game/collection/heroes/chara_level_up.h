@@ -1,0 +1,36 @@
+// The window in which experience items are chosen for a hero, with a preview of the level that they bring.
+#pragma once
+
+#include "game/collection/heroes/chara_growth.h"
+#include "game/core/topic.h"
+
+namespace quennet {
+
+class CharaLevelUp : public Topic {
+ public:
+  /// `onConfirm` runs when the hero has changed.
+  CharaLevelUp(GameMain& game, Ref<Node> root, Action onConfirm);
+
+  void Open_CharaDetail_LvUp(int charaId);
+
+ private:
+  void WireChooser();
+  Ref<Node> Slot(int index) const;
+  ExpItemCounts Owned() const;
+  void ChangeCount(int index, int step);
+  void OnClick_CharaDetail_LvUp_LvAdd(bool isAdd, bool isMax);
+  void Refresh_CharaDetail_LvUp(const ExpItemCounts& choice);
+  void ShowNumbers();
+  void MoveBars(int levelBefore);
+  void OnClick_CharaDetail_LvUp_Confirm();
+
+  const Ref<Node> root;
+  const Action onConfirm;
+  int charaId = 0;
+  ExpItemCounts chosen{};
+  /// The hero without the chosen items, and with them.
+  CharaProgress current;
+  CharaProgress preview;
+};
+
+}  // namespace quennet

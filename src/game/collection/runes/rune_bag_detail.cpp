@@ -1,0 +1,143 @@
+#include "game/collection/runes/rune_bag_detail.h"
+
+#include "engine/services/resources.h"
+#include "framework/acting/npc_act_player.h"
+#include "game/collection/items.h"
+#include "game/collection/panel_kit.h"
+#include "game/collection/runes/rarity_looks.h"
+#include "game/collection/runes/rune_inventory.h"
+#include "game/core/navigation.h"
+#include "game/core/player_data.h"
+#include "game/core/scene_roots.h"
+#include "game/data/game_data.h"
+#include "game/online/statistics/statistics_collector.h"
+#include "game/runes/rune.h"
+#include "game/runes/rune_detail.h"
+#include "game/runes/rune_views.h"
+
+namespace quennet {
+namespace {
+
+constexpr int kResonanceCost = 1;
+constexpr Color kDisabledText{0.76f, 0.78f, 0.86f};
+
+}  // namespace
+
+void RecordRuneGrowth(int runeId) {
+  StatisticsCollector::PushAddRecord(CommonStatisticsEventKeyEnum::LevelUpRune + std::to_string(runeId), 1);
+}
+
+RuneBagDetail::RuneBagDetail(GameMain& game, Ref<Node> window)
+    : Topic(game), window(window), resonanceBtn(window->Find("bottom_rect/btm_rect/resonance_btn")) {
+  OnClick(resonanceBtn, "", [this] { Resonate(); });
+  OnClick(window, "bottom_rect/top_rect/side/go_gacha_btn", [&game] {
+    if (game.roots->s_blockInput) return;
+    game.sound->PlayClick();
+    game.navigation->OpenTargetUI(UIType::RuneGacha);
+  });
+  OnClick(window, "bottom_rect/btm_rect/side/hint_btn", [&game] {
+    game.sound->PlayClick();
+    Inform(Tr("ui_popwin_hint"), Tr("ui_runeReso_desc", kResonanceCost));
+  });
+  Hide();
+}
+
+void RuneBagDetail::Hide() { window->SetActive(false); }
+
+bool RuneBagDetail::IsShowing(int runeId) const { return runeId == shownId && window->IsActiveSelf(); }
+
+void RuneBagDetail::Open(int runeId, bool forTeam) {
+  shownId = runeId;
+  const RuneData& data = *game.data->id2RuneDataDic[runeId];
+  window->SetActive(true);
+  DoJump(window, 1, 1.1f, 0.15f);
+
+  const Ref<Node> frame = window->Find("top_rect/left_rect/icon_bg");
+  SetSprite(frame, "", RarityFrame(data.rare));
+  SetSprite(frame, "rare", GetRareTag(data.rare));
+  SetSprite(frame, "icon", data.img);
+
+  const Ref<Node> texts = window->Find("top_rect/right_rect");
+  SetText(texts, "title_rect/type/name", Tr(data.title));
+  SetText(texts, "desc_rect/desc", Rune(runeId, RuneType::通用饰品).Desc());
+  const bool hasTag = Korund::GetInfo(runeId).GetTagIdx() > 0;
+  SetSprite(texts, "title_rect/type", hasTag ? game.runeDetail->GetRuneTagSprite(runeId) : nullptr)->SetEnabled(hasTag);
+
+  Show(frame, "level", forTeam);
+  Show(window, "bottom_rect/rect", forTeam);
+  Show(window, "bottom_rect/top_rect", !forTeam);
+  Show(window, "bottom_rect/btm_rect", !forTeam && game.runeInventory->IsRareClass(runeId));
+}
+
+void RuneBagDetail::OpenForTeam(int runeId, const std::string& buttonText, Action action) {
+  Open(runeId, true);
+  const int level = game.runeInventory->playerOwnedRuneLevel[runeId];
+  SetText(window, "top_rect/left_rect/icon_bg/level", Format("{0}\n<size=0.5>{1}</size>", Tr("ui_chara_lv"), level));
+  const Ref<Node> button = window->Find("bottom_rect/rect/btn");
+  SetText(button, "text", buttonText);
+  OnClick(button, "", [button, action] {
+    PressBounce(button);
+    action();
+  });
+}
+
+void RuneBagDetail::OpenForBrowsing(int runeId) {
+  Open(runeId, false);
+  ShowExperience();
+  if (!game.runeInventory->IsRareClass(runeId)) return;
+  ShowStars();
+  RefreshResonanceButton();
+}
+
+void RuneBagDetail::ShowExperience() {
+  const RuneInventory& inventory = *game.runeInventory;
+  const Ref<Node> row = window->Find("bottom_rect/top_rect");
+  const int level = inventory.playerOwnedRuneLevel[shownId];
+  const std::string progress = Fraction(inventory.playerOwnedRuneExpDict[shownId], inventory.Requirement(shownId, level));
+  row->Get<Image>("levelbar_rect/bg")->fillAmount = inventory.ExpRate(shownId);
+  SetText(row, "levelbar_rect/progress_txt", inventory.IsAtMaxLevel(shownId) ? "MAX" : progress);
+  SetText(row, "level_tmp", Format("{0}\n<size=0.8>{1}</size>", Tr("ui_chara_lv"), level));
+}
+
+void RuneBagDetail::ShowStars() {
+  const Ref<Node> row = resonanceBtn->Find("star_rect/star_panel");
+  const int stars = game.runeInventory->playerOwnedRuneStarLevel[shownId];
+  for (int i = 0; i < row->ChildCount(); ++i) row->Child(i)->Get<Skeleton>()->Play(i < stars ? "Idle-2" : "Idle-1", true);
+}
+
+bool RuneBagDetail::CanResonate() const {
+  return game.runeInventory->playerOwnedRuneStarLevel[shownId] < RuneInventory::kMaxStars &&
+         game.playerData->GetItemNum(Item::kRuneMaterial) >= kResonanceCost;
+}
+
+void RuneBagDetail::RefreshResonanceButton() {
+  const bool canResonance = CanResonate();
+  SetInteractable(resonanceBtn, canResonance);
+  resonanceBtn->Get<Text>("text_rect/tmp")->color = canResonance ? kWhite : kDisabledText;
+  SetSprite(resonanceBtn, "", Resources::Get().LoadSprite(canResonance ? "UI/button_purple" : "UI/button_grey"));
+  SetText(window, "bottom_rect/btm_rect/material/tmp", Fraction(game.playerData->GetItemNum(Item::kRuneMaterial), kResonanceCost));
+  canResonance ? ReplayAct(resonanceBtn) : CutAct(resonanceBtn);
+}
+
+void RuneBagDetail::Resonate() {
+  if (game.roots->s_blockInput || !CanResonate()) return;
+  PlaySfx("event:/sfx/stage/inventory/runeInvt_craft");
+  game.roots->s_blockInput = true;
+  const int gainedStar = game.runeInventory->playerOwnedRuneStarLevel[shownId]++;
+  game.playerData->AddItem(Item::kRuneMaterial, -kResonanceCost);
+  game.playerData->SaveAllToLocal();
+  RecordRuneGrowth(shownId);
+
+  const Ref<NpcActPlayer> player = resonanceBtn->Get<NpcActPlayer>();
+  player->SwitchConfig(ActNamed("Acts/resonance_pressed"));
+  player->EndInvoke = [player] { player->SwitchConfig(ActNamed("Acts/resonance_idle")); };
+  player->Action();
+
+  const Ref<Skeleton> star = resonanceBtn->Get<Skeleton>(Format("star_rect/star_panel/star{0}", gainedStar));
+  star->PlayThenLoop("Tap", "Idle-2")->onComplete.Add([this] {
+    game.roots->s_blockInput = false;
+    RefreshResonanceButton();
+  });
+}
+
+}  // namespace quennet

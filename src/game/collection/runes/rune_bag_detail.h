@@ -1,0 +1,37 @@
+// The rune bag's window on one rune: its text, its level, and its resonance.
+#pragma once
+
+#include <string>
+
+#include "game/core/topic.h"
+
+namespace quennet {
+
+class RuneBagDetail : public Topic {
+ public:
+  RuneBagDetail(GameMain& game, Ref<Node> window);
+
+  /// With the experience and, for the rare class, the resonance.
+  void OpenForBrowsing(int runeId);
+  /// With the one button that changes the choice.
+  void OpenForTeam(int runeId, const std::string& buttonText, Action action);
+  void Hide();
+  bool IsShowing(int runeId) const;
+
+ private:
+  void Open(int runeId, bool forTeam);
+  void ShowExperience();
+  void ShowStars();
+  bool CanResonate() const;
+  void RefreshResonanceButton();
+  void Resonate();
+
+  const Ref<Node> window;
+  const Ref<Node> resonanceBtn;
+  int shownId = -1;
+};
+
+/// Tells the statistics that the rune has grown.
+void RecordRuneGrowth(int runeId);
+
+}  // namespace quennet

@@ -1,0 +1,107 @@
+#include "game/collection/runes/rune_upgrade_hint.h"
+
+#include "engine/ui/scroll_view.h"
+#include "framework/acting/npc_act_player.h"
+#include "game/collection/panel_kit.h"
+#include "game/collection/runes/rune_inventory.h"
+#include "game/data/game_data.h"
+#include "game/runes/rune_data.h"
+#include "game/runes/rune_views.h"
+#include "game/shell/shared_popups.h"
+
+namespace quennet {
+namespace {
+
+/// How many runes fit the window, and get a glow.
+constexpr int stage1Count = 12;
+
+}  // namespace
+
+RuneUpgradeHint::RuneUpgradeHint(GameMain& game, Ref<Node> root)
+    : Topic(game), root(root), runeSetRect(root->Find("scrollPanel/View/itemSet")), lightGlowT(root->Find("scrollPanel/lightGlowPanel")) {
+  ChainActs();
+  OnClick(root, "continue_btn", [this] { Continue(); });
+  root->SetActive(false);
+}
+
+// Cutting a player also calls its end, so the ends look at the stage.
+void RuneUpgradeHint::ChainActs() {
+  const auto bannerText = root->Get<NpcActPlayer>("spine_upgrade/text");
+  const auto list = root->Get<NpcActPlayer>("scrollPanel");
+  const auto continueButton = root->Get<NpcActPlayer>("continue_btn");
+  root->Get<NpcActPlayer>("spine_upgrade")->OnHandleInvoke = [bannerText] { bannerText->Action(); };
+  bannerText->OnHandleInvoke = [list] { list->Action(); };
+  list->OnHandleInvoke = [continueButton] { continueButton->Action(); };
+  list->EndInvoke = [this] {
+    if (currStage == Stage::Opening) OnListShown();
+  };
+  continueButton->EndInvoke = [this] {
+    if (currStage == Stage::ShowingRune) currStage = Stage::End;
+  };
+}
+
+void RuneUpgradeHint::OpenUpgradeHintPanel(const List<int>& runeIds) {
+  currStage = Stage::none;
+  for (const char* actor : {"spine_upgrade/text", "scrollPanel", "continue_btn"}) CutAct(root->Find(actor));
+  root->SetActive(true);
+  root->Get<CanvasGroup>()->alpha = 1;
+  PlaySfx("event:/sfx/stage/inventory/runeInvt_oneClickUpdate");
+  currStage = Stage::Opening;
+  currCount = runeIds.Count();
+
+  const bool overflows = currCount > stage1Count;
+  root->Get<ScrollView>("scrollPanel")->SetEnabled(overflows);
+  runeSetRect->pivot = runeSetRect->anchorMin = runeSetRect->anchorMax = {0.5f, overflows ? 1 : 0.5f};
+  runeSetRect->anchoredPosition = {0, 0};
+  FillList(runeSetRect, currCount, [&](Ref<Node> item, int index) { ShowItem(item, runeIds[index]); });
+  FillList(lightGlowT, std::min(currCount, stage1Count), [](Ref<Node> glow, int) { CutAct(glow); });
+  ReplayAct(root->Find("spine_upgrade"));
+}
+
+void RuneUpgradeHint::ShowItem(Ref<Node> item, int runeId) {
+  const RuneData& data = *game.data->id2RuneDataDic[runeId];
+  SetSprite(item, "bg", RarityFrame(data.rare));
+  SetSprite(item, "icon", data.img);
+  SetText(item, "lv/text", Format("lv.{0}", game.runeInventory->playerOwnedRuneLevel[runeId]));
+  item->Get<CanvasGroup>()->alpha = 0;
+  OnClick(item, "", [this, runeId] {
+    if (currStage == Stage::End) game.sharedPopups->CallRuneHintPopwindow(runeId);
+    if (currStage == Stage::ShowingRune) Continue();
+  });
+}
+
+void RuneUpgradeHint::OnListShown() {
+  currStage = Stage::ShowingRune;
+  game.StartRoutine(StartGlowing());
+  lightGlowT->Child(0)->Get<NpcActPlayer>()->Action();
+}
+
+Routine RuneUpgradeHint::StartGlowing() {
+  for (int i = 0; i < currCount; ++i) {
+    runeSetRect->Child(i)->Get<CanvasGroup>()->alpha = 1;
+    if (i >= stage1Count) continue;
+    PrepareGlow(i);
+    co_yield NextFrame();
+  }
+}
+
+void RuneUpgradeHint::PrepareGlow(int index) {
+  const Ref<Node> glow = lightGlowT->Child(index);
+  glow->SetPosition(runeSetRect->Child(index)->Position());
+  glow->Get<NpcActPlayer>()->OnHandleInvoke = [this, glow, index] {
+    ReplayAct(glow->Find("glow"));
+    if (index + 1 < std::min(currCount, stage1Count)) lightGlowT->Child(index + 1)->Get<NpcActPlayer>()->Action();
+  };
+}
+
+void RuneUpgradeHint::Continue() {
+  if (currStage == Stage::End) Close();
+  if (currStage == Stage::ShowingRune) currStage = Stage::End;
+}
+
+void RuneUpgradeHint::Close() {
+  currStage = Stage::none;
+  FadeGroup(root, 1, 0, kTime, [this] { root->SetActive(false); });
+}
+
+}  // namespace quennet

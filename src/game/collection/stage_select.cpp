@@ -1,0 +1,109 @@
+#include "game/collection/stage_select.h"
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "engine/ui/scroll_view.h"
+#include "framework/resources/res_mgr.h"
+#include "game/collection/panel_kit.h"
+#include "game/core/navigation.h"
+#include "game/core/player_data.h"
+#include "game/data/game_data.h"
+#include "game/data/records.h"
+#include "game/map/map_config.h"
+
+namespace quennet {
+namespace {
+
+constexpr int kFirstChapter = 1;
+
+struct StageName {
+  explicit StageName(const std::string& name) {
+    const List<std::string> parts = Split(name, '_');
+    folder = parts[0] + "_" + parts[1];
+    folderNumber = ParseInt(parts[1]);
+    mapId = ParseInt(parts[2]);
+  }
+
+  std::string folder;
+  /// Runs on across the chapters.
+  int folderNumber;
+  int mapId;
+};
+
+}  // namespace
+
+void StageSelect::OpenStageSelect(bool open) {
+  if (!root_stageSelect) InitStageSelect();
+  if (!open) return FadeOutAndDestroy(root_stageSelect);
+  LoadChapterList(kFirstChapter);
+  FadeInLocked(root_stageSelect);
+}
+
+void StageSelect::InitStageSelect() {
+  const Ref<Node> root = root_stageSelect = BuildPanel("StageSelect");
+  FitToWidth(root->Find("ctn"));
+  OnTap(root, "btn_close", [this] { OpenStageSelect(false); });
+
+  const List<int> chapters = game.mapConfig->library.Chapter2WholeMapList().Keys();
+  FillList(root->Find("ctn/chapter"), chapters.Count(), [&](Ref<Node> tab, int index) {
+    SetText(tab, "tmp", Tr("ui_ss_chapter", chapters[index]));
+    OnClick(tab, "", [this, tab, chapter = chapters[index]] {
+      BounceLocked(tab, {});
+      LoadChapterList(chapter);
+    });
+  });
+}
+
+void StageSelect::BounceLocked(Ref<Node> button, Action onEnd) {
+  game.sound->PlayClick();
+  SetInteractable(root_stageSelect, false);
+  PressBounce(button, WhileAlive(button, [this, onEnd] {
+                SetInteractable(root_stageSelect, true);
+                Invoke(onEnd);
+              }));
+}
+
+void StageSelect::LoadChapterList(int chapter) {
+  MapLibrary& maps = game.mapConfig->library;
+  const List<std::string> stages = maps.Chapter2WholeMapList().GetOr(chapter);
+  if (stages.Empty()) return;
+
+  const Ref<Node> root = root_stageSelect;
+  const int shownTab = maps.Chapter2WholeMapList().Keys().IndexOf(chapter);
+  for (const Ref<Node>& tab : root->Find("ctn/chapter")->Children()) Show(tab, "on", tab->SiblingIndex() == shownTab);
+  const std::string& picture = maps.Chapter2MapDic()[stages[0]].bgInfo;
+  if (!picture.empty()) SetSprite(root, "img/img", ResMgr::Instance()->LoadSprite(picture));
+  FillList(root->Find("ctn/mapItems/group"), stages.Count(), [&](Ref<Node> row, int index) { ShowStage(row, index, stages[index]); });
+  root->Get<ScrollView>("ctn/mapItems")->ScrollToTop();
+}
+
+void StageSelect::ShowStage(Ref<Node> row, int index, const std::string& stage) {
+  const MapData& map = *game.data->id2MapDataDic[stage];
+  const bool isOpen = IsStageOpen(stage);
+  const int found = map.box.CountIf([this](const std::string& key) { return game.playerData->HasGameKey(key); });
+  SetText(row, "tmp", Format("{0}. {1}", index + 1, map.Title()));
+  SetText(row, "treasure/tmp", Fraction(found, map.box.Count()));
+  Show(row, "treasure", isOpen && !map.box.Empty());
+  Show(row, "icon", isOpen && IsFinished(stage));
+  Show(row, "mask", !isOpen);
+  SetInteractable(row, isOpen);
+  OnClick(row, "", [this, row, name = StageName(stage)] {
+    BounceLocked(row, [this, name] { game.navigation->OpenDungeonTeamSelectPanel(true, name.mapId, name.folder); });
+  });
+}
+
+bool StageSelect::IsFinished(const std::string& stage) const {
+  return game.playerData->HasGameKey("stage_" + stage + "_finish");
+}
+
+bool StageSelect::IsStageOpen(const std::string& stage) const {
+  const StageName name(stage);
+  if (name.mapId > 1) return IsFinished(Format("{0}_{1}", name.folder, name.mapId - 1));
+  if (name.folderNumber <= 1) return true;
+
+  const auto isInFolderBefore = [&](const std::string& other) { return StageName(other).folderNumber == name.folderNumber - 1; };
+  const List<std::string> before = game.mapConfig->library.Chapter2MapDic().Keys().Where(isInFolderBefore);
+  return before.Empty() || IsFinished(before.Last());
+}
+
+}  // namespace quennet

@@ -1,0 +1,184 @@
+#include "game/collection/team_select_panel.h"
+
+#include "engine/scene/scene.h"
+#include "engine/services/resources.h"
+#include "framework/resources/res_mgr.h"
+#include "game/collection/abyss/abyss_prepare.h"
+#include "game/collection/heroes/chara_browser.h"
+#include "game/collection/panel_kit.h"
+#include "game/collection/runes/rarity_looks.h"
+#include "game/collection/runes/rune_bag_panel.h"
+#include "game/collection/runes/rune_inventory.h"
+#include "game/collection/stage_select.h"
+#include "game/core/actor_assets.h"
+#include "game/core/player_data.h"
+#include "game/core/run_state.h"
+#include "game/core/stage_camera.h"
+#include "game/data/game_data.h"
+#include "game/data/localization.h"
+#include "game/map/map_config.h"
+#include "game/map/map_flow.h"
+#include "game/online/statistics/statistics_collector.h"
+#include "game/runes/rune_data.h"
+#include "game/runes/rune_views.h"
+
+namespace quennet {
+namespace {
+
+constexpr const char* kUseTutorial = "Tutorial_MainCut_0_2";
+constexpr const char* kBanTutorial = "Tutorial_MainCut_0_7";
+
+/// How far to the side the hero is out of sight, and how far down the list of heroes.
+constexpr float kOffStage = 10;
+constexpr float kListAway = -8;
+constexpr float kMaskAlpha = 0.7f;
+constexpr Color kBannedTint{0.6156863f, 0.08627451f, 0};
+
+}  // namespace
+
+TeamSelectPanel::TeamSelectPanel(GameMain& game) : Topic(game) {
+  Bind(root, "teamSelectPanel");
+  chara_spine = root->Get<Skeleton>("hero/chara_spine");
+  OnClick(root, "activateBtn", [this] { Go(); });
+  OnClick(root, "hero/replaceBtn", [this] { SlideHeroList(true); });
+  OnClick(root, "selectionMask", [this] { SlideHeroList(false); });
+  OnClick(root, "returnBtn", [this] {
+    Close(false);
+    this->game.map->clickBlock = false;
+  });
+}
+
+void TeamSelectPanel::Open(bool isOpen, int charaId, int mapId, bool toBattle, const std::string& chapter) {
+  _targetMapId = mapId;
+  if (!isOpen) return Close(toBattle);
+
+  _chapter = chapter;
+  StartTutorial();
+  PlaySfx("event:/sfx/stage/abyss/levelEnter");
+  StatisticsCollector::RecordEnterMenu(VT_GlobalStage::charaSelect);
+  game.camera->ZoomStageCam(2, 0.2f, false);
+  if (!root->IsActiveSelf() || !root->Get<CanvasGroup>()->interactable) Appear();
+  SetChara(charaId);
+  ShowBackground();
+  RefreshHeroButtons();
+  if (game.runeInventory->DropSurplusChoices()) game.playerData->SaveAllToLocal();
+  _refresh_rune_configs();
+  game.localization->RefreshLocalization(root);
+}
+
+void TeamSelectPanel::StartTutorial() {
+  if (game.playerData->HasGameKey(kUseTutorial)) {
+    if (game.runeInventory->NormBanCount() > 0) PlayTutorialOnce(kBanTutorial, "MainCut_0_7");
+  } else if (game.runeInventory->HasRareRune()) {
+    PlayTutorialOnce(kUseTutorial, "MainCut_0_2");
+  }
+}
+
+void TeamSelectPanel::Appear() {
+  root->SetActive(true);
+  SetInteractable(root, true);
+  root->Find("activateBtn")->SetScale(1);
+  const Ref<Node> hero = chara_spine->node;
+  hero->anchoredPosition.x = kOffStage;
+  Stop(_fadeCanvasTask);
+  _fadeCanvasTask = DoCanvasAlpha(root->Get<CanvasGroup>(), 0, 1, 0.5f, EaseType::AccelerateStrongly, [hero] {
+    DoMoveAnchor(hero, hero->anchoredPosition, {0, hero->anchoredPosition.y}, kTime, EaseType::Decelerate);
+  });
+}
+
+void TeamSelectPanel::Close(bool toBattle) {
+  PlaySfx("event:/sfx/stage/abyss/levelBegin");
+  game.camera->ZoomStageCam(toBattle ? 0.5f : DefaultMapCamDis, 0.35f, false);
+  if (!root->IsActiveSelf()) return;
+
+  const Ref<Node> hero = chara_spine->node;
+  DoMoveAnchor(hero, hero->anchoredPosition, {-kOffStage, hero->anchoredPosition.y}, kTime, EaseType::Accelerate);
+  const Ref<CanvasGroup> group = root->Get<CanvasGroup>();
+  group->interactable = false;
+  Stop(_fadeCanvasTask);
+  _fadeCanvasTask = DoCanvasAlpha(group, group->alpha, 0, 0.35f, EaseType::AcDecelerate, [this] { root->SetActive(false); });
+  if (game.abyssPrepare->root_AbyssPrepare) game.abyssPrepare->OpenAbyssPrepare(false);
+}
+
+void TeamSelectPanel::ShowBackground() {
+  const Vec2 square(std::max(root->Size().x, root->Size().y));
+  root->Find("bgPanel")->sizeDelta = root->Find("selectionMask")->sizeDelta = square;
+
+  MapLibrary& maps = game.mapConfig->library;
+  const MapDataObj& map = game.abyssPrepare->root_AbyssPrepare ? maps.Id2MapData_absStart()[1]
+                          : _chapter.empty()                   ? maps.Id2MapData_map()[_targetMapId]
+                                                               : maps.GetChapterMap(_chapter, _targetMapId);
+  if (!map.bgInfo.empty()) SetSprite(root, "bgPanel", ResMgr::Instance()->LoadSprite(map.bgInfo));
+}
+
+void TeamSelectPanel::SetChara(int charaId) {
+  const auto training = game.playerData->GetTrainCharaInfo(charaId);
+  chara_spine->SetRig(LoadCharaSpine(charaId, true));
+  chara_spine->Play("Idle-1", true);
+  LightStars(root->Find("hero/stars"), training->star);
+  SetText(root, "hero/level/lvl_tmp", std::to_string(training->lv));
+  UseChara(game, charaId);
+}
+
+void TeamSelectPanel::RefreshHeroButtons() {
+  const Dictionary<int, const Sprite*> chara_icons = GetSpriteDic("Headshot", 1);
+  const List<int> owned = game.data->id2CharaDic.Keys().Where([this](int id) { return game.playerData->GetTrainCharaInfo(id)->lv >= 1; });
+  FillList(root->Find("heroBtnRoot/heroes"), owned.Count(), [&](Ref<Node> button, int index) {
+    const int charaId = owned[index];
+    const auto training = game.playerData->GetTrainCharaInfo(charaId);
+    SetSprite(button, "icon", chara_icons.GetOr(charaId));
+    SetText(button, "level/lvl_tmp", std::to_string(training->lv));
+    FillList(button->Find("stars"), training->star, [](Ref<Node>, int) {});
+    OnTap(button, "", [this, charaId] {
+      SetChara(charaId);
+      game.playerData->SaveAllToLocal();
+    });
+  });
+}
+
+void TeamSelectPanel::_refresh_rune_configs() {
+  RefreshSlots(root->Find("runes/runes_use"), true);
+  RefreshSlots(root->Find("runes/runes_ban"), false);
+  Show(root, "runes/noBans", game.runeInventory->NormBanCount() < 1);
+}
+
+void TeamSelectPanel::RefreshSlots(Ref<Node> row, bool rareClass) {
+  const List<int> chosen = game.runeInventory->Chosen(rareClass);
+  const int emptyId = rareClass ? RuneInventory::kEmptyUseSlot : RuneInventory::kEmptyBanSlot;
+  FillList(row, game.runeInventory->ChoiceLimit(rareClass), [&](Ref<Node> slot, int index) {
+    const int runeId = chosen.HasIndex(index) ? chosen[index] : emptyId;
+    const auto data = game.data->id2RuneDataDic.GetOr(runeId);
+    SetSprite(slot, "", data ? RarityFrame(data->rare) : Resources::Get().LoadSprite("Collection/slot_empty"));
+    Show(slot, "icon", data != nullptr);
+    if (data) SetSprite(slot, "icon", data->img)->color = rareClass ? kWhite : kBannedTint;
+    Show(slot, "banFooter", !rareClass);
+    OnClick(slot, "", [this, runeId] { game.RuneBagCtn->OpenRuneBag(true, runeId, true); });
+  });
+}
+
+void TeamSelectPanel::SlideHeroList(bool in) {
+  const Ref<Node> list = root->Find("heroBtnRoot");
+  const Ref<Image> mask = Show(root, "selectionMask")->Get<Image>();
+  Stop(_moveHeroPanelTask);
+  _moveHeroPanelTask = in ? DoMoveAnchor(list, list->anchoredPosition, {0, 0}, 0.3f, EaseType::Overshoot)
+                          : DoMoveAnchor(list, list->anchoredPosition, {0, kListAway}, 0.15f, kEaseOut,
+                                         [mask] { mask->node->SetActive(false); });
+  _moveHeroPanelTask->clips[0]->invoke = [mask, from = mask->color.a, to = in ? kMaskAlpha : 0](DoTweenClip& slide) {
+    mask->SetAlpha(Lerp(from, to, Ease(EaseType::Decelerate, slide.Progress())));
+  };
+}
+
+void TeamSelectPanel::Go() {
+  const bool toAbyss = static_cast<bool>(game.abyssPrepare->root_AbyssPrepare);
+  Close(true);
+  if (toAbyss) {
+    game.map->TpMap(_targetMapId, MapIsland::起始房间);
+  } else {
+    game.map->TpMap(_targetMapId, _chapter.empty() ? MapIsland::主地图 : MapIsland::章节, false, _chapter);
+  }
+  if (game.stageSelect->root_stageSelect) game.stageSelect->OpenStageSelect(false);
+  const Ref<Node> button = root->Find("activateBtn");
+  DoScale(button, button->localScale, {1.5f, 1.35f}, 0.45f, EaseType::AnticipateOvershoot);
+}
+
+}  // namespace quennet
