@@ -2,6 +2,7 @@
 
 #include "engine/services/resources.h"
 #include "framework/acting/npc_act_player.h"
+#include "game/core/navigation.h"
 #include "game/core/player_data.h"
 #include "game/core/popups.h"
 #include "game/core/scene_roots.h"
@@ -10,7 +11,6 @@
 #include "game/data/localization.h"
 #include "game/data/records.h"
 #include "game/shell/shared_popups.h"
-#include "game/shell/SHELL_tutorial.h"
 
 namespace quennet {
 
@@ -27,7 +27,9 @@ Action WhileAlive(Ref<Node> node, Action action) {
   };
 }
 
-void After(Ref<Node> node, float seconds, Action action) { DoDelay(node, seconds, WhileAlive(node, std::move(action))); }
+void After(Ref<Node> node, float seconds, Action action) {
+  DoDelay(node, seconds, WhileAlive(node, std::move(action)));
+}
 
 void SetInteractable(Ref<Node> node, bool interactable) {
   if (const Ref<Button> button = node->TryGet<Button>()) {
@@ -48,7 +50,8 @@ void FadeGroup(Ref<Node> node, float from, float to, float seconds, Action onEnd
 
 void ShakeRefusal(Ref<Node> button, Ref<Node> shaken, float range) {
   SetInteractable(button, false);
-  DoShake(shaken, range, shaken->LocalPosition(), kTime, WhileAlive(button, [button] { SetInteractable(button, true); }));
+  DoShake(shaken, range, shaken->LocalPosition(), kTime,
+          WhileAlive(button, [button] { SetInteractable(button, true); }));
 }
 
 void FitToWidth(Ref<Node> node) { node->SetScale(node->localScale.x * Game().screenFit->CappedScale()); }
@@ -74,7 +77,7 @@ void InformOfItem(const std::string& itemId) {
 }
 
 void PlayTutorialOnce(const std::string& key, const std::string& cut) {
-  Game().SHELLtutorial->TutorialTri(key, "Cuts/MainChapter/" + cut);
+  Game().navigation->TutorialTri(key, "Cuts/MainChapter/" + cut);
 }
 
 std::string Fraction(int part, int whole) { return Format("{0}/{1}", part, whole); }

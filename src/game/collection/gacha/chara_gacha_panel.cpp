@@ -69,7 +69,8 @@ void CharaGachaPanel::OnInit() {
 
 void CharaGachaPanel::WireDrawButton(const Pool& pool) {
   SetText(root->Find(pool.button), "Image/count", std::to_string(pool.draws));
-  OnClick(root, pool.button, [this, pool] { YorvuUserMgr::HasLoggedIn() ? Draw(pool) : ShowToast(Tr("ui_hint_login")); });
+  OnClick(root, pool.button,
+          [this, pool] { YorvuUserMgr::HasLoggedIn() ? Draw(pool) : ShowToast(Tr("ui_hint_login")); });
 }
 
 void CharaGachaPanel::OpenCharaGacha(bool open) {
@@ -113,7 +114,8 @@ void CharaGachaPanel::Draw(const Pool& pool) {
     CharaGacha(CrystalServerPlayerData::SummonedCards(reply));
     ServerGetGahcaData();
   };
-  ServerData<CrystalServerPlayerData>()->UseSummonHeroTicket(pool.way, onDrawn, [](int code, const std::string&) { OnDrawFailed(code); });
+  ServerData<CrystalServerPlayerData>()->UseSummonHeroTicket(pool.way, onDrawn,
+                                                             [](int code, const std::string&) { OnDrawFailed(code); });
 }
 
 // The results are saved together with their price, so quitting during the show loses nothing.
@@ -136,11 +138,14 @@ void CharaGachaPanel::ServerGetGahcaData() {
   const auto read = [this](const Json& reply) {
     Log::Info("GetSummonDatas Success res:{}", JsonText(reply));
     const Json& data = reply.at("gachaData");
-    const int64_t sinceLastHero = int64_t{READINT(data, "totalDraw")} - READINT(data, "lastAHitDraw");
+    const int64_t sinceLastHero = int64_t{readInt(data, "totalDraw")} - readInt(data, "lastAHitDraw");
     gachaRemain = static_cast<int>(kPity - sinceLastHero);
   };
   ServerData<CrystalServerPlayerData>()->GetSummonGachaDatas(
-      kPoolId, true, ReadThen(read, [this](const Json&) { updateHint(); }, onFailure), onFailure);
+      kPoolId, true,
+      ReadThen(
+          read, [this](const Json&) { updateHint(); }, onFailure),
+      onFailure);
 }
 
 void CharaGachaPanel::updateHint() {
