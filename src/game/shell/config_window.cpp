@@ -122,6 +122,7 @@ void ConfigWindow::ShowCard(Ref<Node> item, const CardData& card) {
   const Ref<Skeleton> spine = item->Get<Skeleton>("spine");
   spine->color = kWhite;
   game.cardViews->SetCardSpineInfo(spine, card.id, "Idle-1");
+  SetText(item, "spine/number/tmp", card.Pairable() ? std::to_string(card.dmg + card.ExDmg()) : "");
 
   // An item card has a face of its own; any other card wears its rune as a badge.
   const std::string itemSkin = Format("S-{0}", card.CardRune_main()->id);

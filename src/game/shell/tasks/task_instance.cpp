@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "base/error.h"
 #include "base/log.h"
 #include "base/numbers.h"
 #include "base/text.h"
