@@ -22,6 +22,9 @@ enum class CardWeaponType : uint8_t;
 enum class EaseType;
 enum class RuneEvent;
 
+/// The stage of the fight with which a new profile begins.
+inline constexpr const char* kFirstFightStage = "0_0";
+
 enum class PairsType {
   无 = -1,         // none
   单打 = 0,        // single strike

@@ -15,9 +15,9 @@ class CardBreak : public Topic {
   explicit CardBreak(GameMain& game);
 
   /// The quick sequence, which pauses the game.
-  void CardBreakVfx(int cardId, OnBreak onBreak = {});
+  void CardBreakVfx(int cardId, OnBreak callback = {});
   /// The long one, which digs through the pile and ends with a refill of the hand.
-  void CardBreakVfx2(int cardId, OnBreak onBreak = {});
+  void CardBreakVfx2(int cardId, OnBreak callback = {});
   /// At once. A copy only leaves the hand.
   void CardBreakInhand(int cardId);
   void TriSpRefAction();
@@ -34,6 +34,7 @@ class CardBreak : public Topic {
   Ref<Skeleton> ShowPicture(Ref<Node> at);
   void FinishCard(int cardId);
   void BreakNext();
+  float DigSeconds() const;
   void DigNext();
   void OnCardDug(int cardId);
   void EndDig();

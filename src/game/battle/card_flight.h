@@ -22,6 +22,7 @@ class CardFlight : public Topic {
   struct Flight;
 
   void Prepare(Flight& flight, int index, int count);
+  void Aim(Flight& flight, bool inner, float cubeOffset);
   void WindUp(const std::shared_ptr<Flight>& flight);
   void Fly(const std::shared_ptr<Flight>& flight);
   void Hit(const std::shared_ptr<Flight>& flight);

@@ -28,7 +28,7 @@ class CardItemUI {
   void ToPos(Vec2 slot);
   CardData& cardData() const;
 
-  void SetInfo(int id, bool showCardBack = false);
+  void SetInfo(int cardId, bool showCardBack = false);
   void SetLock(bool locked);
   void SetBackLight(Backlight kind);
   void SetCardBack(bool faceDown);
@@ -64,7 +64,8 @@ class CardItemUI {
   bool activated = false;
 
  private:
-  void ShowFace();
+  void ShowCardRune();
+  void ShowPrint(bool shown, Color color = kWhite);
   void UpdateBackLight(float dt);
   void SlideBackLight(Vec2 to);
   void Jump(const std::shared_ptr<DoTweenTask>& task);

@@ -23,8 +23,8 @@ class DamagePerformance : public Topic {
 
   /// Changes the combo without showing it.
   void Dp_CulCombo(const CulReturn& cul);
-  /// Asks for one more card pass on behalf of that card.
-  void AddCardRecul(int cardId) { cardTriRecul.AddUnique(cardId); }
+  /// Asks for one more card pass on behalf of that card, once in a play.
+  void AddCardRecul(int cardId) ;
   /// These runes trigger again before the normal order goes on. Ignored while such a list is pending.
   void SetReTriggerRune(const List<std::shared_ptr<Rune>>& runes);
   void ResetReCul();
@@ -66,11 +66,14 @@ class DamagePerformance : public Topic {
 
   // The states.
   void PlayCards();
-  void LiftPlayedCard(int cardId, Vec2 slot);
+  void LiftPlayedCard(CardItemUI& view);
+  void LowerHeldCards();
+  void StepBack();
   void UseItemCards();
   void EndPlayWithoutPair();
   void ShowBoards();
   void ScorePairType();
+  void ApplySkillBuffs();
   void TriggerCards();
   void TriggerNextBlessing();
   void TriggerNextAccessory();
@@ -84,7 +87,7 @@ class DamagePerformance : public Topic {
   bool DoCul(const CulReturn& cul) const;
   void DealRTR(const RuneTriggerResult& result, DpState fromState, const Trigger& trigger);
   void ApplyContributions(const RuneTriggerResult& result, const Trigger& trigger);
-  void DealRecul(const CulReturn& recul, DpState fromState, const Trigger& trigger);
+  void DealRecul(const CulReturn& recul, const Trigger& trigger);
   void ShowPairOf(const List<int>& cards);
   void RestorePlayedCards();
   void Flash(const Trigger& trigger);
@@ -93,6 +96,7 @@ class DamagePerformance : public Topic {
   float dpCounting = 0;
   List<std::shared_ptr<Rune>> dpReTriRuneList;
   int dpReTriRuneIndex = 0;
+  List<int> servedCardRecul;
 
   /// Card passes still owed to a re-calculation.
   int reCulTimes = 0;

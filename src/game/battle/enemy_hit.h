@@ -22,10 +22,11 @@ class EnemyHit : public Topic {
   void RecordAchievements();
   void SwingCamera(float windUp);
   void MoveBarsAside(bool aside);
-  void KnockAway();
+  void EndHit();
   void EndFinalBlow(double shownHp);
   void AfterEnemyGetHit(bool withDrop);
   void CloseTurn(bool withDrop);
+  void OnEnemyDead(bool withDrop);
   Vec2 EffectPoint() const;
 
   /// The enemy's HP before this hit.

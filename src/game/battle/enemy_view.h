@@ -10,6 +10,9 @@ class EnemyInfoData;
 
 class EnemyView : public Topic {
  public:
+  /// Where the bar rests.
+  static constexpr float kBarY = 7.64f;
+
   explicit EnemyView(GameMain& game);
 
   void InitEnemyBar();
@@ -21,6 +24,8 @@ class EnemyView : public Topic {
   void BrightenEnemy();
   void BrightenStage(Action onEnd);
   void EnemyPlayHitAni();
+  /// What cards aim at, in the world.
+  Vec3 Chest() const;
 
   void RefreshEnemyHpBar();
   /// Each frame: the bar of a weak enemy pulses.
@@ -36,6 +41,8 @@ class EnemyView : public Topic {
   bool blockEnemyHpShake = false;
 
  private:
+  float HpShare(double hp) const;
+
   Ref<Image> img_enemyHp, img_enemyHpHot, img_enemyHpMask;
   Ref<Text> txt_enemyHp, tmp_enemyDesc;
   Ref<Node> enemyHpBar_root, root_enemyDesc;

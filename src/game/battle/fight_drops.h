@@ -29,8 +29,10 @@ class FightDrops : public Topic {
   void HealFromDrops();
   void OnRewardsTaken();
   void DestroyDrops();
-  void ShowMap(bool goMainTown);
+  void ShowMap();
 
+  /// The least and the greatest offset of a drop, sideways and in depth.
+  Vec2 DropRangeX{0, 0}, DropRangeY{0, 0};
   /// The map keys won in this fight.
   List<std::string> battleAddKeys;
 };

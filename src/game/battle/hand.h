@@ -37,6 +37,9 @@ class Hand : public Topic {
   /// Selects the cards and plays them for the player, as an extra turn.
   void FakePlayCard(const List<int>& ids);
 
+  /// Slides the pile in or out; unless forced, only if it is not there yet.
+  void ShowPile(bool show, bool force);
+  void RaiseTopCard(float seconds);
   void ShowPlayCardHint(bool open);
   /// Lights the accessories that answer to the shown pair.
   void RefreshRuneLight(bool showLight);
@@ -58,6 +61,7 @@ class Hand : public Topic {
   Ref<Text> drawCardDeck_tmp;
 
  private:
+  List<int> ShuffledDeck() const;
   void DealCards(int count, float duration);
   void GlowRarePair();
   void OnDrawCardEnd();

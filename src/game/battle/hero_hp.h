@@ -29,6 +29,7 @@ class HeroHp : public Topic {
 
  private:
   Ref<Image> img_getHitEffect;
+  Vec2 barRestPos{0, 0};
 };
 
 }  // namespace quennet

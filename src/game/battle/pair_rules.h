@@ -36,7 +36,7 @@ class PairRules : public Topic {
 
  private:
   void AddPairsOf(const List<int>& cards, List<Pairs>& pairs) const;
-  CardBonus AskRunes(int cardId, bool active, bool isRecul, bool withTalismans) const;
+  void AskRunes(int cardId, bool active, bool isRecul, CardBonus& bonus) const;
 };
 
 }  // namespace quennet

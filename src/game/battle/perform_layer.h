@@ -17,6 +17,7 @@ class PerformLayer : public Topic {
   void Shatter(Vec2 at);
 
   Ref<Node> root;
+  Ref<Image> bg;
 
  private:
   int users = 0;

@@ -34,6 +34,7 @@ struct PlayBackData {
   /// From "type#seed#integer#…". Throws on anything else.
   explicit PlayBackData(std::string_view text);
 
+  std::string TypeName() const;
   bool HasIntegers() const;
   std::string SaveStr() const;
   /// The seconds to wait after the step.

@@ -30,6 +30,7 @@ class Replay : public Topic {
   void PressCards(const PlayBackData& step);
   void LeaveSummary();
   void GainItem(const List<int>& item);
+  bool BuyRune(int id);
   void LoseItem(const List<int>& item);
   bool PressPowerUp(int type);
   void OfferPowerUp(int type);

@@ -23,6 +23,9 @@ class Summary : public Topic {
   void ShowHero();
   void ShowRunes(Ref<Node> group, const List<std::shared_ptr<Rune>>& runes);
   void RecordAbyss();
+  Ref<Node> ConfirmButton() const;
+  /// Makes a step that does nothing once this panel is gone.
+  Action WhileOpen(Action step) const;
   std::string PlaceName() const;
   void Prepare();
   void PlayOpening();

@@ -1,0 +1,140 @@
+#include "game/battle/card_views.h"
+
+#include <array>
+
+#include "base/numbers.h"
+#include "engine/scene/scene.h"
+#include "engine/services/resources.h"
+#include "engine/skeleton/skeleton.h"
+#include "game/core/game_main.h"
+#include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
+#include "game/data/card_data.h"
+#include "game/data/local_string.h"
+#include "game/runes/card_rune.h"
+#include "game/runes/rune.h"
+#include "game/shops/weapon_shop.h"
+#include "engine/text/text.h"
+
+namespace quennet {
+namespace {
+
+constexpr float kCardGap = 2.1f;
+
+/// By element and by weapon. The highest rank lies leftmost.
+constexpr std::array ColorQueueDic = {2, 3, 4, 5, 6, 1, 7};
+constexpr std::array WeaponQueueDic = {4, 3, 2, 1};
+
+int HandRank(const CardData& card) {
+  return 10 * ColorQueueDic.at(Number(card.elementType)) + WeaponQueueDic.at(Number(card.weaponType));
+}
+
+}  // namespace
+
+CardViews::CardViews(GameMain& game) : Topic(game) {
+  Bind(cardItemRoot, "cardItemRoot");
+  Bind(cardItemRoot_hold, "cardItemRoot_hold");
+  Bind(cardItemRootPos, "cardItemRootPos");
+  Bind(cardItemRootPos_played, "cardItemRootPos_played");
+  Bind(cardItemRootPos_hold, "cardItemRootPos_hold");
+  Bind(cardDesc_root, "cardDesc_root");
+  Bind(cardDesc_title, "cardDesc_title");
+  Bind(cardDesc_desc, "cardDesc_desc");
+}
+
+void CardViews::UpdateCardItem(float dt) {
+  for (const auto& view : cardItemList) view->Update(dt);
+}
+
+CardItemUI* CardViews::GetHandCardItemWithId(int id) {
+  for (const auto& view : cardItemList) {
+    if (view->id == id) return view.get();
+  }
+  if (id != CardItemUI::kNoCard) return nullptr;
+  cardItemList.Add(std::make_unique<CardItemUI>(game, Instantiate(Resources::Get().LoadTemplate("Battle/Card"), cardItemRoot)));
+  cardItemList.Last()->ResetToDrawDeck();
+  return cardItemList.Last().get();
+}
+
+CardItemUI& CardViews::ViewOf(int id) {
+  CardItemUI* view = GetHandCardItemWithId(id);
+  if (!view) Fail("no view shows card {}", id);
+  return *view;
+}
+
+void CardViews::CloseAllCardItemLight() {
+  for (const auto& view : cardItemList) view->SetBackLight(CardItemUI::Backlight::none);
+}
+
+void CardViews::Reset() {
+  for (const auto& view : cardItemList) {
+    view->SetInfo(CardItemUI::kNoCard);
+    view->ResetToDrawDeck();
+  }
+  OpenCardDesc(0);
+}
+
+List<Vec2> CardViews::CardPosList(Vec2 centre, int count) const {
+  const auto cards = static_cast<float>(count);
+  const float room = game.roots->uiRoot->sizeDelta.x - 1;
+  const float gap = cards * kCardGap > room ? room / cards : kCardGap;
+  List<Vec2> points;
+  for (int i = 0; i < count; ++i) points.Add({centre.x + (static_cast<float>(i) - (cards - 1) / 2) * gap, centre.y});
+  return points;
+}
+
+List<Vec2> CardViews::CardInhandPosList() const { return CardPosList(cardItemRootPos->LocalPosition(), game.run->card_inHand.Count()); }
+
+List<Vec2> CardViews::CardPlayedPosList() const { return CardPosList(cardItemRootPos_played->LocalPosition(), game.run->card_played.Count()); }
+
+List<Vec2> CardViews::CardHoldPosList() const { return CardPosList(cardItemRootPos_hold->LocalPosition(), game.run->card_inHand.Count()); }
+
+void CardViews::RefreshHandCardsPos() {
+  List<int>& held = game.run->card_inHand;
+  held.Sort([this](int a, int b) { return HandRank(*game.run->GetCardData(a)) > HandRank(*game.run->GetCardData(b)); });
+  const List<Vec2> slots = CardInhandPosList();
+  for (int i = 0; i < held.Count(); ++i) ViewOf(held[i]).ToPos(slots[i]);
+}
+
+void CardViews::RefreshPlayedCardsPos() {
+  const List<Vec2> slots = CardPlayedPosList();
+  for (int i = 0; i < slots.Count(); ++i) {
+    CardItemUI& view = ViewOf(game.run->card_played[i]);
+    view.posIndex = i;
+    view.ToPos(slots[i]);
+  }
+}
+
+void CardViews::SortHandCardItem() {
+  for (int i = 0; i < game.run->card_inHand.Count(); ++i) ViewOf(game.run->card_inHand[i]).transform->SetSiblingIndex(i);
+}
+
+void CardViews::SortPlayedCardDependPosIndex() {
+  const auto slotOf = [this](int id) {
+    const CardItemUI* view = GetHandCardItemWithId(id);
+    return view ? view->posIndex : 0;
+  };
+  game.run->card_played.Sort([&](int a, int b) { return slotOf(a) < slotOf(b); });
+}
+
+void CardViews::SetCardSpineInfo(Ref<Skeleton> skeleton, int cardId, std::string_view animation) const {
+  const auto card = game.run->GetCardData(cardId);
+  skeleton->SetSkin(CardData::GetSkinName(card->weaponType, card->elementType));
+  skeleton->ClearTracks();
+  skeleton->Play(animation, true);
+}
+
+void CardViews::OpenCardDesc(int cardId) {
+  const std::shared_ptr<CardRune> cardRune = cardId > 0 ? game.run->GetCardData(cardId)->CardRune_main() : nullptr;
+  if (cardRune && cardRune->id > 0) return OpenCardDesc(*cardRune);
+  cardDesc_root->SetActive(false);
+}
+
+void CardViews::OpenCardDesc(const CardRune& cardRune) {
+  cardDesc_root->SetActive(true);
+  cardDesc_title->text = Tr(cardRune.Data().title);
+  cardDesc_desc->text = cardRune.Desc();
+  cardDesc_root->SetLocalPosition({0, game.weaponShop->root_shop_weapon ? -1 : 4, 0});
+}
+
+}  // namespace quennet

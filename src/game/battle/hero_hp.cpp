@@ -1,0 +1,100 @@
+#include "game/battle/hero_hp.h"
+
+#include <algorithm>
+
+#include "framework/tween/do_tween_config.h"
+#include "base/format.h"
+#include "base/numbers.h"
+#include "engine/text/text.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/image.h"
+#include "game/battle/floating_texts.h"
+#include "game/battle/locks.h"
+#include "game/core/actor_assets.h"
+#include "game/core/game_main.h"
+#include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
+#include "game/core/sound.h"
+#include "game/core/stage_camera.h"
+#include "game/core/ui_helpers.h"
+#include "game/map/map_flow.h"
+#include "game/runes/rune_dispatch.h"
+
+namespace quennet {
+
+using namespace DoTweenConfig;
+
+namespace {
+
+constexpr int kHeroWhoNeverHeals = 9;
+
+}  // namespace
+
+HeroHp::HeroHp(GameMain& game) : Topic(game) {
+  Bind(root_playerHp, "root_playerHp");
+  Bind(tmp_playerHp, "tmp_playerHp");
+  Bind(slider_playerHp, "slider_playerHp");
+  Bind(img_getHitEffect, "img_getHitEffect");
+  barRestPos = slider_playerHp->node->anchoredPosition;
+}
+
+void HeroHp::AddHp(int add, Vec2 hintOffset, float fontScale, const std::string& prefix) {
+  RunState& run = *game.run;
+  const bool cannotHeal = HasFlag(game.locks->LockStatus, LockType::LockRecovery) || run.nowCharaId == kHeroWhoNeverHeals;
+  if (add == 0 || (add > 0 && cannotHeal)) return;
+  run.charaHp = std::max(0, std::min(TruncateToInt(static_cast<double>(run.charaHp) + add), run.CharaHpMax()));
+  run.RefreshPlayerHpTmp();
+
+  const Vec2 at = Vec2(PlayerUiPos()) + hintOffset;
+  if (add < 0) {
+    game.floatingTexts->MakeShopHintFont(at, Format("{0}{1}", prefix, add), kRed, fontScale);
+    img_getHitEffect->node->SetActive(true);
+    DoGraphicAlpha(img_getHitEffect, 1, 0, 1, kEaseOut, [this] { img_getHitEffect->node->SetActive(false); });
+    game.runes->TriRuneEvent(RuneEvent::失去生命值时, -add);
+  } else {
+    game.floatingTexts->MakeShopHintFont(at, Format("{0}+{1}", prefix, add), kGreen, fontScale);
+    const Ref<Node> glow = Instantiate(LoadResource("Vfx/vfx_heal"), game.map->stage_vfxStack);
+    glow->SetPosition(game.roots->map_player->Position());
+    DestroyAfter(glow, 2);
+    game.runes->TriRuneEvent(RuneEvent::获得生命值时, add);
+  }
+}
+
+void HeroHp::PlayerGetHit(int damage) {
+  AddHp(-damage);
+  // The bar shakes inside its group, which meanwhile follows the hero.
+  SwitchRealTimeUpdate(DoShakeAnchor(slider_playerHp->node, 0.25f, barRestPos));
+  game.camera->SetStageCamShake(0.25f);
+}
+
+void HeroHp::ShowLowHp() {
+  constexpr float kHoldSeconds = 2;
+  const Ref<Node> hint = Show(game.roots->battleCtn, "Hint_LowHp");
+  const Tween fade = DoCanvasAlpha(hint->Get<CanvasGroup>(), 0, 1, kTime, kEaseOut, [this, hint] {
+    hint->SetActive(false);
+    ShowLowHpVfx(true);
+  });
+  DoCanvasAlpha(DoDelay(fade, kHoldSeconds), 1, 0);
+  game.sound->bgmPlaying.SetParameter("Health", 1);
+}
+
+void HeroHp::ShowLowHpVfx(bool show) { Show(game.roots->battleCtn, "Hint_LowHpVfx", show); }
+
+void HeroHp::RefreshPlayerHpBarPos() {
+  const SceneRoots& roots = *game.roots;
+  const Vec3 up = Normalized(roots.map_player->InverseTransformVector(roots.stageCam->node->Up()));
+  const Vec3 onScreen = roots.stageCam->WorldToScreenPoint(roots.map_player->TransformPoint(up * 0.8f));
+  root_playerHp->SetPosition({Vec2(roots.uiCam->ScreenToWorldPoint(onScreen)), 0});
+}
+
+void HeroHp::FadeBar(float from, float to, float seconds) { DoCanvasAlpha(root_playerHp->Get<CanvasGroup>(), from, to, seconds); }
+
+Vec3 HeroHp::PlayerUiPos() const {
+  const Vec2 viewport = game.roots->stageCam->WorldToViewportPoint(game.roots->map_player->Position());
+  return {(viewport - 0.5f) * game.roots->uiRoot->Size() + Vec2(0, 1), 0};
+}
+
+}  // namespace quennet
