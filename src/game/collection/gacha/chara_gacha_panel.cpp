@@ -138,7 +138,8 @@ void CharaGachaPanel::ServerGetGahcaData() {
   const auto read = [this](const Json& reply) {
     Log::Info("GetSummonDatas Success res:{}", JsonText(reply));
     const Json& data = reply.at("gachaData");
-    const int64_t sinceLastHero = int64_t{readInt(data, "totalDraw")} - readInt(data, "lastAHitDraw");
+    const int64_t sinceLastHero =
+        int64_t{StaticConfig::readInt(data, "totalDraw")} - StaticConfig::readInt(data, "lastAHitDraw");
     gachaRemain = static_cast<int>(kPity - sinceLastHero);
   };
   ServerData<CrystalServerPlayerData>()->GetSummonGachaDatas(
