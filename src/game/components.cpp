@@ -14,6 +14,7 @@
 #include "game/runes/rune_views.h"
 
 // Map and events.
+#include "game/events/common_event_panel.h"
 
 // Shops.
 
@@ -58,6 +59,8 @@ void RegisterGameComponents(ComponentTypes& types) {
   types.Add<RuneBtn>("RuneBtn");
 
   // Map and events.
+  types.Add<CommonEventPanel>("CommonEventPanel");
+  types.Add<CommonEventTemplate_1>("CommonEventTemplate_1");
 
   // Shops.
 

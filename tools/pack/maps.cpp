@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "game/events/event_script.h"
 #include "game/map/map_config.h"
+#include "game/map/map_keys.h"
 #include "pack/map_source.h"
 #include "pack/sheets.h"
 #include "pack/steps.h"
@@ -99,10 +100,8 @@ class ReferenceCheck {
     if (ParseInt(info) < kLastNpcPanel) Fail("there is no town panel {}", info);
   }
 
-  void CheckKey(std::string key) {
-    if (key.ends_with("$1")) key.resize(key.size() - 2);
-    if (key.starts_with("save$")) key = key.substr(key.find('$') + 1);
-    if (key.starts_with("event$")) RequireEvent(key.substr(key.find('$') + 1));
+  void CheckKey(const std::string& key) {
+    if (const auto eventInfo = MapKey(key).eventInfo) RequireEvent(*eventInfo);
   }
 
   void RequireRow(const std::string& sheet, const std::string& id) {

@@ -24,11 +24,15 @@ class EventChoices : public Topic {
   void ClickSelectBtn(Side side, const EventSelectBtnInfo& info);
   void Refuse(Ref<Button> button);
   void SlideAway(Side side);
+  void Hide(Side side);
   void Follow(const EventSelectBtnInfo& info);
   Ref<Button> ButtonAt(Side side) const;
   float Scale() const;
   Vec3 ShownPos(Side side) const;
   Vec3 HiddenPos(Side side, float scale) const;
+
+  /// From a press until the script goes on.
+  bool chosen = false;
 };
 
 }  // namespace quennet

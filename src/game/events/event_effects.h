@@ -13,6 +13,8 @@ class EventEffects : public Topic {
  public:
   using Topic::Topic;
 
+  /// Replaces the ambience; an empty path stops it.
+  void Amb_Play(std::string_view path);
   /// Darkens the screen for a second.
   void MakeBlackMask1s();
   /// Four cards are played at the portrait; without a parent, in the effect layer.
@@ -24,7 +26,7 @@ class EventEffects : public Topic {
   void PlaceObject(const EventEffectTarget& target);
   void EventSpineEffect(const std::string& id);
   void EventMapEffect(const std::string& id);
-  /// Removes what events placed in the window.
+  /// Removes what "@vfx=" and "@objVfx=" have placed.
   void ClearWindow();
 
   /// The companion is playing its hiding sequence.
@@ -32,15 +34,17 @@ class EventEffects : public Topic {
 
  private:
   Ref<Node> LayerOf(const EventEffectTarget& target) const;
-  Ref<Node> AddEffect(const std::string& path, Ref<Node> parent);
+  Ref<Node> PlaceBundle(const std::string& name, Ref<Node> parent);
+  Ref<Skeleton> AddEffect(const std::string& path, Ref<Node> parent);
   void ShowItem(const std::string& skin);
-  void HoldScriptFor(Ref<Node> effect, const std::string& animation, Action then = {});
+  void HoldScriptFor(Ref<Skeleton> effect, const std::string& animation);
   void CloseEffects();
   void PlayCard(Ref<Node> card, int index);
   void HitPortrait();
 
   /// What `EventSpineEffect` has placed, oldest first. It outlives the event.
   List<Ref<Node>> eventEffectObj;
+  List<Ref<Node>> placedObjects;
 };
 
 }  // namespace quennet

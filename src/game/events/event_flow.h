@@ -5,6 +5,7 @@
 
 #include "game/core/topic.h"
 #include "game/events/event_script.h"
+#include "game/online/global_stage.h"
 
 namespace quennet {
 
@@ -20,9 +21,13 @@ class EventFlow : public Topic {
   void OpenEvent(bool open, int eventId = 1, Action onEventEnd = {});
   /// Plays the next row, or closes the event when there is none.
   void EventNext();
+  /// Makes `row` the one that plays next.
+  void JumpBefore(int row) { nowEventIndex = std::max(row, -1) - 1; }
+  /// Ends a timed step; the player taps on.
+  void AwaitTap();
   /// From the opening until the window has faded out.
   bool IsOpen() const;
-  /// The localised text of a row of the open event.
+  /// The localised text of a row of the open event; empty when it has none.
   std::string RowText(int row) const;
 
   int nowEventId = 0;
@@ -45,17 +50,19 @@ class EventFlow : public Topic {
   void Open(int eventId, Action onEventEnd);
   int ResolveStartRow();
   void Start(int startRow);
-  void PlayFirstRow(int row);
+  void OpenFirstRow(int row);
+  /// False when the event closes instead.
+  bool StepToNextRow();
   void PlayEventData(bool dontConfig);
-  void PlayEventConfig(const std::string& text);
-  bool WaitsForChoice(const std::string& command) const;
+  /// Tells whether the script goes on by itself.
+  bool PlayRow(bool dontConfig);
+  void PlayEventConfig(int row);
   void Close();
   void OnClosed();
   void RunEndAction(const std::string& action);
 
   EventData nowPlayingEvent;
-  /// The number of the statistics stage to return to.
-  int stateBeforeEvent = 0;
+  VT_GlobalStage stateBeforeEvent = VT_GlobalStage::mainTown;
   bool closing = false;
 };
 

@@ -19,7 +19,7 @@ class EventGift : public Topic {
   void GetNowItem();
 
   void HideCard();
-  void FadeOutCard();
+  void FadeOutCard(float seconds);
 
   /// As given to "@item=".
   std::string eventNowItem;
@@ -28,7 +28,7 @@ class EventGift : public Topic {
   std::string GetItemNameWithAmount() const;
   std::string GetItemDesc() const;
   void Grant(const EventItem& item);
-  void OpenItemMode(const EventItem& item);
+  void OpenItemMode(bool open);
 
   Ref<Skeleton> event_spine_card;
   Ref<Skeleton> event_spine_cardBack;

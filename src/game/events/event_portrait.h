@@ -31,11 +31,14 @@ class EventPortrait : public Topic {
   void Express(const std::string& id);
   void PlayExpression(const std::string& id);
   void ShowBubble(int shape, int symbol);
-  void EventCharaReset();
-  List<Task> ReturnToRest(float time, Action onEnd);
+  void ReturnToRest(float time, Action onEnd);
   void CancelReset();
-  void StartBreathing();
+  void Fade(float from, float to, float seconds);
 
+  Ref<Shadow> shadow;
+  /// The shadow's full strength.
+  float shadowAlpha = 1;
+  Task fade;
   Ref<Image> event_expressFrame;
   Ref<Image> event_expressSymbol;
   List<const Sprite*> event_expressFrameSps;

@@ -33,7 +33,7 @@ TilePtr TakeMostPromising(List<TilePtr>& open) {
 
 Ref<Node> Tile::Object() const { return spr->node; }
 Ref<BoxCollider> Tile::Box() const { return Object()->Get<BoxCollider>(); }
-Ref<SpriteRenderer> Tile::Icon() const { return Object()->Get<SpriteRenderer>("icon"); }
+Ref<SpriteRenderer> Tile::Icon() const { return Object()->Get<SpriteRenderer>("stand/icon"); }
 Ref<SpriteRenderer> Tile::Ground() const { return Object()->Get<SpriteRenderer>("ground"); }
 Vec3 Tile::WorldPos() const { return Object()->Position(); }
 

@@ -82,11 +82,9 @@ class MapConfig : public HexGrid {
   int nowMapId = 0;
   /// The chapter folder of a chapter map, else empty.
   std::string nowChapter;
-  /// Told the `bgInfo` of each asset that is loaded.
-  Event<const std::string&> onBackground;
 
  private:
-  List<MapTilePtr> ChooseIslands(const List<MapTilePtr>& tiles, List<MapIslandData>& chosen);
+  List<MapIslandData> ChooseIslands(const List<MapTilePtr>& tiles);
   List<MapTilePtr> SpliceIsland(const MapIslandData& slot);
   void GrowToHold(const List<MapTilePtr>& tiles);
   void QueueOwnKeys(const List<KeyReplacement>& keys);
@@ -94,6 +92,7 @@ class MapConfig : public HexGrid {
   void PlaceDecorations(const List<MapDecoration>& decorations);
   void FillRectangle();
   void SetRecord(const MapTilePtr& record);
+  void RefreshIcon(const MapTileData& record, bool withAni);
   void BindActs(const Tile& tile);
   void UnbindActs(const Tile& tile);
 

@@ -25,6 +25,8 @@ class MapFlow : public Topic {
   Routine MapBuildStart(int targetMapId, bool withAni, bool withCam, MapIsland mapIsland, int pointX, int pointY,
                         bool forceNotReset, std::string chapter);
   void SetDungeonMode(int targetMapID, bool resetTotal, MapIsland mapIsland, const std::string& chapter);
+  /// The bundled picture of that name, or the default one.
+  void ShowBackground(const std::string& bgInfo);
 
   void StartFightWithAni(const std::string& stage, float delay);
   /// Switches the world between the map and the stage "Stage_" + `stageId`.
@@ -49,21 +51,16 @@ class MapFlow : public Topic {
   Ref<Node> stage_vfxStack;
   /// The town's red dots.
   Ref<Node> stage_redot_root;
-  /// Darkens the fight's stage behind the hero and the enemy.
-  Ref<Node> stage_blackMask;
 
  private:
   void SwitchMap(int mapid, MapIsland island, bool forceNotReset, const std::string& chapter);
-  void ShowBackground(const std::string& bgInfo);
-  Routine SpreadFog(bool withAni);
   void LightStartTowers();
   void BeginRun();
   void ApplySavedKeys();
   void ZoomIn();
   void OnMapReady();
   void SetMapClickable(bool clickable);
-  void SlideRunBarsAway();
-  void ZoomIntoFight();
+  void DiveIntoFight(const std::string& stage);
   void LayOutRuneBar(bool forFight);
   bool IsAbyssBossAhead() const;
 

@@ -25,10 +25,14 @@ class MapHero : public Topic {
   void PrepareForNewMap();
   /// Pops the hero in on a tile, with the camera on it.
   void AppearAt(const Tile& tile);
+  /// In a fight the hero is larger and can be tapped.
+  void SetInFight(bool inFight);
   bool IsWalking() const { return playerMoveTime > 0; }
 
   /// The hero's rig, on the map and in a fight.
   Ref<Skeleton> map_player_spine() const;
+  /// From what the map camera follows to the camera.
+  Vec3 CamMapGridOffset() const;
 
   /// Where the hero stands, or the tile being walked onto.
   HexPoint path_playerNowPoint;
@@ -51,6 +55,10 @@ class MapHero : public Topic {
   void StopWalking();
   void Face(Vec3 target);
 
+  Ref<Skeleton> spine;
+  Ref<Node> markers;
+  float heroScale_map = 1;
+  float heroScale_fight = 1;
   /// What is left of the current step.
   float playerMoveTime = 0;
   Vec3 playerMoveFrom{0};

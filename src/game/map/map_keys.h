@@ -8,12 +8,25 @@
 
 namespace quennet {
 
+/// A key as it is written, taken apart.
+struct MapKey {
+  explicit MapKey(std::string_view text);
+
+  /// Without "save$" and "$1".
+  std::string name;
+  /// It began with "save$": the profile keeps it.
+  bool saved = false;
+  /// It ended in "$1": the camera shows what it reveals.
+  bool withCamera = false;
+  /// What follows "event$", in a key that opens an event.
+  std::optional<std::string> eventInfo;
+};
+
 class MapKeys : public Topic {
  public:
   using Topic::Topic;
 
-  /// "save$" before a key keeps it in the profile, "event$" opens an event instead, and "$1" after it shows the reveal
-  /// with the camera. Tells whether an event opened or tiles were revealed.
+  /// Tells whether an event opened or tiles were revealed.
   bool MapAddKey(std::string key, bool immediately = false, bool addKeyRecord = true, bool fromMapTri = false);
 
   /// The keys added in this run, in order.

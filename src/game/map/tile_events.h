@@ -19,6 +19,7 @@ class TileEvents : public Topic {
   bool TriMapPointKeyEvent(MapTilePtr data, bool force = false);
 
  private:
+  bool RunAction(const MapTilePtr& data);
   void OpenAfterPause(Action open);
   void TakeReward(const MapTilePtr& data);
   void OpenTreasureBox(const MapTilePtr& data);

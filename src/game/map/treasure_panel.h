@@ -28,6 +28,7 @@ class TreasurePanel : public Topic {
   };
 
   std::optional<ItemReward> Grant(const std::string& entry);
+  void Schedule(float delay, Action action);
   void WireTakeButton(Action onBtn, float lockedTime);
   void WireAdButton(bool offered, List<std::string> itemList, Action onBtn);
   void ShowRow(int index, const ItemReward& reward, bool showX2);

@@ -1,0 +1,258 @@
+#include "game/events/common_event_panel.h"
+
+#include "base/log.h"
+#include "engine/scene/properties.h"
+#include "engine/services/random.h"
+#include "engine/services/resources.h"
+#include "engine/skeleton/skeleton.h"
+#include "engine/text/text.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "framework/tween/do_tween_config.h"
+#include "game/core/actor_assets.h"
+#include "game/core/game_main.h"
+#include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
+#include "game/core/screen_fit.h"
+#include "game/core/sound.h"
+#include "game/core/tuning.h"
+#include "game/core/ui_helpers.h"
+#include "game/data/game_data.h"
+#include "game/data/local_string.h"
+#include "game/events/keyframes.h"
+
+namespace quennet {
+namespace {
+
+using namespace DoTweenConfig;
+
+constexpr float kSlideTime = 0.5f;
+constexpr float kFadeTime = 0.3f;
+constexpr float kDimAlpha = 0.8f;
+/// Where a line lies when a name stands above it.
+constexpr float kTalkLineY = -0.262f;
+constexpr float kEndLineY = -0.1743134f;
+const List<float> kPulse = {1, 1.27f, 0.92f, 1, 1};
+
+/// One of the sprites that `ids` name; without any the image is hidden.
+void ShowOneOf(Ref<Image> image, const List<const Sprite*>& sprites, const List<int>& ids) {
+  image->node->SetActive(!ids.Empty());
+  if (ids.Empty()) return;
+  image->sprite = sprites[ids.Count() > sprites.Count() ? 1 : ids[Random::Get().Range(0, ids.Count())]];
+}
+
+void SlideAndFade(Ref<Node> node, Vec3 home, float awayX, bool in, Action onEnd = {}) {
+  const Vec3 away = home + Vec3(awayX, 0, 0);
+  node->SetLocalPosition(in ? away : home);
+  DoCanvasAlpha(node->Get<CanvasGroup>(), in ? 0 : 1, in ? 1 : 0, kSlideTime);
+  DoMove(node, in ? away : home, in ? home : away, kSlideTime, kEaseOut, std::move(onEnd));
+}
+
+void FadeBackdrop(Ref<Image> image, float alpha, bool in) {
+  image->SetAlpha(in ? 0 : alpha);
+  DoGraphicAlpha(image, in ? 0 : alpha, in ? alpha : 0, kFadeTime);
+}
+
+void SetHeight(Ref<Node> node, float y) { node->SetLocalPosition({node->LocalPosition().x, y, 0}); }
+
+void RaiseButton(Ref<Node> button, Action onEnd) {
+  const Vec3 from = button->LocalPosition();
+  PopScale(button, kPulse);
+  DoMove(button, from, {from.x, 0.5f, 0}, 8 * AniFrameTime, kEaseOut, std::move(onEnd));
+}
+
+}  // namespace
+
+Ref<CommonEventPanel> CommonEventPanel::Instance() {
+  if (instance) return instance;
+  const Ref<Node> panel = Instantiate(Resources::Get().LoadTemplate("Event/CommonEventPanel"), Game().roots->PopoutWindowLayer);
+  instance = panel->Get<CommonEventPanel>();
+  instance->InitData();
+  return instance;
+}
+
+void CommonEventPanel::InitData() {
+  for (int number = 1; number <= node->ChildCount(); ++number) {
+    const auto view = node->Get<BaseCommonEventTemplate>(fmt::format("CommonEventTemplate_{}", number));
+    view->InitData(this);
+    commonEventTemplates.Set(number, view);
+  }
+}
+
+void CommonEventPanel::DoShow(int eventID, Action completeCallback, Action cancelCallback) {
+  for (const auto& [number, view] : commonEventTemplates) view->DoHide();
+  if (!commonEventTemplates.Contains(eventID)) return Log::Warning("要展示的事件不存在 eventID：{}", eventID);
+  node->SetActive(true);
+  node->SetAsLastSibling();
+  commonEventTemplates[eventID]->DoShow(eventID, std::move(completeCallback), std::move(cancelCallback));
+}
+
+void BaseCommonEventTemplate::DoShow(int eventID, Action complete, Action cancel) {
+  completeCallback = std::move(complete);
+  cancelCallback = std::move(cancel);
+  const CommonEventData* row = Game().data->commonEvents.GetCommonEventData(eventID);
+  if (!row) {
+    Log::Warning("CommonEventData is null eventID:{}", eventID);
+    return Finish(false);
+  }
+  commonEventData = *row;
+  node->SetActive(true);
+  Begin();
+}
+
+void BaseCommonEventTemplate::DoHide() {
+  commonEventPanel->DoHide();
+  node->SetActive(false);
+}
+
+void BaseCommonEventTemplate::Finish(bool completed) {
+  Invoke(completed ? completeCallback : cancelCallback);
+  DoHide();
+}
+
+void CommonEventTemplate_1::Describe(Properties& properties) {
+  properties.Add("backImgs", backImgs);
+  properties.Add("foreImgs", foreImgs);
+}
+
+void CommonEventTemplate_1::InitData(Ref<CommonEventPanel> panel) {
+  BaseCommonEventTemplate::InitData(panel);
+  content = node->Find("Content");
+  rolesNode = content->Find("Roles");
+  titleNode = content->Find("Title");
+  contentTipNode = content->Find("ContentTip");
+  selectBtnNode = content->Find("SelectBtn");
+  btn_0 = selectBtnNode->Find("Btn_0");
+  btn_1 = selectBtnNode->Find("Btn_1");
+  closeInterface = node->Find("CloseInterface");
+  leftCharacters = rolesNode->Find("LeftCharacters")->AllInTree<Skeleton>();
+  rightCharacter = rolesNode->Get<Skeleton>("RightCharacters/RightCharacter");
+  effectSpine = rolesNode->Get<Skeleton>("RightCharacters/EffectSpine");
+  rolesNodeEndPos = rolesNode->LocalPosition();
+  contentTipNodeEndPos = contentTipNode->LocalPosition();
+
+  OnClick(btn_0, "", [this] { OnClickBtn_0(); });
+  OnClick(btn_1, "", [this] { OnClickBtn_1(); });
+  OnClick(closeInterface, "", [this] { OnClickCloseInterface(); });
+}
+
+void CommonEventTemplate_1::Begin() {
+  aning = true;
+  talkState = TalkState::Start;
+  preTalkIndex = endTalkIndex = 0;
+  DressScene();
+  Slide(true, [self = Ref(this)] { self->OnSlidIn(); });
+  UpdateContentTip();
+  for (const Ref<Node>& part : {titleNode, selectBtnNode, closeInterface}) part->SetActive(false);
+}
+
+void CommonEventTemplate_1::DressScene() {
+  const EventTemplateData_1 data = commonEventData.templateData.value_or(EventTemplateData_1());
+  SetText(titleNode, "text", Tr(commonEventData.eventTitle));
+  SetText(btn_0, "Text (TMP)", Tr(data.btnLeftText));
+  SetText(btn_1, "Text (TMP)", Tr(data.btnRightText));
+  SetHeight(btn_0, 0);
+  SetHeight(btn_1, 0);
+
+  rolesNode->SetScale(Game().screenFit->ScreenScale());
+  ShowOneOf(rolesNode->Get<Image>("BackBG"), backImgs, data.backImgs);
+  ShowOneOf(rolesNode->Get<Image>("ForeBG"), foreImgs, data.foreImgs);
+  for (const Ref<Skeleton>& character : leftCharacters) {
+    character->SetSkin(fmt::format("E{}-A0", Random::Get().Range(1, 5)));
+    character->Initialize();
+  }
+  PlayOnLeftCharacters("Idle-1");
+  rightCharacter->SetRig(LoadCharaSpine(Game().run->nowCharaId, false));
+  rightCharacter->Play("Idle-1", true);
+  effectSpine->node->SetActive(false);
+}
+
+void CommonEventTemplate_1::Slide(bool in, Action onEnd) {
+  SlideAndFade(rolesNode, rolesNodeEndPos, rolesNode->Size().x, in, std::move(onEnd));
+  SlideAndFade(contentTipNode, contentTipNodeEndPos, -contentTipNode->Size().x, in);
+  FadeBackdrop(node->Get<Image>("BlackBG"), kDimAlpha, in);
+  FadeBackdrop(content->Get<Image>("BlackBG"), 1, in);
+}
+
+void CommonEventTemplate_1::OnSlidIn() {
+  aning = false;
+  for (const Ref<Node>& part : {titleNode, selectBtnNode, closeInterface}) part->SetActive(true);
+  DoScale(titleNode, {1, 0}, {1, 1}, kFadeTime);
+}
+
+void CommonEventTemplate_1::UpdateContentTip() {
+  const CommonEventData& row = commonEventData;
+  if (talkState == TalkState::Start) {
+    const bool talking = row.talkList.HasIndex(preTalkIndex);
+    closeInterface->SetActive(talking);
+    ShowButtons(!talking && !row.endList.Empty());
+    if (talking) return ShowLine(row.talkList[preTalkIndex++], kTalkLineY);
+    if (!row.endList.Empty()) return;
+    talkState = TalkState::End;
+    PlayHappAni();
+  }
+
+  const bool ending = row.endList.HasIndex(endTalkIndex);
+  closeInterface->SetActive(ending);
+  ending ? ShowLine(row.endList[endTalkIndex++], kEndLineY) : PlayClosingEffect();
+}
+
+void CommonEventTemplate_1::ShowLine(const EventCharacterData& line, float heightUnderName) {
+  const bool named = !line.character.empty();
+  SetText(contentTipNode, "CharacterName", named ? Tr(line.character) : "");
+  SetHeight(SetText(contentTipNode, "text", Tr(line.language))->node, named ? heightUnderName : 0);
+}
+
+void CommonEventTemplate_1::ShowButtons(bool shown) {
+  btn_0->SetActive(shown);
+  btn_1->SetActive(shown);
+}
+
+void CommonEventTemplate_1::PlayOnLeftCharacters(const std::string& animation) {
+  for (const Ref<Skeleton>& character : leftCharacters) {
+    DoDelay(character->node, Random::Get().Range(0.f, 0.3f), [=] { character->Play(animation, true); });
+  }
+}
+
+void CommonEventTemplate_1::PlayHappAni() {
+  PlayOnLeftCharacters("Idle-Event");
+  rightCharacter->Play("Choose-1", true);
+}
+
+void CommonEventTemplate_1::PlayClosingEffect() {
+  effectSpine->node->SetActive(true);
+  PlaySfx("event:/sfx/stage/zone_hotspring");
+  DoDelay(node, effectSpine->Play("shifa")->duration + 0.1f, [self = Ref(this)] {
+    DoScale(self->titleNode, {1, 1}, {1, 0}, kFadeTime);
+    self->Slide(false, [self] { self->Finish(true); });
+  });
+}
+
+void CommonEventTemplate_1::OnClickBtn_0() {
+  if (std::exchange(aning, true)) return;
+  PlayHappAni();
+  RaiseButton(btn_0, [self = Ref(this)] {
+    self->ShowButtons(false);
+    self->talkState = TalkState::End;
+    self->aning = false;
+    self->UpdateContentTip();
+  });
+}
+
+void CommonEventTemplate_1::OnClickBtn_1() {
+  if (std::exchange(aning, true)) return;
+  Slide(false, {});
+  RaiseButton(btn_1, [self = Ref(this)] { self->Finish(false); });
+}
+
+void CommonEventTemplate_1::OnClickCloseInterface() {
+  if (std::exchange(aning, true)) return;
+  UpdateContentTip();
+  PopScale(contentTipNode, kPulse, [self = Ref(this)] {
+    self->aning = false;
+    const bool talkIsOver = !self->commonEventData.talkList.HasIndex(self->preTalkIndex);
+    if (self->talkState == TalkState::Start && talkIsOver) self->UpdateContentTip();
+  });
+}
+
+}  // namespace quennet

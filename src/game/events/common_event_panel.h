@@ -1,0 +1,88 @@
+// The pop-up that holds the event templates: ready-made scenes that a row of "EventConfig" fills with texts.
+#pragma once
+
+#include "engine/scene/node.h"
+#include "game/events/common_event_data.h"
+
+namespace quennet {
+
+class BaseCommonEventTemplate;
+
+class CommonEventPanel : public Component {
+ public:
+  /// Made on first use.
+  static Ref<CommonEventPanel> Instance();
+
+  /// Event n plays in template n. Without that template, neither callback runs.
+  void DoShow(int eventID, Action completeCallback, Action cancelCallback);
+  void DoHide() { node->SetActive(false); }
+
+ private:
+  void InitData();
+
+  static inline Ref<CommonEventPanel> instance;
+  Dictionary<int, Ref<BaseCommonEventTemplate>> commonEventTemplates;
+};
+
+class BaseCommonEventTemplate : public Component {
+ public:
+  virtual void InitData(Ref<CommonEventPanel> panel) { commonEventPanel = panel; }
+  /// An event without a row is cancelled.
+  void DoShow(int eventID, Action complete, Action cancel);
+  void DoHide();
+
+ protected:
+  /// Plays `commonEventData`.
+  virtual void Begin() = 0;
+  /// Runs a callback and hides the panel.
+  void Finish(bool completed);
+
+  CommonEventData commonEventData;
+
+ private:
+  Ref<CommonEventPanel> commonEventPanel;
+  Action completeCallback;
+  Action cancelCallback;
+};
+
+/// A scene slides in; talk lines, a choice, end lines and a closing effect follow.
+class CommonEventTemplate_1 : public BaseCommonEventTemplate {
+ public:
+  void Describe(Properties& properties) override;
+  void InitData(Ref<CommonEventPanel> panel) override;
+
+ private:
+  enum class TalkState { Start, End };
+
+  void Begin() override;
+  void DressScene();
+  void Slide(bool in, Action onEnd);
+  void OnSlidIn();
+  void UpdateContentTip();
+  void ShowLine(const EventCharacterData& line, float heightUnderName);
+  void ShowButtons(bool shown);
+  void PlayHappAni();
+  void PlayOnLeftCharacters(const std::string& animation);
+  void PlayClosingEffect();
+  void OnClickBtn_0();
+  void OnClickBtn_1();
+  void OnClickCloseInterface();
+
+  List<const Sprite*> backImgs;
+  List<const Sprite*> foreImgs;
+
+  Ref<Node> content, rolesNode, titleNode, contentTipNode, selectBtnNode, btn_0, btn_1, closeInterface;
+  List<Ref<Skeleton>> leftCharacters;
+  Ref<Skeleton> rightCharacter, effectSpine;
+  Vec3 rolesNodeEndPos{0};
+  Vec3 contentTipNodeEndPos{0};
+
+  TalkState talkState = TalkState::Start;
+  /// Taps are ignored while an animation runs.
+  bool aning = false;
+  /// The next talk line and the next end line.
+  int preTalkIndex = 0;
+  int endTalkIndex = 0;
+};
+
+}  // namespace quennet

@@ -1,0 +1,116 @@
+#include "game/events/event_choices.h"
+
+#include "engine/scene/scene.h"
+#include "engine/ui/controls.h"
+#include "framework/tween/do_tween_config.h"
+#include "game/core/game_main.h"
+#include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
+#include "game/core/screen_fit.h"
+#include "game/core/sound.h"
+#include "game/core/tuning.h"
+#include "game/core/ui_helpers.h"
+#include "game/events/event_flow.h"
+#include "game/events/event_view.h"
+#include "game/events/keyframes.h"
+
+namespace quennet {
+namespace {
+
+using namespace DoTweenConfig;
+using Side = EventChoices::Side;
+
+constexpr Side kSides[] = {Side::Left, Side::Right, Side::Middle};
+constexpr float kRowY = -7;
+constexpr float kBelowScreenY = -13;
+/// From the middle of the screen to that of a side button.
+constexpr float kSideX = 3;
+constexpr float kSlideTime = 8 * AniFrameTime;
+
+float DirectionOf(Side side) { return side == Side::Left ? -1 : side == Side::Right ? 1 : 0; }
+
+}  // namespace
+
+EventChoices::EventChoices(GameMain& game) : Topic(game) {
+  Bind(event_btn_left, "event_btn_left");
+  Bind(event_btn_right, "event_btn_right");
+  Bind(event_btn_mid, "event_btn_mid");
+}
+
+Ref<Button> EventChoices::ButtonAt(Side side) const {
+  return side == Side::Left ? event_btn_left : side == Side::Right ? event_btn_right : event_btn_mid;
+}
+
+float EventChoices::Scale() const { return game.screenFit->CappedScale(); }
+
+Vec3 EventChoices::ShownPos(Side side) const { return {DirectionOf(side) * kSideX * Scale(), kRowY, 0}; }
+
+Vec3 EventChoices::HiddenPos(Side side, float scale) const {
+  if (side == Side::Middle) return {0, kBelowScreenY, 0};
+  return {DirectionOf(side) * (game.roots->uiRoot->Size().x / 2 + kSideX * scale), kRowY, 0};
+}
+
+void EventChoices::HideAll() {
+  for (const Side side : kSides) Hide(side);
+}
+
+void EventChoices::Hide(Side side) {
+  ButtonAt(side)->node->SetActive(false);
+  ButtonAt(side)->node->SetScale(Scale());
+}
+
+void EventChoices::Offer(Side side, const EventSelectBtnInfo& info) {
+  game.events->event_clickable = false;
+  game.eventView->ShowMarker(false);
+
+  const Ref<Button> button = ButtonAt(side);
+  button->interactable = false;
+  button->onClick.Set([=, this] { ClickSelectBtn(side, info); });
+  SetText(button->node, "tmp", info.name);
+  button->node->SetActive(true);
+  button->node->SetLocalPosition(HiddenPos(side, Scale()));
+  DoMove(button->node, HiddenPos(side, Scale()), ShownPos(side), kSlideTime, EaseType::Overshoot, [=] { button->interactable = true; });
+}
+
+void EventChoices::ClickSelectBtn(Side side, const EventSelectBtnInfo& info) {
+  if (!info.CheckSatisfyReq(game.run->dungeonMoney)) return Refuse(ButtonAt(side));
+  chosen = true;
+  game.sound->PlayClick();
+  for (const Side each : kSides) {
+    ButtonAt(each)->interactable = false;
+    if (each != side) SlideAway(each);
+  }
+
+  const Ref<Node> pressed = ButtonAt(side)->node;
+  const float scale = Scale();
+  PopScale(pressed, {scale, 1.35f * scale, 1.11f * scale, 1.16f * scale}, [=, this] {
+    DoMove(pressed, pressed->LocalPosition(), HiddenPos(side, 1), kTime, kEaseOut, [=, this] {
+      Hide(side);
+      Follow(info);
+    });
+  });
+}
+
+void EventChoices::Refuse(Ref<Button> button) {
+  button->interactable = false;
+  PlaySfx(game.sound->sfx_ui_purchase_fail);
+  DoShake(button->node, 0.25f, button->node->LocalPosition(), kTime, [=, this] { button->interactable = !chosen; });
+}
+
+void EventChoices::SlideAway(Side side) {
+  const bool middle = side == Side::Middle;
+  DoMove(ButtonAt(side)->node, ShownPos(side), HiddenPos(side, Scale()), middle ? kSlideTime : kTime,
+         middle ? EaseType::Overshoot : kEaseOut, [=, this] { Hide(side); });
+}
+
+void EventChoices::Follow(const EventSelectBtnInfo& info) {
+  chosen = false;
+  if (info.func == EventSelectBtnInfo::Func::继续) {
+    game.run->AddMoney(-info.reqNum);
+  } else {
+    game.events->JumpBefore(info.reqItemId);
+  }
+  game.events->EventNext();
+}
+
+}  // namespace quennet

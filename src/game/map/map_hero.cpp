@@ -1,0 +1,170 @@
+#include "game/map/map_hero.h"
+
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene.h"
+#include "engine/skeleton/skeleton.h"
+#include "framework/cutscene/cut_scene_mgr.h"
+#include "framework/tween/do_tween_config.h"
+#include "game/core/actor_assets.h"
+#include "game/core/game_main.h"
+#include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
+#include "game/core/sound.h"
+#include "game/core/stage_camera.h"
+#include "game/data/game_data.h"
+#include "game/data/records.h"
+#include "game/map/map_config.h"
+#include "game/map/map_flow.h"
+#include "game/map/status_bars.h"
+#include "game/map/tile_events.h"
+
+namespace quennet {
+namespace {
+
+constexpr float kRayLength = 100;
+/// From the click to the first step.
+constexpr float kSetOffSeconds = 0.1f;
+constexpr const char* kIdle = "Idle-1";
+constexpr const char* kWalk = "Walk-1";
+constexpr const char* kRun = "Walk-2";
+
+void Dress(Ref<Skeleton> skeleton, SkeletonData* rig) {
+  skeleton->SetRig(rig);
+  skeleton->Play(kIdle, true);
+}
+
+}  // namespace
+
+MapHero::MapHero(GameMain& game) : Topic(game) {
+  Bind(spine, "map_player_spine");
+  Bind(map_playerButterfly_spine, "map_playerButterfly_spine");
+  Bind(map_player_point, "map_player_point");
+  Bind(map_end_point, "map_end_point");
+  Bind(markers, "map_markers");
+  Bind(heroScale_map, "heroScale_map");
+  Bind(heroScale_fight, "heroScale_fight");
+}
+
+Ref<Skeleton> MapHero::map_player_spine() const { return spine; }
+
+Vec3 MapHero::CamMapGridOffset() const { return game.camera->_mapCamDir * game.camera->_mapCamDis; }
+
+void MapHero::PrepareForNewMap() {
+  pathList.Clear();
+  playerMoveTime = 0;
+  Dress(spine, LoadCharaSpine(game.run->nowCharaId, false));
+  Dress(game.statusBars->dungeon_charaProfile->Get<Skeleton>("profile/spine"), LoadCharaSpine(game.run->nowCharaId, true));
+  for (const Ref<Node>& node : {game.roots->map_player, map_player_point, map_end_point}) node->SetActive(false);
+}
+
+void MapHero::AppearAt(const Tile& tile) {
+  game.camera->SetStageCamPos(tile.WorldPos() + CamMapGridOffset());
+  for (const Ref<Node>& node : {game.roots->map_player, map_player_point}) {
+    node->SetActive(true);
+    node->SetPosition(tile.WorldPos());
+  }
+  spine->Play(kIdle, true);
+  DoTweenConfig::DoShow(game.roots->map_player, 0, 1, DoTweenConfig::kTime, EaseType::Overshoot);
+  path_playerNowPoint = tile.hexPoint;
+  game.mapConfig->LightUpFromPoint(tile.hexPoint, game.run->charaSighDistance);
+}
+
+void MapHero::SetInFight(bool inFight) {
+  game.roots->map_player->Get<BoxCollider>()->SetEnabled(inFight);
+  spine->node->Parent()->SetScale(inFight ? heroScale_fight : heroScale_map);
+  markers->SetActive(!inFight);
+}
+
+void MapHero::Map_ClickMapGrid(bool isClickDown) {
+  if (game.map->clickBlock || CutSceneMgr::Instance()->Playing()) return;
+  if (GameMain::IsPointerOverUIObject(Input::Get().pointerPosition)) return;
+  const TilePtr tile = game.mapConfig->transform2TileDic.GetOr(Map_RayGetTarget());
+  if (tile) Map_ClickMapGrid_AtTile(*tile, !isClickDown);
+}
+
+Ref<Node> MapHero::Map_RayGetTarget() const {
+  const List<RaycastHit> hits = RaycastAll(game.roots->stageCam->ScreenPointToRay(Input::Get().pointerPosition), kRayLength);
+  return hits.Empty() ? nullptr : hits[0].node;
+}
+
+void MapHero::Map_ClickMapGrid_AtHexPoint(HexPoint hp) {
+  const TilePtr tile = game.mapConfig->hex2TileDic[hp];
+  Map_ClickMapGrid_AtTile(*tile, false);
+}
+
+void MapHero::Map_ClickMapGrid_AtTile(const Tile& tile, bool isPress) {
+  const MapConfig& map = *game.mapConfig;
+  if (!isPress) PlaySfx("event:/sfx/stage/zone_click");
+  if (tile.hexPoint == path_playerNowPoint && !IsWalking()) {
+    if (!isPress) game.tileEvents->TriMapEvent(map.GetMapData(path_playerNowPoint));
+    return;
+  }
+
+  const bool isObstacle = map.GetMapData(tile.hexPoint)->type == MapEventType::障碍;
+  const std::optional<HexPoint> target = isObstacle ? map.FindNearestPoint(tile.hexPoint) : tile.hexPoint;
+  if (!target) return;
+  List<HexPoint> path = map.FindPath(path_playerNowPoint, *target);
+  if (isPress && path.Count() > 1 && StopsBeside(*target)) path.RemoveLast();
+  if (path.Count() < 2) return;
+
+  path_endPoint = *target;
+  map_end_point->SetActive(true);
+  map_end_point->SetPosition(map.GetPointPos(*target));
+  pathList = path;
+  if (IsWalking()) return;
+  playerMoveTime = kSetOffSeconds;
+  playerMoveFrom = playerMoveTo = game.roots->map_player->Position();
+}
+
+bool MapHero::StopsBeside(HexPoint point) const {
+  using enum MapEventType;
+  const MapEventType type = game.mapConfig->GetMapData(point)->type;
+  return type == 奖励 || type == 战斗 || type == 传送 || type == 商店 || type == 温泉 || type == NPC;
+}
+
+void MapHero::Map_UpdatePlayerMove(float dt) {
+  if (!IsWalking()) return;
+  playerMoveTime -= dt;
+  if (!IsWalking()) return EndStep();
+  game.roots->map_player->SetPosition(Lerp(playerMoveFrom, playerMoveTo, 1 - playerMoveTime / StageMoveProgressTime));
+}
+
+void MapHero::EndStep() {
+  const MapConfig& map = *game.mapConfig;
+  const char* gait = Input::Get().IsHeld() ? kRun : kWalk;
+  if (spine->CurrentName() != gait) spine->Play(gait, true);
+  playerMoveFrom = map.GetPointPos(pathList.RemoveAt(0));
+  game.roots->map_player->SetPosition(playerMoveFrom);
+
+  // The event also lights the surroundings.
+  const bool mustStop = game.tileEvents->TriMapEvent(map.GetMapData(path_playerNowPoint));
+  if (mustStop || pathList.Empty()) return StopWalking();
+  if (pathList.Count() > 1 || !StopsBeside(pathList[0])) return BeginStep();
+
+  const HexPoint event = pathList[0];
+  path_endPoint = path_playerNowPoint;
+  Face(map.GetPointPos(event));
+  StopWalking();
+  game.tileEvents->TriMapEvent(map.GetMapData(event));
+}
+
+void MapHero::BeginStep() {
+  path_playerNowPoint = pathList[0];
+  playerMoveTime = StageMoveProgressTime;
+  playerMoveTo = game.mapConfig->GetPointPos(path_playerNowPoint);
+  map_player_point->SetPosition(playerMoveTo);
+  Face(playerMoveTo);
+  const CharaData& hero = *game.data->id2CharaDic[game.run->nowCharaId];
+  PlaySfx(spine->CurrentName() == kRun ? hero.sfx_run : hero.sfx_walk);
+}
+
+void MapHero::StopWalking() {
+  pathList.Clear();
+  map_end_point->SetActive(false);
+  spine->Play(kIdle, true);
+}
+
+void MapHero::Face(Vec3 target) { game.roots->map_player->localScale.x = target.x < playerMoveFrom.x ? 1 : -1; }
+
+}  // namespace quennet

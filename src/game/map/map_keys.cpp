@@ -1,0 +1,102 @@
+#include "game/map/map_keys.h"
+
+#include "base/log.h"
+#include "engine/skeleton/skeleton.h"
+#include "framework/tween/do_tween_config.h"
+#include "game/core/game_main.h"
+#include "game/core/player_data.h"
+#include "game/core/scene_roots.h"
+#include "game/core/stage_camera.h"
+#include "game/events/event_effects.h"
+#include "game/events/event_flow.h"
+#include "game/map/map_config.h"
+#include "game/map/map_flow.h"
+#include "game/map/map_hero.h"
+#include "game/shell/tasks/task_mgr.h"
+
+namespace quennet {
+namespace {
+
+constexpr float kRevealPause = 0.5f;
+/// Tiles this near to one another are revealed in one step of the camera.
+constexpr int kRevealGroupReach = 2;
+
+}  // namespace
+
+MapKey::MapKey(std::string_view text) {
+  const auto takePrefix = [&](std::string_view prefix) {
+    const bool found = text.starts_with(prefix);
+    if (found) text.remove_prefix(prefix.size());
+    return found;
+  };
+  withCamera = text.ends_with("$1");
+  if (withCamera) text.remove_suffix(2);
+  saved = takePrefix("save$");
+  name = text;
+  if (takePrefix("event$")) eventInfo = text;
+}
+
+bool MapKeys::MapAddKey(std::string key, bool immediately, bool addKeyRecord, bool fromMapTri) {
+  const MapKey parsed(key);
+  if (parsed.saved) {
+    Log::Info("MapAddKey: save${}", parsed.name);
+    if (fromMapTri && game.playerData->HasGameKey(parsed.name)) return false;
+    SaveKey(parsed.name);
+  }
+  if (parsed.eventInfo) {
+    game.events->OpenEventWithInfo(*parsed.eventInfo);
+    return true;
+  }
+
+  if (addKeyRecord) dungeonKeyList.Add(parsed.name);
+  MoveCompanion(parsed.name);
+  const List<MapTilePtr> records = game.mapConfig->AddKey(parsed.name);
+  if (records.Empty()) return false;
+  if (immediately) {
+    for (const MapTilePtr& record : records) game.mapConfig->ReplaceMapGrip(record, true);
+  } else {
+    game.StartRoutine(TriAnnounceList(records, parsed.withCamera));
+  }
+  return true;
+}
+
+void MapKeys::SaveKey(const std::string& key) {
+  game.playerData->savedGameKey.Set(key, true);
+  TaskMgr::Instance()->HandleConditionProgress(TaskMgr::ConditionType::Stage, TaskMgr::TargetItem::Key, key + ":1");
+  if (std::exchange(mapKeySaving, true)) return;
+  DoTweenConfig::DoDelay(game.node, 0.1f, [this] {
+    mapKeySaving = false;
+    game.playerData->SaveAllToLocal();
+  });
+}
+
+void MapKeys::MoveCompanion(const std::string& key) {
+  const Ref<Skeleton> companion = game.mapHero->map_playerButterfly_spine;
+  if (key == "loseButter") companion->node->SetActive(false);
+  if (key != "getButter") return;
+  companion->node->SetActive(true);
+  if (!game.eventEffects->butterIsHiding) companion->Play("Walk-1", true);
+}
+
+Routine MapKeys::TriAnnounceList(List<MapTilePtr> list, bool withAni) {
+  game.map->clickBlock = true;
+  // The cells are gone if the key came from a teleport and the map has changed since.
+  const auto isOnMap = [](const MapTilePtr& record) { return record->tile && record->tile->spr; };
+  while (!list.Empty() && isOnMap(list[0])) {
+    const MapTilePtr first = list[0];
+    if (withAni) {
+      game.camera->mapCamFollow = first->tile->Object();
+      co_yield WaitSeconds(kRevealPause);
+      if (!isOnMap(first)) break;
+    }
+    const auto isNear = [&](const MapTilePtr& record) { return record->hexPoint.Distance(first->hexPoint) <= kRevealGroupReach; };
+    for (const MapTilePtr& record : list.Where(isNear)) game.mapConfig->ReplaceMapGrip(record, false);
+    list.RemoveAll(isNear);
+    if (withAni) co_yield WaitSeconds(kRevealPause);
+  }
+  if (withAni) game.camera->mapCamFollow = game.roots->map_player;
+  co_yield WaitSeconds(kRevealPause);
+  game.map->clickBlock = false;
+}
+
+}  // namespace quennet

@@ -1,0 +1,81 @@
+#include "game/map/status_bars.h"
+
+#include "base/numbers.h"
+#include "engine/scene/scene.h"
+#include "engine/text/text.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/image.h"
+#include "framework/native/korund.h"
+#include "game/battle/fight_drops.h"
+#include "game/collection/abyss/abyss_boss_hint.h"
+#include "game/core/game_main.h"
+#include "game/core/navigation.h"
+#include "game/core/player_data.h"
+#include "game/core/run_state.h"
+#include "game/core/sound.h"
+#include "game/core/town_bars.h"
+#include "game/core/ui_helpers.h"
+
+namespace quennet {
+namespace {
+
+/// The rune whose curve is the player's experience table.
+constexpr int kPlayerExperienceRune = 275;
+
+float Share(int part, int whole) { return whole > 0 ? static_cast<float>(part) / static_cast<float>(whole) : 0; }
+
+}  // namespace
+
+StatusBars::StatusBars(GameMain& game) : Topic(game) {
+  Bind(dungeonCtn_upBar, "dungeonCtn_upBar");
+  Bind(dungeon_charaProfile, "dungeon_charaProfile");
+  dungeon_upMoneyTmp = dungeon_charaProfile->Get<Text>("money/tmp");
+  cp_lvTmp = dungeon_charaProfile->Get<Text>("ctn_lv/tmp");
+  cp_hpTmp = dungeon_charaProfile->Get<Text>("hp/tmp");
+  cp_hpSlider = dungeon_charaProfile->Get<Image>("hp/val");
+}
+
+int StatusBars::GetPlayerLvUpExp(int lv) {
+  return FloorToInt(Korund::EvalStat(kPlayerExperienceRune, lv, Korund::RuneStatType::charaLvlupExp));
+}
+
+void StatusBars::InitDungeonUI() {
+  OnClick(dungeon_charaProfile, "btn_bag", [this] {
+    PressBounce(dungeon_charaProfile->Find("btn_bag"));
+    game.navigation->OpenConfig(true);
+  });
+
+  const Ref<Node> collect = game.drops->btn_enemyDrop->node;
+  collect->SetActive(false);
+  OnClick(collect, "", [this] { game.drops->TakeEnemyDropAndReturnMap(); });
+
+  const Ref<Button> bossHint = dungeonCtn_upBar->Get<Button>("btn_abyssInfo");
+  bossHint->onClick.Set([=, this] {
+    bossHint->interactable = false;
+    game.sound->PlayClick();
+    PressBounce(bossHint->node, [=, this] {
+      bossHint->interactable = true;
+      game.abyssHint->OpenAbyssHint(true);
+    });
+  });
+}
+
+void StatusBars::RefreshMainTownUpBarContent() {
+  const TownBars& bars = *game.townBars;
+  const int level = game.playerData->PlayerLv();
+  const int experience = game.playerData->PlayerExp();
+  const int need = GetPlayerLvUpExp(level);
+  bars.mainTownCtn_userLv_tmp->text = fmt::format("Lv{}", level);
+  bars.mainTownCtn_userExp_tmp->text = fmt::format("{}/{}", experience, need);
+  bars.mainTownCtn_userExp_bar->fillAmount = Share(experience, need);
+}
+
+void StatusBars::CharaProfile_Refresh() {
+  const RunState& run = *game.run;
+  dungeon_upMoneyTmp->text = std::to_string(run.dungeonMoney);
+  cp_lvTmp->text = std::to_string(game.playerData->GetTrainCharaInfo(run.nowCharaId)->lv);
+  cp_hpSlider->fillAmount = Share(run.charaHp, run.CharaHpMax());
+  cp_hpTmp->text = fmt::format("{} / {}", run.charaHp, run.CharaHpMax());
+}
+
+}  // namespace quennet

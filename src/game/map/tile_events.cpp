@@ -1,0 +1,254 @@
+#include "game/map/tile_events.h"
+
+#include "base/log.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/services/resources.h"
+#include "engine/skeleton/skeleton.h"
+#include "framework/tween/do_tween_config.h"
+#include "game/battle/hero_hp.h"
+#include "game/collection/abyss/abyss_config.h"
+#include "game/core/cut_commands.h"
+#include "game/core/game_main.h"
+#include "game/core/player_data.h"
+#include "game/core/popups.h"
+#include "game/core/run_save.h"
+#include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
+#include "game/core/sound.h"
+#include "game/data/game_data.h"
+#include "game/data/records.h"
+#include "game/events/common_event_panel.h"
+#include "game/events/event_flow.h"
+#include "game/events/special_events.h"
+#include "game/map/map_config.h"
+#include "game/map/map_flow.h"
+#include "game/map/map_hero.h"
+#include "game/map/map_keys.h"
+#include "game/map/treasure_panel.h"
+#include "game/runes/rune_bar.h"
+#include "game/runes/rune_dispatch.h"
+#include "game/shops/potion_shop.h"
+#include "game/shops/rune_shop.h"
+#include "game/shops/stone_shop.h"
+#include "game/shops/weapon_shop.h"
+
+namespace quennet {
+namespace {
+
+using namespace DoTweenConfig;
+
+constexpr const char* kFallbackBox = "0_0";
+constexpr int kHotSpringEvent = 1;
+constexpr float kTreasureLightSeconds = 2;
+
+}  // namespace
+
+bool TileEvents::TriMapEvent(MapTilePtr data) {
+  game.mapConfig->LightUpFromPoint(data->hexPoint, game.run->charaSighDistance);
+  // A spring turns into plain ground at once, and must still clear its group.
+  const bool force = data->type == MapEventType::温泉;
+  const bool mustStop = RunAction(data);
+  if (data->type == MapEventType::奖励 || data->type == MapEventType::商店) return mustStop;
+  return TriMapPointKeyEvent(data, force) || mustStop;
+}
+
+bool TileEvents::RunAction(const MapTilePtr& data) {
+  switch (data->type) {
+    case MapEventType::无:
+    case MapEventType::起点:
+      if (const MapTilePtr area = game.mapConfig->TryTriAreaEvent(data->hexPoint)) TriMapEvent(area);
+      return false;
+    case MapEventType::灯塔:
+      game.mapConfig->LightUpFromPoint(data->hexPoint, MapLightTower(data->Info()).lightDis);
+      return false;
+    case MapEventType::奖励:
+      TakeReward(data);
+      return true;
+    case MapEventType::战斗:
+      StartFight(data);
+      return true;
+    case MapEventType::传送:
+      Teleport(data->Info());
+      return true;
+    case MapEventType::商店:
+      EnterShop(data);
+      return true;
+    case MapEventType::温泉:
+      EnterHotSpring(data);
+      return true;
+    case MapEventType::NPC:
+      TalkToNpc(data);
+      return true;
+    default:
+      return true;
+  }
+}
+
+bool TileEvents::TriMapPointKeyEvent(MapTilePtr data, bool force) {
+  MapConfig& map = *game.mapConfig;
+  bool revealed = false;
+  if (map.hex2TriKey.Contains(data->hexPoint)) {
+    const std::string key = map.hex2TriKey[data->hexPoint];
+    map.hex2TriKey.Remove(data->hexPoint);
+    if (key == "temp") {
+      map.ClearMapEvent(data, false);
+      return true;
+    }
+    revealed = game.mapKeys->MapAddKey(key, false, true, true);
+  }
+
+  if (!map.chooseIslandDic.Contains(data) || (data->type == MapEventType::无 && !force)) return revealed;
+  for (const MapTilePtr& member : List(map.chooseIslandDic[data])) {
+    map.ClearMapEvent(member, false);
+    map.chooseIslandDic.Remove(member);
+  }
+  return true;
+}
+
+void TileEvents::OpenAfterPause(Action open) {
+  game.map->clickBlock = true;
+  DoDelay(game.node, 0.5f, [this, open] {
+    game.map->clickBlock = false;
+    open();
+  });
+}
+
+void TileEvents::TakeReward(const MapTilePtr& data) {
+  PlaySfx("event:/sfx/stage/zone_treasure");
+  if (data->Info().empty()) {
+    const int runeId = game.run->GetRandomRune(RuneRare::高级, true);
+    game.runeBar->MakeFlyRuneVfx({0, 0, game.roots->uiRoot->Position().z}, runeId, RuneType::通用饰品);
+    TriMapPointKeyEvent(data);
+    game.mapConfig->ClearMapEvent(data, false);
+    return;
+  }
+
+  const Ref<Node> light = Instantiate(Resources::Get().LoadTemplate("Vfx/vfx_treasureLight"), game.map->stage_vfxStack);
+  light->SetPosition(game.roots->map_player->Position());
+  DestroyAfter(light, kTreasureLightSeconds);
+  OpenAfterPause([=, this] { OpenTreasureBox(data); });
+}
+
+void TileEvents::OpenTreasureBox(const MapTilePtr& data) {
+  const bool isCampBox = data->Info() == "abyssCampBox";
+  std::string id = isCampBox ? fmt::format("Abyss_{}", game.abyss->nowLv) : data->Info();
+  if (!game.data->id2MapBoxList.Contains(id)) {
+    Log::Warning("treasureID [{}] not found in id2MapBoxList, default to [0_0], tile point {}", id, data->hexPoint.ToString());
+    id = kFallbackBox;
+  }
+
+  const auto onTaken = [=, this] {
+    game.map->clickBlock = false;
+    TriMapPointKeyEvent(data);
+    game.mapConfig->ClearMapEvent(data, false);
+    game.runSave->SaveBattleFile("收集宝箱");
+  };
+  const MapBoxData& box = *game.data->id2MapBoxList[id];
+  game.treasure->OpenTreasure(true, game.map->IsSimulate() ? box.box_simulate : box.box, onTaken, isCampBox);
+}
+
+void TileEvents::StartFight(const MapTilePtr& data) {
+  game.map->nowNpcGridData = data;
+  PlaySfx("event:/sfx/stage/zone_enemy");
+  const std::string& attackSound = game.data->id2CharaDic[game.run->nowCharaId]->sfx_atk;
+  if (!attackSound.empty()) PlaySfx(attackSound);
+  DoDelay(game.node, 0.35f, [this] { game.cutCommands->camShake(0.07f); });
+  game.mapHero->map_player_spine()->PlayThenLoop("Attack-1", "Idle-1");
+  DoJump(data->tile->Icon()->node);
+
+  game.map->StartFightWithAni(StageOf(*data), 1);
+  game.runSave->SaveBattleFile("开始战斗");
+}
+
+std::string TileEvents::StageOf(const MapTileData& data) const {
+  if (data.Info() != "100_5_1") return data.Info();
+  const int level = game.abyss->nowAbyssLevel;
+  return level == 1 && game.playerData->HasGameKey("0_5") ? "101_5_1" : fmt::format("10{}_5", level);
+}
+
+void TileEvents::EnterShop(const MapTilePtr& data) {
+  // "id", or with the stock that an earlier visit left: "id#offer_offer_offer_refreshes".
+  const List<std::string> pieces = Split(data->Info(), '#');
+  const bool freshStock = pieces.Count() == 1;
+  const List<std::string> stock = Split(freshStock ? "0_0_0" : pieces[1], '_');
+  RuneShop& shop = *game.runeShop;
+  for (int slot = 0; slot < RuneShop::kSlots; ++slot) shop.nowShopSelling[slot] = ParseInt(stock[slot]);
+  game.run->tempRefreshCount = stock.HasIndex(RuneShop::kSlots) ? ParseInt(stock[RuneShop::kSlots]) : 0;
+
+  shop.nowShopData = game.data->id2ShopDataDic.GetOr(pieces[0]).get();
+  if (shop.nowShopData) {
+    Log::Info("商店ID: [{}] 成功刷新{}", pieces[0], shop.nowShopData->dropMul_A);
+  } else {
+    Log::Warning("商店ID: [{}] 没配表，默认", pieces[0]);
+  }
+
+  game.mapHero->map_player_spine()->PlayThenLoop("Hello-1", "Idle-1");
+  DoJump(data->tile->Icon()->node);
+  OpenAfterPause([=, this] {
+    game.map->nowNpcGridData = data;
+    OpenShopPanel(freshStock);
+    game.runSave->SaveBattleFile("商店前");
+  });
+}
+
+void TileEvents::OpenShopPanel(bool freshStock) {
+  using enum ShopData::ShopType;
+  const ShopData* row = game.runeShop->nowShopData;
+  switch (row ? row->shopType : 商店) {
+    case 商店:
+      return game.runeShop->OpenShop(true, freshStock, true);
+    case 武器店:
+      return game.weaponShop->OpenWeaponShop(true, false);
+    case 药水店:
+      return game.potionShop->OpenPotionShop(true);
+    case 奇石店:
+      return game.stoneShop->OpenStoneShop(true);
+  }
+}
+
+void TileEvents::EnterHotSpring(const MapTilePtr& data) {
+  PlaySfx("event:/sfx/stage/camp/enterCamp");
+  const int heal = ParseInt(data->Info());
+  game.map->clickBlock = true;
+  data->type = MapEventType::无;
+
+  const auto bathe = [=, this] {
+    game.heroHp->AddHp(heal);
+    game.runes->TriRuneEvent(RuneEvent::进入温泉时);
+    game.mapConfig->ClearMapEvent(data, true);
+    game.map->clickBlock = false;
+    game.runSave->SaveBattleFile("温泉后");
+  };
+  CommonEventPanel::Instance()->DoShow(kHotSpringEvent, bathe, bathe);
+}
+
+void TileEvents::TalkToNpc(const MapTilePtr& data) {
+  const std::string info = data->Info();
+  if (info.starts_with("Event")) {
+    game.runSave->SaveBattleFile("NPC对话");
+    game.map->nowNpcGridData = data;
+    game.events->OpenEventWithInfo(Replace(info, "Event_", ""));
+  } else if (info.starts_with('@')) {
+    game.map->nowNpcGridData = data;
+    const List<std::string> fields = Split(info.substr(1), '=');
+    SpEventMain::TriEvent(fields[0], fields.HasIndex(1) ? fields[1] : "", data);
+  } else if (info.starts_with('-')) {
+    OpenTownPanel(TryParseInt(info).value_or(0), true);
+  } else if (info.starts_with('C')) {
+    EnterChapter(info, true);
+  } else if (const auto npc = game.data->id2NpcDic.GetOr(info)) {
+    game.popups->OpenTempPopHint(true, Tr(npc->desc), TempPopHint::purple);
+  } else {
+    ShakeIcon(*data);
+  }
+}
+
+void TileEvents::ShakeIcon(const MapTileData& data) {
+  const Ref<Node> icon = data.tile->Icon()->node;
+  game.map->clickBlock = true;
+  DoShake(icon, 0.1f, icon->LocalPosition(), kTime, [this] { game.map->clickBlock = false; });
+}
+
+}  // namespace quennet

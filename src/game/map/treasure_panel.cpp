@@ -1,0 +1,169 @@
+#include "game/map/treasure_panel.h"
+
+#include "base/log.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/controls.h"
+#include "framework/tween/do_tween_config.h"
+#include "game/battle/hero_hp.h"
+#include "game/core/game_main.h"
+#include "game/core/player_data.h"
+#include "game/core/run_state.h"
+#include "game/core/sound.h"
+#include "game/core/ui_helpers.h"
+#include "game/data/game_data.h"
+#include "game/data/records.h"
+#include "game/map/map_keys.h"
+#include "game/map/rewards.h"
+#include "game/shell/shared_popups.h"
+#include "game/shell/tasks/task_mgr.h"
+#include "game/shops/rune_shop_panel.h"
+
+namespace quennet {
+namespace {
+
+using namespace DoTweenConfig;
+
+constexpr float kRowGap = 0.15f;
+/// How far above its row an item's description opens.
+constexpr float kInfoRise = 3.5f;
+
+void ShowOnlyChild(Ref<Node> parent, int index) {
+  for (const Ref<Node>& child : parent->Children()) child->SetActive(child->SiblingIndex() == index);
+}
+
+}  // namespace
+
+TreasurePanel::TreasurePanel(GameMain& game) : Topic(game) {
+  Bind(root_TreasureBox, "root_TreasureBox");
+  Bind(itemInfoRoot, "itemInfoRoot");
+  rows = root_TreasureBox->Find("ctn/scroll/group");
+}
+
+void TreasurePanel::OpenTreasure(bool open, List<std::string> itemList, Action onBtn, bool adBtn, bool showX2) {
+  Log::Info("OpenTreasure({})", open ? "True" : "False");
+  if (!open) return FadeOut(root_TreasureBox);
+  if (itemList.Empty()) return Invoke(onBtn);
+
+  ++opening;
+  PlaySfx("event:/sfx/battle/Reward_show");
+  FadeIn(root_TreasureBox);
+  for (const Ref<Node>& row : rows->Children()) row->SetActive(false);
+  WireTakeButton(onBtn, static_cast<float>(itemList.Count()) * kRowGap);
+  WireAdButton(adBtn, itemList, onBtn);
+
+  bool bagChanged = false;
+  for (int i = 0; i < itemList.Count(); ++i) {
+    const std::optional<ItemReward> item = Grant(itemList[i]);
+    if (!item) continue;
+    bagChanged |= !game.data->id2ItemDataDic[item->id]->stageOnly;
+    Schedule(static_cast<float>(i) * kRowGap, [=, this] { ShowRow(i, *item, showX2); });
+  }
+  if (bagChanged) game.playerData->SaveAllToLocal();
+}
+
+std::optional<TreasurePanel::ItemReward> TreasurePanel::Grant(const std::string& entry) {
+  if (entry.starts_with("key_")) {
+    game.mapKeys->MapAddKey(Replace(entry, "key_", ""));
+    return std::nullopt;
+  }
+
+  const List<std::string> fields = Split(entry, '#');
+  const std::string& id = fields[0];
+  const std::optional<int> count = fields.HasIndex(1) ? TryParseInt(fields[1]) : std::nullopt;
+  if (!count) {
+    Log::Warning("the reward \"{}\" has no count", entry);
+  } else if (id == "exp" || id == "expC") {
+    id == "exp" ? game.rewards->AddPlayerExp(*count) : game.rewards->AddCharaExp(*count);
+    game.playerData->SaveAllToLocal();
+  } else if (id == "hp") {
+    game.heroHp->AddHp(*count);
+  } else if (id == "change") {
+    game.run->changeCardNum += *count;
+  } else if (!game.data->id2ItemDataDic.Contains(id)) {
+    Log::Warning("the reward \"{}\" names no item", entry);
+  } else {
+    game.rewards->GetItem(id, *count);
+    const bool isNewCollectable = id.starts_with("2_") && game.playerData->GetItemNum(id) <= 1;
+    if (isNewCollectable) {
+      TaskMgr::Instance()->HandleConditionProgress(TaskMgr::ConditionType::Collect, TaskMgr::TargetItem::NormalItem,
+                                                   id + ":" + fields[1]);
+    }
+    return ItemReward{id, fields[1]};
+  }
+  return std::nullopt;
+}
+
+void TreasurePanel::Schedule(float delay, Action action) {
+  DoDelay(game.node, delay, [this, action, scheduledBy = opening] {
+    if (opening == scheduledBy) action();
+  });
+}
+
+void TreasurePanel::WireTakeButton(Action onBtn, float lockedTime) {
+  const Ref<Button> take = root_TreasureBox->Get<Button>("btn_take");
+  take->onClick.Set([=, this] {
+    // First, as `onBtn` may open the panel again.
+    take->onClick.Clear();
+    OpenTreasure(false);
+    Invoke(onBtn);
+  });
+  take->interactable = false;
+  Schedule(lockedTime, [take] { take->interactable = true; });
+}
+
+void TreasurePanel::WireAdButton(bool offered, List<std::string> itemList, Action onBtn) {
+  Show(root_TreasureBox, "btn_ad", offered);
+  const Action grantAgain = [=, this] { OpenTreasure(true, itemList, onBtn, false, true); };
+  OnClick(root_TreasureBox, "btn_ad", [=, this] {
+    game.sharedPopups->RewardedAdPopWindow(Tr("ui_adWin_desc1"), Tr("ui_ad_cancel"), {}, Tr("ui_adReward_get"),
+                                           grantAgain, 0, AdsPopwin::AdType::奖励);
+  });
+}
+
+void TreasurePanel::ShowRow(int index, const ItemReward& reward, bool showX2) {
+  while (rows->ChildCount() <= index) Instantiate(rows->Child(0), rows)->SetActive(false);
+  const Ref<Node> row = rows->Child(index);
+  const ItemData& item = *game.data->id2ItemDataDic[reward.id];
+  SetSprite(row, "purple/icon", item.img);
+  SetText(row, "purple/num", reward.count);
+  SetText(row, "purple/title", Tr(item.title));
+  Show(row, "num_x2", showX2);
+  row->SetActive(true);
+  DoShow(row);
+
+  OnClick(row, "", [=, this] {
+    PressBounce(row);
+    ClearHighlights();
+    Show(row, "light");
+    OpenItemInfo(true, Vec2(row->Position()) + Vec2(0, kInfoRise), reward.id, [this] { ClearHighlights(); });
+  });
+}
+
+void TreasurePanel::ClearHighlights() {
+  for (const Ref<Node>& row : rows->Children()) Show(row, "light", false);
+}
+
+void TreasurePanel::OpenItemInfo(bool open, Vec2 pos, const std::string& itemId, Action onclose) {
+  if (!open) {
+    itemInfoRoot->SetActive(false);
+    return Invoke(std::exchange(OnCloseItemInfo, {}));
+  }
+
+  const ItemData& item = *game.data->id2ItemDataDic[itemId];
+  itemInfoRoot->SetActive(true);
+  OnCloseItemInfo = std::move(onclose);
+  OnClick(itemInfoRoot, "bgMask", [this] { OpenItemInfo(false); });
+
+  const Ref<Node> card = itemInfoRoot->Find("ctn");
+  card->SetLocalPosition({pos, 0});
+  game.runeShopPanel->SetInsideScreen(card);
+  ShowOnlyChild(card->Find("frame"), Number(item.bagItemType));
+  ShowOnlyChild(card->Find("up/tagGroup"), Number(item.bagItemType));
+  SetText(card, "up/name", Tr(item.title));
+  SetSprite(card, "up/icon/visual", item.img);
+  SetText(card, "down/tmpItem/tmp", Tr(item.desc));
+}
+
+}  // namespace quennet
