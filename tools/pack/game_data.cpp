@@ -30,7 +30,8 @@ struct Row {
   void Resource(ResourceKind kind, const std::string& path) const { packer.Require(kind, path, place); }
   template <class Id>
   void Refer(const std::string& sheet, const Id& id) const {
-    if (!ids.at(sheet).contains(fmt::to_string(id))) packer.Mistake(place, fmt::format("{} has no row {}", sheet, id));
+    if (!ids.at(sheet).contains(fmt::format("{}", id)))
+      packer.Mistake(place, fmt::format("{} has no row {}", sheet, id));
   }
 
   const Json& fields;
