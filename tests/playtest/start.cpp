@@ -28,7 +28,7 @@ void Answer(Driver& driver, std::string_view button) {
 
 void PassTitle(Driver& driver) {
   if (!Prefs::Get().HasKey(GameLauncher::SaveLocalPrivateKey)) ConfirmPopup(driver);
-  constexpr const char* kGuestButton = "title_loginPanel/btn_guest";
+  constexpr const char* kGuestButton = "title_loginPanel/btnGuest";
   driver.WaitUntil("the login panel", [&] { return Game().HasStart || driver.CanTap(kGuestButton); });
   if (!Game().HasStart) driver.Tap(kGuestButton);
   driver.WaitUntil("the game to be entered", [] { return Game().HasStart; });

@@ -1,0 +1,170 @@
+#include "engine/services/application.h"
+#include "game/data/local_string.h"
+#include "game/online/account/user_data_panel.h"
+#include "game/online/data/crystal_data.h"
+#include "game/online/online_fixture.h"
+#include "host/desktop_host.h"
+
+namespace quennet {
+namespace {
+
+using testing::HasSubstr;
+using AccountTest = OnlineTest;
+
+constexpr auto kAutomatic = YorvuUserMgr::ForceSyncType::None;
+
+TEST_F(AccountTest, TitleLoginKeepsAGuestsSaveAndRetriesAfterAFailure) {
+  StoreTownProfile({"guestProgress"});
+  ServerSetting::Instance()->StopEmbeddedServers();
+  ChooseServerAtTitle(driver);
+  WaitForLoginState(driver, LoginState::LogInFailed_YorvuServerIssue);
+  driver.WaitFor("btn_offline");
+
+  ServerSetting::Instance()->StartEmbeddedServers();
+  driver.Tap("serverSelect/recommend");
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  EXPECT_TRUE(Profile().HasGameKey("guestProgress"));
+  EXPECT_NE(CloudSave(), "");
+}
+
+TEST_F(AccountTest, TitleLoginAsksWhenBothSavesHoldProgress) {
+  StartLoggedIn();
+  for (const std::string keep : {"local", "cloud"}) {
+    SaveOnAnotherDevice("from", "cloud");
+    Profile().SetVal("from", "local");
+    Profile().SaveAllToLocal();
+    Prefs::Get().DeleteKey(YorvuUserMgr::CachedChannelKey);
+    driver.Restart();
+    ChooseServerAtTitle(driver);
+    driver.Tap("syncChoice/window/" + keep + "/keep");
+    driver.Tap("confirmation/window/confirm");
+    WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+    EXPECT_EQ(Profile().GetVal("from", ""), keep);
+  }
+}
+
+TEST_F(AccountTest, AnUnknownCloudCopyIsAConflictButAnEqualOneIsNot) {
+  StartLoggedIn();
+  Prefs::Get().SetInt(YorvuUserMgr::YorvuUser_CachedSyncCRCKey, 12345);
+  SaveOnAnotherDevice("from", "both");
+  Prefs::Get().SetString(PlayerData::SaveFileKey, CloudSave());
+  YorvuUserMgr::TrySyncPlayerSaveData(kAutomatic, false);
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+
+  SaveOnAnotherDevice("from", "elsewhere");
+  Prefs::Get().SetInt(YorvuUserMgr::YorvuUser_CachedSyncCRCKey, 0);
+  YorvuUserMgr::TrySyncPlayerSaveData(kAutomatic, true);
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncConflict);
+  EXPECT_THAT(CloudSave(), HasSubstr("elsewhere"));
+}
+
+TEST_F(AccountTest, AFailedSignInLeavesTheAccountRemembered) {
+  StartLoggedIn();
+  const std::string player = YorvuUserMgr::GetUserID();
+  const Path file = Application::Get().dataFolder / DesktopHost::kAccountFile;
+  const std::string id = ReadFile(file);
+  WriteFile(file, "damaged");
+  driver.Restart();
+  WaitForLoginState(driver, LoginState::LogInFailed_Offline);
+
+  WriteFile(file, id);
+  driver.Restart();
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  EXPECT_EQ(YorvuUserMgr::GetUserID(), player);
+}
+
+TEST_F(AccountTest, RubbishRepliesFailTheRequestAndLoseNothing) {
+  StartLoggedIn();
+  Profile().SetVal("name", "a \"quoted\" back\\slash");
+  for (const std::string& body : {std::string(), std::string("<html>"), std::string(R"({"data": 5})"),
+                                  std::string(R"({"data": "AAAAAAAAAAAAAAAAAAAAAA=="})"), Encrypted("[]"),
+                                  Encrypted(R"({"state": 1})"), Encrypted(R"({"state": 1, "data": {}})")}) {
+    SCOPED_TRACE(body);
+    AnswerWith(body);
+    YorvuUserMgr::TrySyncPlayerSaveData(kAutomatic, true);
+    WaitForLoginState(driver, LoginState::LogInFailed_YorvuServerIssue);
+    User().InitiateLogin();
+    WaitForLoginState(driver, LoginState::LogInFailed_YorvuServerIssue);
+    Http::Get().standIn = nullptr;
+    LogInAndSync(driver);
+  }
+  EXPECT_THAT(CloudSave(), HasSubstr("a \"quoted\" back\\slash"));
+}
+
+TEST_F(AccountTest, SyncsEveryTwoMinutesAcrossAServerRestart) {
+  StartLoggedIn();
+  ServerSetting::Instance()->StartEmbeddedServers();
+  Profile().SetVal("later", "progress");
+  driver.Wait(115);
+  EXPECT_THAT(CloudSave(), testing::Not(HasSubstr("later")));
+  driver.Wait(6);
+  EXPECT_THAT(CloudSave(), HasSubstr("later"));
+}
+
+TEST_F(AccountTest, AnExpiredSessionOffersToLogInAgain) {
+  StartLoggedIn();
+  ServerSetting::Instance()->game.sharedKeys.key = "no longer the key";
+  int refusal = 0;
+  ServerManager::Instance()->GetPlayerData({}, [&](int code, const std::string&) { refusal = code; });
+  ConfirmPopup(driver);
+  EXPECT_EQ(refusal, 1111);
+  SyncNow(driver);
+}
+
+TEST_F(AccountTest, SpentItemsStaySpent) {
+  StartLoggedIn();
+  const auto server = ServerData<CrystalServerPlayerData>();
+  Profile().SetItemNum("11", 250);
+  Profile().SetItemNum("4", 7);
+  SyncNow(driver);
+  EXPECT_EQ(server->crystalNum, 100);
+  for (const char* change : {"second", "third"}) {
+    Profile().SetVal("upload", change);
+    SyncNow(driver);
+  }
+  ASSERT_EQ(server->crystalNum, 250);
+
+  server->SpendCrystals(160, {}, {});
+  using Way = CrystalServerPlayerData::SummonTicketUseWay;
+  for (const bool fromAd : {false, true}) server->UseSummonTicket(Way::NewSummon, {}, {}, fromAd);
+  driver.Step(3);
+  SyncNow(driver);
+  EXPECT_EQ(Profile().GetItemNum("11"), 90);
+  EXPECT_EQ(Profile().GetItemNum("4"), 2);
+
+  int failures = 0;
+  AnswerWithResult({{"state", 1}, {"doneKey", "k"}, {"summonData", R"([{"card": 1}])"}});
+  server->UseSummonTicket(
+      Way::NewSummon, {}, [&](int, const std::string&) { ++failures; }, false);
+  driver.Step(3);
+  AnswerWith("");
+  server->SpendCrystals(10, {}, [&] { ++failures; });
+  driver.Step(3);
+  EXPECT_EQ(failures, 2);
+  EXPECT_EQ(Profile().GetItemNum("11"), 90);
+}
+
+TEST_F(AccountTest, OnlyADeletionThatSucceedsErasesTheDevice) {
+  StartLoggedIn();
+  User().reviewState = YorvuUserMgr::ReviewState::审查版本;
+  YorvuUserDataPanel::Instance()->Open(true);
+  const auto deleteAccount = [&] {
+    driver.Tap("btn_delete");
+    driver.Tap("confirmDelete/window/confirm");
+    driver.Wait(0.5f);
+  };
+  AnswerWith("");
+  deleteAccount();
+  EXPECT_EQ(PopupText(), Tr("ui_user_deleteFailed"));
+  EXPECT_TRUE(Prefs::Get().HasKey(PlayerData::SaveFileKey));
+  ConfirmPopup(driver);
+
+  Http::Get().standIn = nullptr;
+  deleteAccount();
+  EXPECT_TRUE(driver.CanTap("processing/quit"));
+  EXPECT_FALSE(Prefs::Get().HasKey(PlayerData::SaveFileKey));
+  EXPECT_ANY_THROW(CloudSave());
+}
+
+}  // namespace
+}  // namespace quennet

@@ -1,0 +1,50 @@
+#include "playtest/login.h"
+
+#include "base/sqlite.h"
+#include "engine/services/prefs.h"
+#include "game/core/game_launcher.h"
+#include "game/core/game_main.h"
+#include "game/core/player_data.h"
+#include "game/online/net/server_setting.h"
+#include "playtest/start.h"
+
+namespace quennet {
+namespace {
+
+Database ServerDatabase() { return Database(ServerSetting::EmbeddedFolder() / "game.db"); }
+
+}  // namespace
+
+void WaitForLoginState(Driver& driver, LoginState state) {
+  driver.WaitUntil(YorvuUserMgr::NameOf(state), [state] { return YorvuUserMgr::Instance()->_loginState == state; });
+}
+
+void ChooseServerAtTitle(Driver& driver) {
+  if (!Prefs::Get().HasKey(GameLauncher::SaveLocalPrivateKey)) ConfirmPopup(driver);
+  driver.Tap("title_loginPanel/btnPlatformLogin");
+  driver.Tap("serverSelect/recommend");
+}
+
+void LogInAndSync(Driver& driver) {
+  YorvuUserMgr::Instance()->InitiateLogin();
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  driver.Step(2);
+}
+
+void SyncNow(Driver& driver) {
+  YorvuUserMgr::TrySyncPlayerSaveData(YorvuUserMgr::ForceSyncType::None, true);
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  driver.Step(2);
+}
+
+std::string CloudSave() { return ServerDatabase().Run("SELECT saveData FROM players ORDER BY id")[0].Text(0); }
+
+void SaveOnAnotherDevice(const std::string& key, const std::string& value) {
+  PlayerData profile;
+  profile.saveData = Game().playerData->saveData;
+  profile.SetVal(key, value);
+  ServerDatabase().Run("UPDATE players SET saveData = ?, saveModel = 'Travel laptop' WHERE id = 1",
+                       {profile.ToSaveStr()});
+}
+
+}  // namespace quennet

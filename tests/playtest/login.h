@@ -1,0 +1,25 @@
+// Steps of play with an account.
+#pragma once
+
+#include "game/online/account/user_mgr.h"
+#include "playtest/driver.h"
+
+namespace quennet {
+
+using LoginState = YorvuUserMgr::LoginState;
+
+void WaitForLoginState(Driver& driver, LoginState state);
+
+/// On the title: agrees to the privacy notice if it is shown, and picks the recommended server.
+void ChooseServerAtTitle(Driver& driver);
+/// In the game: logs the local account in, without opening a window, and waits until it is in sync.
+void LogInAndSync(Driver& driver);
+/// Uploads the profile, and waits until the item counts have been compared too.
+void SyncNow(Driver& driver);
+
+/// The cloud copy of the embedded server's first account.
+std::string CloudSave();
+/// Replaces it, as another device would, by the present profile with that entry set.
+void SaveOnAnotherDevice(const std::string& key, const std::string& value);
+
+}  // namespace quennet
