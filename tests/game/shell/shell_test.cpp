@@ -1,0 +1,184 @@
+// The tutorial, the pop-ups, the ads and the goals, in the running game.
+#include "engine/render/camera.h"
+#include "engine/services/time.h"
+#include "engine/text/text.h"
+#include "engine/ui/controls.h"
+#include "game/core/achieve_counters.h"
+#include "game/core/in_town.h"
+#include "game/core/navigation.h"
+#include "game/core/player_data.h"
+#include "game/core/scene_roots.h"
+#include "game/data/game_data.h"
+#include "game/data/records.h"
+#include "game/online/game_time_manager.h"
+#include "game/shell/achieve_panel.h"
+#include "game/shell/ad_mgr.h"
+#include "game/shell/album.h"
+#include "game/shell/right_tab.h"
+#include "game/shell/shared_popups.h"
+#include "game/shell/tasks/task_mgr.h"
+#include "game/shell/tutorial.h"
+#include "game/shell/widgets/time_remain.h"
+#include "host/ad_host.h"
+
+namespace quennet {
+namespace {
+
+class ShellTest : public InTown {
+ protected:
+  void Offer(int duration = 0) {
+    Game().sharedPopups->RewardedAdPopWindow(
+        "Well?", "No", [this] { ++declined; }, "Yes", [this] { ++rewarded; }, duration, AdsPopwin::AdType::奖励);
+  }
+  void TapCorner() { driver.TapAt({20, 500}); }
+  static int Toasts() {
+    return Game().roots->PopoutWindowLayer->Children().CountIf(
+        [](Ref<Node> popup) { return popup->name.starts_with("hint_popText"); });
+  }
+
+  int declined = 0;
+  int rewarded = 0;
+};
+
+TEST_F(ShellTest, EachTutorialStepWaitsForItsOwnEnding) {
+  Tutorial& tutorial = *Game().tutorial;
+  tutorial.OpenTutorialHighlight(true,
+                                 "背底文字$shell_back#11$1.5#13$btn_config$shell_back#12$nowhere#12$btn_config&1");
+  driver.Wait(1);
+  TapCorner();
+  EXPECT_EQ(tutorial._lastTutorial, TutorialType::屏蔽操作);
+
+  Time::Get().timeScale = 0;
+  TapCorner();
+  driver.Wait(1);
+  EXPECT_EQ(tutorial._lastTutorial, TutorialType::屏蔽操作);
+  driver.Wait(0.6f);
+  EXPECT_EQ(tutorial._lastTutorial, TutorialType::高亮UI);
+  Time::Get().timeScale = 1;
+
+  TapCorner();
+  EXPECT_EQ(tutorial.TutorialIndex, 4) << "the step without a target is skipped";
+  TapCorner();
+  EXPECT_TRUE(tutorial.IsTutorialOpen());
+  driver.TapAt(Game().roots->uiCam->WorldToScreenPoint(Game().roots->btn_config->Child(0)->Position()));
+  EXPECT_FALSE(tutorial.IsTutorialOpen());
+  EXPECT_TRUE(Game().rightTab->root_rightTab->IsActiveSelf());
+}
+
+TEST_F(ShellTest, IdleToastsAreCutBackToFive) {
+  for (int i = 0; i < 10; ++i) Game().sharedPopups->CallHintPopText("Hello there");
+  driver.Wait(3);
+  EXPECT_EQ(Toasts(), 10);
+  Game().sharedPopups->CallHintPopText("Hello again");
+  driver.Step();
+  EXPECT_EQ(Toasts(), 5);
+}
+
+TEST_F(ShellTest, ARuneCardIgnoresTapsWhileItOpens) {
+  const Ref<Node> card = Game().sharedPopups->CallRuneHintPopwindow(Game().data->id2RuneDataDic.Keys()[0]);
+  TapCorner();
+  driver.Wait(0.6f);
+  EXPECT_TRUE(card->IsActiveSelf());
+  TapCorner();
+  driver.Wait(0.3f);
+  EXPECT_FALSE(card->IsActiveSelf());
+}
+
+TEST_F(ShellTest, OnlyAnAdWatchedToItsEndRewardsAndStartsTheCoolDown) {
+  Offer();
+  driver.Tap("btn_ad");
+  driver.Tap("AdCard/btn_skip");
+  driver.Wait(1);
+  EXPECT_EQ(rewarded, 0);
+
+  driver.Tap("btn_ad");
+  driver.Wait(AdHost::kAdSeconds + 1);
+  EXPECT_EQ(rewarded, 1);
+  EXPECT_FALSE(driver.TryFind("btn_ad"));
+  EXPECT_EQ(AdMgr::Instance()->CheckCanPlayADS(), AdResult::CoolingDown);
+
+  Offer(5);
+  EXPECT_FALSE(driver.TryFind("btn_ad"));
+  EXPECT_EQ(Toasts(), 1);
+  GameTimeManager::Get().SetServerTime(GameTimeManager::NowTimeUnix() + 301);
+  EXPECT_LE(AdMgr::Instance()->GetAdColdLeftTime(), 0);
+  EXPECT_EQ(AdMgr::Instance()->CheckCanPlayADS(), AdResult::Ready);
+  EXPECT_EQ(declined, 0);
+}
+
+TEST_F(ShellTest, AnAdThatFailsToOpenLeavesTheChoiceWithThePlayer) {
+  Offer();
+  driver.Wait(0.5f);
+  AdHost::Instance()->Show(std::make_shared<RewardedAd>(), [](const AdReward&) {});
+  driver.TryFind("btn_ad")->Get<Button>()->Press();
+  driver.Wait(AdHost::kAdSeconds + 1);
+  EXPECT_FALSE(driver.TryFind("progressMask"));
+  driver.Tap("btn_noAd");
+  EXPECT_EQ(declined, 1);
+  EXPECT_EQ(rewarded, 0);
+}
+
+TEST_F(ShellTest, ATimedOfferDeclinesItselfOnce) {
+  Offer(2);
+  driver.Wait(1.9f);
+  EXPECT_EQ(declined, 0);
+  driver.Wait(2);
+  EXPECT_EQ(declined, 1);
+}
+
+TEST_F(ShellTest, TheAlbumOffersACompletedQuest) {
+  TaskMgr::Instance()->HandleConditionProgress(TaskMgr::ConditionType::Collect, TaskMgr::TargetItem::NormalItem,
+                                               "2_3:1");
+  const TaskPtr quest = Album::CollectionGetNowQuest();
+  EXPECT_EQ(quest->status, TaskStatus::Completed);
+  Game().navigation->OpenTargetUI(UIType::Collection);
+  driver.Tap("Collection/quest");
+  EXPECT_EQ(quest->status, TaskStatus::Finished);
+  EXPECT_NE(Album::CollectionGetNowQuest(), quest);
+}
+
+TEST_F(ShellTest, TheBookOfAchievementsCanBeFilledToItsEnd) {
+  // Records of damage are stored with fractions, and beyond any integer.
+  for (const AchieveType type : Game().data->type2AchieveDataDic.Keys()) {
+    Game().achieve->SetAchieveData(type, "12345678901234567890.5");
+  }
+  const auto book = Game().data->type2AchieveDataDic[AchieveType::成就等级奖励];
+  const int tickets = Game().playerData->GetItemNum("5");
+  int promised = 0;
+  Game().achievePanel->OpenAchieve(true);
+  for (const int level : book->lv2Info.Keys()) {
+    promised += book->GetReqAndRwd(level).itemNum;
+    driver.Tap("achiveLvItem");
+  }
+  EXPECT_EQ(Game().playerData->GetItemNum("5"), tickets + promised);
+  EXPECT_TRUE(driver.TryFind("allDone"));
+}
+
+TEST_F(ShellTest, EveryTaskHasItsTextsAndComesAfterItsPreTasks) {
+  List<std::string> earlier;
+  for (const auto& [id, task] : TaskMgr::Instance()->id2taskDict) {
+    SCOPED_TRACE(id);
+    EXPECT_THAT(task->GetTitle(), testing::Not(testing::HasSubstr("task_")));
+    EXPECT_FALSE(task->config.conditions.Empty());
+    for (const std::string& preTask : task->preTaskIDs) EXPECT_TRUE(earlier.Contains(preTask));
+    for (const TaskReward& reward : task->config.rewards) EXPECT_TRUE(Game().data->id2ItemDataDic[reward.itemID]->img);
+    earlier.Add(id);
+  }
+}
+
+TEST_F(ShellTest, ACountdownKeepsUpWithTheClock) {
+  const Ref<Text> text = Node::Create("countdown")->Add<Text>();
+  const Ref<TimeRemain> countdown = text->node->Add<TimeRemain>();
+  int endings = 0;
+  countdown->OnTimeOver = [&] { ++endings; };
+  countdown->SetRemain(GameTimeManager::NowTimeDateTime_Local() + TimeSpan::FromSeconds(65), "in @!");
+  EXPECT_EQ(text->text, "in 01m 05s!");
+  driver.Wait(6.1f);
+  EXPECT_EQ(text->text, "in 59s!");
+  driver.Wait(59);
+  EXPECT_EQ(text->text, DayTimeConfig::FinishedStr());
+  EXPECT_EQ(endings, 1);
+}
+
+}  // namespace
+}  // namespace quennet
