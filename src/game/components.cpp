@@ -19,6 +19,7 @@
 // Shops.
 
 // Collection.
+#include "game/collection/first_versions/point_rune_tree.h"
 
 // Shell.
 #include "game/shell/ads_popwin.h"
@@ -65,6 +66,7 @@ void RegisterGameComponents(ComponentTypes& types) {
   // Shops.
 
   // Collection.
+  types.Add<RuneTreeItemUi>("RuneTreeItemUi");
 
   // Shell.
   types.Add<AdsPopwin>("AdsPopwin");
