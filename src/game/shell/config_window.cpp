@@ -6,6 +6,7 @@
 #include "engine/skeleton/skeleton.h"
 #include "game/battle/card_views.h"
 #include "game/battle/card_widgets.h"
+#include "game/battle/config_pair_types.h"
 #include "game/battle/damage_performance.h"
 #include "game/battle/fight_drops.h"
 #include "game/battle/pair_info_item_ui.h"
@@ -37,9 +38,6 @@ struct Tab {
 constexpr std::array kTabs = {Tab{ConfigType::skill, "content/upBar/item_skill", "content/bg/conten_skill"},
                               Tab{ConfigType::deck, "content/upBar/item_deck", "content/bg/content_deck"},
                               Tab{ConfigType::setting, "content/upBar/item_setting", "content/bg/SettingPanel"}};
-
-constexpr std::array configPairTypeList = {PairsType::单打,   PairsType::同属性牌, PairsType::同武器牌, PairsType::幻影重击,
-                                           PairsType::四重揍, PairsType::大四重揍, PairsType::狼牙锤击};
 
 /// The town is map 0; the maps up to this one are the prologue, which cannot be given up.
 constexpr int kLastPrologueMap = 4;
@@ -103,8 +101,8 @@ void ConfigWindow::SetConfig(ConfigType configType) {
 void ConfigWindow::Config_SetSkill() {
   constexpr float kListMargin = 1;
   const bool hasMace = (Number(game.run->exPairFlags) & Number(ExPairType::狼牙锤击)) != 0;
-  const List<PairsType> types = List<PairsType>(configPairTypeList.begin(), configPairTypeList.end())
-                                    .Where([hasMace](PairsType type) { return hasMace || type != PairsType::狼牙锤击; });
+  const List<PairsType> types =
+      configPairTypeList.Where([hasMace](PairsType type) { return hasMace || type != PairsType::狼牙锤击; });
   const Ref<Node> list = config_skill_ctn->Find("bg");
   float total = 0;
   FillList(list, types.Count(), [&](Ref<Node> row, int index) { total += PairInfoItemUI(row).SetInfo(types[index]); });
