@@ -4,10 +4,10 @@
 #include <string>
 
 #include "game/core/topic.h"
+#include "game/runes/rune_types.h"
+#include "game/shops/shop_rune_item_ui.h"
 
 namespace quennet {
-
-enum class RuneRare;
 
 /// How a rarity looks.
 struct Rare2ShopData {
@@ -21,6 +21,26 @@ struct Rare2ShopData {
 class RuneShopPanel : public Topic {
  public:
   using Topic::Topic;
+
+  void InitShop();
+  void DestroyShop();
+  /// The keeper, the hero and the purse appear, and then, unless the stock is fixed, the refresh button.
+  void Greet(bool fixedStock, Action onReady);
+  void ShowOffers(bool justRolled);
+  /// The purse, the price of a refresh, and the shades over what the purse cannot pay.
+  void RefreshPrices();
+
+  void RefuseForMoney(int slot);
+  void RefuseForRoom(int slot, bool isArti);
+  void RefuseRefresh();
+  /// The rune has joined the run already.
+  void ShowPurchase(int slot, const Rune& rune, int price);
+  void ShowRefresh(int charge);
+  /// The rune's slot in the shop's copy of the bar, or none.
+  Ref<Node> BarSlotOf(const RunePtr& rune) const;
+  /// The icon vanishes and a coin flies to the purse; `onPaid` runs even if the shop has closed by then.
+  void ShowSale(Ref<Node> barSlot, Action onPaid);
+  void ShowIncome(int amount);
 
   /// Writes the texts of the unsold offers again, if the shop is open.
   void Shop_LocalizationRefresh();
@@ -37,6 +57,23 @@ class RuneShopPanel : public Topic {
   Ref<Node> root_shop;
   Ref<Text> shop_tmp_money;
   Ref<Button> btn_refreshShop;
+  Ref<Skeleton> shop_spine_boss;
+  /// A bought rune is on its way to the bar.
+  bool shop_buyAning = false;
+
+ private:
+  void OnClickExit();
+  void OnClickShopBoss();
+  void ShowShopBubble(const std::string& str);
+  void QueueKeeperIdle();
+  void ShowOffer(int slot, bool doAni);
+  void RevealRareOffers();
+  void FadeOffersIn();
+  void ShopRuneGetVfx(const ShopRuneItemUI& fromTarget, bool isArti);
+  void ShowTalismanHint(const Rune& rune);
+
+  Ref<Node> shop_root_bubble;
+  List<ShopRuneItemUI> shopRuneItemUIList;
 };
 
 }  // namespace quennet

@@ -1,0 +1,341 @@
+#include "game/shops/rune_shop_panel.h"
+
+#include "base/numbers.h"
+#include "engine/scene/properties.h"
+#include "engine/skeleton/skeleton.h"
+#include "engine/text/text.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout.h"
+#include "framework/tween/do_tween_config.h"
+#include "game/battle/effects.h"
+#include "game/battle/floating_texts.h"
+#include "game/core/actor_assets.h"
+#include "game/core/game_main.h"
+#include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
+#include "game/core/screen_fit.h"
+#include "game/core/sound.h"
+#include "game/core/ui_helpers.h"
+#include "game/runes/rune.h"
+#include "game/runes/rune_bar.h"
+#include "game/runes/rune_views.h"
+#include "game/shops/rune_shop.h"
+#include "game/shops/shop_helpers.h"
+
+namespace quennet {
+
+using namespace DoTweenConfig;
+
+namespace {
+
+constexpr float kOfferWidth = 11.5f;
+constexpr float kOfferStaggerSeconds = 0.1f;
+constexpr float kFlightSeconds = 0.5f;
+constexpr float kRevealDim = 0.7f;
+constexpr float kRevealSeconds = 3;
+constexpr float kScreenMargin = 0.25f;
+
+const char* BarRow(bool isArti) { return isArti ? "playerRune/runes" : "playerRune/tali"; }
+
+/// An accessory's icon sits on the part of its slot that can be dragged.
+Ref<Node> IconOf(Ref<Node> barSlot) {
+  const Ref<Node> body = barSlot->TryFind("bg");
+  return (body ? body : barSlot)->Find("icon");
+}
+
+}  // namespace
+
+void RuneShopPanel::InitShop() {
+  root_shop = MakeShopPanel(game, "UI/Panel/Shop");
+  shop_tmp_money = root_shop->Get<Text>("Money/tmp");
+  shop_spine_boss = root_shop->Get<Skeleton>("bg/bg_shop/bg_star/boss");
+  shop_root_bubble = shop_spine_boss->node->Find("bubble");
+  shop_buyAning = false;
+
+  shopRuneItemUIList.Clear();
+  for (const Ref<Node>& slot : root_shop->Find("shopRune/Runes")->Children()) {
+    OnClick(slot, "btn_buy",
+            [this, index = slot->SiblingIndex()] { game.runeShop->OnClickShopRuneItemBuyButton(index); });
+    shopRuneItemUIList.Add(ShopRuneItemUI(slot));
+  }
+  btn_refreshShop = OnClick(root_shop, "downBtnCtn/Btn_RefreshShop", [this] { game.runeShop->OnClickRefreshButton(); });
+  OnClick(root_shop, "downBtnCtn/Btn_ExitShop", [this] { OnClickExit(); });
+  OnClick(root_shop, "RuneEditMask", [this] { game.runeBar->OpenRuneEditMode(false); });
+  OnClick(root_shop, "bg/bg_shop/bg_star/mul", [this] { shop_spine_boss->PlayThenLoop("Idle-3", "Idle-1"); });
+  OnClick(root_shop, "bg/bg_shop/bg_star/clickArea", [this] { OnClickShopBoss(); });
+  _refreshRootShopFit(game.screenFit->CappedScale());
+}
+
+void RuneShopPanel::DestroyShop() {
+  DestroyNow(root_shop);
+  shopRuneItemUIList.Clear();
+}
+
+void RuneShopPanel::_refreshRootShopFit(float screenScale2) {
+  const float screenScale = game.screenFit->ScreenScale();
+  for (const ShopRuneItemUI& view : shopRuneItemUIList) {
+    view.transform->sizeDelta.x = kOfferWidth * std::max(screenScale, 1.f);
+    view.transform->SetScale(std::min(screenScale, 1.f));
+  }
+  for (const char* path : {"downBtnCtn", "playerRune/runes", "playerRune/tali", "Money"}) {
+    root_shop->Find(path)->SetScale(screenScale2);
+  }
+  root_shop->Find("Money")->anchoredPosition = Vec2(0.5f, -1) * screenScale2;
+  root_shop->Find("taliHint/spine")->SetScale(1.2f * screenScale);
+}
+
+void RuneShopPanel::OnClickExit() {
+  if (game.runeShop->holdShopBuy) return;
+  SetClickable(root_shop, false);
+  PlaySfx("event:/sfx/stage/store/zone_leaveStore");
+  PressBounce(root_shop->Find("downBtnCtn/Btn_ExitShop")->Child(0), [this] { game.runeShop->OpenShop(false); });
+}
+
+void RuneShopPanel::OnClickShopBoss() { shop_spine_boss->PlayThenLoop("Tap_1", "Idle_1"); }
+
+/// The keeper has the words ready, but keeps them to himself.
+void RuneShopPanel::ShowShopBubble(const std::string& str) {
+  SetText(shop_root_bubble, "tmp", str);
+  shop_root_bubble->SetActive(false);
+}
+
+void RuneShopPanel::QueueKeeperIdle() {
+  shop_spine_boss->Queue(PickGesture("Idle-2", "Idle-3"));
+  shop_spine_boss->Queue("Idle-1", true);
+}
+
+void RuneShopPanel::Greet(bool fixedStock, Action onReady) {
+  RefreshPrices();
+  shop_spine_boss->color = kBlack;
+  DoGraphicColor(shop_spine_boss, kBlack, kWhite);
+  DoGraphicAlpha(root_shop->Get<Graphic>("bg/bg_shop/bg_ground/chara"), 0, 1);
+  ShowShopBubble(Tr("shop_sayHello"));
+
+  btn_refreshShop->node->SetActive(!fixedStock);
+  btn_refreshShop->interactable = false;
+  DoShow(btn_refreshShop->node, 0, 1, kTime, kEaseOut, [button = btn_refreshShop, onReady = std::move(onReady)] {
+    if (!button) return;
+    button->interactable = true;
+    Invoke(onReady);
+  });
+}
+
+void RuneShopPanel::RefreshPrices() {
+  if (!root_shop) return;
+  const RuneShop& shop = *game.runeShop;
+  const int money = game.run->dungeonMoney;
+  shop_tmp_money->text = std::to_string(money);
+  SetText(btn_refreshShop->node, "tmp", PriceText(shop.RefreshPrice()));
+  Show(btn_refreshShop->node, "moneyBlock", money < shop.RefreshPrice());
+  for (int slot = 0; slot < RuneShop::kSlots; ++slot) {
+    shopRuneItemUIList[slot].moneyBlock->SetActive(money < shop.nowSellingRunePrice[slot]);
+  }
+}
+
+void RuneShopPanel::ShowOffer(int slot, bool doAni) {
+  const RuneShop& shop = *game.runeShop;
+  shopRuneItemUIList[slot].SetInfo(*shop.nowSellingRuneData[slot], shop.nowSellingRunePrice[slot], doAni);
+}
+
+void RuneShopPanel::ShowOffers(bool justRolled) {
+  shop_spine_boss->PlayThenLoop(PickGesture("Idle-2", "Idle-3"), "Idle-1");
+  const RuneShop& shop = *game.runeShop;
+  for (int slot = 0; slot < RuneShop::kSlots; ++slot) {
+    if (shop.HasOffer(slot)) {
+      ShowOffer(slot, justRolled);
+    } else {
+      shopRuneItemUIList[slot].SetSellout();
+    }
+  }
+  RefreshPrices();
+
+  const auto isRare = [](const RunePtr& rune) { return rune && HasRareReveal(rune->Data().rare); };
+  if (justRolled && shop.nowSellingRuneData.Any(isRare)) {
+    RevealRareOffers();
+  } else {
+    FadeOffersIn();
+  }
+}
+
+void RuneShopPanel::RevealRareOffers() {
+  const RuneShop& shop = *game.runeShop;
+  for (int slot = 0; slot < RuneShop::kSlots; ++slot) {
+    shopRuneItemUIList[slot].canvasGroup->alpha = 1;
+    if (!shop.HasOffer(slot)) continue;
+    const RuneRare rare = shop.nowSellingRuneData[slot]->Data().rare;
+    if (!HasRareReveal(rare)) shopRuneItemUIList[slot].RevealLate(rare);
+  }
+  if (shop.Offers(RuneRare::稀有)) PlaySfx("event:/sfx/sfx_ui_store_refreshSilver");
+  if (shop.Offers(RuneRare::传说) || shop.Offers(RuneRare::神话)) PlaySfx("event:/sfx/sfx_ui_store_refreshGold");
+
+  const Ref<Graphic> mask = Show(root_shop, "aniMask")->Get<Graphic>();
+  const Tween dimming = DoGraphicAlpha(mask, 0, kRevealDim, kTime, kEaseOut, [mask] {
+    if (mask) mask->node->SetActive(false);
+  });
+  DoGraphicAlpha(DoDelay(dimming, kRevealSeconds - kTime), kRevealDim, 0);
+}
+
+void RuneShopPanel::FadeOffersIn() {
+  for (int slot = 0; slot < RuneShop::kSlots; ++slot) {
+    if (!game.runeShop->HasOffer(slot)) continue;
+    const Ref<CanvasGroup> group = shopRuneItemUIList[slot].canvasGroup;
+    group->alpha = 0;
+    DoCanvasAlpha(DoDelay(group->node, static_cast<float>(slot) * kOfferStaggerSeconds), 0, 1);
+  }
+  btn_refreshShop->interactable = false;
+  DoDelay(root_shop, RuneShop::kSlots * kOfferStaggerSeconds, [button = btn_refreshShop] {
+    if (button) button->interactable = true;
+  });
+}
+
+void RuneShopPanel::Shop_LocalizationRefresh() {
+  if (!root_shop) return;
+  for (int slot = 0; slot < RuneShop::kSlots; ++slot) {
+    if (game.runeShop->HasOffer(slot)) ShowOffer(slot, false);
+  }
+  RefreshPrices();
+}
+
+void RuneShopPanel::RefuseForMoney(int slot) {
+  const ShopRuneItemUI& view = shopRuneItemUIList[slot];
+  Shake(root_shop->Find("Money"));
+  ShakeButton(view.btn_buy);
+  Shake(view.icon->node);
+  Refuse(game, view.btn_buy->node);
+}
+
+void RuneShopPanel::RefuseForRoom(int slot, bool isArti) {
+  for (const Ref<Node>& barSlot : root_shop->Find(BarRow(isArti))->Children()) Shake(IconOf(barSlot));
+  Shake(shopRuneItemUIList[slot].icon->node);
+  Refuse(game, shopRuneItemUIList[slot].btn_buy->node, "shop_maxRune");
+}
+
+void RuneShopPanel::RefuseRefresh() {
+  ShakeButton(btn_refreshShop);
+  Shake(root_shop->Find("Money"));
+  Refuse(game, btn_refreshShop->node->Find("tmp"));
+}
+
+void RuneShopPanel::ShowRefresh(int charge) {
+  PressBounce(btn_refreshShop->node);
+  if (charge > 0) ShowPayment(game, shop_tmp_money->node, charge);
+}
+
+void RuneShopPanel::ShowPurchase(int slot, const Rune& rune, int price) {
+  const ShopRuneItemUI& view = shopRuneItemUIList[slot];
+  PlaySfx(game.sound->sfx_ui_click_purchase);
+  game.effects->MakeNormalVfx(view.transform->Position(), game.effects->vfx_runeBuy);
+  MakeShopMoneyFontVfx(shop_tmp_money->node->Position() + Vec3(0.5f, -0.5f, 0), Format("-{0}", price), kRed);
+
+  const bool isArti = rune.Data().equipType == Korund::RuneType::Artifact;
+  ShopRuneGetVfx(view, isArti);
+  shop_spine_boss->Play("Buy");
+  QueueKeeperIdle();
+  if (!isArti) ShowTalismanHint(rune);
+  RefreshPrices();
+}
+
+void RuneShopPanel::ShopRuneGetVfx(const ShopRuneItemUI& fromTarget, bool isArti) {
+  const Ref<Node> row = root_shop->Find(BarRow(isArti));
+  RebuildLayout(row);
+  const int held = (isArti ? game.run->nowRuneList : game.run->nowRuneList_Tali).Count();
+  const Ref<Image> target = IconOf(row->Child(std::clamp(held, 1, row->ChildCount()) - 1))->Get<Image>();
+  target->SetEnabled(false);
+  fromTarget.btn_buy->node->SetActive(false);
+  fromTarget.icon->node->SetActive(false);
+  shop_buyAning = true;
+
+  const Ref<Node> flyer = Instantiate(LoadResource("Vfx/vfx_tempIconImg"), game.roots->vfx_pool);
+  const Ref<Node> picture = SetSprite(flyer, "img", fromTarget.icon->sprite)->node;
+  const Vec3 from = fromTarget.icon->node->Position();
+  flyer->SetPosition(from);
+  picture->sizeDelta = fromTarget.icon->node->Size();
+  DoSizeDelta(picture, picture->sizeDelta, target->node->Size(), kFlightSeconds, EaseType::Linear);
+  DoMoveWorld(flyer, from, target->node->Position(), kFlightSeconds, EaseType::AccelerateStrongly, [=, this] {
+    Destroy(flyer);
+    if (!target) return;
+    target->SetEnabled(true);
+    fromTarget.SetSellout();
+    DoDelay(game.node, kTime, [this] { shop_buyAning = false; });
+  });
+}
+
+void RuneShopPanel::ShowTalismanHint(const Rune& rune) {
+  const Ref<Node> banner = Show(root_shop, "taliHint")->Find("spine");
+  banner->Get<Skeleton>()->Play("Play1")->onComplete.Set([banner] { banner->Parent()->SetActive(false); });
+  SetText(banner, "tmp_title", Tr(rune.Data().title));
+  SetText(banner, "tmp_desc", "");
+  SetText(banner, "tmp_desc2", rune.Desc());
+  for (const Ref<BoneFollower>& follower : banner->AllInTree<BoneFollower>()) follower->Initialize();
+  PlaySfx("event:/sfx/sfx_runeEquip");
+}
+
+Ref<Node> RuneShopPanel::BarSlotOf(const RunePtr& rune) const {
+  const bool isArti = game.run->nowRuneList.Contains(rune);
+  const int index = (isArti ? game.run->nowRuneList : game.run->nowRuneList_Tali).IndexOf(rune);
+  const Ref<Node> row = root_shop->Find(BarRow(isArti));
+  return index >= 0 && index < row->ChildCount() ? row->Child(index) : nullptr;
+}
+
+void RuneShopPanel::ShowSale(Ref<Node> barSlot, Action onPaid) {
+  const Ref<Node> icon = IconOf(barSlot);
+  const Action finish = [icon, onPaid = std::move(onPaid)] {
+    if (icon) icon->SetScale(1);
+    onPaid();
+  };
+  const Vec2 from = barSlot->Position();
+  const Vec2 purse = shop_tmp_money->node->Position();
+  const Vec2 swollen(1.5f);
+  const Tween swelling = DoScale(icon, {1, 1}, swollen, 0.15f, EaseType::Linear, [=, this] {
+    game.effects->MakeNormalVfx(from, game.effects->vfx_runeSell);
+    game.effects->MakeTempFlyMoney(from, purse, finish);
+  });
+  DoScale(swelling, swollen, {0, 0}, kTime, EaseType::Linear);
+}
+
+void RuneShopPanel::ShowIncome(int amount) {
+  if (!root_shop) return;
+  DoJump(shop_tmp_money->node, 1, 2);
+  MakeShopMoneyFontVfx(shop_tmp_money->node->Position() - Vec3(0.1f, 0, 0), Format("+{0}", amount), kMoneyColor);
+}
+
+void RuneShopPanel::MakeShopMoneyFontVfx(Vec3 fromPos, const std::string& str, Color color) {
+  const Ref<Text> label = game.floatingTexts->MakeTempFont(fromPos, str);
+  label->color = color;
+  const Tween rise = DoMoveWorld(label->node, fromPos, fromPos + Vec3(0, 0.5f, 0), 1, kEaseOut,
+                                 [node = label->node] { Destroy(node); });
+  DoGraphicAlpha(rise, 1, 0, 1);
+}
+
+void RuneShopPanel::SetInsideScreen(Ref<Node> rect) const {
+  const Ref<Node> screen = game.roots->uiRoot;
+  const float half = screen->Size().x / 2;
+  const float halfWidth = rect->Size().x / 2;
+  Vec3 position = screen->InverseTransformPoint(rect->Position());
+  if (position.x + halfWidth > half) {
+    position.x = half - kScreenMargin - halfWidth;
+  } else if (position.x - halfWidth < -half) {
+    position.x = -half + kScreenMargin + halfWidth;
+  }
+  rect->SetPosition(screen->TransformPoint(position));
+}
+
+Rare2ShopData RuneShopPanel::GetShopColorData(RuneRare rare) const {
+  constexpr std::array kFamilies{"orange", "purple", "blue", "green", "grey"};
+  const int rank = Number(rare) - Number(RuneRare::神话);
+  if (rank < 0 || rank >= std::ssize(kFamilies)) return GetShopColorData(RuneRare::神话);
+
+  const std::string family = kFamilies.at(rank);
+  return {.rare = Number(rare),
+          .color_name = ParseColor(family + ".light"),
+          .color_rare = kWhite,
+          .color_rare_outLine = ParseColor("ink"),
+          .color_rare_bg = ParseColor(family),
+          .color_iconBg = ParseColor(family + ".shade"),
+          .vfx = Format("C_{0}", rank + 1),
+          .bg = RarityFrame(rare)};
+}
+
+}  // namespace quennet

@@ -1,0 +1,41 @@
+// What the four shops and the card select do alike.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/fwd.h"
+
+namespace quennet {
+
+class GameMain;
+
+/// An instance of that template among the pop-up panels, in the current language.
+Ref<Node> MakeShopPanel(GameMain& game, std::string_view templatePath);
+/// An unclickable panel still stops taps.
+void SetClickable(Ref<Node> panel, bool clickable);
+/// The id of the shop being visited as a number, or 0: the sub-stage of the statistics.
+int ShopSubStage(const GameMain& game);
+/// Puts the whole deck back on the draw pile.
+void ResetDrawPile(GameMain& game);
+/// Runs the key events of the tile that opened the shop, if one did, clears its event and forgets it.
+void ConsumeShopTile(GameMain& game);
+
+/// The number with the coin after it.
+std::string PriceText(int price);
+/// The price rises in red from beside `purse`.
+void ShowPayment(GameMain& game, Ref<Node> purse, int price);
+/// A red hint above the node.
+void ShowHintAbove(GameMain& game, Ref<Node> node, const std::string& text);
+/// The hint of that key and the sound of a refusal.
+void Refuse(GameMain& game, Ref<Node> node, std::string_view hintKey = "shop_moneyNeed");
+void Shake(Ref<Node> node, Action onEnd = {});
+/// The button ignores taps while it shakes.
+void ShakeButton(Ref<Button> button);
+/// Shrinks the node to nothing and deactivates it.
+void ShrinkAway(Ref<Node> node);
+
+/// Picks one of a keeper's two gestures; the first is a little rarer.
+const char* PickGesture(const char* first, const char* second);
+
+}  // namespace quennet
