@@ -1,0 +1,92 @@
+#include "engine/services/time.h"
+#include "game/battle/card_break.h"
+#include "game/battle/fight_drops.h"
+#include "game/battle/in_fight.h"
+#include "game/battle/rune_effects.h"
+#include "game/data/card_types.h"
+#include "game/runes/rune.h"
+
+namespace quennet {
+namespace {
+
+using BattleEffects = InFight;
+
+TEST_F(BattleEffects, OverlappingPausesReturnToTheSetSpeed) {
+  const RunePtr doomed = AddAccessory(3);
+  const List<int> cards = AddCards("Rj Rf");
+  Start();
+  game.timeSpeed = 2;
+  int breaks = 0;
+  game.runeEffects->RuneBreakVFX(doomed);
+  driver.Wait(0.3f);
+  game.cardBreak->CardBreakVfx(cards[0], [&](Vec2) { ++breaks; });
+  game.cardBreak->CardBreakVfx(cards[0]);
+  game.cardBreak->CardBreakVfx(cards[1]);
+  game.runeEffects->RuneGetVfx(std::make_shared<Rune>(5, RuneType::通用饰品));
+  driver.Wait(2);
+  EXPECT_EQ(Time::Get().timeScale, 0);
+  driver.Wait(2);
+  EXPECT_EQ(Time::Get().timeScale, 2);
+  EXPECT_EQ(breaks, 2);
+  EXPECT_FALSE(run.card_all.Contains(cards[0]) || run.card_all.Contains(cards[1]));
+  EXPECT_TRUE(run.GetPlayerRuneWithId(5) && !run.GetPlayerRuneWithId(3));
+  EXPECT_FALSE(driver.TryFind("Perform"));
+}
+
+TEST_F(BattleEffects, ADigEndsWithARefillWhicheverSequenceShowsIt) {
+  Start();
+  for (const bool duringQuickBreak : {false, true}) {
+    const List<int> cards = AddCards("Rj Rf Rs Ry Mj Gs");
+    for (int i = 4; i >= 0; --i) game.hand->AddPreDraw(cards[i]);
+    game.cardBreak->CardBreakInhand(run.card_inHand.Last());
+    if (duringQuickBreak) game.cardBreak->CardBreakVfx(cards[5]);
+    bool ended = false;
+    game.hand->DrawCardItemsUntilColor(CardElementType::紫, [&] { ended = true; });
+    driver.WaitUntil("the dig to end", [&] { return ended; });
+    WaitForTurn(driver);
+    EXPECT_TRUE(run.card_inHand.Contains(cards[4]));
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(run.card_all.Contains(cards[i]));
+    ExpectOnlyTheHandIsShown();
+  }
+}
+
+TEST_F(BattleEffects, MakeTheChangeThatTheyShowWithOrWithoutASlot) {
+  Start();
+  RuneEffects& effects = *game.runeEffects;
+  for (const RunePtr& rune : {AddAccessory(3), std::make_shared<Rune>(3, RuneType::通用饰品)}) {
+    RuneState& state = rune->runeState;
+    effects.MakeRuneAni_upExVal(rune, 4, 1.5f, 2);
+    effects.MakeRuneAni_upExVal(rune, 0, 0.04f, 0.5f);
+    EXPECT_EQ(std::tuple(state.ex_dmg, state.ex_combo, state.ex_comboMul), std::tuple(4, 1.5f, 0.5f));
+
+    EXPECT_FALSE(effects.MakeRuneAni_refreshDisableTurn(rune, true));
+    state.enableTurnAll = state.disableTurnAll = 2;
+    for (const bool due : {false, true}) {
+      EXPECT_FALSE(effects.MakeRuneAni_refreshEnableTurn(rune, false));
+      EXPECT_EQ(effects.MakeRuneAni_refreshEnableTurn(rune, true), due);
+      EXPECT_EQ(effects.MakeRuneAni_refreshDisableTurn(rune, true), due);
+    }
+    EXPECT_EQ(std::pair(state.enableTurn, state.disableTurn), std::pair(2, 0));
+    effects.MakeRuneGetMoneyVfx(rune, 25);
+  }
+  driver.Wait(2);
+  EXPECT_EQ(run.dungeonMoney, 50);
+  EXPECT_EQ(game.drops->dropItemList.Count(), 6);
+}
+
+TEST_F(BattleEffects, RuneLocksLastAsLongAsTheirType) {
+  const RunePtr forTurn = AddAccessory(3);
+  const RunePtr forFight = AddAccessory(5);
+  Start();
+  game.locks->AddRuneLock(forTurn, RuneLockType::turn);
+  game.locks->AddRuneLock(forFight, RuneLockType::stage);
+  Play({run.card_inHand[0]});
+  EXPECT_TRUE(!forTurn->Locked() && forFight->Locked());
+  run.enemyHp = 1;
+  Play({run.card_inHand[0]});
+  CollectDrops(driver);
+  EXPECT_FALSE(forFight->Locked());
+}
+
+}  // namespace
+}  // namespace quennet

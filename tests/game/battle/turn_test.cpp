@@ -1,0 +1,206 @@
+#include "engine/text/text.h"
+#include "engine/ui/controls.h"
+#include "game/battle/card_views.h"
+#include "game/battle/enemy_hit.h"
+#include "game/battle/fight_drops.h"
+#include "game/battle/hero_hp.h"
+#include "game/battle/in_fight.h"
+#include "game/battle/mid_bar.h"
+#include "game/battle/replay.h"
+#include "game/battle/summary.h"
+#include "game/core/run_save.h"
+#include "game/data/card_types.h"
+#include "game/map/map_config.h"
+#include "game/map/map_flow.h"
+#include "game/map/map_keys.h"
+#include "game/runes/rune_ids.h"
+
+namespace quennet {
+namespace {
+
+using Turn = InFight;
+
+TEST_F(Turn, TheHandRefusesCardsUntilItIsRefilled) {
+  Start();
+  for (const auto act : {ChangeCards, PlayCards}) {
+    const int kept = run.card_inHand.Last();
+    act(driver, {run.card_inHand[0]});
+    const int changes = run.changeCardNum;
+    while (game.hand->drawingCard) {
+      driver.TapAt(driver.ReachablePoint(game.cardViews->ViewOf(kept).transform).value_or(Vec2(0)));
+      if (!game.hand->drawingCard) break;
+      ASSERT_FALSE(run.card_played.Contains(kept));
+      game.midBar->btn_changeCard->onClick.Invoke();
+    }
+    EXPECT_EQ(run.changeCardNum, changes);
+    WaitForTurn(driver);
+    TapCards(driver, List<int>(run.card_played));
+  }
+  EXPECT_EQ(run.total_played_stage, 1);
+}
+
+TEST_F(Turn, SelectionAndChangesHaveTheirLimits) {
+  Start();
+  for (const int id : run.card_inHand) game.hand->SelectHandCard(id);
+  const List<int> selection = run.card_played;
+  EXPECT_EQ(selection.Count(), run.PreUseCardMax());
+
+  run.changeCardNum = 0;
+  driver.Wait(0.5f);
+  driver.Tap("btn_changeCard");
+  driver.Wait(1);
+  EXPECT_EQ(run.card_played, selection);
+}
+
+TEST_F(Turn, AnEmptyPileIsRebuiltAndHeldCardsComeAgainAsCopies) {
+  run.card_all = AddCards("Rj Bf Ms");
+  Start();
+  const int red = run.card_all[0];
+  EXPECT_EQ(run.card_inHand.Count(), run.HandCardsNum());
+  EXPECT_TRUE(run.card_inHand.Contains(red) && run.card_inHand.Contains(red + 1000));
+  EXPECT_EQ(run.card_inHand[0] % 1000, run.card_all[2]);
+  EXPECT_EQ(run.card_inHand.Last() % 1000, red);
+
+  game.locks->AddCardLock(red + 1000);
+  EXPECT_TRUE(game.locks->IsCardLock(red + 1000));
+  EXPECT_FALSE(game.locks->IsCardLock(red));
+}
+
+TEST_F(Turn, TheSameSeedAndTapsGiveTheSameFight) {
+  const auto fight = [this] {
+    run.oriSeed = 77;
+    run.seedOffset = 0;
+    run.charaHp = run.CharaHpMax();
+    Start({.hp = 400, .attack = 3, .enemyRunes = {13, 33}});
+    std::vector<std::pair<std::vector<int>, double>> turns;
+    for (; WaitForTurn(driver); TakeTurn(driver)) turns.emplace_back(run.card_inHand.Items(), run.enemyHp);
+    CollectDrops(driver);
+    return turns;
+  };
+  const auto first = fight();
+  EXPECT_GT(first.size(), 2);
+  EXPECT_EQ(fight(), first);
+}
+
+TEST_F(Turn, AnEnemyForbidsThePairThatWasJustPlayed) {
+  const List<int> cards = AddCards("Rj Rf");
+  game.locks->card_showBack = {cards[0]};
+  Start({.enemyRunes = {static_cast<int>(EnemySkill::FickleMask)}}, cards);
+  EXPECT_TRUE(game.locks->card_showBack.Empty());
+  Play(cards);
+  EXPECT_EQ(game.locks->lockPairTypeList, List{PairsType::同属性牌});
+}
+
+TEST_F(Turn, ARunePlaysForThePlayerWithoutAnAnswer) {
+  AddAccessory(static_cast<int>(Accessory::Tripwire));
+  run.charaHp = 10;
+  Start({.attack = 5});
+  EXPECT_EQ(run.total_played_stage, 1);
+  EXPECT_EQ(game.hand->lastShowingPair.cards.Count(), 2);
+  EXPECT_EQ(run.charaHp, 10);
+  ExpectOnlyTheHandIsShown();
+}
+
+TEST_F(Turn, ASummonedCardJoinsOnePlay) {
+  const List<int> card = AddCards("Rj");
+  Start({}, card);
+  PlayCards(driver, card);
+  driver.WaitUntil("the play", [&] { return run.total_played_stage == 1; });
+  game.hand->SummonCardOnPlayed(CardElementType::红, CardWeaponType::方方);
+  WaitForTurn(driver);
+  EXPECT_EQ(game.hand->lastShowingPair.cards, (List{card[0], -100}));
+  EXPECT_FALSE(run.cardDic_now.Contains(-100));
+  ExpectOnlyTheHandIsShown();
+}
+
+TEST_F(Turn, AVictoryHealsPaysAndSaves) {
+  Start({.hp = 5, .drops = {"1#59", "3#10", "3#5", "key_gate"}});
+  run.charaHp = 50;
+  Play({run.card_inHand[0]});
+  EXPECT_EQ(game.drops->dropItemList.Count(), 4);
+  CollectDrops(driver);
+  EXPECT_EQ(run.dungeonMoney, 59);
+  EXPECT_EQ(run.charaHp, 65);
+  EXPECT_TRUE(game.mapKeys->dungeonKeyList.Contains("gate"));
+  EXPECT_FALSE(RunSave::GetSavedBattle().empty());
+}
+
+TEST_F(Turn, AnEnemyHeldAtOneHpSurvivesTheFinalBlow) {
+  Start({.hp = 1, .attack = 7});
+  run.lockEnemyHpToGt1 = true;
+  Play({run.card_inHand[0]});
+  EXPECT_EQ(run.enemyHp, 1);
+  EXPECT_EQ(run.charaHp, run.CharaHpMax() - 7);
+  EXPECT_TRUE(driver.CanTap("btn_config"));
+}
+
+TEST_F(Turn, TheHeroCannotDieOnATutorialMap) {
+  Start({.attack = 9999});
+  PlayCards(driver, {run.card_inHand[0]});
+  driver.WaitUntil("the rescue", [&] { return run.charaHp == 1; });
+  driver.Wait(1);
+  EXPECT_EQ(run.charaHp, run.CharaHpMax());
+}
+
+TEST_F(Turn, ADefeatInAChapterEndsTheRunWithItsExactBestHit) {
+  game.mapConfig->nowChapter = "1_1";
+  Start({.attack = 9999});
+  run.total_maxDamage = 123'456'789;
+  Play({run.card_inHand[0]});
+  AcceptDefeat(driver);
+  EXPECT_FALSE(game.hand->canClickOnCard);
+  driver.Wait(2);
+  EXPECT_EQ(game.summary->root_summary->Get<Text>("ctn/MaxDamage/tmp_fail")->text, "123,456,789");
+  LeaveSummary(driver);
+  EXPECT_TRUE(game.map->InTown());
+  EXPECT_TRUE(RunSave::GetSavedBattle().empty());
+}
+
+TEST_F(Turn, AnAdRevivesTheHeroOnce) {
+  game.mapConfig->nowChapter = "1_1";
+  Start({.attack = 9999});
+  Play({run.card_inHand[0]});
+  driver.Tap("ads_win/btn_ad");
+  driver.WaitUntil("the revival", [&] {
+    if (driver.CanTap("AdPlayer/btn_close")) driver.Tap("AdPlayer/btn_close");
+    return run.charaHp == run.CharaHpMax();
+  }, 90);
+  WaitForTurn(driver);
+  Play({run.card_inHand[0]});
+  EXPECT_TRUE(game.summary->root_summary);
+}
+
+TEST_F(Turn, HealingIsClampedAndMayBeRefused) {
+  run.charaHp = 3;
+  game.heroHp->AddHp(-5);
+  EXPECT_EQ(run.charaHp, 0);
+  game.heroHp->AddHp(std::numeric_limits<int>::max());
+  EXPECT_EQ(run.charaHp, run.CharaHpMax());
+  run.charaHp = 3;
+  game.locks->LockStatus = LockType::LockRecovery;
+  game.heroHp->AddHp(10);
+  EXPECT_EQ(run.charaHp, 3);
+}
+
+TEST_F(Turn, AReplayRunsItsStepsWithTheirSeeds) {
+  Start();
+  game.hand->SelectHandCard(run.card_inHand[0]);
+  Replay& replay = *game.replay;
+  replay.AddPlayBack(PlayBackType::换牌, 10);
+  replay.AddPlayBack(PlayBackType::获得道具, 20, {0, 25});
+  replay.AddPlayBack(PlayBackType::获得道具, 30, {1, 3});
+  replay.AddPlayBack(PlayBackType::获得道具, 40, {1, 5});
+  replay.AddPlayBack(PlayBackType::改变饰品顺序, 50, {1000});
+  replay.AddPlayBack(PlayBackType::失去道具, 60, {1, 5, 40});
+  replay.AddPlayBack(PlayBackType::离开结算, 70);
+  replay.playingBack = true;
+  const List<std::string> errors = driver.CollectErrors([&] { driver.WaitUntil("the end", [&] { return !replay.playingBack; }); });
+  EXPECT_EQ(errors.Count(), 1);
+  EXPECT_EQ(run.changeCardNum, run.ChangeCardNumMax() - 1);
+  EXPECT_EQ(run.dungeonMoney, 25);
+  EXPECT_TRUE(run.GetPlayerRuneWithId(3) && !run.GetPlayerRuneWithId(5));
+  EXPECT_EQ(run.seedOffset, 70);
+}
+
+}  // namespace
+}  // namespace quennet

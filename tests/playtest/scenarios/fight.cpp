@@ -1,0 +1,100 @@
+// Wins one fight and loses another, through change, play, drops and summary.
+#include "game/battle/damage_performance.h"
+#include "game/battle/hand.h"
+#include "game/battle/pair_rules.h"
+#include "game/core/game_main.h"
+#include "game/core/run_state.h"
+#include "game/map/map_config.h"
+#include "game/map/map_flow.h"
+#include "game/runes/rune.h"
+#include "playtest/fighting.h"
+#include "playtest/scenario.h"
+#include "playtest/start.h"
+
+namespace quennet {
+namespace {
+
+void ShootAfter(Driver& driver, DpState state, float seconds, std::string_view name) {
+  driver.WaitUntil(name, [state] { return Game().performance->dpState == state; });
+  driver.Wait(seconds);
+  driver.Shot(name);
+}
+
+/// One change and one play, with a picture of each of their steps.
+void ShowFirstTurn(Driver& driver) {
+  const RunState& run = *Game().run;
+  driver.WaitUntil("the deal", [&] { return run.card_inHand.Count() == 4; });
+  driver.Shot("deal");
+  WaitForTurn(driver);
+  driver.Wait(1);
+  driver.Shot("hand");
+
+  ChangeCards(driver, {run.card_inHand[0], run.card_inHand[1]});
+  WaitForTurn(driver);
+  Expect(run.changeCardNum == run.ChangeCardNumMax() - 1 && run.card_inHand.Count() == run.HandCardsNum(), "a change to refill the hand");
+
+  TapCards(driver, Game().pairRules->GetMaxPairs(run.card_inHand).cards);
+  driver.Wait(0.5f);
+  driver.Shot("selection");
+  driver.Tap("btn_playCard");
+  ShootAfter(driver, DpState::计算牌型, 0.35f, "pair");
+  ShootAfter(driver, DpState::触发卡牌, 0.4f, "cards");
+  ShootAfter(driver, DpState::触发饰品, 0.35f, "rune");
+  ShootAfter(driver, DpState::计分滚动, 0.55f, "score");
+  ShootAfter(driver, DpState::敌人受击, 0.35f, "wind-up");
+  for (const char* name : {"flight", "hit", "recoil"}) {
+    driver.Wait(0.36f);
+    driver.Shot(name);
+  }
+  ShootAfter(driver, DpState::敌人攻击, 0.4f, "answer");
+}
+
+void Win(Driver& driver) {
+  RunState& run = *Game().run;
+  for (const Accessory accessory : {Accessory::PaperFan, Accessory::PatientHourglass}) {
+    run.AddRune(std::make_shared<Rune>(static_cast<int>(accessory), RuneType::通用饰品), false);
+  }
+  Game().map->StartFightWithAni("2_4", 0);
+  ShowFirstTurn(driver);
+  Expect(FightToTheEnd(driver), "a victory");
+  driver.Wait(2);
+  driver.Shot("drops");
+
+  const int money = run.dungeonMoney;
+  CollectDrops(driver);
+  Expect(run.dungeonMoney > money, "the drops to pay");
+  driver.Shot("map");
+}
+
+/// By throwing single stones at a boss.
+void Lose(Driver& driver) {
+  const RunState& run = *Game().run;
+  Game().map->StartFightWithAni("3_3", 0);
+  while (WaitForTurn(driver)) {
+    driver.Shot("boss");
+    PlayCards(driver, {run.card_inHand[0]});
+  }
+  Expect(run.charaHp == 0, "a defeat");
+  AcceptDefeat(driver);
+  driver.Wait(1.5f);
+  driver.Shot("summary");
+  LeaveSummary(driver);
+  Expect(Game().map->InTown(), "to be back in town");
+}
+
+std::string Play(const ScenarioOptions& options) {
+  Driver driver(options.driver);
+  StartInTown(driver);
+  Game().map->TpMap(1);
+  driver.Wait(3);
+  // Outside a chapter, the hero could not die on this map.
+  Game().mapConfig->nowChapter = "1_1";
+  Win(driver);
+  Lose(driver);
+  return fmt::format("won one fight and lost another with {} taps", driver.taps);
+}
+
+const Scenario kFight("fight", "Wins one fight and loses another", Play);
+
+}  // namespace
+}  // namespace quennet
