@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "framework/tween/do_tween_config.h"
 #include "base/text.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/battle/locks.h"
 #include "game/battle/number_text.h"
 #include "game/core/game_main.h"
@@ -20,7 +20,6 @@
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/data/records.h"
-#include "game/map/map_flow.h"
 #include "game/runes/enemy_rune.h"
 #include "game/runes/rune.h"
 
@@ -40,6 +39,7 @@ Color Darker(Color color) { return {color.r - 0.5f, color.g - 0.5f, color.b - 0.
 
 EnemyView::EnemyView(GameMain& game) : Topic(game) {
   Bind(spine_enemy, "spine_enemy");
+  Bind(stage_blackMask, "stage_blackMask");
   Bind(slider_enemyHp, "slider_enemyHp");
   Bind(img_enemyHp, "img_enemyHp");
   Bind(img_enemyHpHot, "img_enemyHpHot");
@@ -85,8 +85,8 @@ void EnemyView::Dress() {
 Vec3 EnemyView::Chest() const { return spine_enemy->node->Find("chest")->Position(); }
 
 void EnemyView::Dim() {
-  game.map->stage_blackMask->SetActive(true);
-  DoAlpha(game.map->stage_blackMask->Get<SpriteRenderer>(), 0, kStageDarkness, kTime, EaseType::Decelerate);
+  stage_blackMask->SetActive(true);
+  DoAlpha(stage_blackMask->Get<SpriteRenderer>(), 0, kStageDarkness, kTime, EaseType::Decelerate);
   DoGraphicAlpha(img_enemyHpMask, 0, kBarDarkness);
   DoGraphicColor(txt_enemyHp, enemyBarColor_txt, Darker(enemyBarColor_txt));
   DoSpineColor(spine_enemy, kWhite, kGrey);
@@ -99,7 +99,7 @@ void EnemyView::BrightenEnemy() {
 }
 
 void EnemyView::BrightenStage(Action onEnd) {
-  const Ref<Node> mask = game.map->stage_blackMask;
+  const Ref<Node> mask = stage_blackMask;
   DoAlpha(mask->Get<SpriteRenderer>(), kStageDarkness, 0, kTime, kEaseOut, [mask, onEnd = std::move(onEnd)] {
     mask->SetActive(false);
     Invoke(onEnd);
@@ -108,7 +108,9 @@ void EnemyView::BrightenStage(Action onEnd) {
 
 void EnemyView::EnemyPlayHitAni() { spine_enemy->PlayThenLoop("Hurt-1", "Idle-1"); }
 
-float EnemyView::HpShare(double hp) const { return game.run->enemyHpMax > 0 ? static_cast<float>(hp / game.run->enemyHpMax) : 0; }
+float EnemyView::HpShare(double hp) const {
+  return game.run->enemyHpMax > 0 ? static_cast<float>(hp / game.run->enemyHpMax) : 0;
+}
 
 void EnemyView::RefreshEnemyHpBar() {
   txt_enemyHp->text = GetCuledNumStr(game.run->enemyHp, true);
@@ -127,15 +129,19 @@ void EnemyView::EnemyHpBarShakeAndFlash(double from, double to, float seconds, E
 
   blockEnemyHpShake = true;
   const auto show = [this](double hp) { txt_enemyHp->text = GetCuledNumStr(std::floor(hp + 0.5), true); };
-  DoUpdate(trail, [=](const DoTweenClip& clip) { show(from + (to - from) * clip.Progress()); }, seconds, [this, show, to] {
-    show(to);
-    blockEnemyHpShake = false;
-    countingEnemyHpShake = 1;
-  });
+  DoUpdate(
+      trail, [=](const DoTweenClip& clip) { show(from + (to - from) * clip.Progress()); }, seconds,
+      [this, show, to] {
+        show(to);
+        blockEnemyHpShake = false;
+        countingEnemyHpShake = 1;
+      });
 }
 
 void EnemyView::UpdateEnemyHpBar(float dt) {
-  if (blockEnemyHpShake || !slider_enemyHp->node->IsActiveInHierarchy() || game.run->enemyHp > game.run->enemyHpMax * kWeakShare) return;
+  if (blockEnemyHpShake || !slider_enemyHp->node->IsActiveInHierarchy() ||
+      game.run->enemyHp > game.run->enemyHpMax * kWeakShare)
+    return;
   countingEnemyHpShake -= dt;
   if (countingEnemyHpShake > 0) return;
   countingEnemyHpShake = 1;
@@ -148,7 +154,8 @@ void EnemyView::OpenEnemyDesc(bool open) {
   if (!open) return;
   DoCanvasAlpha(root_enemyDesc->Get<CanvasGroup>(), 0, 1);
   List<std::string> paragraphs;
-  for (const EnemyRunePtr& enemyRune : game.locks->enemyRuneList) paragraphs.Add(Tr(enemyRune->Data().title) + "\r\n" + enemyRune->Desc());
+  for (const EnemyRunePtr& enemyRune : game.locks->enemyRuneList)
+    paragraphs.Add(Tr(enemyRune->Data().title) + "\r\n" + enemyRune->Desc());
   tmp_enemyDesc->text = Join(paragraphs, "\r\n\r\n");
 }
 

@@ -45,7 +45,7 @@ class EnemyView : public Topic {
 
   Ref<Image> img_enemyHp, img_enemyHpHot, img_enemyHpMask;
   Ref<Text> txt_enemyHp, tmp_enemyDesc;
-  Ref<Node> enemyHpBar_root, root_enemyDesc;
+  Ref<Node> stage_blackMask, enemyHpBar_root, root_enemyDesc;
   Ref<Button> btn_enemySkill;
   Color enemyBarColor_img, enemyBarColor_txt, enemyBarColor_hotHp;
   float countingEnemyHpShake = 0;

@@ -161,10 +161,7 @@ TEST_F(Turn, AnAdRevivesTheHeroOnce) {
   Start({.attack = 9999});
   Play({run.card_inHand[0]});
   driver.Tap("ads_win/btn_ad");
-  driver.WaitUntil("the revival", [&] {
-    if (driver.CanTap("AdPlayer/btn_close")) driver.Tap("AdPlayer/btn_close");
-    return run.charaHp == run.CharaHpMax();
-  }, 90);
+  driver.WaitUntil("the revival", [&] { return run.charaHp == run.CharaHpMax(); });
   WaitForTurn(driver);
   Play({run.card_inHand[0]});
   EXPECT_TRUE(game.summary->root_summary);
@@ -194,7 +191,8 @@ TEST_F(Turn, AReplayRunsItsStepsWithTheirSeeds) {
   replay.AddPlayBack(PlayBackType::失去道具, 60, {1, 5, 40});
   replay.AddPlayBack(PlayBackType::离开结算, 70);
   replay.playingBack = true;
-  const List<std::string> errors = driver.CollectErrors([&] { driver.WaitUntil("the end", [&] { return !replay.playingBack; }); });
+  const List<std::string> errors =
+      driver.CollectErrors([&] { driver.WaitUntil("the end", [&] { return !replay.playingBack; }); });
   EXPECT_EQ(errors.Count(), 1);
   EXPECT_EQ(run.changeCardNum, run.ChangeCardNumMax() - 1);
   EXPECT_EQ(run.dungeonMoney, 25);
