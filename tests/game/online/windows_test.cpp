@@ -24,7 +24,7 @@ TEST_F(WindowsTest, MailboxSortsReadsExpiresAndOpensOnlyWebLinks) {
   AnswerWithResult({{"mailIDs", {"7#3", "8", "9"}},
                     {"mailInfos",
                      {Mail(7, "2#Local#file:///etc/passwd$2#Web#https://example.org/", none),
-                      Mail(8, "Gifts", std::vector(7, "4#1"), GameTimeManager::NowTimeUnix() + 20),
+                      Mail(8, "Gifts", std::vector<std::string>(7, "4#1"), GameTimeManager::NowTimeUnix() + 20),
                       {{"mailID", 9}}}}});
   mailbox->GetAllMailID();
   driver.Step(4);
