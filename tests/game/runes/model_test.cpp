@@ -1,0 +1,95 @@
+#include "game/data/game_data.h"
+#include "game/runes/card_rune.h"
+#include "game/runes/enemy_rune.h"
+#include "game/runes/gift_rune.h"
+#include "game/runes/rune_table.h"
+
+namespace quennet {
+namespace {
+
+using enum Accessory;
+using RuneModel = RuneTable;
+
+TEST_F(RuneModel, SaveRecordsReadBack) {
+  const Rune rune(Split("0#64#0#1.5#2#3#-1#57#3/0.5/0/-1/-1/2/3/1", '#'));
+  EXPECT_EQ(rune.ToSaveString(), "64#0#1.5#2#3#-1#57#3/0.5/0/-1/-1/2/3/1");
+  EXPECT_EQ(rune.Price_sell(), 3 + 5);
+  EXPECT_FALSE(RuneState("3/0.5/0/-1/-1/2/3").isLocked);
+  EXPECT_THROW(Rune(Split("0#64#0#0", '#')), Error);
+  EXPECT_EQ(GiftRune(Split("1#4#1.5#0#3", '#')).ToSaveString(), "4#1.5#0#3");
+}
+
+TEST_F(RuneModel, ArgumentsBecomeEffects) {
+  const RunePtr rune = Give(HoningSteel);
+  run.enemyHp = 33;
+  for (const auto& [argument, onSeven] : {std::pair("x2", 14), {"2", 9}, {"-2", 5}, {"50%", 24}, {"@rs_comboMul", 7}}) {
+    EXPECT_EQ(CulReturn(argument, *rune).CulInt(7), onSeven) << argument;
+  }
+  EXPECT_EQ(CulReturn::Mul(0.1f).CulInt(4), 0);
+  EXPECT_EQ(CulReturn::Mul(0.1f).CulFloat(4), 1);
+
+  Give(LuckyClover);
+  for (const auto& [chance, percent] : {std::pair("%0.3", 45), {"%1.5", 100}, {"%-0.2", 0}}) {
+    EXPECT_EQ(rune->GetPercentData(chance), percent);
+  }
+}
+
+TEST_F(RuneModel, ArgumentsAreShownShortAndMistakesInRed) {
+  RuneData& data = *game.data->id2RuneDataDic[static_cast<int>(PebbleSling)];
+  data.desc = "rune_sell";
+  data.otherJson = {{"cul", "#@rune_num#*6"}, {"culMul", "3/2"}};
+  const RunePtr rune = Give(PebbleSling);
+  const std::pair<const char*, const char*> rows[] = {
+      {"2.25", "2.2"},
+      {"-2", "2"},
+      {"x1.5", "1.5"},
+      {"#cul", "<color=#d10000>+6</color>"},
+      {"#culMul", "<color=#d10000>x1.5</color>"},
+      {"%0.3", "<color=#d10000>+30%</color>"},
+      {"@rune_skill_6", "<style=rune>Double Shot</style>"},
+  };
+  for (const auto& [argument, shown] : rows) {
+    data.args = {argument};
+    EXPECT_EQ(rune->Desc(), std::string("Sell for ") + shown);
+  }
+  data.args = {"#absent"};
+  EXPECT_EQ(rune->Desc(), "<color=#ff0000>ERROR-210</color>\r\nSell for {0}");
+}
+
+TEST_F(RuneModel, ConditionsAreRolledFromTheSeedUnlessFixed) {
+  const RunePtr map = Give(TreasureMap), mind = Give(Skill::RestlessMind);
+  const int draws = run.seedOffset;
+  Raise(RuneEvent::战斗结束, false);
+  map->runeState.isLocked = true;
+  Raise(RuneEvent::战斗结束, false);
+  EXPECT_EQ(run.seedOffset, draws + 2);
+  EXPECT_EQ(mind->runeState.ex_combo, 1);
+}
+
+TEST_F(RuneModel, EveryDefinitionDescribesItself) {
+  const auto check = [](const std::string& text) {
+    EXPECT_FALSE(Contains(text, "ERROR") || Contains(text, "{") || Contains(text, "_") || Contains(text, "@")) << text;
+  };
+  const GameData& data = *game.data;
+  for (const auto* table : {&data.id2RuneDataDic, &data.id2CharaSkillDic, &data.id2RuneTreeDic}) {
+    for (const auto& [id, definition] : *table) {
+      const Rune rune(id, definition->runeType);
+      check(rune.Desc());
+      if (rune.runeType == RuneType::通用饰品 && rune.maxLevel > 1) {
+        EXPECT_NE(rune.Desc_NextLevel(rune.maxLevel - 1), rune.Desc_Ori()) << id;
+      }
+    }
+  }
+  for (const int id : data.id2EnemyRuneDataDic.Keys()) check(EnemyRune(id, EnemyRune::Use::Preview).Desc());
+  for (const int id : data.id2CardRuneDic.Keys()) {
+    if (id != 0) check(CardRune(id).Desc());
+  }
+  for (const int id : data.id2GiftRuneDic.Keys()) check(GiftRune(id, GiftRune::RuneType::祝福).Desc());
+  for (const int id : data.id2PotionDic.Keys()) {
+    const GiftRune potion(id, GiftRune::RuneType::药水);
+    check(potion.Desc() + potion.Hint());
+  }
+}
+
+}  // namespace
+}  // namespace quennet

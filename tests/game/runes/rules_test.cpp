@@ -1,0 +1,141 @@
+#include "game/battle/damage_performance.h"
+#include "game/battle/locks.h"
+#include "game/data/game_data.h"
+#include "game/runes/enemy_rune.h"
+#include "game/runes/gift_rune.h"
+#include "game/runes/rune_bar.h"
+#include "game/runes/rune_table.h"
+
+namespace quennet {
+namespace {
+
+using enum Accessory;
+using RuneRules = RuneTable;
+
+TEST_F(RuneRules, EachHookHasItsOwnRuleForALockedTarget) {
+  struct Row {
+    Accessory target;
+    std::function<bool(Rune& copier)> acts;
+    bool whileTargetLocked;
+  };
+  const Row rows[] = {
+      {PebbleSling, [](Rune& copier) { return copier.CulDamageBuff().IsValid(); }, false},
+      {TinWhistle, [](Rune& copier) { return copier.CulComboBuff().IsValid(); }, true},
+      {ThornCrown, [](Rune& copier) { return copier.RuneTriggerCard(1, false, false).IsValid(); }, true},
+      {WideSleeve, [](Rune& copier) { return copier.TriRuneCul(RuneCul::手牌数量, 7) != 7; }, false},
+      {MagpieNest, [](Rune& copier) { return copier.OnStartFight() != nullptr; }, true},
+  };
+  for (const Row& row : rows) {
+    Reset();
+    const RunePtr copier = Give(TracingPaper), target = Give(row.target);
+    EXPECT_TRUE(row.acts(*copier)) << target->id;
+    target->SetLocked(true);
+    EXPECT_EQ(row.acts(*copier), row.whileTargetLocked) << target->id;
+    target->SetLocked(false);
+    copier->SetLocked(true);
+    EXPECT_FALSE(row.acts(*copier)) << target->id;
+    copier->SetLocked(false);
+    EXPECT_EQ(copier->ReflectRune(), target);
+  }
+}
+
+TEST_F(RuneRules, ChainsResolveToTheFirstRealRuneAndLoopsToNothing) {
+  const RunePtr paper = Give(TracingPaper), bell = Give(ShopBell), mirror = Give(HandMirror);
+  EXPECT_EQ(mirror->GetReflectRune(), bell);
+  EXPECT_TRUE(Contains(mirror->Desc(), paper->Desc_Ori() + "\r\n\r\n" + bell->Desc_Ori()));
+  Raise(RuneEvent::刷新商店时, true);
+  EXPECT_EQ(bell->stack_floatVal, 3 * 2);
+
+  run.DropRune(bell);
+  EXPECT_EQ(paper->ReflectRune(), mirror);
+  EXPECT_FALSE(paper->TriggerRune().IsValid());
+  EXPECT_FALSE(paper->HaveReflectTarget());
+}
+
+TEST_F(RuneRules, TheCrownsBansLastAsLongAsItIsHeld) {
+  const auto banned = [this] {
+    EXPECT_EQ(game.locks->changeCardLock(), HasFlag(game.locks->LockStatus, LockType::LockRecovery));
+    return game.locks->changeCardLock();
+  };
+  const RunePtr crown = Give(CursedCrown);
+  run.DropRune(Give(HandMirror));
+  EXPECT_TRUE(banned());
+  crown->SetLocked(true);
+  run.DropRune(crown);
+  EXPECT_FALSE(banned());
+}
+
+TEST_F(RuneRules, TheGrimoiresLocksOutlastAFightButNotTheGrimoire) {
+  const RunePtr grimoire = Give(ForbiddenGrimoire), sling = Give(PebbleSling), trick = Give(SpellShelf);
+  game.locks->ClearRuneLock(RuneLockType::stage);
+  Raise(RuneEvent::战斗结束, false);
+  EXPECT_TRUE(sling->Locked());
+  EXPECT_FALSE(trick->Locked());
+  grimoire->SetLocked(true);
+  run.DropRune(grimoire);
+  EXPECT_FALSE(sling->Locked());
+}
+
+TEST_F(RuneRules, GildingPutsAnAccessoryInTheSlotAndLeavesNothingOfTheOldOne) {
+  for (int seed = 0; seed < 20; ++seed) {
+    Reset();
+    run.oriSeed = seed;
+    game.playerData->ResetRuneStateList();
+    const RunePtr old = Give(PebbleSling), parrot = Give(Parrot);
+    std::make_shared<GiftRune>(static_cast<int>(Potion::GildingElixir), GiftRune::RuneType::药水)->OnGet_Potion();
+    EXPECT_EQ(run.nowRuneList[0]->Data().rare, RuneRare::高级);
+    EXPECT_EQ(run.nowRuneList[0]->Data().equipType, Korund::RuneType::Artifact);
+    EXPECT_NE(parrot->ReflectRune(), old);
+  }
+}
+
+TEST_F(RuneRules, ABurrsOwnCardSetsOffNoBurr) {
+  for (const Accessory accessory : {ChestnutBurr, HandMirror, FunhouseMirror}) Give(accessory);
+  const int before = run.card_all.Count();
+  run.AddNewCard(CardElementType::红, CardWeaponType::尖尖);
+  EXPECT_EQ(run.card_all.Count(), before + 3);
+}
+
+TEST_F(RuneRules, ABlessingThatBreaksHidesNoEventFromTheNext) {
+  for (int i = 0; i < 2; ++i) game.runeBar->AddGiftRune(static_cast<int>(Blessing::Frenzy));
+  for (const GiftRunePtr& blessing : run.nowGiftRuneList) EXPECT_EQ(blessing->CulComboBuff_end().CulStr(), "x3");
+  Raise(RuneEvent::总伤害处理);
+  EXPECT_TRUE(run.nowGiftRuneList.Empty());
+}
+
+TEST_F(RuneRules, TheTrapdoorOpensForThePairThatItNames) {
+  const RunePtr trapdoor = Give(Trapdoor);
+  trapdoor->count_intVal = 2;
+  ASSERT_TRUE(Contains(trapdoor->Desc(), "Weapon Strike"));
+  game.data->id2FightStageDataDic.Set("", nullptr);
+  Lay("Rj Yj");
+  Raise(RuneEvent::总伤害处理);
+  EXPECT_TRUE(game.performance->isHitFly);
+}
+
+TEST_F(RuneRules, AClawLocksOnlyDuringItsFight) {
+  const RunePtr first = Give(PebbleSling);
+  constexpr int kClaw = static_cast<int>(EnemySkill::RightClaw);
+  EXPECT_FALSE(EnemyRune(kClaw, EnemyRune::Use::Preview).Desc().empty());
+  EXPECT_FALSE(first->Locked());
+
+  game.locks->enemyRuneList.Add(std::make_shared<EnemyRune>(kClaw));
+  const RunePtr second = Give(TinWhistle);
+  EXPECT_FALSE(first->Locked());
+  EXPECT_TRUE(second->Locked());
+  Raise(RuneEvent::战斗结束, false);
+  EXPECT_FALSE(Give(Brick)->Locked());
+}
+
+TEST_F(RuneRules, ADroppedTourniquetStillSetsTheHp) {
+  const RunePtr swing = Give(Skill::RecklessSwing);
+  run.DropRune(Give(Tourniquet));
+  run.charaHp = 10;
+  Lay("Rj Yj");
+  swing->CulDamageBuff_Skill();
+  driver.Wait(2);
+  EXPECT_EQ(run.charaHp, 1);
+}
+
+}  // namespace
+}  // namespace quennet
