@@ -1,6 +1,5 @@
 #include "game/battle/damage_performance.h"
 #include "game/battle/locks.h"
-#include "game/data/game_data.h"
 #include "game/runes/enemy_rune.h"
 #include "game/runes/gift_rune.h"
 #include "game/runes/rune_bar.h"
@@ -107,7 +106,7 @@ TEST_F(RuneRules, TheTrapdoorOpensForThePairThatItNames) {
   const RunePtr trapdoor = Give(Trapdoor);
   trapdoor->count_intVal = 2;
   ASSERT_TRUE(Contains(trapdoor->Desc(), "Weapon Strike"));
-  game.data->id2FightStageDataDic.Set("", nullptr);
+  run.nowFightStageId = "0_1";
   Lay("Rj Yj");
   Raise(RuneEvent::总伤害处理);
   EXPECT_TRUE(game.performance->isHitFly);

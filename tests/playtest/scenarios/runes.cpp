@@ -1,0 +1,299 @@
+// Takes every rune through a run: gained, described, played with, saved, resumed, and sold or lost. Then seeded random
+// loadouts do the same. With numbers as arguments, only the loadouts of those numbers are played.
+#include <fmt/core.h>
+
+#include "base/json.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "engine/services/random.h"
+#include "engine/text/text.h"
+#include "engine/ui/controls.h"
+#include "game/battle/damage_performance.h"
+#include "game/battle/fight_drops.h"
+#include "game/battle/hand.h"
+#include "game/battle/mid_bar.h"
+#include "game/battle/pair_rules.h"
+#include "game/core/game_main.h"
+#include "game/core/player_data.h"
+#include "game/core/run_save.h"
+#include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
+#include "game/data/card_data.h"
+#include "game/data/game_data.h"
+#include "game/data/records.h"
+#include "game/map/map_flow.h"
+#include "game/runes/card_rune.h"
+#include "game/runes/gift_rune.h"
+#include "game/runes/rune.h"
+#include "game/runes/rune_bar.h"
+#include "game/runes/rune_detail.h"
+#include "game/runes/rune_views.h"
+#include "game/shops/card_select.h"
+#include "game/shops/rune_shop.h"
+#include "game/shops/rune_shop_panel.h"
+#include "game/shops/weapon_shop.h"
+#include "playtest/scenario.h"
+#include "playtest/start.h"
+
+namespace quennet {
+namespace {
+
+constexpr int kMapId = 1;
+constexpr const char* kStageId = "99_1";
+constexpr int kRandomLoadoutsPerRun = 10;
+constexpr float kLongestTurn = 180;
+
+struct Loadout {
+  int hero = 1;
+  List<int> runes;
+  /// Beside the hero's own.
+  List<int> skills;
+  int enemySkill = 0, enchantment = 0, blessing = 0, potion = 0;
+};
+
+bool HasRoom(const Loadout& loadout, int id) {
+  const GameData& data = *Game().data;
+  const auto kind = data.id2RuneDataDic[id]->equipType;
+  const int held = loadout.runes.CountIf([&](int other) { return data.id2RuneDataDic[other]->equipType == kind; });
+  return held < (kind == Korund::RuneType::Artifact ? data.gamedata_runeAmountMax : RunState::RuneAountMax_Tali());
+}
+
+/// Fills in what is not a rune, going round each table as `number` rises.
+void AddExtras(Loadout& loadout, int number) {
+  const GameData& data = *Game().data;
+  const auto cycle = [number](const auto& table) { return table.Keys()[number % table.Count()]; };
+  loadout.enemySkill = cycle(data.id2EnemyRuneDataDic);
+  loadout.enchantment = cycle(data.id2CardRuneDic);
+  loadout.blessing = cycle(data.id2GiftRuneDic);
+  loadout.potion = cycle(data.id2PotionDic);
+  if (number % 3 == 0) loadout.skills = data.id2CharaSkillDic.Keys().Where([&](int id) { return data.id2CharaSkillDic[id]->belongCharaId == 0; });
+}
+
+/// Every accessory and talisman once, a hero's own with that hero, and then random ones.
+List<Loadout> PlanLoadouts(int randomOnes, int seed) {
+  const GameData& data = *Game().data;
+  const List<int> heroes = data.chara2SkillList.Keys();
+  Dictionary<int, List<int>> byOwner;
+  for (const auto& [id, rune] : data.id2RuneDataDic) byOwner.GetOrAdd(rune->belongCharaId).Add(id);
+
+  List<Loadout> loadouts;
+  for (const auto& [owner, ids] : byOwner) {
+    for (const int id : ids) {
+      if (id == ids[0] || !HasRoom(loadouts.Last(), id)) loadouts.Add({owner != 0 ? owner : heroes[loadouts.Count() % heroes.Count()]});
+      loadouts.Last().runes.Add(id);
+    }
+  }
+  RandomGenerator random(seed);
+  const List<int> all = data.id2RuneDataDic.Keys();
+  const auto draw = [&] { return all[random.Range(1, all.Count())]; };
+  for (int i = 0; i < randomOnes; ++i) {
+    // Copiers are rare, and the likeliest to go wrong in company.
+    loadouts.Add({heroes[random.Range(0, heroes.Count())], {Number(i % 2 ? Accessory::TracingPaper : Accessory::Parrot)}});
+    for (int id = draw(); HasRoom(loadouts.Last(), id); id = draw()) loadouts.Last().runes.Add(id);
+  }
+  for (int i = 0; i < loadouts.Count(); ++i) AddExtras(loadouts[i], i);
+  return loadouts;
+}
+
+class Trial {
+ public:
+  Trial(Driver& driver, const Loadout& loadout) : driver(driver), loadout(loadout) {}
+
+  void Play() {
+    Equip();
+    Describe();
+    Fight();
+    Describe();
+    SaveAndResume();
+    SellAll();
+  }
+
+ private:
+  void Equip() {
+    run.nowCharaId = loadout.hero;
+    game.playerData->GetTrainCharaInfo(loadout.hero)->star = 5;
+    game.map->TpMap(kMapId);
+    driver.Wait(2);
+    AwaitMap();
+    for (const RunePtr& gift : run.NowAllRuneList()) run.DropRune(gift);
+    for (const int id : loadout.skills) run.charaSkillList.Add(std::make_shared<Rune>(id, RuneType::角色技能));
+    for (const int id : loadout.runes) {
+      Expect(run.AddRune(std::make_shared<Rune>(id, RuneType::通用饰品), false), "room for the loadout");
+    }
+    for (int i = 0; i < run.card_all.Count() && loadout.enchantment != 0; i += 4) {
+      run.GetCardData(run.card_all[i])->AddCardRune(std::make_shared<CardRune>(loadout.enchantment));
+    }
+    game.runeBar->AddGiftRune(loadout.blessing);
+  }
+
+  /// Turns down any offer that a rune or potion has opened, and waits for the bar.
+  void AwaitMap() {
+    driver.WaitUntil("the rune bar on the map", [this] {
+      if (driver.CanTap("Btn_skip/btn")) driver.Tap("Btn_skip/btn");
+      if (game.weaponShop->root_shop_weapon) LeaveWeaponShop();
+      return !game.roots->stage_fight && !game.map->clickBlock && driver.ReachablePoint(game.runeBar->runeItemList[0]->transform);
+    });
+  }
+
+  void LeaveWeaponShop() {
+    driver.Wait(2);
+    game.weaponShop->OpenWeaponShop(false);
+    driver.Wait(2);
+  }
+
+  void Describe() {
+    for (const RunePtr& rune : run.NowAllRuneList()) {
+      driver.Tap(game.runeBar->GetRuneUiItem(rune)->transform);
+      Expect(game.runeDetail->nowDescRune == rune, "a tap to describe the rune");
+      ReadAndClose();
+    }
+    for (const GiftRunePtr& blessing : run.nowGiftRuneList) {
+      driver.Tap(game.runeBar->GetGiftRuneUiItem(blessing)->transform);
+      ReadAndClose();
+    }
+  }
+
+  void ReadAndClose() {
+    driver.Wait(0.3f);
+    const std::string text = game.runeDetail->root_runeDesc->Get<Text>("content/detail/tmp")->text;
+    Expect(!text.empty() && !Contains(text, "ERROR"), "a description, not: " + text);
+    driver.Shot("description");
+    driver.TapAt({10, 300});
+  }
+
+  void Fight() {
+    // Too tough to fall to any loadout, until it has seen a change and a few plays.
+    const Json row{{"stage", kStageId}, {"enemyId", 1}, {"hp", 1'000'000'000'000}, {"atk", 3}, {"skill", {loadout.enemySkill}},
+                   {"bgId", "forest"}, {"deck", ""}, {"openCut", ""}, {"dropList", {"1#5"}}, {"dropList_simulate", Json::array()}};
+    game.data->id2FightStageDataDic.Set(kStageId, std::make_shared<FightStageData>(row));
+    game.map->StartFightWithAni(kStageId, 0);
+    if (AwaitTurn()) Act(run.card_inHand.Where([this](int card) { return run.card_inHand.IndexOf(card) < 2; }), game.midBar->btn_changeCard);
+    for (int turn = 0; AwaitTurn(); ++turn) {
+      Expect(turn < 40, "the enemy to fall");
+      if (turn == 1) driver.Shot("fight");
+      if (turn >= 3) run.enemyHp = std::min(run.enemyHp, 1.0);
+      run.charaHp = std::max(run.charaHp, 50);
+      Act(ChooseCards(turn), game.midBar->btn_playCard);
+    }
+    driver.Tap(game.drops->btn_enemyDrop->node);
+    driver.Tap("btn_take");
+    driver.Wait(3);
+    std::make_shared<GiftRune>(loadout.potion, GiftRune::RuneType::药水)->OnGet_Potion();
+    driver.Wait(1);
+    AwaitMap();
+  }
+
+  /// False when the fight is won instead.
+  bool AwaitTurn() {
+    const auto won = [this] { return driver.ReachablePoint(game.drops->btn_enemyDrop->node).has_value(); };
+    int calmFrames = 0;
+    driver.WaitUntil("the player's turn", [&] {
+      const bool calm = game.roots->stage_fight && game.hand->canClickOnCard && !game.hand->drawingCard &&
+                        !game.performance->inDmgPerformProgress && !run.card_inHand.Empty();
+      calmFrames = calm ? calmFrames + 1 : 0;
+      return calmFrames > 30 || won();
+    }, kLongestTurn);
+    return !won();
+  }
+
+  /// The best pair with whatever else fits; every third turn, a single card.
+  List<int> ChooseCards(int turn) const {
+    if (turn % 3 == 2) return {run.card_inHand[0]};
+    List<int> cards = game.pairRules->GetMaxPairs(run.card_inHand).cards;
+    for (const int card : run.card_inHand) {
+      if (cards.Count() < run.PreUseCardMax()) cards.AddUnique(card);
+    }
+    return cards;
+  }
+
+  /// A change may be refused; the selection is then taken back.
+  void Act(const List<int>& cards, Ref<Button> button) {
+    for (const int card : cards) game.hand->SelectHandCard(card);
+    driver.Tap(button->node);
+    if (game.hand->drawingCard) return;
+    for (const int card : List<int>(run.card_played)) game.hand->SelectHandCard(card);
+  }
+
+  List<std::string> Records() const {
+    List<std::string> records;
+    for (const RunePtr& rune : run.NowAllRuneList()) records.Add(rune->ToSaveString());
+    for (const GiftRunePtr& blessing : run.nowGiftRuneList) records.Add(blessing->ToSaveString());
+    return records;
+  }
+
+  void SaveAndResume() {
+    const List<std::string> before = Records();
+    game.runSave->SaveBattleFile("runes");
+    Expect(game.runSave->LoadBattleFile(RunSave::GetSavedBattle()), "the save to load");
+    Expect(Records() == before, Join(before, " ") + " to be resumed, not " + Join(Records(), " "));
+    AwaitMap();
+  }
+
+  void SellAll() {
+    game.runeShop->OpenShop(true);
+    driver.Wait(3);
+    if (game.weaponShop->root_shop_weapon) LeaveWeaponShop();
+    driver.Shot("shop");
+    while (!run.NowAllRuneList().Empty()) {
+      const RunePtr rune = run.NowAllRuneList()[0];
+      driver.Tap(game.runeShopPanel->root_shop->Find(run.nowRuneList.Empty() ? "playerRune/tali" : "playerRune/runes")->Child(0));
+      driver.Tap("content/btn_sell");
+      driver.WaitUntil("the sale", [&] { return !run.NowAllRuneList().Contains(rune); });
+      if (rune->Is(Accessory::CuckooEgg)) driver.Wait(2);
+    }
+    game.runeShop->OpenShop(false);
+    driver.WaitUntil("the shop to close", [this] { return !game.runeShopPanel->root_shop; });
+    driver.Wait(1);
+  }
+
+  Driver& driver;
+  const Loadout& loadout;
+  GameMain& game = Game();
+  RunState& run = *game.run;
+};
+
+/// Holds the first accessory and drags it over the next two.
+void Reorder(Driver& driver) {
+  GameMain& game = Game();
+  for (const Accessory id : {Accessory::Brick, Accessory::Cactus, Accessory::TracingPaper}) {
+    game.run->AddRune(std::make_shared<Rune>(Number(id), RuneType::通用饰品), false);
+  }
+  const List<RunePtr> before = game.run->nowRuneList;
+  const auto slot = [&](int index) { return *driver.ReachablePoint(game.runeBar->runeItemList[index]->transform); };
+  driver.Tap(game.runeBar->runeItemList[0]->transform, 0.7f);
+  driver.Wait(0.5f);
+  driver.Shot("reorder");
+  driver.Drag(slot(0), slot(2), 1);
+  driver.Wait(0.5f);
+  driver.TapAt({10, 300});
+  Expect(game.run->nowRuneList == List<RunePtr>{before[1], before[2], before[0]}, "the dragged accessory to end up last");
+  Expect(before[2]->ReflectRune() == before[0], "the copier to hear of the new order");
+}
+
+std::string Play(const ScenarioOptions& options) {
+  Driver driver(options.driver);
+  StartInTown(driver);
+  Game().timeSpeed = 2;
+  Game().OnTimeChange();
+  const List<Loadout> loadouts = PlanLoadouts(kRandomLoadoutsPerRun * options.runs, options.driver.seed);
+  int played = 0;
+  for (int i = 0; i < loadouts.Count(); ++i) {
+    if (!options.arguments.Empty() && !options.arguments.Contains(std::to_string(i))) continue;
+    // Talents come with the profile: a few loadouts have them all.
+    Game().playerData->SetRuneTreeLv(i % 4 == 1 ? Game().data->runeTree_maxLv : 0);
+    try {
+      Trial(driver, loadouts[i]).Play();
+    } catch (const std::exception& failure) {
+      Fail("loadout {} (hero {}, runes {}, enemy skill {}, card rune {}, blessing {}): {}", i, loadouts[i].hero, Join(loadouts[i].runes, " "),
+           loadouts[i].enemySkill, loadouts[i].enchantment, loadouts[i].blessing, failure.what());
+    }
+    ++played;
+  }
+  Reorder(driver);
+  return fmt::format("played, saved, resumed and sold {} loadouts", played);
+}
+
+const Scenario kRunes("runes", "every rune through a fight, a save and a sale", Play);
+
+}  // namespace
+}  // namespace quennet
