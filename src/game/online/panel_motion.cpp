@@ -15,7 +15,10 @@ void PopIn(Ref<Node> node, float scale, Action onEnd) {
   DoScale(task, under, Vec2(scale), 0.1f);
 }
 
-void ShowInRealTime(Ref<Node> node) { SwitchRealTimeUpdate(DoShow(node)); }
+void ShowInRealTime(Ref<Node> node) {
+  node->SetActive(true);
+  SwitchRealTimeUpdate(DoShow(node));
+}
 
 void BounceInRealTime(Ref<Node> node) { SwitchRealTimeUpdate(DoJump(node)); }
 

@@ -43,7 +43,7 @@ void CountDownPopout::RevealButton() {
 
 void CountDownPopout::Cancel() {
   Stop(motion);
-  motion = SwitchRealTimeUpdate(DoHide(node));
+  motion = SwitchRealTimeUpdate(DoHide(node, kTime, kEaseOut, [popout = node] { popout->SetActive(false); }));
 }
 
 }  // namespace quennet
