@@ -73,17 +73,18 @@ void EventFlow::OpenEventWithInfo(const std::string& info) {
 }
 
 void EventFlow::OpenEvent(bool open, int eventId, Action onEventEnd) {
-  event_clickable = false;
-  game.eventGift->eventNowItem.clear();
-  open ? Open(eventId, std::move(onEventEnd)) : Close();
-}
-
-void EventFlow::Open(int eventId, Action onEventEnd) {
+  if (!open) return Close();
   const std::string sheet = EventData::SheetName(eventId);
   Log::Info("打开事件 [{}]", sheet);
   const Json events = LoadJsonFile(kEventResource);
-  nowPlayingEvent = EventData(StaticConfig::readJsonArray(StaticConfig::readJson(events, "data"), sheet), sheet);
+  const Json& rows = StaticConfig::readJsonArray(StaticConfig::readJson(events, "data"), sheet);
+  Open(eventId, EventData(rows, sheet), std::move(onEventEnd));
+}
 
+void EventFlow::Open(int eventId, EventData rows, Action onEventEnd) {
+  nowPlayingEvent = std::move(rows);
+  event_clickable = false;
+  game.eventGift->eventNowItem.clear();
   if (StatisticsCollector::CurrentStage() != VT_GlobalStage::eventCg) stateBeforeEvent = StatisticsCollector::CurrentStage();
   StatisticsCollector::RecordEnterMenu(VT_GlobalStage::eventCg, eventId);
   OnEventEnd = std::move(onEventEnd);
@@ -180,6 +181,8 @@ void EventFlow::AwaitTap() {
 
 void EventFlow::Close() {
   if (std::exchange(closing, true)) return;
+  event_clickable = false;
+  game.eventGift->eventNowItem.clear();
   StatisticsCollector::RecordEnterMenu(stateBeforeEvent);
   if (stateBeforeEvent != VT_GlobalStage::combat) game.map->nowNpcGridData = nullptr;
   game.eventEffects->Amb_Play("");

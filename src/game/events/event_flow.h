@@ -19,6 +19,8 @@ class EventFlow : public Topic {
   void OpenEventWithInfo(const std::string& info);
   /// Closing ignores the other arguments.
   void OpenEvent(bool open, int eventId = 1, Action onEventEnd = {});
+  /// Opens an event whose rows are at hand.
+  void Open(int eventId, EventData rows, Action onEventEnd = {});
   /// Plays the next row, or closes the event when there is none.
   void EventNext();
   /// Makes `row` the one that plays next.
@@ -47,7 +49,6 @@ class EventFlow : public Topic {
   bool event_start_spineOverwride = false;
 
  private:
-  void Open(int eventId, Action onEventEnd);
   int ResolveStartRow();
   void Start(int startRow);
   void OpenFirstRow(int row);

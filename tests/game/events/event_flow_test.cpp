@@ -1,0 +1,108 @@
+#include "game/events/event_flow.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/core/game_main.h"
+#include "game/core/player_data.h"
+#include "game/core/run_state.h"
+#include "game/map/map_keys.h"
+#include "playtest/map_steps.h"
+#include "playtest/start.h"
+
+namespace quennet {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr int kEvent = 900;
+
+class EventFlowTest : public testing::Test {
+ protected:
+  EventFlowTest() {
+    StartInTown(driver);
+    StartRunOn(driver, "0_0_8_0_2");
+  }
+
+  Driver driver;
+};
+
+TEST_F(EventFlowTest, ChoicesJumpOrChargeAndARefusedOneChangesNothing) {
+  const List<std::string> script = {"", "Well?", "@btn1=Leave@go#6", "@btn2=Pay@next#money#30", "Paid.", "@go#99", "Left."};
+  Game().run->dungeonMoney = 29;
+  OpenScript(kEvent, script);
+  ReadLine(driver);
+  driver.Tap("Event/btn_right");
+  driver.Tap("Event/btn_left");
+  EXPECT_EQ(ReadLine(driver), "Left.");
+  EXPECT_EQ(Game().run->dungeonMoney, 29);
+  WaitForEventEnd(driver);
+
+  Game().run->dungeonMoney = 30;
+  OpenScript(kEvent, script);
+  ReadLine(driver);
+  driver.Tap("Event/btn_right");
+  EXPECT_EQ(ReadLine(driver), "Paid.");
+  EXPECT_EQ(Game().run->dungeonMoney, 0);
+  WaitForEventEnd(driver);
+}
+
+TEST_F(EventFlowTest, TheRunsSavePointWinsOverTheProfilesAndAMissingRowStartsOver) {
+  const auto play = [&] {
+    OpenScript(kEvent, {"", "First.\n@savePoint=3", "@go#99", "Set-up.", "Second.\n@savePoint=temp$6", "@go#99", "", "Third."});
+    const std::string line = ReadLine(driver);
+    WaitForEventEnd(driver);
+    return line;
+  };
+  EXPECT_EQ(play(), "First.");
+  EXPECT_EQ(play(), "Second.");
+  EXPECT_EQ(play(), "Third.");
+  Game().events->event2SavePoint_temp.Clear();
+  Game().playerData->event2SavePoint.Set(kEvent, 50);
+  EXPECT_EQ(play(), "First.");
+}
+
+TEST_F(EventFlowTest, ConfigLinesRunOnceAndTheQueueRunsAfterTheClose) {
+  OpenScript(kEvent, {"@endPlayCutScene=key#a", "\n@endPlayCutScene=key#b", "@delay=0.5\n@endPlayCutScene=key#c", "Bye."});
+  EXPECT_EQ(ReadLine(driver), "Bye.");
+  EXPECT_TRUE(Game().mapKeys->dungeonKeyList.Empty());
+  WaitForEventEnd(driver);
+  EXPECT_THAT(Game().mapKeys->dungeonKeyList.Items(), ElementsAre("a", "b", "c"));
+}
+
+TEST_F(EventFlowTest, EveryWaitCanBeTappedPastWhateverHidTheBox) {
+  OpenScript(kEvent, {"@dialogActive=0\n@blackFull=1", "@blackFull=0", "@dialogActive=1", "Here.", "@dialogActive=0",
+                      "@spineEffect=showLight", "@dialogActive=1", "Again."});
+  ReadLine(driver);
+  EXPECT_EQ(ReadLine(driver), "Here.");
+  ReadLine(driver);
+  EXPECT_EQ(ReadLine(driver), "Again.");
+  WaitForEventEnd(driver);
+}
+
+TEST_F(EventFlowTest, OneItemIsGrantedWhateverItsCount) {
+  const int cards = Game().run->card_all.Count();
+  OpenScript(kEvent, {"", "No @Item", "@item=2#cardTag_1", "@getItem", "Got @Item", "@item=1#giftRune_1", "@getItem", "Done."});
+  EXPECT_EQ(ReadLine(driver), "No [LOST ITEM NAME]");
+  EXPECT_THAT(ReadLine(driver), testing::EndsWith(" x2"));
+  WaitForLine(driver);
+  EXPECT_EQ(Game().run->card_all.Count(), cards + 1);
+  EXPECT_EQ(Game().run->nowGiftRuneList.Count(), 1);
+}
+
+TEST_F(EventFlowTest, AMalformedRowLogsWhatIsWrong) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"@delay=soon", "soon"}, {"@btn1=Nowhere", "Nowhere"}, {"@item=rune_7", "rune_7"}, {"@go#1", "circle"}};
+  for (const auto& each : cases) {
+    const List<std::string> errors = driver.CollectErrors([&] {
+      OpenScript(kEvent, {"", each.first});
+      driver.Wait(3);
+    });
+    EXPECT_THAT(errors.Items(), ElementsAre(HasSubstr(each.second)));
+  }
+  EXPECT_ANY_THROW(Game().events->OpenEvent(true, 12345));
+}
+
+}  // namespace
+}  // namespace quennet

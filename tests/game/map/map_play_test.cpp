@@ -1,0 +1,160 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/core/game_main.h"
+#include "game/core/player_data.h"
+#include "game/core/run_save.h"
+#include "game/core/run_state.h"
+#include "game/core/tuning.h"
+#include "game/data/game_data.h"
+#include "game/events/event_flow.h"
+#include "game/events/special_events.h"
+#include "game/map/map_config.h"
+#include "game/map/map_flow.h"
+#include "game/map/map_hero.h"
+#include "game/map/map_keys.h"
+#include "game/map/treasure_panel.h"
+#include "playtest/map_steps.h"
+#include "playtest/start.h"
+
+namespace quennet {
+namespace {
+
+class MapPlayTest : public testing::Test {
+ protected:
+  MapPlayTest() { StartInTown(driver); }
+
+  /// A corridor that runs up from the start at (0, 0), with these cells from row 1 on, each as "icon_type[_text]".
+  void StartInCorridor(const List<std::string>& cells, std::string_view laterLines = "") {
+    std::string text = "0_0_8_0_2";
+    for (int i = 0; i < cells.Count(); ++i) text += fmt::format("#0_{}_8_{}", i + 1, cells[i]);
+    StartRunOn(driver, text + std::string(laterLines));
+  }
+
+  static MapTileData& Row(int y) { return *Game().mapConfig->GetMapData({0, y}); }
+  static int HeroRow() { return Game().mapHero->path_playerNowPoint.y; }
+
+  Driver driver;
+};
+
+TEST_F(MapPlayTest, HoldingWalksUpToAChestAndATapOpensIt) {
+  StartInCorridor({"0_0", "0_0", "27_3_0_0", "0_0"}, "\n\n\n\n\n0_3=looted");
+  EXPECT_FALSE(Row(4).lighted);
+  const int money = Game().run->dungeonMoney;
+  Game().mapHero->Map_ClickMapGrid_AtTile(*Row(3).tile, true);
+  driver.Wait(2);
+  EXPECT_EQ(HeroRow(), 2);
+  EXPECT_TRUE(Row(4).lighted);
+  EXPECT_FALSE(driver.TryFind("TreasureBox"));
+
+  TapTile(driver, {0, 3});
+  driver.WaitFor("TreasureBox");
+  EXPECT_GT(Game().run->dungeonMoney, money);
+  EXPECT_TRUE(Game().mapKeys->dungeonKeyList.Empty());
+  driver.Tap("TreasureBox/btn_take");
+  EXPECT_EQ(Row(3).type, MapEventType::无);
+  EXPECT_EQ(Game().mapKeys->dungeonKeyList, List<std::string>{"looted"});
+  EXPECT_NE(RunSave::GetSavedBattle(), "");
+}
+
+TEST_F(MapPlayTest, ATriggerStopsTheHeroAndASavedKeyStaysOpenInTheNextRun) {
+  const List<std::string> cells = {"0_0", "0_0", "41_1"};
+  const char* keyAndTrigger = "\n|gate=0_3_8_42_0\n\n\n\n0_1=save$gate$1";
+  StartInCorridor(cells, keyAndTrigger);
+  TapTile(driver, {0, 2});
+  driver.Wait(0.6f);
+  EXPECT_TRUE(Game().map->clickBlock);
+  WaitForMap(driver);
+  EXPECT_EQ(HeroRow(), 1);
+  EXPECT_EQ(Row(3).type, MapEventType::无);
+
+  StartInCorridor(cells, keyAndTrigger);
+  EXPECT_EQ(Row(3).type, MapEventType::无);
+  TapTile(driver, {0, 3});
+  WaitForMap(driver);
+  EXPECT_EQ(HeroRow(), 3);
+}
+
+TEST_F(MapPlayTest, ATowerLightsFromAfarWithoutStoppingTheWalk) {
+  StartInCorridor({"0_0", "0_0", "0_0", "36_7_4_3_0", "0_0", "0_0", "0_0", "0_0", "0_0"});
+  TapTile(driver, {0, 3});
+  WaitForMap(driver);
+  EXPECT_EQ(HeroRow(), 3);
+  EXPECT_TRUE(Row(8).lighted);
+  EXPECT_FALSE(Row(9).lighted);
+}
+
+TEST_F(MapPlayTest, ASpringHealsOnceEvenWhenDeclinedAndClearsItsGroup) {
+  StartInCorridor({"35_8_30", "27_3_0_0"});
+  MapConfig& map = *Game().mapConfig;
+  const List<MapTilePtr> group = {map.GetMapData({0, 1}), map.GetMapData({0, 2})};
+  for (const MapTilePtr& member : group) map.chooseIslandDic.Set(member, group);
+  Game().run->charaHp = 10;
+
+  TapTile(driver, {0, 1});
+  driver.Wait(1);
+  while (!driver.CanTap("SelectBtn/Btn_1")) {
+    driver.Tap("CloseInterface");
+    driver.Wait(0.5f);
+  }
+  driver.Tap("SelectBtn/Btn_1");
+  WaitForMap(driver);
+  EXPECT_EQ(Game().run->charaHp, 40);
+  EXPECT_EQ(Row(1).type, MapEventType::无);
+  EXPECT_EQ(Row(2).type, MapEventType::无);
+}
+
+TEST_F(MapPlayTest, ThePineappleCountsLuckyTouchesAndLeavesAfterAnUnluckyOne) {
+  StartInCorridor({"153_9_@1"});
+  const int hp = Game().run->charaHp;
+  const auto touch = [&](const char* parameters) {
+    Game().data->id2SpEventData["1"]->info = parameters;
+    TapTile(driver, {0, 1});
+    WaitForMap(driver);
+  };
+  touch("25#-1#8");
+  touch("25#-1#8");
+  EXPECT_EQ(Row(1).spInfo, "@1=2#0");
+  EXPECT_EQ(Game().run->exValDic[ExVal::小菠萝商店额外高级饰品出现概率], 0.25f);
+  touch("25#99#8");
+  EXPECT_EQ(Game().run->charaHp, hp - 8);
+  EXPECT_EQ(Row(1).type, MapEventType::无);
+}
+
+TEST_F(MapPlayTest, ATeleportBlocksTapsAtOnceAndOnlyANewRunForgetsSavePoints) {
+  StartInCorridor({"0_0"});
+  Game().events->event2SavePoint_temp.Set(5, 10);
+  Game().map->TpMap(1, MapIsland::主地图, true);
+  EXPECT_TRUE(Game().map->clickBlock);
+  WaitForMap(driver);
+  EXPECT_EQ(Game().mapConfig->nowMapId, 1);
+  EXPECT_FALSE(Game().events->event2SavePoint_temp.Empty());
+
+  Game().runSave->SaveBattleFile("test");
+  Game().map->TpMap(0);
+  WaitForMap(driver);
+  EXPECT_TRUE(Game().events->event2SavePoint_temp.Empty());
+  EXPECT_EQ(RunSave::GetSavedBattle(), "");
+}
+
+TEST_F(MapPlayTest, RewardsAreGrantedOnOpeningAndBadEntriesAreSkipped) {
+  StartInCorridor({"0_0"});
+  GameMain& game = Game();
+  game.run->charaHp = 10;
+  const int flasks = game.playerData->GetItemNum("7");
+  int taken = 0;
+  game.treasure->OpenTreasure(true, {"key_found", "hp#15", "nothing#1", "7", "7#3", "expC#100000000"}, [&] { ++taken; });
+  EXPECT_EQ(game.mapKeys->dungeonKeyList, List<std::string>{"found"});
+  EXPECT_EQ(game.run->charaHp, 25);
+  EXPECT_EQ(game.playerData->GetItemNum("7"), flasks + 3);
+  EXPECT_EQ(game.playerData->GetTrainCharaInfo(game.run->nowCharaId)->lv, CharaLvMax);
+
+  driver.Wait(0.7f);
+  EXPECT_FALSE(driver.CanTap("TreasureBox/btn_take"));
+  driver.Tap("TreasureBox/btn_take");
+  game.treasure->OpenTreasure(true, {}, [&] { ++taken; });
+  EXPECT_EQ(taken, 2);
+}
+
+}  // namespace
+}  // namespace quennet

@@ -1,0 +1,70 @@
+#include "playtest/map_steps.h"
+
+#include "base/json.h"
+#include "base/numbers.h"
+#include "engine/render/camera.h"
+#include "engine/text/text.h"
+#include "game/core/game_main.h"
+#include "game/data/localization.h"
+#include "game/events/event_flow.h"
+#include "game/events/event_view.h"
+#include "game/map/map_config.h"
+#include "game/map/map_flow.h"
+#include "game/map/map_hero.h"
+
+namespace quennet {
+
+void WaitForMap(Driver& driver) {
+  driver.WaitUntil("the map", [] {
+    const GameMain& game = Game();
+    const auto& tiles = game.mapConfig->hex2TileDic;
+    return !tiles.Empty() && tiles.begin()->second->Box()->IsActiveAndEnabled() && !game.map->clickBlock &&
+           !game.mapHero->IsWalking() && !game.events->IsOpen();
+  });
+}
+
+void TapTile(Driver& driver, HexPoint point) {
+  WaitForMap(driver);
+  driver.TapWorld(Game().mapConfig->GetPointPos(point));
+}
+
+void StartRunOn(Driver& driver, std::string_view plainMapText) {
+  WaitForMap(driver);
+  Game().map->mapToLoad = MapText::Parse(plainMapText).ToStored();
+  Game().map->InitMap();
+  WaitForMap(driver);
+}
+
+void OpenScript(int eventId, const List<std::string>& rows) {
+  Localization& texts = *Game().localization;
+  const std::string sheet = EventData::SheetName(eventId);
+  Json json = Json::array();
+  for (int id = 0; id < rows.Count(); ++id) {
+    const std::string text = rows[id].substr(0, rows[id].find('\n'));
+    json.push_back({{"id", id}, {"desc", text}, {"config", rows[id].substr(text.size())}});
+    texts.key2LocalStrDatas[Number(texts.localizationType)].Set(EventData::TextKey(sheet, id), text);
+  }
+  Game().events->Open(eventId, EventData(json, sheet));
+}
+
+std::string WaitForLine(Driver& driver) {
+  const EventFlow& flow = *Game().events;
+  const EventView& view = *Game().eventView;
+  driver.WaitUntil("a line of the event", [&] {
+    return flow.event_clickable && !flow.eventDelaying && view.event_hintClick->IsActiveInHierarchy();
+  });
+  const Ref<Node> page = view.root_event->Find("full");
+  return (page->IsActiveSelf() ? page->Get<Text>("tmp") : view.event_tmp_info)->PlainText();
+}
+
+std::string ReadLine(Driver& driver) {
+  std::string line = WaitForLine(driver);
+  driver.Tap("Event/btn_click");
+  return line;
+}
+
+void WaitForEventEnd(Driver& driver) {
+  driver.WaitUntil("the end of the event", [] { return !Game().events->IsOpen(); });
+}
+
+}  // namespace quennet

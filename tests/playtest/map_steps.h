@@ -1,0 +1,24 @@
+// Steps of play on the map and in story events.
+#pragma once
+
+#include "game/map/hex_point.h"
+#include "playtest/driver.h"
+
+namespace quennet {
+
+/// Until the hero stands still and the map takes taps.
+void WaitForMap(Driver& driver);
+/// Waits for the map, and taps a tile that is on the screen.
+void TapTile(Driver& driver, HexPoint point);
+/// Starts a run on a map text that is not compressed.
+void StartRunOn(Driver& driver, std::string_view plainMapText);
+
+/// Opens an event made of these rows, numbered from 0. The lines after a row's first are its config lines.
+void OpenScript(int eventId, const List<std::string>& rows);
+/// Waits until the open event shows a line that a tap would pass, and returns that without its tags.
+std::string WaitForLine(Driver& driver);
+/// Returns the line and taps on.
+std::string ReadLine(Driver& driver);
+void WaitForEventEnd(Driver& driver);
+
+}  // namespace quennet

@@ -1,0 +1,96 @@
+// Shows every screen of the map and of events, on a map and a script of its own.
+#include "game/core/game_main.h"
+#include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
+#include "game/map/map_flow.h"
+#include "playtest/map_steps.h"
+#include "playtest/scenario.h"
+#include "playtest/start.h"
+
+namespace quennet {
+namespace {
+
+/// Around the start: a chest, a spring and a fight.
+constexpr const char* kClearing = "2_2_8_0_2#1_2_5_27_3_1_1#3_2_7_35_8_30#2_3_8_71_4_0_1#1_3_5_1_1#1_1_6_0_0#2_1_5_6_1";
+
+void ShotAfter(Driver& driver, float seconds, std::string_view name) {
+  driver.Wait(seconds);
+  driver.Shot(name);
+}
+
+void OpenChest(Driver& driver) {
+  TapTile(driver, {1, 2});
+  driver.WaitFor("TreasureBox");
+  ShotAfter(driver, 1, "treasure");
+  driver.Tap("TreasureBox/ctn/scroll/group/item");
+  ShotAfter(driver, 0.3f, "item-info");
+  driver.Tap("ItemInfo/bgMask");
+  driver.Tap("TreasureBox/btn_take");
+  driver.Wait(0.5f);
+}
+
+void Bathe(Driver& driver) {
+  TapTile(driver, {3, 2});
+  driver.Wait(1);
+  driver.Tap("CloseInterface");
+  ShotAfter(driver, 0.5f, "spring");
+  driver.Tap("SelectBtn/Btn_0");
+  driver.Tap("CloseInterface");
+  ShotAfter(driver, 0.5f, "spring-healing");
+  WaitForMap(driver);
+}
+
+void PlayEveryEffect(Driver& driver) {
+  const List<std::string> effects = {
+      "@charaEffect=question", "@charaEffect=angry",     "@charaEffect=amazed",     "@charaEffect=speechless",
+      "@charaEffect=laugh",    "@charaEffect=dark",      "@charaEffect=showFromDark", "@addLove=1",
+      "@spineEffect=showGold", "@spineEffect=closeEffect", "@spineEffect=showLight", "@spineEffect=showLight2",
+      "@spineEffect=purpleLight", "@objVfx=attack",       "@objVfx=runAway",         "@objVfx=world=vfx_petals",
+      "@vfx=vfx_sparkles#Play", "@vfx=bg=vfx_starfall#Play", "@dialogBind=sway",     "@camShake=0.3",
+      "@blackFull=1"};
+  List<std::string> rows = {"@bg=desert\n@chara=gambler\n@amb=event:/amb/wind", "@name=Shuffles"};
+  for (const std::string& effect : effects) rows.Add("Watch closely. I only do this once.\n" + effect);
+  OpenScript(900, rows);
+  WaitForLine(driver);
+  for (size_t i = 0; i < effects.Items().size(); ++i) {
+    ShotAfter(driver, 0.6f, "effect");
+    ReadLine(driver);
+  }
+  WaitForEventEnd(driver);
+}
+
+void BuyInEvent(Driver& driver) {
+  OpenScript(901, {"@bg=forest\n@chara=elder", "@name=Old Mossback", "Three coins for @Item.\n@item=1#rune_12",
+                   "@btn1=Buy it@next#money#3", "@btn2=Walk on@go#9", "@getItem", "You got @Item.@DescItem"});
+  ReadLine(driver);
+  ShotAfter(driver, 0.5f, "choice");
+  driver.Tap("Event/btn_left");
+  WaitForLine(driver);
+  ShotAfter(driver, 1, "gift");
+  ReadLine(driver);
+  WaitForEventEnd(driver);
+  Expect(Game().run->TryGetRuneWithId(12) != nullptr, "the rune that was bought");
+}
+
+std::string Play(const ScenarioOptions& options) {
+  Driver driver(options.driver);
+  StartInTown(driver);
+  ShotAfter(driver, 1, "town");
+  Game().map->TpMap(1);
+  ShotAfter(driver, 2, "first-map");
+
+  StartRunOn(driver, kClearing);
+  OpenChest(driver);
+  Bathe(driver);
+  BuyInEvent(driver);
+  PlayEveryEffect(driver);
+  TapTile(driver, {2, 3});
+  driver.WaitUntil("the fight", [] { return static_cast<bool>(Game().roots->stage_fight); });
+  ShotAfter(driver, 4, "fight");
+  return "a chest, a spring, two events and a fight";
+}
+
+const Scenario kMap("map", "shows the map, its rewards, the hot spring and every effect of events", &Play);
+
+}  // namespace
+}  // namespace quennet
