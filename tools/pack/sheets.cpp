@@ -73,8 +73,9 @@ List<SheetRow> ReadSheet(Packer& packer, const std::string& name) {
 }
 
 List<std::string> SheetIds(Packer& packer, const std::string& name) {
+  const char* column = name == "StageConfig" ? "stage" : "id";
   List<std::string> ids;
-  for (const SheetRow& row : ReadSheet(packer, name)) ids.Add(StaticConfig::tryReadStringOrEmpty(row.fields, "id"));
+  for (const SheetRow& row : ReadSheet(packer, name)) ids.Add(StaticConfig::tryReadStringOrEmpty(row.fields, column));
   return ids;
 }
 
