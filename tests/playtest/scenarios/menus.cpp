@@ -1,0 +1,308 @@
+// A tour of every panel of the town and of a run, with the rewards, settings and offers that they hold.
+#include "engine/render/camera.h"
+#include "engine/services/prefs.h"
+#include "engine/services/time.h"
+#include "game/battle/fight.h"
+#include "game/core/achieve_counters.h"
+#include "game/core/game_main.h"
+#include "game/core/navigation.h"
+#include "game/core/player_data.h"
+#include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
+#include "game/core/sound.h"
+#include "game/data/card_data.h"
+#include "game/data/game_data.h"
+#include "game/data/local_string.h"
+#include "game/data/localization.h"
+#include "game/map/map_config.h"
+#include "game/map/map_flow.h"
+#include "game/runes/rune_types.h"
+#include "game/shell/shared_popups.h"
+#include "game/shell/tasks/task_mgr.h"
+#include "game/shell/tutorial.h"
+#include "playtest/fighting.h"
+#include "playtest/login.h"
+#include "playtest/scenario.h"
+#include "playtest/start.h"
+
+namespace quennet {
+namespace {
+
+constexpr const char* kDiamonds = "4";
+constexpr const char* kFlasks = "6";
+constexpr const char* kTaskDot = "btn_longQuest/redDot/dot";
+constexpr const char* kFirstTaskButton = "task_item/rect/down/btn/go_btn";
+
+struct Building {
+  /// What its tile holds.
+  const char* code;
+  const char* name;
+  const char* closeButton;
+};
+
+constexpr std::array kBuildings = {Building{"-1", "heroes", "CharaDetail/btn_close"},
+                                   Building{"-2", "rune-bag", "btn_close"},
+                                   Building{"-3", "rune-draw", "RuneGochaPanel/btn_close"},
+                                   Building{"-4", "rune-tree", "btn_close"},
+                                   Building{"-5", "hero-summons", "btn_close"},
+                                   Building{"-6", "abyss", "btn_close"},
+                                   Building{"-8", "ranks", "RankPanel/Down/CloseBtn"},
+                                   Building{"-9", "stages", "btn_close"}};
+
+int Count(const char* item) { return Game().playerData->GetItemNum(item); }
+
+void Look(Driver& driver, std::string_view shot) {
+  driver.Wait(0.8f);
+  driver.Shot(shot);
+}
+
+void Close(Driver& driver, std::string_view button) {
+  driver.Tap(button);
+  driver.Wait(1.2f);
+}
+
+void TapBeside(Driver& driver) {
+  driver.TapAt({4, 4});
+  driver.Wait(0.5f);
+}
+
+void TakeRewards(Driver& driver) { Close(driver, "TreasureBox/btn_take"); }
+
+/// Walks to the building by way of the town's entrance, and waits for that button.
+void Enter(Driver& driver, std::string_view code, std::string_view button) {
+  const MapTilePtr door =
+      Game().mapConfig->tile2MapData.Values().Find([&](const MapTilePtr& tile) { return tile->Info() == code; });
+  Expect(door != nullptr, fmt::format("the town to have the building {}", code));
+  driver.TapWorld(Game().mapConfig->GetStartTile()->tile->WorldPos());
+  driver.Wait(3);
+  driver.TapWorld(door->tile->WorldPos());
+  driver.WaitUntil(button, [&] { return driver.CanTap(button); });
+}
+
+void VisitBuildings(Driver& driver) {
+  for (const auto& [code, name, closeButton] : kBuildings) {
+    Enter(driver, code, closeButton);
+    Look(driver, name);
+    Close(driver, closeButton);
+    Expect(driver.CanTap("btn_longQuest"), fmt::format("to be back in town after the {}", name));
+  }
+}
+
+void ClaimDailyTask(Driver& driver) {
+  Expect(static_cast<bool>(driver.TryFind(kTaskDot)), "a red dot for the day's first task");
+  const int flasks = Count(kFlasks);
+  driver.Tap("btn_longQuest");
+  Look(driver, "daily-tasks");
+  driver.Tap(kFirstTaskButton);
+  Look(driver, "task-reward");
+  TakeRewards(driver);
+  Expect(Count(kFlasks) > flasks, "the task's reward");
+  driver.Tap("theme_2");
+  Look(driver, "long-term-tasks");
+  Close(driver, "selections/btn_close");
+  Expect(!driver.TryFind(kTaskDot), "the red dot to go with the reward");
+}
+
+void FollowTheFirstWeek(Driver& driver) {
+  TaskMgr::Instance()->HandleConditionProgress(TaskMgr::ConditionType::Kill, TaskMgr::TargetItem::Enemy, "1:5");
+  driver.WaitFor("upBar/btn_quest/redDot/dot");
+  driver.Tap("upBar/btn_quest");
+  driver.Tap("stage_item_1");
+  Look(driver, "first-week");
+  driver.Tap(kFirstTaskButton);
+  TakeRewards(driver);
+
+  driver.Tap(kFirstTaskButton);
+  Close(driver, "RuneGochaPanel/btn_close");
+  Look(driver, "first-week-claimed");
+  driver.Tap("theme_2");
+  Look(driver, "collection-tasks");
+  Close(driver, "selections/btn_close");
+  Expect(Game().navigation->uiStack.Empty(), "no panel to be left on the stack");
+}
+
+void ClaimAchievement(Driver& driver) {
+  Game().achieve->AddAchieveData(AchieveType::累计使用轻攻击X次, 5);
+  Game().achieve->AddAchieveData(AchieveType::累计使用属性重击X次, 4);
+  driver.Tap("btn_achieve");
+  driver.Tap(driver.WaitFor("contain/group")->Child(0)->Find("itemBar/item"));
+  Look(driver, "achievements");
+  Expect(Game().achieve->GetAchieveLv(AchieveType::累计使用轻攻击X次) == 1, "the achievement to be claimed");
+  Close(driver, "AchievePanel/btn_back");
+}
+
+void LeafThroughTheAlbum(Driver& driver) {
+  for (int i = 1; i <= 8; ++i) Game().playerData->AddItem(fmt::format("2_{}", i), 1);
+  TaskMgr::Instance()->HandleConditionProgress(TaskMgr::ConditionType::Collect, TaskMgr::TargetItem::NormalItem, "2_1:1");
+  Enter(driver, "-7", "Collection/down/btn_exit");
+  Look(driver, "album");
+  driver.Tap(driver.WaitFor("Collection/ctn")->Child(0));
+  driver.Tap("ctn_detail/btn_next");
+  Look(driver, "album-detail");
+  Close(driver, "ctn_detail/btn_exit");
+  driver.Tap("Collection/quest");
+  TakeRewards(driver);
+  Close(driver, "Collection/down/btn_exit");
+}
+
+void RedeemGiftCode(Driver& driver) {
+  const int diamonds = Count(kDiamonds);
+  driver.Tap("btn_giftCode");
+  driver.Tap("GiftCode/ctn/InputField");
+  driver.Type("Quennet");
+  Look(driver, "gift-code");
+  driver.Tap("GiftCode/btn");
+  TakeRewards(driver);
+  driver.Tap("GiftCode/btn");
+  Look(driver, "gift-code-again");
+  Expect(PopupText() == Tr("ui_giftCodeEnd") && Count(kDiamonds) == diamonds + 10, "a code to pay just once");
+  TapBeside(driver);
+  TapBeside(driver);
+}
+
+void ChangeVolumes(Driver& driver) {
+  driver.Tap("configs/sfx/btn");
+  Expect(Game().sound->volume_sfx == 0 && Game().sound->volume_bgm == 0.5f, "only the sounds to be switched off");
+  driver.Tap("Panel/exit");
+  driver.Tap("Bgm/max");
+  driver.Tap("Language/Bar");
+  Look(driver, "volumes");
+  driver.Tap("content_setting/downMask");
+  for (const float speed : {1.5f, 2.f, 1.f}) {
+    driver.Tap("btn_gameSpeed");
+    Expect(Game().timeSpeed == speed, "the speed to step on");
+  }
+  Expect(Prefs::Get().GetFloat("volume_bgm") == 1, "the music's volume to be stored");
+  Close(driver, "content_setting/btn_back");
+}
+
+void ChangeLanguage(Driver& driver) {
+  const LocalizationType own = Game().localization->localizationType;
+  const LocalizationType other = own == LocalizationType::de ? LocalizationType::fr : LocalizationType::de;
+  for (const LocalizationType language : {other, own}) {
+    driver.Tap("Panel/Language/Bar");
+    Look(driver, "languages");
+    driver.Tap(driver.WaitFor("Bar/Lang_DownBar/Group")->Child(static_cast<int>(language)));
+    Expect(Prefs::Get().GetInt(kLanguageKey) == static_cast<int>(language), "the language to be stored");
+  }
+}
+
+void UseTheTownMenu(Driver& driver) {
+  driver.Tap("btn_config");
+  Look(driver, "town-menu");
+  driver.Tap("btn_user");
+  Look(driver, "account");
+  Close(driver, "userDataPanel/panel/btn_return");
+  driver.Tap("btn_mail");
+  Look(driver, "mail");
+  Close(driver, "MailPanel/Content/CloseBtn");
+
+  driver.Tap("btn_setting");
+  Look(driver, "settings");
+  RedeemGiftCode(driver);
+  ChangeVolumes(driver);
+  ChangeLanguage(driver);
+  Close(driver, "content/btn_leave");
+  Close(driver, "btnGroup/btn_exit");
+}
+
+void ReadARuneCard(Driver& driver) {
+  Game().sharedPopups->CallRuneHintPopwindow(Game().data->rare2RuneDic[RuneRare::稀有][0]);
+  Look(driver, "rune-card");
+  TapBeside(driver);
+}
+
+void ComeBackTomorrow(Driver& driver) {
+  Clock::Get().Advance(24 * 60 * 60);
+  driver.Restart();
+  PassTitle(driver);
+  driver.WaitFor(kTaskDot);
+  const auto& tasks = TaskMgr::Instance()->id2taskDict;
+  Expect(tasks["3_1"]->status == TaskStatus::Completed && tasks["3_2"]->conditionList[0] == 0, "new daily tasks");
+  Expect(tasks["5_2_00"]->IsDone() && tasks["5_1_01"]->status == TaskStatus::Finished, "the week to go on");
+  Expect(Game().sound->volume_sfx == 0, "the volumes to be remembered");
+  driver.Wait(2);
+}
+
+void UseTheRunMenu(Driver& driver) {
+  Game().map->TpMap(1);
+  driver.Wait(5);
+  driver.Tap("btn_config");
+  Look(driver, "run-menu");
+  driver.Tap("btn_deck");
+  Look(driver, "deck");
+  driver.Tap("item_skill");
+  Look(driver, "strikes");
+  driver.Tap("item_setting");
+  Look(driver, "run-settings");
+  Close(driver, "content/btn_leave");
+  TapBeside(driver);
+}
+
+void TapTheSpotlight(Driver& driver) {
+  driver.TapAt(Game().roots->uiCam->WorldToScreenPoint(driver.WaitFor("TutorialHint/spine")->Position()));
+}
+
+void BeRevived(Driver& driver) {
+  RunState& run = *Game().run;
+  Game().fight->StartFight("2_1");
+  WaitForTurn(driver);
+  run.enemyHp = run.enemyHpMax = 1e6;
+  run.charaHp = 1;
+
+  const auto card = run.GetCardData(run.card_inHand[0]);
+  const std::string letters = {"RYGBMPL"[static_cast<int>(card->elementType)], "jfsy"[static_cast<int>(card->weaponType)]};
+  Game().tutorial->OpenTutorialHighlight(true, "6$host_ad_desc#1$" + letters + "$ui_take#2$ui_btn_go");
+  Look(driver, "tutorial-text");
+  TapBeside(driver);
+  Look(driver, "tutorial-card");
+  TapTheSpotlight(driver);
+  Look(driver, "tutorial-play");
+  Expect(run.card_played.Count() == 1, "the tutorial to select one card");
+  TapTheSpotlight(driver);
+
+  driver.WaitFor("ads_win/btn_ad");
+  Look(driver, "revival-offer");
+  driver.Tap("ads_win/btn_ad");
+  Look(driver, "ad");
+  driver.WaitFor("Ani_rebirth");
+  Look(driver, "revival");
+  driver.WaitUntil("the hero to rise", [&] { return run.charaHp > 0; });
+  Expect(WaitForTurn(driver) && run.seeAd2RebirthChance == 0, "the fight to go on after the one revival");
+}
+
+void GiveUp(Driver& driver) {
+  // The prologue cannot be given up; a chapter can.
+  Game().mapConfig->nowChapter = "1";
+  driver.Tap("btn_config");
+  driver.Tap("item_setting");
+  driver.Tap("Panel/btn_exit");
+  Look(driver, "give-up");
+  ConfirmPopup(driver);
+  LeaveSummary(driver);
+  driver.WaitUntil("the town", [&] { return driver.CanTap("btn_longQuest"); });
+}
+
+std::string Play(const ScenarioOptions& options) {
+  Driver driver(options.driver);
+  StartInTown(driver, {"0_2", "0_9", "RankListUnlock", "Tutorial_MainCut_0_3"});
+  Look(driver, "town");
+  ClaimDailyTask(driver);
+  FollowTheFirstWeek(driver);
+  ClaimAchievement(driver);
+  LeafThroughTheAlbum(driver);
+  ReadARuneCard(driver);
+  LogInAndSync(driver);
+  UseTheTownMenu(driver);
+  VisitBuildings(driver);
+  ComeBackTomorrow(driver);
+  UseTheRunMenu(driver);
+  BeRevived(driver);
+  GiveUp(driver);
+  return "opened every panel, claimed tasks, an achievement and a code, changed settings, and was revived";
+}
+
+const Scenario kMenus("menus", "Opens and closes every panel, and uses what it offers", Play);
+
+}  // namespace
+}  // namespace quennet
