@@ -1,0 +1,35 @@
+// The game in town, with every panel's introduction behind the player.
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/collection/runes/rune_inventory.h"
+#include "game/core/game_main.h"
+#include "game/core/player_data.h"
+#include "game/data/game_data.h"
+#include "game/runes/rune_data.h"
+#include "playtest/start.h"
+#include "playtest/town.h"
+
+namespace quennet {
+
+class CollectionTest : public testing::Test {
+ protected:
+  CollectionTest() { StartInTown(driver, PanelTutorialKeys()); }
+
+  static PlayerData& Player() { return *Game().playerData; }
+  static RuneInventory& Runes() { return *Game().runeInventory; }
+
+  /// The runes of that rarity that can be levelled and belong to no hero.
+  static List<int> RunesOf(RuneRare rare) {
+    return Game().data->id2RuneDataDic.Keys().Where([rare](int id) {
+      return Game().data->id2RuneDataDic[id]->rare == rare && Korund::GetInfo(id).IsValidNormalRune() &&
+             RuneInventory::MaxLevel(id) > 1;
+    });
+  }
+
+  Driver driver;
+};
+
+}  // namespace quennet

@@ -1,0 +1,153 @@
+// Draws of runes and of heroes.
+#include "base/json.h"
+#include "engine/services/http.h"
+#include "game/collection/collection_fixture.h"
+#include "game/collection/gacha/chara_gacha_panel.h"
+#include "game/collection/gacha/common_rune_gocha_panel.h"
+#include "game/collection/gacha/draws.h"
+#include "game/collection/items.h"
+#include "game/core/navigation.h"
+#include "game/core/scene_roots.h"
+#include "game/online/net/server_manager.h"
+#include "game/online/net/server_setting.h"
+#include "playtest/login.h"
+
+namespace quennet {
+namespace {
+
+constexpr int kRusk = 278, kSorrel = 276, kLargeFlask = 280, kSmallFlask = 282, kUnknown = 99999;
+
+class Gacha : public CollectionTest {
+ protected:
+  void Open(UIType panel) {
+    Player().SetItemNum(Item::kDiamond, 50);
+    Player().SetItemNum(Item::kHeroTicket, 50);
+    LogInAndSync(driver);
+    Game().navigation->OpenTargetUI(panel);
+  }
+
+  /// From now on the server answers everything with that draw.
+  static void Answer(const std::string& summonData) {
+    const KeyTexts& keys = ServerSetting::Instance()->game.credentials.clientKeys;
+    const Json envelope = {{"state", 1}, {"resultData", {{"summonData", summonData}, {"doneKey", "done"}}}};
+    const std::string body = JsonText({{"data", AesHelper::AesEncrypt(JsonText(envelope), keys.key, keys.iv)}});
+    Http::Get().standIn = [body](const HttpRequest&) { return HttpResponse{200, body}; };
+  }
+  static std::string Cards(const List<int>& ids) {
+    Json cards = Json::array();
+    for (const int id : ids) cards.push_back({{"card", id}, {"rank", 0}});
+    return JsonText(cards);
+  }
+
+  void Relaunch() {
+    driver.Restart();
+    PassTitle(driver);
+  }
+};
+
+TEST_F(Gacha, RunesAreSortedAndARepeatIsACopy) {
+  const int a = RunesOf(RuneRare::普通)[0], c = RunesOf(RuneRare::高级)[0], e = RunesOf(RuneRare::稀有)[0];
+  const int b = RunesOf(RuneRare::传说)[0], d = RunesOf(RuneRare::传说)[1];
+  EXPECT_EQ(RollOneSetRune({a, b, c, d, e}), (List<int>{b, d, e, c, a}));
+
+  const List<DrawnRune> drawn = GrantRuneDraw(Game(), {a, b, a, b, a}).value();
+  EXPECT_TRUE(drawn[0].isNew);
+  EXPECT_FALSE(drawn[1].isNew);
+  EXPECT_EQ(Runes().playerOwnedRuneCount[b], 2);
+  EXPECT_FALSE(Runes().IsChosen(b));
+}
+
+TEST_F(Gacha, ARepeatedHeroGivesShardsAndThenSouls) {
+  EXPECT_EQ(GetIds({kLargeFlask, kRusk, kSmallFlask, kSorrel}), (List<int>{kRusk, kSorrel, kSmallFlask, kLargeFlask}));
+
+  Player().GetTrainCharaInfo(1)->star = 2;
+  Player().SetItemNum("3_1", 2);
+  const int souls = Player().GetItemNum(Item::kSoul);
+  const CharaDraw draw = GrantCharaDraw(Game(), {kRusk, kRusk, kSorrel, kSorrel, RunesOf(RuneRare::普通)[0]}).value();
+  EXPECT_EQ(Player().GetItemNum("3_1"), 3);
+  EXPECT_EQ(Player().GetItemNum(Item::kSoul), souls + 160);
+  EXPECT_TRUE(draw.results[2].isNew);
+  EXPECT_EQ(Player().GetItemNum("3_2"), 1);
+  EXPECT_EQ(Player().GetItemNum("6"), 1);
+}
+
+TEST_F(Gacha, QuittingDuringTheShowLosesNothing) {
+  const int rune = RunesOf(RuneRare::传说)[0];
+  Open(UIType::RuneGacha);
+  Answer(Cards(List<int>::Filled(5, rune)));
+  driver.Tap("SummonBtn");
+  ConfirmPopup(driver);
+  Relaunch();
+  EXPECT_EQ(Runes().playerOwnedRuneCount.GetOr(rune), 5);
+
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  Game().navigation->OpenTargetUI(UIType::CharaGacha);
+  driver.Wait(1);
+  Answer(Cards({kSorrel}));
+  driver.Tap("gacha_once");
+  driver.WaitFor("GachaAnime");
+  Relaunch();
+  EXPECT_EQ(Player().GetTrainCharaInfo(2)->lv, 1);
+}
+
+TEST_F(Gacha, ABadReplyGrantsNothingAndBlocksNothing) {
+  const int rune = RunesOf(RuneRare::传说)[0];
+  Open(UIType::RuneGacha);
+  for (const std::string& reply : {std::string("[{"), Cards({rune}), Cards({rune, rune, rune, rune, kUnknown})}) {
+    Answer(reply);
+    driver.Tap("SummonBtn");
+    ConfirmPopup(driver);
+    EXPECT_FALSE(Game().roots->s_blockInput) << reply;
+  }
+  EXPECT_FALSE(Runes().Owns(rune));
+  driver.Tap("RuneGochaPanel/btn_close");
+
+  Game().navigation->OpenTargetUI(UIType::CharaGacha);
+  for (const std::string& reply : {std::string("[{"), Cards({kSorrel}), Cards({kSorrel, kRusk, kRusk, kRusk, kUnknown})}) {
+    Answer(reply);
+    driver.Tap("gacha_fifth");
+    driver.Wait(0.3f);
+    EXPECT_FALSE(Game().roots->s_blockInput) << reply;
+  }
+  EXPECT_EQ(Player().GetTrainCharaInfo(2)->lv, 0);
+}
+
+TEST_F(Gacha, HeroShowEndsByTapsAndBySkipping) {
+  Player().GetTrainCharaInfo(1)->star = 5;
+  Open(UIType::CharaGacha);
+  Answer(Cards({kSmallFlask, kSorrel, kRusk, kSorrel, kLargeFlask}));
+
+  driver.Tap("gacha_fifth");
+  driver.Wait(2);
+  for (const char* name : {"Sorrel", "Rusk", "Sorrel"}) {
+    driver.Wait(2.5f);
+    EXPECT_EQ(TextAt(driver, "name_shadow/name"), name);
+    driver.TapAt({5, 5});
+  }
+  EXPECT_EQ(TextAt(driver, "mat_item/count"), "+160");
+  driver.Tap("confirm_btn");
+
+  driver.Tap("gacha_fifth");
+  driver.Wait(2.6f);
+  driver.TapAt({5, 5});
+  driver.Tap("gacha_anime/skip");
+  driver.Tap("confirm_btn");
+  driver.Tap("GachaPanel/btn_close");
+  driver.WaitUntil("the tent to close", [&] { return !driver.TryFind("CharaGachaPanel"); });
+}
+
+TEST_F(Gacha, AGivenRuneIsNeverACopy) {
+  const int rune = RunesOf(RuneRare::传说)[0];
+  int closed = 0;
+  for (int round = 1; round <= 2; ++round) {
+    Game().commonRuneGochaPanel->DoShow(rune, [&] { ++closed; });
+    driver.Tap("CommonRuneGochaPanel/ResultObj");
+    EXPECT_EQ(closed, round - 1);
+    driver.TapAt({5, 5});
+    EXPECT_EQ(closed, round);
+    EXPECT_EQ(Runes().playerOwnedRuneCount[rune], 1);
+  }
+}
+
+}  // namespace
+}  // namespace quennet

@@ -1,0 +1,86 @@
+// The growth of heroes, and their panels.
+#include "engine/text/text.h"
+#include "game/collection/collection_fixture.h"
+#include "game/collection/heroes/chara_detail.h"
+#include "game/collection/heroes/chara_growth.h"
+#include "game/core/navigation.h"
+#include "game/core/run_state.h"
+#include "game/core/tuning.h"
+#include "game/data/local_string.h"
+
+namespace quennet {
+namespace {
+
+using Heroes = CollectionTest;
+
+TEST(ExpItems, AreChosenFromTheLargestDown) {
+  struct Case {
+    int exp;
+    ExpItemCounts owned, chosen;
+  };
+  for (const Case& each : {Case{0, {9, 9, 9}, {0, 0, 0}},
+                           {10, {9, 9, 9}, {2, 0, 0}},
+                           {20, {9, 9, 9}, {0, 2, 0}},
+                           {21, {9, 9, 9}, {1, 0, 1}},
+                           {37, {0, 0, 1}, {0, 0, 1}},
+                           {47, {0, 0, 5}, {0, 0, 3}}}) {
+    EXPECT_EQ(SetItemNumWithDeltaExp(each.exp, each.owned), each.chosen) << each.exp;
+  }
+}
+
+TEST_F(Heroes, LevelChooserStepsBackAndStopsAtTheCap) {
+  constexpr int kJugs = 2000;
+  Player().SetItemNum("8", kJugs);
+  Game().charaDetail->OpenCharaDetailV2(true);
+  driver.Tap("btn_lvUp");
+  driver.Tap("btn_chose");
+  driver.Tap("ctn_choose/btn_add");
+  EXPECT_EQ(TextAt(driver, "tmp_lv2"), "2");
+  driver.Tap("ctn_choose/btn_minus");
+  EXPECT_FALSE(driver.TryFind("ctn_lvUp/ctn/btn_confirm"));
+
+  driver.Tap("btn_max");
+  driver.Tap("ItemGroup/item3");
+  driver.Tap("ctn_lvUp/ctn/btn_confirm");
+  EXPECT_EQ(Player().GetTrainCharaInfo(1)->lv, CharaLvMax);
+  EXPECT_EQ(Player().GetTrainCharaInfo(1)->nowExp, GetCharaLvUpExp(CharaLvMax - 1));
+  EXPECT_EQ(kJugs - Player().GetItemNum("8"), (GetExpAll(CharaLvMax) + 19) / 20);
+  driver.Tap("LvUp/btn_close");
+  EXPECT_TRUE(driver.TryFind("hint_lvMax"));
+}
+
+TEST_F(Heroes, OnlyTheNextSkillTakesAShard) {
+  Player().GetTrainCharaInfo(1)->star = 2;
+  Player().SetItemNum("3_1", 3);
+  Game().charaDetail->OpenCharaDetailV2(true);
+  driver.Tap("btn_star");
+  for (const int slot : {1, 3, 2}) driver.Tap(driver.WaitFor("skillGroup")->Child(slot));
+  EXPECT_EQ(Player().GetTrainCharaInfo(1)->star, 3);
+  EXPECT_EQ(Player().GetItemNum("3_1"), 2);
+}
+
+TEST_F(Heroes, OnlyAnOwnedHeroCanBeChosen) {
+  Player().GetTrainCharaInfo(3)->lv = 1;
+  Game().charaDetail->OpenCharaDetailV2(true);
+  driver.Tap("stage/btn_next");
+  EXPECT_FALSE(driver.TryFind("btn_select"));
+  driver.Tap("stage/btn_next");
+  driver.Tap("btn_select");
+  driver.WaitFor("btn_select/on");
+
+  driver.Restart();
+  PassTitle(driver);
+  EXPECT_EQ(Game().run->nowCharaId, 3);
+}
+
+TEST_F(Heroes, SkillListMarksWhatIsLocked) {
+  Game().navigation->OpenCharaDetail_skill(true, 2);
+  const Ref<Node> rows = driver.WaitFor("skillList/ctn/list");
+  EXPECT_THAT(rows->Child(0)->Get<Text>("desc/tmp")->text, testing::Not(testing::StartsWith(Tr("ui_notUnlock"))));
+  EXPECT_THAT(rows->Child(1)->Get<Text>("desc/tmp")->text, testing::StartsWith(Tr("ui_notUnlock")));
+  driver.Tap("CharaSkillDesc/ctn/btn_close");
+  driver.WaitUntil("the list to go", [&] { return !rows; });
+}
+
+}  // namespace
+}  // namespace quennet

@@ -1,0 +1,82 @@
+// The rune inventory, its bag and the rune tree.
+#include "base/format.h"
+#include "game/collection/collection_fixture.h"
+#include "game/collection/runes/rune_bag_panel.h"
+#include "game/collection/runes/rune_tree_panel.h"
+#include "game/core/scene_roots.h"
+
+namespace quennet {
+namespace {
+
+using RuneCollection = CollectionTest;
+
+TEST_F(RuneCollection, RecordKeepsShortRowsAndSkipsDamagedOnes) {
+  const List<int> ids = RunesOf(RuneRare::传说);
+  Runes().LoadRecord(Format("{0}#2#2#3#4_x#1#1#1#0_{1}#1#1_99999#1#1#1#0#1#0_{2}#3#1#1#5#4#1", ids[0], ids[1], ids[2]));
+
+  EXPECT_THAT(Runes().ToRecord(), testing::EndsWith(Format("_{0}#2#0#3#4#1#0_{1}#3#1#1#5#4#1", ids[0], ids[2])));
+  EXPECT_FALSE(Runes().Owns(ids[1]));
+  Runes().LoadRecord("");
+  EXPECT_FALSE(Runes().Owns(ids[0]));
+  EXPECT_TRUE(Runes().newRuneId2BtnIdxDic.Empty());
+}
+
+// A legendary rune needs 5, 10, 15 and 20 experience for its levels.
+TEST_F(RuneCollection, SpareCopiesBecomeLevels) {
+  struct Case {
+    int level, exp, copies, levelAfter, expAfter;
+  };
+  const int id = RunesOf(RuneRare::传说)[0];
+  for (const Case& each : {Case{1, 0, 3, 2, 5}, {2, 7, 2, 3, 2}, {4, 15, 4, 5, 20}, {5, 3, 4, 5, 3}}) {
+    Runes().LoadRecord(Format("{0}#{1}#0#1#{2}#{3}", id, each.level, each.exp, each.copies));
+    EXPECT_EQ(Runes().SpendSpareCopies(), List<int>{id});
+    EXPECT_EQ(Runes().playerOwnedRuneLevel[id], each.levelAfter);
+    EXPECT_EQ(Runes().playerOwnedRuneExpDict[id], each.expAfter);
+    EXPECT_FALSE(Runes().HasLvupableRune());
+  }
+
+  Runes().LoadRecord(Format("{0}#1#0#1#1000", id));
+  Runes().FixRuneExp();
+  EXPECT_EQ(Runes().playerOwnedRuneLevel[id], 5);
+  EXPECT_EQ(Runes().playerOwnedRuneExpDict[id], 950);
+}
+
+TEST_F(RuneCollection, BagDropsSurplusChoicesAndRefusesMore) {
+  const List<int> ids = RunesOf(RuneRare::稀有);
+  for (int i = 0; i < 7; ++i) {
+    Runes().Unlock(ids[i]);
+    Runes().playerUseRuneDict.Set(ids[i], true);
+  }
+  Runes().playerUseRuneDict.Set(Runes().Listed(false)[0], false);
+  const List<int> chosen = Runes().Chosen(true);
+
+  Game().RuneBagCtn->OpenRuneBag(true, chosen.Last(), true);
+  const List<int> kept(chosen.begin(), chosen.begin() + 5);
+  EXPECT_EQ(Runes().Chosen(true), kept);
+  EXPECT_TRUE(Runes().Chosen(false).Empty());
+  EXPECT_FALSE(Game().roots->s_blockInput);
+  EXPECT_TRUE(driver.TryFind("guide_3/bg/lock"));
+
+  driver.Tap("bottom_rect/rect/btn");
+  EXPECT_EQ(Runes().Chosen(true), kept);
+  driver.Tap("selectionsSet/rune_selected_item");
+  driver.Tap("bottom_rect/rect/btn");
+  EXPECT_FALSE(Runes().IsChosen(kept[0]));
+}
+
+TEST_F(RuneCollection, TreeStopsAtItsTop) {
+  const int top = Game().data->runeTree_maxLv;
+  Player().SetPlayerLv(top + 5);
+  Player().SetRuneTreeLv(top - 2);
+  Game().runeTree->OpenRuneTreeV2(true);
+  driver.Tap("btn_unlock");
+  EXPECT_EQ(Player().RuneTreeLv(), top);
+
+  driver.WaitFor("hint_unlocked");
+  EXPECT_FALSE(driver.TryFind("ctn_ability/btn_next"));
+  driver.Tap("ctn_down/btn_close");
+  driver.WaitUntil("the tree to go", [] { return !Game().runeTree->root_runeTreeV2; });
+}
+
+}  // namespace
+}  // namespace quennet

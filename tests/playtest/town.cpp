@@ -1,0 +1,52 @@
+#include "playtest/town.h"
+
+#include "base/numbers.h"
+#include "engine/render/camera.h"
+#include "engine/services/application.h"
+#include "engine/text/text.h"
+#include "game/core/game_main.h"
+#include "game/core/scene_roots.h"
+#include "game/map/map_config.h"
+#include "game/map/map_flow.h"
+#include "game/map/map_hero.h"
+
+namespace quennet {
+namespace {
+
+bool IsInReach(HexPoint point) {
+  const Vec2 onScreen = Game().roots->stageCam->WorldToScreenPoint(Game().mapConfig->GetPointPos(point));
+  return Screen::Get().SafeArea().Contains(onScreen) && !GameMain::IsPointerOverUIObject(onScreen);
+}
+
+void WaitUntilIdle(Driver& driver) {
+  driver.Wait(0.6f);
+  driver.WaitUntil("the hero to stand", [] { return !Game().map->clickBlock && !Game().mapHero->IsWalking(); });
+}
+
+}  // namespace
+
+List<std::string> PanelTutorialKeys() {
+  return {"Tutorial_MainCut_0_2", "Tutorial_MainCut_0_3", "Tutorial_MainCut_0_4",
+          "Tutorial_MainCut_0_6", "Tutorial_MainCut_0_7", "MainCut_Charintf"};
+}
+
+void Visit(Driver& driver, Building building, std::string_view panel) {
+  const MapConfig& map = *Game().mapConfig;
+  const std::string code = std::to_string(Number(building));
+  const MapTilePtr tile = map.tile2MapData.Values().Find([&](const MapTilePtr& each) { return each->Info() == code; });
+  Expect(tile != nullptr, "the building " + code + " in town");
+
+  WaitUntilIdle(driver);
+  if (!IsInReach(tile->hexPoint)) {
+    const List<HexPoint> way = map.FindPath(Game().mapHero->path_playerNowPoint, tile->hexPoint);
+    driver.TapWorld(map.GetPointPos(way.Where(IsInReach).Last()));
+    WaitUntilIdle(driver);
+    driver.Wait(1);
+  }
+  driver.TapWorld(map.GetPointPos(tile->hexPoint));
+  driver.WaitFor(panel);
+}
+
+std::string TextAt(Driver& driver, std::string_view path) { return driver.WaitFor(path)->Get<Text>()->PlainText(); }
+
+}  // namespace quennet

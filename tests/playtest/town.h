@@ -1,0 +1,20 @@
+// Steps of play in town.
+#pragma once
+
+#include "playtest/driver.h"
+
+namespace quennet {
+
+/// By the codes of their tiles.
+enum class Building { Heroes = -1, RuneBag = -2, RuneGacha = -3, RuneTree = -4, CharaGacha = -5, Abyss = -6, Stages = -9 };
+
+/// The game keys of a player who has seen every introduction to the town's panels.
+List<std::string> PanelTutorialKeys();
+
+/// Walks to the building by taps, and waits for that node of its panel.
+void Visit(Driver& driver, Building building, std::string_view panel);
+
+/// The text of an active node.
+std::string TextAt(Driver& driver, std::string_view path);
+
+}  // namespace quennet
