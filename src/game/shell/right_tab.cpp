@@ -69,10 +69,14 @@ void RightTab::ChooseButtons() {
   const Ref<Node> buttons = root_rightTab->Find("ctn/btnGroup");
   const bool deck = !InTown();
   const bool rank = InTown() && game.playerData->HasGameKey("RankListUnlock");
-  Show(buttons, "btn_mail/mask", ServerManager::Instance()->accountID.empty());
+  RefreshMailLock();
   Show(buttons, "btn_deck", deck);
   Show(buttons, "btn_rank", rank);
   root_rightTab->Find("ctn/bg")->sizeDelta.y = rightTab_heigh + (deck || rank ? kButtonHeight : 0);
+}
+
+void RightTab::RefreshMailLock() const {
+  Show(root_rightTab, "ctn/btnGroup/btn_mail/mask", ServerManager::Instance()->accountID.empty());
 }
 
 }  // namespace quennet

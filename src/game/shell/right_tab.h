@@ -11,6 +11,8 @@ class RightTab : public Topic {
 
   void InitRightTab();
   void OpenRightTab(bool open);
+  /// The mailbox needs an account, which the player may get while the menu is open.
+  void RefreshMailLock() const;
 
   Ref<Node> root_rightTab;
 

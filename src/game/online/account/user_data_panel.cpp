@@ -19,6 +19,7 @@
 #include "game/online/reports/error_reports.h"
 #include "game/online/statistics/statistics_collector.h"
 #include "game/shell/red_dots.h"
+#include "game/shell/right_tab.h"
 
 namespace quennet {
 namespace {
@@ -100,9 +101,10 @@ void YorvuUserDataPanel::OnUpdate() {
 void YorvuUserDataPanel::Redraw() {
   if (User()._isLogOff) ShowProcessing("ui_logoff_please_exit");
   const bool hasId = YorvuUserMgr::IsGuest() || !ServerManager::Instance()->playerID.empty();
-  idTmp->text = hasId ? YorvuUserMgr::GetUserID() : "";
+  idTmp->text = hasId ? Tr("ui_user_id", YorvuUserMgr::GetUserID()) : "";
   loginStatusTmp->text = StatusText(User()._loginState);
   syncSaveBtn->node->SetActive(YorvuUserMgr::HasLoggedIn());
+  Game().rightTab->RefreshMailLock();
 
   const auto show = [this](const char* buttonKey, std::string syncStatus, const Sprite* icon) {
     logoutBtnTmp->text = Tr(buttonKey);
