@@ -76,7 +76,7 @@ List<std::shared_ptr<Held>> ReadSlots(std::string_view text, Kind... kind) {
   auto slots = List<std::shared_ptr<Held>>::Filled(records.Count());
   for (const Fields& record : records) {
     const auto held = std::make_shared<Held>(record, kind...);
-    held->Data();  // Throws for an id that the game does not know.
+    held->Data();  // Throws for an unknown blessing or potion; an unknown rune has a stand-in.
     slots[ParseInt(record[0])] = held;
   }
   if (slots.Contains(nullptr)) Fail("a slot is named twice");

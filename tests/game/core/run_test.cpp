@@ -53,9 +53,10 @@ TEST_F(RunStateTest, ASeededDrawDependsOnlyOnTheSeedAndItsNumber) {
     StaticConfig::Mixmize(cards);
     return cards;
   };
-  EXPECT_EQ(shuffled(1000, 0), shuffled(990, 10));
+  const List<int> order = shuffled(1000, 0);
+  EXPECT_EQ(shuffled(990, 10), order);
   EXPECT_EQ(TheRun().seedOffset, 10 + 2 * 32);
-  EXPECT_NE(shuffled(1000, 0), shuffled(1001, 0));
+  EXPECT_NE(shuffled(1001, 0), order);
   EXPECT_EQ(shuffled(std::numeric_limits<int>::max(), 1), shuffled(std::numeric_limits<int>::min(), 0));
 }
 
@@ -102,7 +103,8 @@ class RunSaveTest : public InTown {
     const auto cell = [](const char* text) { return std::make_shared<MapTileData>(text); };
     const MapText map{.tiles = {cell("0_0_5_0_2"), cell("1_0_5_27_3_a"), cell("0_1_5_0_0")},
                       .keys = {{"door", cell("0_1_5_27_3_b")}}};
-    const_cast<MapTable&>(Game().mapConfig->library.Id2MapData_map()).Set(kMapId, {.name = "77_test", .info = map.ToStored()});
+    const_cast<MapTable&>(Game().mapConfig->library.Id2MapData_map())
+        .Set(kMapId, {.name = "77_test", .info = map.ToStored()});
   }
 
   void SaveAndResume() {
@@ -170,9 +172,13 @@ TEST_F(RunSaveTest, WhatAccessoriesDidWhenGainedIsRestored) {
 
 TEST_F(RunSaveTest, ADamagedSaveIsKeptAsideAndTheGameGoesOn) {
   const List<std::string> sound = Split(Game().runSave->GetBattleSaveStr(), '\n');
-  const std::pair<int, const char*> damages[] = {
-      {0, "0_0#9999#0#0#0#0#-1#0#0/0/0/0/0/0/0"}, {1, "1_1#9#0#10#0&_1"}, {1, "1_1#0#0#10#0&_2"}, {3, "3_x"},
-      {6, "6_404_1_1_0_0_0"}, {6, "6_77_1_1_0_8_8"}, {9, "9_4#3#0#0#0"}};
+  const std::pair<int, const char*> damages[] = {{0, "0_0#3#0#0#0#0#4#0#0/0/0/0/0/0/0"},
+                                                 {1, "1_1#9#0#10#0&_1"},
+                                                 {1, "1_1#0#0#10#0&_2"},
+                                                 {3, "3_x"},
+                                                 {6, "6_404_1_1_0_0_0"},
+                                                 {6, "6_77_1_1_0_8_8"},
+                                                 {9, "9_4#3#0#0#0"}};
   for (const auto& [section, text] : damages) {
     List<std::string> sections = sound;
     sections[section] = text;

@@ -1,0 +1,65 @@
+// A new player's way from the title into the first fight, and then the screens that every part of the game shares.
+#include "game/battle/hand.h"
+#include "game/core/game_main.h"
+#include "game/core/navigation.h"
+#include "game/core/popups.h"
+#include "game/data/local_string.h"
+#include "game/online/account/user_mgr.h"
+#include "playtest/scenario.h"
+#include "playtest/start.h"
+
+namespace quennet {
+namespace {
+
+void ReachFirstFight(Driver& driver) {
+  driver.Wait(0.5f);
+  driver.Shot("title");
+  driver.WaitUntil("the consent", [] { return !PopupText().empty(); });
+  driver.Shot("consent");
+  ConfirmPopup(driver);
+  driver.Shot("login");
+  PassTitle(driver);
+  driver.Wait(4);
+  driver.Shot("opening");
+  driver.WaitUntil(
+      "the first hand", [] { return Game().hand->_drawCardRoundCount > 0; }, 120);
+  driver.Wait(1);
+  driver.Shot("first-fight");
+}
+
+void ShowSharedScreens(Driver& driver) {
+  driver.Shot("town");
+  Game().popups->OpenTempPopHint(true, Tr("item_12_desc"), TempPopHint::purple);
+  driver.Wait(0.4f);
+  driver.Shot("toast");
+  driver.Tap("TempHint/purple/btn");
+
+  Game().popups->MakeSceneSwitch(1, {});
+  driver.Wait(0.36f);
+  driver.Shot("scene-switch");
+  driver.Wait(1);
+
+  Game().navigation->OpenLoading(true);
+  driver.Shot("loading");
+  Game().navigation->OpenLoading(false);
+
+  YorvuUserMgr::Instance()->_shouldNotifyNewVersion = true;
+  driver.Wait(0.4f);
+  driver.Shot("new-version");
+  driver.Tap("serverNotificationPopout/fallback");
+  Expect(driver.CanTap("btn_longQuest"), "an optional update to let the player go on");
+}
+
+std::string Launch(const ScenarioOptions& options) {
+  Driver driver(options.driver);
+  ReachFirstFight(driver);
+  driver.Restart();
+  StartInTown(driver);
+  ShowSharedScreens(driver);
+  return "reached the first fight and the town";
+}
+
+const Scenario kLaunch("launch", "goes from the title into the first fight, and shows the shared screens", &Launch);
+
+}  // namespace
+}  // namespace quennet
