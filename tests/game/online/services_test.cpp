@@ -87,6 +87,19 @@ TEST_F(ServicesTest, OnlyTheFirstErrorIsReportedAndWithoutSecrets) {
   }
 }
 
+TEST(ReportsDeathTest, ACrashIsReported) {
+  const TemporaryFolder data;
+  const auto crash = [&] {
+    Driver driver({.dataFolder = data.path});
+    StartInTown(driver);
+    Game().reports->Debug_NativeCrash();
+  };
+  EXPECT_DEATH(crash(), "");
+  const auto reports = server::Servers::Reports(data.path / "server");
+  ASSERT_EQ(reports.Count(), 1);
+  EXPECT_THAT(reports[0].report.File("report.bin").value(), HasSubstr("NativeCrash"));
+}
+
 TEST_F(ServicesTest, AReportThatGoesNowhereSaysSo) {
   StartInTown(driver);
   ServerSetting::Instance()->StopEmbeddedServers();
