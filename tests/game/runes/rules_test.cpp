@@ -1,5 +1,6 @@
 #include "game/battle/damage_performance.h"
 #include "game/battle/locks.h"
+#include "game/data/game_data.h"
 #include "game/runes/enemy_rune.h"
 #include "game/runes/gift_rune.h"
 #include "game/runes/rune_bar.h"
@@ -76,10 +77,11 @@ TEST_F(RuneRules, TheGrimoiresLocksOutlastAFightButNotTheGrimoire) {
 }
 
 TEST_F(RuneRules, GildingPutsAnAccessoryInTheSlotAndLeavesNothingOfTheOldOne) {
+  for (const int id : game.data->id2RuneDataDic.Keys()) game.playerData->runeStateList.push_back({.id = id});
   for (int seed = 0; seed < 20; ++seed) {
     Reset();
     run.oriSeed = seed;
-    game.playerData->ResetRuneStateList();
+
     const RunePtr old = Give(PebbleSling), parrot = Give(Parrot);
     std::make_shared<GiftRune>(static_cast<int>(Potion::GildingElixir), GiftRune::RuneType::药水)->OnGet_Potion();
     EXPECT_EQ(run.nowRuneList[0]->Data().rare, RuneRare::高级);

@@ -7,11 +7,7 @@
 #include "base/text.h"
 #include "engine/services/random.h"
 #include "engine/text/text.h"
-#include "engine/ui/controls.h"
-#include "game/battle/damage_performance.h"
-#include "game/battle/fight_drops.h"
-#include "game/battle/hand.h"
-#include "game/battle/mid_bar.h"
+#include "game/battle/locks.h"
 #include "game/battle/pair_rules.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
@@ -32,6 +28,7 @@
 #include "game/shops/rune_shop.h"
 #include "game/shops/rune_shop_panel.h"
 #include "game/shops/weapon_shop.h"
+#include "playtest/fighting.h"
 #include "playtest/scenario.h"
 #include "playtest/start.h"
 
@@ -41,7 +38,6 @@ namespace {
 constexpr int kMapId = 1;
 constexpr const char* kStageId = "99_1";
 constexpr int kRandomLoadoutsPerRun = 10;
-constexpr float kLongestTurn = 180;
 
 struct Loadout {
   int hero = 1;
@@ -66,7 +62,9 @@ void AddExtras(Loadout& loadout, int number) {
   loadout.enchantment = cycle(data.id2CardRuneDic);
   loadout.blessing = cycle(data.id2GiftRuneDic);
   loadout.potion = cycle(data.id2PotionDic);
-  if (number % 3 == 0) loadout.skills = data.id2CharaSkillDic.Keys().Where([&](int id) { return data.id2CharaSkillDic[id]->belongCharaId == 0; });
+  if (number % 3 == 0)
+    loadout.skills =
+        data.id2CharaSkillDic.Keys().Where([&](int id) { return data.id2CharaSkillDic[id]->belongCharaId == 0; });
 }
 
 /// Every accessory and talisman once, a hero's own with that hero, and then random ones.
@@ -79,7 +77,8 @@ List<Loadout> PlanLoadouts(int randomOnes, int seed) {
   List<Loadout> loadouts;
   for (const auto& [owner, ids] : byOwner) {
     for (const int id : ids) {
-      if (id == ids[0] || !HasRoom(loadouts.Last(), id)) loadouts.Add({owner != 0 ? owner : heroes[loadouts.Count() % heroes.Count()]});
+      if (id == ids[0] || !HasRoom(loadouts.Last(), id))
+        loadouts.Add({owner != 0 ? owner : heroes[loadouts.Count() % heroes.Count()]});
       loadouts.Last().runes.Add(id);
     }
   }
@@ -88,7 +87,8 @@ List<Loadout> PlanLoadouts(int randomOnes, int seed) {
   const auto draw = [&] { return all[random.Range(1, all.Count())]; };
   for (int i = 0; i < randomOnes; ++i) {
     // Copiers are rare, and the likeliest to go wrong in company.
-    loadouts.Add({heroes[random.Range(0, heroes.Count())], {Number(i % 2 ? Accessory::TracingPaper : Accessory::Parrot)}});
+    loadouts.Add(
+        {heroes[random.Range(0, heroes.Count())], {Number(i % 2 ? Accessory::TracingPaper : Accessory::Parrot)}});
     for (int id = draw(); HasRoom(loadouts.Last(), id); id = draw()) loadouts.Last().runes.Add(id);
   }
   for (int i = 0; i < loadouts.Count(); ++i) AddExtras(loadouts[i], i);
@@ -131,7 +131,8 @@ class Trial {
     driver.WaitUntil("the rune bar on the map", [this] {
       if (driver.CanTap("Btn_skip/btn")) driver.Tap("Btn_skip/btn");
       if (game.weaponShop->root_shop_weapon) LeaveWeaponShop();
-      return !game.roots->stage_fight && !game.map->clickBlock && driver.ReachablePoint(game.runeBar->runeItemList[0]->transform);
+      return !game.roots->stage_fight && !game.map->clickBlock &&
+             driver.ReachablePoint(game.runeBar->runeItemList[0]->transform);
     });
   }
 
@@ -163,37 +164,31 @@ class Trial {
 
   void Fight() {
     // Too tough to fall to any loadout, until it has seen a change and a few plays.
-    const Json row{{"stage", kStageId}, {"enemyId", 1}, {"hp", 1'000'000'000'000}, {"atk", 3}, {"skill", {loadout.enemySkill}},
-                   {"bgId", "forest"}, {"deck", ""}, {"openCut", ""}, {"dropList", {"1#5"}}, {"dropList_simulate", Json::array()}};
+    const Json row{{"stage", kStageId},
+                   {"enemyId", 1},
+                   {"hp", 1'000'000'000'000},
+                   {"atk", 3},
+                   {"skill", {loadout.enemySkill}},
+                   {"bgId", "forest"},
+                   {"deck", ""},
+                   {"openCut", ""},
+                   {"dropList", {"1#5"}},
+                   {"dropList_simulate", Json::array()}};
     game.data->id2FightStageDataDic.Set(kStageId, std::make_shared<FightStageData>(row));
     game.map->StartFightWithAni(kStageId, 0);
-    if (AwaitTurn()) Act(run.card_inHand.Where([this](int card) { return run.card_inHand.IndexOf(card) < 2; }), game.midBar->btn_changeCard);
-    for (int turn = 0; AwaitTurn(); ++turn) {
+    for (int turn = 0; WaitForTurn(driver); ++turn) {
       Expect(turn < 40, "the enemy to fall");
-      if (turn == 1) driver.Shot("fight");
-      if (turn >= 3) run.enemyHp = std::min(run.enemyHp, 1.0);
+      if (turn == 2) driver.Shot("fight");
+      if (turn >= 4) run.enemyHp = std::min(run.enemyHp, 1.0);
       run.charaHp = std::max(run.charaHp, 50);
-      Act(ChooseCards(turn), game.midBar->btn_playCard);
+      const bool changes = turn == 0 && run.changeCardNum > 0 && !game.locks->changeCardLock();
+      (changes ? ChangeCards : PlayCards)(driver, ChooseCards(turn));
     }
-    driver.Tap(game.drops->btn_enemyDrop->node);
-    driver.Tap("btn_take");
-    driver.Wait(3);
+    CollectDrops(driver);
+    driver.Wait(1);
     std::make_shared<GiftRune>(loadout.potion, GiftRune::RuneType::药水)->OnGet_Potion();
     driver.Wait(1);
     AwaitMap();
-  }
-
-  /// False when the fight is won instead.
-  bool AwaitTurn() {
-    const auto won = [this] { return driver.ReachablePoint(game.drops->btn_enemyDrop->node).has_value(); };
-    int calmFrames = 0;
-    driver.WaitUntil("the player's turn", [&] {
-      const bool calm = game.roots->stage_fight && game.hand->canClickOnCard && !game.hand->drawingCard &&
-                        !game.performance->inDmgPerformProgress && !run.card_inHand.Empty();
-      calmFrames = calm ? calmFrames + 1 : 0;
-      return calmFrames > 30 || won();
-    }, kLongestTurn);
-    return !won();
   }
 
   /// The best pair with whatever else fits; every third turn, a single card.
@@ -204,14 +199,6 @@ class Trial {
       if (cards.Count() < run.PreUseCardMax()) cards.AddUnique(card);
     }
     return cards;
-  }
-
-  /// A change may be refused; the selection is then taken back.
-  void Act(const List<int>& cards, Ref<Button> button) {
-    for (const int card : cards) game.hand->SelectHandCard(card);
-    driver.Tap(button->node);
-    if (game.hand->drawingCard) return;
-    for (const int card : List<int>(run.card_played)) game.hand->SelectHandCard(card);
   }
 
   List<std::string> Records() const {
@@ -236,7 +223,8 @@ class Trial {
     driver.Shot("shop");
     while (!run.NowAllRuneList().Empty()) {
       const RunePtr rune = run.NowAllRuneList()[0];
-      driver.Tap(game.runeShopPanel->root_shop->Find(run.nowRuneList.Empty() ? "playerRune/tali" : "playerRune/runes")->Child(0));
+      driver.Tap(game.runeShopPanel->root_shop->Find(run.nowRuneList.Empty() ? "playerRune/tali" : "playerRune/runes")
+                     ->Child(0));
       driver.Tap("content/btn_sell");
       driver.WaitUntil("the sale", [&] { return !run.NowAllRuneList().Contains(rune); });
       if (rune->Is(Accessory::CuckooEgg)) driver.Wait(2);
@@ -266,7 +254,8 @@ void Reorder(Driver& driver) {
   driver.Drag(slot(0), slot(2), 1);
   driver.Wait(0.5f);
   driver.TapAt({10, 300});
-  Expect(game.run->nowRuneList == List<RunePtr>{before[1], before[2], before[0]}, "the dragged accessory to end up last");
+  Expect(game.run->nowRuneList == List<RunePtr>{before[1], before[2], before[0]},
+         "the dragged accessory to end up last");
   Expect(before[2]->ReflectRune() == before[0], "the copier to hear of the new order");
 }
 
@@ -284,8 +273,9 @@ std::string Play(const ScenarioOptions& options) {
     try {
       Trial(driver, loadouts[i]).Play();
     } catch (const std::exception& failure) {
-      Fail("loadout {} (hero {}, runes {}, enemy skill {}, card rune {}, blessing {}): {}", i, loadouts[i].hero, Join(loadouts[i].runes, " "),
-           loadouts[i].enemySkill, loadouts[i].enchantment, loadouts[i].blessing, failure.what());
+      Fail("loadout {} (hero {}, runes {}, enemy skill {}, card rune {}, blessing {}): {}", i, loadouts[i].hero,
+           Join(loadouts[i].runes, " "), loadouts[i].enemySkill, loadouts[i].enchantment, loadouts[i].blessing,
+           failure.what());
     }
     ++played;
   }
