@@ -117,7 +117,8 @@ void GameData::LoadRuneSheets(const Json& sheets) {
 
   const Icons runeIcons = GetSpriteDic("SkillIconPack", 1);
   GiveIcons(id2RuneDataDic, runeIcons);
-  GiveIcons(id2GiftRuneDic, runeIcons);
+  // Blessings share their ids with accessories, so they have a pack of their own.
+  GiveIcons(id2GiftRuneDic, GetSpriteDic("Blessing", 1));
   GiveIcons(id2CharaSkillDic, GetSpriteDic("HeroIcon_Pack", 1));
   GiveIcons(id2RuneTreeDic, GetSpriteDic("SkillTree", 2));
   GiveIcons(id2PotionDic, GetSpriteDic("MS_ItemIcon", 2));
