@@ -85,7 +85,8 @@ void EventFlow::Open(int eventId, EventData rows, Action onEventEnd) {
   nowPlayingEvent = std::move(rows);
   event_clickable = false;
   game.eventGift->eventNowItem.clear();
-  if (StatisticsCollector::CurrentStage() != VT_GlobalStage::eventCg) stateBeforeEvent = StatisticsCollector::CurrentStage();
+  if (StatisticsCollector::CurrentStage() != VT_GlobalStage::eventCg)
+    stateBeforeEvent = StatisticsCollector::CurrentStage();
   StatisticsCollector::RecordEnterMenu(VT_GlobalStage::eventCg, eventId);
   OnEventEnd = std::move(onEventEnd);
   event_endPlayCutScene.Clear();
@@ -113,7 +114,7 @@ int EventFlow::ResolveStartRow() {
 void EventFlow::Start(int startRow) {
   game.eventView->event_tmp_name->text = "?  ?  ?";
   PlayEventConfig(startRow);
-  if (IsCommand(RowText(startRow))) game.eventCommands->EventDoAtFunc(RowText(startRow));
+  if (IsCommand(RowText(startRow))) RunCommand(RowText(startRow));
   game.eventView->SpreadShade([this, firstRow = startRow + 1] { OpenFirstRow(firstRow); });
 }
 
@@ -149,7 +150,7 @@ void EventFlow::PlayEventData(bool dontConfig) {
     const bool goesOn = PlayRow(dontConfig && played == 0);
     if (!goesOn || !StepToNextRow()) return;
   }
-  Fail("event {} jumps in a circle around row {}", nowEventId, nowEventIndex);
+  Log::Error("event {} jumps in a circle around row {}", nowEventId, nowEventIndex);
 }
 
 bool EventFlow::PlayRow(bool dontConfig) {
@@ -162,15 +163,20 @@ bool EventFlow::PlayRow(bool dontConfig) {
     return false;
   }
 
-  game.eventCommands->EventDoAtFunc(text);
+  RunCommand(text);
   const bool waitsForChoice = text.starts_with("@btn") && !RowText(nowEventIndex + 1).starts_with("@btn");
   return !eventDelaying && !waitsForChoice;
 }
 
 void EventFlow::PlayEventConfig(int row) {
   for (const std::string& line : Split(nowPlayingEvent.configs.GetOr(row), '\n')) {
-    if (!line.empty()) game.eventCommands->EventDoAtFunc(line);
+    if (!line.empty()) RunCommand(line);
   }
+}
+
+void EventFlow::RunCommand(const std::string& command) {
+  // A malformed command is an error that ends itself only, so the window can still be left.
+  Guard([&] { game.eventCommands->EventDoAtFunc(command); });
 }
 
 void EventFlow::AwaitTap() {

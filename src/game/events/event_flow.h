@@ -58,6 +58,7 @@ class EventFlow : public Topic {
   /// Tells whether the script goes on by itself.
   bool PlayRow(bool dontConfig);
   void PlayEventConfig(int row);
+  void RunCommand(const std::string& command);
   void Close();
   void OnClosed();
   void RunEndAction(const std::string& action);

@@ -20,8 +20,12 @@ const List<std::string> kExpressions = {"question", "amazed", "speechless", "ang
 enum BubbleShape { kRound, kBurst };
 enum BubbleSymbol { kQuestion, kExclamation, kDots, kAnger };
 
-void Tilt(Ref<Node> node, float degrees) { DoRotate(node, node->EulerAngles(), {0, 0, degrees}, kGestureTime, kBounce); }
-void Swell(Ref<Node> node, float scale) { DoScale(node, Vec2(node->localScale), Vec2(scale), kGestureTime, kBounce); }
+Tween Tilt(Ref<Node> node, float degrees) {
+  return DoRotate(node, node->EulerAngles(), {0, 0, degrees}, kGestureTime, kBounce);
+}
+Tween Swell(Ref<Node> node, float scale) {
+  return DoScale(node, Vec2(node->localScale), Vec2(scale), kGestureTime, kBounce);
+}
 
 }  // namespace
 
@@ -82,20 +86,19 @@ void EventPortrait::PlayExpression(const std::string& id) {
   const Ref<Node> node = event_charaImg->node;
   DoStopBreath();
   if (id == "question") {
-    Tilt(node, 15);
+    gestures.Add(Tilt(node, 15));
     ShowBubble(kRound, kQuestion);
   } else if (id == "amazed") {
-    Swell(node, 1.2f);
+    gestures.Add(Swell(node, 1.2f));
     ShowBubble(kBurst, kExclamation);
   } else if (id == "speechless") {
-    DoMove(node, node->LocalPosition(), {0, -1, 0}, 1, EaseType::Decelerate);
+    gestures.Add(DoMove(node, node->LocalPosition(), {0, -1, 0}, 1, EaseType::Decelerate));
     ShowBubble(kRound, kDots);
   } else if (id == "angry") {
-    Swell(node, 1.3f);
-    Tilt(node, 8);
+    gestures.AddRange({Swell(node, 1.3f), Tilt(node, 8)});
     ShowBubble(kBurst, kAnger);
   } else {
-    DoLaugh(node);
+    gestures.Add(DoLaugh(node));
   }
 }
 
@@ -117,7 +120,7 @@ void EventPortrait::OnLineShown() {
 
 void EventPortrait::ReturnToRest(float time, Action onEnd) {
   Log::Info("event chara reset!");
-  CancelReset();
+  StopMotions();
   const Ref<Node> node = event_charaImg->node, bubble = event_expressFrame->node;
   const Action finish = [=] {
     bubble->SetActive(false);
@@ -129,12 +132,14 @@ void EventPortrait::ReturnToRest(float time, Action onEnd) {
                           DoRotate(node, node->EulerAngles(), Vec3(0), time, kBounce, finish)};
 }
 
-void EventPortrait::CancelReset() {
+void EventPortrait::StopMotions() {
   for (const Task& task : std::exchange(eventCharaResetTasks, {})) Stop(task);
+  // Or a slow gesture would outlast the reset and leave the portrait where it ends.
+  for (const Task& task : std::exchange(gestures, {})) Stop(task);
 }
 
 void EventPortrait::ResetAtOnce() {
-  CancelReset();
+  StopMotions();
   DoStopBreath();
   inCharaExpress = Expression::None;
   const Ref<Node> node = event_charaImg->node;

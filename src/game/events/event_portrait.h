@@ -32,7 +32,7 @@ class EventPortrait : public Topic {
   void PlayExpression(const std::string& id);
   void ShowBubble(int shape, int symbol);
   void ReturnToRest(float time, Action onEnd);
-  void CancelReset();
+  void StopMotions();
   void Fade(float from, float to, float seconds);
 
   Ref<Shadow> shadow;
@@ -45,6 +45,7 @@ class EventPortrait : public Topic {
   List<const Sprite*> event_expressSymbolSps;
   Expression inCharaExpress = Expression::None;
   List<Task> eventCharaResetTasks;
+  List<Task> gestures;
 };
 
 }  // namespace quennet

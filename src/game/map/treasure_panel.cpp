@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/scroll_view.h"
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/hero_hp.h"
 #include "game/core/game_main.h"
@@ -131,6 +132,7 @@ void TreasurePanel::ShowRow(int index, const ItemReward& reward, bool showX2) {
   SetText(row, "purple/title", Tr(item.title));
   Show(row, "num_x2", showX2);
   row->SetActive(true);
+  rows->Parent()->Get<ScrollView>()->ScrollToTop();
   DoShow(row);
 
   OnClick(row, "", [=, this] {

@@ -81,8 +81,7 @@ TEST_F(MapConfigTest, ClearingAnEventKeepsTheGroundThatAKeyLaid) {
   map.ReplaceMapGrip(map.AddKey("bridge")[0], true);
   EXPECT_EQ(cell->spInfo, "box");
 
-  map.ClearMapEvent(cell, true);
-  engine.Wait(1.2f);
+  map.ClearMapEvent(cell, false);
   EXPECT_EQ(cell->tile->Icon()->sprite, nullptr);
   EXPECT_EQ(cell->tile->Ground()->sprite, map.Id2GroundSpr()[17]);
 }

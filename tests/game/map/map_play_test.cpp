@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/services/prefs.h"
+#include "game/collection/abyss/abyss_config.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
 #include "game/core/run_save.h"
@@ -137,13 +139,59 @@ TEST_F(MapPlayTest, ATeleportBlocksTapsAtOnceAndOnlyANewRunForgetsSavePoints) {
   EXPECT_EQ(RunSave::GetSavedBattle(), "");
 }
 
+TEST_F(MapPlayTest, AResumedRunHasTheSameMapAndTheHeroWhereItWas) {
+  const auto state = [] {
+    const MapConfig& map = *Game().mapConfig;
+    const int lit = map.tile2MapData.Values().CountIf([](const MapTilePtr& record) { return record->lighted; });
+    return std::tuple(MapText::FromStored(map.ToSaveString()).ToPlain(), lit,
+                      Game().mapHero->path_playerNowPoint.ToString());
+  };
+  Game().map->TpMap(1);
+  WaitForMap(driver);
+  TapTile(driver, Game().mapConfig->FindNearestPoint(Game().mapHero->path_playerNowPoint).value());
+  WaitForMap(driver);
+  Game().runSave->SaveBattleFile("test");
+  const auto before = state();
+
+  driver.Restart();
+  PassTitle(driver);
+  ConfirmPopup(driver);
+  WaitForMap(driver);
+  EXPECT_EQ(state(), before);
+}
+
+TEST_F(MapPlayTest, TheAbyssTicketIsPaidForGoodAndADoubleTapSkipsNoPlatform) {
+  const auto replaceMap = [](MapIsland kind, int id, const char* text) {
+    auto& table = const_cast<MapTable&>(Game().mapConfig->library.GetMapDataList(kind));
+    if (kind != MapIsland::主地图) table.Clear();
+    table.Set(id, {.info = MapText::Parse(text).ToStored()});
+  };
+  replaceMap(MapIsland::起始房间, 1, "0_0_13_0_2#0_1_13_40_5");
+  replaceMap(MapIsland::bossSingle, 1, "0_0_13_0_2#0_1_13_83_4_0_1");
+  replaceMap(MapIsland::主地图, MapConfig::AbyssMapId, "0_0_13_0_2#1_0_13_0_10_9");
+  Game().playerData->SetItemNum("12", Game().data->gamedata_abyssTicketReq);
+  Game().map->TpMap(0, MapIsland::起始房间);
+  TapTile(driver, {0, 1});
+  driver.Wait(0.2f);
+  driver.TapWorld(Game().mapConfig->GetPointPos({0, 1}));
+  PlayerData stored;
+  stored.LoadAllFromInfoStrOrLocal(Prefs::Get().GetString(PlayerData::SaveFileKey), true);
+  EXPECT_EQ(stored.GetItemNum("12"), 0);
+
+  driver.WaitUntil("the platform", [] { return Game().mapConfig->nowMapId == MapConfig::AbyssMapId; });
+  WaitForMap(driver);
+  EXPECT_EQ(Game().abyss->nowPlatform, 1);
+  EXPECT_EQ(Game().mapConfig->GetMapData({1, 1})->type, MapEventType::战斗);
+}
+
 TEST_F(MapPlayTest, RewardsAreGrantedOnOpeningAndBadEntriesAreSkipped) {
   StartInCorridor({"0_0"});
   GameMain& game = Game();
   game.run->charaHp = 10;
   const int flasks = game.playerData->GetItemNum("7");
   int taken = 0;
-  game.treasure->OpenTreasure(true, {"key_found", "hp#15", "nothing#1", "7", "7#3", "expC#100000000"}, [&] { ++taken; });
+  game.treasure->OpenTreasure(true, {"key_found", "hp#15", "nothing#1", "7", "7#3", "expC#100000000"},
+                              [&] { ++taken; });
   EXPECT_EQ(game.mapKeys->dungeonKeyList, List<std::string>{"found"});
   EXPECT_EQ(game.run->charaHp, 25);
   EXPECT_EQ(game.playerData->GetItemNum("7"), flasks + 3);

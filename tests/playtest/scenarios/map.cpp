@@ -41,18 +41,32 @@ void Bathe(Driver& driver) {
 }
 
 void PlayEveryEffect(Driver& driver) {
-  const List<std::string> effects = {
-      "@charaEffect=question", "@charaEffect=angry",     "@charaEffect=amazed",     "@charaEffect=speechless",
-      "@charaEffect=laugh",    "@charaEffect=dark",      "@charaEffect=showFromDark", "@addLove=1",
-      "@spineEffect=showGold", "@spineEffect=closeEffect", "@spineEffect=showLight", "@spineEffect=showLight2",
-      "@spineEffect=purpleLight", "@objVfx=attack",       "@objVfx=runAway",         "@objVfx=world=vfx_petals",
-      "@vfx=vfx_sparkles#Play", "@vfx=bg=vfx_starfall#Play", "@dialogBind=sway",     "@camShake=0.3",
-      "@blackFull=1"};
+  const List<std::string> effects = {"@charaEffect=question",
+                                     "@charaEffect=angry",
+                                     "@charaEffect=amazed",
+                                     "@charaEffect=speechless",
+                                     "@charaEffect=laugh",
+                                     "@charaEffect=dark",
+                                     "@charaEffect=showFromDark",
+                                     "@addLove=1",
+                                     "@spineEffect=showGold",
+                                     "@spineEffect=closeEffect",
+                                     "@spineEffect=showLight",
+                                     "@spineEffect=showLight2",
+                                     "@spineEffect=purpleLight",
+                                     "@objVfx=attack",
+                                     "@objVfx=runAway",
+                                     "@objVfx=world=vfx_petals",
+                                     "@vfx=vfx_sparkles#Play",
+                                     "@vfx=bg=vfx_starfall#Play",
+                                     "@dialogBind=sway",
+                                     "@camShake=0.3",
+                                     "@blackFull=1"};
   List<std::string> rows = {"@bg=desert\n@chara=gambler\n@amb=event:/amb/wind", "@name=Shuffles"};
   for (const std::string& effect : effects) rows.Add("Watch closely. I only do this once.\n" + effect);
   OpenScript(900, rows);
   WaitForLine(driver);
-  for (size_t i = 0; i < effects.Items().size(); ++i) {
+  for (int i = 0; i < effects.Count(); ++i) {
     ShotAfter(driver, 0.6f, "effect");
     ReadLine(driver);
   }
@@ -86,7 +100,7 @@ std::string Play(const ScenarioOptions& options) {
   PlayEveryEffect(driver);
   TapTile(driver, {2, 3});
   driver.WaitUntil("the fight", [] { return static_cast<bool>(Game().roots->stage_fight); });
-  ShotAfter(driver, 4, "fight");
+  ShotAfter(driver, 6, "fight");
   return "a chest, a spring, two events and a fight";
 }
 
