@@ -22,6 +22,7 @@
 #include "game/shell/tutorial.h"
 #include "playtest/fighting.h"
 #include "playtest/login.h"
+#include "playtest/map_steps.h"
 #include "playtest/scenario.h"
 #include "playtest/start.h"
 
@@ -40,7 +41,7 @@ struct Building {
   const char* closeButton;
 };
 
-constexpr std::array kBuildings = {Building{"-1", "heroes", "CharaDetail/btn_close"},
+constexpr std::array kBuildings = {Building{"-1", "heroes", "btn_close"},
                                    Building{"-2", "rune-bag", "btn_close"},
                                    Building{"-3", "rune-draw", "RuneGochaPanel/btn_close"},
                                    Building{"-4", "rune-tree", "btn_close"},
@@ -68,14 +69,18 @@ void TapBeside(Driver& driver) {
 
 void TakeRewards(Driver& driver) { Close(driver, "TreasureBox/btn_take"); }
 
+void WaitForTown(Driver& driver) {
+  driver.WaitUntil("the town", [&] { return driver.CanTap("btn_longQuest"); });
+}
+
 /// Walks to the building by way of the town's entrance, and waits for that button.
 void Enter(Driver& driver, std::string_view code, std::string_view button) {
   const MapTilePtr door =
       Game().mapConfig->tile2MapData.Values().Find([&](const MapTilePtr& tile) { return tile->Info() == code; });
   Expect(door != nullptr, fmt::format("the town to have the building {}", code));
-  driver.TapWorld(Game().mapConfig->GetStartTile()->tile->WorldPos());
-  driver.Wait(3);
-  driver.TapWorld(door->tile->WorldPos());
+  TapTile(driver, Game().mapConfig->GetStartTile()->hexPoint);
+  driver.Wait(2);
+  TapTile(driver, door->hexPoint);
   driver.WaitUntil(button, [&] { return driver.CanTap(button); });
 }
 
@@ -84,7 +89,7 @@ void VisitBuildings(Driver& driver) {
     Enter(driver, code, closeButton);
     Look(driver, name);
     Close(driver, closeButton);
-    Expect(driver.CanTap("btn_longQuest"), fmt::format("to be back in town after the {}", name));
+    WaitForTown(driver);
   }
 }
 
@@ -133,7 +138,8 @@ void ClaimAchievement(Driver& driver) {
 
 void LeafThroughTheAlbum(Driver& driver) {
   for (int i = 1; i <= 8; ++i) Game().playerData->AddItem(fmt::format("2_{}", i), 1);
-  TaskMgr::Instance()->HandleConditionProgress(TaskMgr::ConditionType::Collect, TaskMgr::TargetItem::NormalItem, "2_1:1");
+  TaskMgr::Instance()->HandleConditionProgress(TaskMgr::ConditionType::Collect, TaskMgr::TargetItem::NormalItem,
+                                               "2_1:1");
   Enter(driver, "-7", "Collection/down/btn_exit");
   Look(driver, "album");
   driver.Tap(driver.WaitFor("Collection/ctn")->Child(0));
@@ -251,7 +257,8 @@ void BeRevived(Driver& driver) {
   run.charaHp = 1;
 
   const auto card = run.GetCardData(run.card_inHand[0]);
-  const std::string letters = {"RYGBMPL"[static_cast<int>(card->elementType)], "jfsy"[static_cast<int>(card->weaponType)]};
+  const std::string letters = {"RYGBMPL"[static_cast<int>(card->elementType)],
+                               "jfsy"[static_cast<int>(card->weaponType)]};
   Game().tutorial->OpenTutorialHighlight(true, "6$host_ad_desc#1$" + letters + "$ui_take#2$ui_btn_go");
   Look(driver, "tutorial-text");
   TapBeside(driver);
@@ -280,12 +287,14 @@ void GiveUp(Driver& driver) {
   Look(driver, "give-up");
   ConfirmPopup(driver);
   LeaveSummary(driver);
-  driver.WaitUntil("the town", [&] { return driver.CanTap("btn_longQuest"); });
+  WaitForTown(driver);
 }
 
 std::string Play(const ScenarioOptions& options) {
   Driver driver(options.driver);
-  StartInTown(driver, {"0_2", "0_9", "RankListUnlock", "Tutorial_MainCut_0_3"});
+  // The panels are unlocked, and their introductions have been seen.
+  StartInTown(driver, {"0_2", "0_9", "RankListUnlock", "MainCut_Charintf", "Tutorial_MainCut_0_3",
+                       "Tutorial_MainCut_0_4", "Tutorial_MainCut_0_6"});
   Look(driver, "town");
   ClaimDailyTask(driver);
   FollowTheFirstWeek(driver);
