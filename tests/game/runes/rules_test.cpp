@@ -138,5 +138,16 @@ TEST_F(RuneRules, ADroppedTourniquetStillSetsTheHp) {
   EXPECT_EQ(run.charaHp, 1);
 }
 
+TEST_F(RuneRules, SecondWindRevivesOnceInAFight) {
+  Give(Skill::SecondWind);
+  Raise(RuneEvent::战斗开始);
+  for (const int revivedWith : {run.CharaHpMax() / 10, 0}) {
+    run.charaHp = 0;
+    Raise(RuneEvent::死亡时);
+    driver.Wait(1);
+    EXPECT_EQ(run.charaHp, revivedWith);
+  }
+}
+
 }  // namespace
 }  // namespace quennet

@@ -37,6 +37,7 @@ namespace {
 
 constexpr int kMapId = 1;
 constexpr const char* kStageId = "99_1";
+constexpr int kLowHp = 35;
 constexpr int kRandomLoadoutsPerRun = 10;
 
 struct Loadout {
@@ -45,6 +46,7 @@ struct Loadout {
   /// Beside the hero's own.
   List<int> skills;
   int enemySkill = 0, enchantment = 0, blessing = 0, potion = 0;
+  bool narrowDeck = false;
 };
 
 bool HasRoom(const Loadout& loadout, int id) {
@@ -62,6 +64,7 @@ void AddExtras(Loadout& loadout, int number) {
   loadout.enchantment = cycle(data.id2CardRuneDic);
   loadout.blessing = cycle(data.id2GiftRuneDic);
   loadout.potion = cycle(data.id2PotionDic);
+  loadout.narrowDeck = number % 4 == 2;
   if (number % 3 == 0)
     loadout.skills =
         data.id2CharaSkillDic.Keys().Where([&](int id) { return data.id2CharaSkillDic[id]->belongCharaId == 0; });
@@ -124,6 +127,16 @@ class Trial {
       run.GetCardData(run.card_all[i])->AddCardRune(std::make_shared<CardRune>(loadout.enchantment));
     }
     game.runeBar->AddGiftRune(loadout.blessing);
+    if (loadout.narrowDeck) NarrowDeck();
+  }
+
+  /// Two colours that no deck starts with and two shapes, so that the rarer conditions come up.
+  void NarrowDeck() {
+    for (const int id : run.card_all) {
+      CardData& card = *run.GetCardData(id);
+      card.elementType = id % 3 == 0 ? CardElementType::粉 : CardElementType::紫;
+      card.weaponType = id % 2 == 0 ? CardWeaponType::三角 : CardWeaponType::圆圆;
+    }
   }
 
   /// Turns down any offer that a rune or potion has opened, and waits for the bar.
@@ -175,12 +188,15 @@ class Trial {
                    {"dropList", {"1#5"}},
                    {"dropList_simulate", Json::array()}};
     game.data->id2FightStageDataDic.Set(kStageId, std::make_shared<FightStageData>(row));
+    run.charaHp = kLowHp;
     game.map->StartFightWithAni(kStageId, 0);
     for (int turn = 0; WaitForTurn(driver); ++turn) {
       Expect(turn < 40, "the enemy to fall");
       if (turn == 2) driver.Shot("fight");
       if (turn >= 4) run.enemyHp = std::min(run.enemyHp, 1.0);
-      run.charaHp = std::max(run.charaHp, 50);
+      // Some runes wait for the last hit point.
+      run.charaHp = turn == 3 ? 1 : std::max(run.charaHp, kLowHp);
+      run.enemyDmg = turn == 3 ? 0 : 3;
       const bool changes = turn == 0 && run.changeCardNum > 0 && !game.locks->changeCardLock();
       (changes ? ChangeCards : PlayCards)(driver, ChooseCards(turn));
     }
@@ -279,6 +295,7 @@ std::string Play(const ScenarioOptions& options) {
     }
     ++played;
   }
+  Expect(played > 0, "a loadout of that number");
   Reorder(driver);
   return fmt::format("played, saved, resumed and sold {} loadouts", played);
 }
