@@ -251,6 +251,8 @@ void TapTheSpotlight(Driver& driver) {
 
 void BeRevived(Driver& driver) {
   RunState& run = *Game().run;
+  // In the prologue the hero cannot fall or give up, so the map passes for a chapter's.
+  Game().mapConfig->nowChapter = "1";
   Game().fight->StartFight("2_1");
   WaitForTurn(driver);
   run.enemyHp = run.enemyHpMax = 1e6;
@@ -279,12 +281,11 @@ void BeRevived(Driver& driver) {
 }
 
 void GiveUp(Driver& driver) {
-  // The prologue cannot be given up; a chapter can.
-  Game().mapConfig->nowChapter = "1";
   driver.Tap("btn_config");
   driver.Tap("item_setting");
   driver.Tap("Panel/btn_exit");
   Look(driver, "give-up");
+  Game().mapConfig->nowChapter.clear();
   ConfirmPopup(driver);
   LeaveSummary(driver);
   WaitForTown(driver);
