@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/core/topic.h"
+#include "game/data/fwd.h"
 
 namespace quennet {
 
@@ -10,9 +11,23 @@ class StoneShop : public Topic {
   using Topic::Topic;
 
   void OpenStoneShop(bool open);
+  /// Takes that card, after which the shop closes by itself.
+  void OnClickShopStoneItem(int index);
 
   /// Exists only while the shop is open.
   Ref<Node> root_shop_stone;
+  List<std::shared_ptr<CardData>> sellingStone;
+
+ private:
+  void InitShop_Stone();
+  void Enter();
+  void Leave();
+  void RefreshShop_Stone();
+  void RollOffers();
+  void OnClickReroll();
+  void MakeBuyStoneEffect(int cardRuneId);
+  int RerollCost() const;
+  void ShowMoney() const;
 };
 
 }  // namespace quennet

@@ -1,0 +1,90 @@
+#include "game/shops/card_select_item_ui.h"
+
+#include "base/numbers.h"
+#include "engine/scene/properties.h"
+#include "engine/services/resources.h"
+#include "engine/skeleton/skeleton.h"
+#include "engine/text/text.h"
+#include "engine/ui/image.h"
+#include "game/battle/card_widgets.h"
+#include "game/battle/pairs.h"
+#include "game/core/game_main.h"
+#include "game/core/run_state.h"
+#include "game/core/ui_helpers.h"
+#include "game/data/static_config.h"
+
+namespace quennet {
+namespace {
+
+/// By element; the last is for pair types.
+constexpr std::array kColourNames{"red", "yellow", "green", "blue", "purple", "pink", "grey"};
+
+}  // namespace
+
+CardSelectItemUI::CardSelectItemUI(Ref<Node> transform, Action onPointDown)
+    : transform(transform),
+      spine_card(transform->Get<Skeleton>("boneFollow/spine_card")),
+      spine_skill(transform->Get<Skeleton>("spine_skill")),
+      bg_hold(transform->Get<Image>("boneFollow/hold")),
+      bg_show(transform->Get<Image>("boneFollow/show")),
+      icon(transform->Get<Image>("boneFollow/icon")),
+      tmp(transform->Get<Text>("tmp")) {
+  transform->Get<CardBtn>()->onPointDown = std::move(onPointDown);
+  transform->Get<BoneFollower>("boneFollow")->Initialize();
+}
+
+void CardSelectItemUI::ShowFace(CardElementType element, bool isCard) {
+  const std::string colour = kColourNames.at(Number(element));
+  bg_hold->sprite = Resources::Get().LoadSprite("Card/frame_" + colour);
+  bg_show->color = ParseColor(colour + ".light");
+  spine_card->color = ParseColor(colour);
+  SetSprite(transform, "boneFollow/emblem", Resources::Get().LoadSprite("UI/emblem_" + colour))
+      ->node->SetActive(isCard);
+  spine_card->node->SetActive(isCard);
+  icon->node->SetActive(!isCard);
+  tmp->node->SetActive(!isCard);
+}
+
+void CardSelectItemUI::SetInfo(CardElementType element, CardWeaponType weapon, int cardRuneId) {
+  ShowFace(element, true);
+  spine_card->SetSkin(Format("E{0}-A0", Number(weapon) + 1));
+  const Ref<Node> badge = Show(transform, "boneFollow/cardRunes", cardRuneId > 0);
+  if (cardRuneId > 0) badge->Get<CardRunesContainer>()->DisplayCardData(cardRuneId);
+}
+
+void CardSelectItemUI::SetInfo(PairsType pairType) {
+  ShowFace(CardElementType::length, false);
+  Show(transform, "boneFollow/cardRunes", false);
+  icon->sprite = Resources::Get().LoadSprite(Format("Shop/strike_{0}", Number(pairType)));
+  RefreshPairTypeTmp(pairType, false);
+}
+
+void CardSelectItemUI::RefreshPairTypeTmp(PairsType pairType, bool selected) {
+  const int level = Game().run->pairTypeBuildDic[pairType]->lv;
+  tmp->text = Format("{0}\r\nLv.{1}", StaticConfig::GetNameStr(pairType), level);
+  if (selected) tmp->text += Format("<color=#42c5e6>→{0}</color>", level + 1);
+}
+
+void CardSelectItemUI::Light(bool highlighted) {
+  inDark = false;
+  bg_show->node->SetActive(highlighted);
+  spine_card->Play("Idle-3", true);
+}
+
+void CardSelectItemUI::SetNormal() {
+  Light(false);
+  spine_skill->Play("Idle-3", true);
+}
+
+void CardSelectItemUI::SetHover() {
+  Light(true);
+  spine_skill->PlayThenLoop("Tap", "Idle-2");
+}
+
+void CardSelectItemUI::SetDarken() {
+  bg_show->node->SetActive(false);
+  if (std::exchange(inDark, true)) return;
+  for (const Ref<Skeleton>& part : {spine_card, spine_skill}) part->PlayThenLoop("Darken", "Idle-Darken");
+}
+
+}  // namespace quennet

@@ -1,0 +1,230 @@
+#include "game/shops/weapon_shop.h"
+
+#include "base/log.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/skeleton/skeleton.h"
+#include "engine/text/text.h"
+#include "engine/ui/controls.h"
+#include "framework/tween/do_tween_config.h"
+#include "game/core/achieve_counters.h"
+#include "game/core/actor_assets.h"
+#include "game/core/game_main.h"
+#include "game/core/run_state.h"
+#include "game/core/screen_fit.h"
+#include "game/core/sound.h"
+#include "game/core/ui_helpers.h"
+#include "game/data/static_config.h"
+#include "game/map/hex_grid.h"
+#include "game/map/map_flow.h"
+#include "game/online/statistics/statistics_collector.h"
+#include "game/runes/card_rune.h"
+#include "game/runes/rune_bar.h"
+#include "game/runes/rune_dispatch.h"
+#include "game/shops/card_select.h"
+#include "game/shops/rune_shop.h"
+#include "game/shops/shop_helpers.h"
+
+namespace quennet {
+
+using namespace DoTweenConfig;
+
+namespace {
+
+constexpr float kPickSeconds = 1;
+constexpr const char* kKeeper = "bg/bg_shop/bg_star/boss";
+
+constexpr Color kInk{0.141f, 0.102f, 0.227f};
+constexpr std::array powerUp2Colors{
+    PowerUp2Color{PowerUpType::造卡, {1, 0.76f, 0.48f}, kInk},
+    PowerUp2Color{PowerUpType::附魔, {0.81f, 0.65f, 1}, kInk},
+    PowerUp2Color{PowerUpType::牌型, {0.56f, 0.84f, 1}, kInk},
+};
+
+/// The run's counter of a power-up that the card select applies.
+std::optional<TotalVal> CounterOf(PowerUpType type) {
+  switch (type) {
+    case PowerUpType::牌型: return TotalVal::当前章节升级技能的次数;
+    case PowerUpType::升卡: return TotalVal::当前章节精炼武器的次数;
+    case PowerUpType::造卡: return TotalVal::当前章节制造武器的次数;
+    case PowerUpType::减卡: return TotalVal::当前章节摧毁武器的次数;
+    case PowerUpType::附魔: return TotalVal::当前章节附魔武器的次数;
+    default: return std::nullopt;
+  }
+}
+
+void ShowCardRune(Ref<Node> slot, const CardRune& cardRune) {
+  SetText(slot, "desc_cardRune", cardRune.Desc());
+  SetSprite(slot, "crIcon", cardRune.Data().img);
+  SetText(slot, "title_cardRune", Tr(cardRune.Data().title));
+}
+
+}  // namespace
+
+PowerUp2Color WeaponShop::GetColorData(PowerUpType powerUpType) {
+  const auto found = std::ranges::find(powerUp2Colors, powerUpType, &PowerUp2Color::pType);
+  return found == powerUp2Colors.end() ? powerUp2Colors.front() : *found;
+}
+
+void WeaponShop::OpenWeaponShop(bool open, bool tempShop) {
+  if (open) {
+    Enter(tempShop);
+  } else if (root_shop_weapon && phase != Phase::Leaving) {
+    Leave();
+  }
+}
+
+void WeaponShop::InitShop_Weapon() {
+  root_shop_weapon = MakeShopPanel(game, "UI/Panel/Shop_Weapon");
+  const Ref<Node> offers = root_shop_weapon->Find("ItemGroup");
+  offers->SetScale(game.screenFit->CappedScale());
+  for (int i = 0; i < offers->ChildCount(); ++i) OnClick(offers->Child(i), "", [this, i] { OnClickPowerUpItem(i); });
+  OnClick(root_shop_weapon, "Btn_ExitShop", [this] {
+    PressBounce(root_shop_weapon->Find("Btn_ExitShop"));
+    OpenWeaponShop(false);
+  });
+  OnClick(root_shop_weapon, "bg/bg_shop/bg_star/clickArea",
+          [this] { root_shop_weapon->Get<Skeleton>(kKeeper)->PlayThenLoop("Idle_3", "Idle_1"); });
+}
+
+void WeaponShop::Enter(bool tempShop) {
+  // A panel on its way out is left to remove itself.
+  if (!root_shop_weapon || phase == Phase::Leaving) InitShop_Weapon();
+  const Ref<Node> panel = root_shop_weapon;
+  phase = Phase::Choosing;
+  tempWeaponShop = tempShop;
+  SetClickable(panel, false);
+  PlaySfx("event:/sfx/stage/store/zone_weaponStore");
+  panel->Get<Skeleton>("bg/bg_shop/bg_ground/chara")->SetRig(LoadCharaSpine(game.run->nowCharaId, false));
+  ShowRoom(false);
+
+  const auto behind = [this] {
+    ShowRoom(true);
+    if (!tempWeaponShop) game.runeBar->root_runeGroupCtn->SetActive(false);
+    StatisticsCollector::RecordEnterMenu(VT_GlobalStage::weaponShop, ShopSubStage(game));
+    ResetDrawPile(game);
+    RefreshShop_Weapon();
+    game.runes->TriRuneEvent(RuneEvent::进入武器店时);
+  };
+  DrawCurtain(behind, [panel] {
+    SetClickable(panel, true);
+    panel->Get<Graphic>("ani")->raycastTarget = false;
+  });
+}
+
+void WeaponShop::Leave() {
+  phase = Phase::Leaving;
+  SetClickable(root_shop_weapon, false);
+  PlaySfx("event:/sfx/stage/store/zone_leaveWeaponStore");
+  StatisticsCollector::RecordExitMenu(VT_GlobalStage::weaponShop, ShopSubStage(game));
+
+  const auto behind = [this] {
+    ShowRoom(false);
+    if (tempWeaponShop) return;
+    game.runeBar->root_runeGroupCtn->SetActive(true);
+    ShrinkTileAway();
+  };
+  DrawCurtain(behind, [panel = root_shop_weapon] { DestroyNow(panel); });
+}
+
+void WeaponShop::DrawCurtain(Action behind, Action onEnd) {
+  const Ref<Skeleton> curtain = root_shop_weapon->Get<Skeleton>("ani/spine");
+  root_shop_weapon->Get<Graphic>("ani")->raycastTarget = true;
+  DoDelay(game.node, curtain->Play("play1")->duration, [=, this] {
+    if (!curtain) return;
+    behind();
+    DoDelay(game.node, curtain->Play("play3")->duration, [curtain, onEnd] {
+      if (curtain) onEnd();
+    });
+  });
+}
+
+void WeaponShop::ShowRoom(bool shown) {
+  for (const char* path : {"bg", "ItemGroup", "Btn_ExitShop"}) Show(root_shop_weapon, path, shown);
+}
+
+void WeaponShop::ShrinkTileAway() {
+  const MapTilePtr tile = game.map->nowNpcGridData;
+  if (!tile) return;
+  game.map->clickBlock = true;
+  DoScale(tile->tile->Icon()->node, {1, 1}, {0, 0}, kTime, EaseType::AnticipateOvershoot,
+          [this, icon = tile->tile->Icon()] {
+            game.map->clickBlock = false;
+            ConsumeShopTile(game);
+            // A key may put another icon on the cell.
+            if (icon) icon->node->SetScale(1);
+          });
+}
+
+void WeaponShop::RefreshShop_Weapon() {
+  root_shop_weapon->Get<Skeleton>(kKeeper)->PlayThenLoop(PickGesture("Idle_2", "Idle_3"), "Idle_1");
+  nowSellingPowerUpData = {PowerUpType::附魔, PowerUpType::造卡, PowerUpType::牌型};
+  Log::Info("回放：刷新武器={}", game.run->seedOffset);
+  shop_weapon_nowCardRune = game.cardSelect->GetRandomCardRuneID();
+  Log::Info("回放：刷新武器={}", game.run->seedOffset);
+  RefreshWeaponShopItemUi();
+}
+
+void WeaponShop::RefreshWeaponShopItemUi() {
+  FillList(root_shop_weapon->Find("ItemGroup"), nowSellingPowerUpData.Count(), [this](Ref<Node> slot, int i) {
+    const PowerUpType type = nowSellingPowerUpData[i];
+    slot->SetScale(1);
+    Show(slot, "spine_vfx", false);
+    for (const char* path : {"cardRuneBg", "desc_cardRune", "crIcon", "title_cardRune"})
+      Show(slot, path, type == PowerUpType::附魔);
+    if (type == PowerUpType::附魔) ShowCardRune(slot, CardRune(shop_weapon_nowCardRune));
+
+    const Ref<Skeleton> picture = slot->Get<Skeleton>("spine");
+    picture->SetSkin(StaticConfig::GetSpineSkinStr(type));
+    picture->color = kWhite;
+    picture->Play("Idle-0");
+
+    const Ref<Text> name = SetText(slot, "name/tmp", StaticConfig::GetNameStr(type));
+    name->color = GetColorData(type).color;
+    name->outlineColor = GetColorData(type).color_outLine;
+    SetText(slot, "desc", StaticConfig::GetDescStr(type));
+  });
+}
+
+void WeaponShop::OnClickPowerUpItem(int index) {
+  if (phase != Phase::Choosing) return;
+  phase = Phase::Picked;
+  const PowerUpType type = nowSellingPowerUpData[index];
+  ShowPick(index);
+
+  const std::optional<TotalVal> counter = CounterOf(type);
+  if (!counter) {
+    game.achieve->AddAchieveData(AchieveType::累计购买神秘宝箱的次数达到X次, 1);
+    // No card select follows that would close the shop.
+    DoDelay(game.node, kPickSeconds + kTime, [this] { OpenWeaponShop(false); });
+    return;
+  }
+  ++game.run->totalValDic.GetOrAdd(*counter);
+  game.runeShop->holdShopBuy = true;
+  DoDelay(game.node, kPickSeconds, [this, type] {
+    game.runeShop->holdShopBuy = false;
+    game.cardSelect->OpenCardSelect(true, type);
+  });
+}
+
+void WeaponShop::ShowPick(int index) {
+  PlaySfx("event:/sfx/sfx_selectForge");
+  SetClickable(root_shop_weapon, false);
+  DoHide(root_shop_weapon->Find("Btn_ExitShop"));
+
+  const Ref<Node> offers = root_shop_weapon->Find("ItemGroup");
+  const Ref<Node> chosen = offers->Child(index);
+  for (const Ref<Node>& slot : offers->Children()) {
+    if (slot != chosen) DoHide(slot);
+  }
+  const Tween pause = DoDelay(chosen, kPickSeconds, [offers] {
+    if (offers) offers->SetActive(false);
+  });
+  DoScale(pause, {1, 1}, {0, 0}, kTime, kEaseOut);
+
+  Show(chosen, "spine_vfx")->Get<Skeleton>()->Play("Play2");
+  const Ref<Skeleton> picture = chosen->Get<Skeleton>("spine");
+  picture->Play("Play");
+  picture->Queue("Idle-1");
+}
+
+}  // namespace quennet
