@@ -29,7 +29,7 @@ void LoadGame() {
 
 int Run(int argc, char** argv) {
   Path dataFolder = DefaultDataFolder();
-  std::vector<int> size = {0, 0};
+  std::pair<int, int> size;
 
   CLI::App app("A roguelike card battler on a map of hexagons.", "quennet");
   app.set_version_flag("--version", fmt::format("quennet {}", Version()));
@@ -37,12 +37,12 @@ int Run(int argc, char** argv) {
   app.add_option("--size", size, "The window's size in pixels, such as 540x1080")
       ->type_name("WxH")
       ->delimiter('x')
-      ->expected(2)
       ->check(CLI::Range(kSmallestSide, kLargestSide).description(""));
   CLI11_PARSE(app, argc, argv);
 
   Engine engine({.dataFolder = dataFolder,
-                 .window = WindowOptions{.title = kTitle, .width = size[0], .height = size[1], .icon = "Cast/portrait_1"}});
+                 .window = WindowOptions{
+                     .title = kTitle, .width = size.first, .height = size.second, .icon = "Cast/portrait_1"}});
   LoadGame();
   engine.Run();
   return 0;

@@ -14,19 +14,15 @@ constexpr float kOutlinePerFontSize = 0.135f;
 
 Color OutlineColor(FontMaterialType material) {
   switch (material) {
-    case FontMaterialType::o_red:
-      return {0.49f, 0.09f, 0.16f};
-    case FontMaterialType::o_blue:
-      return {0.1f, 0.25f, 0.55f};
-    case FontMaterialType::o_purple:
-      return {0.33f, 0.17f, 0.6f};
-    default:
-      return {0.141f, 0.102f, 0.227f};
+    case FontMaterialType::o_red: return {0.49f, 0.09f, 0.16f};
+    case FontMaterialType::o_blue: return {0.1f, 0.25f, 0.55f};
+    case FontMaterialType::o_purple: return {0.33f, 0.17f, 0.6f};
+    default: return {0.141f, 0.102f, 0.227f};
   }
 }
 
 /// Nodes of the starting scene may awaken before the controller has loaded the texts; it refreshes them afterwards.
-bool TextsAreLoaded() { return GameMain::instance && Game().localization; }
+bool TextsAreLoaded() { return GameMain::instance && Game().loaded; }
 
 }  // namespace
 
