@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "framework/tween/do_tween_config.h"
 #include "base/format.h"
 #include "engine/services/time.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/image.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/battle/card_looks.h"
 #include "game/battle/card_views.h"
 #include "game/battle/card_widgets.h"
@@ -39,7 +39,8 @@ Tween MakeJump(Ref<Node> card, float factor, std::initializer_list<float> scales
   float from = factor;
   for (const float scale : scales) {
     const float to = scale * factor;
-    task->clips.Add(std::make_shared<DoTweenClip>(card, Vec3(from, from, 1), Vec3(to, to, 1), DoTweenClipType::scale, Frames(2)));
+    task->clips.Add(
+        std::make_shared<DoTweenClip>(card, Vec3(from, from, 1), Vec3(to, to, 1), DoTweenClipType::scale, Frames(2)));
     from = to;
   }
   return task;
@@ -123,7 +124,7 @@ void CardItemUI::ShowCardRune() {
 /// The damage on the card's foot, which its rig can neither darken nor fade.
 void CardItemUI::ShowPrint(bool shown, Color color) {
   const bool printed = shown && !IsShowingCardBack() && cardData().Pairable();
-  tmp_dmg->text = printed ? std::to_string(cardData().dmg + cardData().ExDmg()) : "";
+  tmp_dmg->text = printed ? Format("{0}<sprite=26>", cardData().dmg + cardData().ExDmg()) : "";
   tmp_dmg->color = color;
 }
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <utility>
 
-#include "framework/tween/do_tween_config.h"
 #include "base/numbers.h"
 #include "engine/skeleton/skeleton.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/battle/card_views.h"
 #include "game/battle/effects.h"
 #include "game/battle/enemy_hit.h"
@@ -50,7 +50,8 @@ constexpr float kShortPause = 0.25f;
 
 void CountPlayedCard(AchieveCounters& achieve, const CardData& card) {
   using enum AchieveType;
-  constexpr std::array kByElement = {累计打出X张红色牌, 累计打出X张黄色牌, 累计打出X张绿色牌, 累计打出X张蓝色牌, 累计打出X张紫色牌, 累计打出X张粉色牌};
+  constexpr std::array kByElement = {累计打出X张红色牌, 累计打出X张黄色牌, 累计打出X张绿色牌,
+                                     累计打出X张蓝色牌, 累计打出X张紫色牌, 累计打出X张粉色牌};
   constexpr std::array kByWeapon = {累计打出X张长剑牌, 累计打出X张弓箭牌, 累计打出X张魔杖牌, 累计打出X张魔刃牌};
   if (card.elementType != CardElementType::length) achieve.AddAchieveData(kByElement.at(Number(card.elementType)), 1);
   achieve.AddAchieveData(kByWeapon.at(Number(card.weaponType)), 1);
@@ -77,15 +78,9 @@ void DamagePerformance::UpdateDmgPerform(float dt) {
     case 总伤害处理: return ProcessTotalDamage();
     case 计分板下移: return LowerBoards();
     case 计分滚动: return RollScore(dt);
-    case 敌人受击:
-      dpState = 在排队了;
-      return game.enemyHit->Strike();
-    case 敌人受到终结攻击:
-      dpState = 等待;
-      return game.enemyHit->FinalBlow();
-    case 敌人攻击:
-      dpState = 等待;
-      return game.enemyTurn->Attack();
+    case 敌人受击: dpState = 在排队了; return game.enemyHit->Strike();
+    case 敌人受到终结攻击: dpState = 等待; return game.enemyHit->FinalBlow();
+    case 敌人攻击: dpState = 等待; return game.enemyTurn->Attack();
     case 等待:
     case 在排队了: break;
   }
@@ -138,8 +133,8 @@ void DamagePerformance::LiftPlayedCard(CardItemUI& view) {
   const CardData& card = view.cardData();
   const Vec2 scale = view.transform->localScale;
   DoScale(view.transform, scale, scale * 0.8f, CardItemUI::AniTime);
-  // The picture gives up its selected size, or the cards would hide one another once they have scored.
-  DoScale(view.spine->node, view.spine->node->localScale, BattleDfts_cardScale, CardItemUI::AniTime);
+  // The picture gives up some of its selected size, or the cards would hide one another once they have scored.
+  DoScale(view.spine->node, view.spine->node->localScale, 1.15f * BattleDfts_cardScale, CardItemUI::AniTime);
   CountPlayedCard(*game.achieve, card);
   view.activated = false;
 
@@ -219,7 +214,8 @@ void DamagePerformance::ScorePairType() {
   ScoreBoard& boards = *game.scoreBoard;
   boards.ShowBanner(pair);
   for (const int id : pair.cards) {
-    if (CardItemUI* view = game.cardViews->GetHandCardItemWithId(id)) StaticConfig::SetLightUpAni(view->spine, pair.pairsType);
+    if (CardItemUI* view = game.cardViews->GetHandCardItemWithId(id))
+      StaticConfig::SetLightUpAni(view->spine, pair.pairsType);
   }
   game.camera->SetStageCamShake(0.05f);
 

@@ -20,6 +20,7 @@
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/data/records.h"
+#include "game/map/map_hero.h"
 #include "game/runes/enemy_rune.h"
 #include "game/runes/rune.h"
 
@@ -90,12 +91,15 @@ void EnemyView::Dim() {
   DoGraphicAlpha(img_enemyHpMask, 0, kBarDarkness);
   DoGraphicColor(txt_enemyHp, enemyBarColor_txt, Darker(enemyBarColor_txt));
   DoSpineColor(spine_enemy, kWhite, kGrey);
+  // The played cards lie over the hero, who would outshine them.
+  DoSpineColor(game.mapHero->map_player_spine(), kWhite, kGrey);
 }
 
 void EnemyView::BrightenEnemy() {
   DoGraphicAlpha(img_enemyHpMask, kBarDarkness, 0);
   DoGraphicColor(txt_enemyHp, Darker(enemyBarColor_txt), enemyBarColor_txt);
   DoSpineColor(spine_enemy, kGrey, kWhite);
+  DoSpineColor(game.mapHero->map_player_spine(), kGrey, kWhite);
 }
 
 void EnemyView::BrightenStage(Action onEnd) {

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "framework/tween/do_tween_config.h"
 #include "base/format.h"
 #include "base/numbers.h"
-#include "engine/text/text.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
+#include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/battle/floating_texts.h"
 #include "game/battle/locks.h"
 #include "game/core/actor_assets.h"
@@ -43,7 +43,8 @@ HeroHp::HeroHp(GameMain& game) : Topic(game) {
 
 void HeroHp::AddHp(int add, Vec2 hintOffset, float fontScale, const std::string& prefix) {
   RunState& run = *game.run;
-  const bool cannotHeal = HasFlag(game.locks->LockStatus, LockType::LockRecovery) || run.nowCharaId == kHeroWhoNeverHeals;
+  const bool cannotHeal =
+      HasFlag(game.locks->LockStatus, LockType::LockRecovery) || run.nowCharaId == kHeroWhoNeverHeals;
   if (add == 0 || (add > 0 && cannotHeal)) return;
   run.charaHp = std::max(0, std::min(TruncateToInt(static_cast<double>(run.charaHp) + add), run.CharaHpMax()));
   run.RefreshPlayerHpTmp();
@@ -86,11 +87,17 @@ void HeroHp::ShowLowHpVfx(bool show) { Show(game.roots->battleCtn, "Hint_LowHpVf
 void HeroHp::RefreshPlayerHpBarPos() {
   const SceneRoots& roots = *game.roots;
   const Vec3 up = Normalized(roots.map_player->InverseTransformVector(roots.stageCam->node->Up()));
-  const Vec3 onScreen = roots.stageCam->WorldToScreenPoint(roots.map_player->TransformPoint(up * 0.8f));
-  root_playerHp->SetPosition({Vec2(roots.uiCam->ScreenToWorldPoint(onScreen)), 0});
+  const auto overStage = [&](Vec3 point) {
+    return Vec3(Vec2(roots.uiCam->ScreenToWorldPoint(roots.stageCam->WorldToScreenPoint(point))), 0);
+  };
+  root_playerHp->SetPosition(overStage(roots.map_player->TransformPoint(up * 0.8f)));
+  // The bar hangs below his feet, however near the camera has come.
+  slider_playerHp->node->Parent()->SetPosition(overStage(roots.map_player->Position()));
 }
 
-void HeroHp::FadeBar(float from, float to, float seconds) { DoCanvasAlpha(root_playerHp->Get<CanvasGroup>(), from, to, seconds); }
+void HeroHp::FadeBar(float from, float to, float seconds) {
+  DoCanvasAlpha(root_playerHp->Get<CanvasGroup>(), from, to, seconds);
+}
 
 Vec3 HeroHp::PlayerUiPos() const {
   const Vec2 viewport = game.roots->stageCam->WorldToViewportPoint(game.roots->map_player->Position());

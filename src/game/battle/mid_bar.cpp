@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "framework/tween/do_tween_config.h"
 #include "base/format.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/scene.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/battle/anchor_button.h"
 #include "game/battle/card_looks.h"
 #include "game/battle/card_views.h"
@@ -172,7 +172,9 @@ void MidBar::RefreshPlayCardBtnTmp() {
   }
   const int damage = game.pairRules->BaseDamage(pair.pairsType);
   const float combo = game.pairRules->BaseCombo(pair.pairsType);
-  tmp_playCard->text = Format("<sprite=26><color=#4FC0FF>{0}</color><color=#FFFFFF> x </color><sprite=27><color=#FFEB00>{1}</color>", damage, combo);
+  tmp_playCard->text =
+      Format("<sprite=26><color=#4FC0FF>{0}</color><color=#FFFFFF> x </color><sprite=27><color=#FFEB00>{1}</color>",
+             damage, combo);
   badge->text = Format("Lv.{0}", build->lv);
 }
 
@@ -189,11 +191,15 @@ void MidBar::RefreshPairsTypeVisual(Ref<Node> root) {
     const auto card = game.run->GetCardData(pair.cards[index]);
     const Ref<Image> image = icon->Get<Image>();
     image->sprite = GetWeaponImg(card->weaponType);
-    image->color = IgnoresElement(pair.pairsType) || card->elementType == CardElementType::length ? kGrey : GetPairColor(card->elementType);
+    image->color = IgnoresElement(pair.pairsType) || card->elementType == CardElementType::length
+                       ? kGrey
+                       : GetPairColor(card->elementType);
     icon->sizeDelta.x = image->sprite->bounds.size.x / image->sprite->bounds.size.y * icon->sizeDelta.y;
     width += icon->sizeDelta.x;
   });
   row->sizeDelta.x = width;
+
+  if (!onButton) root->Find("back")->sizeDelta.x = width + 1;
 
   const float room = onButton ? tmp_playCard->node->Size().x : game.scoreBoard->root_pairType_tmpMaxWidth;
   row->SetScale(width > room ? room / width : 1);

@@ -71,7 +71,7 @@ TEST_F(Turn, TheSameSeedAndTapsGiveTheSameFight) {
     run.oriSeed = 77;
     run.seedOffset = 0;
     run.charaHp = run.CharaHpMax();
-    Start({.hp = 400, .attack = 3, .enemyRunes = {13, 33}});
+    Start({.hp = 900, .attack = 3, .enemyRunes = {13, 33}});
     std::vector<std::pair<std::vector<int>, double>> turns;
     for (; WaitForTurn(driver); TakeTurn(driver)) turns.emplace_back(run.card_inHand.Items(), run.enemyHp);
     CollectDrops(driver);
@@ -189,11 +189,9 @@ TEST_F(Turn, AReplayRunsItsStepsWithTheirSeeds) {
   replay.AddPlayBack(PlayBackType::获得道具, 40, {1, 5});
   replay.AddPlayBack(PlayBackType::改变饰品顺序, 50, {1000});
   replay.AddPlayBack(PlayBackType::失去道具, 60, {1, 5, 40});
-  replay.AddPlayBack(PlayBackType::离开结算, 70);
+  replay.AddPlayBack(PlayBackType::开始战斗, 70);
   replay.playingBack = true;
-  const List<std::string> errors =
-      driver.CollectErrors([&] { driver.WaitUntil("the end", [&] { return !replay.playingBack; }); });
-  EXPECT_EQ(errors.Count(), 1);
+  driver.WaitUntil("the end", [&] { return !replay.playingBack; });
   EXPECT_EQ(run.changeCardNum, run.ChangeCardNumMax() - 1);
   EXPECT_EQ(run.dungeonMoney, 25);
   EXPECT_TRUE(run.GetPlayerRuneWithId(3) && !run.GetPlayerRuneWithId(5));

@@ -14,8 +14,8 @@
 namespace quennet {
 namespace {
 
-void ShootAfter(Driver& driver, DpState state, float seconds, std::string_view name) {
-  driver.WaitUntil(name, [state] { return Game().performance->dpState == state; });
+void ShootAfter(Driver& driver, float seconds, std::string_view name, const std::function<bool()>& moment) {
+  driver.WaitUntil(name, moment);
   driver.Wait(seconds);
   driver.Shot(name);
 }
@@ -23,6 +23,7 @@ void ShootAfter(Driver& driver, DpState state, float seconds, std::string_view n
 /// One change and one play, with a picture of each of their steps.
 void ShowFirstTurn(Driver& driver) {
   const RunState& run = *Game().run;
+  const DamagePerformance& play = *Game().performance;
   driver.WaitUntil("the deal", [&] { return run.card_inHand.Count() == 4; });
   driver.Shot("deal");
   WaitForTurn(driver);
@@ -31,22 +32,23 @@ void ShowFirstTurn(Driver& driver) {
 
   ChangeCards(driver, {run.card_inHand[0], run.card_inHand[1]});
   WaitForTurn(driver);
-  Expect(run.changeCardNum == run.ChangeCardNumMax() - 1 && run.card_inHand.Count() == run.HandCardsNum(), "a change to refill the hand");
+  Expect(run.changeCardNum == run.ChangeCardNumMax() - 1 && run.card_inHand.Count() == run.HandCardsNum(),
+         "a change to refill the hand");
 
   TapCards(driver, Game().pairRules->GetMaxPairs(run.card_inHand).cards);
   driver.Wait(0.5f);
   driver.Shot("selection");
   driver.Tap("btn_playCard");
-  ShootAfter(driver, DpState::计算牌型, 0.35f, "pair");
-  ShootAfter(driver, DpState::触发卡牌, 0.4f, "cards");
-  ShootAfter(driver, DpState::触发饰品, 0.35f, "rune");
-  ShootAfter(driver, DpState::计分滚动, 0.55f, "score");
-  ShootAfter(driver, DpState::敌人受击, 0.35f, "wind-up");
+  ShootAfter(driver, 0.35f, "pair", [&] { return play.dp_dmgStack > 0; });
+  ShootAfter(driver, 0.4f, "cards", [&] { return play.nowCulTimes > 0; });
+  ShootAfter(driver, 0.35f, "rune", [&] { return play.nowDpRuneIndex > 0; });
+  ShootAfter(driver, 0.55f, "score", [&] { return play.dpState == DpState::计分滚动; });
+  ShootAfter(driver, 0.35f, "wind-up", [&] { return run.enemyHp < run.enemyHpMax; });
   for (const char* name : {"flight", "hit", "recoil"}) {
     driver.Wait(0.36f);
     driver.Shot(name);
   }
-  ShootAfter(driver, DpState::敌人攻击, 0.4f, "answer");
+  ShootAfter(driver, 0.2f, "answer", [&] { return run.charaHp < run.CharaHpMax(); });
 }
 
 void Win(Driver& driver) {
