@@ -3,8 +3,10 @@
 #include "base/json.h"
 #include "base/numbers.h"
 #include "engine/render/camera.h"
+#include "engine/services/application.h"
 #include "engine/text/text.h"
 #include "game/core/game_main.h"
+#include "game/core/scene_roots.h"
 #include "game/data/localization.h"
 #include "game/events/event_flow.h"
 #include "game/events/event_view.h"
@@ -21,6 +23,11 @@ void WaitForMap(Driver& driver) {
     return !tiles.Empty() && tiles.begin()->second->Box()->IsActiveAndEnabled() && !game.map->clickBlock &&
            !game.mapHero->IsWalking() && !game.events->IsOpen();
   });
+}
+
+bool CanTapTile(HexPoint point) {
+  const Vec2 onScreen = Game().roots->stageCam->WorldToScreenPoint(Game().mapConfig->GetPointPos(point));
+  return Screen::Get().SafeArea().Contains(onScreen) && !GameMain::IsPointerOverUIObject(onScreen);
 }
 
 void TapTile(Driver& driver, HexPoint point) {

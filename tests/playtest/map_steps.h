@@ -8,6 +8,8 @@ namespace quennet {
 
 /// Until the hero stands still and the map takes taps.
 void WaitForMap(Driver& driver);
+/// The tile is on the screen, and no control lies over it.
+bool CanTapTile(HexPoint point);
 /// Waits for the map, and taps a tile that is on the screen.
 void TapTile(Driver& driver, HexPoint point);
 /// Starts a run on a map text that is not compressed.

@@ -1,29 +1,13 @@
 #include "playtest/town.h"
 
 #include "base/numbers.h"
-#include "engine/render/camera.h"
-#include "engine/services/application.h"
 #include "engine/text/text.h"
 #include "game/core/game_main.h"
-#include "game/core/scene_roots.h"
 #include "game/map/map_config.h"
-#include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
+#include "playtest/map_steps.h"
 
 namespace quennet {
-namespace {
-
-bool IsInReach(HexPoint point) {
-  const Vec2 onScreen = Game().roots->stageCam->WorldToScreenPoint(Game().mapConfig->GetPointPos(point));
-  return Screen::Get().SafeArea().Contains(onScreen) && !GameMain::IsPointerOverUIObject(onScreen);
-}
-
-void WaitUntilIdle(Driver& driver) {
-  driver.Wait(0.6f);
-  driver.WaitUntil("the hero to stand", [] { return !Game().map->clickBlock && !Game().mapHero->IsWalking(); });
-}
-
-}  // namespace
 
 List<std::string> PanelTutorialKeys() {
   return {"Tutorial_MainCut_0_2", "Tutorial_MainCut_0_3", "Tutorial_MainCut_0_4",
@@ -36,11 +20,11 @@ void Visit(Driver& driver, Building building, std::string_view panel) {
   const MapTilePtr tile = map.tile2MapData.Values().Find([&](const MapTilePtr& each) { return each->Info() == code; });
   Expect(tile != nullptr, "the building " + code + " in town");
 
-  WaitUntilIdle(driver);
-  if (!IsInReach(tile->hexPoint)) {
+  WaitForMap(driver);
+  if (!CanTapTile(tile->hexPoint)) {
     const List<HexPoint> way = map.FindPath(Game().mapHero->path_playerNowPoint, tile->hexPoint);
-    driver.TapWorld(map.GetPointPos(way.Where(IsInReach).Last()));
-    WaitUntilIdle(driver);
+    driver.TapWorld(map.GetPointPos(way.Where(CanTapTile).Last()));
+    WaitForMap(driver);
     driver.Wait(1);
   }
   driver.TapWorld(map.GetPointPos(tile->hexPoint));

@@ -32,6 +32,15 @@ struct StageName {
 
 }  // namespace
 
+std::optional<std::string> StageBefore(const std::string& stage, const List<std::string>& allStages) {
+  const StageName name(stage);
+  if (name.mapId > 1) return Format("{0}_{1}", name.folder, name.mapId - 1);
+  const List<std::string> folderBefore =
+      allStages.Where([&](const std::string& other) { return StageName(other).folderNumber == name.folderNumber - 1; });
+  if (name.folderNumber <= 1 || folderBefore.Empty()) return std::nullopt;
+  return folderBefore.Last();
+}
+
 void StageSelect::OpenStageSelect(bool open) {
   if (!root_stageSelect) InitStageSelect();
   if (!open) return FadeOutAndDestroy(root_stageSelect);
@@ -73,13 +82,15 @@ void StageSelect::LoadChapterList(int chapter) {
   for (const Ref<Node>& tab : root->Find("ctn/chapter")->Children()) Show(tab, "on", tab->SiblingIndex() == shownTab);
   const std::string& picture = maps.Chapter2MapDic()[stages[0]].bgInfo;
   if (!picture.empty()) SetSprite(root, "img/img", ResMgr::Instance()->LoadSprite(picture));
-  FillList(root->Find("ctn/mapItems/group"), stages.Count(), [&](Ref<Node> row, int index) { ShowStage(row, index, stages[index]); });
+  FillList(root->Find("ctn/mapItems/group"), stages.Count(),
+           [&](Ref<Node> row, int index) { ShowStage(row, index, stages[index]); });
   root->Get<ScrollView>("ctn/mapItems")->ScrollToTop();
 }
 
 void StageSelect::ShowStage(Ref<Node> row, int index, const std::string& stage) {
   const MapData& map = *game.data->id2MapDataDic[stage];
-  const bool isOpen = IsStageOpen(stage);
+  const std::optional<std::string> before = StageBefore(stage, game.mapConfig->library.Chapter2MapDic().Keys());
+  const bool isOpen = !before || IsFinished(*before);
   const int found = map.box.CountIf([this](const std::string& key) { return game.playerData->HasGameKey(key); });
   SetText(row, "tmp", Format("{0}. {1}", index + 1, map.Title()));
   SetText(row, "treasure/tmp", Fraction(found, map.box.Count()));
@@ -94,16 +105,6 @@ void StageSelect::ShowStage(Ref<Node> row, int index, const std::string& stage) 
 
 bool StageSelect::IsFinished(const std::string& stage) const {
   return game.playerData->HasGameKey("stage_" + stage + "_finish");
-}
-
-bool StageSelect::IsStageOpen(const std::string& stage) const {
-  const StageName name(stage);
-  if (name.mapId > 1) return IsFinished(Format("{0}_{1}", name.folder, name.mapId - 1));
-  if (name.folderNumber <= 1) return true;
-
-  const auto isInFolderBefore = [&](const std::string& other) { return StageName(other).folderNumber == name.folderNumber - 1; };
-  const List<std::string> before = game.mapConfig->library.Chapter2MapDic().Keys().Where(isInFolderBefore);
-  return before.Empty() || IsFinished(before.Last());
 }
 
 }  // namespace quennet

@@ -1,11 +1,15 @@
 // The list of the story's stages, chapter by chapter.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "game/core/topic.h"
 
 namespace quennet {
+
+/// The stage that must be finished before this one opens, if any. Stages are named "chapter_folder_map".
+std::optional<std::string> StageBefore(const std::string& stage, const List<std::string>& allStages);
 
 class StageSelect : public Topic {
  public:
@@ -13,8 +17,6 @@ class StageSelect : public Topic {
 
   void OpenStageSelect(bool open);
   void LoadChapterList(int chapter);
-  /// A stage, named "chapter_folder_map", opens when the one before it in the whole story is finished.
-  bool IsStageOpen(const std::string& stage) const;
 
   /// Only while the panel is shown.
   Ref<Node> root_stageSelect;

@@ -7,6 +7,7 @@
 #include "game/collection/runes/rune_inventory.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
+#include "game/core/run_state.h"
 #include "game/data/game_data.h"
 #include "game/runes/rune_data.h"
 #include "playtest/start.h"
@@ -21,11 +22,12 @@ class CollectionTest : public testing::Test {
   static PlayerData& Player() { return *Game().playerData; }
   static RuneInventory& Runes() { return *Game().runeInventory; }
 
-  /// The runes of that rarity that can be levelled and belong to no hero.
+  /// The runes of that rarity that can be levelled and belong to no hero; of the rare class, those that a new
+  /// profile lacks.
   static List<int> RunesOf(RuneRare rare) {
     return Game().data->id2RuneDataDic.Keys().Where([rare](int id) {
       return Game().data->id2RuneDataDic[id]->rare == rare && Korund::GetInfo(id).IsValidNormalRune() &&
-             RuneInventory::MaxLevel(id) > 1;
+             (!RunState::isRareClass(rare) || !Korund::GetInfo(id).IsInitOwned()) && RuneInventory::MaxLevel(id) > 1;
     });
   }
 

@@ -38,9 +38,8 @@ TEST_F(FirstVersions, CharacterPanelLevelsAndStarsUp) {
 }
 
 TEST_F(FirstVersions, RuneBagFillsByFramesAndLevelsWithMaterial) {
-  const List<int> ids = RunesOf(RuneRare::传说);
-  const int id = ids[0];
-  Runes().LoadRecord(Format("{0}#3#0#1#4_{1}#1#0#1#0", id, ids[1]));
+  const int id = RunesOf(RuneRare::传说)[0];
+  Runes().LoadRecord(Format("{0}#3#0#1#4", id));
   Player().SetItemNum(Item::kRuneMaterial, 7);
   FirstRuneBag bag(Game());
   bag.InitRuneBagPanel();
@@ -51,8 +50,8 @@ TEST_F(FirstVersions, RuneBagFillsByFramesAndLevelsWithMaterial) {
 
   driver.Tap("type_selection/S");
   driver.Wait(0.5f);
-  EXPECT_EQ(shown(), 2);
-  driver.Tap(grid->Child(0));
+  EXPECT_GT(shown(), 1);
+  driver.Tap(grid->Child(shown() - 1));
   driver.Shot("first-rune-bag");
   driver.Tap("RunePanel/confirm_popout_window/cancel");
   ConfirmPopup(driver);

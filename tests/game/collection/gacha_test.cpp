@@ -29,7 +29,8 @@ class Gacha : public CollectionTest {
   /// From now on the server answers everything with that draw.
   static void Answer(const std::string& summonData) {
     const KeyTexts& keys = ServerSetting::Instance()->game.credentials.clientKeys;
-    const Json envelope = {{"state", 1}, {"resultData", {{"summonData", summonData}, {"doneKey", "done"}}}};
+    const Json envelope = {{"state", 1},
+                           {"resultData", {{"summonData", summonData}, {"doneKey", "done"}, {"state", 1}}}};
     const std::string body = JsonText({{"data", AesHelper::AesEncrypt(JsonText(envelope), keys.key, keys.iv)}});
     Http::Get().standIn = [body](const HttpRequest&) { return HttpResponse{200, body}; };
   }
@@ -103,7 +104,8 @@ TEST_F(Gacha, ABadReplyGrantsNothingAndBlocksNothing) {
   driver.Tap("RuneGochaPanel/btn_close");
 
   Game().navigation->OpenTargetUI(UIType::CharaGacha);
-  for (const std::string& reply : {std::string("[{"), Cards({kSorrel}), Cards({kSorrel, kRusk, kRusk, kRusk, kUnknown})}) {
+  for (const std::string& reply :
+       {std::string("[{"), Cards({kSorrel}), Cards({kSorrel, kRusk, kRusk, kRusk, kUnknown})}) {
     Answer(reply);
     driver.Tap("gacha_fifth");
     driver.Wait(0.3f);

@@ -1,5 +1,6 @@
 #include "game/collection/gacha/chara_gacha_reveal.h"
 
+#include "engine/ui/layout.h"
 #include "framework/acting/npc_act_player.h"
 #include "game/collection/panel_kit.h"
 #include "game/collection/runes/rarity_looks.h"
@@ -29,6 +30,8 @@ constexpr const char* kSouls = "result_panel/items_result/mat_item";
 constexpr const char* kSoulCount = "result_panel/items_result/mat_item/count";
 constexpr const char* kConfirm = "result_panel/items_result/confirm_btn";
 
+constexpr int kColumns = 3;
+
 /// How the show begins, and when its stages come, in seconds.
 struct Pull {
   const char* sound;
@@ -37,8 +40,10 @@ struct Pull {
   float item, platform, upward, texts;
 };
 
-constexpr Pull kRarePull{"event:/gacha/anim_pullRare", "Acts/summon_front_rare", "Acts/summon_back_rare", 2.2f, 2.4f, 2.8f, 3.1f};
-constexpr Pull kNormalPull{"event:/gacha/anim_pullNorm", "Acts/summon_front_normal", "Acts/summon_back_normal", 1.5f, 1.8f, 2.2f, 2.5f};
+constexpr Pull kRarePull{
+    "event:/gacha/anim_pullRare", "Acts/summon_front_rare", "Acts/summon_back_rare", 2.2f, 2.4f, 2.8f, 3.1f};
+constexpr Pull kNormalPull{
+    "event:/gacha/anim_pullNorm", "Acts/summon_front_normal", "Acts/summon_back_normal", 1.5f, 1.8f, 2.2f, 2.5f};
 
 void RestartAtOnce(Ref<NpcActPlayer> player) {
   player->config->delay = 0;
@@ -183,7 +188,9 @@ void CharaGachaReveal::OpenResult() {
   game.roots->s_blockInput = false;
   Show(root, "result_panel");
   StopAll();
-  FillList(root->Find(kSlots), draw.results.Count(), [this](Ref<Node> slot, int index) { FillSlot(slot, draw.results[index]); });
+  FillList(root->Find(kSlots), draw.results.Count(),
+           [this](Ref<Node> slot, int index) { FillSlot(slot, draw.results[index]); });
+  root->Get<LayoutGroup>(kSlots)->columns = std::min(draw.results.Count(), kColumns);
   SetText(Show(root, kSouls, draw.matDrop > 0), "count", Format("+{0}", draw.matDrop));
   Actor(kResultDirector)->Action();
 }

@@ -1,0 +1,77 @@
+// The ways into a run: the order of the stages, and the abyss.
+#include <set>
+
+#include "game/collection/abyss/abyss_config.h"
+#include "game/collection/collection_fixture.h"
+#include "game/collection/items.h"
+#include "game/collection/stage_select.h"
+#include "game/core/navigation.h"
+#include "game/core/run_state.h"
+#include "game/data/records.h"
+
+namespace quennet {
+namespace {
+
+using Abyss = CollectionTest;
+
+TEST(Stages, FollowOneAnotherAcrossFoldersAndChapters) {
+  const List<std::string> stages{"1_1_1", "1_1_2", "1_2_1", "1_2_2", "1_2_3", "2_3_1", "2_3_2"};
+  EXPECT_EQ(StageBefore(stages[0], stages), std::nullopt);
+  for (int i = 1; i < stages.Count(); ++i) EXPECT_EQ(StageBefore(stages[i], stages), stages[i - 1]);
+}
+
+TEST_F(Abyss, BossesDifferAndSurviveTheSave) {
+  AbyssConfig& abyss = *Game().abyss;
+  EXPECT_EQ(abyss.ToSaveStr(), "0");
+  abyss.MakeNewAbyss(1);
+  const List<AbyssConfig::BossConfig> drawn = abyss.bossList;
+  std::set<int> maps;
+  for (const auto& boss : drawn) maps.insert(boss.mapId);
+  EXPECT_EQ(maps.size(), 4);
+
+  const std::string text = abyss.ToSaveStr();
+  abyss.MakeNewAbyss(1);
+  abyss.Load(text);
+  abyss.Load("0");
+  EXPECT_THROW(abyss.Load("1#x"), Error);
+  for (int i = 0; i < drawn.Count(); ++i) {
+    EXPECT_EQ(abyss.bossList[i].stageId, drawn[i].stageId);
+    EXPECT_EQ(abyss.bossList[i].skillId, drawn[i].skillId);
+  }
+}
+
+TEST_F(Abyss, HitPointsComeFromTheRowsOfLevelAndFight) {
+  const auto& rows = Game().data->id2AbyssData;
+  rows[2]->baseHp = 1000;
+  rows[1]->constHp = 5000;
+  rows[2]->constHp = rows[6]->constHp = 0;
+  rows[2]->hpRate = 0;
+  rows[6]->hpRate = 1.5f;
+
+  AbyssConfig& abyss = *Game().abyss;
+  abyss.MakeNewAbyss(2);
+  EXPECT_EQ(abyss.NextEnemyHp(), 5000);
+  abyss.enemyKilled = 1;
+  EXPECT_EQ(abyss.NextEnemyHp(), 1000);
+  abyss.nowPlatform = 2;
+  EXPECT_EQ(abyss.NowBossHp(), 1500);
+}
+
+TEST_F(Abyss, EntryUnlocksOneLevelAndOffersOnlyATrialWithoutTickets) {
+  Player().SetAbyssStageProgress(1, AbyssConfig::AllFightAmount);
+  Player().SetAbyssStageProgress(2, AbyssConfig::AllFightAmount);
+  Player().SetItemNum(Item::kAbyssTicket, 0);
+  Game().navigation->OpenAbyssPrepare(true);
+  EXPECT_EQ(TextAt(driver, "tmp_floorNum"), "2");
+  EXPECT_FALSE(driver.TryFind("btn_right"));
+  EXPECT_FALSE(driver.TryFind("btn_go"));
+
+  driver.Tap("btn_left");
+  driver.Tap("btn_simulate");
+  driver.Tap("activateBtn");
+  driver.WaitUntil("the abyss", [] { return Game().abyss->nowLv == 1; });
+  EXPECT_TRUE(Game().run->isAbyssSimulating);
+}
+
+}  // namespace
+}  // namespace quennet
