@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/json.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
 #include "game/core/run_state.h"
+#include "game/data/game_data.h"
 #include "game/map/map_keys.h"
 #include "playtest/map_steps.h"
 #include "playtest/start.h"
@@ -93,6 +95,16 @@ TEST_F(EventFlowTest, OneItemIsGrantedWhateverItsCount) {
   WaitForLine(driver);
   EXPECT_EQ(Game().run->card_all.Count(), cards + 1);
   EXPECT_EQ(Game().run->nowGiftRuneList.Count(), 1);
+}
+
+TEST_F(EventFlowTest, ATileOpensAPackedEventAfterTheCompanionsAnimation) {
+  const std::string sheet = LoadJsonFile(kEventResource)["data"].begin().key();
+  StartRunOn(driver, fmt::format("0_0_8_0_2#0_1_8_87_9_{}$ani@Companion_Show", sheet));
+  TapTile(driver, {0, 1});
+  driver.Wait(1);
+  EXPECT_FALSE(Game().events->IsOpen());
+  EXPECT_NE(WaitForLine(driver), "");
+  EXPECT_EQ(EventData::SheetName(Game().events->nowEventId), sheet);
 }
 
 TEST(EventErrorTest, AMalformedRowLogsWhatIsWrong) {

@@ -18,6 +18,7 @@
 #include "game/map/treasure_panel.h"
 #include "playtest/map_steps.h"
 #include "playtest/start.h"
+#include "playtest/town.h"
 
 namespace quennet {
 namespace {
@@ -202,6 +203,17 @@ TEST_F(MapPlayTest, RewardsAreGrantedOnOpeningAndBadEntriesAreSkipped) {
   driver.Tap("TreasureBox/btn_take");
   game.treasure->OpenTreasure(true, {}, [&] { ++taken; });
   EXPECT_EQ(taken, 2);
+}
+
+TEST(TownPanelTest, EachCodeOpensAPanelOverTheMap) {
+  for (int code = -1; code >= -9; --code) {
+    Driver driver;
+    StartInTown(driver, PanelTutorialKeys());
+    StartRunOn(driver, fmt::format("0_0_8_0_2#0_1_8_52_9_{}", code));
+    TapTile(driver, {0, 1});
+    driver.Wait(1.5f);
+    EXPECT_TRUE(GameMain::IsPointerOverUIObject(Input::Get().pointerPosition)) << code;
+  }
 }
 
 }  // namespace
