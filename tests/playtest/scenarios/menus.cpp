@@ -47,7 +47,6 @@ constexpr std::array kBuildings = {Building{"-1", "heroes", "btn_close"},
                                    Building{"-4", "rune-tree", "btn_close"},
                                    Building{"-5", "hero-summons", "btn_close"},
                                    Building{"-6", "abyss", "btn_close"},
-                                   Building{"-8", "ranks", "RankPanel/Down/CloseBtn"},
                                    Building{"-9", "stages", "btn_close"}};
 
 int Count(const char* item) { return Game().playerData->GetItemNum(item); }
@@ -202,6 +201,9 @@ void UseTheTownMenu(Driver& driver) {
   driver.Tap("btn_mail");
   Look(driver, "mail");
   Close(driver, "MailPanel/Content/CloseBtn");
+  driver.Tap("btn_rank");
+  Look(driver, "ranks");
+  Close(driver, "RankPanel/Down/CloseBtn");
 
   driver.Tap("btn_setting");
   Look(driver, "settings");
@@ -252,7 +254,7 @@ void TapTheSpotlight(Driver& driver) {
 void BeRevived(Driver& driver) {
   RunState& run = *Game().run;
   // In the prologue the hero cannot fall or give up, so the map passes for a chapter's.
-  Game().mapConfig->nowChapter = "1";
+  Game().mapConfig->nowChapter = "1_1";
   Game().fight->StartFight("2_1");
   WaitForTurn(driver);
   run.enemyHp = run.enemyHpMax = 1e6;
@@ -285,7 +287,6 @@ void GiveUp(Driver& driver) {
   driver.Tap("item_setting");
   driver.Tap("Panel/btn_exit");
   Look(driver, "give-up");
-  Game().mapConfig->nowChapter.clear();
   ConfirmPopup(driver);
   LeaveSummary(driver);
   WaitForTown(driver);
