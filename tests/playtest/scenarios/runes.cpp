@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "engine/services/random.h"
 #include "engine/text/text.h"
+#include "game/battle/damage_performance.h"
 #include "game/battle/locks.h"
 #include "game/battle/pair_rules.h"
 #include "game/core/game_main.h"
@@ -23,6 +24,7 @@
 #include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
 #include "game/runes/rune_detail.h"
+#include "game/runes/rune_dispatch.h"
 #include "game/runes/rune_views.h"
 #include "game/shops/card_select.h"
 #include "game/shops/rune_shop.h"
@@ -38,6 +40,7 @@ namespace {
 constexpr int kMapId = 1;
 constexpr const char* kStageId = "99_1";
 constexpr int kLowHp = 35;
+constexpr float kLongestPlay = 300;
 constexpr int kRandomLoadoutsPerRun = 10;
 
 struct Loadout {
@@ -194,11 +197,17 @@ class Trial {
       Expect(turn < 40, "the enemy to fall");
       if (turn == 2) driver.Shot("fight");
       if (turn >= 4) run.enemyHp = std::min(run.enemyHp, 1.0);
-      // Some runes wait for the last hit point.
-      run.charaHp = turn == 3 ? 1 : std::max(run.charaHp, kLowHp);
-      run.enemyDmg = turn == 3 ? 0 : 3;
-      const bool changes = turn == 0 && run.changeCardNum > 0 && !game.locks->changeCardLock();
-      (changes ? ChangeCards : PlayCards)(driver, ChooseCards(turn));
+      // Some runes wait for the last hit point. It is made up again before the enemy strikes.
+      if (turn == 3) run.charaHp = 1;
+      if (turn == 0 && run.changeCardNum > 0 && !game.locks->changeCardLock()) {
+        ChangeCards(driver, ChooseCards(turn));
+        continue;
+      }
+      PlayCards(driver, ChooseCards(turn));
+      const DpState& state = game.performance->dpState;
+      driver.WaitUntil(
+          "the score", [&] { return state == DpState::计分滚动 || state == DpState::等待; }, kLongestPlay);
+      run.charaHp = std::max(run.charaHp, kLowHp);
     }
     CollectDrops(driver);
     driver.Wait(1);
@@ -225,6 +234,8 @@ class Trial {
   }
 
   void SaveAndResume() {
+    // Copiers that lost their target in a loop choose again when a run is resumed.
+    game.runes->TriRuneEvent(RuneEvent::改变饰品位置时);
     const List<std::string> before = Records();
     game.runSave->SaveBattleFile("runes");
     Expect(game.runSave->LoadBattleFile(RunSave::GetSavedBattle()), "the save to load");
