@@ -16,6 +16,7 @@
 #include "game/data/localization.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
+#include "game/map/map_hero.h"
 #include "game/runes/rune_types.h"
 #include "game/shell/shared_popups.h"
 #include "game/shell/tasks/task_mgr.h"
@@ -77,8 +78,13 @@ void Enter(Driver& driver, std::string_view code, std::string_view button) {
   const MapTilePtr door =
       Game().mapConfig->tile2MapData.Values().Find([&](const MapTilePtr& tile) { return tile->Info() == code; });
   Expect(door != nullptr, fmt::format("the town to have the building {}", code));
-  TapTile(driver, Game().mapConfig->GetStartTile()->hexPoint);
-  driver.Wait(2);
+  // Step by step, as a distant tile may lie beneath a button.
+  const HexPoint entrance = Game().mapConfig->GetStartTile()->hexPoint;
+  for (const HexPoint step : Game().mapConfig->FindPath(Game().mapHero->path_playerNowPoint, entrance)) {
+    if (step != Game().mapHero->path_playerNowPoint) TapTile(driver, step);
+    driver.Wait(0.5f);
+  }
+  driver.Wait(1);
   TapTile(driver, door->hexPoint);
   driver.WaitUntil(button, [&] { return driver.CanTap(button); });
 }
