@@ -173,6 +173,7 @@ bool CardItemUI::CheckSwichCardBack() {
 
 void CardItemUI::SetNormal() {
   if (transform->Parent() != game.cardViews->cardItemRoot) transform->SetParent(game.cardViews->cardItemRoot);
+  btn->SetEnabled(true);
   spine->Play("Idle-1", true);
   ShowPrint(true);
   SlideBackLight(bgLightPos);
@@ -209,6 +210,7 @@ void CardItemUI::SetHold() {
 }
 
 void CardItemUI::SetHoldInHand() {
+  btn->SetEnabled(false);
   spine->PlayThenLoop("Darken", "Idle-Darken");
   ShowPrint(true, kGrey);
 }

@@ -8,6 +8,8 @@
 #include "game/battle/mid_bar.h"
 #include "game/battle/replay.h"
 #include "game/battle/summary.h"
+#include "game/collection/abyss/abyss_config.h"
+#include "game/core/player_data.h"
 #include "game/core/run_save.h"
 #include "game/data/card_types.h"
 #include "game/map/map_config.h"
@@ -123,6 +125,33 @@ TEST_F(Turn, AVictoryHealsPaysAndSaves) {
   EXPECT_EQ(run.charaHp, 65);
   EXPECT_TRUE(game.mapKeys->dungeonKeyList.Contains("gate"));
   EXPECT_FALSE(RunSave::GetSavedBattle().empty());
+}
+
+TEST_F(Turn, AnEnemyThatIsKnockedAwayDropsItsRewardsOnce) {
+  Start({.drops = {"1#20"}});
+  PlayCards(driver, {run.card_inHand[0]});
+  driver.WaitUntil("the score", [&] { return game.performance->dpState == DpState::计分滚动; });
+  game.performance->isHitFly = true;
+  WaitForTurn(driver);
+  driver.Wait(3);
+  EXPECT_EQ(run.enemyHp, 0);
+  EXPECT_EQ(game.drops->dropItemList.Count(), 1);
+}
+
+TEST_F(Turn, OnlyARealAbyssRunLeavesRecords) {
+  game.mapConfig->nowMapId = MapConfig::AbyssMapId;
+  game.abyss->nowLv = 1;
+  game.abyss->enemyKilled = 4;
+  const auto progressAfter = [this](SummaryType outcome, bool trial) {
+    run.isAbyssSimulating = trial;
+    game.summary->OpenSummaryPanel(true, outcome);
+    LeaveSummary(driver);
+    return game.playerData->AbyssStageProgress(1);
+  };
+  EXPECT_EQ(progressAfter(SummaryType::战斗胜利, true), 0);
+  EXPECT_EQ(progressAfter(SummaryType::战斗失败, false), 4);
+  EXPECT_EQ(progressAfter(SummaryType::战斗胜利, false), AbyssConfig::AllFightAmount);
+  EXPECT_EQ(game.playerData->GetPlayInfo(PlayerData_Game::深渊层数进度), "2");
 }
 
 TEST_F(Turn, AnEnemyHeldAtOneHpSurvivesTheFinalBlow) {

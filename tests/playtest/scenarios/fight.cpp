@@ -4,6 +4,8 @@
 #include "game/battle/pair_rules.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
+#include "game/data/game_data.h"
+#include "game/data/records.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/runes/rune.h"
@@ -18,6 +20,19 @@ void ShootAfter(Driver& driver, float seconds, std::string_view name, const std:
   driver.WaitUntil(name, moment);
   driver.Wait(seconds);
   driver.Shot(name);
+}
+
+/// Starts a fight whose outcome does not hang on how the game's stages are balanced.
+void StartAgainst(int enemyId, int hp, int attack, const List<int>& enemyRunes) {
+  auto& stages = Game().data->id2FightStageDataDic;
+  const auto stage = std::make_shared<FightStageData>(*stages["0_1"]);
+  stage->id = fmt::format("99_{}", enemyId);
+  stage->enemyId = enemyId;
+  stage->hp = hp;
+  stage->enemyAtk = attack;
+  stage->runeList = enemyRunes;
+  stages.Set(stage->id, stage);
+  Game().map->StartFightWithAni(stage->id, 0);
 }
 
 /// One change and one play, with a picture of each of their steps.
@@ -56,7 +71,7 @@ void Win(Driver& driver) {
   for (const Accessory accessory : {Accessory::PaperFan, Accessory::PatientHourglass}) {
     run.AddRune(std::make_shared<Rune>(static_cast<int>(accessory), RuneType::通用饰品), false);
   }
-  Game().map->StartFightWithAni("2_4", 0);
+  StartAgainst(1, 1500, 4, {10, 13, 33});
   ShowFirstTurn(driver);
   Expect(FightToTheEnd(driver), "a victory");
   driver.Wait(2);
@@ -71,7 +86,7 @@ void Win(Driver& driver) {
 /// By throwing single stones at a boss.
 void Lose(Driver& driver) {
   const RunState& run = *Game().run;
-  Game().map->StartFightWithAni("3_3", 0);
+  StartAgainst(102, 5000, 35, {});
   while (WaitForTurn(driver)) {
     driver.Shot("boss");
     PlayCards(driver, {run.card_inHand[0]});
@@ -91,6 +106,7 @@ std::string Play(const ScenarioOptions& options) {
   driver.Wait(3);
   // Outside a chapter, the hero could not die on this map.
   Game().mapConfig->nowChapter = "1_1";
+  Game().run->oriSeed = options.driver.seed * 1000;
   Win(driver);
   Lose(driver);
   return fmt::format("won one fight and lost another with {} taps", driver.taps);
