@@ -56,6 +56,14 @@ void ShakeRefusal(Ref<Node> button, Ref<Node> shaken, float range) {
 
 void FitToWidth(Ref<Node> node) { node->SetScale(node->localScale.x * Game().screenFit->CappedScale()); }
 
+void FitPanel(Ref<Node> panel) {
+  constexpr float kContentWidth = 11.5f;
+  const Vec2 screen = Game().roots->uiRoot->Size();
+  const float scale = std::min(screen.x / kContentWidth, 1.f);
+  panel->SetScale(scale);
+  panel->SetSize(screen / scale);
+}
+
 void ReplayAct(Ref<Node> node) {
   CutAct(node);
   node->Get<NpcActPlayer>()->Action();

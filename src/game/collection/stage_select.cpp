@@ -50,7 +50,7 @@ void StageSelect::OpenStageSelect(bool open) {
 
 void StageSelect::InitStageSelect() {
   const Ref<Node> root = root_stageSelect = BuildPanel("StageSelect");
-  FitToWidth(root->Find("ctn"));
+  FitPanel(root);
   OnTap(root, "btn_close", [this] { OpenStageSelect(false); });
 
   const List<int> chapters = game.mapConfig->library.Chapter2WholeMapList().Keys();

@@ -76,6 +76,7 @@ void TeamSelectPanel::StartTutorial() {
 
 void TeamSelectPanel::Appear() {
   root->SetActive(true);
+  FitPanel(root);
   SetInteractable(root, true);
   root->Find("activateBtn")->SetScale(1);
   const Ref<Node> hero = chara_spine->node;

@@ -91,6 +91,16 @@ TEST_F(Gacha, QuittingDuringTheShowLosesNothing) {
   EXPECT_EQ(Player().GetTrainCharaInfo(2)->lv, 1);
 }
 
+TEST_F(Gacha, AnAdDrawCostsAFreeDrawAndNoDiamonds) {
+  Open(UIType::RuneGacha);
+  const int freeDraws = Player().GetItemNum(Item::kAdDraw);
+  driver.Tap("SummonAdBtn");
+  driver.Tap("btn_ad");
+  driver.WaitFor("ResultPanel", 60);
+  EXPECT_EQ(Player().GetItemNum(Item::kAdDraw), freeDraws - 1);
+  EXPECT_EQ(Player().GetItemNum(Item::kDiamond), 50);
+}
+
 TEST_F(Gacha, ABadReplyGrantsNothingAndBlocksNothing) {
   const int rune = RunesOf(RuneRare::传说)[0];
   Open(UIType::RuneGacha);

@@ -4,6 +4,7 @@
 #include "game/collection/runes/rune_bag_panel.h"
 #include "game/collection/runes/rune_tree_panel.h"
 #include "game/core/scene_roots.h"
+#include "game/shell/tasks/task_mgr.h"
 
 namespace quennet {
 namespace {
@@ -39,6 +40,16 @@ TEST_F(RuneCollection, SpareCopiesBecomeLevels) {
   Runes().FixRuneExp();
   EXPECT_EQ(Runes().playerOwnedRuneLevel[id], 5);
   EXPECT_EQ(Runes().playerOwnedRuneExpDict[id], 950);
+}
+
+TEST_F(RuneCollection, ALevelReachesTheTasks) {
+  const auto isMet = [](const TaskPtr& task) {
+    return !task->config.conditions.Empty() && task->Target().itemType == TaskMgr::TargetItem::Rune && task->IsDone();
+  };
+  EXPECT_FALSE(TaskMgr::Instance()->id2taskDict.Values().Any(isMet));
+  Runes().LoadRecord(Format("{0}#1#0#1#0#2", RunesOf(RuneRare::传说)[0]));
+  Runes().SpendSpareCopies();
+  EXPECT_TRUE(TaskMgr::Instance()->id2taskDict.Values().Any(isMet));
 }
 
 TEST_F(RuneCollection, BagDropsSurplusChoicesAndRefusesMore) {

@@ -36,7 +36,7 @@ void AbyssPrepare::OpenAbyssPrepare(bool open) {
 void AbyssPrepare::InitAbyssPrepareUI() {
   const Ref<Node> root = root_AbyssPrepare = BuildPanel("AbyssPrepare");
   const Ref<Node> buttons = root->Find("btnGroup");
-  FitToWidth(buttons);
+  FitPanel(root);
 
   OnTap(buttons, "btn_close", [this] { OpenAbyssPrepare(false); });
   OnClick(buttons, "btn_simulate", [=, this] { StartRun(buttons->Find("btn_simulate"), true); });
@@ -106,7 +106,7 @@ void AbyssPrepare::StartRun(Ref<Node> button, bool trial) {
   const float tapSeconds = button->Get<Skeleton>("spine")->Play("Tap")->duration;
   After(root, tapSeconds / 2, [this, root] {
     FadeGroup(root->Find("bg"), 1, 0);
-    DoScale(root, Vec2(1), Vec2(2.5f), 0.5f);
+    DoScale(root, root->localScale, Vec2(2.5f), 0.5f);
     game.navigation->OpenDungeonTeamSelectPanel(true, kStartRoomId, "");
   });
 }

@@ -77,6 +77,7 @@ void CharaGachaPanel::OpenCharaGacha(bool open) {
   if (!open) return Close();
   updateHint();
   StatisticsCollector::RecordEnterMenu(VT_GlobalStage::charaGacha);
+  FitPanel(root);
   if (!root->IsActiveSelf()) FadeIn(root);
   Show(root, "GachaPanel");
   for (const char* button : {kOnceButton, kFiveButton}) CutAct(root->Find(button));

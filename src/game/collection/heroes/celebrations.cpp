@@ -19,6 +19,7 @@ constexpr float kSecondsPerStar = 0.25f;
 
 Ref<Node> BuildCelebration(std::string_view name) {
   const Ref<Node> root = BuildPanel(name);
+  FitPanel(root);
   const Ref<Node> close = OnClick(root, "btn_close", [root] { FadeOutAndDestroy(root); })->node;
   SetInteractable(close, false);
   After(root, kClosableAfter, [close] {

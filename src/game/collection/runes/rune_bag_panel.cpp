@@ -66,6 +66,7 @@ void RuneBagPanel::OpenRuneBag(bool open, int fromRuneId, bool isReady) {
   if (game.runeInventory->DropSurplusChoices()) game.playerData->SaveAllToLocal();
   ReadyStage = isReady;
   nextRuneID = -1;
+  FitPanel(root_runeBag);
   FadeIn(root_runeBag, [this] {
     if (!ReadyStage) PlayTutorialOnce("Tutorial_MainCut_0_4", "MainCut_0_4");
   });
