@@ -10,6 +10,7 @@
 #include "game/battle/hand.h"
 #include "game/core/actor_assets.h"
 #include "game/core/game_main.h"
+#include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/core/screen_fit.h"
 #include "game/core/sound.h"
@@ -34,7 +35,8 @@ constexpr float kBarTravel = 10;
 /// Slides a bar off the screen, and then puts it back for the return to the map.
 void SlideAway(Ref<Node> bar, float distance) {
   const Vec2 home = bar->anchoredPosition;
-  DoMoveAnchor(bar, home, home + Vec2(0, distance), kDiveSeconds, EaseType::Accelerate, [=] { bar->anchoredPosition = home; });
+  DoMoveAnchor(bar, home, home + Vec2(0, distance), kDiveSeconds, EaseType::Accelerate,
+               [=] { bar->anchoredPosition = home; });
 }
 
 void Zoom(Ref<Camera> camera, float from, float to, float seconds, EaseType ease, Action onEnd = {}) {
@@ -70,7 +72,8 @@ void MapFlow::DiveIntoFight(const std::string& stage) {
 void MapFlow::ActiveEnemyStage(bool active, const std::string& stageId) {
   SceneRoots& roots = *game.roots;
   const Ref<Node> camera = roots.stageCam->node;
-  for (const Ref<Node>& node : {stage_map_bg, game.mapConfig->mapObjRoot, game.runeBar->root_talisman, camera->Find("eyeShade")}) {
+  for (const Ref<Node>& node :
+       {stage_map_bg, game.mapConfig->mapObjRoot, game.runeBar->root_talisman, camera->Find("eyeShade")}) {
     node->SetActive(!active);
   }
   for (const Ref<Node>& node : {game.enemy->spine_enemy->node->Parent(), camera->Find("eyeShade_battle"),
@@ -94,8 +97,11 @@ void MapFlow::ActiveEnemyStage(bool active, const std::string& stageId) {
 
 void MapFlow::LayOutRuneBar(bool forFight) {
   RuneBar& bar = *game.runeBar;
-  for (const auto& slot : bar.runeItemList) slot->transform->SetScale(forFight ? 1.3f : 1);
-  bar.root_rune->Get<LayoutGroup>()->spacing = {forFight ? 0.7f : 0.1f, 0};
+  // A longer row stays small, or its end would lie under the menu button.
+  constexpr int kMostLargeSlots = 5;
+  const bool large = forFight && game.run->RuneAountMax() <= kMostLargeSlots;
+  for (const auto& slot : bar.runeItemList) slot->transform->SetScale(large ? 1.3f : 1);
+  bar.root_rune->Get<LayoutGroup>()->spacing = {large ? 0.7f : 0.1f, 0};
   if (forFight) return;
   bar.root_rune->anchoredPosition = game.screenFit->root_rune_targetAP;
   bar.root_giftRune->anchoredPosition = game.screenFit->root_giftRune_targetAP;
