@@ -15,7 +15,8 @@ Json SavePlayerData(const Call& call) {
   const Parameters& given = call.parameters;
   call.db.Run("UPDATE players SET saveData = ?, saveModel = ?, saveTime = ? WHERE id = ?",
               {given.Text("saveData", kMaxSaveSize), given.Text("model"), given.Integer("time"), call.player});
-  return Json::object();
+  // The client now compares its counts with these. Those it holds may be stale, as replies overtake each other.
+  return {{"Crystal", CrystalBlock(call)}};
 }
 
 Json GetPlayerData(const Call& call) {
@@ -39,8 +40,8 @@ Json GetRecodeData(const Call& call) {
 }
 
 Json SaveCommonData(const Call& call) {
-  call.db.Run("REPLACE INTO commonData VALUES (?, ?, ?)", {call.player, call.parameters.Text("commonKey"),
-                                                           call.parameters.Text("commonData", kMaxCommonDataSize)});
+  call.db.Run("REPLACE INTO commonData VALUES (?, ?, ?)",
+              {call.player, call.parameters.Text("commonKey"), call.parameters.Text("commonData", kMaxCommonDataSize)});
   if (call.db.Run("SELECT count(*) FROM commonData WHERE player = ?", {call.player})[0].Integer(0) > kMaxCommonKeys) {
     throw Refusal{ServerError::BadRequest};
   }

@@ -124,6 +124,10 @@ TEST_F(AccountTest, SpentItemsStaySpent) {
   }
   ASSERT_EQ(server->crystalNum, 250);
 
+  // These overlap an upload, and their replies may come in any order.
+  Profile().SetVal("upload", "overlapped");
+  YorvuUserMgr::TrySyncPlayerSaveData(kAutomatic, true);
+  driver.Step();
   server->SpendCrystals(160, {}, {});
   using Way = CrystalServerPlayerData::SummonTicketUseWay;
   for (const bool fromAd : {false, true}) server->UseSummonTicket(Way::NewSummon, {}, {}, fromAd);

@@ -103,14 +103,16 @@ void YorvuUserMgr::Download(const std::string& cloudText) {
 void YorvuUserMgr::Upload(const std::string& localText) {
   const int crc = CrcOf(localText);
   uploadedCrcs.insert(crc);
-  const auto onSaved = [this, crc](const Json& reply) {
+  const auto counts = ServerData<CrystalServerPlayerData>();
+  const auto onSaved = [this, crc, counts, settled = counts->SettledChanges()](const Json& reply) {
     Log::Warning("YorvuServerManager.SavePlayerData Success res: [{}]", JsonText(reply));
     MarkInSync(crc);
-    const auto counts = ServerData<CrystalServerPlayerData>();
+    _lastSyncServerMeta = WrittenHereAndNow(_lastSyncServerMeta.crc);
+    // A draw or a top-up that overlapped the upload may be in one side's counts only, and would be refunded.
+    if (!settled || settled != counts->SettledChanges()) return;
     _sync_server_item_data(ServerConstSetting::SummonTicketItemID, counts->GetSummonTicketNum());
     _sync_server_item_data(ServerConstSetting::SummonHeroTicketItemID, counts->GetSummonHeroTicketNum());
     _sync_server_item_data(ServerConstSetting::CrystalItemID, counts->GetCrystalNum());
-    _lastSyncServerMeta = WrittenHereAndNow(_lastSyncServerMeta.crc);
   };
   ServerManager::Instance()->SavePlayerData(localText, onSaved, SyncFailure("SavePlayerData"));
 }
@@ -130,17 +132,14 @@ FailCall YorvuUserMgr::SyncFailure(const char* request) {
 
 void YorvuUserMgr::_sync_server_item_data(const std::string& itemID, int serverCount) {
   const int localCount = Game().playerData->GetItemNum(itemID);
-  // A second top-up of the same shortfall would come back as a gift.
-  if (localCount == serverCount || itemsBeingToppedUp.contains(itemID)) return;
+  if (localCount == serverCount) return;
   Log::Warning("YorvuUserMgr.item[{}] server {} local {} mismatch", itemID, serverCount, localCount);
   if (serverCount > localCount) return Game().rewards->GetItem(itemID, serverCount - localCount);
 
   const auto amount = static_cast<int>(std::min<int64_t>(int64_t{localCount} - serverCount, kMaxItemTopUp));
-  const auto end = [this, itemID, amount](const char* outcome) {
-    itemsBeingToppedUp.erase(itemID);
+  const auto end = [itemID, amount](const char* outcome) {
     Log::Info("YorvuUserMgr.CommonCrystal {} {}={}", outcome, itemID, amount);
   };
-  itemsBeingToppedUp.insert(itemID);
   ServerData<CrystalServerPlayerData>()->CommonCrystal(
       itemID, amount, [end](const Json&) { end("ok"); }, [end](int, const std::string&) { end("failed:"); });
 }

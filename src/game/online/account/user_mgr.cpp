@@ -78,7 +78,6 @@ void YorvuUserMgr::OnInit() {
   _loginState = None;
   _loginGeneration = 1;
   uploadedCrcs.clear();
-  itemsBeingToppedUp.clear();
 
   const Ref<AndroidSdkManager> bridge = AndroidSdkManager::Instance();
   bridge->InitSDK();

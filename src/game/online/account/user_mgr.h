@@ -115,7 +115,6 @@ class YorvuUserMgr : public ComponentSingleton<YorvuUserMgr> {
   /// Of the texts that this run has sent. Finding one of them in the cloud is no conflict, even when the answer to its
   /// upload was lost or is still on its way.
   std::set<int> uploadedCrcs;
-  std::set<std::string> itemsBeingToppedUp;
 };
 
 }  // namespace quennet

@@ -86,9 +86,23 @@ void CrystalServerPlayerData::Spend(const Use& use, SuccessCall successCall, Fai
     }
     CallBack(successCall, res);
   };
-  ServerManager::Instance()->CommonPost(CommonEventKey::UseCrystalKey,
-                                        {{"useItemID", use.itemID}, {"useWay", std::to_string(use.way)}}, onReply,
-                                        failCall);
+  PostChange(CommonEventKey::UseCrystalKey, {{"useItemID", use.itemID}, {"useWay", std::to_string(use.way)}}, onReply,
+             failCall);
+}
+
+void CrystalServerPlayerData::PostChange(int eventKey, TextMap parameters, SuccessCall successCall, FailCall failCall) {
+  const auto ending = [self = Shared(this)](auto call) {
+    return [self, call](const auto&... outcome) {
+      ++self->changesEnded;
+      CallBack(call, outcome...);
+    };
+  };
+  ++changesStarted;
+  ServerManager::Instance()->CommonPost(eventKey, std::move(parameters), ending(successCall), ending(failCall));
+}
+
+std::optional<int> CrystalServerPlayerData::SettledChanges() const {
+  return changesEnded == changesStarted ? std::optional(changesEnded) : std::nullopt;
 }
 
 List<int> CrystalServerPlayerData::SummonedCards(const Json& reply) {
@@ -130,9 +144,8 @@ void CrystalServerPlayerData::GetSummonGachaDatas(const std::string& poolID, boo
 
 void CrystalServerPlayerData::CommonCrystal(const std::string& itemID, int itemNum, SuccessCall successCall,
                                             FailCall failCall) {
-  ServerManager::Instance()->CommonPost(CommonEventKey::CommonCrystalKey,
-                                        {{"itemID", itemID}, {"itemNum", std::to_string(itemNum)}},
-                                        std::move(successCall), std::move(failCall));
+  PostChange(CommonEventKey::CommonCrystalKey, {{"itemID", itemID}, {"itemNum", std::to_string(itemNum)}},
+             std::move(successCall), std::move(failCall));
 }
 
 }  // namespace quennet

@@ -1,9 +1,11 @@
 // The currencies that the game server counts, and the draws that they pay for.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "game/online/data/server_player_data.h"
+#include "server/wire.h"
 
 namespace quennet {
 
@@ -42,6 +44,9 @@ class CrystalServerPlayerData : public BaseServerPlayerData {
   /// Changes the server's count of the item.
   void CommonCrystal(const std::string& itemID, int itemNum, SuccessCall successCall, FailCall failCall);
 
+  /// Nothing while a request that changes a count is under way. Two equal readings mean that none ran between them.
+  std::optional<int> SettledChanges() const;
+
   int crystalNum = 0;
   int summonTicketNum = 0;
   int summonHeroTicketNum = 0;
@@ -51,6 +56,10 @@ class CrystalServerPlayerData : public BaseServerPlayerData {
 
   void TakeBlock(const char* caller, const Json& block);
   void Spend(const Use& use, SuccessCall successCall, FailCall failCall);
+  void PostChange(int eventKey, TextMap parameters, SuccessCall successCall, FailCall failCall);
+
+  int changesStarted = 0;
+  int changesEnded = 0;
 };
 
 }  // namespace quennet
