@@ -78,7 +78,10 @@ void CardItemUI::Update(float dt) {
     countingTime -= dt;
     transform->SetLocalPosition({Glide(fromPos, toPos, countingTime, AniTime), 0});
   }
-  if (nowJumpAniTask && nowJumpAniTask->Update(dt)) nowJumpAniTask = nullptr;
+  if (!nowJumpAniTask || !nowJumpAniTask->Update(dt)) return;
+  nowJumpAniTask = nullptr;
+  // A jump leaves the card enlarged, and in the hand it would go on hiding its neighbours.
+  if (game.run->card_inHand.Contains(id)) DoScale(transform, transform->localScale, {1, 1});
 }
 
 void CardItemUI::UpdateBackLight(float dt) {

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "framework/tween/do_tween_config.h"
 #include "base/format.h"
 #include "base/numbers.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/battle/card_views.h"
 #include "game/battle/effects.h"
 #include "game/battle/floating_texts.h"
@@ -65,7 +65,8 @@ void DamagePerformance::CardActive(int cardId) {
   if (bonus.comboMul > 1) {
     dp_comboStack *= bonus.comboMul;
     boards.CountUp(false);
-    label("x" + ToText(bonus.comboMul), boards.dp_comboTxt_offset + Vec2(0, bonus.comboAdd > 0 ? 0.5f : 0), boards.color_dp_comboMul);
+    label("x" + ToText(bonus.comboMul), boards.dp_comboTxt_offset + Vec2(0, bonus.comboAdd > 0 ? 0.5f : 0),
+          boards.color_dp_comboMul);
   }
 
   card->OnActive();
@@ -174,10 +175,6 @@ void DamagePerformance::RestorePlayedCards() {
   List<int>& played = game.run->card_played;
   played = oriCardPlayed;
   for (const auto& summoned : game.hand->card_summon) played.AddUnique(summoned->id);
-  for (const int id : game.run->card_inHand) {
-    const Ref<Node> card = game.cardViews->ViewOf(id).transform;
-    DoScale(card, card->localScale, {1, 1});
-  }
 }
 
 void DamagePerformance::Flash(const Trigger& trigger) {

@@ -65,7 +65,8 @@ void HeroHp::AddHp(int add, Vec2 hintOffset, float fontScale, const std::string&
 }
 
 void HeroHp::PlayerGetHit(int damage) {
-  AddHp(-damage);
+  // The camera is about to draw back, so the number goes where his head will be and not where his feet still are.
+  AddHp(-damage, {0, std::max(0.f, -PlayerUiPos().y)});
   // The bar shakes inside its group, which meanwhile follows the hero.
   SwitchRealTimeUpdate(DoShakeAnchor(slider_playerHp->node, 0.25f, barRestPos));
   game.camera->SetStageCamShake(0.25f);

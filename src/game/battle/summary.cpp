@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "framework/tween/do_tween_config.h"
 #include "base/format.h"
 #include "base/numbers.h"
 #include "engine/skeleton/skeleton.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/battle/card_views.h"
 #include "game/battle/enemy_hit.h"
 #include "game/battle/enemy_view.h"
@@ -99,7 +99,8 @@ void Summary::InitSummary() {
       PressBounce(button->node, [this] { Close(); });
     });
   }
-  for (const char* path : {"title", "vfx_title", "ctn", "btn", "startAni", "fit"}) root_summary->Find(path)->SetScale(game.screenFit->CappedScale());
+  for (const char* path : {"title", "vfx_title", "ctn", "btn", "startAni", "fit"})
+    root_summary->Find(path)->SetScale(game.screenFit->CappedScale());
 
   OnClick(root_summary, "", [this] { game.runeDetail->OpenRuneDesc(false); });
 
@@ -135,7 +136,8 @@ void Summary::RecordAbyss() {
   if (!won) return profile.SetAbyssStageProgress(level, game.abyss->enemyKilled);
 
   const int highest = TryParseInt(profile.GetPlayInfo(PlayerData_Game::深渊层数进度)).value_or(0);
-  if (level < game.abyss->AbyssLvMax() && highest <= level) profile.SetPlayInfo(PlayerData_Game::深渊层数进度, std::to_string(level + 1));
+  if (level < game.abyss->AbyssLvMax() && highest <= level)
+    profile.SetPlayInfo(PlayerData_Game::深渊层数进度, std::to_string(level + 1));
   profile.savedGameKey.Set("0_4", true);
   profile.savedGameKey.Set("0_10", true);
   profile.SetAbyssStageProgress(level, AbyssConfig::AllFightAmount);
@@ -145,7 +147,8 @@ void Summary::RecordAbyss() {
 std::string Summary::PlaceName() const {
   const MapConfig& map = *game.mapConfig;
   if (map.IsAbyssMap()) return Format("{0}-{1}", Tr("term_93"), game.abyss->nowLv);
-  return Tr(map.nowChapter.empty() ? Format("map_{0}_title", map.nowMapId) : Format("map_{0}_{1}_title", map.nowChapter, map.nowMapId));
+  return Tr(map.nowChapter.empty() ? Format("map_{0}_title", map.nowMapId)
+                                   : Format("map_{0}_{1}_title", map.nowChapter, map.nowMapId));
 }
 
 Ref<Node> Summary::ConfirmButton() const { return root_summary->Find(won ? "btn" : "ctn_hint/btn"); }
@@ -162,7 +165,9 @@ void Summary::Prepare() {
   Conceal(root_summary->Get<Skeleton>("vfx_title"));
   root_summary->Find("fit/bg")->SetScale(0);
   for (const char* path : {"title", "ctn/upGroup", "ctn/MaxDamage"}) root_summary->Get<CanvasGroup>(path)->alpha = 0;
-  for (const char* path : {"vfx_title/bind", "ctn_hint", "ctn/MaxDamage/tmp", "ctn/MaxDamage/tmp_fail", "ctn/MaxDamage/NewRecord", "ctn/MaxDamage/vfx_highScore"}) Show(root_summary, path, false);
+  for (const char* path : {"vfx_title/bind", "ctn_hint", "ctn/MaxDamage/tmp", "ctn/MaxDamage/tmp_fail",
+                           "ctn/MaxDamage/NewRecord", "ctn/MaxDamage/vfx_highScore"})
+    Show(root_summary, path, false);
   for (const char* path : {"btn", "ctn_hint/btn"}) {
     root_summary->Get<Button>(path)->interactable = false;
     root_summary->Find(path)->Find("offset")->SetScale(0);
@@ -171,7 +176,8 @@ void Summary::Prepare() {
 
 void Summary::PlayOpening() {
   PlaySfx(won ? "event:/sfx/sfx_level_success" : "event:/sfx/sfx_level_failed");
-  const float seconds = Reveal(root_summary->Get<Skeleton>("startAni"), won ? "Play-1" : "Play-0", won ? "Idle-1" : "Idle-0");
+  const float seconds =
+      Reveal(root_summary->Get<Skeleton>("startAni"), won ? "Play-1" : "Play-0", won ? "Idle-1" : "Idle-0");
   DoDelay(game.node, seconds, WhileOpen([this] { ShowTitle(); }));
 }
 
@@ -183,12 +189,16 @@ void Summary::ShowTitle() {
   word->SetAlpha(0);
   DoGraphicAlpha(word, 0, 1);
   DoCanvasAlpha(root_summary->Get<CanvasGroup>("title"), 0, 1);
-  KeyedScale(root_summary->Find("fit/bg"), {1.5f, 0}, {{7, {1, 1.1384f}, EaseType::AcDecelerate}, {2, {1, 0.9651f}}, {2, {1, 1}}}, kEaseInOut, WhileOpen([this] { ShowContent(); }));
+  KeyedScale(root_summary->Find("fit/bg"), {1.5f, 0},
+             {{7, {1, 1.1384f}, EaseType::AcDecelerate}, {2, {1, 0.9651f}}, {2, {1, 1}}}, kEaseInOut,
+             WhileOpen([this] { ShowContent(); }));
 }
 
 void Summary::ShowContent() {
-  DoCanvasAlpha(root_summary->Get<CanvasGroup>("ctn/upGroup"), 0, 1, kTime, kEaseOut, WhileOpen([this] { ShowBestDamage(); }));
-  if (!won) DoScale(Show(root_summary, "ctn_hint"), Vec2(0), Vec2(game.screenFit->CappedScale()), kTime, EaseType::Overshoot);
+  DoCanvasAlpha(root_summary->Get<CanvasGroup>("ctn/upGroup"), 0, 1, kTime, kEaseOut,
+                WhileOpen([this] { ShowBestDamage(); }));
+  if (!won)
+    DoScale(Show(root_summary, "ctn_hint"), Vec2(0), Vec2(game.screenFit->CappedScale()), kTime, EaseType::Overshoot);
   DoDelay(game.node, won ? 0.5f : 1, WhileOpen([this] { ShowConfirmButton(); }));
 }
 
@@ -196,7 +206,8 @@ void Summary::ShowBestDamage() {
   const Ref<Node> group = root_summary->Find("ctn/MaxDamage");
   DoCanvasAlpha(group->Get<CanvasGroup>(), 0, 1, Frames(5));
   const Ref<Text> number = Show(group, won ? "tmp" : "tmp_fail")->Get<Text>();
-  WhipIn(number->node, [this, number] { DoDelay(game.node, kTime, WhileOpen([this, number] { RollBestDamage(number); })); });
+  WhipIn(number->node,
+         [this, number] { DoDelay(game.node, kTime, WhileOpen([this, number] { RollBestDamage(number); })); });
 
   if (!std::exchange(game.enemyHit->breakDmgRecord, false)) return;
   Show(group, "vfx_highScore")->Get<Skeleton>()->PlayThenLoop("Start", "Idle");
@@ -205,21 +216,24 @@ void Summary::ShowBestDamage() {
   DoDelay(game.node, Frames(6), WhileOpen([record] { WhipIn(record); }));
 }
 
+/// Counts up to the best hit of the last fight, and settles on that of the run.
 void Summary::RollBestDamage(Ref<Text> text) {
   constexpr int kSteps = 1'000'000;
-  const BigInt best = game.run->total_maxDamage;
+  const BigInt best = game.run->total_maxDamage_stage;
   const auto step = [text, best](const DoTweenClip& clip) {
     text->text = GetCuledNumStr(BigInt(best * RoundToInt(clip.Progress() * kSteps) / kSteps), true);
     const float swing = 1 - std::abs(std::fmod(clip.countingTime / Frames(2), 2.f) - 1);
     text->node->SetScale(clip.Progress() < 1 ? 1 + 0.1f * swing : 1);
   };
-  DoUpdate(text->node, step, 1);
+  DoUpdate(text->node, step, 1,
+           WhileOpen([this, text] { text->text = GetCuledNumStr(game.run->total_maxDamage, true); }));
 }
 
 void Summary::ShowConfirmButton() {
   const Ref<Node> offset = ConfirmButton()->Find("offset");
   KeyedScale(offset, {1, 0}, {{3, {1, 1.1047f}}, {2, {1, 1}}}, kEaseInOut);
-  KeyedMove(offset, {0, 2}, {{3, {0, -0.34f}}, {2, {0, 0.24f}}, {2, {0, 0}}}, kEaseOut, WhileOpen([this] { ConfirmButton()->Get<Button>()->interactable = true; }));
+  KeyedMove(offset, {0, 2}, {{3, {0, -0.34f}}, {2, {0, 0.24f}}, {2, {0, 0}}}, kEaseOut,
+            WhileOpen([this] { ConfirmButton()->Get<Button>()->interactable = true; }));
 }
 
 void Summary::Close() {
@@ -231,7 +245,8 @@ void Summary::Close() {
 void Summary::GameEndRecord() {
   constexpr AchieveType kRecord = AchieveType::一局游戏中累计获得金币数达到X;
   const int gold = game.run->totalValDic[TotalVal::当前章节总获得金币];
-  if (gold > ParseInt(game.achieve->GetAchieveData(kRecord))) game.achieve->SetAchieveData(kRecord, std::to_string(gold));
+  if (gold > ParseInt(game.achieve->GetAchieveData(kRecord)))
+    game.achieve->SetAchieveData(kRecord, std::to_string(gold));
 }
 
 }  // namespace quennet

@@ -5,6 +5,7 @@
 #include "game/data/game_data.h"
 #include "game/data/records.h"
 #include "game/runes/card_rune.h"
+#include "game/runes/gift_rune.h"
 
 namespace quennet {
 namespace {
@@ -22,7 +23,9 @@ constexpr int kHandScoresToo = 135;
 
 class Scoring : public InFight {
  protected:
-  void Enchant(int cardId, int cardRuneId) { run.GetCardData(cardId)->AddCardRune(std::make_shared<CardRune>(cardRuneId)); }
+  void Enchant(int cardId, int cardRuneId) {
+    run.GetCardData(cardId)->AddCardRune(std::make_shared<CardRune>(cardRuneId));
+  }
   int Damage(const List<int>& cards) {
     int sum = 0;
     for (const int id : cards) sum += run.GetCardData(id)->dmg;
@@ -75,7 +78,9 @@ TEST_F(Scoring, EveryPairTypeDealsDamageTimesCombo) {
   run.exPairFlags = ExPairType::狼牙锤击;
   Start();
   const std::pair<const char*, PairsType> plays[] = {
-      {"Lf", 单打}, {"Mj Mf Ms", 同属性牌}, {"Rs Bs", 同武器牌}, {"Pf Pf", 幻影重击}, {"Rj Bf Gs Ly", 四重揍}, {"Yj Yf Ys Yy", 大四重揍}, {"Rj By", 狼牙锤击},
+      {"Lf", 单打},        {"Mj Mf Ms", 同属性牌},  {"Rs Bs", 同武器牌},
+      {"Pf Pf", 幻影重击}, {"Rj Bf Gs Ly", 四重揍}, {"Yj Yf Ys Yy", 大四重揍},
+      {"Rj By", 狼牙锤击},
   };
   for (const auto& [letters, type] : plays) {
     run.pairTypeBuildDic[type]->LvUp();
@@ -104,7 +109,26 @@ TEST_F(Scoring, ACardThatScoresAgainDoesSoOnce) {
   const List<int> card = AddCards("Rj");
   Enchant(card[0], kScoresAgain);
   Start({}, card);
-  EXPECT_EQ(Play(card), (Row(单打).Damage() + 2 * (Damage(card) + run.GetCardData(card[0])->ExDmg())) * Row(单打).Combo());
+  EXPECT_EQ(Play(card),
+            (Row(单打).Damage() + 2 * (Damage(card) + run.GetCardData(card[0])->ExDmg())) * Row(单打).Combo());
+}
+
+TEST_F(Scoring, BlessingsCountOnceAndInTheirOrder) {
+  const auto bless = [&](Blessing blessing) {
+    run.AddGiftRune(std::make_shared<GiftRune>(static_cast<int>(blessing), GiftRune::RuneType::祝福));
+    const List<std::string>& args = run.nowGiftRuneList.Last()->Data().Args;
+    return args.Empty() ? 0 : std::stoi(args[0]);
+  };
+  const int lastFactor = bless(Blessing::Frenzy);
+  const int damage = Row(同属性牌).Damage() + bless(Blessing::StrongArm);
+  const int combo = Row(同属性牌).Combo() + bless(Blessing::SteadyRhythm);
+  const List<int> cards = AddCards("Rj Rf Bj Bf");
+  Start({}, cards);
+  EXPECT_EQ(Play({cards[0], cards[1]}), (damage + Damage({cards[0], cards[1]})) * combo * lastFactor);
+
+  bless(Blessing::DistantEcho);
+  EXPECT_EQ(Play({cards[2], cards[3]}), (damage + Damage({cards[2], cards[3], cards[2]})) * combo);
+  ExpectOnlyTheHandIsShown();
 }
 
 TEST_F(Scoring, ItemCardsAloneEndTheTurnWithoutABlow) {

@@ -1,3 +1,4 @@
+#include "base/numbers.h"
 #include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "game/battle/card_views.h"
@@ -15,7 +16,10 @@
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_keys.h"
+#include "game/runes/rune.h"
 #include "game/runes/rune_ids.h"
+#include "game/shops/card_select.h"
+#include "game/shops/rune_shop.h"
 
 namespace quennet {
 namespace {
@@ -100,6 +104,13 @@ TEST_F(Turn, ARunePlaysForThePlayerWithoutAnAnswer) {
   EXPECT_EQ(run.total_played_stage, 1);
   EXPECT_EQ(game.hand->lastShowingPair.cards.Count(), 2);
   EXPECT_EQ(run.charaHp, 10);
+  ExpectOnlyTheHandIsShown();
+}
+
+TEST_F(Turn, HeldCardsThatARuneMarkedReturnToTheirSize) {
+  AddAccessory(static_cast<int>(Accessory::PaperFan));
+  Start();
+  Play({run.card_inHand[0]});
   ExpectOnlyTheHandIsShown();
 }
 
@@ -225,6 +236,39 @@ TEST_F(Turn, AReplayRunsItsStepsWithTheirSeeds) {
   EXPECT_EQ(run.dungeonMoney, 25);
   EXPECT_TRUE(run.GetPlayerRuneWithId(3) && !run.GetPlayerRuneWithId(5));
   EXPECT_EQ(run.seedOffset, 70);
+}
+
+TEST_F(Turn, AReplayUsesTheCardSelectTheShopAndTheSummary) {
+  Replay& replay = *game.replay;
+  const auto play = [&](PlayBackType type, List<int> integers = {}) {
+    replay.AddPlayBack(type, 1, std::move(integers));
+    replay.playingBack = true;
+    driver.WaitUntil("the step's end", [&] { return !replay.playingBack; });
+    driver.Wait(2);
+  };
+  using enum PlayBackType;
+
+  play(触发强化选择, {Number(PowerUpType::牌型)});
+  const PairsType offered = game.cardSelect->cardSelectDataList[1].Pair();
+  play(选择对应强化, {1});
+  EXPECT_EQ(run.pairTypeBuildDic[offered]->lv, 1);
+
+  game.mapConfig->nowChapter = "1_1";
+  game.summary->OpenSummaryPanel(true, SummaryType::战斗胜利, {});
+  driver.Wait(4);
+  play(离开结算);
+  EXPECT_FALSE(game.summary->root_summary);
+
+  play(获得道具, {0, 100});
+  play(进入商店);
+  const int id = Number(Accessory::PaperFan);
+  game.runeShop->nowShopSelling[1] = id;
+  game.runeShop->RefreshShop(false, false);
+  play(获得道具, {1, id});
+  ASSERT_TRUE(run.GetPlayerRuneWithId(id));
+  EXPECT_EQ(game.runeShop->nowShopSelling[1], RuneShop::kSold);
+  play(失去道具, {1, id, run.GetPlayerRuneWithId(id)->PID});
+  EXPECT_FALSE(run.GetPlayerRuneWithId(id));
 }
 
 }  // namespace

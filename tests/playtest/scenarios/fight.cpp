@@ -63,7 +63,9 @@ void ShowFirstTurn(Driver& driver) {
     driver.Wait(0.36f);
     driver.Shot(name);
   }
-  ShootAfter(driver, 0.2f, "answer", [&] { return run.charaHp < run.CharaHpMax(); });
+  const int hp = run.charaHp;
+  ShootAfter(driver, 0.2f, "attack", [&] { return play.dpState == DpState::等待; });
+  ShootAfter(driver, 0.2f, "answer", [&] { return run.charaHp < hp; });
 }
 
 void Win(Driver& driver) {
@@ -88,8 +90,10 @@ void Lose(Driver& driver) {
   const RunState& run = *Game().run;
   StartAgainst(102, 5000, 35, {});
   while (WaitForTurn(driver)) {
+    TapCards(driver, {run.card_inHand[0]});
+    driver.Wait(0.5f);
     driver.Shot("boss");
-    PlayCards(driver, {run.card_inHand[0]});
+    driver.Tap("btn_playCard");
   }
   Expect(run.charaHp == 0, "a defeat");
   AcceptDefeat(driver);
