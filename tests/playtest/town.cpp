@@ -10,8 +10,16 @@
 namespace quennet {
 
 List<std::string> PanelTutorialKeys() {
-  return {"Tutorial_MainCut_0_2", "Tutorial_MainCut_0_3", "Tutorial_MainCut_0_4",
-          "Tutorial_MainCut_0_6", "Tutorial_MainCut_0_7", "MainCut_Charintf"};
+  return {"Tutorial_MainCut_0_2",
+          "Tutorial_MainCut_0_3",
+          "Tutorial_MainCut_0_4",
+          "Tutorial_MainCut_0_6",
+          "Tutorial_MainCut_0_7",
+          "MainCut_Charintf",
+          "0_2",
+          "0_6",
+          "0_8",
+          "0_9"};
 }
 
 void Visit(Driver& driver, Building building, std::string_view panel) {

@@ -6,9 +6,17 @@
 namespace quennet {
 
 /// By the codes of their tiles.
-enum class Building { Heroes = -1, RuneBag = -2, RuneGacha = -3, RuneTree = -4, CharaGacha = -5, Abyss = -6, Stages = -9 };
+enum class Building {
+  Heroes = -1,
+  RuneBag = -2,
+  RuneGacha = -3,
+  RuneTree = -4,
+  CharaGacha = -5,
+  Abyss = -6,
+  Stages = -9
+};
 
-/// The game keys of a player who has seen every introduction to the town's panels.
+/// The game keys of a player who has opened the town's buildings and seen every introduction to their panels.
 List<std::string> PanelTutorialKeys();
 
 /// Walks to the building by taps, and waits for that node of its panel.

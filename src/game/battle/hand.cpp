@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "framework/tween/do_tween_config.h"
-#include "engine/text/text.h"
 #include "engine/scene/scene.h"
+#include "engine/text/text.h"
+#include "engine/ui/canvas.h"
 #include "framework/cutscene/cut_scene_mgr.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/battle/anchor_button.h"
 #include "game/battle/card_break.h"
 #include "game/battle/card_views.h"
@@ -25,7 +26,7 @@
 #include "game/data/static_config.h"
 #include "game/runes/gift_rune.h"
 #include "game/runes/rune_dispatch.h"
-#include "engine/ui/canvas.h"
+#include "game/shell/tutorial.h"
 
 namespace quennet {
 
@@ -108,7 +109,8 @@ void Hand::ShowPile(bool show, bool force) {
 }
 
 void Hand::RaiseTopCard(float seconds) {
-  DoMove(drawCardDeck_upCard, drawCardDeck_posDown->LocalPosition(), drawCardDeck_posUp->LocalPosition(), seconds, EaseType::Linear);
+  DoMove(drawCardDeck_upCard, drawCardDeck_posDown->LocalPosition(), drawCardDeck_posUp->LocalPosition(), seconds,
+         EaseType::Linear);
 }
 
 List<int> Hand::ShuffledDeck() const {
@@ -157,7 +159,8 @@ void Hand::GlowRarePair() {
   const Pairs best = game.pairRules->GetMaxPairs(game.run->card_inHand);
   if (!best.IsRare()) return;
   const auto glow = best.pairsType == PairsType::四重揍 ? weapon : element;
-  for (const int id : game.run->card_inHand) game.cardViews->ViewOf(id).SetBackLight(best.cards.Contains(id) ? glow : none);
+  for (const int id : game.run->card_inHand)
+    game.cardViews->ViewOf(id).SetBackLight(best.cards.Contains(id) ? glow : none);
 }
 
 void Hand::OnDrawCardEnd() {
@@ -170,7 +173,7 @@ void Hand::OnDrawCardEnd() {
     canClickOnCard = true;
   }
   DoDelay(game.node, 0.5f, [this] {
-    if (game.run->card_played.Empty() && !drawingCard) ShowPlayCardHint(true);
+    if (game.run->card_played.Empty() && !drawingCard && !game.tutorial->IsTutorialOpen()) ShowPlayCardHint(true);
   });
 
   game.runes->TriRuneEvent(RuneEvent::抽完牌后, card_preDraw);

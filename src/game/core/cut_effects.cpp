@@ -4,6 +4,7 @@
 #include "base/numbers.h"
 #include "engine/effects/particles.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/services/resources.h"
 #include "engine/skeleton/skeleton.h"
 #include "framework/cutscene/cut_command_table.h"
@@ -37,10 +38,18 @@ struct TrailCommand {
 
 const Vec2 kOnHero{0, -1.213f};
 const List<TrailCommand> kTrails = {
-    {"showRedTrailTowardsHero", CardElementType::红, {{-1.504, 0.557}, {-0.993, 0.423}, {0.145, -0.149}, {0.168, -0.764}, kOnHero}},
-    {"showYellowTrailTowardsHero", CardElementType::黄, {{1.615, -0.7}, {1.234, -0.465}, {0.108, -0.125}, {-0.128, -0.656}, kOnHero}},
-    {"showGreenTrailTowardsHero", CardElementType::绿, {{1.608, 0.113}, {1.057, 0.624}, {0.413, 0.559}, {0.224, -0.698}, kOnHero}},
-    {"showBlueTrailTowardsHero", CardElementType::蓝, {{-1.343, -0.696}, {-1.103, -0.354}, {-0.404, 0.028}, {-0.063, -0.712}, kOnHero}},
+    {"showRedTrailTowardsHero",
+     CardElementType::红,
+     {{-1.504, 0.557}, {-0.993, 0.423}, {0.145, -0.149}, {0.168, -0.764}, kOnHero}},
+    {"showYellowTrailTowardsHero",
+     CardElementType::黄,
+     {{1.615, -0.7}, {1.234, -0.465}, {0.108, -0.125}, {-0.128, -0.656}, kOnHero}},
+    {"showGreenTrailTowardsHero",
+     CardElementType::绿,
+     {{1.608, 0.113}, {1.057, 0.624}, {0.413, 0.559}, {0.224, -0.698}, kOnHero}},
+    {"showBlueTrailTowardsHero",
+     CardElementType::蓝,
+     {{-1.343, -0.696}, {-1.103, -0.354}, {-0.404, 0.028}, {-0.063, -0.712}, kOnHero}},
 };
 
 /// Many points on a smooth curve through a few.
@@ -50,7 +59,8 @@ List<Vec2> Smoothed(const List<Vec2>& waypoints) {
   List<Vec2> points;
   for (int leg = 0; leg + 1 < waypoints.Count(); ++leg) {
     for (int i = 0; i < kPointsPerLeg; ++i) {
-      points.Add(glm::catmullRom(at(leg - 1), at(leg), at(leg + 1), at(leg + 2), static_cast<float>(i) / kPointsPerLeg));
+      points.Add(
+          glm::catmullRom(at(leg - 1), at(leg), at(leg + 1), at(leg + 2), static_cast<float>(i) / kPointsPerLeg));
     }
   }
   points.Add(waypoints.Last());
@@ -74,10 +84,15 @@ void godCome() {
 }
 
 /// The icon falls towards the camera, which jumps to where it lands.
-void BreakOff(Ref<Node> icon) {
+void BreakOff(Ref<Node> icon, Vec3 home) {
   const Vec3 position = icon->LocalPosition();
   const Vec2 scale = icon->localScale;
-  DoTweenConfig::DoMove(icon, position, position + Vec3(0.7f, -5, 3), 0.6f, EaseType::Accelerate);
+  DoTweenConfig::DoMove(icon, position, position + Vec3(0.7f, -5, 3), 0.6f, EaseType::Accelerate, [=] {
+    // The cell is left empty, and ready for whatever a key puts there.
+    icon->Get<SpriteRenderer>()->sprite = nullptr;
+    icon->SetLocalPosition(home);
+    icon->SetScale(scale.x);
+  });
   DoTweenConfig::DoScale(icon, scale, scale * 1.3f, 0.5f, EaseType::Accelerate);
 
   CutCommands& commands = *Game().cutCommands;
@@ -88,16 +103,17 @@ void BreakOff(Ref<Node> icon) {
 
 /// The item on a cell sags, trembles and breaks off.
 void mapAct_Hangjia(float px, float py) {
-  const std::string path = fmt::format("MapGrids/mapItem_{}_{}", TruncateToInt(px), TruncateToInt(py));
+  const std::string path = fmt::format("mapGridRoot/mapItem_{}_{}", TruncateToInt(px), TruncateToInt(py));
   const Ref<Node> item = Game().roots->stage_root->TryFind(path);
   if (!item) return WarnMissing("map item " + path);
 
-  const Ref<Node> icon = item->Find("icon");
-  const Vec3 sagged = icon->LocalPosition() + Vec3(0, -0.5f, 0);
+  const Ref<Node> icon = item->Find("stand/icon");
+  const Vec3 home = icon->LocalPosition();
+  const Vec3 sagged = home + Vec3(0, -0.5f, 0);
   Game().roots->mainTownCtn->SetActive(false);
-  DoTweenConfig::DoMove(icon, icon->LocalPosition(), sagged, 0.2f, EaseType::Accelerate, [icon, sagged] {
+  DoTweenConfig::DoMove(icon, home, sagged, 0.2f, EaseType::Accelerate, [=] {
     DoDelay(Game().node, 0.5f, [icon, sagged] { DoTweenConfig::DoShake(icon, 0.2f, sagged); });
-    DoDelay(Game().node, 1.5f, [icon] { BreakOff(icon); });
+    DoDelay(Game().node, 1.5f, [icon, home] { BreakOff(icon, home); });
     DoDelay(Game().node, 2, [] { OpenEvent(kItemBrokenEvent); });
   });
 }
@@ -111,7 +127,8 @@ void CutCommands::AddEffectCommands(CutCommandTable& table) {
   table.Add("godCome", godCome);
   for (const TrailCommand& trail : kTrails) {
     table.Add(trail.name, [&trail] {
-      Game().cutCommands->ShowTrailTowardsHero(GetTrailColor(trail.element), kTrailFlightSeconds, Smoothed(trail.waypoints));
+      Game().cutCommands->ShowTrailTowardsHero(GetTrailColor(trail.element), kTrailFlightSeconds,
+                                               Smoothed(trail.waypoints));
     });
   }
 }
@@ -138,8 +155,8 @@ void CutCommands::_showTrailTowardsHero(Color color, float duration, const std::
   const SceneRoots& roots = *game.roots;
   const Node& camera = *roots.stageCam->node;
   const UCurve::PLC curve = UCurve::ReadPLCFromBase64(trailPlcBase64);
-  const Mat4 placement =
-      curve.CalculateRemapTransform1(roots.map_player->Position(), camera.Forward(), camera.Position(), kTrailCurveScale);
+  const Mat4 placement = curve.CalculateRemapTransform1(roots.map_player->Position(), camera.Forward(),
+                                                        camera.Position(), kTrailCurveScale);
 
   const Ref<Node> trail = PoolMgr::Of(GetCardTrailVfx(CardWeaponType::尖尖))->Usable(roots.stage_root)->node;
   trail->SetPosition(curve.PlacedPoint(placement, 0));

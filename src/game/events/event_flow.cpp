@@ -13,6 +13,7 @@
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
 #include "game/core/run_save.h"
+#include "game/core/scene_roots.h"
 #include "game/core/sound.h"
 #include "game/core/tuning.h"
 #include "game/data/game_data.h"
@@ -192,7 +193,7 @@ void EventFlow::Close() {
   StatisticsCollector::RecordEnterMenu(stateBeforeEvent);
   if (stateBeforeEvent != VT_GlobalStage::combat) game.map->nowNpcGridData = nullptr;
   game.eventEffects->Amb_Play("");
-  game.sound->Bgm_Play(game.mapConfig->startBgm, BgmType::MapBgm);
+  if (!game.roots->stage_fight) game.sound->Bgm_Play(game.mapConfig->startBgm, BgmType::MapBgm);
   game.eventView->FadeOutAll([this] { OnClosed(); });
 }
 

@@ -113,6 +113,7 @@ void RuneShop::Close() {
 void RuneShop::LeaveFirstShop() {
   const bool isBoss = game.run->NowStageData()->isBoss;
   game.drops->ReturnMainTown(false);
+  game.map->clickBlock = true;
   game.cutCommands->camZoomRel(-8, 0);
   DoDelay(game.node, 0.5f, [this] {
     game.map->MapBuildAni(1, true, false);
@@ -126,6 +127,7 @@ void RuneShop::LeaveFirstShop() {
     game.cutCommands->camZoomRel(-4, 0.3f);
   });
   DoDelay(game.node, 8, [this] {
+    game.map->clickBlock = false;
     game.cutCommands->camResetMapFollow();
     CutSceneMgr::Instance()->playCutScene("Cuts/Chapter_0/Cut_0_4");
   });

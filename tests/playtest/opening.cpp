@@ -1,0 +1,219 @@
+#include "playtest/opening.h"
+
+#include <algorithm>
+
+#include "base/numbers.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "framework/cutscene/cut_scene_mgr.h"
+#include "game/battle/hand.h"
+#include "game/core/game_main.h"
+#include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
+#include "game/events/event_flow.h"
+#include "game/map/map_config.h"
+#include "game/map/map_flow.h"
+#include "game/map/map_hero.h"
+#include "game/shell/tutorial.h"
+#include "playtest/fighting.h"
+#include "playtest/map_steps.h"
+#include "playtest/start.h"
+
+namespace quennet {
+namespace {
+
+/// How long a player looks at a step or a line before tapping.
+constexpr float kGlance = 0.9f;
+
+bool InTutorial() { return Game().tutorial->IsTutorialOpen(); }
+
+void TakeLesson(Driver& driver) {
+  driver.WaitUntil("a lesson", InTutorial);
+  PassTutorial(driver);
+}
+
+/// Takes the left one of any choices.
+void HearEvent(Driver& driver) {
+  const EventFlow& flow = *Game().events;
+  driver.WaitUntil("an event", [&] { return flow.IsOpen(); });
+  while (true) {
+    driver.WaitUntil("the event to go on",
+                     [&] { return !flow.IsOpen() || flow.event_clickable || driver.CanTap("Event/btn_left"); });
+    if (!flow.IsOpen()) return;
+    driver.Wait(kGlance);
+    driver.Shot("event");
+    driver.Tap(driver.CanTap("Event/btn_left") ? "Event/btn_left" : "Event/btn_click");
+    driver.Step();
+  }
+}
+
+void WaitForFreeMap(Driver& driver) {
+  driver.WaitUntil("the cut-scene to end", [] { return !CutSceneMgr::Instance()->Playing(); });
+  WaitForMap(driver);
+  driver.Wait(kGlance);
+}
+
+bool CanWalkTo(HexPoint point) {
+  const MapConfig& map = *Game().mapConfig;
+  return CanTapTile(point) && map.hex2TileDic[point]->Ground()->IsEnabled() &&
+         map.FindPath(Game().mapHero->path_playerNowPoint, point).Count() > 1;
+}
+
+/// While the target is under the fog or off the screen, the hero heads for the nearest empty tile.
+void WalkTo(Driver& driver, HexPoint target) {
+  WaitForFreeMap(driver);
+  for (int leg = 0; !CanWalkTo(target); ++leg) {
+    const List<MapTilePtr> stops = Game().mapConfig->tile2MapData.Values().Where(
+        [](const MapTilePtr& tile) { return tile->type == MapEventType::无 && CanWalkTo(tile->hexPoint); });
+    Expect(leg < 10 && !stops.Empty(), "a way to " + target.ToString());
+    const auto distance = [&](const MapTilePtr& tile) { return tile->hexPoint.Distance(target); };
+    TapTile(driver, std::ranges::min(stops, {}, distance)->hexPoint);
+    WaitForFreeMap(driver);
+  }
+  driver.Shot("map");
+  TapTile(driver, target);
+}
+
+MapTilePtr FindTile(const std::function<bool(const MapTilePtr&)>& matches) {
+  return Game().mapConfig->tile2MapData.Values().Find(matches);
+}
+
+/// To the map's one tile of that type, or to the one with that text.
+void GoTo(Driver& driver, MapEventType type, const std::optional<std::string>& text = {}) {
+  const MapTilePtr tile =
+      FindTile([&](const MapTilePtr& each) { return each->type == type && (!text || each->Info() == text); });
+  Expect(tile != nullptr, fmt::format("a tile of type {}", Number(type)));
+  WalkTo(driver, tile->hexPoint);
+}
+
+void TapAfterShot(Driver& driver, std::string_view button, std::string_view shot) {
+  driver.WaitUntil(button, [&] { return driver.CanTap(button); });
+  driver.Wait(kGlance);
+  driver.Shot(shot);
+  driver.Tap(button);
+}
+
+void OpenChest(Driver& driver) {
+  GoTo(driver, MapEventType::奖励);
+  TapAfterShot(driver, "TreasureBox/btn_take", "chest");
+}
+
+void TakePortal(Driver& driver, int mapId) {
+  GoTo(driver, MapEventType::传送);
+  driver.WaitUntil("the next map", [=] { return Game().mapConfig->nowMapId == mapId; });
+}
+
+void BuyRuneAndLeave(Driver& driver) {
+  TapAfterShot(driver, "Shop/shopRune/Runes/item/btn_buy", "shop");
+  driver.Wait(1.5f);
+  TapAfterShot(driver, "Shop/downBtnCtn/Btn_ExitShop", "bought");
+  driver.Wait(1);
+}
+
+void WinFight(Driver& driver) {
+  while (WaitForTurn(driver)) {
+    TakeTurn(driver);
+    WaitForTurn(driver);
+    if (Game().events->IsOpen()) HearEvent(driver);
+  }
+  CollectDrops(driver);
+}
+
+void PlayFirstFight(Driver& driver) {
+  TakeLesson(driver);
+  driver.Wait(2.5f);
+  driver.Shot("feather");
+  while (!driver.TryFind("btn_enemyDrop")) TakeLesson(driver);
+  TapAfterShot(driver, "btn_enemyDrop", "drops");
+  TapAfterShot(driver, "TreasureBox/btn_take", "rewards");
+
+  TakeLesson(driver);
+  TakeLesson(driver);
+  BuyRuneAndLeave(driver);
+  Expect(Game().run->nowRuneList.Count() == 1, "the first fight to pay for a rune");
+  for (int i = 0; i < 3; ++i) {
+    driver.Shot("tour");
+    driver.Wait(2.5f);
+  }
+  TakeLesson(driver);
+}
+
+void WalkFirstMap(Driver& driver) {
+  GoTo(driver, MapEventType::战斗);
+  HearEvent(driver);
+  TakeLesson(driver);
+  WinFight(driver);
+  OpenChest(driver);
+  GoTo(driver, MapEventType::商店);
+  BuyRuneAndLeave(driver);
+  TakePortal(driver, 3);
+}
+
+void WalkGateMap(Driver& driver) {
+  GoTo(driver, MapEventType::NPC, "");
+  GoTo(driver, MapEventType::战斗);
+  HearEvent(driver);
+  TakeLesson(driver);
+  driver.Wait(kGlance);
+  driver.Shot("enemy-skill");
+  driver.Tap("enemyDesc");
+  WinFight(driver);
+  OpenChest(driver);
+  TakePortal(driver, 2);
+}
+
+void LoseOnBridge(Driver& driver) {
+  GoTo(driver, MapEventType::NPC);
+  HearEvent(driver);
+  GoTo(driver, MapEventType::战斗);
+  TakeLesson(driver);
+  const RunState& run = *Game().run;
+  while (run.charaHp > 0) {
+    WaitForTurn(driver);
+    TakeTurn(driver);
+    driver.WaitUntil("the kraken's answer", [&] { return run.charaHp <= 0 || !Game().hand->drawingCard; });
+  }
+  TakeLesson(driver);
+  HearEvent(driver);
+  WaitForFreeMap(driver);
+}
+
+}  // namespace
+
+void PassTutorial(Driver& driver) {
+  const Tutorial& tutorial = *Game().tutorial;
+  for (int steps = 0; InTutorial(); ++steps) {
+    Expect(steps < 30, "the tutorial to end");
+    driver.WaitUntil("the tutorial to take taps",
+                     [&] { return !InTutorial() || tutorial._lastTutorial != TutorialType::屏蔽操作; });
+    if (!InTutorial()) return;
+    driver.Wait(kGlance);
+    driver.Shot("lesson");
+    const Ref<Node> hint = driver.TryFind("TutorialHint/spine");
+    driver.TapAt(Game().roots->uiCam->WorldToScreenPoint((hint ? hint : Game().roots->uiRoot)->Position()));
+  }
+}
+
+void PlayOpening(Driver& driver) {
+  PassTitle(driver);
+  PlayFirstFight(driver);
+  WalkFirstMap(driver);
+  WalkGateMap(driver);
+  LoseOnBridge(driver);
+}
+
+void HearTownNews(Driver& driver) {
+  const auto hasNews = [](const MapTilePtr& tile) { return tile->Info().starts_with("Event_"); };
+  WaitForFreeMap(driver);
+  while (const MapTilePtr caller = FindTile(hasNews)) {
+    WalkTo(driver, caller->hexPoint);
+    HearEvent(driver);
+    // The rune tree's story goes on through two cut-scenes and ends in its panel.
+    while (CutSceneMgr::Instance()->Playing()) HearEvent(driver);
+    driver.Wait(1);
+    if (driver.TryFind("RuneTreeV2")) TapAfterShot(driver, "RuneTreeV2/ctn/ctn_down/btn_close", "rune-tree");
+    WaitForFreeMap(driver);
+  }
+}
+
+}  // namespace quennet
