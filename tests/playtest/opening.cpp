@@ -212,6 +212,7 @@ void HearTownNews(Driver& driver) {
     while (CutSceneMgr::Instance()->Playing()) HearEvent(driver);
     driver.Wait(1);
     if (driver.TryFind("RuneTreeV2")) TapAfterShot(driver, "RuneTreeV2/ctn/ctn_down/btn_close", "rune-tree");
+    driver.Wait(1);
     WaitForFreeMap(driver);
   }
 }

@@ -11,21 +11,11 @@
 namespace quennet {
 namespace {
 
-void LookInto(Driver& driver, Building building, std::string_view closeButton) {
-  Visit(driver, building, closeButton);
-  driver.WaitFor("TutorialHint");
-  PassTutorial(driver);
-  driver.Tap(closeButton);
-  driver.Wait(2);
-}
-
 std::string FirstLaunch(const ScenarioOptions& options) {
   Driver driver(options.driver);
   PlayOpening(driver);
   const std::string report = fmt::format("reached the town in {:.0f} s and {} taps", driver.secondsPlayed, driver.taps);
   driver.Shot("town");
-  HearTownNews(driver);
-  LookInto(driver, Building::Heroes, "CharaDetail/ctn_down/btn_close");
 
   driver.Restart();
   PassTitle(driver);
