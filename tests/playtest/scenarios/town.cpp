@@ -21,7 +21,7 @@ void LookInto(Driver& driver, Building building, std::string_view closeButton) {
 
 std::string Town(const ScenarioOptions& options) {
   Driver driver(options.driver);
-  StartInTown(driver, {"stage_1_1_1_finish", "stage_1_2_1_finish", "RankListUnlock"});
+  StartInTown(driver, {"stage_1_1_1_finish", "stage_1_1_2_finish", "1_1ChapterOver", "RankListUnlock"});
   driver.Shot("callers");
   HearTownNews(driver);
   driver.Shot("buildings");
