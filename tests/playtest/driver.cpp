@@ -137,7 +137,9 @@ List<std::string> Driver::CollectErrors(const std::function<void()>& work) {
 
 void Driver::Step(int frames) {
   for (; frames > 0; --frames) {
+    Invoke(beforeFrame);
     engine->Step(kFrameTime);
+    Invoke(afterFrame);
     secondsPlayed += kFrameTime;
     ThrowOnProblem();
   }
@@ -296,6 +298,11 @@ std::string Driver::Tree() const {
     tree +=
         fmt::format("control {} at {:.0f} {:.0f}\n", control->FullPath(), point.x, Screen::Get().Size().y - point.y);
   }
+  return tree + Texts();
+}
+
+std::string Driver::Texts() const {
+  std::string tree;
   for (const Ref<Text>& label : VisibleTexts()) {
     tree += fmt::format("text {} \"{}\"\n", label->node->FullPath(), Replace(label->PlainText(), "\n", "\\n"));
   }

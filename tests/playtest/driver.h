@@ -76,6 +76,7 @@ class Driver {
   void SavePicture(const Path& file);
   /// The reachable controls and the visible texts, one on each line.
   std::string Tree() const;
+  std::string Texts() const;
 
   /// Runs `work`, in which errors are expected, and returns their messages.
   List<std::string> CollectErrors(const std::function<void()>& work);
@@ -85,6 +86,9 @@ class Driver {
   /// Game time over all launches.
   double secondsPlayed = 0;
   int taps = 0;
+  /// Around the engine's own work, for measuring it.
+  Action beforeFrame;
+  Action afterFrame;
 
  private:
   void Launch();

@@ -2,7 +2,7 @@
 #include "base/error.h"
 #include "base/numbers.h"
 #include "base/text.h"
-#include "engine/maths.h"
+#include "engine/render/sprite.h"
 #include "pack/steps.h"
 #include "pack/xml_source.h"
 
@@ -12,6 +12,7 @@ namespace {
 using Names = std::map<std::string, std::string>;
 
 constexpr int kMaxNesting = 16;
+constexpr const char* kDesktopIcon = "Cast/portrait_1";
 
 Names ReadPalette(Packer& packer) {
   Names palette;
@@ -185,6 +186,10 @@ void PackArt(Packer& packer) {
     packer.At(place,
               [&] { packer.Add(ResourceKind::Sprite, path, SpriteWriter(packer, library).Write(symbol), place); });
     if (symbol.node.attribute("data-bundle").as_bool()) packer.bundled.Add({ResourceKind::Sprite, path});
+  }
+  if (const auto icon = packer.resources.find(ResourceKey(ResourceKind::Sprite, kDesktopIcon));
+      icon != packer.resources.end()) {
+    packer.files["quennet.svg"] = Sprite(kDesktopIcon, icon->second).svg;
   }
 }
 

@@ -35,9 +35,11 @@ struct HeadlessPlatform::Offscreen {
 HeadlessPlatform::HeadlessPlatform() = default;
 HeadlessPlatform::~HeadlessPlatform() = default;
 
-std::string HeadlessPlatform::Screenshot() {
+bool HeadlessPlatform::PrepareToDraw() {
   if (!offscreen) offscreen = std::make_unique<Offscreen>();
-  return offscreen->renderer ? offscreen->renderer->Capture().ToPng() : "";
+  return offscreen->renderer.has_value();
 }
+
+std::string HeadlessPlatform::Screenshot() { return PrepareToDraw() ? offscreen->renderer->Capture().ToPng() : ""; }
 
 }  // namespace quennet

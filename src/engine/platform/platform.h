@@ -55,6 +55,9 @@ class HeadlessPlatform : public Platform {
   void SetClipboard(std::string_view text) override { clipboard = text; }
   void OpenUrl(std::string_view url) override { openedUrl = url; }
 
+  /// Makes the off-screen context current; false when there is none to be had.
+  bool PrepareToDraw();
+
   std::string language = "en-US";
   std::string clipboard;
   std::string openedUrl;
