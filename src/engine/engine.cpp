@@ -43,6 +43,8 @@ struct Engine::Services {
   }
 
   const bool simulated;
+  bool hurrying = false;
+  int64_t lastDrawn = 0;
   Time time;
   Clock clock;
   Random random;
@@ -66,8 +68,12 @@ Engine::~Engine() = default;
 
 Platform& Engine::GetPlatform() { return *services->platform; }
 
+void Engine::HurryNextFrame() { services->hurrying = true; }
+
 void Engine::Step(float elapsed) {
+  constexpr int64_t kStaleMilliseconds = 100;
   Services& s = *services;
+  const bool hurried = std::exchange(s.hurrying, false);
   s.clock.Advance(elapsed);
   s.time.Advance(elapsed);
   s.platform->PollEvents();
@@ -78,7 +84,10 @@ void Engine::Step(float elapsed) {
   s.scene.LateUpdate();
   s.layouts.Update();
   s.audio.Update(s.time.unscaledDeltaTime);
-  s.platform->Present();
+  if (!hurried || s.clock.SteadyMilliseconds() - s.lastDrawn > kStaleMilliseconds) {
+    s.platform->Present();
+    s.lastDrawn = s.clock.SteadyMilliseconds();
+  }
   s.scene.EndFrame();
   s.prefs.Commit();
 }
@@ -91,6 +100,7 @@ void Engine::Run() {
   while (!services->application.IsQuitting()) {
     const auto now = std::chrono::steady_clock::now();
     Step(Seconds(now - std::exchange(last, now)).count());
+    if (services->hurrying) continue;
     const Seconds frame(kShareOfFrame / static_cast<float>(std::max(services->time.targetFrameRate, 1)));
     std::this_thread::sleep_until(now + std::chrono::duration_cast<std::chrono::nanoseconds>(frame));
   }

@@ -39,6 +39,10 @@ class Engine : public Service<Engine> {
   /// Steps in real time until the application quits.
   void Run();
 
+  /// For work that advances by frames, such as loading: `Run` starts the next frame at once, and draws it only if the
+  /// picture has grown stale.
+  void HurryNextFrame();
+
   Platform& GetPlatform();
 
  private:

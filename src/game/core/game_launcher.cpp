@@ -1,6 +1,7 @@
 #include "game/core/game_launcher.h"
 
 #include "base/numbers.h"
+#include "engine/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
 #include "engine/services/prefs.h"
@@ -55,7 +56,8 @@ void PreLogin() {
     Log::Info("StatisticsServerManager: PreLogin Fail err:{} msg:{}", code, message);
   };
   const Application& application = Application::Get();
-  StatisticsServerManager::Instance()->PreLogin(application.DeviceId(), application.DeviceModel(), onSuccess, onFailure);
+  StatisticsServerManager::Instance()->PreLogin(application.DeviceId(), application.DeviceModel(), onSuccess,
+                                                onFailure);
 }
 
 }  // namespace
@@ -110,6 +112,7 @@ Routine GameLauncher::SelfUpdate() {
   for (float ratio = 0; (ratio = ResMgr::Instance()->ABLoadProgress()) < 1;) {
     progressBar->SetValue(ratio);
     SetText(progressBar->node, "tmp", fmt::format("{}%", TruncateToInt(ratio * 100)));
+    Engine::Get().HurryNextFrame();
     co_yield NextFrame();
   }
   progressBar->node->SetActive(false);
