@@ -5,6 +5,7 @@
 #include "game/core/popups.h"
 #include "game/data/local_string.h"
 #include "game/online/account/user_mgr.h"
+#include "playtest/opening.h"
 #include "playtest/scenario.h"
 #include "playtest/start.h"
 
@@ -21,6 +22,9 @@ void ReachFirstFight(Driver& driver) {
   PassTitle(driver);
   driver.Wait(4);
   driver.Shot("opening");
+  PassTutorial(driver);
+  driver.WaitFor("TutorialHint");
+  PassTutorial(driver);
   driver.WaitUntil(
       "the first hand", [] { return Game().hand->_drawCardRoundCount > 0; }, 120);
   driver.Wait(1);

@@ -301,7 +301,7 @@ void GiveUp(Driver& driver) {
 std::string Play(const ScenarioOptions& options) {
   Driver driver(options.driver);
   // The panels are unlocked, and their introductions have been seen.
-  StartInTown(driver, {"0_2", "0_9", "RankListUnlock", "MainCut_Charintf", "Tutorial_MainCut_0_3",
+  StartInTown(driver, {"0_2", "0_6", "0_8", "0_9", "RankListUnlock", "MainCut_Charintf", "Tutorial_MainCut_0_3",
                        "Tutorial_MainCut_0_4", "Tutorial_MainCut_0_6"});
   Look(driver, "town");
   ClaimDailyTask(driver);
