@@ -57,9 +57,11 @@ class Monkey {
     return Vec2(x, y) * Screen::Get().Size();
   }
 
-  /// A control, a tile where something happens, or any point.
+  /// A control, what a tutorial points at, a tile where something happens, or any point.
   Vec2 Target() {
     const int roll = random.Range(0, 10);
+    const Ref<Node> pointer = roll == 9 ? driver.TryFind("TutorialHint/spine") : nullptr;
+    if (pointer) return Game().roots->uiCam->WorldToScreenPoint(pointer->Position());
     if (roll < 3 && Game().HasStart && !Game().roots->stage_fight) {
       const MapConfig& map = *Game().mapConfig;
       const List<MapTilePtr> tiles = map.tile2MapData.Values().Where(
