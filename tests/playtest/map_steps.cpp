@@ -5,9 +5,11 @@
 #include "engine/render/camera.h"
 #include "engine/services/application.h"
 #include "engine/text/text.h"
+#include "engine/ui/controls.h"
 #include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
 #include "game/data/localization.h"
+#include "game/events/event_choices.h"
 #include "game/events/event_flow.h"
 #include "game/events/event_view.h"
 #include "game/map/map_config.h"
@@ -54,12 +56,20 @@ void OpenScript(int eventId, const List<std::string>& rows) {
   Game().events->Open(eventId, EventData(json, sheet));
 }
 
-std::string WaitForLine(Driver& driver) {
+List<Ref<Button>> OfferedButtons() {
+  const EventChoices& choices = *Game().eventChoices;
+  const List<Ref<Button>> all = {choices.event_btn_left, choices.event_btn_right, choices.event_btn_mid};
+  return all.Where([](const Ref<Button>& button) { return button->node->IsActiveInHierarchy() && button->interactable; });
+}
+
+bool AwaitsTap() {
   const EventFlow& flow = *Game().events;
+  return flow.event_clickable && !flow.eventDelaying && Game().eventView->event_hintClick->IsActiveInHierarchy();
+}
+
+std::string WaitForLine(Driver& driver) {
   const EventView& view = *Game().eventView;
-  driver.WaitUntil("a line of the event", [&] {
-    return flow.event_clickable && !flow.eventDelaying && view.event_hintClick->IsActiveInHierarchy();
-  });
+  driver.WaitUntil("a line of the event", AwaitsTap);
   const Ref<Node> page = view.root_event->Find("full");
   return (page->IsActiveSelf() ? page->Get<Text>("tmp") : view.event_tmp_info)->PlainText();
 }

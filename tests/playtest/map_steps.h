@@ -17,6 +17,10 @@ void StartRunOn(Driver& driver, std::string_view plainMapText);
 
 /// Opens an event made of these rows, numbered from 0. The lines after a row's first are its config lines.
 void OpenScript(int eventId, const List<std::string>& rows);
+/// The choices of the open event that can be pressed now.
+List<Ref<Button>> OfferedButtons();
+/// The open event shows a line that a tap would pass.
+bool AwaitsTap();
 /// Waits until the open event shows a line that a tap would pass, and returns that without its tags.
 std::string WaitForLine(Driver& driver);
 /// Returns the line and taps on.

@@ -1,0 +1,162 @@
+// Walks to everything on every stage, by taps. This is about the maps, so enemies are weakened and the purse is full.
+#include <set>
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "engine/ui/controls.h"
+#include "game/core/game_main.h"
+#include "game/core/player_data.h"
+#include "game/core/run_save.h"
+#include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
+#include "game/data/game_data.h"
+#include "game/data/records.h"
+#include "game/map/map_config.h"
+#include "game/map/map_flow.h"
+#include "game/map/map_hero.h"
+#include "playtest/fighting.h"
+#include "playtest/map_steps.h"
+#include "playtest/scenario.h"
+#include "playtest/start.h"
+#include "playtest/town.h"
+
+namespace quennet {
+namespace {
+
+constexpr int kPurse = 20;
+constexpr int kMostSteps = 60;
+/// What ends or advances each thing that a tile can open.
+constexpr std::array kWaysOn = {"BlackImg", "purple/btn",        "btn_take",       "Btn_ExitShop",   "btn_exit",
+                                "SelectBtn/Btn_0", "CloseInterface", "Event/btn_click"};
+
+List<MapTilePtr> Tiles() { return Game().mapConfig->tile2MapData.Values(); }
+bool IsPortal(const MapTilePtr& tile) { return tile->type == MapEventType::传送; }
+bool IsEvent(const MapTilePtr& tile) { return tile->type >= MapEventType::奖励 && tile->type <= MapEventType::NPC; }
+
+List<HexPoint> WayTo(const MapTilePtr& tile) {
+  return tile->lighted ? Game().mapConfig->FindPath(Game().mapHero->path_playerNowPoint, tile->hexPoint) : List<HexPoint>();
+}
+
+/// Wins, takes, leaves and takes the first choice, until nothing has been open for a while.
+void SeeThrough(Driver& driver) {
+  for (int idle = 0; idle < 6; ++idle) {
+    driver.Wait(0.6f);
+    const auto wayOn = std::ranges::find_if(kWaysOn, [&](const char* path) { return driver.CanTap(path); });
+    if (Game().roots->battleCtn->IsActiveInHierarchy()) {
+      WaitForTurn(driver);
+      Game().run->enemyHp = 1;
+      Expect(FightToTheEnd(driver), "a victory");
+      CollectDrops(driver);
+    } else if (!OfferedButtons().Empty()) {
+      driver.Wait(0.5f);
+      driver.Tap(OfferedButtons()[0]->node);
+    } else if (wayOn != kWaysOn.end()) {
+      driver.Tap(*wayOn);
+    } else {
+      continue;
+    }
+    idle = 0;
+  }
+  WaitForMap(driver);
+}
+
+void WalkTo(Driver& driver, const MapTilePtr& tile) {
+  for (int step = 0; !CanTapTile(tile->hexPoint); ++step) {
+    Expect(step < kMostSteps, "to come in sight of " + tile->hexPoint.ToString());
+    TapTile(driver, WayTo(tile).Where(CanTapTile).Last());
+    WaitForMap(driver);
+    driver.Wait(1);
+  }
+  TapTile(driver, tile->hexPoint);
+  driver.WaitUntil("the hero to arrive", [] { return !Game().mapHero->IsWalking(); });
+}
+
+/// The nearest event not yet visited or, when there is none, the nearest ground beside the fog.
+MapTilePtr NextGoal(const std::set<HexPoint>& visited) {
+  const MapConfig& map = *Game().mapConfig;
+  const auto isNew = [&](const MapTilePtr& tile) { return IsEvent(tile) && !IsPortal(tile) && !visited.contains(tile->hexPoint); };
+  const auto isFrontier = [&](const MapTilePtr& tile) {
+    const auto isDark = [&](HexPoint point) { return !map.GetMapData(point)->lighted; };
+    return !map.IsBlocked(tile->hexPoint) && map.GetAllNeighbor(tile->hexPoint, 2).Any(isDark);
+  };
+  for (List<MapTilePtr> goals : {Tiles().Where(isNew), Tiles().Where(isFrontier)}) {
+    goals.RemoveAll([](const MapTilePtr& tile) { return WayTo(tile).Count() < 2; });
+    goals.Sort([](const MapTilePtr& a, const MapTilePtr& b) { return WayTo(a).Count() < WayTo(b).Count(); });
+    if (!goals.Empty()) return goals[0];
+  }
+  return nullptr;
+}
+
+void VisitEverything(Driver& driver) {
+  std::set<HexPoint> visited;
+  while (const MapTilePtr goal = NextGoal(visited)) {
+    Game().run->dungeonMoney = kPurse;
+    Game().run->charaHp = Game().run->CharaHpMax();
+    if (IsEvent(goal)) visited.insert(goal->hexPoint);
+    WalkTo(driver, goal);
+    SeeThrough(driver);
+  }
+  for (const MapTilePtr& tile : Tiles().Where(IsEvent)) {
+    Expect(IsPortal(tile) || visited.contains(tile->hexPoint), "a way to " + tile->hexPoint.ToString());
+  }
+}
+
+std::string DescribeMap() {
+  std::map<HexPoint, std::string> cells;
+  for (const MapTilePtr& tile : Tiles()) cells[tile->hexPoint] = fmt::format("{}:{}", Number(tile->type), tile->Info());
+  std::string text;
+  for (const auto& [point, cell] : cells) text += point.ToString() + cell;
+  return text;
+}
+
+void QuitAndResume(Driver& driver) {
+  const std::string before = DescribeMap();
+  Game().runSave->SaveBattleFile("playtest");
+  driver.Restart();
+  PassTitle(driver);
+  ConfirmPopup(driver);
+  driver.Wait(2);
+  WaitForMap(driver);
+  Expect(DescribeMap() == before, "the map as it was left");
+}
+
+/// By the portal to the next stage, if there is one.
+void Leave(Driver& driver) {
+  const List<MapTilePtr> portals = Tiles().Where(IsPortal);
+  const MapTilePtr onwards = portals.Find([](const MapTilePtr& portal) { return portal->Info() != "0"; });
+  WalkTo(driver, onwards ? onwards : portals[0]);
+  if (!onwards) LeaveSummary(driver);
+  driver.Wait(2);
+  WaitForMap(driver);
+}
+
+void Explore(Driver& driver, const std::string& stage) {
+  const List<std::string> fields = Split(stage, '_');
+  const std::string folder = fields[0] + "_" + fields[1];
+  const int mapId = ParseInt(fields[2]);
+  if (Game().map->InTown()) Game().map->TpMap(mapId, MapIsland::章节, false, folder);
+  driver.Wait(2);
+  WaitForMap(driver);
+  Expect(Game().mapConfig->nowChapter == folder && Game().mapConfig->nowMapId == mapId, "to be on " + stage);
+
+  VisitEverything(driver);
+  driver.Shot(stage);
+  QuitAndResume(driver);
+  driver.Shot(stage + "-resumed");
+  for (const std::string& box : Game().data->id2MapDataDic[stage]->box) Expect(Game().playerData->HasGameKey(box), box);
+  Expect(Game().playerData->HasGameKey("stage_" + stage + "_finish"), stage + " to be finished");
+  Leave(driver);
+}
+
+std::string Play(const ScenarioOptions& options) {
+  Driver driver(options.driver);
+  StartInTown(driver, PanelTutorialKeys());
+  const List<std::string> stages = options.arguments.Empty() ? Game().data->id2MapDataDic.Keys() : options.arguments;
+  for (const std::string& stage : stages) Explore(driver, stage);
+  return fmt::format("visited everything on {} stages", stages.Count());
+}
+
+const Scenario kExplore("explore", "Visits every tile of the stages, or of those named, and resumes each from its save", Play);
+
+}  // namespace
+}  // namespace quennet
