@@ -8,6 +8,7 @@
 #include "game/core/tuning.h"
 #include "game/data/game_data.h"
 #include "game/data/records.h"
+#include "game/map/map_flow.h"
 #include "game/map/status_bars.h"
 #include "game/shell/tasks/task_mgr.h"
 
@@ -54,6 +55,7 @@ void Rewards::AddCharaExp(int exp) {
     training.nowExp -= GetCharaLvUpExp(training.lv);
     ++training.lv;
   }
+  if (!game.map->InTown()) game.statusBars->CharaProfile_Refresh();
   const std::string idAndLevel = fmt::format("{}:{}", game.run->nowCharaId, training.lv);
   Log::Info("Task: {}", idAndLevel);
   ReportLevel(TaskMgr::TargetItem::Character, idAndLevel);

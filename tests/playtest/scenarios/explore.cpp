@@ -26,15 +26,16 @@ namespace {
 constexpr int kPurse = 20;
 constexpr int kMostSteps = 60;
 /// What ends or advances each thing that a tile can open.
-constexpr std::array kWaysOn = {"BlackImg", "purple/btn",        "btn_take",       "Btn_ExitShop",   "btn_exit",
-                                "SelectBtn/Btn_0", "CloseInterface", "Event/btn_click"};
+constexpr std::array kWaysOn = {"BlackImg", "purple/btn",      "btn_take",       "Btn_ExitShop",
+                                "btn_exit", "SelectBtn/Btn_0", "CloseInterface", "Event/btn_click"};
 
 List<MapTilePtr> Tiles() { return Game().mapConfig->tile2MapData.Values(); }
 bool IsPortal(const MapTilePtr& tile) { return tile->type == MapEventType::传送; }
 bool IsEvent(const MapTilePtr& tile) { return tile->type >= MapEventType::奖励 && tile->type <= MapEventType::NPC; }
 
 List<HexPoint> WayTo(const MapTilePtr& tile) {
-  return tile->lighted ? Game().mapConfig->FindPath(Game().mapHero->path_playerNowPoint, tile->hexPoint) : List<HexPoint>();
+  return tile->lighted ? Game().mapConfig->FindPath(Game().mapHero->path_playerNowPoint, tile->hexPoint)
+                       : List<HexPoint>();
 }
 
 /// Wins, takes, leaves and takes the first choice, until nothing has been open for a while.
@@ -57,6 +58,10 @@ void SeeThrough(Driver& driver) {
     }
     idle = 0;
   }
+  // The description of a new rune stays until the next tap.
+  const HexPoint hero = Game().mapHero->path_playerNowPoint;
+  if (!CanTapTile(hero)) TapTile(driver, hero);
+  driver.Wait(0.5f);
   WaitForMap(driver);
 }
 
@@ -74,7 +79,9 @@ void WalkTo(Driver& driver, const MapTilePtr& tile) {
 /// The nearest event not yet visited or, when there is none, the nearest ground beside the fog.
 MapTilePtr NextGoal(const std::set<HexPoint>& visited) {
   const MapConfig& map = *Game().mapConfig;
-  const auto isNew = [&](const MapTilePtr& tile) { return IsEvent(tile) && !IsPortal(tile) && !visited.contains(tile->hexPoint); };
+  const auto isNew = [&](const MapTilePtr& tile) {
+    return IsEvent(tile) && !IsPortal(tile) && !visited.contains(tile->hexPoint);
+  };
   const auto isFrontier = [&](const MapTilePtr& tile) {
     const auto isDark = [&](HexPoint point) { return !map.GetMapData(point)->lighted; };
     return !map.IsBlocked(tile->hexPoint) && map.GetAllNeighbor(tile->hexPoint, 2).Any(isDark);
@@ -156,7 +163,8 @@ std::string Play(const ScenarioOptions& options) {
   return fmt::format("visited everything on {} stages", stages.Count());
 }
 
-const Scenario kExplore("explore", "Visits every tile of the stages, or of those named, and resumes each from its save", Play);
+const Scenario kExplore("explore", "Visits every tile of the stages, or of those named, and resumes each from its save",
+                        Play);
 
 }  // namespace
 }  // namespace quennet
