@@ -284,6 +284,7 @@ void DamagePerformance::TriggerNextBlessing() {
 }
 
 void DamagePerformance::TriggerNextAccessory() {
+  if (game.runes->isShuffling) return;
   const auto trigger = [this](const RunePtr rune) { DealRTR(rune->TriggerRune(), DpState::触发饰品, {rune, nullptr}); };
   if (!dpReTriRuneList.Empty()) {
     if (dpReTriRuneIndex < dpReTriRuneList.Count()) return trigger(dpReTriRuneList[dpReTriRuneIndex++]);

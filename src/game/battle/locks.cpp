@@ -10,6 +10,7 @@
 #include "game/runes/enemy_rune.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
+#include "game/runes/rune_dispatch.h"
 #include "game/runes/rune_views.h"
 
 namespace quennet {
@@ -44,9 +45,10 @@ void Locks::AddRuneLock(const RunePtr& rune, RuneLockType type) {
 }
 
 void Locks::RemoveRuneLock(const RunePtr& rune, RuneLockType type) {
+  if (auto* locked = GetLockRuneList(type)) locked->Remove(rune);
+  if (game.runes->IsForbidden(rune)) return;
   if (rune->Locked()) ShowRuneLock(rune, false);
   rune->SetLocked(false);
-  if (auto* locked = GetLockRuneList(type)) locked->Remove(rune);
 }
 
 void Locks::AddRuneLock(const RunePtr& rune) {
@@ -84,7 +86,8 @@ bool Locks::IsCardLock(const CardData& card) const {
 void Locks::AddCardLock(int cardId) {
   if (CardItemUI* view = game.cardViews->GetHandCardItemWithId(cardId)) {
     view->SetLock(true);
-    game.effects->MakeNormalVfx(view->transform->Position(), game.effects->vfx_cardDisable)->SetParentKeepingWorld(view->transform);
+    game.effects->MakeNormalVfx(view->transform->Position(), game.effects->vfx_cardDisable)
+        ->SetParentKeepingWorld(view->transform);
   }
   lockCard.Add(cardId);
 }
@@ -107,8 +110,11 @@ void Locks::ShowRuneLock(const RunePtr& rune, bool locked) {
 }
 
 void Locks::UnlockAllAccessories() {
-  for (RunePtr rune : game.run->nowRuneList) rune->SetLocked(false);
-  for (const auto& slot : game.runeBar->runeItemList) slot->SetLock(false);
+  const List<RunePtr>& accessories = game.run->nowRuneList;
+  for (RunePtr rune : accessories) rune->SetLocked(game.runes->IsForbidden(rune));
+  for (const auto& slot : game.runeBar->runeItemList) {
+    slot->SetLock(accessories.HasIndex(slot->index) && accessories[slot->index]->Locked());
+  }
 }
 
 }  // namespace quennet

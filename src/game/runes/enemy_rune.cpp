@@ -15,6 +15,7 @@
 #include "game/data/static_config.h"
 #include "game/runes/effects/play_context.h"
 #include "game/runes/rune_bar.h"
+#include "game/runes/rune_dispatch.h"
 
 namespace quennet {
 namespace {
@@ -51,6 +52,8 @@ void ShuffleAccessories(const PlayContext& play) {
     delay += kSwapSeconds;
   }
   play.KeepBusy(delay);
+  play.game.runes->isShuffling = true;
+  play.After(delay, [play] { play.game.runes->isShuffling = false; });
 }
 
 void LockForStage(const PlayContext& play, bool RuneData::*trait) {

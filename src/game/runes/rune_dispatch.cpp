@@ -105,9 +105,9 @@ int RuneDispatch::TriRuneCul(RuneCul cul, int value) {
 void RuneDispatch::RefreshCrownBans() {
   Locks& locks = *game.locks;
   const auto crowns = game.run->nowRuneList.Where([](const RunePtr& rune) { return rune->Is(Accessory::CursedCrown); });
+  SetFlag(locks.LockStatus, LockType::LockRecovery, !crowns.Empty());
   if (crowns == locks.changeCardBlockRune) return;
   locks.changeCardBlockRune = crowns;
-  SetFlag(locks.LockStatus, LockType::LockRecovery, !crowns.Empty());
   game.midBar->RefreshChangeCardTmp();
 }
 

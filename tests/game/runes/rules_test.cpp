@@ -1,3 +1,5 @@
+#include "engine/services/time.h"
+#include "engine/ui/image.h"
 #include "game/battle/damage_performance.h"
 #include "game/battle/locks.h"
 #include "game/data/game_data.h"
@@ -5,6 +7,7 @@
 #include "game/runes/gift_rune.h"
 #include "game/runes/rune_bar.h"
 #include "game/runes/rune_table.h"
+#include "game/runes/rune_views.h"
 
 namespace quennet {
 namespace {
@@ -68,7 +71,9 @@ TEST_F(RuneRules, TheCrownsBansLastAsLongAsItIsHeld) {
 TEST_F(RuneRules, TheGrimoiresLocksOutlastAFightButNotTheGrimoire) {
   const RunePtr grimoire = Give(ForbiddenGrimoire), sling = Give(PebbleSling), trick = Give(SpellShelf);
   game.locks->ClearRuneLock(RuneLockType::stage);
-  Raise(RuneEvent::战斗结束, false);
+  EXPECT_TRUE(sling->Locked());
+  game.locks->AddRuneLock(sling, RuneLockType::turn);
+  game.locks->ClearRuneLock(RuneLockType::turn);
   EXPECT_TRUE(sling->Locked());
   EXPECT_FALSE(trick->Locked());
   grimoire->SetLocked(true);
@@ -104,6 +109,16 @@ TEST_F(RuneRules, ABlessingThatBreaksHidesNoEventFromTheNext) {
   EXPECT_TRUE(run.nowGiftRuneList.Empty());
 }
 
+TEST_F(RuneRules, ARuneThatItsCopierBreaksTooLeavesTheGameRunning) {
+  const RunePtr feather = Give(SwanFeather), mirror = Give(HandMirror);
+  feather->stack_floatVal = 1;
+  Raise(RuneEvent::打出的牌进入牌堆);
+  driver.Wait(5);
+  EXPECT_EQ(run.nowRuneList, List<RunePtr>{mirror});
+  EXPECT_EQ(Time::Get().timeScale, 1);
+  EXPECT_TRUE(game.runeBar->runeItemList[0]->icon->IsEnabled());
+}
+
 TEST_F(RuneRules, TheTrapdoorOpensForThePairThatItNames) {
   const RunePtr trapdoor = Give(Trapdoor);
   trapdoor->count_intVal = 2;
@@ -126,6 +141,19 @@ TEST_F(RuneRules, AClawLocksOnlyDuringItsFight) {
   EXPECT_TRUE(second->Locked());
   Raise(RuneEvent::战斗结束, false);
   EXPECT_FALSE(Give(Brick)->Locked());
+}
+
+TEST_F(RuneRules, AccessoriesWaitForAWhirlwindToSettle) {
+  for (const Accessory accessory : {SteelIngot, SteelThimble, SilverMedal, GildedEdge}) Give(accessory);
+  Lay("Rj");
+  EnemyRune(static_cast<int>(EnemySkill::Whirlwind)).TriRuneEvent(RuneEvent::出牌后, run.card_played);
+  DamagePerformance& performance = *game.performance;
+  performance.dpState = DpState::触发饰品;
+  for (const bool settled : {false, true}) {
+    for (int step = 0; step <= run.nowRuneList.Count(); ++step) performance.UpdateDmgPerform(0);
+    EXPECT_EQ(performance.dpState != DpState::触发饰品, settled);
+    if (!settled) driver.Wait(10);
+  }
 }
 
 TEST_F(RuneRules, ADroppedTourniquetStillSetsTheHp) {

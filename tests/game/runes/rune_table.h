@@ -27,6 +27,7 @@ class RuneTable : public testing::Test {
   void Reset() {
     run.nowCharaId = 1;
     run.ResetTotal(true);
+    game.hand->nowShowingPair = Pairs::None();
     run.charaHp = run.CharaHpMax();
     run.changeCardNum = run.ChangeCardNumMax();
     run.enemyHp = run.enemyHpMax = 1000;

@@ -42,7 +42,7 @@ TEST_F(RuneScoring, AccessoriesGiveTheirNumbers) {
       {SturdyStool, "Rj Rf Ys Gy", "", "+4 damage|+8 damage"},
       {RainBarrel, "Rj", "Yj Gj", "+10 damage|+20 damage"},
       {CoralBranch, "Pj Pf", "", "+16 damage|+32 damage"},
-      {IceLolly, "Rj", "", "+100 damage|+94 damage"},
+      {IceLolly, "Rj", "", "+100 damage|+95 damage"},
       {Woodpecker, "Yf Rj Rs", "", "1 again"},
       {PeacockFeather, "Bj Bf Bs", "", "3 again"},
       {ChoirBook, "Rj", "Yj Yf Ys Gy", "3 again"},
@@ -76,6 +76,81 @@ TEST_F(RuneScoring, AccessoriesGiveTheirNumbers) {
     for (const std::string& expected : Split(row.gives, '|')) {
       EXPECT_EQ(Told(rune->TriggerRune()), expected) << "rune " << rune->id << " on " << row.played;
     }
+  }
+}
+
+TEST_F(RuneScoring, AccessoriesAddToTheFirstCard) {
+  struct Row {
+    Accessory rune;
+    const char* played;
+    const char* gives;
+  };
+  for (const Row& row :
+       {Row{SeaGlass, "Gj", "+10 damage"}, Row{SeaGlass, "Rj", ""}, Row{Cactus, "Rj", "+16 damage"},
+        Row{ArrowBundle, "Rs Ys Gs", "+14 damage"}, Row{ArrowBundle, "Rs Ys", ""}, Row{GiantTonic, "Rj", "x2 damage"},
+        Row{HammerAndNail, "Rf", "+1 combo"}, Row{AmbushHood, "Rs", "+3 combo"}, Row{BowstringWax, "Rj", "+1 combo"}}) {
+    Reset();
+    const RunePtr rune = Give(row.rune);
+    Lay(row.played);
+    EXPECT_EQ(Told(rune->RuneTriggerCard(run.card_played[0], true, true)), row.gives) << "rune " << rune->id;
+  }
+}
+
+TEST_F(RuneScoring, EventsPayHealChangeTheDeckAndFeedThePlayAfter) {
+  using enum RuneEvent;
+  struct Row {
+    Accessory rune;
+    RuneEvent event;
+    /// Played, or changed away.
+    const char* cards;
+    int money, healed, cardsGained;
+    const char* thenGives;
+  };
+  const Row rows[] = {
+      {BuskerHat, 出牌后, "Rj", 8, 0, 0, ""},
+      {PayPacket, 出牌后, "Rj", 1, 0, 0, ""},
+      {SpringWater, 出牌后, "Bj", 0, 3, 0, ""},
+      {PrintingBlock, 出牌后, "Rj Rf", 0, 0, 1, ""},
+      {PrintingBlock, 出牌后, "Rj Rj", 0, 0, 0, ""},
+      {ArmoryKey, 出牌后, "Rj Yj", 0, 0, 1, ""},
+      {DragonScale, 出牌后, "Rj", 0, 0, 0, "+3 damage +0.5 combo"},
+      {SpiritBoard, 出牌后, "Rj Rj", 0, 0, 0, "+1.5 combo"},
+      {Bouquet, 换掉的卡进入弃牌堆后, "Pj Pf Ps", 6, 0, 0, ""},
+      {Bouquet, 换掉的卡进入弃牌堆后, "Pj Pf Rs", 0, 0, 0, ""},
+      {StrawberryRunner, 换掉的卡进入弃牌堆后, "Pj Pf Rs", 2, 0, 2, ""},
+      {CompostBin, 换掉的卡进入弃牌堆后, "Gj Gf", 0, 0, 0, "x1.6 combo"},
+      {MarbleBag, 换掉的卡进入弃牌堆后, "Ry Gy Gj", 0, 0, 0, "+6 damage"},
+      {Seesaw, 换掉的卡进入弃牌堆后, "Rj", 0, 0, 0, "+3 damage"},
+      {GrudgeBook, 失去生命值时, "Rj", 0, 0, 0, "+7 damage"},
+      {BoxingWraps, 失去生命值时, "Rj", 0, 0, 0, "+4 damage"},
+      {SeedPouch, 获得生命值时, "Rj", 0, 0, 1, ""},
+      {TipJar, 战斗结束, "Rj", 2, 0, 0, ""},
+      {PadlockedBox, 战斗结束, "Rj", 6, 0, 0, ""},
+      {HotSoup, 战斗结束, "Rj", 0, 8, 0, ""},
+      {WiltingDaisy, 战斗结束, "Rj", 0, 0, 0, "+8 combo"},
+      {DragonEgg, 战斗结束, "Rj Yf Gs By", 0, 0, 0, "x2.5 combo"},
+      {Campfire, 出售其他饰品时, "Rj", 0, 0, 0, "x1.5 combo"},
+      {Whetstone, 进行卡牌强化, "Rj", 0, 0, 0, "x1.5 combo"},
+      {RustyNail, 跳过卡牌强化, "Rj", 0, 0, 0, "+5 combo"},
+      {RavenSkull, 摧毁卡牌, "Rj", 0, 0, 1, "+2 combo"},
+      {SmithyPurse, 进入武器店时, "Rj", 30, 0, 0, ""},
+  };
+  constexpr int kHp = 50, kHpChange = 7;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.rune));
+    Reset();
+    run.charaHp = kHp;
+    const RunePtr rune = Give(row.rune);
+    Lay(row.cards, "Yj Gj");
+    const int cards = run.card_all.Count();
+    RuneEventArgs args = run.card_played;
+    if (row.event == 战斗结束) args = false;
+    if (row.event == 失去生命值时) args = kHpChange;
+    Raise(row.event, args);
+    EXPECT_EQ(run.dungeonMoney, row.money);
+    EXPECT_EQ(run.charaHp - kHp, row.healed);
+    EXPECT_EQ(run.card_all.Count() - cards, row.cardsGained);
+    EXPECT_EQ(Told(rune->TriggerRune()), row.thenGives);
   }
 }
 

@@ -27,6 +27,7 @@
 #include "game/runes/rune_dispatch.h"
 #include "game/runes/rune_views.h"
 #include "game/shops/card_select.h"
+#include "game/shops/potion_shop.h"
 #include "game/shops/rune_shop.h"
 #include "game/shops/rune_shop_panel.h"
 #include "game/shops/weapon_shop.h"
@@ -267,23 +268,87 @@ class Trial {
   RunState& run = *game.run;
 };
 
-/// Holds the first accessory and drags it over the next two.
-void Reorder(Driver& driver) {
-  GameMain& game = Game();
-  for (const Accessory id : {Accessory::Brick, Accessory::Cactus, Accessory::TracingPaper}) {
-    game.run->AddRune(std::make_shared<Rune>(Number(id), RuneType::通用饰品), false);
-  }
-  const List<RunePtr> before = game.run->nowRuneList;
-  const auto slot = [&](int index) { return *driver.ReachablePoint(game.runeBar->runeItemList[index]->transform); };
-  driver.Tap(game.runeBar->runeItemList[0]->transform, 0.7f);
+RunePtr Give(Accessory id) {
+  const auto rune = std::make_shared<Rune>(Number(id), RuneType::通用饰品);
+  Game().run->AddRune(rune, false);
+  return rune;
+}
+
+/// Holds the first accessory of a row of slots and drags it over the next two.
+void Reorder(Driver& driver, Ref<Node> row) {
+  RunState& run = *Game().run;
+  for (const Accessory id : {Accessory::Brick, Accessory::Cactus, Accessory::TracingPaper}) Give(id);
+  const List<RunePtr> before = run.nowRuneList;
+  const auto slot = [&](int index) { return driver.ReachablePoint(row->Child(index)).value(); };
+  driver.Tap(row->Child(0), 0.7f);
   driver.Wait(0.5f);
   driver.Shot("reorder");
   driver.Drag(slot(0), slot(2), 1);
   driver.Wait(0.5f);
-  driver.TapAt({10, 300});
-  Expect(game.run->nowRuneList == List<RunePtr>{before[1], before[2], before[0]},
-         "the dragged accessory to end up last");
+  driver.TapAt({10, 600});
+  Expect(run.nowRuneList == List<RunePtr>{before[1], before[2], before[0]}, "the dragged accessory to end up last");
   Expect(before[2]->ReflectRune() == before[0], "the copier to hear of the new order");
+  for (const RunePtr& rune : before) run.DropRune(rune);
+}
+
+/// A Parting Gift flies to the bar, joins the run when it lands, and shows what it is.
+void GrantRune(Driver& driver) {
+  GameMain& game = Game();
+  std::make_shared<Rune>(Number(Skill::PartingGift), RuneType::角色技能)->TriRuneEvent(RuneEvent::复活时);
+  driver.Wait(0.3f);
+  driver.Shot("granted");
+  Expect(game.run->nowRuneList.Empty(), "a granted rune to be on its way");
+  driver.WaitUntil("the granted rune to be described", [&] { return game.runeDetail->nowDescRune != nullptr; });
+  driver.Wait(0.3f);
+  driver.Shot("landed");
+  driver.TapAt({10, 300});
+  Expect(game.run->nowRuneList[0]->Is(Accessory::PhoenixPlume), "the granted rune to be held");
+  game.run->DropRune(game.run->nowRuneList[0]);
+}
+
+/// Refreshes the open shop until a Charming Smile makes that free, which the Wishing Coin rewards.
+void CharmShopkeeper(Driver& driver) {
+  RunState& run = *Game().run;
+  run.charaSkillList = {std::make_shared<Rune>(Number(Skill::CharmingSmile), RuneType::角色技能)};
+  Give(Accessory::WishingCoin);
+  constexpr int kPurse = 500;
+  for (int tries = 0; tries == 0 || run.dungeonMoney <= kPurse; ++tries) {
+    Expect(tries < 50, "a free refresh");
+    run.AddMoney(kPurse - run.dungeonMoney);
+    driver.Tap("Btn_RefreshShop");
+    driver.Wait(0.3f);
+  }
+  driver.Shot("charmed");
+  Expect(run.dungeonMoney == kPurse + 30, "the refresh to cost nothing and the coin to pay");
+}
+
+/// A potion acts once its overlay has played.
+void BuyPotion(Driver& driver) {
+  GameMain& game = Game();
+  game.potionShop->OpenPotionShop(true);
+  driver.WaitUntil("the potions", [&] { return !game.potionShop->sellingPotion.Empty(); });
+  game.potionShop->sellingPotion[0].id = Number(Potion::OctopusInk);
+  const int hand = game.run->HandCardsNum();
+  driver.Tap(game.potionShop->root_shop_potion->Find("ItemGroup")->Child(0)->Find("btn"));
+  driver.Wait(0.7f);
+  driver.Shot("potion");
+  Expect(driver.TryFind("Ani_Get") && game.run->HandCardsNum() == hand, "the overlay before the effect");
+  driver.WaitUntil("the potion to act", [&] { return game.run->HandCardsNum() == hand + 1; });
+  driver.Tap("Btn_ExitShop");
+}
+
+/// What no loadout does by itself, on the emptied bar of the last one.
+void TryTheRest(Driver& driver) {
+  GameMain& game = Game();
+  Reorder(driver, game.runeBar->runeItemList[0]->transform->Parent());
+  GrantRune(driver);
+  game.runeShop->OpenShop(true);
+  driver.Wait(3);
+  Reorder(driver, game.runeShopPanel->root_shop->Find("playerRune/runes"));
+  CharmShopkeeper(driver);
+  driver.Tap("Btn_ExitShop");
+  driver.Wait(3);
+  BuyPotion(driver);
 }
 
 std::string Play(const ScenarioOptions& options) {
@@ -307,7 +372,7 @@ std::string Play(const ScenarioOptions& options) {
     ++played;
   }
   Expect(played > 0, "a loadout of that number");
-  Reorder(driver);
+  TryTheRest(driver);
   return fmt::format("played, saved, resumed and sold {} loadouts", played);
 }
 

@@ -22,7 +22,9 @@ using enum Skill;
 void SkillEffects::OnGet() const {
   switch (id) {
     case SpikedMace: SetFlag(run.exPairFlags, ExPairType::狼牙锤击, true); break;
-    case Fletcher: game.cardSelect->shopCardRuneList.AddRange(List<int>::Filled(3, Number(Enchantment::Arrowhead))); break;
+    case Fletcher:
+      game.cardSelect->shopCardRuneList.AddRange(List<int>::Filled(3, Number(Enchantment::Arrowhead)));
+      break;
     case HeavierBlade:
       for (const RunePtr& skill : SkillsNamed(0)) skill->stack_floatVal = static_cast<float>(Int(1));
       break;
@@ -116,6 +118,7 @@ void SkillEffects::OnDead() const {
     Heal(ShareOfMaxHp(1));
     // Healing may be banned, and a hero who gets up must have some HP.
     run.charaHp = std::max(run.charaHp, 1);
+    run.RefreshPlayerHpTmp();
     ShowTitle(*self, NearHero(0, -1.5f), kCyan, 1);
     Act("Start-1");
   });
