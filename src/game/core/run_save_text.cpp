@@ -207,7 +207,9 @@ void ReadStage(GameMain& game, const Fields& fields) {
   game.mapHero->path_playerNowPoint = ParseHexPoint(fields[5], fields[6]);
   if (fields.HasIndex(7)) {
     AbyssConfig& abyss = *game.abyss;
-    abyss.nowAbyssLevel = abyss.nowLv = ParseInt(fields[7]);
+    abyss.nowLv = ParseInt(fields[7]);
+    // A run outside the abyss may have saved 0, which is no level to choose.
+    abyss.nowAbyssLevel = std::max(abyss.nowLv, 1);
     abyss.nowPlatform = ParseInt(fields[8]);
     abyss.enemyKilled = ParseInt(fields[9]);
     abyss.Load(fields[10]);

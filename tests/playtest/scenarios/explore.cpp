@@ -4,6 +4,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/ui/controls.h"
+#include "game/collection/abyss/abyss_config.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
 #include "game/core/run_save.h"
@@ -53,6 +54,9 @@ void SeeThrough(Driver& driver) {
       driver.Tap(OfferedButtons()[0]->node);
     } else if (wayOn != kWaysOn.end()) {
       driver.Tap(*wayOn);
+    } else if (driver.TryFind("Btn_ExitShop")) {
+      driver.WaitUntil("the shop's greeting to end",
+                       [&] { return driver.CanTap("Btn_ExitShop") || !driver.TryFind("Btn_ExitShop"); });
     } else {
       continue;
     }
@@ -67,8 +71,10 @@ void SeeThrough(Driver& driver) {
 
 void WalkTo(Driver& driver, const MapTilePtr& tile) {
   for (int step = 0; !CanTapTile(tile->hexPoint); ++step) {
-    Expect(step < kMostSteps, "to come in sight of " + tile->hexPoint.ToString());
-    TapTile(driver, WayTo(tile).Where(CanTapTile).Last());
+    const List<HexPoint> inSight = WayTo(tile).Where(CanTapTile);
+    Expect(step < kMostSteps && !inSight.Empty(),
+           fmt::format("a way to {} on this screen:\n{}", tile->hexPoint.ToString(), driver.Tree()));
+    TapTile(driver, inSight.Last());
     WaitForMap(driver);
     driver.Wait(1);
   }
@@ -125,6 +131,7 @@ void QuitAndResume(Driver& driver) {
   driver.Wait(2);
   WaitForMap(driver);
   Expect(DescribeMap() == before, "the map as it was left");
+  Expect(Game().abyss->nowAbyssLevel >= 1, "a level for the fight that scales with the abyss");
 }
 
 /// By the portal to the next stage, if there is one.
