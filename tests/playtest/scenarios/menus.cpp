@@ -26,6 +26,7 @@
 #include "playtest/map_steps.h"
 #include "playtest/scenario.h"
 #include "playtest/start.h"
+#include "playtest/town.h"
 
 namespace quennet {
 namespace {
@@ -96,6 +97,29 @@ void VisitBuildings(Driver& driver) {
     Close(driver, closeButton);
     WaitForTown(driver);
   }
+}
+
+/// The team is chosen on the way into a stage, and can be left again.
+void LookAtTheTeam(Driver& driver) {
+  Enter(driver, "-9", "StageSelect/btn_close");
+  driver.Tap(driver.WaitFor("mapItems/group")->Child(0));
+  Look(driver, "team");
+  Close(driver, "TeamSelectPanel/returnBtn");
+  if (driver.CanTap("StageSelect/btn_close")) Close(driver, "StageSelect/btn_close");
+  WaitForTown(driver);
+}
+
+void LookAtTheAbyssBoss(Driver& driver) {
+  Enter(driver, "-6", "btn_go");
+  driver.Tap("btn_go");
+  driver.Tap("activateBtn");
+  driver.WaitUntil("the start room", [] { return Game().mapConfig->IsAbyssMap(); });
+  WaitForMap(driver);
+  Game().map->TpMap(MapConfig::AbyssMapId);
+  driver.WaitFor("AbyssBossHint");
+  driver.Wait(1.5f);
+  Look(driver, "boss-hint");
+  Close(driver, "AbyssBossHint/btn");
 }
 
 void ClaimDailyTask(Driver& driver) {
@@ -301,8 +325,9 @@ void GiveUp(Driver& driver) {
 std::string Play(const ScenarioOptions& options) {
   Driver driver(options.driver);
   // The panels are unlocked, and their introductions have been seen.
-  StartInTown(driver, {"0_2", "0_6", "0_8", "0_9", "RankListUnlock", "MainCut_Charintf", "Tutorial_MainCut_0_3",
-                       "Tutorial_MainCut_0_4", "Tutorial_MainCut_0_6"});
+  List<std::string> keys = PanelTutorialKeys();
+  keys.AddRange({"0_2", "0_6", "0_8", "0_9", "RankListUnlock"});
+  StartInTown(driver, keys);
   Look(driver, "town");
   ClaimDailyTask(driver);
   FollowTheFirstWeek(driver);
@@ -312,10 +337,12 @@ std::string Play(const ScenarioOptions& options) {
   LogInAndSync(driver);
   UseTheTownMenu(driver);
   VisitBuildings(driver);
+  LookAtTheTeam(driver);
   ComeBackTomorrow(driver);
   UseTheRunMenu(driver);
   BeRevived(driver);
   GiveUp(driver);
+  LookAtTheAbyssBoss(driver);
   return "opened every panel, claimed tasks, an achievement and a code, changed settings, and was revived";
 }
 
