@@ -22,10 +22,12 @@ constexpr std::pair<const char*, const char*> kPlayerTables[] = {
     {"pity", "type INTEGER, totalDraw INTEGER, lastTopDraw INTEGER, PRIMARY KEY (player, type)"},
     {"summons", "doneKey TEXT, type INTEGER, data TEXT, PRIMARY KEY (player, doneKey)"},
     {"refresh", "period TEXT, periodIndex INTEGER, key INTEGER"},
-    {"mails", "id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, state INTEGER, deliveredAt INTEGER, "
-              "UNIQUE (player, name)"},
-    {"abyss", "season INTEGER, level INTEGER, damage INTEGER, snapshot TEXT, createdAt INTEGER, "
-              "PRIMARY KEY (player, season)"},
+    {"mails",
+     "id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, state INTEGER, deliveredAt INTEGER, "
+     "UNIQUE (player, name)"},
+    {"abyss",
+     "season INTEGER, level INTEGER, damage INTEGER, snapshot TEXT, createdAt INTEGER, "
+     "PRIMARY KEY (player, season)"},
     {"scores", "board TEXT, value INTEGER, PRIMARY KEY (player, board)"},
 };
 
@@ -80,8 +82,8 @@ GameService::GameService(const Path& databaseFile, Credentials credentials, Serv
   db.Transaction([&] {
     db.Run(fmt::format("CREATE TABLE IF NOT EXISTS {}", kPlayers));
     for (const auto& [name, columns] : kPlayerTables) {
-      db.Run(fmt::format("CREATE TABLE IF NOT EXISTS {} (player INTEGER REFERENCES players ON DELETE CASCADE, {})", name,
-                         columns));
+      db.Run(fmt::format("CREATE TABLE IF NOT EXISTS {} (player INTEGER REFERENCES players ON DELETE CASCADE, {})",
+                         name, columns));
     }
   });
 }
@@ -138,14 +140,10 @@ Json GameService::Login(const Parameters& parameters) {
   }
   const Call call = {db, rules, random, parameters, player[0].Integer(0), now};
   db.Run("DELETE FROM requests WHERE player = ?", {call.player});
-  return {{"playerID", call.player},
-          {"serverPublicKey", handshake.serverPublicKey},
-          {"regTime", player[0].Integer(1)},
-          {"summonResult", PendingSummons(call)},
-          {"Crystal", CrystalBlock(call)},
-          {"Refresh", RefreshBlock(call)},
-          {"Mail", Json::object()},
-          {"Rank", Json::object()}};
+  return {{"playerID", call.player},         {"serverPublicKey", handshake.serverPublicKey},
+          {"regTime", player[0].Integer(1)}, {"summonResult", PendingSummons(call)},
+          {"Crystal", CrystalBlock(call)},   {"Refresh", RefreshBlock(call)},
+          {"Mail", Json::object()},          {"Rank", Json::object()}};
 }
 
 Json GameService::CommonPost(const Request& request, Exchange& exchange) {

@@ -26,7 +26,8 @@ Response ReportService::Handle(const Request& request) {
 List<ReceivedReport> ReportService::Reports() {
   List<ReceivedReport> reports;
   for (const SqlRow& row : db.Run("SELECT id, receivedAt, payload FROM reports ORDER BY id")) {
-    if (auto report = varnit::OpenReport(row.Text(2), privateKey)) reports.Add({row.Integer(0), row.Integer(1), *report});
+    if (auto report = varnit::OpenReport(row.Text(2), privateKey))
+      reports.Add({row.Integer(0), row.Integer(1), *report});
   }
   return reports;
 }

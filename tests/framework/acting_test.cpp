@@ -18,8 +18,9 @@ struct Acting : testing::Test, Stage {
   }
 
   void Start(std::string_view act, std::string_view options = "", std::string_view more = "") {
-    node = Add(fmt::format(R"(<node name="npc"><NPCActConfig {}/><NpcActPlayer config="." playerConfig="{}"/>{}</node>)",
-                           act, options, more));
+    node =
+        Add(fmt::format(R"(<node name="npc"><NPCActConfig {}/><NpcActPlayer config="." playerConfig="{}"/>{}</node>)",
+                        act, options, more));
     player = node->Get<NpcActPlayer>();
     player->EndInvoke = [this] { ++ended; };
     player->Action();
@@ -83,7 +84,8 @@ TEST_F(Acting, ASwingGoesToBothSides) {
 TEST_F(Acting, CurvesKeepTheirPivotInPlace) {
   for (const char* type : {"DoJump", "DoRotate", "RotWithScaleByPivot"}) {
     Start(fmt::format(R"(Type="{}" useCustomizedPivot="true" pivotY="0" Curve="0:0 1:0.125" ScaleRange="2"
-                         single="true" duration="0.5" Loop="false")", type),
+                         single="true" duration="0.5" Loop="false")",
+                      type),
           "InvokeOnEnd", R"(<SpriteRenderer sprite="square"/>)");
     Wait(1);
     EXPECT_LT(glm::distance(node->TransformPoint({0, -1, 0}), Vec3(0, -1, 0)), 1e-3) << type;

@@ -36,9 +36,8 @@ struct Bundles : testing::Test {
 
   ResMgr& StartGame() {
     engine.reset();
-    engine.emplace(EngineOptions{.dataFolder = data,
-                                 .shippedFolder = shipped,
-                                 .resources = Archive::FromBytes(Archive::Serialize(resources))});
+    engine.emplace(EngineOptions{
+        .dataFolder = data, .shippedFolder = shipped, .resources = Archive::FromBytes(Archive::Serialize(resources))});
     RegisterFrameworkComponents(Scene::Get().componentTypes);
     ResMgr::Instance()->OnInit();
     for (int frame = 0; frame < 10; ++frame) engine->Step();

@@ -31,13 +31,14 @@ TEST_F(PackEventsTest, ATranslationChangesTheWordsAndNeverACommand) {
   const CsvSheet table = CsvParser::Parse(packer.resources.at(ResourceKey(ResourceKind::Text, kTextTableResource)),
                                           kTextTableSeparator, kTextTableEncloser);
   EXPECT_THAT(table.columns[1 + Number(LocalizationType::jpn)].values.Items(),
-              ElementsAre("ja-JP", "@name=アン", "@btn1=払う@next#money#3", "@btn2=Go@go#-1", "@delay=1", "Hello.", "Take @Item."));
+              ElementsAre("ja-JP", "@name=アン", "@btn1=払う@next#money#3", "@btn2=Go@go#-1", "@delay=1", "Hello.",
+                          "Take @Item."));
 }
 
 TEST_F(PackEventsTest, NamesTheLineOfEachBadCommand) {
-  const List<std::string> badRows = {"@dance",       "@go#77",        "@btn1=Go@away", "@delay=soon",   "@chara=nobody",
-                                     "@getItem",     "@savePoint=50", "@blackFull=2",  "@charaEffect=wink",
-                                     "@endPlayCutScene=battle#9_9"};
+  const List<std::string> badRows = {
+      "@dance",   "@go#77",        "@btn1=Go@away", "@delay=soon",       "@chara=nobody",
+      "@getItem", "@savePoint=50", "@blackFull=2",  "@charaEffect=wink", "@endPlayCutScene=battle#9_9"};
   std::string script = "0\n";
   for (int i = 0; i < badRows.Count(); ++i) script += fmt::format("{} {}\n", i + 1, badRows[i]);
   WriteFile(folder.path / "events/4_a.event", script + "20 Fine.\n  @name=Untranslated");

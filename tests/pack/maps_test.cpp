@@ -33,7 +33,8 @@ class PackedMap {
 TEST(PackMapsTest, TurnsTheGridIntoAMapTextFromTheLowestRowUp) {
   const PackedMap packed("1| T c\n0|S l\nl = grass - tower 4_2_1 trigger:open act:0-1\non open T = grass");
   EXPECT_THAT(packed.packer.mistakes.Items(), ElementsAre());
-  const auto asset = MapDataObj::FromJson(packed.packer.resources.at(ResourceKey(ResourceKind::Text, "Map/MapData/MapStage/1_test")));
+  const auto asset =
+      MapDataObj::FromJson(packed.packer.resources.at(ResourceKey(ResourceKind::Text, "Map/MapData/MapStage/1_test")));
   EXPECT_EQ(MapText::FromStored(asset.info).ToPlain(),
             "0_0_1_0_2#1_0_1_0_7_4_2_1#0_1_1_1_1#1_1_1_2_3\n|open=0_1_1_0_0\n\n1_0_0-1#\n\n1_0=open");
 }

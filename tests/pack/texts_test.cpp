@@ -17,14 +17,17 @@ using testing::UnorderedElementsAre;
 
 class PackTextsTest : public testing::Test {
  protected:
-  std::string Packed(const char* resource) const { return packer.resources.at(ResourceKey(ResourceKind::Text, resource)); }
+  std::string Packed(const char* resource) const {
+    return packer.resources.at(ResourceKey(ResourceKind::Text, resource));
+  }
 
   const TemporaryFolder folder;
   Packer packer{folder.path, folder.path / "cache"};
 };
 
 TEST_F(PackTextsTest, FillsFromEnglishWhatALanguageLacksOrGetsWrong) {
-  WriteFile(folder.path / "locale/en-US/a.txt", "# Note\nhi = Hi {0}, <b>{1}</b>\nbye = a = b\\nc^\nhp = {0} HP\nbye = 2");
+  WriteFile(folder.path / "locale/en-US/a.txt",
+            "# Note\nhi = Hi {0}, <b>{1}</b>\nbye = a = b\\nc^\nhp = {0} HP\nbye = 2");
   WriteFile(folder.path / "locale/ja-JP/a.txt", "hi = <b>{1}</b>と{0}\nhp = HP\nother = 他\nnonsense");
   WriteFile(folder.path / "locale/xx/a.txt", "hi = ?");
 
@@ -51,11 +54,10 @@ TEST_F(PackGameDataTest, JoinsFilesAppliesDefaultsAndNamesTheLineOfEachMistake) 
   WriteFile(folder.path / "data/Maps.json", "[]");
 
   PackGameData(packer);
-  EXPECT_THAT(packer.mistakes.Items(),
-              UnorderedElementsAre(HasSubstr("no sheet Maps"), HasSubstr("NPC.json:3"),
-                                   AllOf(HasSubstr("b.json:2"), HasSubstr("another row")),
-                                   AllOf(HasSubstr("b.json:3"), HasSubstr("box not found")),
-                                   HasSubstr("RuneTree has no row 9")));
+  EXPECT_THAT(packer.mistakes.Items(), UnorderedElementsAre(HasSubstr("no sheet Maps"), HasSubstr("NPC.json:3"),
+                                                            AllOf(HasSubstr("b.json:2"), HasSubstr("another row")),
+                                                            AllOf(HasSubstr("b.json:3"), HasSubstr("box not found")),
+                                                            HasSubstr("RuneTree has no row 9")));
   const Json data = ParseJson(Packed("YorvuPokerData"))["data"];
   EXPECT_EQ(data.size(), 27);
   EXPECT_EQ(JsonText(data["Map"][0]["box"]) + JsonText(data["Map"][1]["box"]), R"(["x"][])");

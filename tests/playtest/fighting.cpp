@@ -25,7 +25,8 @@ constexpr const char* kDefeatButton = "Summary/ctn_hint/btn";
 bool CanSelect() {
   const GameMain& game = Game();
   return game.hand->canClickOnCard && !game.hand->drawingCard && !game.performance->inDmgPerformProgress &&
-         Time::Get().timeScale > 0 && !game.cardViews->cardItemList.Any([](const auto& view) { return view->IsMoving(); });
+         Time::Get().timeScale > 0 &&
+         !game.cardViews->cardItemList.Any([](const auto& view) { return view->IsMoving(); });
 }
 
 void SelectAndPress(Driver& driver, const List<int>& cardIds, std::string_view button) {
@@ -38,8 +39,11 @@ void SelectAndPress(Driver& driver, const List<int>& cardIds, std::string_view b
 }  // namespace
 
 bool WaitForTurn(Driver& driver) {
-  const auto isOver = [&] { return driver.TryFind("btn_enemyDrop") || driver.TryFind(kDeclineRevival) || Game().summary->root_summary; };
-  driver.WaitUntil("the player's turn", [&] { return CanSelect() || isOver(); }, kLongestTurn);
+  const auto isOver = [&] {
+    return driver.TryFind("btn_enemyDrop") || driver.TryFind(kDeclineRevival) || Game().summary->root_summary;
+  };
+  driver.WaitUntil(
+      "the player's turn", [&] { return CanSelect() || isOver(); }, kLongestTurn);
   return CanSelect();
 }
 
@@ -87,7 +91,8 @@ void AcceptDefeat(Driver& driver) {
 }
 
 void LeaveSummary(Driver& driver) {
-  driver.WaitUntil("the summary's button", [&] { return driver.CanTap(kDefeatButton) || driver.CanTap("Summary/btn"); });
+  driver.WaitUntil("the summary's button",
+                   [&] { return driver.CanTap(kDefeatButton) || driver.CanTap("Summary/btn"); });
   driver.Tap(driver.CanTap(kDefeatButton) ? kDefeatButton : "Summary/btn");
   driver.WaitUntil("the summary to close", [] { return !Game().summary->root_summary && !Game().roots->stage_fight; });
   driver.Wait(1.5f);

@@ -59,7 +59,8 @@ void OpenScript(int eventId, const List<std::string>& rows) {
 List<Ref<Button>> OfferedButtons() {
   const EventChoices& choices = *Game().eventChoices;
   const List<Ref<Button>> all = {choices.event_btn_left, choices.event_btn_right, choices.event_btn_mid};
-  return all.Where([](const Ref<Button>& button) { return button->node->IsActiveInHierarchy() && button->interactable; });
+  return all.Where(
+      [](const Ref<Button>& button) { return button->node->IsActiveInHierarchy() && button->interactable; });
 }
 
 bool AwaitsTap() {

@@ -80,7 +80,8 @@ void PackCuts(Packer& packer, const CutCommandTable& commands) {
   std::string list;
   for (const Path& file : packer.Files("cuts", kCutSuffix)) {
     const Path relative = file.lexically_relative(packer.sources / "cuts");
-    if (CutSceneMgr::ScriptFileName(Path(relative).replace_extension().string()) != Replace(relative.string(), "/", "_")) {
+    if (CutSceneMgr::ScriptFileName(Path(relative).replace_extension().string()) !=
+        Replace(relative.string(), "/", "_")) {
       packer.Mistake({file}, "a script belongs in cuts/ itself, or in a folder there with \"Chapter\" in its name");
     }
     const std::string script = ReadFile(file);

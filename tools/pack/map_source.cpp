@@ -196,7 +196,8 @@ class MapReader {
   void AddReplacement(const Replacement& replacement, const List<HexPoint>& points) {
     const auto& [key, target, cell] = replacement;
     if (cell.type == MapEventType::地块) Fail("a key cannot place an island");
-    if (!cell.trigger.empty() || !cell.acts.Empty() || cell.link) Fail("triggers, acts and links belong to the base cell");
+    if (!cell.trigger.empty() || !cell.acts.Empty() || cell.link)
+      Fail("triggers, acts and links belong to the base cell");
     const bool byCharacter = DecodeUtf8(target).size() == 1;
     const List<HexPoint> targets =
         points.Where([&](HexPoint point) { return byCharacter ? grid[point] == target : point == ParsePoint(target); });
@@ -220,7 +221,8 @@ class MapReader {
   }
 
   static int IndexOfName(const List<std::string>& numberedNames, const std::string& name) {
-    const int index = numberedNames.FindIndex([&](const auto& each) { return each.substr(each.find('_') + 1) == name; });
+    const int index =
+        numberedNames.FindIndex([&](const auto& each) { return each.substr(each.find('_') + 1) == name; });
     if (index < 0) Fail("there is no map art named {}", name);
     return index;
   }

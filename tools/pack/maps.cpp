@@ -28,11 +28,13 @@ bool IsKnownFolder(const std::string& folder) {
 void CheckChapterFolders(Packer& packer, const List<MapSource>& maps) {
   List<MapSource> unfound = maps.Where([](const MapSource& map) { return map.folder.starts_with("Chapter/"); });
   const auto find = [&](int chapter, int stage) {
-    return unfound.RemoveAll([&](const auto& map) { return map.folder == fmt::format("Chapter/{}_{}", chapter, stage); });
+    return unfound.RemoveAll(
+        [&](const auto& map) { return map.folder == fmt::format("Chapter/{}_{}", chapter, stage); });
   };
   int chapter = 1, stage = 1;
   while (find(chapter, stage) > 0 || find(++chapter, stage) > 0) ++stage;
-  for (const MapSource& map : unfound) packer.Mistake(map.place, "stage numbers must run on across chapters without a gap");
+  for (const MapSource& map : unfound)
+    packer.Mistake(map.place, "stage numbers must run on across chapters without a gap");
 }
 
 class ReferenceCheck {
@@ -61,28 +63,22 @@ class ReferenceCheck {
       case MapEventType::战斗:
         if (info != "100_5_1") RequireRow("StageConfig", info);
         break;
-      case MapEventType::传送:
-        CheckTeleport(map, info);
-        break;
-      case MapEventType::商店:
-        RequireRow("ShopConfig", info);
-        break;
+      case MapEventType::传送: CheckTeleport(map, info); break;
+      case MapEventType::商店: RequireRow("ShopConfig", info); break;
       case MapEventType::灯塔:
         if (!std::regex_match(info, std::regex(R"((\d+_\d+_\d+)?)"))) Fail("a tower's text is light_trigger_start");
         break;
       case MapEventType::温泉:
         if (!TryParseInt(info)) Fail("a spring's text is the amount that it heals");
         break;
-      case MapEventType::NPC:
-        CheckNpc(info);
-        break;
-      default:
-        break;
+      case MapEventType::NPC: CheckNpc(info); break;
+      default: break;
     }
   }
 
   void CheckTeleport(const MapSource& map, const std::string& info) {
-    const bool inAbyss = map.folder.starts_with("Abyss") || (map.folder == "MapStage" && map.id == MapConfig::AbyssMapId);
+    const bool inAbyss =
+        map.folder.starts_with("Abyss") || (map.folder == "MapStage" && map.id == MapConfig::AbyssMapId);
     if (inAbyss) return;
     if (info.starts_with('C')) return RequireChapterMap(info);
     if (info.starts_with("stage$")) return RequireMap("MapStage", ParseInt(Replace(info, "stage$", "")));

@@ -1,9 +1,8 @@
 #include "game/battle/anchor_button.h"
 
-
+#include "engine/scene/node.h"
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/keyframes.h"
-#include "engine/scene/node.h"
 
 namespace quennet {
 
@@ -28,7 +27,9 @@ Tween DoAnchorBtnShowAni(Ref<Node> rect, bool show, bool force, Action onEnd) {
   const Vec2 scale(rect->localScale.x);
   const Vec2 outwards(AnchorSide(*rect), 0);
   KeyedScale(rect, scale, {{3, scale * Vec2(1.09f, 0.96f)}, {2, scale}}, kEaseInOut);
-  return KeyedAnchor(rect, hidden, {{3, shown - 0.15f * outwards, EaseType::Linear}, {2, shown + 0.2f * outwards}, {2, shown}}, kEaseOut, std::move(onEnd));
+  return KeyedAnchor(rect, hidden,
+                     {{3, shown - 0.15f * outwards, EaseType::Linear}, {2, shown + 0.2f * outwards}, {2, shown}},
+                     kEaseOut, std::move(onEnd));
 }
 
 void SetAnchorBtnShow(Ref<Node> rect, bool show) { rect->anchoredPosition = RestingPlace(*rect, show); }
@@ -37,7 +38,8 @@ void DoAnchorButtonClickAni(Ref<Node> button, Action onEnd) {
   const float s = button->localScale.x;
   const Vec2 rest = button->LocalPosition();
   KeyedScale(button, {s, s}, {{2, {s, 1.5f * s}}, {3, {s, 0.89f * s}}, {2, {s, s}}}, kEaseInOut);
-  KeyedMove(button, rest, {{2, rest + Vec2(0, 0.46f)}, {3, rest - Vec2(0, 0.08f)}, {2, rest}}, kEaseOut, std::move(onEnd));
+  KeyedMove(button, rest, {{2, rest + Vec2(0, 0.46f)}, {3, rest - Vec2(0, 0.08f)}, {2, rest}}, kEaseOut,
+            std::move(onEnd));
 }
 
 }  // namespace quennet

@@ -2,11 +2,13 @@
 
 #include <utility>
 
-#include "framework/tween/do_tween_config.h"
 #include "base/format.h"
+#include "base/log.h"
 #include "engine/scene/scene.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
+#include "engine/ui/image.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/battle/card_views.h"
 #include "game/battle/effects.h"
 #include "game/battle/game_pause.h"
@@ -17,8 +19,6 @@
 #include "game/core/sound.h"
 #include "game/core/tuning.h"
 #include "game/core/ui_helpers.h"
-#include "base/log.h"
-#include "engine/ui/image.h"
 
 namespace quennet {
 
@@ -33,7 +33,9 @@ const Vec3 kBreakPoint{0, 1, 0};
 
 std::string DigSound(std::string_view name) { return Format("event:/gift/gift04/{0}", name); }
 
-void AfterRealTime(Ref<Node> host, float seconds, Action action) { SwitchRealTimeUpdate(DoDelay(host, seconds, std::move(action))); }
+void AfterRealTime(Ref<Node> host, float seconds, Action action) {
+  SwitchRealTimeUpdate(DoDelay(host, seconds, std::move(action)));
+}
 
 }  // namespace
 
@@ -72,16 +74,17 @@ void CardBreak::CardBreakVfx(int cardId, OnBreak callback) {
 void CardBreak::BreakNext() {
   const Ref<Node> picture = ShowPicture(playedCardDeck)->node;
   SwitchRealTimeUpdate(DoScale(DoDelay(picture, kTime), {1, 1}, {0, 0}));
-  SwitchRealTimeUpdate(DoMove(picture, picture->LocalPosition(), kBreakPoint, 0.5f, EaseType::Decelerate, [this, picture] {
-    picture->SetActive(false);
-    game.performLayer->Shatter(kBreakPoint);
-    FinishCard(preDeleteCard[0]);
-    if (!preDeleteCard.Empty()) return AfterRealTime(game.node, 0.25f, [this] { BreakNext(); });
-    game.performLayer->Leave([this, refill = std::exchange(refillOwed, false)] {
-      game.pause->Resume();
-      if (refill) RefillAfterDig();
-    });
-  }));
+  SwitchRealTimeUpdate(
+      DoMove(picture, picture->LocalPosition(), kBreakPoint, 0.5f, EaseType::Decelerate, [this, picture] {
+        picture->SetActive(false);
+        game.performLayer->Shatter(kBreakPoint);
+        FinishCard(preDeleteCard[0]);
+        if (!preDeleteCard.Empty()) return AfterRealTime(game.node, 0.25f, [this] { BreakNext(); });
+        game.performLayer->Leave([this, refill = std::exchange(refillOwed, false)] {
+          game.pause->Resume();
+          if (refill) RefillAfterDig();
+        });
+      }));
 }
 
 void CardBreak::CardBreakVfx2(int cardId, OnBreak callback) {
@@ -113,12 +116,13 @@ void CardBreak::DigNext() {
   game.hand->RaiseTopCard(0.25f * seconds);
 
   const Vec3 showPoint = layer->Find("showPos")->LocalPosition();
-  const Tween path = DoMove(picture, picture->LocalPosition(), showPoint, 0.25f * seconds, EaseType::Decelerate, [=, this] {
-    Show(layer, "vfx_breakCenter/vfx_de")->Get<Skeleton>()->Play("Play");
-    PlaySfx(DigSound("card"));
-    SwitchRealTimeUpdate(DoScale(picture, {1, 1}, {1.3f, 0}, 0.1f * seconds));
-    OnCardDug(preDeleteCard[0]);
-  });
+  const Tween path =
+      DoMove(picture, picture->LocalPosition(), showPoint, 0.25f * seconds, EaseType::Decelerate, [=, this] {
+        Show(layer, "vfx_breakCenter/vfx_de")->Get<Skeleton>()->Play("Play");
+        PlaySfx(DigSound("card"));
+        SwitchRealTimeUpdate(DoScale(picture, {1, 1}, {1.3f, 0}, 0.1f * seconds));
+        OnCardDug(preDeleteCard[0]);
+      });
   SwitchRealTimeUpdate(DoMove(DoDelay(path, 0.5f * seconds), showPoint, kBreakPoint, 0.25f * seconds));
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "framework/tween/do_tween_config.h"
 #include "base/format.h"
 #include "base/numbers.h"
 #include "engine/render/camera.h"
@@ -12,6 +11,7 @@
 #include "engine/skeleton/skeleton.h"
 #include "framework/math/ucurve.h"
 #include "framework/pool_mgr.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/battle/card_looks.h"
 #include "game/battle/card_views.h"
 #include "game/battle/enemy_view.h"
@@ -65,7 +65,9 @@ float PreDelay(PairsType pair, CardWeaponType weapon, int index, int count) {
 }
 
 /// The offset of one of `count` things in a centred row.
-float PlaceInRow(int index, int count, float spacing) { return (static_cast<float>(index) - static_cast<float>(count - 1) / 2) * spacing; }
+float PlaceInRow(int index, int count, float spacing) {
+  return (static_cast<float>(index) - static_cast<float>(count - 1) / 2) * spacing;
+}
 
 }  // namespace
 
@@ -94,7 +96,8 @@ struct CardFlight::Flight {
 };
 
 void CardFlight::Flight::Follow(float progress) {
-  const Vec3 point = curve.PlacedPoint(remap, Clamp01(path.timeCurve.Evaluate(progress)) * Timing().pathRatio.at(strength));
+  const Vec3 point =
+      curve.PlacedPoint(remap, Clamp01(path.timeCurve.Evaluate(progress)) * Timing().pathRatio.at(strength));
   const bool pointed = strength > 0 && (weapon == CardWeaponType::尖尖 || weapon == CardWeaponType::圆圆);
   const Vec3 step = point - card->Position();
   const Vec3 heading = Normalized(step - lookDirection * glm::dot(step, lookDirection));
@@ -154,12 +157,15 @@ void CardFlight::Aim(Flight& flight, bool inner, float cubeOffset) {
   flight.lookDirection = Normalized(camera->Forward());
   flight.target = game.enemy->Chest();
   if (flight.weapon == CardWeaponType::方方 && flight.strength > 0) flight.target += Vec3(cubeOffset, kCubeHeight, 0);
-  flight.remap = flight.curve.CalculateRemapTransform(flight.card->Position(), flight.target, flight.lookDirection, camera->Position(), inner ? kInnerPathScale : 1, flight.horReverse);
+  flight.remap =
+      flight.curve.CalculateRemapTransform(flight.card->Position(), flight.target, flight.lookDirection,
+                                           camera->Position(), inner ? kInnerPathScale : 1, flight.horReverse);
 }
 
 void CardFlight::WindUp(const std::shared_ptr<Flight>& flight) {
   DoScale(flight->card, Vec2(0.01f), sceneCardTemplate->localScale, kAppearSeconds);
-  DoDelay(game.node, kAppearSeconds + flight->preDelay, [flight] { flight->spine->Play(flight->strength > 1 ? "Fly-Ready-2" : "Fly-Ready-1"); });
+  DoDelay(game.node, kAppearSeconds + flight->preDelay,
+          [flight] { flight->spine->Play(flight->strength > 1 ? "Fly-Ready-2" : "Fly-Ready-1"); });
   DoDelay(game.node, flight->Prep(), [this, flight] { Fly(flight); });
 }
 
@@ -167,21 +173,23 @@ void CardFlight::Fly(const std::shared_ptr<Flight>& flight) {
   const CardFlySounds sounds = GetCardFlySfxEvents(flight->weapon, flight->element, flight->strength);
   flight->spine->Play(Format("Fly-{0}", flight->strength), true);
   PlaySfx(sounds.fly);
-  DoUpdate(flight->card, [flight](const DoTweenClip& clip) { flight->Follow(clip.Progress()); }, flight->path.duration, [this, flight, sounds] {
-    PlaySfx(sounds.hit);
-    PlaySfx(sounds.elementHit);
-    flight->spine->Play(Format("Fly-Hit-{0}", flight->strength));
-    if (flight->strength == 0) {
-      // A weak stone glances off, to the side that it came from.
-      if (flight->horReverse) flight->card->localScale.x *= -1;
-      flight->card->localRotation *= Euler({0, 0, 20});
-    }
-    if (flight->weapon == CardWeaponType::方方) {
-      const Vec3 below(flight->target.x, game.enemy->Chest().y, flight->target.z);
-      DoMoveWorld(flight->card, flight->card->Position(), below, flight->Down(), EaseType::Anticipate);
-    }
-    DoDelay(game.node, flight->Down(), [this, flight] { Hit(flight); });
-  });
+  DoUpdate(
+      flight->card, [flight](const DoTweenClip& clip) { flight->Follow(clip.Progress()); }, flight->path.duration,
+      [this, flight, sounds] {
+        PlaySfx(sounds.hit);
+        PlaySfx(sounds.elementHit);
+        flight->spine->Play(Format("Fly-Hit-{0}", flight->strength));
+        if (flight->strength == 0) {
+          // A weak stone glances off, to the side that it came from.
+          if (flight->horReverse) flight->card->localScale.x *= -1;
+          flight->card->localRotation *= Euler({0, 0, 20});
+        }
+        if (flight->weapon == CardWeaponType::方方) {
+          const Vec3 below(flight->target.x, game.enemy->Chest().y, flight->target.z);
+          DoMoveWorld(flight->card, flight->card->Position(), below, flight->Down(), EaseType::Anticipate);
+        }
+        DoDelay(game.node, flight->Down(), [this, flight] { Hit(flight); });
+      });
 }
 
 void CardFlight::Hit(const std::shared_ptr<Flight>& flight) {

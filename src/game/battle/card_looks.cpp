@@ -8,8 +8,8 @@
 #include "engine/effects/particles.h"
 #include "engine/services/resources.h"
 #include "engine/skeleton/skeleton.h"
-#include "game/data/card_data.h"
 #include "framework/math/ucurve.h"
+#include "game/data/card_data.h"
 
 namespace quennet {
 namespace {
@@ -18,7 +18,8 @@ constexpr int kLevels = 3;
 
 constexpr Color Rgb(int rgb) {
   constexpr float kFull = 255;
-  return {static_cast<float>(rgb >> 16) / kFull, static_cast<float>(rgb >> 8 & 0xff) / kFull, static_cast<float>(rgb & 0xff) / kFull};
+  return {static_cast<float>(rgb >> 16) / kFull, static_cast<float>(rgb >> 8 & 0xff) / kFull,
+          static_cast<float>(rgb & 0xff) / kFull};
 }
 
 struct ElementLook {

@@ -6,6 +6,7 @@
 #include "engine/scene/scene.h"
 #include "engine/services/resources.h"
 #include "engine/skeleton/skeleton.h"
+#include "engine/text/text.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
@@ -14,7 +15,6 @@
 #include "game/runes/card_rune.h"
 #include "game/runes/rune.h"
 #include "game/shops/weapon_shop.h"
-#include "engine/text/text.h"
 
 namespace quennet {
 namespace {
@@ -51,7 +51,8 @@ CardItemUI* CardViews::GetHandCardItemWithId(int id) {
     if (view->id == id) return view.get();
   }
   if (id != CardItemUI::kNoCard) return nullptr;
-  cardItemList.Add(std::make_unique<CardItemUI>(game, Instantiate(Resources::Get().LoadTemplate("Battle/Card"), cardItemRoot)));
+  cardItemList.Add(
+      std::make_unique<CardItemUI>(game, Instantiate(Resources::Get().LoadTemplate("Battle/Card"), cardItemRoot)));
   cardItemList.Last()->ResetToDrawDeck();
   return cardItemList.Last().get();
 }
@@ -83,11 +84,17 @@ List<Vec2> CardViews::CardPosList(Vec2 centre, int count) const {
   return points;
 }
 
-List<Vec2> CardViews::CardInhandPosList() const { return CardPosList(cardItemRootPos->LocalPosition(), game.run->card_inHand.Count()); }
+List<Vec2> CardViews::CardInhandPosList() const {
+  return CardPosList(cardItemRootPos->LocalPosition(), game.run->card_inHand.Count());
+}
 
-List<Vec2> CardViews::CardPlayedPosList() const { return CardPosList(cardItemRootPos_played->LocalPosition(), game.run->card_played.Count()); }
+List<Vec2> CardViews::CardPlayedPosList() const {
+  return CardPosList(cardItemRootPos_played->LocalPosition(), game.run->card_played.Count());
+}
 
-List<Vec2> CardViews::CardHoldPosList() const { return CardPosList(cardItemRootPos_hold->LocalPosition(), game.run->card_inHand.Count()); }
+List<Vec2> CardViews::CardHoldPosList() const {
+  return CardPosList(cardItemRootPos_hold->LocalPosition(), game.run->card_inHand.Count());
+}
 
 void CardViews::RefreshHandCardsPos() {
   List<int>& held = game.run->card_inHand;
@@ -106,7 +113,8 @@ void CardViews::RefreshPlayedCardsPos() {
 }
 
 void CardViews::SortHandCardItem() {
-  for (int i = 0; i < game.run->card_inHand.Count(); ++i) ViewOf(game.run->card_inHand[i]).transform->SetSiblingIndex(i);
+  for (int i = 0; i < game.run->card_inHand.Count(); ++i)
+    ViewOf(game.run->card_inHand[i]).transform->SetSiblingIndex(i);
 }
 
 void CardViews::SortPlayedCardDependPosIndex() {

@@ -1,6 +1,5 @@
 #include "game/battle/card_widgets.h"
 
-
 #include "base/log.h"
 #include "engine/ui/image.h"
 #include "game/core/game_main.h"

@@ -24,7 +24,7 @@ class DamagePerformance : public Topic {
   /// Changes the combo without showing it.
   void Dp_CulCombo(const CulReturn& cul);
   /// Asks for one more card pass on behalf of that card, once in a play.
-  void AddCardRecul(int cardId) ;
+  void AddCardRecul(int cardId);
   /// These runes trigger again before the normal order goes on. Ignored while such a list is pending.
   void SetReTriggerRune(const List<std::shared_ptr<Rune>>& runes);
   void ResetReCul();

@@ -1,11 +1,10 @@
 #include "game/battle/effects.h"
 
-
-#include "framework/tween/do_tween_config.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/services/random.h"
 #include "engine/skeleton/skeleton.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/battle/card_views.h"
 #include "game/battle/fight_drops.h"
 #include "game/battle/floating_texts.h"

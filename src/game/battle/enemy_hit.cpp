@@ -4,12 +4,12 @@
 #include <cmath>
 #include <utility>
 
-#include "framework/tween/do_tween_config.h"
 #include "base/format.h"
 #include "base/numbers.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/ui/controls.h"
 #include "framework/cutscene/cut_scene_mgr.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/battle/card_flight.h"
 #include "game/battle/card_views.h"
 #include "game/battle/damage_performance.h"
@@ -102,7 +102,8 @@ void EnemyHit::Strike() {
 
   if (play.isHitFly) run.enemyHp = 0;
   if (run.enemyHp > 0) {
-    DoDelay(game.node, landing, [this] { game.enemy->EnemyHpBarShakeAndFlash(dp_dmgScrollBefore, game.run->enemyHp, kTime, kEaseOut); });
+    DoDelay(game.node, landing,
+            [this] { game.enemy->EnemyHpBarShakeAndFlash(dp_dmgScrollBefore, game.run->enemyHp, kTime, kEaseOut); });
   } else {
     if (run.nowFightStageId == kFirstFightStage) play.isHitFly = true;
     DoDelay(game.node, landing - 0.2f, [this] {
@@ -140,7 +141,8 @@ void EnemyHit::RecordAchievements() {
   if (best > StoredRecord(achieve.GetAchieveData(kBestScore))) achieve.SetAchieveData(kBestScore, ToText(best));
 
   const auto raise = [&achieve](AchieveType record, double value) {
-    if (std::isfinite(value) && value > TryParseDouble(achieve.GetAchieveData(record)).value_or(0)) achieve.SetAchieveData(record, ToText(value));
+    if (std::isfinite(value) && value > TryParseDouble(achieve.GetAchieveData(record)).value_or(0))
+      achieve.SetAchieveData(record, ToText(value));
   };
   raise(AchieveType::一次出牌中伤害达到的X, game.performance->dp_dmgStack);
   raise(AchieveType::一次出牌中连击达到的X, game.performance->dp_comboStack);
@@ -195,7 +197,9 @@ void EnemyHit::FinalBlow() {
     DestroyAfter(game.effects->MakeABVfx(EffectPoint(), "vfx_powerEffect"), 2 * kGatherSeconds);
   });
 
-  const auto hpAfter = [this](int hits) { return dp_dmgScrollBefore - (dp_dmgScrollBefore - game.run->enemyHp) * 0.1 * hits; };
+  const auto hpAfter = [this](int hits) {
+    return dp_dmgScrollBefore - (dp_dmgScrollBefore - game.run->enemyHp) * 0.1 * hits;
+  };
   for (int hit = 0; hit < kFinalBlowHits; ++hit) {
     DoDelay(game.node, start + 0.5f * static_cast<float>(hit), [this, from = hpAfter(hit), to = hpAfter(hit + 1)] {
       game.enemy->EnemyHpBarShakeAndFlash(from, to, kTime, kEaseOut);
@@ -217,7 +221,8 @@ void EnemyHit::EndFinalBlow(double shownHp) {
   game.enemy->EnemyHpBarShakeAndFlash(shownHp, hp, 0.5f, kEaseInOut);
   game.camera->SetStageCamShake(1.67f);
   game.pause->SlowMotion(1);
-  SwitchRealTimeUpdate(DoDelay(game.node, 0.3f, [this] { DestroyAfter(game.effects->MakeABVfx(EffectPoint(), "vfx_ultimateFinalStrike"), 2); }));
+  SwitchRealTimeUpdate(DoDelay(
+      game.node, 0.3f, [this] { DestroyAfter(game.effects->MakeABVfx(EffectPoint(), "vfx_ultimateFinalStrike"), 2); }));
 }
 
 void EnemyHit::AfterEnemyGetHit(bool withDrop) {
@@ -227,7 +232,8 @@ void EnemyHit::AfterEnemyGetHit(bool withDrop) {
     game.fightMoves->CameraReset();
     if (!game.map->IsSimulate()) {
       const FightStageData& stage = *game.run->NowStageData();
-      TaskMgr::Instance()->HandleConditionProgress(TaskMgr::ConditionType::Kill, TaskMgr::TargetItem::Enemy, Format("{0}:1", stage.enemyId));
+      TaskMgr::Instance()->HandleConditionProgress(TaskMgr::ConditionType::Kill, TaskMgr::TargetItem::Enemy,
+                                                   Format("{0}:1", stage.enemyId));
       game.rewards->AddPlayerExp(stage.exp);
     }
   }

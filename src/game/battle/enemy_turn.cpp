@@ -1,9 +1,8 @@
 #include "game/battle/enemy_turn.h"
 
-
-#include "framework/tween/do_tween_config.h"
 #include "engine/skeleton/skeleton.h"
 #include "framework/cutscene/cut_scene_mgr.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/battle/damage_performance.h"
 #include "game/battle/enemy_view.h"
 #include "game/battle/fight_drops.h"
@@ -23,8 +22,8 @@
 #include "game/runes/rune_bar.h"
 #include "game/runes/rune_dispatch.h"
 #include "game/shell/ad_mgr.h"
-#include "game/shell/shared_popups.h"
 #include "game/shell/ads_popwin.h"
+#include "game/shell/shared_popups.h"
 
 namespace quennet {
 
@@ -122,7 +121,9 @@ void EnemyTurn::OfferRevival() {
     game.heroHp->AddHp(game.run->CharaHpMax());
     game.hand->DrawCard();
   };
-  game.sharedPopups->RewardedAdPopWindow(Tr("ui_adWin_desc2"), Tr("ui_ad_cancel"), [this] { Defeat(); }, Tr("ui_adReward_rebirth"), [revive] { AdsPopwin::PopAdRebirthPanel(revive); }, 0, AdsPopwin::AdType::复活);
+  game.sharedPopups->RewardedAdPopWindow(
+      Tr("ui_adWin_desc2"), Tr("ui_ad_cancel"), [this] { Defeat(); }, Tr("ui_adReward_rebirth"),
+      [revive] { AdsPopwin::PopAdRebirthPanel(revive); }, 0, AdsPopwin::AdType::复活);
 }
 
 void EnemyTurn::Defeat() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "framework/tween/do_tween_config.h"
 #include "base/log.h"
 #include "base/numbers.h"
 #include "base/text.h"
@@ -10,7 +9,9 @@
 #include "engine/skeleton/skeleton.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/image.h"
 #include "framework/cutscene/cut_scene_mgr.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/battle/card_views.h"
 #include "game/battle/damage_performance.h"
 #include "game/battle/enemy_view.h"
@@ -44,7 +45,6 @@
 #include "game/runes/rune_bar.h"
 #include "game/runes/rune_dispatch.h"
 #include "game/runes/rune_views.h"
-#include "engine/ui/image.h"
 
 namespace quennet {
 
@@ -96,7 +96,8 @@ void Fight::StartFight(std::string stageId) {
 
   const Vec3 flyInStart = BattleDfts_stageCamPos + Vec3(0, -8, 2);
   game.camera->SetStageCamPos(flyInStart);
-  DoMoveStageCam(flyInStart, BattleDfts_stageCamPos, kFlyInSeconds, EaseType::DecelerateWeakly, [this] { OnCameraArrived(); });
+  DoMoveStageCam(flyInStart, BattleDfts_stageCamPos, kFlyInSeconds, EaseType::DecelerateWeakly,
+                 [this] { OnCameraArrived(); });
 }
 
 void Fight::ResetState(const FightStageData& stage) {
@@ -108,7 +109,10 @@ void Fight::ResetState(const FightStageData& stage) {
   const bool abyss = stage.id.starts_with("Abyss");
   run.enemyHp = run.enemyHpMax = abyss ? game.abyss->NextEnemyHp() : static_cast<double>(stage.hp);
   run.enemyDmg = stage.enemyAtk;
-  StatisticsCollector::RecordEnterMenu(VT_GlobalStage::combat, abyss ? AbyssStageCode(game.abyss->nowLv, game.abyss->nowPlatform, game.abyss->enemyKilled) : StageCode(stage.id));
+  StatisticsCollector::RecordEnterMenu(
+      VT_GlobalStage::combat, abyss
+                                  ? AbyssStageCode(game.abyss->nowLv, game.abyss->nowPlatform, game.abyss->enemyKilled)
+                                  : StageCode(stage.id));
   run.changeCardNum = run.ChangeCardNumMax();
 
   game.locks->handCardNum_lock = game.locks->preUseCardMax_lock = -1;
@@ -144,7 +148,8 @@ void Fight::BuildDrawPile(const FightStageData& stage) {
 void Fight::PickEnemyRune(const FightStageData& stage) {
   game.locks->enemyRuneList.Clear();
   if (stage.runeList.Empty()) return;
-  const int id = game.mapConfig->IsAbyssMap() ? game.abyss->NowBoss().skillId : stage.runeList[game.run->GetRandomValue(0, stage.runeList.Count())];
+  const int id = game.mapConfig->IsAbyssMap() ? game.abyss->NowBoss().skillId
+                                              : stage.runeList[game.run->GetRandomValue(0, stage.runeList.Count())];
   game.locks->enemyRuneList.Add(std::make_shared<EnemyRune>(id));
 }
 
@@ -168,7 +173,8 @@ void Fight::PrepareScreen() {
   game.runeBar->root_rune->anchoredPosition = root_rune_fromAP;
   game.runeBar->root_giftRune->anchoredPosition = root_giftRune_fromAP;
   game.roots->battleCtn->anchoredPosition = battleCtn_fromAP;
-  game.roots->btn_config->anchoredPosition = game.screenFit->_battleCtn_config_initialAP + kConfigButtonDrop + kConfigButtonAway;
+  game.roots->btn_config->anchoredPosition =
+      game.screenFit->_battleCtn_config_initialAP + kConfigButtonDrop + kConfigButtonAway;
 }
 
 void Fight::OnCameraArrived() {
@@ -191,15 +197,19 @@ void Fight::OnCameraArrived() {
 
 void Fight::OnShowFightUIThenDrawCards() {
   const bool firstFight = game.run->nowFightStageId == kFirstFightStage;
-  game.sound->Bgm_Play(firstFight ? "event:/cutscene/c00_op/bgm_firstFight" : "event:/bgm/battle/bgm_battle_normal", BgmType::Others);
+  game.sound->Bgm_Play(firstFight ? "event:/cutscene/c00_op/bgm_firstFight" : "event:/bgm/battle/bgm_battle_normal",
+                       BgmType::Others);
 
   const auto slide = [this](float overshot, float bounced) {
-    game.runeBar->root_rune->anchoredPosition = glm::mix(root_rune_fromAP, game.screenFit->root_rune_targetAP_battle, overshot);
-    game.runeBar->root_giftRune->anchoredPosition = glm::mix(root_giftRune_fromAP, game.screenFit->root_giftRune_targetAP, bounced);
+    game.runeBar->root_rune->anchoredPosition =
+        glm::mix(root_rune_fromAP, game.screenFit->root_rune_targetAP_battle, overshot);
+    game.runeBar->root_giftRune->anchoredPosition =
+        glm::mix(root_giftRune_fromAP, game.screenFit->root_giftRune_targetAP, bounced);
     game.roots->battleCtn->anchoredPosition = glm::mix(battleCtn_fromAP, battleCtn_targetAP, bounced);
   };
   const auto step = [slide](const DoTweenClip& clip) {
-    slide(Ease(EaseType::Overshoot, Clamp01((clip.Progress() - 0.15f) / 0.7f)), Ease(EaseType::Bounce, clip.Progress()));
+    slide(Ease(EaseType::Overshoot, Clamp01((clip.Progress() - 0.15f) / 0.7f)),
+          Ease(EaseType::Bounce, clip.Progress()));
   };
   SwitchRealTimeUpdate(DoUpdate(game.node, step, kSlideInSeconds, [this, slide] {
     slide(1, 1);
@@ -209,7 +219,8 @@ void Fight::OnShowFightUIThenDrawCards() {
 
 void Fight::OnScreenSlidIn() {
   const Vec2 away = game.roots->btn_config->anchoredPosition;
-  DoMoveAnchor(game.roots->btn_config, away, game.screenFit->_battleCtn_config_initialAP + kConfigButtonDrop, 0.35f, EaseType::Overshoot);
+  DoMoveAnchor(game.roots->btn_config, away, game.screenFit->_battleCtn_config_initialAP + kConfigButtonDrop, 0.35f,
+               EaseType::Overshoot);
   game.heroHp->RefreshPlayerHpBarPos();
   game.heroHp->FadeBar(0, 1, 0.42f);
   game.camera->SetStageCamShake(0.1f);

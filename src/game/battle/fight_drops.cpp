@@ -4,7 +4,6 @@
 #include <array>
 #include <utility>
 
-#include "framework/tween/do_tween_config.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/render/camera.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "framework/cutscene/cut_scene_mgr.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/battle/card_looks.h"
 #include "game/battle/card_views.h"
 #include "game/battle/enemy_view.h"
@@ -116,7 +116,8 @@ void FightDrops::MakeDrop(const std::string& entry) {
   const Ref<Node> drop = AddDrop(entry);
   drop->SetLocalPosition(from);
   DoMove(drop, from, from + Vec3(sideways, 0, depth), 0.75f, EaseType::Linear);
-  DoMove(DoMove(drop->Child(0), {0, 0, 0}, {0, 2, 0}, 0.5f, EaseType::Parabolic), {0, 0, 0}, {0, 0.5f, 0}, 0.15f, EaseType::Parabolic);
+  DoMove(DoMove(drop->Child(0), {0, 0, 0}, {0, 2, 0}, 0.5f, EaseType::Parabolic), {0, 0, 0}, {0, 0.5f, 0}, 0.15f,
+         EaseType::Parabolic);
 }
 
 Ref<Node> FightDrops::AddDrop(const std::string& entry) {
@@ -131,11 +132,13 @@ void FightDrops::TakeEnemyDropAndReturnMap() {
   btn_enemyDrop->interactable = false;
   DoHide(btn_enemyDrop->node->Find("face"));
   PlaySfx("event:/sfx/battle/Reward_collect");
-  for (int i = 0; i < dropItemList.Count(); ++i) DoDelay(game.node, PickUpDelay(i), [drop = dropItemList[i]] { PickUpDrop(drop); });
+  for (int i = 0; i < dropItemList.Count(); ++i)
+    DoDelay(game.node, PickUpDelay(i), [drop = dropItemList[i]] { PickUpDrop(drop); });
   HealFromDrops();
 
   DoDelay(game.node, PickUpDelay(std::max(dropItemList.Count() - 1, 0)) + kTime, [this] {
-    if (const MapTilePtr tile = std::exchange(game.map->nowNpcGridData, nullptr)) game.mapConfig->ClearMapEvent(tile, false);
+    if (const MapTilePtr tile = std::exchange(game.map->nowNpcGridData, nullptr))
+      game.mapConfig->ClearMapEvent(tile, false);
     DestroyDrops();
     game.treasure->OpenTreasure(true, DropList(), [this] { OnRewardsTaken(); });
   });
@@ -157,12 +160,16 @@ void FightDrops::HealFromDrops() {
   for (const Trail& trail : kTrails) {
     Action onArrival;
     if (&trail == &kTrails.back()) onArrival = [this, amount] { game.heroHp->AddHp(amount); };
-    DoDelay(game.node, trail.delay, [=, this] { game.cutCommands->_showTrailTowardsHero(kColor, 0.3f, BowedPath(-1.376f, trail.bow, trail.points), 0.3f, onArrival); });
+    DoDelay(game.node, trail.delay, [=, this] {
+      game.cutCommands->_showTrailTowardsHero(kColor, 0.3f, BowedPath(-1.376f, trail.bow, trail.points), 0.3f,
+                                              onArrival);
+    });
   }
 }
 
 void FightDrops::OnRewardsTaken() {
-  if (game.run->nowFightStageId == kFirstFightStage) return CutSceneMgr::Instance()->playCutScene("Cuts/Chapter_0/Cut_0_3");
+  if (game.run->nowFightStageId == kFirstFightStage)
+    return CutSceneMgr::Instance()->playCutScene("Cuts/Chapter_0/Cut_0_3");
   ReturnMainTown(false);
   DoDelay(game.node, 1, [this] {
     game.locks->ClearRuneLock(RuneLockType::stage);

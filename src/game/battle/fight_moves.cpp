@@ -1,9 +1,8 @@
 #include "game/battle/fight_moves.h"
 
-
-#include "framework/tween/do_tween_config.h"
 #include "engine/render/camera.h"
 #include "engine/skeleton/skeleton.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/battle/hero_hp.h"
 #include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
@@ -31,7 +30,8 @@ void FightMoves::CameraReset() {
 void FightMoves::MoveHero(Vec3 offset, float seconds, EaseType ease, Action onEnd) {
   const Ref<Node> hero = game.roots->map_player;
   Stop(_battle_playerMoveTask);
-  _battle_playerMoveTask = DoMove(hero, hero->LocalPosition(), BattleDfts_playerPos + offset, seconds, ease, std::move(onEnd));
+  _battle_playerMoveTask =
+      DoMove(hero, hero->LocalPosition(), BattleDfts_playerPos + offset, seconds, ease, std::move(onEnd));
   _battle_playerMoveTask->clips[0]->invoke = [this](DoTweenClip&) { game.heroHp->RefreshPlayerHpBarPos(); };
 }
 

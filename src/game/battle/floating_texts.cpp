@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "framework/tween/do_tween_config.h"
 #include "engine/scene/scene.h"
 #include "engine/text/text.h"
 #include "engine/ui/image.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/battle/effects.h"
 #include "game/battle/hero_hp.h"
 #include "game/battle/keyframes.h"
@@ -58,7 +58,8 @@ Ref<Text> FloatingTexts::MakeRuneEffectFont(Vec2 at, const std::string& text, fl
   const Ref<Text> label = MakeTempFont(at - Vec2(0, 1.5f), text);
   const Ref<Node> node = label->node;
   SwitchRealTimeUpdate(DoGraphicAlpha(label, 1, 0, duration, EaseType::Linear));
-  SwitchRealTimeUpdate(DoMove(node, {at.x, at.y - 1.5f, 0}, {at.x, at.y - 1, 0}, duration, EaseType::Linear, [node] { Destroy(node); }));
+  SwitchRealTimeUpdate(
+      DoMove(node, {at.x, at.y - 1.5f, 0}, {at.x, at.y - 1, 0}, duration, EaseType::Linear, [node] { Destroy(node); }));
   return label;
 }
 
@@ -92,12 +93,14 @@ Ref<Node> FloatingTexts::MakeTempImg(Vec2 at, const Sprite* sprite) {
 void FloatingTexts::DoRuneActiveIcon(Ref<Node> icon, Vec3 from) {
   constexpr float kBackAlpha = 0.5f;
   icon->Get<Image>("bg")->SetAlpha(kBackAlpha);
-  KeyedScale(icon, Vec2(0), {{3, Vec2(1.77f)}, {1, Vec2(1.77f)}, {2, Vec2(0.91f)}, {2, Vec2(1)}}, EaseType::Linear, [icon, at = Vec2(from)] {
-    if (!icon) return;
-    KeyedMove(icon, at, {{10, at + Vec2(0, 1.74f)}, {25, at + Vec2(0, 2)}}, EaseType::Linear, [icon] { Destroy(icon); });
-    DoGraphicAlpha(DoDelay(icon->Find("icon"), Frames(10)), 1, 0, Frames(25), EaseType::Linear);
-    DoGraphicAlpha(DoDelay(icon->Find("bg"), Frames(10)), kBackAlpha, 0, Frames(25), EaseType::Linear);
-  });
+  KeyedScale(icon, Vec2(0), {{3, Vec2(1.77f)}, {1, Vec2(1.77f)}, {2, Vec2(0.91f)}, {2, Vec2(1)}}, EaseType::Linear,
+             [icon, at = Vec2(from)] {
+               if (!icon) return;
+               KeyedMove(icon, at, {{10, at + Vec2(0, 1.74f)}, {25, at + Vec2(0, 2)}}, EaseType::Linear,
+                         [icon] { Destroy(icon); });
+               DoGraphicAlpha(DoDelay(icon->Find("icon"), Frames(10)), 1, 0, Frames(25), EaseType::Linear);
+               DoGraphicAlpha(DoDelay(icon->Find("bg"), Frames(10)), kBackAlpha, 0, Frames(25), EaseType::Linear);
+             });
 }
 
 }  // namespace quennet

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "framework/tween/do_tween_config.h"
 #include "engine/services/time.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/core/game_main.h"
 
 namespace quennet {

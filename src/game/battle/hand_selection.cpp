@@ -3,10 +3,11 @@
 
 #include <utility>
 
-#include "framework/tween/do_tween_config.h"
 #include "engine/input/input.h"
 #include "engine/skeleton/skeleton.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/battle/card_views.h"
 #include "game/battle/damage_performance.h"
 #include "game/battle/fight.h"
@@ -23,7 +24,6 @@
 #include "game/runes/rune_bar.h"
 #include "game/runes/rune_views.h"
 #include "game/shell/tutorial.h"
-#include "engine/ui/canvas.h"
 
 namespace quennet {
 
@@ -83,7 +83,8 @@ bool Hand::Select(CardItemUI& view) {
   selection.Add(view.id);
   view.SetHover();
   PlaySfx(game.sound->sfx_cards_ready);
-  DoScale(view.spine->node, view.spine->node->localScale, kSelectedScale * BattleDfts_cardScale, kTime, EaseType::Bounce);
+  DoScale(view.spine->node, view.spine->node->localScale, kSelectedScale * BattleDfts_cardScale, kTime,
+          EaseType::Bounce);
   DoMove(view.transform, slot, slot + Vec3(0, kSelectedLift, 0), kTime, EaseType::Bounce);
   game.mapHero->map_player_spine()->PlayThenLoop("Walk-2", "Idle-1")->timeScale = kStepSpeed;
   return true;
@@ -127,7 +128,8 @@ void Hand::ShowPlayCardHint(bool open) {
   playCardHint->node->SetActive(open);
   if (!open) return;
 
-  dt_PlayCardHint = SwitchRealTimeUpdate(DoCanvasAlpha(playCardHint, 0, 1, kTime, kEaseOut, [this] { ShowPlayCardHint(false); }));
+  dt_PlayCardHint =
+      SwitchRealTimeUpdate(DoCanvasAlpha(playCardHint, 0, 1, kTime, kEaseOut, [this] { ShowPlayCardHint(false); }));
   DoCanvasAlpha(DoDelay(dt_PlayCardHint, kHoldSeconds), 1, 0);
 }
 

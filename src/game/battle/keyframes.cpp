@@ -1,6 +1,5 @@
 #include "game/battle/keyframes.h"
 
-
 #include "framework/tween/do_tween_config.h"
 
 namespace quennet {
@@ -14,7 +13,8 @@ Tween Start(Ref<Node> target, DoTweenClipType type, Vec2 from, Keyframes keys, E
   const Tween task = DoDelay(target, 0, std::move(onEnd));
   task->clips.Clear();
   for (const Keyframe& key : keys) {
-    task->clips.Add(std::make_shared<DoTweenClip>(target, Vec3(from, z), Vec3(key.value, z), type, Frames(key.frames), key.ease.value_or(ease)));
+    task->clips.Add(std::make_shared<DoTweenClip>(target, Vec3(from, z), Vec3(key.value, z), type, Frames(key.frames),
+                                                  key.ease.value_or(ease)));
     from = key.value;
   }
   task->clips[0]->updateInfo(0);

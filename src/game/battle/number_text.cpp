@@ -1,6 +1,5 @@
 #include "game/battle/number_text.h"
 
-
 #include "base/format.h"
 #include "base/numbers.h"
 #include "game/core/game_main.h"

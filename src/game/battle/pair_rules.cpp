@@ -54,7 +54,8 @@ bool IsMace(const Cards& cards) {
   bool round = false;
   bool spike = false;
   for (const auto& card : cards) {
-    if (!card->Pairable() || card->IsSameWeapon(CardWeaponType::方方) || card->IsSameWeapon(CardWeaponType::三角)) return false;
+    if (!card->Pairable() || card->IsSameWeapon(CardWeaponType::方方) || card->IsSameWeapon(CardWeaponType::三角))
+      return false;
     if (card->IsSameWeapon(CardWeaponType::圆圆)) {
       round = true;
     } else if (card->IsSameWeapon(CardWeaponType::尖尖)) {
@@ -71,7 +72,8 @@ void Accumulate(const RuneTriggerResult& result, int cardDamage, CardBonus& bonu
   using enum CulReturn::CulType;
   if (result.combo.culType == mul) bonus.comboMul += Excess(result.combo.val);
   if (result.combo.culType == add) bonus.comboAdd += result.combo.val;
-  if (result.damage.culType == mul) bonus.dmgAdd += (bonus.dmgAdd + static_cast<float>(cardDamage)) * Excess(result.damage.val);
+  if (result.damage.culType == mul)
+    bonus.dmgAdd += (bonus.dmgAdd + static_cast<float>(cardDamage)) * Excess(result.damage.val);
   if (result.damage.culType == add) bonus.dmgAdd += result.damage.val;
 }
 
@@ -142,7 +144,8 @@ Pairs PairRules::GetMaxPairs(const List<int>& cards) const {
   std::string candidates;
   for (const Pairs& pair : GetAllPairs(cards, 2)) {
     // The largest come first, so a later pair can only win on its base score.
-    if (best.IsNull() || (pair.cards.Count() == best.cards.Count() && pair.AllDamageOri() > best.AllDamageOri())) best = pair;
+    if (best.IsNull() || (pair.cards.Count() == best.cards.Count() && pair.AllDamageOri() > best.AllDamageOri()))
+      best = pair;
     candidates += pair.InfoStr() + "\n";
   }
   if (best.IsNull()) {
@@ -156,7 +159,8 @@ Pairs PairRules::GetMaxPairs(const List<int>& cards) const {
 float PairRules::TriCardCulDmg(int cardId, bool isRecul) const {
   const int damage = game.run->GetCardData(cardId)->dmg;
   CardBonus bonus;
-  for (RunePtr rune : game.run->nowRuneList_Tali) Accumulate(rune->RuneTriggerCard(cardId, false, isRecul), damage, bonus);
+  for (RunePtr rune : game.run->nowRuneList_Tali)
+    Accumulate(rune->RuneTriggerCard(cardId, false, isRecul), damage, bonus);
   AskRunes(cardId, false, isRecul, bonus);
   return bonus.dmgAdd;
 }
@@ -173,7 +177,8 @@ CardBonus PairRules::TriCardCul(int cardId, bool isRecul) const { return TriCard
 void PairRules::AskRunes(int cardId, bool active, bool isRecul, CardBonus& bonus) const {
   const int damage = game.run->GetCardData(cardId)->dmg;
   for (RunePtr rune : game.run->nowRuneList) Accumulate(rune->RuneTriggerCard(cardId, active, isRecul), damage, bonus);
-  for (RunePtr rune : game.run->nowRuneList_runeTree) Accumulate(rune->RuneTriggerCard_Tree(cardId, active, isRecul), damage, bonus);
+  for (RunePtr rune : game.run->nowRuneList_runeTree)
+    Accumulate(rune->RuneTriggerCard_Tree(cardId, active, isRecul), damage, bonus);
 }
 
 }  // namespace quennet

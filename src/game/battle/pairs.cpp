@@ -17,7 +17,8 @@ namespace quennet {
 namespace {
 
 const char* MemberName(PairsType type) {
-  constexpr std::array kNames = {"单打", "同属性牌", "不同属性牌", "四重揍", "幻影重击", "同武器牌", "大四重揍", "狼牙锤击"};
+  constexpr std::array kNames = {"单打",     "同属性牌", "不同属性牌", "四重揍",
+                                 "幻影重击", "同武器牌", "大四重揍",   "狼牙锤击"};
   return kNames.at(Number(type));
 }
 

@@ -12,7 +12,8 @@ struct Pairs {
   bool IsNull() const { return cards.Empty(); }
   /// Worth a glow in the hand and a trail when played.
   bool IsRare() const {
-    return pairsType == PairsType::四重揍 || pairsType == PairsType::大四重揍 || (pairsType == PairsType::幻影重击 && cards.Count() >= 5);
+    return pairsType == PairsType::四重揍 || pairsType == PairsType::大四重揍 ||
+           (pairsType == PairsType::幻影重击 && cards.Count() >= 5);
   }
   /// With the type's level, the cards and the runes that hook into each card.
   int Damage() const;

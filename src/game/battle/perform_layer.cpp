@@ -1,10 +1,9 @@
 #include "game/battle/perform_layer.h"
 
-
-#include "framework/tween/do_tween_config.h"
 #include "engine/effects/particles.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/core/sound.h"
 #include "game/core/ui_helpers.h"
 
@@ -25,7 +24,8 @@ PerformLayer::PerformLayer(GameMain& game) : Topic(game) {
 
 void PerformLayer::Enter(float alpha, Action onDark) {
   if (!root->IsActiveSelf()) {
-    for (const char* part : {"img", "vfx_cardRef", "vfx_cardBreak", "vfx_breakCenter", "vfx_breakCenter/vfx_de"}) Show(root, part, false);
+    for (const char* part : {"img", "vfx_cardRef", "vfx_cardBreak", "vfx_breakCenter", "vfx_breakCenter/vfx_de"})
+      Show(root, part, false);
     bg->SetAlpha(0);
     root->SetActive(true);
   }
@@ -35,10 +35,11 @@ void PerformLayer::Enter(float alpha, Action onDark) {
 
 void PerformLayer::Leave(Action onGone) {
   const float alpha = bg->color.a;
-  SwitchRealTimeUpdate(DoGraphicAlpha(bg, alpha, --users > 0 ? alpha : 0, kFadeSeconds, kEaseOut, [this, onGone = std::move(onGone)] {
-    if (users == 0) root->SetActive(false);
-    Invoke(onGone);
-  }));
+  SwitchRealTimeUpdate(
+      DoGraphicAlpha(bg, alpha, --users > 0 ? alpha : 0, kFadeSeconds, kEaseOut, [this, onGone = std::move(onGone)] {
+        if (users == 0) root->SetActive(false);
+        Invoke(onGone);
+      }));
 }
 
 void PerformLayer::Shatter(Vec2 at) {

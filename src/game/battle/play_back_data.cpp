@@ -1,6 +1,5 @@
 #include "game/battle/play_back_data.h"
 
-
 #include "base/numbers.h"
 #include "base/text.h"
 #include "game/battle/card_item_ui.h"
@@ -21,14 +20,17 @@ PlayBackData::PlayBackData(std::string_view text) {
 }
 
 std::string PlayBackData::TypeName() const {
-  const List<std::string> names = Words("开始战斗 出牌 换牌 离开结算 获得道具 失去道具 刷新饰品 进入商店 进入饰品店 进入武器店 触发强化选择 "
+  const List<std::string> names = Words(
+      "开始战斗 出牌 换牌 离开结算 获得道具 失去道具 刷新饰品 进入商店 进入饰品店 进入武器店 触发强化选择 "
       "选择对应强化 购买神秘宝箱 改变饰品顺序 触发事件 事件继续 事件选项");
   return names.HasIndex(Number(pType)) ? names[Number(pType)] : std::to_string(Number(pType));
 }
 
 bool PlayBackData::HasIntegers() const {
   using enum PlayBackType;
-  return List{出牌, 换牌, 获得道具, 失去道具, 触发强化选择, 选择对应强化, 购买神秘宝箱, 改变饰品顺序, 触发事件, 事件选项}.Contains(pType);
+  return List{出牌,         换牌,         获得道具,     失去道具, 触发强化选择,
+              选择对应强化, 购买神秘宝箱, 改变饰品顺序, 触发事件, 事件选项}
+      .Contains(pType);
 }
 
 std::string PlayBackData::SaveStr() const {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "framework/tween/do_tween_config.h"
 #include "base/log.h"
 #include "base/text.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/controls.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/battle/damage_performance.h"
 #include "game/battle/hand.h"
 #include "game/battle/mid_bar.h"
@@ -39,9 +39,9 @@ constexpr float kPressDelay = 0.5f;
 
 /// What a step gains or loses.
 enum class ItemKind {
-  金币,  // money
-  饰品,  // accessory
-  祝福,  // blessing
+  金币,      // money
+  饰品,      // accessory
+  祝福,      // blessing
   附魔卡牌,  // enchanted card
 };
 
@@ -73,7 +73,8 @@ void Replay::UpdatePlayBack(float dt) {
 
 void Replay::InvokePlaybackAction(const PlayBackData& step) {
   const List<int>& values = step.intList;
-  Log::Info("{}/{}：回放={}：{}：{}{}", playBackIndex, playbackList.Count(), game.run->seedOffset, step.TypeName(), step.recordSeed, step.HasIntegers() ? " | (" + Join(values, ", ") + ")" : "");
+  Log::Info("{}/{}：回放={}：{}：{}{}", playBackIndex, playbackList.Count(), game.run->seedOffset, step.TypeName(),
+            step.recordSeed, step.HasIntegers() ? " | (" + Join(values, ", ") + ")" : "");
   game.run->seedOffset = step.recordSeed;
 
   using enum PlayBackType;
@@ -107,7 +108,10 @@ void Replay::InvokePlaybackAction(const PlayBackData& step) {
     case 事件继续: return game.events->EventNext();
     case 事件选项: {
       const EventChoices& choices = *game.eventChoices;
-      return (values[0] == 0 ? choices.event_btn_left : values[0] == 1 ? choices.event_btn_right : choices.event_btn_mid)->onClick.Invoke();
+      return (values[0] == 0   ? choices.event_btn_left
+              : values[0] == 1 ? choices.event_btn_right
+                               : choices.event_btn_mid)
+          ->onClick.Invoke();
     }
   }
 }
@@ -151,7 +155,8 @@ void Replay::GainItem(const List<int>& item) {
       break;
     case ItemKind::祝福: game.run->AddGiftRune(std::make_shared<GiftRune>(value, GiftRune::RuneType::祝福)); break;
     case ItemKind::附魔卡牌: {
-      const auto card = std::make_shared<CardData>(value, static_cast<CardWeaponType>(item[3]), static_cast<CardElementType>(item[2]));
+      const auto card = std::make_shared<CardData>(value, static_cast<CardWeaponType>(item[3]),
+                                                   static_cast<CardElementType>(item[2]));
       card->AddCardRune(std::make_shared<CardRune>(item[4]));
       return game.run->AddNewCard(card, true);
     }

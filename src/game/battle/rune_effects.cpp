@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "framework/tween/do_tween_config.h"
 #include "base/format.h"
 #include "base/log.h"
 #include "base/numbers.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/image.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/battle/card_views.h"
 #include "game/battle/effects.h"
 #include "game/battle/floating_texts.h"
@@ -45,15 +45,20 @@ void RollBadge(Ref<Text> badge, float from, float to, NumberRollSign sign) {
 }
 
 /// `before` is the rune's state before the deltas were added to it.
-void ShowGrowth(const std::shared_ptr<RuneItemUI>& slot, const RuneState& before, const RuneState& after, bool damageGrew, bool comboGrew) {
+void ShowGrowth(const std::shared_ptr<RuneItemUI>& slot, const RuneState& before, const RuneState& after,
+                bool damageGrew, bool comboGrew) {
   const bool hadCombo = before.ex_combo > 0 || before.ex_comboMul > 0;
   slot->tmp_exDmg->node->SetActive(damageGrew || before.ex_dmg > 0);
   slot->tmp_exCombo->node->SetActive(comboGrew || hadCombo);
   if (!damageGrew && !comboGrew) return;
 
-  if (damageGrew) RollBadge(slot->tmp_exDmg, static_cast<float>(before.ex_dmg), static_cast<float>(after.ex_dmg), NumberRollSign::add);
-  if (after.ex_combo != before.ex_combo) RollBadge(slot->tmp_exCombo, before.ex_combo, after.ex_combo, NumberRollSign::add);
-  if (after.ex_comboMul != before.ex_comboMul) RollBadge(slot->tmp_exCombo, before.ex_comboMul, after.ex_comboMul, NumberRollSign::mul);
+  if (damageGrew)
+    RollBadge(slot->tmp_exDmg, static_cast<float>(before.ex_dmg), static_cast<float>(after.ex_dmg),
+              NumberRollSign::add);
+  if (after.ex_combo != before.ex_combo)
+    RollBadge(slot->tmp_exCombo, before.ex_combo, after.ex_combo, NumberRollSign::add);
+  if (after.ex_comboMul != before.ex_comboMul)
+    RollBadge(slot->tmp_exCombo, before.ex_comboMul, after.ex_comboMul, NumberRollSign::mul);
   slot->spine_ex->node->SetActive(true);
   slot->Show(true);
   DoDelay(slot->transform, 1, [slot] { slot->Show(false); });
@@ -70,7 +75,9 @@ void ShowGrowth(const std::shared_ptr<RuneItemUI>& slot, const RuneState& before
   }
 }
 
-float Share(int turns, int allTurns) { return allTurns > 0 ? static_cast<float>(turns) / static_cast<float>(allTurns) : 0; }
+float Share(int turns, int allTurns) {
+  return allTurns > 0 ? static_cast<float>(turns) / static_cast<float>(allTurns) : 0;
+}
 
 void ShowCounter(Ref<Image> mask, Color color, float fill, Ref<Skeleton> counter, Ref<Text> number, int turns) {
   mask->node->SetActive(true);
@@ -101,7 +108,8 @@ void RuneEffects::MakeRuneGetEffectedVfx(const RunePtr& rune, bool refreshInfo) 
   const auto slot = game.runeBar->GetRuneUiItem(rune);
   if (!slot) return;
   const bool grand = rune->Data().rare == RuneRare::神话 || rune->Data().rare == RuneRare::传说;
-  const Ref<Node> glow = game.effects->MakeNormalVfx(slot->transform->Position(), grand ? game.effects->vfx_runeEffected : game.effects->vfx_runeEffected_L);
+  const Ref<Node> glow = game.effects->MakeNormalVfx(
+      slot->transform->Position(), grand ? game.effects->vfx_runeEffected : game.effects->vfx_runeEffected_L);
   glow->SetParentKeepingWorld(grand && slot->showBg->node->IsActiveSelf() ? slot->showBg->node : slot->bgRoot);
   if (grand) glow->SetScale(1);
   PlaySfx(game.sound->sfx_buff_effect);
@@ -141,13 +149,14 @@ void RuneEffects::RuneBreakVFX(RunePtr rune) {
     if (slot) icon->SetEnabled(false);
     const Ref<Node> picture = ShowFlyingRune(game, *rune);
     picture->SetPosition(icon->node->Position());
-    SwitchRealTimeUpdate(DoMove(picture, picture->LocalPosition(), {0, 0, 0}, kFlightSeconds, EaseType::Decelerate, [this, rune, picture, icon] {
-      Destroy(picture);
-      game.performLayer->Shatter({0, 0});
-      icon->SetEnabled(true);
-      SwitchRealTimeUpdate(DoDelay(game.node, 1, [this] { EndPause(game); }));
-      game.run->DropRune(rune);
-    }));
+    SwitchRealTimeUpdate(DoMove(picture, picture->LocalPosition(), {0, 0, 0}, kFlightSeconds, EaseType::Decelerate,
+                                [this, rune, picture, icon] {
+                                  Destroy(picture);
+                                  game.performLayer->Shatter({0, 0});
+                                  icon->SetEnabled(true);
+                                  SwitchRealTimeUpdate(DoDelay(game.node, 1, [this] { EndPause(game); }));
+                                  game.run->DropRune(rune);
+                                }));
   });
 }
 
@@ -178,7 +187,8 @@ void RuneEffects::MakeGiftRuneGetMoneyVfx(const GiftRunePtr& giftRune, int money
 Ref<Text> RuneEffects::ShowMoney(Vec2 at, Vec3 coinsFrom, int money) {
   game.effects->MakeNormalVfx(at, game.effects->vfx_runeSell);
   PlaySfx(TriggerSound("coin"));
-  const Ref<Text> label = game.floatingTexts->MakeRuneEffectFont(at, Format("{0}{1}<sprite=6>", money < 0 ? "" : "+", money), 2);
+  const Ref<Text> label =
+      game.floatingTexts->MakeRuneEffectFont(at, Format("{0}{1}<sprite=6>", money < 0 ? "" : "+", money), 2);
   label->color = kMoneyColor;
   for (int left = money; left > 0; left -= kMoneyPerCoin) game.effects->MakeMoneyDrop(coinsFrom);
   return label;
@@ -202,7 +212,8 @@ void RuneEffects::MakeRuneAni_upExVal(const RunePtr& rune, int deltaDmg, float d
   } else if (ShowsInTenths(deltaComboMul)) {
     state.ex_comboMul += deltaComboMul;
   }
-  if (const auto slot = game.runeBar->GetRuneUiItem(rune)) ShowGrowth(slot, before, state, deltaDmg != 0, deltaCombo != 0 || deltaComboMul != 0);
+  if (const auto slot = game.runeBar->GetRuneUiItem(rune))
+    ShowGrowth(slot, before, state, deltaDmg != 0, deltaCombo != 0 || deltaComboMul != 0);
 }
 
 bool RuneEffects::MakeRuneAni_refreshEnableTurn(const RunePtr& rune, bool withAni, bool zeroEnd) {
@@ -211,13 +222,16 @@ bool RuneEffects::MakeRuneAni_refreshEnableTurn(const RunePtr& rune, bool withAn
   if (all < 0) return false;
   const int current = state.enableTurn > 0 ? state.enableTurn : all;
   const auto slot = game.runeBar->GetRuneUiItem(rune);
-  if (slot) ShowCounter(slot->turnMask, kBlack, Share(current, all), slot->spine_countEnable, slot->tmp_countEnable, current);
+  if (slot)
+    ShowCounter(slot->turnMask, kBlack, Share(current, all), slot->spine_countEnable, slot->tmp_countEnable, current);
   if (!withAni) return false;
 
   const int next = current - 1;
   state.enableTurn = next > 0 || zeroEnd ? next : all;
   if (slot) {
-    DoFillAmount(slot->turnMask, Share(current, all), Share(next, all), kTime, kEaseOut, [slot, shown = std::max(state.enableTurn, 0)] { slot->tmp_countEnable->text = std::to_string(shown); });
+    DoFillAmount(
+        slot->turnMask, Share(current, all), Share(next, all), kTime, kEaseOut,
+        [slot, shown = std::max(state.enableTurn, 0)] { slot->tmp_countEnable->text = std::to_string(shown); });
   }
   if (next <= 0) PlaySfx(TriggerSound("hourglass"));
   return next <= 0;
@@ -229,7 +243,9 @@ bool RuneEffects::MakeRuneAni_refreshDisableTurn(const RunePtr& rune, bool withA
   if (all < 0) return false;
   const int current = state.disableTurn > 0 ? state.disableTurn : all;
   const auto slot = game.runeBar->GetRuneUiItem(rune);
-  if (slot) ShowCounter(slot->turnMask, kRed, 1 - Share(current, all), slot->spine_countDisable, slot->tmp_countDisable, current);
+  if (slot)
+    ShowCounter(slot->turnMask, kRed, 1 - Share(current, all), slot->spine_countDisable, slot->tmp_countDisable,
+                current);
   if (!withAni) return false;
 
   const int next = state.disableTurn = std::max(current - 1, 0);

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "framework/tween/do_tween_config.h"
 #include "base/format.h"
 #include "base/numbers.h"
 #include "engine/effects/particles.h"
 #include "engine/scene/scene.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/battle/anchor_button.h"
 #include "game/battle/damage_performance.h"
 #include "game/battle/keyframes.h"
@@ -139,7 +139,8 @@ void ScoreBoard::ShowRoll(float remaining) {
 }
 
 void ScoreBoard::SlideOut() {
-  for (const Ref<Node>& board : {root_dp_dmg, root_dp_combo}) DoDpBoardShowAni(board, false, [board] { board->SetActive(false); });
+  for (const Ref<Node>& board : {root_dp_dmg, root_dp_combo})
+    DoDpBoardShowAni(board, false, [board] { board->SetActive(false); });
   DoHide(dp_mulSign);
   root_pairType->SetActive(false);
   DoDelay(txt_score->node, kTime, [this] {
@@ -155,7 +156,8 @@ void ScoreBoard::RefreshNumbers() {
 }
 
 void ScoreBoard::RefreshNumber(bool isDmg) {
-  (isDmg ? tmp_dp_dmg : tmp_dp_combo)->text = GetCuledNumStr(isDmg ? game.performance->dp_dmgStack : game.performance->dp_comboStack);
+  (isDmg ? tmp_dp_dmg : tmp_dp_combo)->text =
+      GetCuledNumStr(isDmg ? game.performance->dp_dmgStack : game.performance->dp_comboStack);
 }
 
 void ScoreBoard::CountUp(bool isDmg) {
@@ -172,7 +174,9 @@ void ScoreBoard::DoRuneCulTmp(bool isDmg, const CulReturn& cul) {
   label->text = cul.CulStr();
   label->node->SetActive(true);
   KeyedAnchor(label->node, {-2 * inwards, y}, {{2, {inwards, y}}}, kEaseOut);
-  KeyedScale(label->node, {1, 0}, {{1, {1, 0.33f}}, {4, {1, 1.1f}}, {1, {1, 1}}, {0.5f / AniFrameTime, {1, 1}}, {1, {1, 1.12f}}, {2, {1, 0}}});
+  KeyedScale(
+      label->node, {1, 0},
+      {{1, {1, 0.33f}}, {4, {1, 1.1f}}, {1, {1, 1}}, {0.5f / AniFrameTime, {1, 1}}, {1, {1, 1.12f}}, {2, {1, 0}}});
 
   double& stack = isDmg ? game.performance->dp_dmgStack : game.performance->dp_comboStack;
   stack = cul.CulFloat(stack);
@@ -226,7 +230,8 @@ void ScoreBoard::DoDpBoardJumpAni(Ref<Node> board, Action onEnd) {
 
 void ScoreBoard::DoDpBoardTmpJumpAni(Ref<Node> board, bool fromCard, Action onEnd) {
   if (!fromCard) PlayScoreAddSfx();
-  KeyedScale(board->Find("tmp"), Vec2(1), {{3, Vec2(1.6f)}, {3, Vec2(0.8f)}, {1.5f, Vec2(1)}}, EaseType::Linear, std::move(onEnd));
+  KeyedScale(board->Find("tmp"), Vec2(1), {{3, Vec2(1.6f)}, {3, Vec2(0.8f)}, {1.5f, Vec2(1)}}, EaseType::Linear,
+             std::move(onEnd));
 }
 
 void ScoreBoard::DoAllScoreTmpShow(bool show) {
@@ -237,7 +242,8 @@ void ScoreBoard::DoAllScoreTmpShow(bool show) {
     KeyedAnchor(score, rest - Vec2(0, 1.91f), {{3, rest + Vec2(0, 0.19f)}, {2, rest}}, kEaseOut);
     DoGraphicAlpha(txt_score, 0, 1, Frames(3));
   } else {
-    KeyedAnchor(score, rest, {{5, rest + Vec2(0, 0.65f)}}, EaseType::Linear, [score, rest] { score->anchoredPosition = rest; });
+    KeyedAnchor(score, rest, {{5, rest + Vec2(0, 0.65f)}}, EaseType::Linear,
+                [score, rest] { score->anchoredPosition = rest; });
     DoGraphicAlpha(DoDelay(score, Frames(3)), 1, 0, Frames(2));
   }
 }

@@ -97,7 +97,8 @@ void TeamSelectPanel::Close(bool toBattle) {
   const Ref<CanvasGroup> group = root->Get<CanvasGroup>();
   group->interactable = false;
   Stop(_fadeCanvasTask);
-  _fadeCanvasTask = DoCanvasAlpha(group, group->alpha, 0, 0.35f, EaseType::AcDecelerate, [this] { root->SetActive(false); });
+  _fadeCanvasTask =
+      DoCanvasAlpha(group, group->alpha, 0, 0.35f, EaseType::AcDecelerate, [this] { root->SetActive(false); });
   if (game.abyssPrepare->root_AbyssPrepare) game.abyssPrepare->OpenAbyssPrepare(false);
 }
 
@@ -123,7 +124,8 @@ void TeamSelectPanel::SetChara(int charaId) {
 
 void TeamSelectPanel::RefreshHeroButtons() {
   const Dictionary<int, const Sprite*> chara_icons = GetSpriteDic("Headshot", 1);
-  const List<int> owned = game.data->id2CharaDic.Keys().Where([this](int id) { return game.playerData->GetTrainCharaInfo(id)->lv >= 1; });
+  const List<int> owned =
+      game.data->id2CharaDic.Keys().Where([this](int id) { return game.playerData->GetTrainCharaInfo(id)->lv >= 1; });
   FillList(root->Find("heroBtnRoot/heroes"), owned.Count(), [&](Ref<Node> button, int index) {
     const int charaId = owned[index];
     const auto training = game.playerData->GetTrainCharaInfo(charaId);

@@ -52,7 +52,8 @@ void SetUpButtons(Ref<Node> popup, const HintPopwindow& hint) {
   SetUpButton(popup, kConfirmButton, hint.confirmTxt == "Yes" ? Tr("ui_confirm") : hint.confirmTxt,
               hint.confirmCallback, hint.closeOnConfirm || bothClose);
   Show(popup, "detail/confirm_cancel", hint.confirmCallback || hint.cancelCallback);
-  OnClick(popup, kBackdrop, hint.isBlock ? Action() : [popup] { Close(popup); });
+  OnClick(
+      popup, kBackdrop, hint.isBlock ? Action() : [popup] { Close(popup); });
 }
 
 void SetUpLink(Ref<Node> link, const std::string& href) {
@@ -99,7 +100,8 @@ Ref<Node> Popups::CallHintPopwindow(HintPopwindow hint) {
 }
 
 void Popups::Tell(std::string message, Action onClose) {
-  CallHintPopwindow({.descBefore = std::move(message), .confirmCallback = [onClose] { Invoke(onClose); }, .isBlock = true});
+  CallHintPopwindow(
+      {.descBefore = std::move(message), .confirmCallback = [onClose] { Invoke(onClose); }, .isBlock = true});
 }
 
 void Popups::OpenTempPopHint(bool open, const std::string& info, TempPopHint style) {
@@ -130,7 +132,9 @@ void Popups::MakeSceneSwitch(float durTime, Action onInvoke) {
   root_sceneSwitch->SetActive(true);
   SetWipe(visual, 0);
 
-  const auto cover = [visual](DoTweenClip& clip) { SetWipe(visual, Ease(EaseType::AccelerateStrongly, clip.Progress())); };
+  const auto cover = [visual](DoTweenClip& clip) {
+    SetWipe(visual, Ease(EaseType::AccelerateStrongly, clip.Progress()));
+  };
   const auto uncover = [visual](DoTweenClip& clip) {
     SetWipe(visual, 1 - Ease(EaseType::DecelerateStrongly, clip.Progress()));
   };

@@ -75,7 +75,8 @@ std::string GameKeysText(const PlayerData& profile) {
 /// Unfolds the sections, saving all that it can of a damaged one.
 class SectionReader {
  public:
-  SectionReader(GameMain& game, PlayerData& profile, bool loadOnly) : game(game), profile(profile), loadOnly(loadOnly) {}
+  SectionReader(GameMain& game, PlayerData& profile, bool loadOnly)
+      : game(game), profile(profile), loadOnly(loadOnly) {}
 
   bool ReadAll() {
     if (!loadOnly) ReadRunes();
@@ -201,7 +202,8 @@ void Profile::FoldSections(PlayerData& playerData) {
   store(饰品状态, game.runeInventory->ToRecord());
   RebuildRollCandidates(game, playerData);
   store(道具栏, ItemsText(game, playerData));
-  for (const auto& [id, training] : playerData.id2charaTrain) playerData.SetVal(CharaTrainKey(id), training->ToSaveStr());
+  for (const auto& [id, training] : playerData.id2charaTrain)
+    playerData.SetVal(CharaTrainKey(id), training->ToSaveStr());
   store(事件进度, SavePointsText(playerData));
   store(游戏key记录, GameKeysText(playerData));
 

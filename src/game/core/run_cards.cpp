@@ -86,7 +86,8 @@ std::shared_ptr<CardData> RunState::FirstInDrawPile(const std::function<bool(con
 }
 
 std::shared_ptr<CardData> RunState::FindCard(CardElementType element, CardWeaponType weapon) const {
-  return FirstInDrawPile([=](const CardData& card) { return card.elementType == element && card.weaponType == weapon; });
+  return FirstInDrawPile(
+      [=](const CardData& card) { return card.elementType == element && card.weaponType == weapon; });
 }
 
 std::shared_ptr<CardData> RunState::FindCard(CardElementType element) const {

@@ -20,8 +20,9 @@ inline constexpr int kLanguageCount = static_cast<int>(LocalizationType::_count)
 
 /// By `LocalizationType`.
 inline constexpr std::array<std::string_view, kLanguageCount> kLanguageCodes = {
-    "zh-CN", "ja-JP", "en-US", "pt-BR", "zh-TW", "id-ID", "es-MX", "ko-KR", "ms-MY", "vi-VN", "my-MM", "lo-LA", "uk-UA",
-    "pl-PL", "fr-FR", "de-DE", "it-IT", "fi-FI", "nl-NL", "ru-RU", "be-BY", "th-TH", "hi-IN", "km-KH", "tl-PH", "ar-SA"};
+    "zh-CN", "ja-JP", "en-US", "pt-BR", "zh-TW", "id-ID", "es-MX", "ko-KR", "ms-MY",
+    "vi-VN", "my-MM", "lo-LA", "uk-UA", "pl-PL", "fr-FR", "de-DE", "it-IT", "fi-FI",
+    "nl-NL", "ru-RU", "be-BY", "th-TH", "hi-IN", "km-KH", "tl-PH", "ar-SA"};
 
 constexpr std::optional<LocalizationType> LanguageOfCode(std::string_view code) {
   for (int i = 0; i < kLanguageCount; ++i) {

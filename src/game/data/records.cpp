@@ -24,7 +24,8 @@ float ReadPercent(const Json& row, std::string_view field) { return static_cast<
 std::optional<List<CardWeaponAndElement>> ReadDeck(std::string_view letters) {
   if (letters.empty()) return std::nullopt;
   List<CardWeaponAndElement> deck;
-  for (size_t i = 0; i + 1 < letters.size(); i += 2) deck.Add(CardWeaponAndElement::FromChar(letters[i], letters[i + 1]));
+  for (size_t i = 0; i + 1 < letters.size(); i += 2)
+    deck.Add(CardWeaponAndElement::FromChar(letters[i], letters[i + 1]));
   deck.Reverse();
   return deck;
 }
@@ -102,7 +103,9 @@ CharaData::CharaData(const Json& row)
       sfx_combat_backstep(readString(row, "sfx_combat_backstep")) {}
 
 CharaStory::CharaStory(const Json& row)
-    : id(readInt(row, "id")), title(fmt::format("charaStory_{}_title", id)), desc(fmt::format("charaStory_{}_desc", id)) {}
+    : id(readInt(row, "id")),
+      title(fmt::format("charaStory_{}_title", id)),
+      desc(fmt::format("charaStory_{}_desc", id)) {}
 
 NpcData::NpcData(const Json& row) : id(readString(row, "id")), desc("npc_" + id + "_info") {}
 

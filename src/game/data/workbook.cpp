@@ -35,7 +35,8 @@ class Package {
 
     pugi::xml_document document;
     const bool whole = unzCloseCurrentFile(zip.get()) == UNZ_OK && count == 0;
-    if (!whole || !document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single)) {
+    if (!whole ||
+        !document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single)) {
       Fail("the workbook's {} is damaged", part);
     }
     return document;
@@ -54,8 +55,10 @@ std::string SheetPart(const Package& package, int index) {
   if (!relationIds.HasIndex(index)) Fail("the workbook has no sheet {}", index + 1);
 
   const pugi::xml_document relations = package.Read("xl/_rels/workbook.xml.rels");
-  const std::string target =
-      relations.child("Relationships").find_child_by_attribute("Id", relationIds[index].c_str()).attribute("Target").value();
+  const std::string target = relations.child("Relationships")
+                                 .find_child_by_attribute("Id", relationIds[index].c_str())
+                                 .attribute("Target")
+                                 .value();
   return target.starts_with('/') ? target.substr(1) : "xl/" + target;
 }
 

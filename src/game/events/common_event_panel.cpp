@@ -65,7 +65,8 @@ void RaiseButton(Ref<Node> button, Action onEnd) {
 
 Ref<CommonEventPanel> CommonEventPanel::Instance() {
   if (instance) return instance;
-  const Ref<Node> panel = Instantiate(Resources::Get().LoadTemplate("Event/CommonEventPanel"), Game().roots->PopoutWindowLayer);
+  const Ref<Node> panel =
+      Instantiate(Resources::Get().LoadTemplate("Event/CommonEventPanel"), Game().roots->PopoutWindowLayer);
   instance = panel->Get<CommonEventPanel>();
   instance->InitData();
   return instance;

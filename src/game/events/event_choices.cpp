@@ -69,7 +69,8 @@ void EventChoices::Offer(Side side, const EventSelectBtnInfo& info) {
   SetText(button->node, "tmp", info.name);
   button->node->SetActive(true);
   button->node->SetLocalPosition(HiddenPos(side, Scale()));
-  DoMove(button->node, HiddenPos(side, Scale()), ShownPos(side), kSlideTime, EaseType::Overshoot, [=] { button->interactable = true; });
+  DoMove(button->node, HiddenPos(side, Scale()), ShownPos(side), kSlideTime, EaseType::Overshoot,
+         [=] { button->interactable = true; });
 }
 
 void EventChoices::ClickSelectBtn(Side side, const EventSelectBtnInfo& info) {

@@ -38,42 +38,27 @@ void EventCommands::EventDoAtFunc(const std::string& info) {
   using Kind = EventCommand::Kind;
   using Side = EventChoices::Side;
   switch (command->kind) {
-    case Kind::Chara:
-      return game.eventPortrait->SetPicture(argument);
-    case Kind::Bg:
-      return view.SetBackground(argument);
-    case Kind::Btn1:
-      return game.eventChoices->Offer(Side::Left, EventSelectBtnInfo(argument));
-    case Kind::Btn2:
-      return game.eventChoices->Offer(Side::Right, EventSelectBtnInfo(argument));
-    case Kind::Btn3:
-      return game.eventChoices->Offer(Side::Middle, EventSelectBtnInfo(argument));
+    case Kind::Chara: return game.eventPortrait->SetPicture(argument);
+    case Kind::Bg: return view.SetBackground(argument);
+    case Kind::Btn1: return game.eventChoices->Offer(Side::Left, EventSelectBtnInfo(argument));
+    case Kind::Btn2: return game.eventChoices->Offer(Side::Right, EventSelectBtnInfo(argument));
+    case Kind::Btn3: return game.eventChoices->Offer(Side::Middle, EventSelectBtnInfo(argument));
     case Kind::BlackFull:
       if (isSwitch) view.SetBlackPage(on);
       return;
-    case Kind::Name:
-      view.event_tmp_name->text = argument;
-      return;
-    case Kind::Item:
-      return game.eventGift->Declare(argument);
-    case Kind::GetItem:
-      return game.eventGift->GetNowItem();
+    case Kind::Name: view.event_tmp_name->text = argument; return;
+    case Kind::Item: return game.eventGift->Declare(argument);
+    case Kind::GetItem: return game.eventGift->GetNowItem();
     case Kind::AddLove:
       // The bar looks the same for any amount, but the amount must be a number.
       ParseInt(argument);
       return view.AddLove();
-    case Kind::Sfx:
-      return PlaySfx(argument);
-    case Kind::Bgm:
-      return game.sound->Bgm_Play(argument, BgmType::Others);
-    case Kind::Amb:
-      return effects.Amb_Play(argument);
-    case Kind::Delay:
-      return Delay(ParseFloat(argument));
-    case Kind::DialogBind:
-      return view.BindBoxToBone(argument);
-    case Kind::Go:
-      return flow.JumpBefore(ParseInt(argument));
+    case Kind::Sfx: return PlaySfx(argument);
+    case Kind::Bgm: return game.sound->Bgm_Play(argument, BgmType::Others);
+    case Kind::Amb: return effects.Amb_Play(argument);
+    case Kind::Delay: return Delay(ParseFloat(argument));
+    case Kind::DialogBind: return view.BindBoxToBone(argument);
+    case Kind::Go: return flow.JumpBefore(ParseInt(argument));
     case Kind::DialogActive:
       if (flow.nowEventIndex == 0) flow.event_start_dialogOverwride = true;
       if (isSwitch) view.SetDialogActive(on);
@@ -85,26 +70,16 @@ void EventCommands::EventDoAtFunc(const std::string& info) {
     case Kind::BgShade:
       if (isSwitch) view.SetShade(on);
       return;
-    case Kind::Vfx:
-      return effects.PlaceAnimation(EventEffectTarget(argument));
-    case Kind::ObjVfx:
-      return effects.PlaceObject(EventEffectTarget(argument));
-    case Kind::EndPlayCutScene:
-      return flow.event_endPlayCutScene.Add(argument);
-    case Kind::SavePoint:
-      return SetSavePoint(argument);
-    case Kind::CamShake:
-      return ShakeCamera(ParseFloat(argument));
-    case Kind::Operate:
-      return EventOperate(argument);
-    case Kind::SpineEffect:
-      return effects.EventSpineEffect(argument);
-    case Kind::MapEffect:
-      return effects.EventMapEffect(argument);
-    case Kind::CharaEffect:
-      return game.eventPortrait->EventCharaEffect(argument);
-    case Kind::UnlockRune:
-      return game.commonRuneGochaPanel->DoShow(ParseInt(argument));
+    case Kind::Vfx: return effects.PlaceAnimation(EventEffectTarget(argument));
+    case Kind::ObjVfx: return effects.PlaceObject(EventEffectTarget(argument));
+    case Kind::EndPlayCutScene: return flow.event_endPlayCutScene.Add(argument);
+    case Kind::SavePoint: return SetSavePoint(argument);
+    case Kind::CamShake: return ShakeCamera(ParseFloat(argument));
+    case Kind::Operate: return EventOperate(argument);
+    case Kind::SpineEffect: return effects.EventSpineEffect(argument);
+    case Kind::MapEffect: return effects.EventMapEffect(argument);
+    case Kind::CharaEffect: return game.eventPortrait->EventCharaEffect(argument);
+    case Kind::UnlockRune: return game.commonRuneGochaPanel->DoShow(ParseInt(argument));
   }
 }
 
@@ -131,7 +106,8 @@ void EventCommands::Delay(float seconds) {
 }
 
 void EventCommands::SetSavePoint(const std::string& argument) {
-  auto& savePoints = argument.starts_with("temp$") ? game.events->event2SavePoint_temp : game.playerData->event2SavePoint;
+  auto& savePoints =
+      argument.starts_with("temp$") ? game.events->event2SavePoint_temp : game.playerData->event2SavePoint;
   savePoints.Set(game.events->nowEventId, ParseInt(Replace(argument, "temp$", "")));
 }
 

@@ -65,7 +65,8 @@ void EventEffects::MakeBlackMask1s() {
 
 Ref<Node> EventEffects::LayerOf(const EventEffectTarget& target) const {
   if (target.layer == EventEffectTarget::Layer::World) return game.roots->vfx_pool;
-  return game.eventView->root_event->Find(target.layer == EventEffectTarget::Layer::Background ? "ctn/vfxBg" : "ctn/vfxRoot");
+  return game.eventView->root_event->Find(target.layer == EventEffectTarget::Layer::Background ? "ctn/vfxBg"
+                                                                                               : "ctn/vfxRoot");
 }
 
 Ref<Node> EventEffects::PlaceBundle(const std::string& name, Ref<Node> parent) {
@@ -109,7 +110,8 @@ void EventEffects::EventSpineEffect(const std::string& id) {
   if (id == "showSword") ShowItem("Sword");
   if (id == "showLight") HoldScriptFor(AddEffect("Vfx/Event_Light", pool), "Play");
   if (id == "showLight2") HoldScriptFor(AddEffect("Vfx/GotComeVFX", pool), "Play");
-  if (id == "purpleLight") HoldScriptFor(AddEffect("Vfx/PurpleLightEffect", game.eventView->root_event->Find("ctn/vfxRoot")), "Light");
+  if (id == "purpleLight")
+    HoldScriptFor(AddEffect("Vfx/PurpleLightEffect", game.eventView->root_event->Find("ctn/vfxRoot")), "Light");
   if (id == "closeEffect") CloseEffects();
 }
 

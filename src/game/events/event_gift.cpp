@@ -52,8 +52,7 @@ std::optional<ItemLook> LookOf(const EventItem& item, const GameData& data) {
       const RuneData& row = *data.id2RuneDataDic[item.id];
       return ItemLook{Tr(row.title), row.img, "R"};
     }
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
@@ -81,7 +80,8 @@ std::string EventGift::FillIn(const std::string& line) const {
 }
 
 std::string EventGift::GetItemNameWithAmount() const {
-  const std::optional<ItemLook> look = eventNowItem.empty() ? std::nullopt : LookOf(EventItem(eventNowItem), *game.data);
+  const std::optional<ItemLook> look =
+      eventNowItem.empty() ? std::nullopt : LookOf(EventItem(eventNowItem), *game.data);
   return look ? "<color=#6f28db>" + look->name + "</color>" : "[LOST ITEM NAME]";
 }
 
@@ -138,7 +138,8 @@ void EventGift::OpenItemMode(bool open) {
 }
 
 void EventGift::HideCard() {
-  for (const Ref<Node>& node : {event_spine_card->node, event_spine_cardBack->node, event_card_bg->node}) node->SetActive(false);
+  for (const Ref<Node>& node : {event_spine_card->node, event_spine_cardBack->node, event_card_bg->node})
+    node->SetActive(false);
 }
 
 void EventGift::FadeOutCard(float seconds) {

@@ -181,7 +181,9 @@ void EventView::SetBackground(const std::string& suffix) {
   DoGraphicAlpha(event_bgImg, 0, 1, 1);
 }
 
-void EventView::SetShade(bool on) { DoGraphicAlpha(event_bgShade, on ? 0 : 1, on ? 1 : 0, kShadeTime, EaseType::Linear); }
+void EventView::SetShade(bool on) {
+  DoGraphicAlpha(event_bgShade, on ? 0 : 1, on ? 1 : 0, kShadeTime, EaseType::Linear);
+}
 
 void EventView::SetBlackPage(bool on) {
   inFullBlack = on;
@@ -214,7 +216,8 @@ void EventView::AddLove() {
     PopScale(heart, {1, 1.41f, 0.91f, 1}, [=, this] { DoDelay(heart, 0.25f, [this] { DismissLoveBar(); }); });
   };
   const Vec3 top{0, 0.16f, 0};
-  const Tween rise = DoMove(heart, {0, -1, 0}, top, 3 * kFrame, kEaseOut, [=] { DoFillAmount(fill, 0, 1, kTime, kEaseOut, burst); });
+  const Tween rise =
+      DoMove(heart, {0, -1, 0}, top, 3 * kFrame, kEaseOut, [=] { DoFillAmount(fill, 0, 1, kTime, kEaseOut, burst); });
   DoMove(rise, top, Vec3(0), 3 * kFrame);
 }
 

@@ -22,7 +22,9 @@ using namespace DoTweenConfig;
 
 enum PineappleIcon { kDozing = 153, kPleased = 154, kAngry = 155 };
 
-void SetIcon(const MapTileData& tile, PineappleIcon id) { tile.tile->Icon()->sprite = Game().mapConfig->Id2IconSpr()[id]; }
+void SetIcon(const MapTileData& tile, PineappleIcon id) {
+  tile.tile->Icon()->sprite = Game().mapConfig->Id2IconSpr()[id];
+}
 
 /// The tile's text after one more touch: their count, and a flag that alternates.
 std::string NextState(const std::string& mapInfo) {
@@ -33,7 +35,8 @@ std::string NextState(const std::string& mapInfo) {
 
 }  // namespace
 
-SpEventData::SpEventData(const Json& row) : id(StaticConfig::readString(row, "id")), info(StaticConfig::readString(row, "info")) {}
+SpEventData::SpEventData(const Json& row)
+    : id(StaticConfig::readString(row, "id")), info(StaticConfig::readString(row, "info")) {}
 
 void SpEventMain::TriEvent(const std::string& id, const std::string& mapInfo, MapTilePtr mapTileData) {
   const SpEventData& row = *Game().data->id2SpEventData[id];

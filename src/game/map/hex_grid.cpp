@@ -17,7 +17,8 @@ bool AreNeighbors(const Tile& tile, const TilePtr& other) {
 List<HexPoint> RouteTo(TilePtr tile, const List<TilePtr>& closed) {
   List<HexPoint> route{tile->hexPoint};
   for (int steps = tile->stepsUsed - 1; steps >= 0; --steps) {
-    tile = closed[closed.FindIndex([&](const TilePtr& each) { return each->stepsUsed == steps && AreNeighbors(*tile, each); })];
+    tile = closed[closed.FindIndex(
+        [&](const TilePtr& each) { return each->stepsUsed == steps && AreNeighbors(*tile, each); })];
     route.Add(tile->hexPoint);
   }
   route.Reverse();
@@ -25,7 +26,8 @@ List<HexPoint> RouteTo(TilePtr tile, const List<TilePtr>& closed) {
 }
 
 TilePtr TakeMostPromising(List<TilePtr>& open) {
-  const auto best = std::ranges::min_element(open.Items(), {}, [](const TilePtr& tile) { return std::pair(tile->F(), tile->distance); });
+  const auto best = std::ranges::min_element(open.Items(), {},
+                                             [](const TilePtr& tile) { return std::pair(tile->F(), tile->distance); });
   return open.RemoveAt(static_cast<int>(best - open.Items().begin()));
 }
 
@@ -38,7 +40,8 @@ Ref<SpriteRenderer> Tile::Ground() const { return Object()->Get<SpriteRenderer>(
 Vec3 Tile::WorldPos() const { return Object()->Position(); }
 
 Vec3 HexGrid::LocalPosOf(HexPoint point) {
-  return {gridGap.x * (static_cast<float>(point.x) + (point.InOddRow() ? 0.5f : 0)), 0, gridGap.y * static_cast<float>(point.y)};
+  return {gridGap.x * (static_cast<float>(point.x) + (point.InOddRow() ? 0.5f : 0)), 0,
+          gridGap.y * static_cast<float>(point.y)};
 }
 
 HexPoint HexGrid::GetPoint(Vec2 position) {
@@ -113,7 +116,8 @@ void HexGrid::RefreshaAreaList() {
 }
 
 MapTilePtr HexGrid::TryTriAreaEvent(HexPoint fromPoint) {
-  const int index = areaEventList.FindIndex([&](const MapTilePtr& area) { return area->hexPoint.Distance(fromPoint) < area->triDis; });
+  const int index = areaEventList.FindIndex(
+      [&](const MapTilePtr& area) { return area->hexPoint.Distance(fromPoint) < area->triDis; });
   return index < 0 ? nullptr : areaEventList.RemoveAt(index);
 }
 

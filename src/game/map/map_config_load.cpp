@@ -124,8 +124,9 @@ List<MapTilePtr> MapConfig::SpliceIsland(const MapIslandData& slot) {
   Merge(hex2ActHexDic, island.links);
 
   if (slot.type == MapIsland::二选一Block) {
-    const List<MapTilePtr> group = island.tiles.Where(
-        [](const MapTilePtr& record) { return record->type != MapEventType::无 && record->type != MapEventType::障碍; });
+    const List<MapTilePtr> group = island.tiles.Where([](const MapTilePtr& record) {
+      return record->type != MapEventType::无 && record->type != MapEventType::障碍;
+    });
     for (const MapTilePtr& record : group) chooseIslandDic.Set(record, group);
   }
   return island.tiles;
@@ -155,7 +156,8 @@ void MapConfig::PointKeysAtCells() {
 }
 
 void MapConfig::PlaceDecorations(const List<MapDecoration>& decorations) {
-  for (const auto& [objId, position] : decorations) Instantiate(Id2Obj()[objId], mapObjRoot)->SetLocalPosition(position);
+  for (const auto& [objId, position] : decorations)
+    Instantiate(Id2Obj()[objId], mapObjRoot)->SetLocalPosition(position);
 }
 
 std::string MapConfig::ToSaveString() const {
@@ -164,7 +166,8 @@ std::string MapConfig::ToSaveString() const {
     return record->iconId != 0 || record->groundId != 0 || record->type != MapEventType::无;
   });
   for (const Ref<Node>& decoration : mapObjRoot->Children()) {
-    if (const auto objId = TryParseInt(Split(decoration->name, '_')[0])) map.decorations.Add({*objId, decoration->Position()});
+    if (const auto objId = TryParseInt(Split(decoration->name, '_')[0]))
+      map.decorations.Add({*objId, decoration->Position()});
   }
   map.keys = key2TileReplaceList;
   map.music = startBgm;

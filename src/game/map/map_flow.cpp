@@ -58,7 +58,8 @@ void HideUnderClearFog(const Tile& tile) {
 
 /// The fog, or what lies beneath it when the tile is lit already.
 void FadeTileIn(const Tile& tile) {
-  const auto shown = tile.spr->IsEnabled() ? List<Ref<SpriteRenderer>>{tile.spr} : List<Ref<SpriteRenderer>>{tile.Ground(), tile.Icon()};
+  const auto shown = tile.spr->IsEnabled() ? List<Ref<SpriteRenderer>>{tile.spr}
+                                           : List<Ref<SpriteRenderer>>{tile.Ground(), tile.Icon()};
   for (const Ref<SpriteRenderer>& renderer : shown) {
     renderer->SetEnabled(true);
     DoAlpha(renderer, 0, 1);
@@ -69,7 +70,9 @@ void FetchMailIds() {
   const auto mail = ServerData<MailServerPlayerData>();
   if (ServerManager::Instance()->accountID.empty() || !mail) return;
   mail->GetAllMailID([](const Json& reply) { Log::Info("获取当前生效的邮件ID Success res:{}", JsonText(reply)); },
-                     [](int code, const std::string& message) { Log::Info("获取当前生效的邮件ID Fail err:{} msg:{}", code, message); });
+                     [](int code, const std::string& message) {
+                       Log::Info("获取当前生效的邮件ID Fail err:{} msg:{}", code, message);
+                     });
 }
 
 }  // namespace
@@ -129,7 +132,8 @@ void MapFlow::SwitchMap(int mapid, MapIsland island, bool forceNotReset, const s
 
 void MapFlow::MapBuildAni(int targetMapId, bool withAni, bool withCam, MapIsland mapIsland, int pointX, int pointY,
                           bool forceNotReset, std::string chapter) {
-  game.StartRoutine(MapBuildStart(targetMapId, withAni, withCam, mapIsland, pointX, pointY, forceNotReset, std::move(chapter)));
+  game.StartRoutine(
+      MapBuildStart(targetMapId, withAni, withCam, mapIsland, pointX, pointY, forceNotReset, std::move(chapter)));
 }
 
 Routine MapFlow::MapBuildStart(int targetMapId, bool withAni, bool withCam, MapIsland mapIsland, int pointX, int pointY,
@@ -203,7 +207,8 @@ void MapFlow::SetDungeonMode(int targetMapID, bool resetTotal, MapIsland mapIsla
 void MapFlow::LightStartTowers() {
   MapConfig& map = *game.mapConfig;
   for (const MapTilePtr& record : map.tile2MapData.Values()) {
-    if (record->type == MapEventType::灯塔) map.LightUpFromPoint(record->hexPoint, MapLightTower(record->Info()).startDis - 1);
+    if (record->type == MapEventType::灯塔)
+      map.LightUpFromPoint(record->hexPoint, MapLightTower(record->Info()).startDis - 1);
   }
 }
 
@@ -234,7 +239,8 @@ void MapFlow::ZoomIn() {
   const auto zoom = [this](const DoTweenClip& clip) {
     // The first fight begins during this zoom, and its stage has its own field of view.
     if (game.roots->stage_fight) return;
-    game.roots->stageCam->fieldOfView = mapFieldOfView + kArrivalZoom * (1 - Ease(EaseType::Overshoot, clip.Progress()));
+    game.roots->stageCam->fieldOfView =
+        mapFieldOfView + kArrivalZoom * (1 - Ease(EaseType::Overshoot, clip.Progress()));
   };
   SwitchRealTimeUpdate(DoUpdate(game.node, zoom, kArrivalSeconds, [this] { OnMapReady(); }));
 }

@@ -54,7 +54,8 @@ void MapHero::PrepareForNewMap() {
   pathList.Clear();
   playerMoveTime = 0;
   Dress(spine, LoadCharaSpine(game.run->nowCharaId, false));
-  Dress(game.statusBars->dungeon_charaProfile->Get<Skeleton>("profile/spine"), LoadCharaSpine(game.run->nowCharaId, true));
+  Dress(game.statusBars->dungeon_charaProfile->Get<Skeleton>("profile/spine"),
+        LoadCharaSpine(game.run->nowCharaId, true));
   for (const Ref<Node>& node : {game.roots->map_player, map_player_point, map_end_point}) node->SetActive(false);
 }
 
@@ -84,7 +85,8 @@ void MapHero::Map_ClickMapGrid(bool isClickDown) {
 }
 
 Ref<Node> MapHero::Map_RayGetTarget() const {
-  const List<RaycastHit> hits = RaycastAll(game.roots->stageCam->ScreenPointToRay(Input::Get().pointerPosition), kRayLength);
+  const List<RaycastHit> hits =
+      RaycastAll(game.roots->stageCam->ScreenPointToRay(Input::Get().pointerPosition), kRayLength);
   return hits.Empty() ? nullptr : hits[0].node;
 }
 

@@ -89,7 +89,9 @@ Routine MapKeys::TriAnnounceList(List<MapTilePtr> list, bool withAni) {
       co_yield WaitSeconds(kRevealPause);
       if (!isOnMap(first)) break;
     }
-    const auto isNear = [&](const MapTilePtr& record) { return record->hexPoint.Distance(first->hexPoint) <= kRevealGroupReach; };
+    const auto isNear = [&](const MapTilePtr& record) {
+      return record->hexPoint.Distance(first->hexPoint) <= kRevealGroupReach;
+    };
     for (const MapTilePtr& record : list.Where(isNear)) game.mapConfig->ReplaceMapGrip(record, false);
     list.RemoveAll(isNear);
     if (withAni) co_yield WaitSeconds(kRevealPause);

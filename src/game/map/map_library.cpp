@@ -22,16 +22,11 @@ std::string MapDataObj::ToJson() const {
 
 std::string_view MapLibrary::FolderOf(MapIsland kind) {
   static constexpr std::pair<MapIsland, std::string_view> kFolders[] = {
-      {MapIsland::普通怪Block, "Abyss/Normal"},
-      {MapIsland::起始房间, "Abyss/StartRoom"},
-      {MapIsland::bossBlock, "Abyss/BossRoom"},
-      {MapIsland::小怪Single, "Abyss/Minion"},
-      {MapIsland::bossSingle, "Abyss/Boss"},
-      {MapIsland::二选一Block, "Abyss/NormalChoose"},
-      {MapIsland::shopBlock, "Abyss/NormalShop"},
-      {MapIsland::深渊起始事件块, "Abyss/StartRoomEvent"},
-      {MapIsland::深渊营地房间, "Abyss/CampRoom"},
-      {MapIsland::深渊营地事件块, "Abyss/CampEvent"},
+      {MapIsland::普通怪Block, "Abyss/Normal"},     {MapIsland::起始房间, "Abyss/StartRoom"},
+      {MapIsland::bossBlock, "Abyss/BossRoom"},     {MapIsland::小怪Single, "Abyss/Minion"},
+      {MapIsland::bossSingle, "Abyss/Boss"},        {MapIsland::二选一Block, "Abyss/NormalChoose"},
+      {MapIsland::shopBlock, "Abyss/NormalShop"},   {MapIsland::深渊起始事件块, "Abyss/StartRoomEvent"},
+      {MapIsland::深渊营地房间, "Abyss/CampRoom"},  {MapIsland::深渊营地事件块, "Abyss/CampEvent"},
       {MapIsland::深渊营地宝箱块, "Abyss/CampBox"},
   };
   for (const auto& [each, folder] : kFolders) {

@@ -63,26 +63,13 @@ bool TileEvents::RunAction(const MapTilePtr& data) {
     case MapEventType::灯塔:
       game.mapConfig->LightUpFromPoint(data->hexPoint, MapLightTower(data->Info()).lightDis);
       return false;
-    case MapEventType::奖励:
-      TakeReward(data);
-      return true;
-    case MapEventType::战斗:
-      StartFight(data);
-      return true;
-    case MapEventType::传送:
-      Teleport(data->Info());
-      return true;
-    case MapEventType::商店:
-      EnterShop(data);
-      return true;
-    case MapEventType::温泉:
-      EnterHotSpring(data);
-      return true;
-    case MapEventType::NPC:
-      TalkToNpc(data);
-      return true;
-    default:
-      return true;
+    case MapEventType::奖励: TakeReward(data); return true;
+    case MapEventType::战斗: StartFight(data); return true;
+    case MapEventType::传送: Teleport(data->Info()); return true;
+    case MapEventType::商店: EnterShop(data); return true;
+    case MapEventType::温泉: EnterHotSpring(data); return true;
+    case MapEventType::NPC: TalkToNpc(data); return true;
+    default: return true;
   }
 }
 
@@ -135,7 +122,8 @@ void TileEvents::OpenTreasureBox(const MapTilePtr& data) {
   const bool isCampBox = data->Info() == "abyssCampBox";
   std::string id = isCampBox ? fmt::format("Abyss_{}", game.abyss->nowLv) : data->Info();
   if (!game.data->id2MapBoxList.Contains(id)) {
-    Log::Warning("treasureID [{}] not found in id2MapBoxList, default to [0_0], tile point {}", id, data->hexPoint.ToString());
+    Log::Warning("treasureID [{}] not found in id2MapBoxList, default to [0_0], tile point {}", id,
+                 data->hexPoint.ToString());
     id = kFallbackBox;
   }
 
@@ -197,14 +185,10 @@ void TileEvents::OpenShopPanel(bool freshStock) {
   using enum ShopData::ShopType;
   const ShopData* row = game.runeShop->nowShopData;
   switch (row ? row->shopType : 商店) {
-    case 商店:
-      return game.runeShop->OpenShop(true, freshStock, true);
-    case 武器店:
-      return game.weaponShop->OpenWeaponShop(true, false);
-    case 药水店:
-      return game.potionShop->OpenPotionShop(true);
-    case 奇石店:
-      return game.stoneShop->OpenStoneShop(true);
+    case 商店: return game.runeShop->OpenShop(true, freshStock, true);
+    case 武器店: return game.weaponShop->OpenWeaponShop(true, false);
+    case 药水店: return game.potionShop->OpenPotionShop(true);
+    case 奇石店: return game.stoneShop->OpenStoneShop(true);
   }
 }
 

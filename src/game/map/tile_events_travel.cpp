@@ -101,25 +101,17 @@ void TileEvents::EnterChapter(const std::string& code, bool fromNpc) {
 void TileEvents::OpenTownPanel(int code, bool fromNpc) {
   Navigation& navigation = *game.navigation;
   switch (static_cast<TownPanel>(code)) {
-    case TownPanel::CharaDetail:
-      return game.charaDetail->OpenCharaDetailV2(true);
-    case TownPanel::RuneBag:
-      return navigation.OpenTargetUI(UIType::RuneBag);
-    case TownPanel::RuneGacha:
-      navigation.OpenRuneGachaPanel(true);
-      return navigation.PushUI(UIType::RuneGacha);
-    case TownPanel::RuneTree:
-      return game.runeTree->OpenRuneTreeV2(true);
-    case TownPanel::CharaGacha:
-      return navigation.OpenTargetUI(UIType::CharaGacha);
-    case TownPanel::Abyss:
-      return navigation.OpenAbyssPrepare(true);
+    case TownPanel::CharaDetail: return game.charaDetail->OpenCharaDetailV2(true);
+    case TownPanel::RuneBag: return navigation.OpenTargetUI(UIType::RuneBag);
+    case TownPanel::RuneGacha: navigation.OpenRuneGachaPanel(true); return navigation.PushUI(UIType::RuneGacha);
+    case TownPanel::RuneTree: return game.runeTree->OpenRuneTreeV2(true);
+    case TownPanel::CharaGacha: return navigation.OpenTargetUI(UIType::CharaGacha);
+    case TownPanel::Abyss: return navigation.OpenAbyssPrepare(true);
     case TownPanel::Collection:
       navigation.OpenCollection(true);
       if (fromNpc) navigation.PushUI(UIType::Collection);
       return;
-    case TownPanel::Ranking:
-      return RankPanel::Instance()->DoShow();
+    case TownPanel::Ranking: return RankPanel::Instance()->DoShow();
     case TownPanel::StageSelect:
       if (fromNpc) navigation.OpenStageSelect(true);
       return;

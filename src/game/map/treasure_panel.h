@@ -11,8 +11,8 @@ class TreasurePanel : public Topic {
  public:
   explicit TreasurePanel(GameMain& game);
 
-  /// A reward is "key_" and a map key, or "id#count" where the id is "exp", "expC", "hp", "change" or an item's. All are
-  /// granted on opening; `onBtn` runs when the player takes them, or at once for an empty list.
+  /// A reward is "key_" and a map key, or "id#count" where the id is "exp", "expC", "hp", "change" or an item's. All
+  /// are granted on opening; `onBtn` runs when the player takes them, or at once for an empty list.
   void OpenTreasure(bool open, List<std::string> itemList = {}, Action onBtn = {}, bool adBtn = false,
                     bool showX2 = false);
   /// `pos` is in the units of the interface, from the middle of the screen.

@@ -17,7 +17,9 @@ namespace {
 using enum Enchantment;
 
 List<RunePtr> Morphs(const PlayContext& play, bool fixed) {
-  return play.Tagged(PlayContext::Tag::Morph).Where([fixed](const RunePtr& rune) { return rune->runeState.isLocked == fixed; });
+  return play.Tagged(PlayContext::Tag::Morph).Where([fixed](const RunePtr& rune) {
+    return rune->runeState.isLocked == fixed;
+  });
 }
 
 void FixFirstMorph(const PlayContext& play) {
@@ -48,7 +50,9 @@ std::string Footnote(const char* key) { return "\r\n<color=#1c9094>" + Tr(key) +
 }  // namespace
 
 CardRuneData::CardRuneData(const Json& row)
-    : id(StaticConfig::readInt(row, "id")), title(Format("cardRune_{0}_title", id)), desc(Format("cardRune_{0}_desc", id)) {
+    : id(StaticConfig::readInt(row, "id")),
+      title(Format("cardRune_{0}_title", id)),
+      desc(Format("cardRune_{0}_desc", id)) {
   const Json& config = ReadConfig(row);
   if (config.contains("args")) args = ReadArguments(config["args"]);
   pairable = config.contains("pairable");

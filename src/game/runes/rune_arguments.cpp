@@ -21,7 +21,8 @@ using StaticConfig::GetNameStr;
 std::string Evaluate(const std::string& expression) {
   try {
     mu::Parser parser;
-    parser.DefineFun("floor", +[](double value) { return std::floor(value); });
+    parser.DefineFun(
+        "floor", +[](double value) { return std::floor(value); });
     parser.SetExpr(expression);
     return ToText(parser.Eval());
   } catch (const mu::Parser::exception_type& error) {
@@ -119,7 +120,8 @@ RuneArgument Rune::GetAtInfo(const std::string& key, int plusLv) const {
   if (key.starts_with("@stack_float")) return {StackText(stack_floatVal, key.back())};
   if (key.starts_with("@intVal")) return {ConditionText(*this, key.back())};
   if (key.starts_with("@rune")) return OtherRune(Split(key, '_'));
-  if (key.starts_with("@cardRune")) return {.cardRune = Game().data->id2CardRuneDic[ParseInt(Split(key, '_')[1])].get()};
+  if (key.starts_with("@cardRune"))
+    return {.cardRune = Game().data->id2CardRuneDic[ParseInt(Split(key, '_')[1])].get()};
   if (key.starts_with("@pair")) return {GetNameStr(Game().run->UseMostPairType())};
   if (key.starts_with("@baseFloat")) return {ToText(Data().baseFloat)};
   if (key.starts_with("@baseInt")) return {std::to_string(Data().baseInt)};

@@ -88,7 +88,8 @@ void RuneBar::RefreshRuneItem() {
 
 void RuneBar::RefreshRow(const List<RunePtr>& runes, int slots, bool isTali) {
   const auto& views = isTali ? runeItemList_tali : runeItemList;
-  while (views.Count() < slots) AddSlotView(Instantiate(views[0]->transform, isTali ? root_talisman : root_rune), isTali);
+  while (views.Count() < slots)
+    AddSlotView(Instantiate(views[0]->transform, isTali ? root_talisman : root_rune), isTali);
   for (const auto& view : views) {
     view->transform->SetActive(view->index < slots);
     if (runes.HasIndex(view->index)) {
@@ -115,13 +116,16 @@ void RuneBar::RefreshShopCopy(Ref<Node> shop) {
   });
   FillList(shop->Find("playerRune/tali"), RunState::RuneAountMax_Tali(), [&](Ref<Node> slot, int i) {
     FillShopSlot(slot, game.run->nowRuneList_Tali, i);
-    slot->GetOrAdd<RuneBtn>()->onPointDown = [this, describe, slot, i] { describe(game.run->nowRuneList_Tali, i, slot); };
+    slot->GetOrAdd<RuneBtn>()->onPointDown = [this, describe, slot, i] {
+      describe(game.run->nowRuneList_Tali, i, slot);
+    };
   });
 }
 
 void RuneBar::RefreshGiftRuneItem() {
   const List<GiftRunePtr>& gifts = game.run->nowGiftRuneList;
-  while (giftRuneItemList.Count() < gifts.Count()) AddGiftView(Instantiate(giftRuneItemList[0]->transform, root_giftRune));
+  while (giftRuneItemList.Count() < gifts.Count())
+    AddGiftView(Instantiate(giftRuneItemList[0]->transform, root_giftRune));
   for (int i = 0; i < giftRuneItemList.Count(); ++i) {
     giftRuneItemList[i]->transform->SetActive(gifts.HasIndex(i));
     if (gifts.HasIndex(i)) giftRuneItemList[i]->SetInfo(gifts[i]->id);
@@ -163,7 +167,9 @@ Ref<Node> RuneBar::MakeFlyRuneVfx(Vec3 from, int id, RuneType type) {
   return flyer;
 }
 
-bool RuneBar::AddGiftRune(int id) { return game.run->AddGiftRune(std::make_shared<GiftRune>(id, GiftRune::RuneType::祝福)); }
+bool RuneBar::AddGiftRune(int id) {
+  return game.run->AddGiftRune(std::make_shared<GiftRune>(id, GiftRune::RuneType::祝福));
+}
 
 void RuneBar::DropGiftRune(GiftRunePtr giftRune, bool refresh) {
   game.run->nowGiftRuneList.Remove(giftRune);
@@ -172,7 +178,8 @@ void RuneBar::DropGiftRune(GiftRunePtr giftRune, bool refresh) {
 }
 
 void RuneBar::SwitchGiftRune(const GiftRunePtr& giftRune, bool on) {
-  if (const auto view = GetGiftRuneUiItem(giftRune)) view->icon->PlayThenLoop(on ? "Switch-1" : "Switch-2", on ? "Idle-2" : "Idle-1");
+  if (const auto view = GetGiftRuneUiItem(giftRune))
+    view->icon->PlayThenLoop(on ? "Switch-1" : "Switch-2", on ? "Idle-2" : "Idle-1");
 }
 
 void RuneBar::MakePotionEffect(const GiftRunePtr& potion, Action onEnd) {

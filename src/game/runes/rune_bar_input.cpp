@@ -127,7 +127,8 @@ void RuneBar::OnClickRuneItemDown(int index) {
 
 void RuneBar::OnClickRuneItemUp(int index) {
   runePointDownCountingTime = -1;
-  if (!game.performance->inDmgPerformProgress && !runeEditMode && game.run->nowRuneList.HasIndex(index)) SwitchRuneDesc(index);
+  if (!game.performance->inDmgPerformProgress && !runeEditMode && game.run->nowRuneList.HasIndex(index))
+    SwitchRuneDesc(index);
 }
 
 void RuneBar::OnClickRuneItemEnter(int index) {
@@ -188,7 +189,8 @@ void RuneBar::SwitchRuneDesc(int index) {
 
 void RuneBar::OnClickRuneItemDown_Tali(int index) {
   const List<RunePtr>& talismans = game.run->nowRuneList_Tali;
-  if (talismans.HasIndex(index)) game.runeDetail->OpenRuneDesc(true, talismans[index], true, runeItemList_tali[index]->transform);
+  if (talismans.HasIndex(index))
+    game.runeDetail->OpenRuneDesc(true, talismans[index], true, runeItemList_tali[index]->transform);
 }
 
 void RuneBar::OnClickGiftRune(int index) {

@@ -66,8 +66,8 @@ void RuneState::CopyState(const RuneState& other) {
 }
 
 std::string RuneState::ToSaveStr() const {
-  return Format("{0}/{1}/{2}/{3}/{4}/{5}/{6}/{7}", ex_dmg, ex_combo, ex_comboMul, disableTurn, disableTurnAll, enableTurn,
-                enableTurnAll, isLocked ? 1 : 0);
+  return Format("{0}/{1}/{2}/{3}/{4}/{5}/{6}/{7}", ex_dmg, ex_combo, ex_comboMul, disableTurn, disableTurnAll,
+                enableTurn, enableTurnAll, isLocked ? 1 : 0);
 }
 
 RuneData::RuneData(const Korund::RuneInfo& info)

@@ -110,7 +110,8 @@ void RuneItemUI::RefreshRuneState(const RunePtr& rune) {
   tmp_exDmg->node->SetActive(state.ex_dmg > 0);
   tmp_exDmg->text = Format("+{0}", state.ex_dmg);
   tmp_exCombo->node->SetActive(hasCombo);
-  tmp_exCombo->text = state.ex_comboMul > 0 ? Format("x{0:0.#}", state.ex_comboMul) : Format("+{0:0.#}", state.ex_combo);
+  tmp_exCombo->text =
+      state.ex_comboMul > 0 ? Format("x{0:0.#}", state.ex_comboMul) : Format("+{0:0.#}", state.ex_combo);
 
   if (state.enableTurn >= 0) Game().runeEffects->MakeRuneAni_refreshEnableTurn(rune, false);
   if (state.disableTurn >= 0) Game().runeEffects->MakeRuneAni_refreshDisableTurn(rune, false);

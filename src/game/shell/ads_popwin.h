@@ -21,8 +21,7 @@ class AdsPopwin : public Component {
 
   void OnInit();
   void OpenAdsWin(bool open, const std::string& desc = {}, int duration = 0, AdType adType = AdType::奖励);
-  void RegisterBtnCallback(const std::string& noAdTxt, Action onDecline, const std::string& adTxt,
-                           Action onReward);
+  void RegisterBtnCallback(const std::string& noAdTxt, Action onDecline, const std::string& adTxt, Action onReward);
 
   /// Plays the revival's animation over the whole screen.
   static void PopAdRebirthPanel(Action onEnd);

@@ -60,11 +60,13 @@ constexpr std::array kLinkButtons = {FixedButton{BtnType::UserPrivacy, "Panel/su
                                      FixedButton{BtnType::GachaPercentage, "Panel/superLink/links/percentagePre"}};
 
 /// By `LocalizationType`: the names of the list's rows, and what they show.
-constexpr const char* kLanguageRows = "chs jpn eng ptb zhTW id es ko ms vi my lo uk pl fr de it fi nl ru be th hi km tl ar";
+constexpr const char* kLanguageRows =
+    "chs jpn eng ptb zhTW id es ko ms vi my lo uk pl fr de it fi nl ru be th hi km tl ar";
 constexpr std::array<std::string_view, kLanguageCount> kLanguageNames = {
-    "简体中文", "日本語", "English", "Português", "繁體中文", "Bahasa Indonesia", "Español", "한국어", "Bahasa Melayu",
-    "Tiếng Việt", "မြန်မာ", "ລາວ", "Українська", "Polski", "Français", "Deutsch", "Italiano", "Suomi", "Nederlands",
-    "Русский", "Беларуская", "ไทย", "हिन्दी", "ខ្មែរ", "Filipino", "العربية"};
+    "简体中文", "日本語",        "English",    "Português", "繁體中文",   "Bahasa Indonesia", "Español",
+    "한국어",   "Bahasa Melayu", "Tiếng Việt", "မြန်မာ",     "ລາວ",        "Українська",       "Polski",
+    "Français", "Deutsch",       "Italiano",   "Suomi",     "Nederlands", "Русский",          "Беларуская",
+    "ไทย",      "हिन्दी",         "ខ្មែរ",       "Filipino",  "العربية"};
 
 constexpr const char* kLanguageList = "Panel/Language/Bar/Lang_DownBar";
 constexpr const char* kLanguageGroup = "Panel/Language/Bar/Lang_DownBar/Group";
@@ -82,10 +84,9 @@ void FetchMailAgain() {
   const auto mail = ServerData<MailServerPlayerData>();
   if (!mail) return;
   mail->ClearLocalMailData();
-  mail->GetAllMailID([](const Json& reply) { Log::Info("获取当前生效的邮件ID Success res:{}", JsonText(reply)); },
-                     [](int code, const std::string& text) {
-                       Log::Info("获取当前生效的邮件ID Fail err:{} msg:{}", code, text);
-                     });
+  mail->GetAllMailID(
+      [](const Json& reply) { Log::Info("获取当前生效的邮件ID Success res:{}", JsonText(reply)); },
+      [](int code, const std::string& text) { Log::Info("获取当前生效的邮件ID Fail err:{} msg:{}", code, text); });
 }
 
 }  // namespace
@@ -206,7 +207,8 @@ void SettingPanel::DrawLanguage() {
 void SettingPanel::OnButtonClick(BtnType btnType) {
   if (!CheckValidata(btnType)) return;
   Game().sound->PlayClick();
-  if (btnType >= BtnType::chs) return ChooseLanguage(static_cast<LocalizationType>(Number(btnType) - Number(BtnType::chs)));
+  if (btnType >= BtnType::chs)
+    return ChooseLanguage(static_cast<LocalizationType>(Number(btnType) - Number(BtnType::chs)));
   if (btnType >= BtnType::Discord) return OpenFollowLink(Number(btnType) - Number(BtnType::Discord));
   switch (btnType) {
     case BtnType::SfxToggle:

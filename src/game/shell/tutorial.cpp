@@ -52,8 +52,9 @@ bool UsesCatcher(TutorialType type) {
 }  // namespace
 
 TutorialType ParseTutorialType(const std::string& field) {
-  const List<std::string> names = {"选牌",     "出牌",     "换牌",         "全屏文字", "手牌区", "背底文字", "慢速背底文字",
-                                   "英雄角色", "场景物品", "黑屏背底文字", "屏蔽操作", "点按UI", "高亮UI"};
+  const List<std::string> names = {"选牌",     "出牌",         "换牌",     "全屏文字", "手牌区",
+                                   "背底文字", "慢速背底文字", "英雄角色", "场景物品", "黑屏背底文字",
+                                   "屏蔽操作", "点按UI",       "高亮UI"};
   if (const std::optional<int> number = TryParseInt(field)) return static_cast<TutorialType>(*number);
   if (!names.Contains(field)) Log::Error("教程类型认不出：[{}]", field);
   return static_cast<TutorialType>(names.IndexOf(field) + 1);
@@ -205,8 +206,8 @@ void Tutorial::activate_tutorial_textWithBg(bool toActive, const std::string& te
     SwitchRealTimeUpdate(DoScale(mark, {0, 0}, {1, 1}, kContinueMarkSeconds, EaseType::Anticipate));
   };
   const Vec2 size{box->sizeDelta.x, toActive ? tutorial_textWithBg->PreferredHeight() + kBoxMargin : kClosedBoxHeight};
-  _dtt_tutorial_textWithBg_bg =
-      SwitchRealTimeUpdate(DoSizeDelta(box, box->sizeDelta, size, factor * timing.resize, timing.resizeEase, onResized));
+  _dtt_tutorial_textWithBg_bg = SwitchRealTimeUpdate(
+      DoSizeDelta(box, box->sizeDelta, size, factor * timing.resize, timing.resizeEase, onResized));
 }
 
 }  // namespace quennet

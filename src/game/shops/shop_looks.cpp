@@ -10,7 +10,8 @@ namespace {
 
 constexpr float kScreenMargin = 0.25f;
 
-Rare2ShopData Look(RuneRare rare, std::string skin, std::string_view light, std::string_view base, std::string_view shade) {
+Rare2ShopData Look(RuneRare rare, std::string skin, std::string_view light, std::string_view base,
+                   std::string_view shade) {
   const auto color = [](std::string_view hex) { return Color::FromHex(hex).value(); };
   return {Number(rare), color(light), kWhite, color(shade), color(base), color(light), std::move(skin)};
 }
@@ -30,10 +31,11 @@ void RuneShopPanel::SetInsideScreen(Ref<Node> rect) const {
 }
 
 Rare2ShopData RuneShopPanel::GetShopColorData(RuneRare rare) const {
-  static const List<Rare2ShopData> rare2Colors_shop = {
-      Look(RuneRare::普通, "C_5", "#c3c7dc", "#8d92b3", "#62668a"), Look(RuneRare::高级, "C_4", "#a3e87f", "#55c25b", "#2f8a4e"),
-      Look(RuneRare::稀有, "C_3", "#8fd6ff", "#3fa2f7", "#2a66c4"), Look(RuneRare::传说, "C_2", "#cfa6ff", "#a06af0", "#6a41b8"),
-      Look(RuneRare::神话, "C_1", "#ffc27a", "#ff9440", "#d4622a")};
+  static const List<Rare2ShopData> rare2Colors_shop = {Look(RuneRare::普通, "C_5", "#c3c7dc", "#8d92b3", "#62668a"),
+                                                       Look(RuneRare::高级, "C_4", "#a3e87f", "#55c25b", "#2f8a4e"),
+                                                       Look(RuneRare::稀有, "C_3", "#8fd6ff", "#3fa2f7", "#2a66c4"),
+                                                       Look(RuneRare::传说, "C_2", "#cfa6ff", "#a06af0", "#6a41b8"),
+                                                       Look(RuneRare::神话, "C_1", "#ffc27a", "#ff9440", "#d4622a")};
   const int index = rare2Colors_shop.FindIndex([&](const Rare2ShopData& entry) { return entry.rare == Number(rare); });
   return rare2Colors_shop[std::max(index, 0)];
 }

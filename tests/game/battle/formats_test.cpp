@@ -61,7 +61,8 @@ TEST(CardSounds, FollowWeaponElementAndStrength) {
   EXPECT_EQ(strong.fly, "event:/sfx/battle/stones/yuanFly_02");
   EXPECT_EQ(strong.hit, "event:/sfx/battle/stones/yuanHit_02");
   EXPECT_EQ(strong.elementHit, "event:/sfx/battle/anim/blue_02");
-  EXPECT_EQ(GetCardFlySfxEvents(CardWeaponType::三角, CardElementType::length, 0).elementHit, "event:/sfx/battle/anim/red_00");
+  EXPECT_EQ(GetCardFlySfxEvents(CardWeaponType::三角, CardElementType::length, 0).elementHit,
+            "event:/sfx/battle/anim/red_00");
 }
 
 TEST(PlayBackSteps, KeepIntegersOnlyWhereTheirTypeHasThem) {

@@ -41,9 +41,16 @@ RunePtr InFight::AddAccessory(int id) {
 }
 
 void InFight::Start(const TestStage& stage, const List<int>& topCards) {
-  const Json row = {{"stage", "9_9"}, {"bgId", ""}, {"enemyId", 1}, {"hp", stage.hp}, {"atk", stage.attack},
-                    {"skill", stage.enemyRunes.Items()}, {"deck", ""}, {"openCut", ""},
-                    {"dropList", stage.drops.Items()}, {"dropList_simulate", Json::array()}};
+  const Json row = {{"stage", "9_9"},
+                    {"bgId", ""},
+                    {"enemyId", 1},
+                    {"hp", stage.hp},
+                    {"atk", stage.attack},
+                    {"skill", stage.enemyRunes.Items()},
+                    {"deck", ""},
+                    {"openCut", ""},
+                    {"dropList", stage.drops.Items()},
+                    {"dropList_simulate", Json::array()}};
   game.data->id2FightStageDataDic.Set("9_9", std::make_shared<FightStageData>(row));
   game.fight->StartFight("9_9");
   for (int i = topCards.Count() - 1; i >= 0; --i) game.hand->AddPreDraw(topCards[i]);

@@ -71,8 +71,9 @@ TEST_F(GameDataTest, ATextComesFromItsOwnLanguageAlone) {
 
 TEST_F(GameDataTest, TheLanguageIsTheStoredOneOrElseTheDevices) {
   using enum LocalizationType;
-  const std::tuple<int, const char*, LocalizationType> cases[] = {
-      {-1, "ja-JP", jpn}, {-1, "pt-PT", ptb}, {-1, "zh-CN", chs}, {-1, "zh-TW", eng}, {5, "ja-JP", id}, {99, "ko-KR", eng}};
+  const std::tuple<int, const char*, LocalizationType> cases[] = {{-1, "ja-JP", jpn}, {-1, "pt-PT", ptb},
+                                                                  {-1, "zh-CN", chs}, {-1, "zh-TW", eng},
+                                                                  {5, "ja-JP", id},   {99, "ko-KR", eng}};
   for (const auto& [stored, device, expected] : cases) {
     Prefs::Get().SetInt(kLanguageKey, stored);
     driver.GetPlatform().language = device;

@@ -23,7 +23,7 @@ using testing::ThrowsMessage;
 Json With(std::string_view value) { return ParseJson(fmt::format(R"({{"a": {}}})", value)); }
 
 TEST(JsonFieldsTest, AnIntegerIsWhateverReadsAsOneAndElseZero) {
-  const std::pair<const char*, int> cases[] = {{"7", 7},   {R"(" 7 ")", 7}, {"7.0", 7},  {R"("-7")", -7},    {"7.5", 0},
+  const std::pair<const char*, int> cases[] = {{"7", 7},    {R"(" 7 ")", 7}, {"7.0", 7},  {R"("-7")", -7},  {"7.5", 0},
                                                {"true", 0}, {R"("x")", 0},   {"null", 0}, {"3000000000", 0}};
   for (const auto& [text, number] : cases) EXPECT_EQ(readInt(With(text), "a"), number) << text;
   EXPECT_EQ(readInt(With("1"), "b"), 0);
@@ -63,7 +63,8 @@ TEST(JsonFieldsTest, TheWriterEscapesOnlyItsSevenCharacters) {
 }
 
 TEST(RecordsTest, AStageDeckIsReadBackwardsAndSurvivesABadLetter) {
-  Json row = ParseJson(R"({"stage": "1", "bgId": "", "skill": [], "openCut": "", "dropList": [], "dropList_simulate": []})");
+  Json row =
+      ParseJson(R"({"stage": "1", "bgId": "", "skill": [], "openCut": "", "dropList": [], "dropList_simulate": []})");
   EXPECT_ANY_THROW(FightStageData{row});
 
   row["deck"] = "";
@@ -119,10 +120,11 @@ void WriteZip(const Path& file, const std::map<std::string, std::string>& parts)
 TEST(WorkbookTest, TurnsTheSecondSheetIntoEventRows) {
   const TemporaryFolder folder;
   const Path file = folder.path / "events.xlsx";
-  WriteZip(file, {{"xl/workbook.xml", R"(<workbook><sheets><sheet r:id="a"/><sheet r:id="b"/></sheets></workbook>)"},
-                  {"xl/_rels/workbook.xml.rels", R"(<Relationships><Relationship Id="b" Target="w/7.xml"/></Relationships>)"},
-                  {"xl/sharedStrings.xml", "<sst><si><t>END</t></si><si><r><t>Hel</t></r><r><t>lo</t></r></si></sst>"},
-                  {"xl/w/7.xml", R"(<worksheet><sheetData>
+  WriteZip(file,
+           {{"xl/workbook.xml", R"(<workbook><sheets><sheet r:id="a"/><sheet r:id="b"/></sheets></workbook>)"},
+            {"xl/_rels/workbook.xml.rels", R"(<Relationships><Relationship Id="b" Target="w/7.xml"/></Relationships>)"},
+            {"xl/sharedStrings.xml", "<sst><si><t>END</t></si><si><r><t>Hel</t></r><r><t>lo</t></r></si></sst>"},
+            {"xl/w/7.xml", R"(<worksheet><sheetData>
                      <row r="6"><c r="B6"><v>99</v></c></row>
                      <row r="7"><c r="B7"><v>1</v></c><c r="D7" t="s"><v>1</v></c></row>
                      <row><c r="B8"><v>2</v></c><c r="D8"/><c t="inlineStr"><is><t>@go=1</t></is></c></row>

@@ -33,7 +33,8 @@ TEST(MapTileDataTest, ReadsSizeTextAndTowerReach) {
 
 TEST(MapTextTest, WritesBackEveryLineAndKeepsAKeysSizeAndText) {
   const std::string text =
-      "0_0_1_0_2#1_0_1_5_4_0_1\n3_.50_-.25_12.00|gate=1_0_1_2_9=2_@1=3\nevent:/bgm/town\n1_0_0-2#\n1_0_0_0#\n0_0=save$a$1";
+      "0_0_1_0_2#1_0_1_5_4_0_1\n3_.50_-.25_12.00|gate=1_0_1_2_9=2_@1=3\nevent:/bgm/"
+      "town\n1_0_0-2#\n1_0_0_0#\n0_0=save$a$1";
   const MapText map = MapText::FromStored(MapText::Parse(text).ToStored());
   EXPECT_EQ(map.ToPlain(), text);
   EXPECT_EQ(map.keys[0].record->size, 2);
@@ -42,9 +43,9 @@ TEST(MapTextTest, WritesBackEveryLineAndKeepsAKeysSizeAndText) {
 
 TEST(MapTextTest, NamesTheMalformedEntry) {
   const std::pair<const char*, const char*> cases[] = {
-      {"0_0_1_0_2#1_0_1", "1_0_1"},     {"0_x_1_0_2", "0_x_1_0_2"},          {"0_2147483647_1_0_2", "out of range"},
-      {"0_0_1_0_2|gate", "gate"},       {"0_0_1_0_2\n1_2", "1_2"},           {"\n\n\n1_1_0#1_1_2", "twice"},
-      {"\n\n\n1_1_#", "1_1_"},          {"\n\n\n\n\n1_1", "1_1"},
+      {"0_0_1_0_2#1_0_1", "1_0_1"}, {"0_x_1_0_2", "0_x_1_0_2"}, {"0_2147483647_1_0_2", "out of range"},
+      {"0_0_1_0_2|gate", "gate"},   {"0_0_1_0_2\n1_2", "1_2"},  {"\n\n\n1_1_0#1_1_2", "twice"},
+      {"\n\n\n1_1_#", "1_1_"},      {"\n\n\n\n\n1_1", "1_1"},
   };
   for (const auto& each : cases) {
     EXPECT_THAT([&] { MapText::Parse(each.first); }, testing::ThrowsMessage<Error>(testing::HasSubstr(each.second)));
@@ -55,8 +56,8 @@ TEST(MapTextTest, NamesTheMalformedEntry) {
 TEST(MapTextTest, AnIslandKeepsItsShapeOnEveryRow) {
   for (const HexPoint start : {HexPoint{2, 1}, HexPoint{2, 2}}) {
     for (const HexPoint slot : {HexPoint{5, 4}, HexPoint{5, 3}}) {
-      const std::string text =
-          fmt::format("{}_{}_1_0_2#3_1_1_0_0#1_2_1_0_0#2_3_1_0_0\n|k=2_3_1_0_0\n\n2_3_0\n2_3_3_1\n2_3=k", start.x, start.y);
+      const std::string text = fmt::format(
+          "{}_{}_1_0_2#3_1_1_0_0#1_2_1_0_0#2_3_1_0_0\n|k=2_3_1_0_0\n\n2_3_0\n2_3_3_1\n2_3=k", start.x, start.y);
       const MapText before = MapText::Parse(text);
       MapText island = MapText::Parse(text);
       island.MoveIslandTo(slot);

@@ -45,8 +45,12 @@ List<int> OwnedHeroes() {
 
 void Provide(Driver& driver) {
   Player().SetPlayerLv(kPlayerLevel);
-  for (const auto& [item, count] : {std::pair{Item::kDiamond, 28}, {Item::kSoul, 320}, {Item::kHeroTicket, kHeroTickets},
-                                    {Item::kRuneMaterial, 1}, {"8", 30}, {"3_1", 1}}) {
+  for (const auto& [item, count] : {std::pair{Item::kDiamond, 28},
+                                    {Item::kSoul, 320},
+                                    {Item::kHeroTicket, kHeroTickets},
+                                    {Item::kRuneMaterial, 1},
+                                    {"8", 30},
+                                    {"3_1", 1}}) {
     Player().SetItemNum(item, count);
   }
   LogInAndSync(driver);
@@ -81,7 +85,8 @@ void UseRuneMachine(Driver& driver) {
   ConfirmPopup(driver);
   Settle(driver, "diamonds-bought", 1.5f);
   driver.Tap("TreasureBox/btn_take");
-  Expect(Player().GetItemNum(Item::kDiamond) == 5 && Player().GetItemNum(Item::kSoul) == 0, "two diamonds for the souls");
+  Expect(Player().GetItemNum(Item::kDiamond) == 5 && Player().GetItemNum(Item::kSoul) == 0,
+         "two diamonds for the souls");
   DrawRunes(driver, true);
   Leave(driver, "RuneGochaPanel/btn_close", "RuneGochaPanel");
 }
@@ -214,7 +219,8 @@ std::string Play(const ScenarioOptions& options) {
   driver.Restart();
   PassTitle(driver);
   Expect(Progress() == progress, "all progress after a restart");
-  return fmt::format("collected {} runes and {} heroes, trained, chose a team and set off", Runes().playerOwnedRuneLevel.Count(), OwnedHeroes().Count());
+  return fmt::format("collected {} runes and {} heroes, trained, chose a team and set off",
+                     Runes().playerOwnedRuneLevel.Count(), OwnedHeroes().Count());
 }
 
 const Scenario kCollection("collection", "Draws, levels and chooses runes and heroes, and sets off with them", Play);

@@ -64,7 +64,8 @@ class Explorer {
   void Talk(Branch& branch) {
     const EventFlow& flow = *Game().events;
     for (int choice = 0;;) {
-      driver.WaitUntil("the event to go on", [&] { return !flow.IsOpen() || AwaitsTap() || !OfferedButtons().Empty(); });
+      driver.WaitUntil("the event to go on",
+                       [&] { return !flow.IsOpen() || AwaitsTap() || !OfferedButtons().Empty(); });
       driver.Wait(0.7f);
       if (!flow.IsOpen()) return;
       if (shownRows.insert(flow.nowEventIndex).second) driver.Shot(fmt::format("{}-{}", eventId, flow.nowEventIndex));
@@ -127,7 +128,8 @@ std::string Play(const ScenarioOptions& options) {
   const Json scripts = LoadJsonFile(kEventResource)["data"];
   List<int> ids;
   for (const std::string& argument : options.arguments) ids.Add(ParseInt(argument));
-  for (int id = kFirstRoadEvent; options.arguments.Empty() && scripts.contains(EventData::SheetName(id)); ++id) ids.Add(id);
+  for (int id = kFirstRoadEvent; options.arguments.Empty() && scripts.contains(EventData::SheetName(id)); ++id)
+    ids.Add(id);
 
   int branches = 0;
   for (const int id : ids) branches += Explorer(driver, id).PlayAll();

@@ -116,7 +116,8 @@ void LookAtTheAbyssBoss(Driver& driver) {
   driver.WaitUntil("the start room", [] { return Game().mapConfig->IsAbyssMap(); });
   WaitForMap(driver);
   Game().map->TpMap(MapConfig::AbyssMapId);
-  driver.WaitFor("AbyssBossHint");
+  driver.Wait(3);
+  driver.Tap("btn_abyssInfo");
   driver.Wait(1.5f);
   Look(driver, "boss-hint");
   Close(driver, "AbyssBossHint/btn");

@@ -11,7 +11,9 @@
 
 namespace quennet {
 
-std::shared_ptr<FightStageData> AbyssConfig::BossConfig::info() const { return Game().data->id2FightStageDataDic[stageId]; }
+std::shared_ptr<FightStageData> AbyssConfig::BossConfig::info() const {
+  return Game().data->id2FightStageDataDic[stageId];
+}
 
 void AbyssConfig::MakeNewAbyss(int lv) {
   nowLv = lv;
@@ -34,7 +36,9 @@ void AbyssConfig::MakeNewAbyss(int lv) {
 
 std::string AbyssConfig::StageOfBossMap(int mapId) const {
   const std::string& text = game.mapConfig->library.Id2MapData_boss()[mapId].info;
-  const MapTilePtr fight = game.mapConfig->LoadMapIsland(text, true).tiles.Find([](const MapTilePtr& tile) { return tile->type == MapEventType::战斗; });
+  const MapTilePtr fight = game.mapConfig->LoadMapIsland(text, true).tiles.Find([](const MapTilePtr& tile) {
+    return tile->type == MapEventType::战斗;
+  });
   return fight ? fight->Info() : "";
 }
 

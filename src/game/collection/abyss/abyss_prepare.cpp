@@ -63,7 +63,8 @@ void AbyssPrepare::InitAbyssPrepareUI() {
 void AbyssPrepare::UnlockNextLevel() {
   PlayerData& player = *game.playerData;
   nowAbyssLevelMax = ParseInt(player.GetPlayInfo(PlayerData_Game::深渊层数进度));
-  if (nowAbyssLevelMax < game.abyss->AbyssLvMax() && player.AbyssStageProgress(nowAbyssLevelMax) >= AbyssConfig::AllFightAmount) {
+  if (nowAbyssLevelMax < game.abyss->AbyssLvMax() &&
+      player.AbyssStageProgress(nowAbyssLevelMax) >= AbyssConfig::AllFightAmount) {
     player.SetPlayInfo(PlayerData_Game::深渊层数进度, std::to_string(++nowAbyssLevelMax));
   }
   game.abyss->nowAbyssLevel = nowAbyssLevelMax;
@@ -78,7 +79,8 @@ void AbyssPrepare::ShowTickets() {
   SetText(Show(line, enough ? "tmp" : "tmp_notEnough"), "", Fraction(tickets, game.data->gamedata_abyssTicketRefresh));
   Show(root, "btnGroup/btn_go", enough);
   Show(root, "btnGroup/hint_go", !enough);
-  root->Get<TimeRemain>(kCountDown)->SetRemain(GameTimeManager::NowTimeDateTime_Local_Zero().AddDays(1), Tr("ui_absReady_tips"));
+  root->Get<TimeRemain>(kCountDown)
+      ->SetRemain(GameTimeManager::NowTimeDateTime_Local_Zero().AddDays(1), Tr("ui_absReady_tips"));
 }
 
 void AbyssPrepare::OnClickAbyssLevel(bool next, bool start) {

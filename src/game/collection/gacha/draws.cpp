@@ -17,7 +17,8 @@ namespace {
 using Rarity = Korund::RuneRare;
 
 /// What stands in for a withdrawn rune, and for an id of the hero pool that is neither a hero nor an item.
-const Dictionary<Rarity, int> kSpareRunes{{Rarity::SS, 1}, {Rarity::S, 2}, {Rarity::A, 10}, {Rarity::B, 18}, {Rarity::C, 134}};
+const Dictionary<Rarity, int> kSpareRunes{
+    {Rarity::SS, 1}, {Rarity::S, 2}, {Rarity::A, 10}, {Rarity::B, 18}, {Rarity::C, 134}};
 const Dictionary<Rarity, int> kSpareCards{{Rarity::S, 324}, {Rarity::A, 280}, {Rarity::B, 281}, {Rarity::C, 282}};
 
 const Dictionary<int, GachaInfo> kCards{
@@ -29,7 +30,10 @@ const Dictionary<int, GachaInfo> kCards{
 /// The numbers by which tasks know the two pools.
 constexpr int kRunePool = 1, kHeroPool = 2;
 
-void ReportDraws(int pool, int count) { TaskMgr::Instance()->HandleConditionProgress(TaskMgr::ConditionType::Accumulative, TaskMgr::TargetItem::Gacha, Format("{0}:{1}", pool, count)); }
+void ReportDraws(int pool, int count) {
+  TaskMgr::Instance()->HandleConditionProgress(TaskMgr::ConditionType::Accumulative, TaskMgr::TargetItem::Gacha,
+                                               Format("{0}:{1}", pool, count));
+}
 
 const GachaInfo* FindCard(int id) {
   const Korund::RuneInfo info = Korund::GetInfo(id);

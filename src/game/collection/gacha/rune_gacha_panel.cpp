@@ -85,16 +85,19 @@ void RuneGachaPanel::OpenRuneGachaPanel(bool open) {
 }
 
 void RuneGachaPanel::ShowControls(bool shown) {
-  for (const char* control : {"SummonBtn", "SummonAdBtn", "CoinTip", "SoulTip", "btn_close"}) Show(root_runeGachaPanel, control, shown);
-  SetText(root_runeGachaPanel, "SummonAdBtn/countTip", Fraction(game.playerData->GetItemNum(Item::kAdDraw), game.data->gamedata_free5GachaRefresh));
+  for (const char* control : {"SummonBtn", "SummonAdBtn", "CoinTip", "SoulTip", "btn_close"})
+    Show(root_runeGachaPanel, control, shown);
+  SetText(root_runeGachaPanel, "SummonAdBtn/countTip",
+          Fraction(game.playerData->GetItemNum(Item::kAdDraw), game.data->gamedata_free5GachaRefresh));
   Input::Get().multiTouchEnabled = shown;
 }
 
 void RuneGachaPanel::OfferAdDraw() {
   if (game.roots->s_blockInput) return;
   if (game.playerData->GetItemNum(Item::kAdDraw) < 1) return ShowToast(Tr("ui_adWin_desc5"));
-  game.sharedPopups->RewardedAdPopWindow(Tr("ui_adWin_desc1"), Tr("ui_ad_cancel"), {}, Tr("ui_adReward_get"),
-                                       [this] { onSummonRuneCallback(true); }, 0, AdsPopwin::AdType::奖励);
+  game.sharedPopups->RewardedAdPopWindow(
+      Tr("ui_adWin_desc1"), Tr("ui_ad_cancel"), {}, Tr("ui_adReward_get"), [this] { onSummonRuneCallback(true); }, 0,
+      AdsPopwin::AdType::奖励);
 }
 
 void RuneGachaPanel::onSummonRuneCallback(bool fromAd) {

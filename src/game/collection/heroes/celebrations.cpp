@@ -66,7 +66,8 @@ void Celebrations::OpenLvUp(int charaId, int fromLv, int toLv) {
   group->sizeDelta.y = 0;
   After(root, 2, [root] { DoScale(Show(root, "ctn"), {1, 0}, {1, 1}, kTime, EaseType::Overshoot); });
   After(root, 2.25f, [group, rows] {
-    DoSizeDelta(group, group->sizeDelta, {group->sizeDelta.x, rows * kRowHeight}, rows * kSecondsPerRow, EaseType::Accelerate);
+    DoSizeDelta(group, group->sizeDelta, {group->sizeDelta.x, rows * kRowHeight}, rows * kSecondsPerRow,
+                EaseType::Accelerate);
   });
 }
 
@@ -108,7 +109,8 @@ void Celebrations::OpenStarUp(int charaId) {
   ctn->SetScale(0);
   ctn->Get<CanvasGroup>("info")->alpha = 0;
   After(root, 3, [ctn] {
-    DoScale(ctn, Vec2(0), Vec2(1), 0.5f, EaseType::Overshoot, WhileAlive(ctn, [ctn] { FadeGroup(ctn->Find("info"), 0, 1); }));
+    DoScale(ctn, Vec2(0), Vec2(1), 0.5f, EaseType::Overshoot,
+            WhileAlive(ctn, [ctn] { FadeGroup(ctn->Find("info"), 0, 1); }));
   });
 }
 

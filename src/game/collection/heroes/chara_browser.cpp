@@ -22,7 +22,8 @@ void UseChara(GameMain& game, int charaId) {
   onMap->Play("Idle-1", true);
 }
 
-void CharaBrowser::Attach(Ref<Node> newStage, Action onTurn, std::function<void(int)> newOnRune, Ref<Node> closeButton) {
+void CharaBrowser::Attach(Ref<Node> newStage, Action onTurn, std::function<void(int)> newOnRune,
+                          Ref<Node> closeButton) {
   stage = newStage;
   onRune = std::move(newOnRune);
   charaDetail_nowCharaId = game.run->nowCharaId;
@@ -37,7 +38,9 @@ List<int> CharaBrowser::CharaList() const {
   return ids;
 }
 
-std::shared_ptr<CharaTrainData> CharaBrowser::Training() const { return game.playerData->GetTrainCharaInfo(charaDetail_nowCharaId); }
+std::shared_ptr<CharaTrainData> CharaBrowser::Training() const {
+  return game.playerData->GetTrainCharaInfo(charaDetail_nowCharaId);
+}
 
 List<int> CharaBrowser::Runes() const { return game.data->chara2RuneList.GetOr(charaDetail_nowCharaId); }
 
@@ -113,7 +116,8 @@ void CharaBrowser::ShowLevel(bool withExpAni) {
   Show(tab, "btn_lvUp", lv > 0 && lv < CharaLvMax);
   Show(tab, "hint_lvMax", lv >= CharaLvMax);
 
-  const CharaProgress progress = lv >= CharaLvMax ? ProgressWith(lv, 0) : CharaProgress{lv, Training()->nowExp, GetCharaLvUpExp(std::max(lv, 1))};
+  const CharaProgress progress =
+      lv >= CharaLvMax ? ProgressWith(lv, 0) : CharaProgress{lv, Training()->nowExp, GetCharaLvUpExp(std::max(lv, 1))};
   SetText(tab, "progress/lv/tmp", std::to_string(lv));
   SetText(tab, "progress/tmp", Fraction(progress.exp, progress.expMax));
 

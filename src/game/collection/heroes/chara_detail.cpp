@@ -75,8 +75,10 @@ void CharaDetail::InitCharaDetailV2() {
     });
   }
   OnTap(root, "ctn_runeDesc/btn_close", [this] { OpenCharaDetail_runeDetailV2(false, 0, true); });
-  OnTap(root, "ctn_runeDesc/btn_next", [this] { OpenCharaDetail_runeDetailV2(true, charaDetail_runeIndex + 1, false); });
-  OnTap(root, "ctn_runeDesc/btn_last", [this] { OpenCharaDetail_runeDetailV2(true, charaDetail_runeIndex - 1, false); });
+  OnTap(root, "ctn_runeDesc/btn_next",
+        [this] { OpenCharaDetail_runeDetailV2(true, charaDetail_runeIndex + 1, false); });
+  OnTap(root, "ctn_runeDesc/btn_last",
+        [this] { OpenCharaDetail_runeDetailV2(true, charaDetail_runeIndex - 1, false); });
   FitToScreen();
 }
 
@@ -86,7 +88,8 @@ void CharaDetail::FitToScreen() {
   for (const char* path : {"stage/bg/upRoot", "stage/bg/curtin", "stage/bg/curtin2"}) {
     root->Find(path)->SetScale(std::max(screenScale, 1.f));
   }
-  for (const char* path : {"ctn_down", kSkillSlots, "stage/ctn/ctn_lv", "ctn_runeDesc/ctn"}) FitToWidth(root->Find(path));
+  for (const char* path : {"ctn_down", kSkillSlots, "stage/ctn/ctn_lv", "ctn_runeDesc/ctn"})
+    FitToWidth(root->Find(path));
 }
 
 void CharaDetail::ShowLayers(bool shown) {
@@ -121,7 +124,8 @@ void CharaDetail::ShowSkill(Ref<Node> slot, int index) {
   Show(slot, "starUp", ready);
   Show(slot, "mask", !ready && index >= stars);
   slot->Get<Skeleton>("iconBg")->Play(ready ? "play4" : index < stars ? "play1" : "locked", true);
-  for (const Ref<Node>& mark : slot->Find("groupStar")->Children()) mark->Child(0)->SetActive(mark->SiblingIndex() <= index);
+  for (const Ref<Node>& mark : slot->Find("groupStar")->Children())
+    mark->Child(0)->SetActive(mark->SiblingIndex() <= index);
   OnClick(slot, "", [=, this] { CharaDetail_clickSkillItem(index, slot); });
 }
 
@@ -157,7 +161,8 @@ void CharaDetail::CharaDetail_setCtnV2(CharaDetailCtn ctn, bool withAni) {
   DoScale(figure, figure->localScale, Vec2(isLevel ? 1.5f : 1.1f));
   const Ref<Node> tabs = root->Find("stage/ctn");
   SetInteractable(root, false);
-  DoSizeDelta(tabs, tabs->sizeDelta, {0, isLevel ? 9.5f : 10.2f}, kTime, kEaseOut, WhileAlive(root, [root] { SetInteractable(root, true); }));
+  DoSizeDelta(tabs, tabs->sizeDelta, {0, isLevel ? 9.5f : 10.2f}, kTime, kEaseOut,
+              WhileAlive(root, [root] { SetInteractable(root, true); }));
 }
 
 void CharaDetail::OpenCharaDetail_runeDetailV2(bool open, int index, bool withAni) {

@@ -16,7 +16,9 @@ enum Size { kSmall, kMiddle, kLarge };
 
 }  // namespace
 
-int GetCharaLvUpExp(int lv) { return FloorToInt(Korund::EvalStat(kExpCurveId, lv, Korund::RuneStatType::charaLvlupExp)); }
+int GetCharaLvUpExp(int lv) {
+  return FloorToInt(Korund::EvalStat(kExpCurveId, lv, Korund::RuneStatType::charaLvlupExp));
+}
 
 int GetExpAll(int lv) {
   int sum = 0;

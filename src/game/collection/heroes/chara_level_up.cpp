@@ -144,7 +144,8 @@ void CharaLevelUp::OnClick_CharaDetail_LvUp_Confirm() {
   const auto training = game.playerData->GetTrainCharaInfo(charaId);
   training->lv = preview.lv;
   training->nowExp = preview.exp;
-  TaskMgr::Instance()->HandleConditionProgress(TaskMgr::ConditionType::ReachLevel, TaskMgr::TargetItem::Character, Format("{0}:{1}", charaId, preview.lv));
+  TaskMgr::Instance()->HandleConditionProgress(TaskMgr::ConditionType::ReachLevel, TaskMgr::TargetItem::Character,
+                                               Format("{0}:{1}", charaId, preview.lv));
   game.playerData->SaveAllToLocal();
 
   onConfirm();

@@ -93,7 +93,8 @@ void RuneBagDetail::ShowExperience() {
   const RuneInventory& inventory = *game.runeInventory;
   const Ref<Node> row = window->Find("bottom_rect/top_rect");
   const int level = inventory.playerOwnedRuneLevel[shownId];
-  const std::string progress = Fraction(inventory.playerOwnedRuneExpDict[shownId], inventory.Requirement(shownId, level));
+  const std::string progress =
+      Fraction(inventory.playerOwnedRuneExpDict[shownId], inventory.Requirement(shownId, level));
   row->Get<Image>("levelbar_rect/bg")->fillAmount = inventory.ExpRate(shownId);
   SetText(row, "levelbar_rect/progress_txt", inventory.IsAtMaxLevel(shownId) ? "MAX" : progress);
   SetText(row, "level_tmp", Format("{0}\n<size=0.8>{1}</size>", Tr("ui_chara_lv"), level));
@@ -102,7 +103,8 @@ void RuneBagDetail::ShowExperience() {
 void RuneBagDetail::ShowStars() {
   const Ref<Node> row = resonanceBtn->Find("star_rect/star_panel");
   const int stars = game.runeInventory->playerOwnedRuneStarLevel[shownId];
-  for (int i = 0; i < row->ChildCount(); ++i) row->Child(i)->Get<Skeleton>()->Play(i < stars ? "Idle-2" : "Idle-1", true);
+  for (int i = 0; i < row->ChildCount(); ++i)
+    row->Child(i)->Get<Skeleton>()->Play(i < stars ? "Idle-2" : "Idle-1", true);
 }
 
 bool RuneBagDetail::CanResonate() const {
@@ -115,7 +117,8 @@ void RuneBagDetail::RefreshResonanceButton() {
   SetInteractable(resonanceBtn, canResonance);
   resonanceBtn->Get<Text>("text_rect/tmp")->color = canResonance ? kWhite : kDisabledText;
   SetSprite(resonanceBtn, "", Resources::Get().LoadSprite(canResonance ? "UI/button_purple" : "UI/button_grey"));
-  SetText(window, "bottom_rect/btm_rect/material/tmp", Fraction(game.playerData->GetItemNum(Item::kRuneMaterial), kResonanceCost));
+  SetText(window, "bottom_rect/btm_rect/material/tmp",
+          Fraction(game.playerData->GetItemNum(Item::kRuneMaterial), kResonanceCost));
   canResonance ? ReplayAct(resonanceBtn) : CutAct(resonanceBtn);
 }
 

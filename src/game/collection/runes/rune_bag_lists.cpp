@@ -91,7 +91,8 @@ void RuneBagPanel::RefreshSelections(int idx) {
 void RuneBagPanel::ShowEmptySlot(Ref<Node> slot) {
   Resources& resources = Resources::Get();
   SetSprite(slot, "circleMask", resources.LoadSprite("UI/frame_empty"));
-  SetSprite(Show(slot, "circleMask/add"), "", resources.LoadSprite(rareType == Tab::Rare ? "UI/icon_plus" : "UI/icon_ban"));
+  SetSprite(Show(slot, "circleMask/add"), "",
+            resources.LoadSprite(rareType == Tab::Rare ? "UI/icon_plus" : "UI/icon_ban"));
   Show(slot, "circleMask/hint");
   Show(slot, "circleMask/icon", false);
   Show(slot, "circleMask/tag", false);
@@ -106,7 +107,8 @@ void RuneBagPanel::ShowEmptySlot(Ref<Node> slot) {
 
 void RuneBagPanel::DefaultItem() {
   if (const int index = shownRunes.IndexOf(nextRuneID); index >= 0) return Select(runeBtns[index], nextRuneID);
-  if (const int index = selectedRunes.IndexOf(nextRuneID); index >= 0) return Select(selectedRuneBtns[index], nextRuneID);
+  if (const int index = selectedRunes.IndexOf(nextRuneID); index >= 0)
+    return Select(selectedRuneBtns[index], nextRuneID);
   const Ref<Node> first = (ReadyStage ? runeItemSelectedPanel : runeItemShowPanel)->Child(0);
   if (first->IsActiveSelf()) first->Get<Button>()->onClick.Invoke();
 }

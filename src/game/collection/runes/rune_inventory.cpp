@@ -174,7 +174,8 @@ void RuneInventory::SpendSpareCopiesOf(int runeId) {
     if (exp < requirement) continue;
     ++level;
     exp = level < maxLevel ? exp - requirement : requirement;
-    TaskMgr::Instance()->HandleConditionProgress(TaskMgr::ConditionType::ReachLevel, TaskMgr::TargetItem::Rune, Format("{0}:{1}", runeId, level));
+    TaskMgr::Instance()->HandleConditionProgress(TaskMgr::ConditionType::ReachLevel, TaskMgr::TargetItem::Rune,
+                                                 Format("{0}:{1}", runeId, level));
   }
 }
 

@@ -40,7 +40,8 @@ void RuneTreePanel::InitRuneTreeV2() {
 
   const int level = game.playerData->PlayerLv();
   SetText(root, "ctn/ctn_lv/tmp", Format("<size=0.7>Lv.</size>{0}", level));
-  const float rate = static_cast<float>(game.playerData->PlayerExp()) / static_cast<float>(StatusBars::GetPlayerLvUpExp(level));
+  const float rate =
+      static_cast<float>(game.playerData->PlayerExp()) / static_cast<float>(StatusBars::GetPlayerLvUpExp(level));
   root->Get<Slider>("ctn/ctn_lv/progress")->SetValue(rate);
   for (const char* part : {"ani", "ctn/ctn_lv", "ctn/ctn_ability", "ctn/ctn_down"}) FitToWidth(root->Find(part));
 }
@@ -78,9 +79,8 @@ void RuneTreePanel::PlayClosing() {
   FadeGroup(root->Find("ctn"), 1, 0, 0.5f);
   FadeGroup(root->Find("ani/runeTreeItem"), 1, 0, 0.5f);
   DoGraphicAlpha(tree, 1, 0, 0.5f);
-  After(root, 0.75f, [=] {
-    DoGraphicAlpha(welcome, 1, 0, kTime, kEaseOut, WhileAlive(root, [root] { FadeOutAndDestroy(root); }));
-  });
+  After(root, 0.75f,
+        [=] { DoGraphicAlpha(welcome, 1, 0, kTime, kEaseOut, WhileAlive(root, [root] { FadeOutAndDestroy(root); })); });
 }
 
 void RuneTreePanel::Browse(int step) {

@@ -18,7 +18,10 @@ constexpr int stage1Count = 12;
 }  // namespace
 
 RuneUpgradeHint::RuneUpgradeHint(GameMain& game, Ref<Node> root)
-    : Topic(game), root(root), runeSetRect(root->Find("scrollPanel/View/itemSet")), lightGlowT(root->Find("scrollPanel/lightGlowPanel")) {
+    : Topic(game),
+      root(root),
+      runeSetRect(root->Find("scrollPanel/View/itemSet")),
+      lightGlowT(root->Find("scrollPanel/lightGlowPanel")) {
   ChainActs();
   OnClick(root, "continue_btn", [this] { Continue(); });
   root->SetActive(false);

@@ -35,7 +35,8 @@ CulReturn AccessoryEffects::CulComboBuff(bool fromReflect) const {
     case SilverTrumpet:
     case GoldenHarp: return Effect(0);
     case Wishbone: return If(RollBelow(0), 1);
-    case SpinningTop: return CulReturn::Add(static_cast<float>(run.GetRandomValue(Int(0) + 1, RoundToInt(LiveFloat(1)))));
+    case SpinningTop:
+      return CulReturn::Add(static_cast<float>(run.GetRandomValue(Int(0) + 1, RoundToInt(LiveFloat(1)))));
     case LoadedDie: return RollDice();
 
     // By the type of pair.
@@ -88,7 +89,8 @@ CulReturn AccessoryEffects::CulComboBuff(bool fromReflect) const {
     case PocketKnife: return If(played.Count() < Int(0), 1);
     case Flamingo: return If(All(played, pink)).Marking(played);
     case WitchHat: return If(Count(played, purple) > 3).Marking(Of(played, purple));
-    case Eclipse: return hand.Empty() && All(played, purple) ? CulReturn::Add(Float(0)).Times(played.Count()) : CulReturn();
+    case Eclipse:
+      return hand.Empty() && All(played, purple) ? CulReturn::Add(Float(0)).Times(played.Count()) : CulReturn();
     case MarchingBoots: return If(ShareOwnWeapon(lastPair.cards) && AllOwn(played, lastPair.Weapon())).Marking(played);
 
     // By the hand and the deck.
@@ -114,7 +116,8 @@ CulReturn AccessoryEffects::CulComboBuff(bool fromReflect) const {
     case CoinTower: return Stored(static_cast<float>(LiveInt(2)), 1);
     case AvalancheHorn: return If(performance.dp_comboStack >= 100);
     case SpellShelf: {
-      const int tricks = run.NowAllRuneList().CountIf([](const RunePtr& rune) { return rune->ContainFlag(Tag::Trick); });
+      const int tricks =
+          run.NowAllRuneList().CountIf([](const RunePtr& rune) { return rune->ContainFlag(Tag::Trick); });
       return If(tricks >= 1).Times(tricks);
     }
 

@@ -54,7 +54,8 @@ void AccessoryEffects::AfterChangeCardGoDeck(const Cards& changed) const {
   switch (id) {
     // Money and healing.
     case PawnTicket:
-      if (run.IsFirstChangeCard() && changed.Count() == 1 && deck.Contains(changed[0])) BreakCardForMoney(changed[0], 0);
+      if (run.IsFirstChangeCard() && changed.Count() == 1 && deck.Contains(changed[0]))
+        BreakCardForMoney(changed[0], 0);
       break;
     case DyeScales:
       if (!Meets(Any(changed, RolledElement()))) break;

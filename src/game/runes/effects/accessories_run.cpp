@@ -1,4 +1,5 @@
-// What accessories do outside a play: coming and going, after fights, in shops, and when the deck or their order changes.
+// What accessories do outside a play: coming and going, after fights, in shops, and when the deck or their order
+// changes.
 #include "game/battle/rune_effects.h"
 #include "game/map/map_flow.h"
 #include "game/runes/effects/accessory_effects.h"
@@ -41,7 +42,8 @@ void AccessoryEffects::OnDrop() const {
       if (!Held(Tourniquet)) SetNote("1");
       break;
     case ArrowheadMold:
-      for (int i = 0; i < kMoldedArrowheads; ++i) game.cardSelect->shopCardRuneList.Remove(Number(Enchantment::Arrowhead));
+      for (int i = 0; i < kMoldedArrowheads; ++i)
+        game.cardSelect->shopCardRuneList.Remove(Number(Enchantment::Arrowhead));
       break;
     default: break;
   }

@@ -19,7 +19,8 @@ void ShowPayment(FloatingTexts& texts, Vec2 at, int money) {
   const Ref<Node> node = label->node;
   label->color = kMoneyColor;
   SwitchRealTimeUpdate(DoGraphicAlpha(label, 1, 0, kSeconds, EaseType::Linear));
-  SwitchRealTimeUpdate(DoMove(node, Vec3(at, 0), Vec3(at.x, at.y + 1, 0), kSeconds, EaseType::Linear, [node] { Destroy(node); }));
+  SwitchRealTimeUpdate(
+      DoMove(node, Vec3(at, 0), Vec3(at.x, at.y + 1, 0), kSeconds, EaseType::Linear, [node] { Destroy(node); }));
 }
 
 }  // namespace

@@ -70,7 +70,9 @@ void PlayContext::ShowTitle(const Rune& other, Vec2 at, Color color, float scale
 
 Ref<Skeleton> PlayContext::Hero() const { return game.mapHero->map_player_spine(); }
 
-void PlayContext::After(float seconds, Action action) const { DoTweenConfig::DoDelay(game.node, seconds, std::move(action)); }
+void PlayContext::After(float seconds, Action action) const {
+  DoTweenConfig::DoDelay(game.node, seconds, std::move(action));
+}
 
 void PlayContext::KeepBusy(float seconds) const {
   // A play clears the flag itself when its turn ends; clearing it sooner would open the hand in mid-performance.

@@ -58,7 +58,9 @@ class PlayContext {
   bool PairIs(auto... types) const { return ((pair.pairsType == types) || ...); }
   /// The pairs of that type, of at least `minCount` cards, that the cards could form.
   List<Pairs> PairsAmong(const Cards& cards, PairsType type, int minCount) const;
-  bool CanForm(const Cards& cards, PairsType type, int minCount) const { return !PairsAmong(cards, type, minCount).Empty(); }
+  bool CanForm(const Cards& cards, PairsType type, int minCount) const {
+    return !PairsAmong(cards, type, minCount).Empty();
+  }
   PairsBuild& Build(PairsType type) const { return *run.pairTypeBuildDic[type]; }
   bool NoChangeUsed() const { return run.changeCardNum == run.ChangeCardNumMax(); }
   bool IsBossFight() const;
@@ -80,7 +82,9 @@ class PlayContext {
   RunePtr Held(Accessory accessory) const { return run.TryGetRuneWithId(Number(accessory)); }
   RunePtr Held(Skill skill) const { return run.TryGetSkillWithId(Number(skill)); }
   List<RunePtr> Tagged(Tag tag) const;
-  static std::string Key(Accessory accessory) { return RuneData::GetAnnounceStr(RuneType::通用饰品, Number(accessory)); }
+  static std::string Key(Accessory accessory) {
+    return RuneData::GetAnnounceStr(RuneType::通用饰品, Number(accessory));
+  }
   static std::string Key(Skill skill) { return RuneData::GetAnnounceStr(RuneType::角色技能, Number(skill)); }
   /// What that rune has on the run's blackboard.
   std::string Note(auto owner) const { return run.GetBlackBoard(Key(owner)); }

@@ -31,7 +31,8 @@ bool AddsDamage(const RuneContext& play, int card) {
 /// The rarest of the acorns counts.
 void PromiseRune(RunState& run, int rarity) {
   const std::string promised = run.GetBlackBoard(Rune::Key_GetRuneOnStart);
-  if (promised.empty() || ParseInt(promised) > rarity) run.SetBlackBoard(Rune::Key_GetRuneOnStart, std::to_string(rarity));
+  if (promised.empty() || ParseInt(promised) > rarity)
+    run.SetBlackBoard(Rune::Key_GetRuneOnStart, std::to_string(rarity));
 }
 
 void OnStartStage_Tree(const Rune& rune) {

@@ -106,7 +106,8 @@ void TaskBook::LoadSheets(const Json& sheets) {
   for (const Json& row : readJsonArray(sheets, "TaskCondition")) {
     id2TaskConditonDict.Set(readInt(row, "id"), TaskCondition(row));
   }
-  for (const Json& row : readJsonArray(sheets, "TaskReward")) id2TaskRewardDict.Set(readInt(row, "id"), TaskReward(row));
+  for (const Json& row : readJsonArray(sheets, "TaskReward"))
+    id2TaskRewardDict.Set(readInt(row, "id"), TaskReward(row));
   for (const Json& row : readJsonArray(sheets, "TaskConfig")) {
     id2TaskConfigDict.Set(readInt(row, "id"), TaskConfig(row, id2TaskConditonDict, id2TaskRewardDict));
   }

@@ -75,7 +75,8 @@ void TimeRemain::OnUpdate() {
 
 void TimeRemain::ShowSpan(bool mayEnd) {
   isTimeOver = mayEnd && nowSpan <= TimeSpan();
-  if (const Ref<Text> text = node->TryGet<Text>()) text->text = isTimeOver ? DayTimeConfig::FinishedStr() : FormatTimeText();
+  if (const Ref<Text> text = node->TryGet<Text>())
+    text->text = isTimeOver ? DayTimeConfig::FinishedStr() : FormatTimeText();
   if (isTimeOver) Invoke(OnTimeOver);
 }
 
