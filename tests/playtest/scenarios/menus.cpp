@@ -4,6 +4,7 @@
 #include "engine/services/time.h"
 #include "game/battle/fight.h"
 #include "game/core/achieve_counters.h"
+#include "game/collection/abyss/abyss_config.h"
 #include "game/core/game_main.h"
 #include "game/core/navigation.h"
 #include "game/core/player_data.h"
@@ -115,8 +116,10 @@ void LookAtTheAbyssBoss(Driver& driver) {
   driver.Tap("activateBtn");
   driver.WaitUntil("the start room", [] { return Game().mapConfig->IsAbyssMap(); });
   WaitForMap(driver);
+  Game().abyss->nowPlatform = 1;
   Game().map->TpMap(MapConfig::AbyssMapId);
   driver.Wait(3);
+  Close(driver, "AbyssBossHint/btn");
   driver.Tap("btn_abyssInfo");
   driver.Wait(1.5f);
   Look(driver, "boss-hint");
