@@ -9,6 +9,7 @@
 #include "engine/scene/scene.h"
 #include "game/components.h"
 #include "game/core/game_main.h"
+#include "game/editor/map_edit.h"
 
 namespace quennet {
 namespace {
@@ -16,20 +17,29 @@ namespace {
 constexpr const char* kTitle = "Quennet";
 constexpr int kSmallestSide = 100;
 constexpr int kLargestSide = 16384;
+constexpr std::pair kEditorSize{1440, 810};
 
 void LoadGame() {
   std::string firstError;
   const LogHook hook([&](const LogEntry& entry) {
     if (entry.IsError() && firstError.empty()) firstError = entry.message;
   });
-  RegisterGameComponents(Scene::Get().componentTypes);
   Scene::Get().Load("Main");
   if (!GameMain::instance || !Game().loaded) Fail("The game's data is damaged; build it again.\n{}", firstError);
+}
+
+/// The editor's panels lie side by side.
+void MakeLandscape(WindowOptions& window) {
+  window.title += " map editor";
+  window.minAspect = 1.75f;
+  window.maxAspect = 2.4f;
+  if (window.width == 0) std::tie(window.width, window.height) = kEditorSize;
 }
 
 int Run(int argc, char** argv) {
   Path dataFolder = DefaultDataFolder();
   std::pair<int, int> size;
+  bool mapEditor = false;
 
   CLI::App app("A roguelike card battler on a map of hexagons.", "quennet");
   app.set_version_flag("--version", fmt::format("quennet {}", Version()));
@@ -38,12 +48,18 @@ int Run(int argc, char** argv) {
       ->type_name("WxH")
       ->delimiter('x')
       ->check(CLI::Range(kSmallestSide, kLargestSide).description(""));
+  app.add_flag("--map-editor", mapEditor, "Open the map editor in place of the game");
   CLI11_PARSE(app, argc, argv);
 
-  Engine engine({.dataFolder = dataFolder,
-                 .window = WindowOptions{
-                     .title = kTitle, .width = size.first, .height = size.second, .icon = "Cast/portrait_1"}});
-  LoadGame();
+  WindowOptions window{.title = kTitle, .width = size.first, .height = size.second, .icon = "Cast/portrait_1"};
+  if (mapEditor) MakeLandscape(window);
+  Engine engine({.dataFolder = dataFolder, .window = window});
+  RegisterGameComponents(Scene::Get().componentTypes);
+  if (mapEditor) {
+    Scene::Get().Load(MapEdit::kScene);
+  } else {
+    LoadGame();
+  }
   engine.Run();
   return 0;
 }

@@ -16,7 +16,9 @@
 // Map and events.
 #include "game/events/common_event_panel.h"
 
-// Shops.
+// Editor.
+#include "game/editor/editor_assets.h"
+#include "game/editor/map_edit.h"
 
 // Collection.
 #include "game/collection/first_versions/point_rune_tree.h"
@@ -63,7 +65,9 @@ void RegisterGameComponents(ComponentTypes& types) {
   types.Add<CommonEventPanel>("CommonEventPanel");
   types.Add<CommonEventTemplate_1>("CommonEventTemplate_1");
 
-  // Shops.
+  // Editor.
+  types.Add<MapEdit>("MapEdit");
+  types.Add<TarrowbyEditor::CombatSceneBrush>("CombatSceneBrush");
 
   // Collection.
   types.Add<RuneTreeItemUi>("RuneTreeItemUi");

@@ -47,6 +47,10 @@ class MapConfig : public HexGrid {
   void RefreshGridSize();
   /// Binds every act and link to its icon and starts it.
   void ExAddMapAct();
+  /// Gives the cell's icon its acts and its partner, without starting them.
+  void BindActs(const Tile& tile);
+  /// Takes them from the icon and from the map.
+  void UnbindActs(const Tile& tile);
 
   // Cells.
 
@@ -93,8 +97,6 @@ class MapConfig : public HexGrid {
   void FillRectangle();
   void SetRecord(const MapTilePtr& record);
   void RefreshIcon(const MapTileData& record, bool withAni);
-  void BindActs(const Tile& tile);
-  void UnbindActs(const Tile& tile);
 
   Dictionary<int, const Sprite*> id2GroundSpr;
   Dictionary<int, const Sprite*> id2IconSpr;

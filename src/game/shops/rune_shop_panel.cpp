@@ -1,7 +1,5 @@
 #include "game/shops/rune_shop_panel.h"
 
-#include "base/numbers.h"
-#include "engine/scene/properties.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
@@ -20,7 +18,6 @@
 #include "game/core/ui_helpers.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
-#include "game/runes/rune_views.h"
 #include "game/shops/rune_shop.h"
 #include "game/shops/shop_helpers.h"
 
@@ -35,7 +32,6 @@ constexpr float kOfferStaggerSeconds = 0.1f;
 constexpr float kFlightSeconds = 0.5f;
 constexpr float kRevealDim = 0.7f;
 constexpr float kRevealSeconds = 3;
-constexpr float kScreenMargin = 0.25f;
 
 const char* BarRow(bool isArti) { return isArti ? "playerRune/runes" : "playerRune/tali"; }
 
@@ -307,35 +303,6 @@ void RuneShopPanel::MakeShopMoneyFontVfx(Vec3 fromPos, const std::string& str, C
   const Tween rise = DoMoveWorld(label->node, fromPos, fromPos + Vec3(0, 0.5f, 0), 1, kEaseOut,
                                  [node = label->node] { Destroy(node); });
   DoGraphicAlpha(rise, 1, 0, 1);
-}
-
-void RuneShopPanel::SetInsideScreen(Ref<Node> rect) const {
-  const Ref<Node> screen = game.roots->uiRoot;
-  const float half = screen->Size().x / 2;
-  const float halfWidth = rect->Size().x / 2;
-  Vec3 position = screen->InverseTransformPoint(rect->Position());
-  if (position.x + halfWidth > half) {
-    position.x = half - kScreenMargin - halfWidth;
-  } else if (position.x - halfWidth < -half) {
-    position.x = -half + kScreenMargin + halfWidth;
-  }
-  rect->SetPosition(screen->TransformPoint(position));
-}
-
-Rare2ShopData RuneShopPanel::GetShopColorData(RuneRare rare) const {
-  constexpr std::array kFamilies{"orange", "purple", "blue", "green", "grey"};
-  const int rank = Number(rare) - Number(RuneRare::神话);
-  if (rank < 0 || rank >= std::ssize(kFamilies)) return GetShopColorData(RuneRare::神话);
-
-  const std::string family = kFamilies.at(rank);
-  return {.rare = Number(rare),
-          .color_name = ParseColor(family + ".light"),
-          .color_rare = kWhite,
-          .color_rare_outLine = ParseColor("ink"),
-          .color_rare_bg = ParseColor(family),
-          .color_iconBg = ParseColor(family + ".shade"),
-          .vfx = Format("C_{0}", rank + 1),
-          .bg = RarityFrame(rare)};
 }
 
 }  // namespace quennet

@@ -161,6 +161,7 @@ void ShopRuneItemUI::UnveilAfter(float seconds) {
 }
 
 void ShopRuneItemUI::SetSellout() const {
+  Show(ctn_desc, "icon", false);
   btn_buy->node->SetActive(false);
   DoCanvasAlpha(ctn_desc->Get<CanvasGroup>("bgCtn"), 1, 0);
   DoCanvasAlpha(Show(transform, "buyMask")->Get<CanvasGroup>(), 0, 1);

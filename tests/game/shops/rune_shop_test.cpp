@@ -1,0 +1,161 @@
+#include "game/shops/rune_shop.h"
+
+#include <set>
+
+#include "game/collection/runes/rune_inventory.h"
+#include "game/core/player_data.h"
+#include "game/data/records.h"
+#include "game/runes/rune_detail.h"
+#include "game/shops/in_shop.h"
+#include "game/shops/rune_shop_panel.h"
+
+namespace quennet {
+namespace {
+
+using testing::ElementsAre;
+using testing::UnorderedElementsAre;
+
+class RuneShopTest : public BesideShop {
+ protected:
+  /// Offers 219 and 220, with the middle slot sold and two refreshes done.
+  void VisitWithStock(int money) {
+    StartBesideShop(driver, kRuneShop, money);
+    ShopTile().spInfo = "2#219_-1_220_2";
+    EnterShop(driver);
+  }
+  void Buy(int slot) {
+    shop.OnClickShopRuneItemBuyButton(slot);
+    driver.Wait(1);
+  }
+  int CountOffers(const std::string& shopId, RuneRare rare) {
+    int count = 0;
+    for (int i = 0; i < 300; ++i) {
+      count += shop.RollShop(shopId).CountIf([&](int id) { return game.data->id2RuneDataDic[id]->rare == rare; });
+    }
+    return count;
+  }
+
+  RuneShop& shop = *game.runeShop;
+};
+
+TEST_F(RuneShopTest, TheTileKeepsItsStockBetweenVisits) {
+  VisitWithStock(20);
+  EXPECT_THAT(shop.nowShopSelling, ElementsAre(219, -1, 220));
+  const int price = shop.nowSellingRunePrice[0];
+  Buy(1);
+  Buy(0);
+  Buy(0);
+  EXPECT_EQ(run.dungeonMoney, 20 - price);
+  EXPECT_EQ(run.nowRuneList.Count(), 1);
+  LeaveShop(driver);
+  EXPECT_EQ(ShopTile().spInfo, "2#-1_-1_220_2");
+  EXPECT_FALSE(game.map->nowNpcGridData);
+
+  EnterShop(driver);
+  EXPECT_THAT(shop.nowShopSelling, ElementsAre(-1, -1, 220));
+}
+
+TEST_F(RuneShopTest, RefreshesGrowDearerUnlessTheyAreFree) {
+  VisitWithStock(20);
+  const int price = game.data->gamedata_shopRefreshPrice + 2 * game.data->gamedata_shopRefreshPriceTex;
+  run.freeRefreshShopCount = 1;
+  shop.OnClickRefreshButton();
+  EXPECT_EQ(run.dungeonMoney, 20);
+  shop.OnClickRefreshButton();
+  EXPECT_EQ(run.dungeonMoney, 20 - price);
+  EXPECT_THAT(ShopTile().Info(), testing::EndsWith("_3"));
+
+  run.dungeonMoney = 0;
+  const List<int> offers = shop.nowShopSelling;
+  shop.OnClickRefreshButton();
+  EXPECT_EQ(shop.nowShopSelling, offers);
+  Give(Accessory::HagglingCharm);
+  EXPECT_EQ(shop.RefreshPrice(), 0);
+}
+
+TEST_F(RuneShopTest, APurchaseNeedsMoneyOrCreditAndAFreeSlot) {
+  VisitWithStock(1);
+  Buy(0);
+  EXPECT_TRUE(shop.HasOffer(0));
+
+  const int price = shop.nowSellingRunePrice[0];
+  Give(Accessory::CreditNote);
+  Buy(0);
+  EXPECT_EQ(run.dungeonMoney, 1 - price);
+
+  run.dungeonMoney = 50;
+  while (run.nowRuneList.Count() < run.RuneAountMax()) Give(Accessory::Whetstone);
+  Buy(2);
+  EXPECT_TRUE(shop.HasOffer(2));
+  EXPECT_EQ(run.dungeonMoney, 50);
+}
+
+TEST_F(RuneShopTest, ASaleIsPaidOnceEvenIfTheShopClosesMeanwhile) {
+  VisitWithStock(0);
+  const RunePtr rune = Give(Accessory::Whetstone);
+  for (int tap = 0; tap < 2; ++tap) {
+    game.runeDetail->nowDescRune = rune;
+    shop.OnClickSellRune();
+  }
+  shop.OpenShop(false);
+  driver.Wait(4);
+  EXPECT_EQ(run.dungeonMoney, rune->Data().price / 2);
+  EXPECT_TRUE(run.nowRuneList.Empty());
+}
+
+TEST_F(RuneShopTest, APoolReplacesTheRoll) {
+  Visit(kFixedRuneShop, 20);
+  EXPECT_THAT(shop.nowShopSelling, testing::UnorderedElementsAreArray(shop.nowShopData->pool.Items()));
+  EXPECT_FALSE(driver.TryFind("Btn_RefreshShop"));
+
+  game.data->id2ShopDataDic[kFixedRuneShop]->pool = {99999, 219};
+  shop.RefreshShop(true, false);
+  EXPECT_THAT(shop.nowShopSelling, UnorderedElementsAre(219, 0, 0));
+}
+
+TEST_F(RuneShopTest, AnEventsTileKeepsItsOwnText) {
+  StartBesideShop(driver, kRuneShop, 0);
+  ShopTile().type = MapEventType::NPC;
+  ShopTile().spInfo = "Event_1";
+  game.map->nowNpcGridData = game.mapConfig->GetMapData({0, 1});
+  shop.OpenShop(true, true, false);
+  EXPECT_EQ(ShopTile().spInfo, "Event_1");
+}
+
+TEST_F(RuneShopTest, RollsAreDistinctAndLeaveOutWhatIsHeldOrLocked) {
+  StartBesideShop(driver, kRuneShop, 0);
+  const int held = Give(Accessory::BambooShoot)->id;
+  for (int i = 0; i < 200; ++i) {
+    const List<int> offers = shop.RollShop(kRuneShop);
+    ASSERT_EQ(std::set<int>(offers.begin(), offers.end()).size(), 3u);
+    for (const int id : offers) {
+      const RuneData& rune = *game.data->id2RuneDataDic[id];
+      ASSERT_NE(id, held);
+      ASSERT_THAT(rune.belongCharaId, testing::AnyOf(0, run.nowCharaId));
+      if (rune.belongCharaId != 0) continue;
+      if (rune.rare != RuneRare::传说 && rune.rare != RuneRare::稀有) continue;
+      ASSERT_TRUE(game.runeInventory->playerUseRuneDict.GetOr(id));
+    }
+  }
+}
+
+TEST_F(RuneShopTest, AHerosRuneIsOfferedFromItsUnlockLevel) {
+  const RuneData& rune = *game.data->id2RuneDataDic[Number(Accessory::FletchingKit)];
+  game.playerData->savedGameKey.Set("CharaOpen", true);
+  game.runeInventory->playerUseRuneDict.Set(rune.id, false);
+  run.nowCharaId = rune.belongCharaId;
+  EXPECT_EQ(shop.GetRuneRollMult(rune.id, {}, rune.unlockLv - 1), 0);
+  EXPECT_EQ(shop.GetRuneRollMult(rune.id, {}, rune.unlockLv), 1);
+  ++run.nowCharaId;
+  EXPECT_EQ(shop.GetRuneRollMult(rune.id, {}, rune.unlockLv), 0);
+}
+
+TEST_F(RuneShopTest, TheRowAndTheEventsBonusShiftTheOdds) {
+  const int commons = CountOffers(kRuneShop, RuneRare::普通);
+  EXPECT_LT(CountOffers("3", RuneRare::普通), commons * 0.9);
+  run.exValDic.Set(ExVal::小菠萝商店额外高级饰品出现概率, 2);
+  EXPECT_LT(CountOffers(kRuneShop, RuneRare::普通), commons * 0.9);
+}
+
+}  // namespace
+}  // namespace quennet

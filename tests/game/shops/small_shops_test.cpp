@@ -1,0 +1,179 @@
+#include "game/battle/pairs.h"
+#include "game/data/card_data.h"
+#include "game/runes/card_rune.h"
+#include "game/runes/gift_rune.h"
+#include "game/shops/card_select.h"
+#include "game/shops/in_shop.h"
+#include "game/shops/potion_shop.h"
+#include "game/shops/stone_shop.h"
+#include "game/shops/weapon_shop.h"
+
+namespace quennet {
+namespace {
+
+class CardSelectTest : public BesideShop {
+ protected:
+  CardSelectTest() { StartBesideShop(driver, kWeaponShop, 10); }
+
+  /// Returns the option that was taken.
+  CardSelectData Choose(PowerUpType type, int option) {
+    select.OpenCardSelect(true, type);
+    const CardSelectData chosen = select.cardSelectDataList[option];
+    ChooseCard(driver, option);
+    return chosen;
+  }
+  List<int> DeckCardsLike(const CardSelectData& kind) const {
+    return run.card_all.Where([&](int id) {
+      return run.GetCardData(id)->elementType == kind.Element() && run.GetCardData(id)->weaponType == kind.Weapon();
+    });
+  }
+
+  CardSelect& select = *game.cardSelect;
+};
+
+TEST_F(CardSelectTest, TapsAfterTheConfirmationChangeNothing) {
+  select.OpenCardSelect(true, PowerUpType::牌型);
+  driver.Wait(1);
+  const PairsBuild& chosen = *run.pairTypeBuildDic[select.cardSelectDataList[0].Pair()];
+  const PairsBuild& other = *run.pairTypeBuildDic[select.cardSelectDataList[1].Pair()];
+  const int level = chosen.lv;
+  select.OnClickCardSelect(0);
+  select.OnClickCardSelectConfirm();
+  select.OnClickCardSelect(1);
+  select.OnClickCardSelectSkip();
+  select.OnClickCardSelectConfirm();
+  driver.Wait(2);
+  EXPECT_EQ(chosen.lv, level + 1);
+  EXPECT_EQ(other.lv, level);
+}
+
+TEST_F(CardSelectTest, ASkipStaysASkip) {
+  const List<int> deck = run.card_all;
+  select.OpenCardSelect(true, PowerUpType::造卡);
+  driver.Wait(1);
+  select.OnClickCardSelectSkip();
+  select.OnClickCardSelect(1);
+  driver.Wait(2);
+  EXPECT_FALSE(select.root_cardSelect);
+  EXPECT_EQ(run.card_all, deck);
+}
+
+TEST_F(CardSelectTest, DestroyingPassesOverCardsThatAreGoneAlready) {
+  run.card_all = {run.card_all[0]};
+  const int first = run.card_all[0];
+  run.AddNewCardCopy(*run.GetCardData(first));
+  run.AddNewCardCopy(*run.GetCardData(first));
+  run.DeleteCard(first);
+  Choose(PowerUpType::减卡, 0);
+  EXPECT_EQ(select.cardSelectDataList.Count(), 1);
+  driver.Wait(5);
+  EXPECT_EQ(run.card_all.Count(), 1);
+}
+
+TEST_F(CardSelectTest, RunesChangeAForgedCardAndAskForAnother) {
+  Give(Accessory::TwinCauldron);
+  Give(Accessory::BombMold);
+  Give(Accessory::PeachBasket)->stack_floatVal = 1;
+  const CardSelectData redRound{Number(CardElementType::红), Number(CardWeaponType::圆圆)};
+  const int cards = run.card_all.Count();
+  const int redRounds = DeckCardsLike(redRound).Count();
+  Choose(PowerUpType::造卡, 0);
+  EXPECT_EQ(run.card_all.Count(), cards + 4);
+  EXPECT_EQ(DeckCardsLike(redRound).Count(), redRounds + 3);
+
+  ASSERT_TRUE(select.root_cardSelect);
+  for (const CardSelectData& option : select.cardSelectDataList) EXPECT_EQ(option.Element(), CardElementType::粉);
+  ChooseCard(driver, 0);
+  EXPECT_FALSE(select.root_cardSelect);
+}
+
+TEST_F(CardSelectTest, TheRedrawIsPaidForAndOfferedOnce) {
+  select.OpenCardSelect(true, PowerUpType::造卡);
+  driver.Tap("CardSelect/Btn_refresh");
+  driver.Wait(1);
+  select.OnClickCardSelect(0);
+  select.OnClickCardSelectCancel();
+  EXPECT_EQ(run.dungeonMoney, 10 - game.data->gamedata_cardSelectRefreshPrice);
+  EXPECT_FALSE(driver.TryFind("CardSelect/Btn_refresh"));
+}
+
+TEST_F(CardSelectTest, TheSmithTakesOnePickAndEnchantsEveryCardOfTheKind) {
+  EnterShop(driver);
+  game.weaponShop->OnClickPowerUpItem(0);
+  game.weaponShop->OnClickPowerUpItem(0);
+  game.weaponShop->OnClickPowerUpItem(1);
+  ChooseCard(driver, 2);
+  EXPECT_EQ(run.totalValDic.GetOr(TotalVal::当前章节附魔武器的次数), 1);
+  EXPECT_EQ(run.totalValDic.GetOr(TotalVal::当前章节制造武器的次数), 0);
+
+  const List<int> enchanted = run.card_all.Where(
+      [&](int id) { return run.GetCardData(id)->CardRune_main()->id == game.weaponShop->shop_weapon_nowCardRune; });
+  EXPECT_EQ(enchanted, DeckCardsLike(select.cardSelectDataList[2]));
+  driver.WaitUntil("the smithy to close", [] { return !InShop(); });
+  EXPECT_EQ(ShopTile().type, MapEventType::无);
+}
+
+using SmallShopTest = BesideShop;
+
+TEST_F(SmallShopTest, LeavingConsumesAndForgetsTheTile) {
+  for (const char* id : {kWeaponShop, kPotionShop, kStoneShop}) {
+    SCOPED_TRACE(id);
+    Visit(id, 10);
+    LeaveShop(driver);
+    EXPECT_EQ(ShopTile().type, MapEventType::无);
+    EXPECT_FALSE(game.map->nowNpcGridData);
+    EXPECT_EQ(run.dungeonMoney, 10);
+  }
+}
+
+TEST_F(SmallShopTest, ATemporarySmithyLeavesTheRuneShopsTileAlone) {
+  Visit(kFixedRuneShop, 0);
+  game.weaponShop->OpenWeaponShop(true, true);
+  driver.Tap("Shop_Weapon/Btn_ExitShop");
+  driver.WaitUntil("the smithy to close", [&] { return !game.weaponShop->root_shop_weapon; });
+  EXPECT_EQ(ShopTile().type, MapEventType::商店);
+  EXPECT_TRUE(game.map->nowNpcGridData);
+}
+
+TEST_F(SmallShopTest, EachVisitRollsTwoPotionsWhichRunesMayChange) {
+  const List<SellingPotionItem>& offers = game.potionShop->sellingPotion;
+  for (int visit = 0; visit < 4; ++visit) {
+    StartBesideShop(driver, kPotionShop, 0);
+    Give(Accessory::RecipeCard);
+    Give(Accessory::PotionCoupon);
+    EnterShop(driver);
+    ASSERT_EQ(offers.Count(), 2);
+    EXPECT_EQ(offers.CountIf([](SellingPotionItem offer) { return offer.id == Number(Potion::ShiftingDraught); }), 1);
+    EXPECT_EQ(offers.CountIf(
+                  [&](SellingPotionItem offer) { return offer.price == game.data->id2PotionDic[offer.id]->price / 2; }),
+              1);
+    LeaveShop(driver);
+  }
+}
+
+TEST_F(SmallShopTest, APotionIsSoldOnceAndOnlyForItsPrice) {
+  Visit(kPotionShop, 5);
+  game.potionShop->sellingPotion = {{Number(Potion::OctopusInk), 5}, {Number(Potion::BoldBrew), 6}};
+  const int handSize = run.HandCardsNum();
+  for (const int slot : {1, 0, 0}) game.potionShop->OnClickShopPotionItem(slot);
+  driver.Wait(3);
+  EXPECT_EQ(run.dungeonMoney, 0);
+  EXPECT_EQ(run.HandCardsNum(), handSize + 1);
+  EXPECT_EQ(game.potionShop->sellingPotion[1].id, Number(Potion::BoldBrew));
+}
+
+TEST_F(SmallShopTest, AStoneIsFreeButARerollIsNot) {
+  Visit(kStoneShop, game.data->gamedata_stoneShopRefreshPrice);
+  driver.Tap("Btn_RefreshShop");
+  const auto offers = game.stoneShop->sellingStone;
+  driver.Tap("Btn_RefreshShop");
+  EXPECT_EQ(game.stoneShop->sellingStone, offers);
+  EXPECT_EQ(run.dungeonMoney, 0);
+
+  driver.Tap("ItemGroup/item3");
+  driver.WaitUntil("the shop to close", [] { return !InShop(); });
+  EXPECT_EQ(run.GetCardData(run.card_all.Last())->CardRune_main()->id, offers[2]->CardRune_main()->id);
+}
+
+}  // namespace
+}  // namespace quennet
