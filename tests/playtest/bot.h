@@ -1,0 +1,76 @@
+// A bot that plays whole runs by taps. It knows only the tiles that it has lit, but can read face-down cards.
+#pragma once
+
+#include <map>
+#include <set>
+
+#include "engine/services/random.h"
+#include "game/map/map_records.h"
+#include "playtest/driver.h"
+
+namespace quennet {
+
+class Bot {
+ public:
+  /// A random bot takes the same ways, but plays any cards and buys nothing.
+  enum class Style { Careful, Random };
+
+  struct FightRecord {
+    /// The stage's id, or in the abyss the fight's number.
+    std::string name;
+    bool isBoss = false;
+    bool won = false;
+    int plays = 0;
+  };
+
+  explicit Bot(Driver& driver, Style style = Style::Careful)
+      : driver(driver), style(style), dice(driver.options.seed) {}
+
+  /// These go from the town to the end of the run and back to town, and tell whether the run was won.
+  bool PlayStage(const std::string& stage);
+  /// On the highest level that is open.
+  bool PlayAbyss();
+
+  /// Runs between taps, outside fights and shops.
+  Action betweenSteps;
+  /// Makes the bot go to the tile of its last walk again.
+  void ForgetLastVisit();
+
+  /// Where a stage has a portal to this map, the run goes on there.
+  std::string onwardPortal;
+  List<FightRecord> fights;
+  /// The names of the screens, and the types of the tiles, that it has met.
+  std::set<std::string> screensMet;
+  std::set<MapEventType> tilesMet;
+
+ private:
+  // The map (bot.cpp).
+  bool PlayRun();
+  MapTilePtr NextGoal() const;
+  bool IsWorthAVisit(const MapTilePtr& tile) const;
+  /// Taps the goal or, when that is off the screen, the last tile in sight on the way there.
+  void WalkTowards(HexPoint goal);
+  /// Deals with whatever opens, until the map is free or the run is over.
+  void Settle();
+  bool AnswerScreen();
+  void Meet(const std::string& screen);
+  void Fight();
+
+  // The shops (bot_shopping.cpp).
+  bool Shop();
+  void ShopForRunes();
+  bool BuyBestRune();
+  void ShopForPotions();
+  void ChooseCard();
+  void Leave(Ref<Node> shop, std::string_view button);
+
+  Driver& driver;
+  const Style style;
+  RandomGenerator dice;
+  /// The tiles visited on this map, each with the money that was left afterwards.
+  std::map<HexPoint, int> visited;
+  std::optional<HexPoint> lastGoal;
+  bool defeated = false;
+};
+
+}  // namespace quennet

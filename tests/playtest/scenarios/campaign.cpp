@@ -1,0 +1,126 @@
+// The bot plays the game from its first launch to the end of abyss level 1; or, with --runs, measures its win rates.
+//
+// The arguments of a measurement are places ("1_1_1", "abyss=12") and, for the places after them, "hero=3" or "random".
+// Each run has a seed of its own and a fresh collection.
+#include "base/numbers.h"
+#include "base/text.h"
+#include "game/collection/abyss/abyss_config.h"
+#include "game/core/game_main.h"
+#include "game/core/player_data.h"
+#include "game/core/run_state.h"
+#include "game/data/game_data.h"
+#include "playtest/bot.h"
+#include "playtest/opening.h"
+#include "playtest/scenario.h"
+#include "playtest/start.h"
+#include "playtest/town.h"
+
+namespace quennet {
+namespace {
+
+constexpr int kMostTries = 20;
+constexpr std::string_view kAbyss = "abyss=";
+constexpr std::string_view kHero = "hero=";
+
+std::string FinishKey(const std::string& stage) { return "stage_" + stage + "_finish"; }
+
+/// Returns the number of runs that it took.
+int PlayUntilWon(const std::string& place, const std::function<bool()>& play) {
+  for (int tries = 1; tries <= kMostTries; ++tries) {
+    if (play()) return tries;
+  }
+  Fail("lost {} runs of {}", kMostTries, place);
+}
+
+std::string PlayThrough(const DriverOptions& options) {
+  Driver driver(options);
+  Bot bot(driver);
+  PlayOpening(driver);
+  HearTownNews(driver);
+  int runs = 0;
+  for (const std::string& stage : Game().data->id2MapDataDic.Keys()) {
+    runs += PlayUntilWon(stage, [&] { return bot.PlayStage(stage); });
+    Expect(Game().playerData->HasGameKey(FinishKey(stage)), stage + " to be finished");
+    HearTownNews(driver);
+  }
+  runs += PlayUntilWon("the abyss", [&] { return bot.PlayAbyss(); });
+  Expect(Game().playerData->AbyssStageProgress(1) == AbyssConfig::AllFightAmount, "abyss level 1 to be cleared");
+  return fmt::format("both chapters and abyss level 1 in {} runs, {} fights, {} taps and {:.0f} minutes of play", runs,
+                     bot.fights.Count(), driver.taps, driver.secondsPlayed / 60);
+}
+
+struct Trial {
+  std::string place;
+  int hero = 1;
+  Bot::Style style = Bot::Style::Careful;
+};
+
+struct Tally {
+  int met = 0;
+  int won = 0;
+  int playsToWin = 0;
+};
+
+bool PlayTrial(const Trial& trial, const DriverOptions& options, std::map<std::string, Tally>& fights) {
+  Driver driver(options);
+  StartInTown(driver, PanelTutorialKeys());
+  PlayerData& profile = *Game().playerData;
+  for (const std::string& stage : Game().data->id2MapDataDic.Keys()) profile.savedGameKey.Set(FinishKey(stage), true);
+  profile.GetTrainCharaInfo(trial.hero)->lv = 1;
+  Game().run->nowCharaId = trial.hero;
+  profile.SetPlayInfo(PlayerData_Game::当前使用角色Id, std::to_string(trial.hero));
+  const bool inAbyss = trial.place.starts_with(kAbyss);
+  if (inAbyss) profile.SetPlayInfo(PlayerData_Game::深渊层数进度, trial.place.substr(kAbyss.size()));
+
+  Bot bot(driver, trial.style);
+  const bool won = inAbyss ? bot.PlayAbyss() : bot.PlayStage(trial.place);
+  Expect(Game().run->nowCharaId == trial.hero, "the hero that was asked for");
+  for (const Bot::FightRecord& fight : bot.fights) {
+    Tally& tally = fights[fight.name + (fight.isBoss ? " boss" : "")];
+    ++tally.met;
+    if (fight.won) ++tally.won, tally.playsToWin += fight.plays;
+  }
+  return won;
+}
+
+void Measure(const Trial& trial, const ScenarioOptions& options) {
+  std::map<std::string, Tally> fights;
+  DriverOptions each = options.driver;
+  int wins = 0;
+  for (int run = 0; run < options.runs; ++run, ++each.seed) {
+    try {
+      wins += PlayTrial(trial, each, fights);
+    } catch (const std::exception& failure) {
+      Fail("on {} with seed {}: {}", trial.place, each.seed, failure.what());
+    }
+  }
+  fmt::print("{}, hero {}{}: won {} of {}\n", trial.place, trial.hero,
+             trial.style == Bot::Style::Random ? ", at random" : "", wins, options.runs);
+  for (const auto& [name, tally] : fights) {
+    fmt::print("  fight {}: won {} of {}", name, tally.won, tally.met);
+    fmt::print("{}\n", tally.won > 0 ? fmt::format(", in {:.1f} plays", 1.0 * tally.playsToWin / tally.won) : "");
+  }
+  std::fflush(stdout);
+}
+
+std::string Play(const ScenarioOptions& options) {
+  if (options.runs == 1 && options.arguments.Empty()) return PlayThrough(options.driver);
+  const List<std::string> usual = {"1_1_1", "abyss=1", "abyss=12", "random", "1_1_1"};
+  Trial trial;
+  for (const std::string& argument : options.arguments.Empty() ? usual : options.arguments) {
+    if (argument == "random") {
+      trial.style = Bot::Style::Random;
+    } else if (argument.starts_with(kHero)) {
+      trial.hero = ParseInt(argument.substr(kHero.size()));
+    } else {
+      trial.place = argument;
+      Measure(trial, options);
+    }
+  }
+  return fmt::format("{} runs of each", options.runs);
+}
+
+const Scenario kCampaign("campaign", "Plays both chapters and abyss level 1; with --runs, prints win rates", Play);
+
+}  // namespace
+}  // namespace quennet

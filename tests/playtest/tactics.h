@@ -1,0 +1,23 @@
+// How the playing bot judges cards and accessories. Judging leaves the run as it was.
+#pragma once
+
+#include "engine/services/random.h"
+#include "game/runes/rune_types.h"
+
+namespace quennet {
+
+struct Move {
+  List<int> cards;
+  /// The cards are to be changed rather than played.
+  bool change = false;
+};
+
+/// Plays the best pair of the hand, unless that is below what the deck usually deals and other cards can be changed.
+Move BestMove();
+/// Plays any cards at all.
+Move RandomMove(RandomGenerator& dice);
+
+/// The mean score of the best pair in some hands of the deck, with these accessories in the bar.
+double UsualScore(const List<RunePtr>& accessories);
+
+}  // namespace quennet
