@@ -7,6 +7,7 @@
 #include "game/core/game_main.h"
 #include "game/core/navigation.h"
 #include "game/core/run_state.h"
+#include "game/core/screen_fit.h"
 #include "game/core/sound.h"
 #include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
@@ -48,6 +49,7 @@ void CardSelect::OpenCardSelect(bool open, PowerUpType selectType, int fromRune)
 
 void CardSelect::InitCardSelect() {
   root_cardSelect = MakeShopPanel(game, "UI/Panel/CardSelect");
+  root_cardSelect->Find("cardGroup")->SetScale(game.screenFit->CappedScale());
   cardSelectItemList.Clear();
   for (const Ref<Node>& slot : root_cardSelect->Find("cardGroup")->Children()) {
     cardSelectItemList.Add({slot, [this, index = slot->SiblingIndex()] { OnClickCardSelect(index); }});
