@@ -46,6 +46,13 @@ void RestoreShopPool(const RunState& run) {
   }
 }
 
+/// Nor does it hold the hero's range of sight, which this talent widens when a run begins.
+void RestoreSight(const RunState& run) {
+  for (const RunePtr& talent : run.nowRuneList_runeTree) {
+    if (talent->id == Number(Talent::TreetopPerch)) talent->TriRuneEvent_Tree(RuneEvent::关卡地图构建完成时);
+  }
+}
+
 /// An event that the save does not list has been used up.
 void RestoreEvents(MapConfig& map, const SavedTiles& tiles) {
   for (const MapTilePtr& record : map.tile2MapData.Values()) {
@@ -62,7 +69,9 @@ void ShowMap(GameMain& game, const SavedTiles& tiles) {
   const HexPoint hero = game.mapHero->path_playerNowPoint;
   // Entering a map draws a new seed, but a resumed run goes on with its own.
   const int seed = game.run->oriSeed;
-  game.map->MapBuildAni(map.nowMapId, false, true, MapIsland::主地图, hero.x, hero.y, false, map.nowChapter);
+  // A coordinate of -1 counts as no start point, which would begin a new run.
+  constexpr bool kForceNotReset = true;
+  game.map->MapBuildAni(map.nowMapId, false, true, MapIsland::主地图, hero.x, hero.y, kForceNotReset, map.nowChapter);
   game.run->oriSeed = seed;
 
   // The keys come first, so that what they revealed can be found used up.
@@ -114,6 +123,7 @@ bool RunSave::LoadBattleFile(const std::string& info) {
   game.runeBar->RefreshRuneItem();
   game.runeBar->RefreshGiftRuneItem();
   ShowMap(game, tiles);
+  RestoreSight(*game.run);
   Log::Info("读取：种子{}种子偏移={}", game.run->oriSeed, game.run->seedOffset);
   return true;
 }

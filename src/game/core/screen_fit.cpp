@@ -55,6 +55,9 @@ void ScreenFit::RefreshScreenFit() {
   const ScreenMetrics metrics(screen.width, screen.height, screen.SafeArea().size.y);
   lastScreenSize = screen.Size();
   screenScale = metrics.screenScale;
+  // The canvas follows the screen only later in the frame, and the pictures below are sized by it. Its width is the
+  // exact one: that of the metrics, in whole pixels per unit, would overhang a small window.
+  game.roots->uiRoot->sizeDelta = lastScreenSize / lastScreenSize.y * static_cast<float>(kHeightInUnits);
   if (!design) {
     const RuneBar& bar = *game.runeBar;
     design = Design{bar.root_rune->anchoredPosition.y, bar.root_talisman->anchoredPosition.x,

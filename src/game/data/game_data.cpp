@@ -19,7 +19,7 @@
 namespace quennet {
 
 using StaticConfig::readInt;
-using StaticConfig::readJsonArray;
+using StaticConfig::readObjectList;
 
 namespace {
 
@@ -29,7 +29,7 @@ using Icons = Dictionary<int, const Sprite*>;
 template <class Record, class Key, class... Kind>
 Table<Key, Record> ReadTable(const Json& sheets, std::string_view sheet, Key Record::*key, Kind... kind) {
   Table<Key, Record> table;
-  for (const Json& row : readJsonArray(sheets, sheet)) {
+  for (const Json& row : readObjectList(sheets, sheet)) {
     const auto record = std::make_shared<Record>(row, kind...);
     table.Set((*record).*key, record);
   }
@@ -71,7 +71,7 @@ void GameData::InitGameData(const Json& sheets) {
   LoadMetaSheets(sheets);
 
   gamedata_pairScoreDic = {std::make_shared<PairData>(PairsType::无)};
-  for (const Json& row : readJsonArray(sheets, "GameSetting")) ReadSetting(row);
+  for (const Json& row : readObjectList(sheets, "GameSetting")) ReadSetting(row);
   game.localization->LoadTable(Resources::Get().LoadText(kTextTableResource));
 }
 
@@ -104,7 +104,7 @@ void GameData::LoadRuneSheets(const Json& sheets) {
   id2RuneTreeDic = ReadTable(sheets, "RuneTree", &RuneData::id, RuneType::天赋树);
   lv2RuneTreeIdDic.Clear();
   runeTree_maxLv = 0;
-  for (const Json& row : readJsonArray(sheets, "RuneTreeUnlock")) {
+  for (const Json& row : readObjectList(sheets, "RuneTreeUnlock")) {
     const int level = readInt(row, "unlockLv");
     lv2RuneTreeIdDic.Set(level, readInt(row, "id"));
     runeTree_maxLv = std::max(runeTree_maxLv, level);
@@ -138,7 +138,7 @@ void GameData::LoadWorldSheets(const Json& sheets) {
   id2MapBoxList = ReadTable(sheets, "MapBox", &MapBoxData::id);
   id2NpcDic = ReadTable(sheets, "NPC", &NpcData::id);
   id2SpEventData = ReadTable(sheets, "MapSpEvent", &SpEventData::id);
-  commonEvents.InitData(readJsonArray(sheets, "EventConfig"));
+  commonEvents.InitData(readObjectList(sheets, "EventConfig"));
   id2BgDic = GetSpriteDic("BG", 1);
 }
 
@@ -166,12 +166,12 @@ void GameData::LoadMetaSheets(const Json& sheets) {
   TaskMgr::Instance()->LoadSheets(sheets);
 
   id2giftCode.Clear();
-  for (const Json& row : readJsonArray(sheets, "FreeCode")) {
+  for (const Json& row : readObjectList(sheets, "FreeCode")) {
     id2giftCode.Set(StaticConfig::readString(row, "id"), StaticConfig::readStringArray(row, "rwd"));
   }
 
   id2RankCfg.Clear();
-  for (const Json& row : readJsonArray(sheets, "rankConfig")) {
+  for (const Json& row : readObjectList(sheets, "rankConfig")) {
     const auto band = std::make_shared<RankConfigData>(row);
     if (id2RankCfg.Contains(band->ranking)) Fail("the ranking {} has two rows", band->ranking);
     id2RankCfg.Set(band->ranking, band);

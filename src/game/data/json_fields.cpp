@@ -32,6 +32,13 @@ std::optional<T> As(const Json& value) {
   return fits ? std::optional<T>(std::in_place, value.get<T>()) : std::nullopt;
 }
 
+/// JSON values hold doubles. A float becomes the one that prints with its digits: 0.1, and not 0.100000001490116.
+template <class T>
+Json ValueOf(const T& value) {
+  if constexpr (std::is_same_v<T, float>) return TryParseDouble(ToText(value)).value_or(value);
+  return value;
+}
+
 void SerializeValue(const Json& value, std::string& text);
 
 void SerializeString(std::string_view string, std::string& text) {
@@ -155,7 +162,7 @@ const Json& readObjectList(const Json& object, std::string_view field) {
 template <class Key, class Value>
 Json SerializeDictionary(const Dictionary<Key, Value>& dictionary) {
   Json entries = Json::array();
-  for (const auto& [key, value] : dictionary) entries.push_back({{"Key", key}, {"Value", value}});
+  for (const auto& [key, value] : dictionary) entries.push_back({{"Key", key}, {"Value", ValueOf(value)}});
   return entries;
 }
 

@@ -1,4 +1,5 @@
 // The second page of the settings: exact volumes, the game's speed, the most used languages and the links.
+#include "engine/services/application.h"
 #include "engine/ui/controls.h"
 #include "framework/resources/game_build_so.h"
 #include "game/core/game_main.h"
@@ -56,7 +57,8 @@ void ConfigWindow::InitQuickLanguages() {
 
 void ConfigWindow::InitLinks() {
   const auto link = [this](const char* path, std::string GameBuildSo::*page) {
-    OnTap(settingPage, path, [page] { OpenWebPage((*GameBuildSo::Instance()).*page); });
+    const std::string address = (*GameBuildSo::Instance()).*page;
+    OnTap(Show(settingPage, path, !address.empty()), "", [address] { Application::Get().OpenUrl(address); });
   };
   link("privacy", &GameBuildSo::privacyPolicyLink);
   link("post", &GameBuildSo::groupLink);

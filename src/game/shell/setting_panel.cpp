@@ -14,7 +14,6 @@
 #include "game/data/localization.h"
 #include "game/online/account/user_mgr.h"
 #include "game/online/mail/mail_data.h"
-#include "game/shell/shared_popups.h"
 
 namespace quennet {
 namespace {
@@ -43,7 +42,6 @@ struct FixedButton {
 constexpr std::array GameConfigs = {Config{BtnType::SfxToggle, "sfx", "config_sfx", "UI/icon_speaker"},
                                     Config{BtnType::BgmToggle, "bgm", "config_bgm", "UI/icon_music"}};
 
-/// In the order of their types.
 constexpr std::array FollowCommunitise = {
     Follow{BtnType::Discord, "group", "Shell/link_chat", &GameBuildSo::groupLink},
     Follow{BtnType::Xspace, "news", "UI/icon_scroll", &GameBuildSo::newsLink},
@@ -68,6 +66,7 @@ constexpr std::array<std::string_view, kLanguageCount> kLanguageNames = {
     "Français", "Deutsch",       "Italiano",   "Suomi",     "Nederlands", "Русский",          "Беларуская",
     "ไทย",      "हिन्दी",         "ខ្មែរ",       "Filipino",  "العربية"};
 
+constexpr const char* kFollowBar = "Panel/Follow/Bar";
 constexpr const char* kLanguageList = "Panel/Language/Bar/Lang_DownBar";
 constexpr const char* kLanguageGroup = "Panel/Language/Bar/Lang_DownBar/Group";
 /// What a switch turns a volume on to.
@@ -77,7 +76,16 @@ bool IsSwitchedOn(BtnType btnType) {
   return (btnType == BtnType::SfxToggle ? Game().sound->volume_sfx : Game().sound->volume_bgm) > 0;
 }
 
-void OpenFollowLink(int index) { OpenWebPage((*GameBuildSo::Instance()).*FollowCommunitise.at(index).url); }
+/// The address that an entry opens; none for one that is no link.
+std::optional<std::string> WebPageOf(BtnType btnType) {
+  const GameBuildSo& build = *GameBuildSo::Instance();
+  if (btnType == BtnType::UserPrivacy) return build.privacyPolicyLink;
+  if (btnType == BtnType::FeedBack) return build.groupLink;
+  for (const Follow& follow : FollowCommunitise) {
+    if (follow.type == btnType) return build.*follow.url;
+  }
+  return std::nullopt;
+}
 
 /// Mails are delivered in the player's language.
 void FetchMailAgain() {
@@ -92,10 +100,6 @@ void FetchMailAgain() {
 }  // namespace
 
 std::string_view LanguageName(LocalizationType language) { return kLanguageNames.at(Number(language)); }
-
-void OpenWebPage(const std::string& url) {
-  if (url.empty() || !Application::Get().OpenUrl(url)) Game().sharedPopups->CallHintPopText(Tr("config_no_page"));
-}
 
 void OpenDropDown(Ref<Node> list, Ref<Node> mask, bool open) {
   mask->SetActive(open);
@@ -136,10 +140,10 @@ void SettingPanel::BuildConfigs() {
 void SettingPanel::BuildButtons() {
   for (const auto& [type, path] : kAccountButtons) OnClick(node, path, Clicker(type, node->Find(path)));
   for (const auto& [type, path] : kLinkButtons) OnClick(node, path, Clicker(type));
-  newVersionBtn->onClick.Set([] { OpenWebPage(GameBuildSo::Instance()->storePageLink); });
+  newVersionBtn->onClick.Set([] { Application::Get().OpenUrl(GameBuildSo::Instance()->storePageLink); });
   OnClick(node, "Panel/exit", Clicker(BtnType::Exit));
 
-  FillList(node->Find("Panel/Follow/Bar"), FollowCommunitise.size(), [this](Ref<Node> row, int index) {
+  FillList(node->Find(kFollowBar), FollowCommunitise.size(), [this](Ref<Node> row, int index) {
     const Follow& follow = FollowCommunitise.at(index);
     row->name = follow.itemName;
     SetSprite(row, "icon", Resources::Get().LoadSprite(follow.icon));
@@ -170,6 +174,7 @@ void SettingPanel::OnUpdate() {
 }
 
 bool SettingPanel::CheckValidata(BtnType btnType) {
+  if (const std::optional<std::string> page = WebPageOf(btnType)) return !page->empty();
   // The account has a panel of its own, and the gift code a button of its own.
   using enum BtnType;
   return !List<BtnType>{Login, Logout, GiftCode, PersonalManifest, GachaPercentage}.Contains(btnType);
@@ -185,7 +190,9 @@ void SettingPanel::Refresh() {
   DrawLanguage();
   for (const auto& [type, path] : kAccountButtons) Show(node, path, CheckValidata(type));
   for (const auto& [type, path] : kLinkButtons) Show(node, path, CheckValidata(type));
-  newVersionBtn->node->SetActive(user->_gameHasNewVersion > 0);
+  for (const Follow& follow : FollowCommunitise)
+    Show(node->Find(kFollowBar), follow.itemName, CheckValidata(follow.type));
+  newVersionBtn->node->SetActive(user->_gameHasNewVersion > 0 && !GameBuildSo::Instance()->storePageLink.empty());
   SetText(node, "Panel/superLink/version",
           fmt::format("{}: {}.{}", Tr("config_version_code"), Version(), GameBuildSo::Instance()->RevId));
 }
@@ -209,12 +216,10 @@ void SettingPanel::OnButtonClick(BtnType btnType) {
   Game().sound->PlayClick();
   if (btnType >= BtnType::chs)
     return ChooseLanguage(static_cast<LocalizationType>(Number(btnType) - Number(BtnType::chs)));
-  if (btnType >= BtnType::Discord) return OpenFollowLink(Number(btnType) - Number(BtnType::Discord));
+  if (const std::optional<std::string> page = WebPageOf(btnType)) Application::Get().OpenUrl(*page);
   switch (btnType) {
     case BtnType::SfxToggle:
     case BtnType::BgmToggle: return ToggleVolume(btnType);
-    case BtnType::FeedBack: return OpenFollowLink(0);
-    case BtnType::UserPrivacy: return OpenWebPage(GameBuildSo::Instance()->privacyPolicyLink);
     case BtnType::Language: return Config_OpenLanguage(true);
     case BtnType::Exit: OpenConfigPanel(false); return onExit.Invoke();
     default: break;

@@ -36,7 +36,7 @@ class SettingPanel : public Component {
   void OnInit();
   void OpenConfigPanel(bool open);
   void Refresh();
-  /// Whether such an entry is shown and can be used.
+  /// Whether such an entry is shown and can be used. A link without an address is not.
   static bool CheckValidata(BtnType btnType);
   void OnButtonClick(BtnType btnType);
   void Config_OpenLanguage(bool open);
@@ -67,8 +67,6 @@ class SettingPanel : public Component {
 
 /// A language's own name for itself.
 std::string_view LanguageName(LocalizationType language);
-/// Opens one of the build's web pages, or tells the player that this build has none.
-void OpenWebPage(const std::string& url);
 /// Shows a drop-down list, unfolding it, with the mask that closes it; or hides both.
 void OpenDropDown(Ref<Node> list, Ref<Node> mask, bool open);
 

@@ -1,8 +1,11 @@
-// Pop-ups, navigation, the screen fit, the camera, script commands and the scene dump.
+// Pop-ups, navigation, the screen fit, web links, the camera, script commands and the diagnostics.
+#include "base/numbers.h"
+#include "base/text.h"
 #include "engine/render/camera.h"
 #include "engine/services/application.h"
 #include "engine/ui/controls.h"
 #include "framework/cutscene/cut_scene_mgr.h"
+#include "framework/resources/game_build_so.h"
 #include "game/collection/runes/rune_bag_panel.h"
 #include "game/core/diagnostics.h"
 #include "game/core/in_town.h"
@@ -13,7 +16,10 @@
 #include "game/core/screen_fit.h"
 #include "game/core/stage_camera.h"
 #include "game/core/ui_helpers.h"
+#include "game/data/local_tmp.h"
+#include "game/online/account/user_mgr.h"
 #include "game/runes/rune_bar.h"
+#include "game/shell/widgets/layout_widgets.h"
 
 namespace quennet {
 namespace {
@@ -114,6 +120,39 @@ TEST_F(InterfaceTest, ResizingBackAndForthDoesNotMoveTheBars) {
   EXPECT_EQ(talismans->anchoredPosition, designed);
 }
 
+TEST_F(InterfaceTest, AChangeOfHeightAloneRefitsEvenATinyWindow) {
+  const Ref<Node> backdrop = Node::Create("backdrop", Game().roots->uiRoot);
+  backdrop->sizeDelta = {1, 1};
+  backdrop->Add<SizeFitImg>()->imgSize = {1, 1};
+  for (const int height : {1380, 460, 20}) {
+    Screen::Get().height = height;
+    driver.Step();
+    const float width = 23.f * driver.options.width / static_cast<float>(height);
+    EXPECT_FLOAT_EQ(Game().roots->uiRoot->Size().x, width);
+    EXPECT_FLOAT_EQ(Game().screenFit->ScreenScale(), std::min(width / 12.5f, 1.25f));
+    EXPECT_FLOAT_EQ(backdrop->localScale.x, std::max(width, 23.f)) << height;
+  }
+}
+
+TEST(WebLinksTest, OnlyThoseWithAnAddressAreShown) {
+  constexpr const char* kGroup = "https://example.org/group";
+  Driver driver({.beforeLaunch = [&] { GameBuildSo::Instance()->groupLink = kGroup; }});
+  StartInTown(driver);
+  YorvuUserMgr::Instance()->_gameHasNewVersion = 1;
+  const auto expectLinks = [&](const List<std::string>& shown, const List<std::string>& hidden) {
+    for (const std::string& link : shown) {
+      driver.Tap(link);
+      EXPECT_EQ(std::exchange(driver.GetPlatform().openedUrl, ""), kGroup) << link;
+    }
+    for (const std::string& link : hidden) EXPECT_FALSE(driver.TryFind(link)) << link;
+  };
+
+  Game().navigation->OpenConfig(true, ConfigType::setting, false);
+  expectLinks({"feedback", "Follow/Bar/group"}, {"user_privacy", "Follow/Bar/news", "btn_newVersion"});
+  driver.Tap("SettingPanel/Panel/exit");
+  expectLinks({"post", "Follow/Bar/discord"}, {"content_setting/privacy", "Follow/Bar/x"});
+}
+
 void RunCommand(const std::string& name, List<float> numbers = {}) {
   const CutArguments arguments{std::move(numbers)};
   CutSceneMgr::Instance()->commands.Find(name, CutCommandTable::Kind::Action, arguments)(arguments);
@@ -157,6 +196,20 @@ TEST_F(InterfaceTest, ASceneDumpRestoresWhatWasShownAndSkipsWhatIsGone) {
   Game().navigation->OpenLoading(true);
   ReproduceScene(dump);
   EXPECT_EQ(PrintNowScene(), expected);
+}
+
+TEST_F(InterfaceTest, TheDiagnosticsCountEveryRollAndNameOnlyMissingTexts) {
+  int rolls = 0;
+  for (const std::string& line : Split(Korund_test_roll_1000(), '\n')) {
+    if (!line.empty()) rolls += ParseInt(line.substr(line.rfind(' ')));
+  }
+  EXPECT_EQ(rolls, 3000);
+
+  Game().roots->uiRoot->FirstInTree<LocalTmp>()->key = "nowhere";
+  List<std::string> reports;
+  const LogHook hook([&](const LogEntry& entry) { reports.Add(entry.message); });
+  Debug_CheckAllLocalTmpValuesInScene();
+  EXPECT_THAT(reports.Items(), ElementsAre(testing::StartsWith("key [nowhere] with empty value")));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "base/sqlite.h"
 #include "engine/services/application.h"
 #include "engine/services/prefs.h"
 #include "game/core/in_town.h"
@@ -5,6 +6,8 @@
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/data/local_string.h"
+#include "game/online/net/server_setting.h"
+#include "playtest/login.h"
 
 namespace quennet {
 namespace {
@@ -50,6 +53,70 @@ TEST(LaunchTest, DecliningASavedRunClearsItAndOpensTheTown) {
   CancelPopup(driver);
   driver.WaitFor("mainTownCtn");
   EXPECT_EQ(RunSave::GetSavedBattle(), "");
+}
+
+TEST(LaunchTest, ARememberedAccountGoesStraightInButAGuestIsAskedAgain) {
+  const auto hasPinged = [] {
+    return ServerSetting::Instance()->serverPings.Any([](int ping) { return ping != ServerSetting::kPingNotMeasured; });
+  };
+  Driver driver;
+  StartInTown(driver);
+  driver.Restart();
+  driver.WaitFor("title_loginPanel");
+  driver.WaitUntil("a ping", hasPinged);
+
+  ChooseServerAtTitle(driver);
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  const std::string player = YorvuUserMgr::GetUserID();
+  const int server = ServerSetting::Instance()->serverIPIndex;
+
+  driver.Restart();
+  driver.WaitFor("mainTownCtn");
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  EXPECT_FALSE(driver.TryFind("MainTitle"));
+  EXPECT_FALSE(hasPinged());
+  EXPECT_EQ(ServerSetting::Instance()->serverIPIndex, server);
+  EXPECT_EQ(YorvuUserMgr::GetUserID(), player);
+}
+
+TEST(LaunchTest, ADamagedStoreIsExplainedAndTheGameGoesOn) {
+  const TemporaryFolder data;
+  const auto launchAfterDamaging = [&](const List<std::string>& files) {
+    for (const std::string& file : files) WriteFile(data.path / file, "rubbish, and plenty of it");
+    return std::make_unique<Driver>(DriverOptions{.dataFolder = data.path});
+  };
+  StartInTown(*launchAfterDamaging({}));
+
+  auto driver = launchAfterDamaging({"prefs.db"});
+  PassTitle(*driver);
+  driver->Step();
+  EXPECT_EQ(PopupText(), Tr("save_restoredFromBackup"));
+  ConfirmPopup(*driver);
+  driver->Tap("btn_longQuest");
+  driver.reset();
+
+  driver = launchAfterDamaging({"prefs.db", "prefs.good.db"});
+  PassTitle(*driver);
+  driver->Step();
+  EXPECT_EQ(PopupText(), Tr("save_startedAfresh"));
+  ConfirmPopup(*driver);
+  WaitForFirstFight(*driver);
+}
+
+TEST(LaunchTest, AStoreThatCannotBeWrittenIsReportedOnce) {
+  Driver driver;
+  StartInTown(driver);
+  Database store(Application::Get().dataFolder / "prefs.db");
+  store.Run("CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(FAIL, 'disk full'); END");
+  Prefs::Get().SetInt("late", 1);
+  driver.Step(2);
+  EXPECT_EQ(PopupText(), Tr("save_cannotWrite"));
+  ConfirmPopup(driver);
+  EXPECT_EQ(PopupText(), "");
+
+  store.Run("DROP TRIGGER refuse");
+  driver.Step();
+  EXPECT_EQ(store.Run("SELECT value FROM prefs WHERE key = 'late'")[0].values[0], SqlValue(int64_t{1}));
 }
 
 }  // namespace

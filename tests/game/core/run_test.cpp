@@ -2,6 +2,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/services/prefs.h"
+#include "engine/services/time.h"
 #include "game/battle/locks.h"
 #include "game/battle/pairs.h"
 #include "game/core/in_town.h"
@@ -88,37 +89,52 @@ TEST_F(RunStateTest, ARarityThatIsUsedUpGivesWayToTheNext) {
   EXPECT_EQ(Game().data->id2RuneDataDic[id]->rare, RuneRare::高级);
 }
 
-/// A run on a map of three cells: the start, a chest, and ground that the key "door" turns into another chest.
+constexpr int kMapId = 77;
+
+/// A map of three cells: the start, a chest, and ground that the key "door" turns into another chest.
+void AddMap() {
+  const auto cell = [](const char* text) { return std::make_shared<MapTileData>(text); };
+  const MapText map{.tiles = {cell("0_0_5_0_2"), cell("1_0_5_27_3_a"), cell("0_1_5_0_0")},
+                    .keys = {{"door", cell("0_1_5_27_3_b")}}};
+  const_cast<MapTable&>(Game().mapConfig->library.Id2MapData_map())
+      .Set(kMapId, {.name = "77_test", .info = map.ToStored()});
+}
+
+void BeginRun(Driver& driver) {
+  AddMap();
+  Game().map->TpMap(kMapId);
+  driver.Wait(3);
+}
+
+/// At the question that a launch asks.
+void ResumeRun(Driver& driver) {
+  AddMap();
+  ConfirmPopup(driver);
+  driver.Wait(2);
+}
+
 class RunSaveTest : public InTown {
  protected:
-  static constexpr int kMapId = 77;
-
-  RunSaveTest() {
-    AddMap();
-    Game().map->TpMap(kMapId);
-    driver.Wait(3);
-  }
-
-  static void AddMap() {
-    const auto cell = [](const char* text) { return std::make_shared<MapTileData>(text); };
-    const MapText map{.tiles = {cell("0_0_5_0_2"), cell("1_0_5_27_3_a"), cell("0_1_5_0_0")},
-                      .keys = {{"door", cell("0_1_5_27_3_b")}}};
-    const_cast<MapTable&>(Game().mapConfig->library.Id2MapData_map())
-        .Set(kMapId, {.name = "77_test", .info = map.ToStored()});
-  }
+  RunSaveTest() { BeginRun(driver); }
 
   void SaveAndResume() {
     Game().runSave->SaveBattleFile("test");
     Relaunch();
-    AddMap();
-    ConfirmPopup(driver);
-    driver.Wait(2);
+    ResumeRun(driver);
   }
 
   static MapEventType EventAt(int x, int y) { return Game().mapConfig->GetMapData({x, y})->type; }
 };
 
-TEST_F(RunSaveTest, TheNextLaunchResumesWithEverySavedFieldUnchanged) {
+/// Plays a little, saves, and leaves the texts that the next launch must come to beside the saves.
+void PlayAndSave(const Path& dataFolder) {
+  Driver driver({.dataFolder = dataFolder});
+  StartInTown(driver, {"旗"});
+  BeginRun(driver);
+  Game().playerData->AddItem("11", 320);
+  *Game().playerData->GetTrainCharaInfo(2) = CharaTrainData("120#3#2");
+  Game().mapKeys->MapAddKey("door", true);
+
   RunState& run = TheRun();
   for (const auto id : {Accessory::PaperFan, Accessory::HandMirror, Accessory::Snowball, Accessory::HagglingCharm}) {
     run.AddRune(Make(id), true);
@@ -134,11 +150,36 @@ TEST_F(RunSaveTest, TheNextLaunchResumesWithEverySavedFieldUnchanged) {
   run.total_maxDamage = ParseBigInt("123456789012345678901234567890");
   run.SetBlackBoard("印", "a_b#c");
   run.GetRandomValue(0, 9);
-  const std::string before = Game().runSave->GetBattleSaveStr();
-  EXPECT_EQ(Split(before, '\n')[3], "3_120_45_1_0_0_0_0");
 
-  SaveAndResume();
-  EXPECT_EQ(Game().runSave->GetBattleSaveStr(), before);
+  Game().runSave->SaveBattleFile("test");
+  WriteFile(dataFolder / "run.txt", Game().runSave->GetBattleSaveStr());
+  WriteFile(dataFolder / "profile.txt", Game().playerData->SaveAllToLocal());
+}
+
+TEST(SavesTest, TheNextProcessReadsBackEverySavedFieldUnchanged) {
+  // In this style the program is started anew and runs this test up to the statement. It is told our folder.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr const char* kFolderVariable = "QUENNET_TEST_SAVES";
+  const TemporaryFolder data;
+  setenv(kFolderVariable, data.path.c_str(), /*replace=*/0);
+  const auto firstProcess = [&] {
+    remove(data.path);
+    PlayAndSave(std::getenv(kFolderVariable));
+    std::_Exit(0);
+  };
+  EXPECT_EXIT(firstProcess(), testing::ExitedWithCode(0), "");
+  unsetenv(kFolderVariable);
+
+  Driver driver({.seed = 2, .dataFolder = data.path});
+  PassTitle(driver);
+  EXPECT_EQ(Game().playerData->SaveAllToLocal(), ReadFile(data.path / "profile.txt"));
+  EXPECT_EQ(Game().playerData->GetItemNum("11"), 320);
+
+  Clock::Get().Advance(60);  // A seed drawn anew would differ.
+  ResumeRun(driver);
+  const std::string run = Game().runSave->GetBattleSaveStr();
+  EXPECT_EQ(run, ReadFile(data.path / "run.txt"));
+  EXPECT_EQ(Split(run, '\n')[3], "3_120_45_1_0_0_0_0");
   EXPECT_EQ(TheRun().nowPotionList[0]->runeType, GiftRune::RuneType::药水);
   EXPECT_EQ(RunSave::GetSaveFileVersion(RunSave::GetSavedBattle()), 1);
 }
@@ -168,6 +209,15 @@ TEST_F(RunSaveTest, WhatAccessoriesDidWhenGainedIsRestored) {
   EXPECT_EQ(Game().cardSelect->shopCardRuneList, pool);
   EXPECT_TRUE(Game().locks->changeCardLock());
   EXPECT_TRUE(HasFlag(Game().locks->LockStatus, LockType::LockRecovery));
+}
+
+TEST_F(RunSaveTest, TheTalentForSightStillCountsOnceAfterAResume) {
+  Game().playerData->SetRuneTreeLv(Game().data->runeTree_maxLv);
+  BeginRun(driver);
+  const int sight = TheRun().charaSighDistance;
+  ASSERT_GT(sight, RunState::kBaseSightDistance);
+  SaveAndResume();
+  EXPECT_EQ(TheRun().charaSighDistance, sight);
 }
 
 TEST_F(RunSaveTest, ADamagedSaveIsKeptAsideAndTheGameGoesOn) {

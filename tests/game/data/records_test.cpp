@@ -55,6 +55,7 @@ TEST(JsonFieldsTest, ADictionaryComesBackFromItsListOrFromAnObject) {
   EXPECT_EQ(read(R"({"z": "1", "b": "2"})"), original);
   EXPECT_FALSE(read(R"([{"Key": "k", "Value": "1"}, {"Key": "k", "Value": "2"}])"));
   EXPECT_FALSE(read("[1]"));
+  EXPECT_EQ(JsonText(SerializeDictionary(Dictionary<int64_t, float>{{3, 0.1f}})), R"([{"Key":3,"Value":0.1}])");
 }
 
 TEST(JsonFieldsTest, TheWriterEscapesOnlyItsSevenCharacters) {
