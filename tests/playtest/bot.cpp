@@ -35,8 +35,6 @@ constexpr float kGlance = 0.25f;
 /// The map counts as free when nothing has happened for this long.
 constexpr float kQuietSeconds = 1.25f;
 constexpr int kMostWalks = 1000;
-/// A spring is kept for later until this much is missing.
-constexpr int kWorthHealing = 20;
 /// A rune shop is worth a second visit with this much more money.
 constexpr int kWorthShopping = 4;
 /// What ends or advances each screen that asks for no decision.
@@ -160,7 +158,7 @@ bool Bot::IsWorthAVisit(const MapTilePtr& tile) const {
   const auto visit = visited.find(tile->hexPoint);
   const bool isNew = visit == visited.end();
   switch (tile->type) {
-    case 温泉: return run.CharaHpMax() - run.charaHp >= kWorthHealing;
+    case 温泉: return run.CharaHpMax() - run.charaHp >= worthHealing;
     case 商店: return isNew || run.dungeonMoney >= visit->second + kWorthShopping;
     case 奖励:
     case 灯塔:

@@ -36,6 +36,8 @@ class Bot {
   /// Makes the bot go to the tile of its last walk again.
   void ForgetLastVisit();
 
+  /// A spring is kept for later until this many hit points are missing.
+  int worthHealing = 20;
   /// Where a stage has a portal to this map, the run goes on there.
   std::string onwardPortal;
   List<FightRecord> fights;

@@ -99,6 +99,7 @@ std::string Play(const ScenarioOptions& options) {
 
   // The lake has a light tower, and the fair beyond it every kind of shop.
   bot.onwardPortal = "C_1_2_1";
+  bot.worthHealing = 0;
   for (int tries = 1; !bot.PlayStage("1_1_2"); ++tries) Expect(tries < kMostTries, "a run to be won");
   for (int type = 0; type < Number(MapEventType::Count); ++type) {
     Expect(bot.tilesMet.contains(static_cast<MapEventType>(type)), fmt::format("a tile of type {}", type));
