@@ -37,6 +37,24 @@ TEST(Spring, CriticalDampingArrivesWithoutOvershoot) {
   EXPECT_LT(glm::distance(x, Vec3(2, 0, 0)), 1e-3);
 }
 
+TEST(Spring, ItsParametersConvertBothWays) {
+  using namespace UMath;
+  EXPECT_FLOAT_EQ(_Damping2Halflife(_Halflife2Damping(0.3f)), 0.3f);
+  EXPECT_FLOAT_EQ(_Stiffness2Freq(_Freq2Stiffness(2)), 2);
+  EXPECT_FLOAT_EQ(_DampRatio2Damping(0.5f, _DampRatio2Stiffness(0.5f, 8)), 8);
+
+  // One critically damped spring, given in three ways.
+  constexpr float kHalflife = 0.5f, kLooseEpsilon = 1e-3f;
+  const float frequency = _Stiffness2Freq(_DampRatio2Stiffness(1, _Halflife2Damping(kHalflife)));
+  Vec3 x(1), v(4);
+  CriticalDamp(x[0], v[0], 3, 0, kHalflife, 0.1f);
+  Damp_DRL(x[1], v[1], 3, 0, 1, kHalflife, 0.1f, kLooseEpsilon);
+  Damp_FL(x[2], v[2], 3, 0, frequency, kHalflife, 0.1f, kLooseEpsilon);
+  EXPECT_NEAR(x[1], x[0], 1e-4);
+  EXPECT_NEAR(x[2], x[0], 1e-4);
+  EXPECT_NEAR(FasterNegExp01(0.5f), std::exp(-0.5f), 0.01);
+}
+
 TEST(F32, DecomposesAndCompares) {
   using UMath::F32;
   using enum UMath::FType;

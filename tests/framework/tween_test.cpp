@@ -1,3 +1,5 @@
+#include "engine/render/sprite_renderer.h"
+#include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -43,6 +45,23 @@ TEST_F(TweenTest, ClipsPlayInTurnAndTheTaskEndsAnUpdateLater) {
   Step(2);
   EXPECT_EQ(ended, 1);
   EXPECT_FALSE(IsRunning(task));
+}
+
+TEST_F(TweenTest, ColoursLeaveTheAlphaAloneAndOnlySpritesStartAtOnce) {
+  const Color red(1, 0, 0, 1), blue(0, 0, 1, 1);
+  const Ref<SpriteRenderer> sprite = node->Add<SpriteRenderer>();
+  const Ref<Skeleton> skeleton = Node::Create("hero")->Add<Skeleton>();
+  sprite->color.a = skeleton->color.a = 0.5f;
+  DoSprColor(sprite, red, blue);
+  DoSprSize(sprite, {1, 2}, {3, 4});
+  DoSpinecColor(DoSpineColor(skeleton, blue, red), red, blue);
+  EXPECT_EQ(sprite->color, red.WithAlpha(0.5f));
+  EXPECT_EQ(sprite->size, Vec2(1, 2));
+  EXPECT_EQ(skeleton->color, kWhite.WithAlpha(0.5f));
+  Wait(1);
+  EXPECT_EQ(sprite->color, blue.WithAlpha(0.5f));
+  EXPECT_EQ(sprite->size, Vec2(3, 4));
+  EXPECT_EQ(skeleton->color, blue.WithAlpha(0.5f));
 }
 
 TEST_F(TweenTest, TimeScaleAndFocusHoldTasksBack) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <random>
 
+#include "base/log.h"
+
 namespace quennet {
 namespace {
 
@@ -84,6 +86,30 @@ TEST_F(KorundTest, CurvesAnswerAtAnyLevel) {
   EXPECT_EQ(Korund::GetUpgradeExp(RuneRare::B, INT32_MIN), 10);
   EXPECT_EQ(Korund::GetUpgradeExp(RuneRare::B, INT32_MAX), INT32_MAX);
   EXPECT_EQ(Korund::GetUpgradeExp(RuneRare{}, 1), std::nullopt);
+}
+
+TEST_F(KorundTest, RaritiesTellWhatADuplicateIsWorth) {
+  Start(kSample);
+  int32_t exp = 0, power = 0, overflow = 0;
+  Korund::korund_rune_getDupDropExp(RuneRare::S, &exp);
+  Korund::korund_rune_getDupDropRunePowerReward(RuneRare::S, &power);
+  Korund::korund_rune_getOverflowDropRunePowerReward(RuneRare::S, &overflow);
+  EXPECT_EQ(std::tie(exp, power, overflow), std::tuple(5, 1, 2));
+
+  native::Temporary_Storage_State mark;
+  EXPECT_EQ(Korund::korund_temp_getMark(&mark), Ret::ok);
+  EXPECT_EQ(Korund::korund_temp_reset(&mark), Ret::ok);
+}
+
+TEST_F(KorundTest, ItsMessagesReachTheLogAsWarningsWithTheirPlace) {
+  std::string warning;
+  const LogHook hook([&](const LogEntry& entry) {
+    if (entry.type == LogType::Warning) warning = entry.message;
+  });
+  const Korund::InitParams params{.cfgData = JUtf8String(kSample)};
+  ASSERT_EQ(Korund::korund_init(&params, Korund::LogToEngineConsole), Ret::ok);
+  Korund::korund_hullo(3);
+  EXPECT_THAT(warning, testing::MatchesRegex(R"(\[LF_NONE\]\[.*korund.cpp:[0-9]+:[0-9]+\]hullo 3)"));
 }
 
 TEST_F(KorundTest, RollsFollowTheWeightsAndSkipWhatIsExcluded) {

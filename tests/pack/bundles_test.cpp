@@ -21,6 +21,8 @@ struct Bundles : testing::Test {
       packer.bundled.Add({kind, path});
     };
     bundle(ResourceKind::Sprite, "BG/Forest", "0 0 200 100 0 0 0 0\n<svg/>");
+    bundle(ResourceKind::Sprite, "BG/Desert", "0 0 200 100 0 0 0 0\n<svg/>");
+    packer.RequireBundle(ResourceKind::Sprite, "Forest", {});
     bundle(ResourceKind::Template, "UI/Hint", R"(<node name="Hint"/>)");
     bundle(ResourceKind::Rig, "Hero_1", R"(<rig><animation name="Idle" length="1"/></rig>)");
     packer.Add(ResourceKind::Template, "SingletonSo/build", "<node><GameBuildSo/></node>", {});
@@ -40,10 +42,12 @@ struct Bundles : testing::Test {
         .dataFolder = data, .shippedFolder = shipped, .resources = Archive::FromBytes(Archive::Serialize(resources))});
     RegisterFrameworkComponents(Scene::Get().componentTypes);
     ResMgr::Instance()->OnInit();
-    for (int frame = 0; frame < 10; ++frame) engine->Step();
+    for (int frame = 0; frame < kBundles; ++frame) engine->Step();
     return *ResMgr::Instance();
   }
 
+  /// Each takes one frame: a picture that is asked for, a template, and the two halves of a rig.
+  static constexpr int kBundles = 4;
   static constexpr const char* kScript = "ver=0\n@0 Einvoke shake(1)\n";
 
   TemporaryFolder folder;
@@ -93,6 +97,7 @@ TEST_F(Bundles, AMissingOneIsReportedAndTheRestAreCopied) {
   Pack(kScript);
   remove(shipped / "ABs/Android/forest");
   ResMgr& res = StartGame();
+  engine->Step();
   EXPECT_LT(res.ABLoadProgress(), 1);
   EXPECT_TRUE(res.LoadAsset<Node>("Hint"));
   EXPECT_THAT(errors, ElementsAre(HasSubstr("Did not find ")));

@@ -113,6 +113,17 @@ TEST_F(VarnitTest, DescribesTheHost) {
   EXPECT_EQ(Varnit::HostSystemInfo::ReadFromEngine(device).graphicsAPI, Varnit::GraphicsAPI::GAPI_unknown);
 }
 
+TEST_F(VarnitTest, TellsTheTimeZoneInMinutesEast) {
+  for (const auto& [zone, minutes] : {std::pair{"XXX-5:30", 330}, {"XXX3", -180}}) {
+    setenv("TZ", zone, true);
+    const Varnit::HostSystemInfo host = Varnit::HostSystemInfo::ReadFromEngine({});
+    JUtf8String text;
+    ASSERT_EQ(Varnit::varnit_serde_hostInfo(&host, &text), Varnit::kOk);
+    EXPECT_EQ(nlohmann::json::parse(text.View())["osTimeZone"], minutes);
+  }
+  unsetenv("TZ");
+}
+
 class VarnitDeathTest : public testing::Test {
  protected:
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }

@@ -21,6 +21,8 @@ class BundleWriter {
 
   void AddResource(ResourceKind kind, const std::string& path) {
     const std::string name = Split(path, '/').Last();
+    // Each bundle costs a frame at every start, and only events and maps ask for pictures by bundle name.
+    if (kind == ResourceKind::Sprite && !packer.requiredBundles.contains(name)) return;
     const std::string key = ResourceKey(kind, path);
     const std::string& bytes = packer.resources.at(key);
     if (kind != ResourceKind::Rig) return Add(name, key, bytes);

@@ -40,6 +40,7 @@ void Packer::Require(ResourceKind kind, std::string_view path, const Place& plac
 void Packer::RequireBundle(ResourceKind kind, std::string_view name, const Place& place) {
   const auto matches = [&](const auto& entry) { return entry.first == kind && Path(entry.second).filename() == name; };
   if (!bundled.Any(matches)) Mistake(place, fmt::format("there is no bundle {}", name));
+  requiredBundles.emplace(name);
 }
 
 void Packer::RequireText(const std::string& key, const Place& place) {

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,8 @@ class Packer {
   std::map<std::string, Place> places;
   /// The resources that ship as bundles too.
   List<std::pair<ResourceKind, std::string>> bundled;
+  /// The bundles that events, maps and scripts name.
+  std::set<std::string> requiredBundles;
   /// Loose files, by their path under the shipped folder.
   std::map<Path, std::string> files;
   std::map<std::string, std::string> englishTexts;

@@ -51,7 +51,10 @@ void StageSelect::OpenStageSelect(bool open) {
 void StageSelect::InitStageSelect() {
   const Ref<Node> root = root_stageSelect = BuildPanel("StageSelect");
   FitPanel(root);
-  OnTap(root, "btn_close", [this] { OpenStageSelect(false); });
+  OnClick(root, "btn_close", [this, root] {
+    PressBounce(root->Find("btn_close"));
+    OpenStageSelect(false);
+  });
 
   const List<int> chapters = game.mapConfig->library.Chapter2WholeMapList().Keys();
   FillList(root->Find("ctn/chapter"), chapters.Count(), [&](Ref<Node> tab, int index) {

@@ -78,7 +78,13 @@ void allRockShake() {
 }
 
 void bgmPlay(const std::string& bgmEvent) {
-  Game().sound->Bgm_Play(bgmEvent.starts_with("event:") ? bgmEvent : "event:" + bgmEvent, BgmType::Others);
+  const std::string path = bgmEvent.starts_with("event:") ? bgmEvent : "event:" + bgmEvent;
+  try {
+    Game().sound->Bgm_Play(path, BgmType::Others);
+    if (!Game().sound->bgmPlaying.IsValid()) Fail("there is no such event");
+  } catch (const std::exception& error) {
+    Log::Warning("failed to play bgm [{}]: {}", path, error.what());
+  }
 }
 
 void deleteAllGrayCardsFromDeck() {

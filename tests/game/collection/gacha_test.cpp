@@ -101,7 +101,7 @@ TEST_F(Gacha, AnAdDrawCostsAFreeDrawAndNoDiamonds) {
   EXPECT_EQ(Player().GetItemNum(Item::kDiamond), 50);
 }
 
-TEST_F(Gacha, ABadReplyGrantsNothingAndBlocksNothing) {
+TEST_F(Gacha, ABadReplyGrantsCostsAndBlocksNothing) {
   const int rune = RunesOf(RuneRare::传说)[0];
   Open(UIType::RuneGacha);
   for (const std::string& reply : {std::string("[{"), Cards({rune}), Cards({rune, rune, rune, rune, kUnknown})}) {
@@ -122,6 +122,8 @@ TEST_F(Gacha, ABadReplyGrantsNothingAndBlocksNothing) {
     EXPECT_FALSE(Game().roots->s_blockInput) << reply;
   }
   EXPECT_EQ(Player().GetTrainCharaInfo(2)->lv, 0);
+  EXPECT_EQ(Player().GetItemNum(Item::kDiamond), 50);
+  EXPECT_EQ(Player().GetItemNum(Item::kHeroTicket), 50);
 }
 
 TEST_F(Gacha, HeroShowEndsByTapsAndBySkipping) {

@@ -14,10 +14,25 @@ namespace {
 
 using Abyss = CollectionTest;
 
+using StageList = CollectionTest;
+
 TEST(Stages, FollowOneAnotherAcrossFoldersAndChapters) {
   const List<std::string> stages{"1_1_1", "1_1_2", "1_2_1", "1_2_2", "1_2_3", "2_3_1", "2_3_2"};
   EXPECT_EQ(StageBefore(stages[0], stages), std::nullopt);
   for (int i = 1; i < stages.Count(); ++i) EXPECT_EQ(StageBefore(stages[i], stages), stages[i - 1]);
+}
+
+TEST_F(StageList, AShorterChapterHidesTheSurplusRows) {
+  Game().stageSelect->OpenStageSelect(true);
+  const auto shownRows = [&] {
+    return driver.WaitFor("mapItems/group")
+        ->Children()
+        .Where([](Ref<Node> row) { return row->IsActiveSelf(); })
+        .Count();
+  };
+  EXPECT_EQ(shownRows(), 4);
+  driver.Tap(driver.WaitFor("ctn/chapter")->Child(1));
+  EXPECT_EQ(shownRows(), 3);
 }
 
 TEST_F(Abyss, BossesDifferAndSurviveTheSave) {

@@ -1,5 +1,6 @@
 // The rune inventory, its bag and the rune tree.
 #include "base/format.h"
+#include "framework/native/korund.h"
 #include "game/collection/collection_fixture.h"
 #include "game/collection/runes/rune_bag_panel.h"
 #include "game/collection/runes/rune_tree_panel.h"
@@ -40,6 +41,17 @@ TEST_F(RuneCollection, SpareCopiesBecomeLevels) {
   Runes().FixRuneExp();
   EXPECT_EQ(Runes().playerOwnedRuneLevel[id], 5);
   EXPECT_EQ(Runes().playerOwnedRuneExpDict[id], 950);
+}
+
+TEST_F(RuneCollection, NothingIsSpentOrGainedWhenTheCatalogueCannotAnswer) {
+  const int id = RunesOf(RuneRare::传说)[0];
+  Runes().LoadRecord(Format("{0}#1#0#1#7#3", id));
+  const std::string before = Runes().ToRecord();
+  const Korund::InitParams stop;
+  ASSERT_EQ(Korund::korund_init(&stop, nullptr), Korund::Ret::ok);
+  Runes().FixRuneExp();
+  Runes().SpendSpareCopies();
+  EXPECT_EQ(Runes().ToRecord(), before);
 }
 
 TEST_F(RuneCollection, ALevelReachesTheTasks) {

@@ -62,7 +62,7 @@ void PlayEveryEffect(Driver& driver) {
                                      "@dialogBind=sway",
                                      "@camShake=0.3",
                                      "@blackFull=1"};
-  List<std::string> rows = {"@bg=desert\n@chara=gambler\n@amb=event:/amb/wind", "@name=Shuffles"};
+  List<std::string> rows = {"@bg=forest\n@chara=elder\n@amb=event:/amb/wind", "@name=Shuffles"};
   for (const std::string& effect : effects) rows.Add("Watch closely. I only do this once.\n" + effect);
   OpenScript(900, rows);
   WaitForLine(driver);

@@ -3,8 +3,8 @@
 #include "engine/services/prefs.h"
 #include "engine/services/time.h"
 #include "game/battle/fight.h"
-#include "game/core/achieve_counters.h"
 #include "game/collection/abyss/abyss_config.h"
+#include "game/core/achieve_counters.h"
 #include "game/core/game_main.h"
 #include "game/core/navigation.h"
 #include "game/core/player_data.h"
@@ -26,6 +26,7 @@
 #include "playtest/login.h"
 #include "playtest/map_steps.h"
 #include "playtest/scenario.h"
+#include "playtest/shop_steps.h"
 #include "playtest/start.h"
 #include "playtest/town.h"
 
@@ -326,6 +327,15 @@ void GiveUp(Driver& driver) {
   WaitForTown(driver);
 }
 
+void BrowseTheShops(Driver& driver) {
+  for (const char* shop : {kRuneShop, kWeaponShop, kPotionShop, kStoneShop}) {
+    StartBesideShop(driver, shop, 0);
+    EnterShop(driver);
+    Look(driver, "shop");
+    LeaveShop(driver);
+  }
+}
+
 std::string Play(const ScenarioOptions& options) {
   Driver driver(options.driver);
   // The panels are unlocked, and their introductions have been seen.
@@ -347,6 +357,7 @@ std::string Play(const ScenarioOptions& options) {
   BeRevived(driver);
   GiveUp(driver);
   LookAtTheAbyssBoss(driver);
+  BrowseTheShops(driver);
   return "opened every panel, claimed tasks, an achievement and a code, changed settings, and was revived";
 }
 

@@ -92,7 +92,7 @@ class Interrupter {
 std::string Play(const ScenarioOptions& options) {
   Driver driver(options.driver);
   List<std::string> keys = PanelTutorialKeys();
-  keys.Add("stage_1_1_1_finish");
+  keys.AddRange({"stage_1_1_1_finish"});
   StartInTown(driver, keys);
   Bot bot(driver);
   Interrupter interrupter(driver, bot);

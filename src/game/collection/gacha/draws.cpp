@@ -35,6 +35,11 @@ void ReportDraws(int pool, int count) {
                                                Format("{0}:{1}", pool, count));
 }
 
+int RuneFor(int id) {
+  const Korund::RuneInfo info = Korund::GetInfo(id);
+  return info.type == Korund::RuneType::Removed ? kSpareRunes.GetOr(info.rare, id) : id;
+}
+
 const GachaInfo* FindCard(int id) {
   const Korund::RuneInfo info = Korund::GetInfo(id);
   const bool isCard = info.type == Korund::RuneType::CharaGachaCard || info.type == Korund::RuneType::Material;
@@ -56,11 +61,13 @@ void GrantHero(PlayerData& player, GachaInfo& result, int& souls) {
 
 }  // namespace
 
+bool IsRuneResult(int id) {
+  const int rune = RuneFor(id);
+  return Game().data->id2RuneDataDic.Contains(rune) && Korund::GetInfo(rune).IsRune();
+}
+
 List<int> RollOneSetRune(List<int> ids) {
-  for (int& id : ids) {
-    const Korund::RuneInfo info = Korund::GetInfo(id);
-    if (info.type == Korund::RuneType::Removed) id = kSpareRunes.GetOr(info.rare, id);
-  }
+  for (int& id : ids) id = RuneFor(id);
   const auto rarityAt = [&](int index) { return Korund::GetInfo(ids[index]).rare; };
   for (int i = 0; i < ids.Count(); ++i) {
     for (int j = i + 1; j < ids.Count(); ++j) {
@@ -72,14 +79,15 @@ List<int> RollOneSetRune(List<int> ids) {
 
 std::optional<List<DrawnRune>> GrantRuneDraw(GameMain& game, const List<int>& serverruneIds) {
   const List<int> ids = RollOneSetRune(serverruneIds);
-  const auto isRune = [&](int id) { return game.data->id2RuneDataDic.Contains(id) && Korund::GetInfo(id).IsRune(); };
-  if (ids.Count() != kRunesPerDraw || !ids.All(isRune)) return std::nullopt;
+  if (ids.Count() != kRunesPerDraw || !ids.All(IsRuneResult)) return std::nullopt;
 
   List<DrawnRune> runes;
   for (const int id : ids) runes.Add({id, game.runeInventory->AddDrawn(id)});
   ReportDraws(kRunePool, ids.Count());
   return runes;
 }
+
+bool IsCharaResult(int id) { return FindCard(id) != nullptr; }
 
 List<int> GetIds(List<int> ids) {
   int heroes = 0;
@@ -91,7 +99,7 @@ List<int> GetIds(List<int> ids) {
 }
 
 std::optional<CharaDraw> GrantCharaDraw(GameMain& game, const List<int>& ids) {
-  if (ids.Empty() || !ids.All(FindCard)) return std::nullopt;
+  if (ids.Empty() || !ids.All(IsCharaResult)) return std::nullopt;
 
   CharaDraw draw;
   for (const int id : GetIds(ids)) {

@@ -18,6 +18,8 @@ struct DrawnRune {
   bool isNew = false;
 };
 
+/// Whether the rune pool may give that id.
+bool IsRuneResult(int id);
 /// Replaces withdrawn runes and puts the rarest first.
 List<int> RollOneSetRune(List<int> serverruneIds);
 /// Adds the runes to the inventory and tells the tasks. Nothing, and no change, unless they are five known runes.
@@ -40,6 +42,8 @@ struct CharaDraw {
   int matDrop = 0;
 };
 
+/// Whether the hero pool may give that id.
+bool IsCharaResult(int id);
 /// Swaps the heroes to the front.
 List<int> GetIds(List<int> ids);
 /// Adds the results to the profile and tells the tasks. Nothing, and no change, when an id stands for no result.

@@ -18,6 +18,8 @@ constexpr int kBaseRareUseCount = 5;
 /// The talents that add a slot for a rune in use, and one for a ban.
 constexpr int kUseSlotTalent = 24;
 constexpr int kBanSlotTalent = 25;
+/// When the catalogue cannot tell. No level is free, so this must stop any levelling.
+constexpr int kUnknownRequirement = 0;
 
 /// Older records end after the experience, or after the copies.
 enum Field { kId, kLevel, kUse, kStar, kExp, kCopies, kIsNew };
@@ -136,7 +138,7 @@ bool RuneInventory::DropSurplusChoices() {
 int RuneInventory::MaxLevel(int runeId) { return Rune(runeId, RuneType::通用饰品).maxLevel; }
 
 int RuneInventory::Requirement(int runeId, int level) const {
-  return Korund::GetUpgradeExp(Korund::GetInfo(runeId).rare, level).value_or(0);
+  return Korund::GetUpgradeExp(Korund::GetInfo(runeId).rare, level).value_or(kUnknownRequirement);
 }
 
 float RuneInventory::ExpRate(int runeId) const {
@@ -168,8 +170,11 @@ void RuneInventory::SpendSpareCopiesOf(int runeId) {
   const int maxLevel = MaxLevel(runeId);
   int& level = playerOwnedRuneLevel[runeId];
   int& exp = playerOwnedRuneExpDict[runeId];
-  for (int spare = std::exchange(playerOwnedRuneCount[runeId], 1) - 1; spare > 0 && level < maxLevel; --spare) {
+  int& copies = playerOwnedRuneCount[runeId];
+  for (; copies > 1; --copies) {
     const int requirement = Requirement(runeId, level);
+    if (requirement == kUnknownRequirement) return;
+    if (level >= maxLevel) break;
     exp += kExpPerCopy;
     if (exp < requirement) continue;
     ++level;
@@ -177,12 +182,17 @@ void RuneInventory::SpendSpareCopiesOf(int runeId) {
     TaskMgr::Instance()->HandleConditionProgress(TaskMgr::ConditionType::ReachLevel, TaskMgr::TargetItem::Rune,
                                                  Format("{0}:{1}", runeId, level));
   }
+  copies = 1;
 }
 
 void RuneInventory::FixRuneExp() {
   for (auto& [id, exp] : playerOwnedRuneExpDict) {
     int& level = playerOwnedRuneLevel[id];
-    while (exp >= Requirement(id, level) && level < MaxLevel(id)) exp -= Requirement(id, level++);
+    for (;; ++level) {
+      const int requirement = Requirement(id, level);
+      if (requirement == kUnknownRequirement || exp < requirement || level >= MaxLevel(id)) break;
+      exp -= requirement;
+    }
   }
 }
 

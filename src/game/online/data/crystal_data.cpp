@@ -4,6 +4,7 @@
 #include "base/log.h"
 #include "base/numbers.h"
 #include "framework/event_system.h"
+#include "game/collection/gacha/draws.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
 #include "game/data/json_fields.h"
@@ -17,7 +18,6 @@ namespace {
 using StaticConfig::readInt;
 
 constexpr int kRuneDrawPrice = 5;
-constexpr int kRunesPerDraw = 5;
 
 TextMap PoolParameters(const std::string& poolID, bool summonHero) {
   return {{"poolID", poolID}, {"summonType", summonHero ? "2" : "1"}};
@@ -33,6 +33,8 @@ struct CrystalServerPlayerData::Use {
   int results = 0;
   /// What leaves the profile.
   int price = 0;
+  /// Whether the game can grant such a result.
+  bool (*isKnown)(int id) = nullptr;
 };
 
 void CrystalServerPlayerData::InitData() {
@@ -58,15 +60,16 @@ void CrystalServerPlayerData::UseCrystal(CrystalUseWay way, SuccessCall successC
 void CrystalServerPlayerData::UseSummonTicket(SummonTicketUseWay way, SuccessCall successCall, FailCall failCall,
                                               bool fromAd) {
   const int price = fromAd ? 0 : kRuneDrawPrice;
-  Spend({"UseSummonRuneTicket", ServerConstSetting::SummonTicketItemID, Number(way), kRunesPerDraw, price},
-        std::move(successCall), std::move(failCall));
+  Spend(
+      {"UseSummonRuneTicket", ServerConstSetting::SummonTicketItemID, Number(way), kRunesPerDraw, price, IsRuneResult},
+      std::move(successCall), std::move(failCall));
 }
 
 void CrystalServerPlayerData::UseSummonHeroTicket(SummonHeroTicketUseWay way, SuccessCall successCall,
                                                   FailCall failCall) {
   using enum SummonHeroTicketUseWay;
   const int draws = way == NewSummon_One || way == Summon_One ? 1 : 5;
-  Spend({"UseSummonHeroTicket", ServerConstSetting::SummonHeroTicketItemID, Number(way), draws, draws},
+  Spend({"UseSummonHeroTicket", ServerConstSetting::SummonHeroTicketItemID, Number(way), draws, draws, IsCharaResult},
         std::move(successCall), std::move(failCall));
 }
 
@@ -77,7 +80,10 @@ void CrystalServerPlayerData::Spend(const Use& use, SuccessCall successCall, Fai
       return CallBack(failCall, 0, "");
     }
     const auto acknowledge = [&] {
-      if (use.results > 0 && SummonedCards(res).Count() != use.results) Fail("a draw needs {} results", use.results);
+      if (use.results > 0) {
+        const List<int> cards = SummonedCards(res);
+        if (cards.Count() != use.results || !cards.All(use.isKnown)) Fail("a draw needs {} known results", use.results);
+      }
       self->UseClientDone(StaticConfig::readString(res, "doneKey"));
     };
     if (!TryReadReply(acknowledge, failCall)) return;
