@@ -148,6 +148,18 @@ TEST_F(AccountTest, SpentItemsStaySpent) {
   EXPECT_EQ(Profile().GetItemNum("11"), 90);
 }
 
+TEST_F(AccountTest, ALogoutKeepsASaveThatCouldNotBeUploaded) {
+  StartLoggedIn();
+  Profile().SetVal("progress", "unsent");
+  ServerSetting::Instance()->StopEmbeddedServers();
+  YorvuUserDataPanel::Instance()->Open(true);
+  driver.Tap("userDataPanel/panel/buttons/btn_logout");
+  driver.Tap("confirmLogout/window/confirm");
+  driver.Wait(1);
+  EXPECT_FALSE(Application::Get().IsQuitting());
+  EXPECT_THAT(Prefs::Get().GetString(PlayerData::SaveFileKey), HasSubstr("unsent"));
+}
+
 TEST_F(AccountTest, OnlyADeletionThatSucceedsErasesTheDevice) {
   StartLoggedIn();
   User().reviewState = YorvuUserMgr::ReviewState::审查版本;

@@ -134,7 +134,16 @@ void YorvuUserDataPanel::OnClickLogout() {
   if (!YorvuUserMgr::HasLoggedIn()) return User().InitiateLogin();
   // A logout erases the local save, so the count-down is spent on uploading it.
   if (state == LoggedIn_SyncOk) YorvuUserMgr::TrySyncPlayerSaveData(ForceSyncType::None, true);
-  confirmLogoutPopout->Open(Tr("ui_user_logoutConfirm"), [] { User().InitiateLogout(); });
+  confirmLogoutPopout->Open(Tr("ui_user_logoutConfirm"), [this] { LogOut(); });
+}
+
+void YorvuUserDataPanel::LogOut() {
+  // In a conflict the player has been warned; otherwise the save must have arrived.
+  if (User()._loginState == LoggedIn_SyncOk || User()._loginState == LoggedIn_SyncConflict) {
+    return User().InitiateLogout();
+  }
+  confirmLogoutPopout->Cancel();
+  Game().popups->Tell(StatusText(User()._loginState));
 }
 
 void YorvuUserDataPanel::OnClickReturn() {

@@ -24,6 +24,7 @@ class YorvuUserDataPanel : public Component {
 
   void OnClickSync();
   void OnClickLogout();
+  void LogOut();
   void OnClickReturn();
   void DeleteAccount();
   void ShowProcessing(const char* textKey);
