@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/breadcrumb.h"
 #include "base/error.h"
 
 namespace quennet {
@@ -17,8 +18,8 @@ bool PrintsEverything() {
   return setting && std::string_view(setting) == "all";
 }
 
-void Emit(const LogEntry& entry) {
-  if (entry.type != LogType::Log || PrintsEverything()) {
+void Emit(const LogEntry& entry, bool routine = false) {
+  if (!routine || PrintsEverything()) {
     const char* label = entry.IsError() ? "error: " : entry.type == LogType::Warning ? "warning: " : "";
     std::fputs(fmt::format("{}{}\n{}", label, entry.message, entry.stackTrace).c_str(), stderr);
   }
@@ -30,8 +31,10 @@ void Emit(const LogEntry& entry) {
 void Log::Write(LogType type, std::string_view message) {
   LogEntry entry{type, std::string(message)};
   if (entry.IsError()) entry.stackTrace = StackTrace().Text();
-  Emit(entry);
+  Emit(entry, type == LogType::Log);
 }
+
+void WriteBreadcrumb(std::string message) { Emit({LogType::Warning, std::move(message)}, true); }
 
 void Log::Exception(const std::exception& exception) {
   const auto* own = dynamic_cast<const quennet::Error*>(&exception);

@@ -1,5 +1,6 @@
 #include "host/android_sdk_manager.h"
 
+#include "base/breadcrumb.h"
 #include "base/log.h"
 #include "base/text.h"
 
@@ -21,7 +22,7 @@ void AndroidSdkManager::TryLogout() { PlatformCall::Logout(); }
 
 void AndroidSdkManager::LinkToGooglePlay() { PlatformCall::LinkToGooglePage(); }
 
-void AndroidSdkManager::showText(const std::string& text) { Log::Warning("{}", text); }
+void AndroidSdkManager::showText(const std::string& text) { Breadcrumb("{}", text); }
 
 void AndroidSdkManager::OnHostMessage(const std::string& method, const std::string& argument) {
   if (method == "loginSuccessCallBack") return loginSuccessCallBack(argument);

@@ -1,5 +1,6 @@
 #include "host/sdk_manager.h"
 
+#include "base/breadcrumb.h"
 #include "base/json.h"
 #include "base/log.h"
 #include "base/numbers.h"
@@ -34,7 +35,7 @@ Ref<SDKManager> SDKManager::GetInstance() {
 }
 
 void SDKManager::InitData(const Json& json) {
-  Log::Warning("SDKManager::InitData,这是安卓设备,new AndroidSDK ");  // The back end that talks to a host.
+  Breadcrumb("SDKManager::InitData,这是安卓设备,new AndroidSDK ");  // The back end that talks to a host.
   baseSDK = std::make_unique<AndroidSDK>();
   Init(json);
 }

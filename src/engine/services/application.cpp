@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
+#include <net/if.h>
 
 #include "base/crypto.h"
 #include "base/log.h"
@@ -45,7 +46,7 @@ std::string Application::DeviceAddress() const {
   if (getifaddrs(&interfaces) != 0) return "";
   char text[INET_ADDRSTRLEN] = "";
   for (const ifaddrs* each = interfaces; each && !*text; each = each->ifa_next) {
-    if (!each->ifa_addr || each->ifa_addr->sa_family != AF_INET) continue;
+    if (!each->ifa_addr || each->ifa_addr->sa_family != AF_INET || each->ifa_flags & IFF_LOOPBACK) continue;
     inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(each->ifa_addr)->sin_addr, text, sizeof(text));
   }
   freeifaddrs(interfaces);

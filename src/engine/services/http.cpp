@@ -126,7 +126,8 @@ void Http::Update(bool waitForAll) {
   std::list<Transfer> finished;
   for (auto next = transfers->all.begin(); next != transfers->all.end();) {
     const auto transfer = next++;
-    if (transfer->finished) finished.splice(finished.end(), transfers->all, transfer);
+    if (transfer->finished && (!gate || gate(transfer->response)))
+      finished.splice(finished.end(), transfers->all, transfer);
   }
   for (const Transfer& transfer : finished) {
     if (transfer.done) Guard([&] { transfer.done(transfer.response); });

@@ -1,5 +1,6 @@
 #include "game/shell/red_dots.h"
 
+#include "base/breadcrumb.h"
 #include "base/numbers.h"
 #include "engine/text/text.h"
 #include "framework/cutscene/cut_scene_mgr.h"
@@ -83,7 +84,7 @@ bool UI_NotificationHolder::GetDirectShouldActivate() const {
       return YorvuUserMgr::Instance()->reviewState == YorvuUserMgr::ReviewState::审查版本 || unlocked("unlockShop");
     case 圣器背包: return profile.HasGameKey("5_0") && !profile.HasGameKey("0_2");
   }
-  Log::Warning("TODO: 实现{}对应逻辑", Number(directSrc));
+  Breadcrumb("TODO: 实现{}对应逻辑", Number(directSrc));
   return false;
 }
 
@@ -104,7 +105,7 @@ void UI_NotificationHolder::RefreshNotificationStatus(bool shouldActivate) {
 
 void UI_NotificationHolder::RefreshNotificationStatusDirect() {
   const bool lit = GetDirectShouldActivate();
-  Log::Warning("RefreshNotificationStatusDirect({})", lit ? "True" : "False");
+  Breadcrumb("RefreshNotificationStatusDirect({})", lit ? "True" : "False");
   RefreshNotificationStatus(lit);
 }
 

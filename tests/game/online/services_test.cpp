@@ -1,4 +1,5 @@
 #include "base/sqlite.h"
+#include "base/text.h"
 #include "engine/services/application.h"
 #include "game/data/local_string.h"
 #include "game/online/game_time_manager.h"
@@ -85,6 +86,52 @@ TEST_F(ServicesTest, OnlyTheFirstErrorIsReportedAndWithoutSecrets) {
   for (const varnit::ReportFile& file : report.files) {
     for (const std::string& secret : secrets) EXPECT_THAT(file.content, Not(HasSubstr(secret))) << file.name;
   }
+}
+
+TEST_F(ServicesTest, ASessionPrintsNothingAndLogsNoSecret) {
+  std::string log;
+  const LogHook hook([&](const LogEntry& entry) { log += entry.message + "\n"; });
+  testing::internal::CaptureStderr();
+  StartLoggedIn();
+  driver.Restart();
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  driver.Wait(11);
+  const std::string printed = testing::internal::GetCapturedStderr();
+  if (!std::getenv("QUENNET_LOG")) {
+    EXPECT_EQ(printed, "");
+  }
+
+  TestSDK::OnClickBtn(0);
+  driver.Step(5);
+  EXPECT_THAT(log, HasSubstr("Login Success"));
+  List<std::string> secrets = {ServerManager::Instance()->accountID};
+  for (const auto* link : {&ServerSetting::Instance()->game, &ServerSetting::Instance()->statistics}) {
+    secrets.AddRange(List<std::string>{link->credentials.appSecret, link->credentials.clientKeys.key,
+                                       link->credentials.clientKeys.iv, link->sharedKeys.key, link->sharedKeys.iv});
+  }
+  for (const std::string& secret : secrets) EXPECT_FALSE(Contains(log, secret.substr(0, 16)));
+}
+
+TEST_F(ServicesTest, TheVersionCheckAnnouncesUpdatesAndUnlocksAReview) {
+  StartInTown(driver);
+  const auto answer = [&](int updateState) {
+    AnswerWith(Encrypted(JsonText({{"state", 1}, {"data", {{"updateState", updateState}}}})));
+    User().OnInit();
+    driver.Wait(1);
+  };
+  answer(3);
+  EXPECT_TRUE(Profile().HasGameKey("unlockShop"));
+  EXPECT_FALSE(driver.TryFind("serverNotificationPopout"));
+  answer(1);
+  EXPECT_TRUE(driver.TryFind("serverNotificationPopout"));
+  const auto staysAfterATap = [&] {
+    driver.TapAt({20, 20});
+    driver.Wait(0.5f);
+    return static_cast<bool>(driver.TryFind("serverNotificationPopout"));
+  };
+  EXPECT_FALSE(staysAfterATap());
+  answer(2);
+  EXPECT_TRUE(staysAfterATap());
 }
 
 TEST(ReportsDeathTest, ACrashIsReported) {

@@ -1,5 +1,6 @@
 // Keeps the local save and its cloud copy in step. The cached CRC is that of the text last known to be on both sides:
 // a cloud copy with another one was written elsewhere, and only the player may overwrite or load it.
+#include "base/breadcrumb.h"
 #include "base/json.h"
 #include "base/log.h"
 #include "base/text.h"
@@ -56,7 +57,7 @@ void YorvuUserMgr::TrySyncPlayerSaveData(ForceSyncType forceSyncType, bool saveN
 void YorvuUserMgr::UpdatePeriodicSync() {
   if (_loginState != LoggedIn_SyncOk || _isLogOff) return;
   if (Clock::Get().SteadyMilliseconds() - _lastSyncOkMilliseconds < kSyncIntervalMilliseconds) return;
-  Log::Warning("TrySyncPlayerSaveData");
+  Breadcrumb("TrySyncPlayerSaveData");
   Sync(ForceSyncType::None, true);
 }
 
@@ -66,24 +67,24 @@ void YorvuUserMgr::Sync(ForceSyncType forceSyncType, bool saveNow) {
   if (saveNow) Game().playerData->SaveAllToLocal();
   const std::string localText = Prefs::Get().GetString(PlayerData::SaveFileKey);
   _lastSaveLocalMeta.crc = CrcOf(localText);
-  Log::Warning("TrySyncPlayerSaveData.refreshCrc to: [{}]", _lastSaveLocalMeta.crc);
+  Breadcrumb("TrySyncPlayerSaveData.refreshCrc to: [{}]", _lastSaveLocalMeta.crc);
   ServerManager::Instance()->GetPlayerData(
       [=, this](const Json& reply) { OnCloudSave(forceSyncType, localText, reply); }, SyncFailure("GetPlayerData"));
 }
 
 void YorvuUserMgr::OnCloudSave(ForceSyncType forceSyncType, const std::string& localText, const Json& reply) {
-  Log::Info("YorvuServerManager.GetPlayerData Success res: [{}]", JsonText(reply));
+  Breadcrumb("YorvuServerManager.GetPlayerData Success res: [{}]", JsonText(reply));
   const std::string cloudText = NoteCloudSave(reply);
   const int cloudCrc = _lastSyncServerMeta.crc;
   if (forceSyncType == ForceSyncType::Download) return Download(cloudText);
   if (cloudText == localText) return MarkInSync(cloudCrc);
 
   if (forceSyncType == ForceSyncType::None && IsWrittenElsewhere(cloudText)) {
-    Log::Warning("[{}]cloudSaveData {} in conflict with cachedCRC {}, turn off auto sync. cloudSave: {}", GetUserID(),
-                 cloudCrc, Prefs::Get().GetInt(YorvuUser_CachedSyncCRCKey), JsonText(reply));
+    Breadcrumb("[{}]cloudSaveData {} in conflict with cachedCRC {}, turn off auto sync. cloudSave: {}", GetUserID(),
+               cloudCrc, Prefs::Get().GetInt(YorvuUser_CachedSyncCRCKey), JsonText(reply));
     return SetLoginState(LoggedIn_SyncConflict);
   }
-  Log::Warning("new save str length: {} crc {}", DecodeUtf8(localText).size(), CrcOf(localText));
+  Breadcrumb("new save str length: {} crc {}", DecodeUtf8(localText).size(), CrcOf(localText));
   Upload(localText);
 }
 
@@ -105,7 +106,7 @@ void YorvuUserMgr::Upload(const std::string& localText) {
   uploadedCrcs.insert(crc);
   const auto counts = ServerData<CrystalServerPlayerData>();
   const auto onSaved = [this, crc, counts, settled = counts->SettledChanges()](const Json& reply) {
-    Log::Warning("YorvuServerManager.SavePlayerData Success res: [{}]", JsonText(reply));
+    Breadcrumb("YorvuServerManager.SavePlayerData Success res: [{}]", JsonText(reply));
     MarkInSync(crc);
     _lastSyncServerMeta = WrittenHereAndNow(_lastSyncServerMeta.crc);
     // A draw or a top-up that overlapped the upload may be in one side's counts only, and would be refunded.
@@ -133,7 +134,7 @@ FailCall YorvuUserMgr::SyncFailure(const char* request) {
 void YorvuUserMgr::_sync_server_item_data(const std::string& itemID, int serverCount) {
   const int localCount = Game().playerData->GetItemNum(itemID);
   if (localCount == serverCount) return;
-  Log::Warning("YorvuUserMgr.item[{}] server {} local {} mismatch", itemID, serverCount, localCount);
+  Breadcrumb("YorvuUserMgr.item[{}] server {} local {} mismatch", itemID, serverCount, localCount);
   if (serverCount > localCount) return Game().rewards->GetItem(itemID, serverCount - localCount);
 
   const auto amount = static_cast<int>(std::min<int64_t>(int64_t{localCount} - serverCount, kMaxItemTopUp));

@@ -1,5 +1,6 @@
 #include "game/online/account/title_login_panel.h"
 
+#include "base/breadcrumb.h"
 #include "base/json.h"
 #include "base/log.h"
 #include "base/numbers.h"
@@ -105,7 +106,7 @@ void Title_LoginPanel::RefreshStatusText() {
     default: text = "Unknown " + YorvuUserMgr::NameOf(state);
   }
   if (state != None && state != LoggingIn && state != LoggedIn_SyncChecking) ShowWayOut(true);
-  Log::Warning("loggingInTmp.text refreshed to [{}] because [{}]", text, YorvuUserMgr::NameOf(state));
+  Breadcrumb("loggingInTmp.text refreshed to [{}] because [{}]", text, YorvuUserMgr::NameOf(state));
 }
 
 std::string Title_LoginPanel::_update_profile_text_with_dots_by_key(const std::string& key) {
@@ -163,7 +164,7 @@ void Title_LoginPanel::OnCloudSave(const Json& reply) {
   const Ref<YorvuUserMgr> user = YorvuUserMgr::Instance();
   const std::string cloudText = user->NoteCloudSave(reply);
   const std::string localText = Prefs::Get().GetString(PlayerData::SaveFileKey);
-  Log::Warning("[Title_LoginPanel] serverData received: [{}]", cloudText);
+  Breadcrumb("[Title_LoginPanel] serverData received: [{}]", cloudText);
   if (localText.empty() || localText == cloudText) return EnterWith(ForceSyncType::Download, cloudText);
   if (!user->IsWrittenElsewhere(cloudText)) return EnterWith(ForceSyncType::Upload, cloudText);
 

@@ -1,5 +1,6 @@
 #include "game/online/account/user_data_panel.h"
 
+#include "base/breadcrumb.h"
 #include "base/json.h"
 #include "base/log.h"
 #include "engine/services/prefs.h"
@@ -156,7 +157,7 @@ void YorvuUserDataPanel::DeleteAccount() {
   ShowProcessing("ui_handling");
   ServerManager::Instance()->DeleteAccount(
       [](const Json& reply) {
-        Log::Warning("DeleteAccount ok: [{}]", JsonText(reply));
+        Breadcrumb("DeleteAccount ok: [{}]", JsonText(reply));
         User().SetLogOff(true);
         Prefs::Get().DeleteAll();
       },

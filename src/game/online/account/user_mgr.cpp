@@ -1,5 +1,6 @@
 #include "game/online/account/user_mgr.h"
 
+#include "base/breadcrumb.h"
 #include "base/json.h"
 #include "base/log.h"
 #include "base/numbers.h"
@@ -181,8 +182,8 @@ void YorvuUserMgr::OnPlatformResult(LoginT result) {
   ++_loginGeneration;
   // A sign-in that fails leaves the account remembered.
   if (result == LoginT::loginSuccess) _update_channel_to(ChannelOf(AndroidSdkManager::Instance()->s_loginType));
-  Log::Warning("[YorvuUserMgr]{} AndroidSdkManager.LoginCallback({}) {}", _loginGeneration, quennet::NameOf(result),
-               NameOf(channel));
+  Breadcrumb("[YorvuUserMgr]{} AndroidSdkManager.LoginCallback({}) {}", _loginGeneration, quennet::NameOf(result),
+             NameOf(channel));
   if (result == LoginT::loginSuccess) {
     _on_after_platform_login_complete();
   } else {
@@ -200,11 +201,12 @@ void YorvuUserMgr::_on_after_logout(LoginT result) {
 }
 
 void YorvuUserMgr::_on_after_platform_login_complete() {
-  Log::Warning("YorvuUserMgr._on_after_platform_login_complete name[{}]", GetDisplayableName());
-  StatisticsServerManager::Instance()->OnAfterPreLogin([this, account = GetChannelUID()](bool ok) {
+  Breadcrumb("YorvuUserMgr._on_after_platform_login_complete name[{}]", GetDisplayableName());
+  StatisticsServerManager::Instance()->OnAfterPreLogin([this, account = GetChannelUID(), asGuest = IsGuest()](bool ok) {
     if (!ok) Log::Warning("StatisticsServerManager.PreLogin Failed.. we should try server login nevertheless?");
     if (IsGuest()) return SetLoginState(LogInFailed_Guest);
-    LogInToGameServer(account);
+    // A guest who has signed in meanwhile has a chain of their own waiting, with the account id.
+    if (!asGuest) LogInToGameServer(account);
   });
 }
 
@@ -222,7 +224,7 @@ void YorvuUserMgr::OnGameLogin(const std::string& account, const Json& data) {
   Game().profile->OnAfterPlayerDataLoad([this] {
     if (!IsGuest()) Sync(ForceSyncType::None, true);
   });
-  Log::Warning("YorvuServerManager.Login Success res: [{}]", JsonText(data));
+  Breadcrumb("YorvuServerManager.Login Success res: [{}]", JsonText(data));
   _userRegisterUnixTimestamp = StaticConfig::readLong(data, "regTime");
   StatisticsServerManager::Instance()->LoginAndLog(account, ServerManager::Instance()->playerID);
   Game().CharaGachaCtn->ServerGetGahcaData();
@@ -231,7 +233,7 @@ void YorvuUserMgr::OnGameLogin(const std::string& account, const Json& data) {
 void YorvuUserMgr::OnVersionChecked(int updateState) {
   reviewState = ReviewState::正式版本;
   if (updateState == kUnderReview) {
-    Log::Warning("reviewState:正式版本");
+    Breadcrumb("reviewState:正式版本");
     reviewState = ReviewState::审查版本;
     StartRoutine(UnlockForReview());
   }

@@ -68,7 +68,9 @@ void RefreshServerPlayerData::TakeBlock(const char* caller, const Json& block) {
 }
 
 int RefreshServerPlayerData::GetDailyEventCount(RefreshSubTypeEnum subType, int itemType) const {
-  return CountIn(dailyEventKeys, DailyKey, subType, itemType);
+  const int counted = CountIn(dailyEventKeys, DailyKey, subType, itemType);
+  const int* before = unansweredDaily.Find(RefreshLimitManager::GetRefreshEventKey(DailyKey, subType, itemType));
+  return before ? std::min(counted, *before) : counted;
 }
 
 int RefreshServerPlayerData::GetWeekEventCount(RefreshSubTypeEnum subType, int itemType) const {
@@ -85,7 +87,22 @@ int RefreshServerPlayerData::GetNeverEventCount(RefreshSubTypeEnum subType, int 
 
 void RefreshServerPlayerData::AddDailyRefresh(RefreshSubTypeEnum subType, int itemType, SuccessCall successCall,
                                               FailCall failCall) {
-  AddRefresh(CommonEventKey::DailyRefreshKey, DailyKey, subType, itemType, std::move(successCall), std::move(failCall));
+  const int64_t key = RefreshLimitManager::GetRefreshEventKey(DailyKey, subType, itemType);
+  const int before = GetDailyEventCount(subType, itemType);
+  const auto succeed = [self = Shared(this), key, successCall](const Json& result) {
+    self->unansweredDaily.Remove(key);
+    CallBack(successCall, result);
+  };
+  if (CountIn(dailyEventKeys, DailyKey, subType, itemType) > before) return succeed(Json::object());
+
+  const auto fail = [=, self = Shared(this)](int code, const std::string& text) {
+    if (code == kClientFailure) self->unansweredDaily.Set(key, before);
+    if (code != Number(ServerError::DailyLimit) || !self->unansweredDaily.Contains(key))
+      return CallBack(failCall, code, text);
+    self->dailyEventKeys.Add(key);  // What filled the limit was the request whose answer was lost.
+    succeed(Json::object());
+  };
+  AddRefresh(CommonEventKey::DailyRefreshKey, DailyKey, subType, itemType, succeed, fail);
 }
 
 void RefreshServerPlayerData::AddWeekRefresh(RefreshSubTypeEnum subType, int itemType, SuccessCall successCall,

@@ -26,6 +26,32 @@ void Post(int eventKey, TextMap parameters, SuccessCall read, SuccessCall succes
                                         ReadThen(std::move(read), std::move(successCall), failCall), failCall);
 }
 
+// The server gives a mail's rewards once. A claim is noted until its answer has come, so that rewards whose answer was
+// lost can be taken from the cached mail when the player claims again.
+constexpr const char* kUnansweredClaimsKey = "UnansweredMailClaims";
+
+List<std::string> UnansweredClaims() {
+  return Split(Prefs::Get().GetString(kUnansweredClaimsKey), ',').Where([](const std::string& id) {
+    return !id.empty();
+  });
+}
+
+/// Returns those that were claimed before without an answer.
+List<std::string> BeginClaims(const List<std::string>& mailIDs) {
+  List<std::string> unanswered = UnansweredClaims();
+  List<std::string> repeated;
+  for (const std::string& id : mailIDs) {
+    if (!unanswered.AddUnique(id)) repeated.Add(id);
+  }
+  Prefs::Get().SetString(kUnansweredClaimsKey, Join(unanswered, ","));
+  return repeated;
+}
+
+void EndClaims(const List<std::string>& mailIDs) {
+  const List<std::string> left = UnansweredClaims().Where([&](const std::string& id) { return !mailIDs.Contains(id); });
+  Prefs::Get().SetString(kUnansweredClaimsKey, Join(left, ","));
+}
+
 void GrantRewards(const List<std::string>& rewards) {
   if (rewards.Empty()) return Log::Info("邮箱里面没有奖励");  // The mailbox holds no rewards.
   Game().treasure->OpenTreasure(true, rewards,
@@ -80,6 +106,8 @@ void MailServerPlayerData::OnGetServerMailMsg(const Json& reply) {
   for (const Json& record : StaticConfig::readObjectList(reply, "mailInfos")) {
     TryReadReply([&] {
       const auto mail = std::make_shared<MailRef>(record);
+      if (mail->mailState == State::Claimed && UnansweredClaims().Contains(mail->mailID))
+        mail->mailState = State::Unread;
       mailDic.Set(mail->mailID, mail);
     });
   }
@@ -89,23 +117,59 @@ void MailServerPlayerData::OnGetServerMailMsg(const Json& reply) {
 // Claiming, reading and deleting.
 
 void MailServerPlayerData::GetMailReward(const std::string& mailID, SuccessCall successCall, FailCall failCall) {
-  const auto read = [self = Shared(this), mailID](const Json& reply) {
+  const auto read = [self = Shared(this), mailID](const Json& reply, const List<std::string>& repeated) {
+    const List<std::string> rewards = readStringArray(reply, "rewards");
+    if (rewards.Empty() && !repeated.Empty()) return self->TakeLostRewards(repeated);
     self->OnGetMailReward(mailID);
-    GrantRewards(readStringArray(reply, "rewards"));
+    return rewards;
   };
-  Post(CommonEventKey::GetMailReward, {{"mailID", mailID}}, read, std::move(successCall), failCall);
+  Claim(CommonEventKey::GetMailReward, {{"mailID", mailID}}, {mailID}, read, std::move(successCall), failCall);
 }
 
 void MailServerPlayerData::GetAllMailReward(SuccessCall successCall, FailCall failCall) {
-  const auto read = [self = Shared(this)](const Json& reply) {
+  const auto read = [self = Shared(this)](const Json& reply, const List<std::string>& repeated) {
     List<std::string> rewards;
     for (const Json& claim : StaticConfig::readObjectList(reply, "mailInfos")) {
       self->OnGetMailReward(StaticConfig::readString(claim, "mailID"));
       rewards.AddRange(readStringArray(claim, "rewards"));
     }
+    rewards.AddRange(self->TakeLostRewards(repeated));
+    return rewards;
+  };
+  const List<std::string> asked = mailDic.Keys().Where([this](const std::string& id) { return CanClaim(id); });
+  Claim(CommonEventKey::GetAllMailReward, {}, asked, read, std::move(successCall), failCall);
+}
+
+void MailServerPlayerData::Claim(int eventKey, Dictionary<std::string, std::string> parameters,
+                                 const List<std::string>& mailIDs, const RewardReader& read, SuccessCall successCall,
+                                 const FailCall& failCall) {
+  // One at a time, or an answer that is merely late would be taken for a lost one.
+  if (std::exchange(claiming, true)) return CallBack(failCall, kClientFailure, "a claim is under way");
+  const auto grant = [self = Shared(this), read, mailIDs, repeated = BeginClaims(mailIDs)](const Json& reply) {
+    self->claiming = false;
+    const List<std::string> rewards = read(reply, repeated);
+    EndClaims(mailIDs);
     GrantRewards(rewards);
   };
-  Post(CommonEventKey::GetAllMailReward, {}, read, std::move(successCall), failCall);
+  const auto fail = [self = Shared(this), failCall](int code, const std::string& text) {
+    self->claiming = false;
+    CallBack(failCall, code, text);
+  };
+  Post(eventKey, std::move(parameters), grant, std::move(successCall), fail);
+}
+
+bool MailServerPlayerData::CanClaim(const std::string& mailID) const {
+  return mailDic.Contains(mailID) && mailDic[mailID]->CanGetReward();
+}
+
+List<std::string> MailServerPlayerData::TakeLostRewards(const List<std::string>& mailIDs) {
+  List<std::string> rewards;
+  for (const std::string& id : mailIDs) {
+    if (!CanClaim(id)) continue;
+    for (const CommonRewardItem& reward : mailDic[id]->rewardList) rewards.Add(reward.GetRewardStr());
+    OnGetMailReward(id);
+  }
+  return rewards;
 }
 
 void MailServerPlayerData::OnGetMailReward(const std::string& mailID) {

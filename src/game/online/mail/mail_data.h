@@ -47,11 +47,21 @@ class MailServerPlayerData : public BaseServerPlayerData {
   bool haveRedDot = false;
 
  private:
+  /// Gives the rewards of a reply; `repeated` are the mails that were claimed before without an answer.
+  using RewardReader = std::function<List<std::string>(const Json& reply, const List<std::string>& repeated)>;
+
+  void Claim(int eventKey, Dictionary<std::string, std::string> parameters, const List<std::string>& mailIDs,
+             const RewardReader& read, SuccessCall successCall, const FailCall& failCall);
   void OnGetAllMailIDs(const Json& reply);
   void OnGetServerMailMsg(const Json& reply);
   void OnGetMailReward(const std::string& mailID);
+  bool CanClaim(const std::string& mailID) const;
+  /// Marks as claimed those of the mails that are not yet, and returns their cached rewards.
+  List<std::string> TakeLostRewards(const List<std::string>& mailIDs);
   bool ChangeState(const std::string& mailID, MailRef::State state, const char* unchangedWarning);
   List<std::string> DeletableMailIDs() const;
+
+  bool claiming = false;
 };
 
 }  // namespace quennet

@@ -6,6 +6,7 @@
 #include "base/json.h"
 #include "base/log.h"
 #include "base/text.h"
+#include "engine/services/application.h"
 #include "engine/services/http.h"
 #include "game/online/game_time_manager.h"
 #include "game/online/net/server_manager.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr float kPostTimeoutSeconds = 10;
 constexpr const char* kJsonType = "application/json";
+constexpr const char* kNoNetwork = "网络不可用";          // There is no network.
 constexpr const char* kNoSharedKey = "通信校准失败！！";  // There has been no key exchange.
 
 struct Callbacks {
@@ -69,6 +71,9 @@ void StartHttpReq(const std::string& url, const TextMap& parameters, TextMap hea
       .timeoutSeconds = kPostTimeoutSeconds,
   };
   Send(std::move(request), callbacks.host, [=](const HttpResponse& response) {
+    // Asked only after a failure, since a server on this machine needs no network.
+    if (!response.Ok() && response.status == 0 && Application::Get().DeviceAddress().empty())
+      return callbacks.Fail(kNoNetwork);
     if (!response.Ok()) return callbacks.Fail(response.error);
     if (const auto text = ReadReply(response.body, keys, clientKeys)) return callbacks.Succeed(*text);
     Log::Warning("unreadable reply from {}", url);

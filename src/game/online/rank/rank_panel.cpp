@@ -1,5 +1,6 @@
 #include "game/online/rank/rank_panel.h"
 
+#include "base/breadcrumb.h"
 #include "base/log.h"
 #include "engine/services/prefs.h"
 #include "engine/skeleton/skeleton.h"
@@ -86,7 +87,7 @@ void RankPanel::DoShow() {
   rewardBtn->SetScale(Game().screenFit->ScreenScale());
   userRankInfoServerData = Ranks()->userRankInfoServerData;
   if (!userRankInfoServerData) {
-    Log::Warning("为空界面");  // The empty page.
+    Breadcrumb("为空界面");  // The empty page.
     return DoShowNonePanel();
   }
   const int ranking = userRankInfoServerData->userInfoData->ranking;

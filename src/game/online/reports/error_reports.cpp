@@ -1,5 +1,6 @@
 #include "game/online/reports/error_reports.h"
 
+#include "base/breadcrumb.h"
 #include "base/numbers.h"
 #include "engine/services/application.h"
 #include "engine/services/prefs.h"
@@ -213,7 +214,7 @@ bool ErrorReports::VT_PostReportToServer(JUtf8String payload) {
 }
 
 void ErrorReports::QuitApp() {
-  Log::Warning("yorvu GameMain._yorvu_quitAppRequested");
+  Breadcrumb("yorvu GameMain._yorvu_quitAppRequested");
   _yorvu_quitAppRequested = true;
   Application::Get().Quit();
 }

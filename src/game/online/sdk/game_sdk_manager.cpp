@@ -1,5 +1,6 @@
 #include "game/online/sdk/game_sdk_manager.h"
 
+#include "base/breadcrumb.h"
 #include "base/json.h"
 #include "base/log.h"
 #include "base/numbers.h"
@@ -62,9 +63,9 @@ bool GameSDKManager::RegistEvent(Type type, ReplyCall callback) {
 }
 
 void GameSDKManager::ReceveMsg(int key, const Json& message) {
-  Log::Warning("GameManager::ReceiveMsg , key = {}, message = {}", key, LogText(message));
+  Breadcrumb("GameManager::ReceiveMsg , key = {}, message = {}", key, LogText(message));
   const auto type = static_cast<Type>(key);
-  if (type == Type::Audio) return Log::Warning("GameManager::onAudio , key = {}, message = {}", key, LogText(message));
+  if (type == Type::Audio) return Breadcrumb("GameManager::onAudio , key = {}, message = {}", key, LogText(message));
   if (type != Type::ONSDKEvent) CheckRegistEvent(type, message);
 }
 
@@ -92,7 +93,7 @@ void GameSDKManager::OnLogin(const Json& json) {
   s_userId = readString(json, "userId");
   s_displayName = readString(json, "userName");
   const bool succeeded = readBool(json, "result");
-  Log::Warning("GameSDKManager::OnLogin, jsonObj = {}", LogText(json));
+  Breadcrumb("GameSDKManager::OnLogin, jsonObj = {}", LogText(json));
   LoginMessage()["userName"] = FilterEmoji(s_displayName);
   curLoginType = static_cast<LoginType>(readInt(json, "loginType"));
   clientLoginCall.Invoke(succeeded ? LoginT::loginSuccess : LoginT::loginFail);

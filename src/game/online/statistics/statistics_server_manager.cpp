@@ -1,5 +1,6 @@
 #include "game/online/statistics/statistics_server_manager.h"
 
+#include "base/breadcrumb.h"
 #include "base/json.h"
 #include "base/log.h"
 #include "base/numbers.h"
@@ -194,7 +195,7 @@ bool StatisticsServerManager::CanStore(const char* what) const {
   } else if (sessionID.empty() || staticsticsPK.empty()) {
     lack = "sessionID 或 staticsticsPK 为空";  // No session.
   }
-  if (lack) Log::Warning("{}，无法保存{}", lack, what);  // "…, so … cannot be stored".
+  if (lack) Breadcrumb("{}，无法保存{}", lack, what);  // "…, so … cannot be stored".
   return !lack;
 }
 

@@ -1,0 +1,99 @@
+// The server does its work, but its answers come late or never.
+#include "game/online/account/user_data_panel.h"
+#include "game/online/data/refresh_data.h"
+#include "game/online/mail/mail_data.h"
+#include "game/online/online_fixture.h"
+
+namespace quennet {
+namespace {
+
+class SlowServerTest : public OnlineTest {
+ protected:
+  static void HoldAnswers() {
+    Http::Get().gate = [](HttpResponse&) { return false; };
+  }
+  static void TimeAnswersOut() {
+    Http::Get().gate = [](HttpResponse& response) {
+      response = {.error = "Timeout was reached"};
+      return true;
+    };
+  }
+  void Recover() {
+    driver.Step(3);
+    Http::Get().gate = nullptr;
+    driver.Step(3);
+  }
+};
+
+TEST_F(SlowServerTest, AGuestPlaysAndSignsInBeforeTheFirstAnswer) {
+  HoldAnswers();
+  StartInTown(driver);
+  YorvuUserDataPanel::Instance()->Open(true);
+  driver.Tap("userDataPanel/panel/buttons/btn_logout");
+  driver.Wait(5);
+  EXPECT_EQ(User()._loginState, LoginState::LoggingIn);
+  Recover();
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+}
+
+TEST_F(SlowServerTest, ProgressMadeDuringAnUnansweredUploadReachesTheCloud) {
+  StartLoggedIn();
+  Profile().SetVal("progress", "early");
+  YorvuUserMgr::TrySyncPlayerSaveData(YorvuUserMgr::ForceSyncType::None, true);
+  driver.Step();
+  HoldAnswers();
+  driver.Wait(9);
+  ASSERT_THAT(CloudSave(), testing::HasSubstr("early"));
+  Profile().SetVal("progress", "meanwhile");
+  TimeAnswersOut();
+  WaitForLoginState(driver, LoginState::LogInFailed_YorvuServerIssue);
+  Recover();
+  LogInAndSync(driver);
+  EXPECT_THAT(CloudSave(), testing::HasSubstr("meanwhile"));
+}
+
+class LostMailClaimTest : public SlowServerTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(LostMailClaimTest, GivesTheRewardsOnceWhenClaimedAgain) {
+  StartLoggedIn();
+  const auto mailbox = [] { return ServerData<MailServerPlayerData>(); };
+  const auto mail = mailbox()->mailDic.Values().Where([](const auto& each) { return each->CanGetReward(); })[0];
+  const CommonRewardItem reward = mail->rewardList[0];
+  const int before = Profile().GetItemNum(reward.itemID);
+  const auto claim = [&] {
+    GetParam() ? mailbox()->GetAllMailReward({}, {}) : mailbox()->GetMailReward(mail->mailID, {}, {});
+  };
+  TimeAnswersOut();
+  claim();
+  Recover();
+  driver.Restart();
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  EXPECT_EQ(Profile().GetItemNum(reward.itemID), before);
+
+  claim();
+  claim();
+  driver.Wait(1);
+  EXPECT_EQ(Profile().GetItemNum(reward.itemID), before + reward.itemNum);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneOrAll, LostMailClaimTest, testing::Bool());
+
+TEST_F(SlowServerTest, ADailyClaimWithoutAnAnswerCanBeMadeAgainOnce) {
+  StartLoggedIn();
+  const auto refresh = ServerData<RefreshServerPlayerData>();
+  int granted = 0;
+  const auto claim = [&] {
+    refresh->AddDailyRefresh(RefreshSubTypeEnum::Common, 1, [&](const Json&) { ++granted; }, {});
+    Recover();
+  };
+  TimeAnswersOut();
+  claim();
+  EXPECT_EQ(granted, 0);
+  claim();
+  claim();
+  EXPECT_EQ(granted, 1);
+  EXPECT_EQ(refresh->GetDailyEventCount(RefreshSubTypeEnum::Common, 1), 1);
+}
+
+}  // namespace
+}  // namespace quennet
