@@ -36,9 +36,17 @@ TEST_F(PackEventsTest, ATranslationChangesTheWordsAndNeverACommand) {
 }
 
 TEST_F(PackEventsTest, NamesTheLineOfEachBadCommand) {
-  const List<std::string> badRows = {
-      "@dance",   "@go#77",        "@btn1=Go@away", "@delay=soon",       "@chara=nobody",
-      "@getItem", "@savePoint=50", "@blackFull=2",  "@charaEffect=wink", "@endPlayCutScene=battle#9_9"};
+  const List<std::string> badRows = {"@dance",
+                                     "@go#77",
+                                     "@btn1=Go@away",
+                                     "@delay=soon",
+                                     "@chara=nobody",
+                                     "@getItem",
+                                     "@savePoint=50",
+                                     "@blackFull=2",
+                                     "@charaEffect=wink",
+                                     "@addLove=1.5",
+                                     "@endPlayCutScene=battle#9_9"};
   std::string script = "0\n";
   for (int i = 0; i < badRows.Count(); ++i) script += fmt::format("{} {}\n", i + 1, badRows[i]);
   WriteFile(folder.path / "events/4_a.event", script + "20 Fine.\n  @name=Untranslated");

@@ -63,5 +63,16 @@ TEST(PackMapsTest, RefusesWhatTheGameWouldMishandle) {
   }
 }
 
+TEST(PackMapsTest, RefusesAnIdThatTheGameTakesForTheTownOrTheAbyss) {
+  for (const char* file :
+       {"Chapter/1_1/0_a.map", "Chapter/1_1/10_a.map", "MapStage/1000_a.map", "Abyss/StartRoom/0_a.map"}) {
+    const TemporaryFolder folder;
+    Packer packer{folder.path, folder.path / "cache"};
+    WriteFile(folder.path / "maps" / file, "S = - - start\n0|S");
+    PackMaps(packer);
+    EXPECT_THAT(packer.mistakes.Items(), ElementsAre(HasSubstr("stands for the town"))) << file;
+  }
+}
+
 }  // namespace
 }  // namespace quennet

@@ -65,7 +65,7 @@ class EventCheck {
       case Kind::BgShade: return RequireOneOf(argument, "0 1");
       case Kind::Item: return CheckItem(EventItem(argument));
       case Kind::GetItem: return RequireItem();
-      case Kind::AddLove:
+      case Kind::AddLove: ParseInt(argument); return;
       case Kind::Delay:
       case Kind::CamShake: ParseFloat(argument); return;
       case Kind::Sfx:

@@ -24,6 +24,14 @@ bool IsKnownFolder(const std::string& folder) {
   return std::regex_match(folder, std::regex(R"(Chapter/\d+_\d+)"));
 }
 
+/// The game tells the town and the abyss by a map's id alone, whatever its folder.
+bool HasMisleadingId(const MapSource& map) {
+  if (map.folder == "Abyss/StartRoom") return map.id < 1;
+  if (map.folder.starts_with("Abyss/")) return false;
+  if (map.id < 0 || map.id >= MapConfig::AbyssMapIdGap) return true;
+  return map.folder != "MapStage" && (map.id == 0 || map.id == MapConfig::AbyssMapId);
+}
+
 /// The game finds chapter folders by counting up, and stops at the first gap.
 void CheckChapterFolders(Packer& packer, const List<MapSource>& maps) {
   List<MapSource> unfound = maps.Where([](const MapSource& map) { return map.folder.starts_with("Chapter/"); });
@@ -142,6 +150,7 @@ void PackMaps(Packer& packer) {
     packer.At({file}, [&] {
       const MapSource map = ReadMapSource(packer, file);
       if (!IsKnownFolder(map.folder)) Fail("the game reads no maps from {}", map.folder);
+      if (HasMisleadingId(map)) Fail("the id {} stands for the town, one of its panels or the abyss", map.id);
       if (maps.Any([&](const MapSource& other) { return other.folder == map.folder && other.id == map.id; })) {
         Fail("{} has another map with the id {}", map.folder, map.id);
       }

@@ -176,7 +176,7 @@ void EventFlow::PlayEventConfig(int row) {
 }
 
 void EventFlow::RunCommand(const std::string& command) {
-  // A malformed command is an error that ends itself only, so the window can still be left.
+  // A malformed command is logged as an error, and ends only itself.
   Guard([&] { game.eventCommands->EventDoAtFunc(command); });
 }
 

@@ -41,6 +41,10 @@ void MapConfig::LoadMap(const MapDataObj& mapData, bool isMapEdit, bool withIsla
 
 void MapConfig::LoadMap(const std::string& text, bool isMapEdit, bool withIsland) {
   const MapText map = MapText::FromStored(text);
+  for (const MapDecoration& decoration : map.decorations) {
+    if (!Id2Obj().Contains(decoration.objId)) Fail("there is no map decoration {}", decoration.objId);
+  }
+  if (withIsland) islandList = ChooseIslands(map.tiles);
 
   for (const Ref<Node>& decoration : mapObjRoot->Children()) DestroyNow(decoration);
   hex2ActConfigDic.Clear();
@@ -53,7 +57,6 @@ void MapConfig::LoadMap(const std::string& text, bool isMapEdit, bool withIsland
   mapSize = mapSize + HexPoint{1, 1};
 
   List<MapTilePtr> records = map.tiles.Where([&](const MapTilePtr& record) { return isMapEdit || !IsSlot(record); });
-  if (withIsland) islandList = ChooseIslands(map.tiles);
   if (withIsland && !isMapEdit) records.AddRange(LoadMapIslandList(islandList, true));
   RefreshGridItemsWithList(records);
   if (isMapEdit) FillRectangle();
@@ -108,7 +111,9 @@ MapText MapConfig::LoadMapIsland(const std::string& text, bool loadOnly) {
 List<MapIslandData> MapConfig::ChooseIslands(const List<MapTilePtr>& tiles) {
   List<MapIslandData> chosen;
   for (const MapTilePtr& slot : tiles.Where(IsSlot)) {
-    const auto kind = static_cast<MapIsland>(ParseInt(slot->Info()));
+    const std::optional<int> number = TryParseInt(slot->Info());
+    if (!number) Fail("the island slot \"{}\" names no kind of island", slot->ToSaveStr());
+    const auto kind = static_cast<MapIsland>(*number);
     chosen.Add({slot->hexPoint, kind, library.GetRandomIslandMapIdWithWeight(kind)});
   }
   return chosen;

@@ -105,6 +105,7 @@ void MapFlow::InitMap() {
 void MapFlow::TpMap(int mapid, MapIsland island, bool forceNotReset, std::string chapter) {
   // Until the screen is covered the old map is still there, and another tap would teleport again.
   clickBlock = true;
+  SetMapClickable(false);
   if (island == MapIsland::起始房间) {
     game.events->event2SavePoint_temp.Clear();
     const List<int> rooms = game.mapConfig->library.Id2MapData_absStart().Keys();

@@ -48,6 +48,8 @@ void Zoom(Ref<Camera> camera, float from, float to, float seconds, EaseType ease
 
 void MapFlow::StartFightWithAni(const std::string& stage, float delay) {
   clickBlock = true;
+  // The cells too, since a reveal that ends meanwhile lifts the block.
+  SetMapClickable(false);
   DoDelay(game.node, delay, [=, this] { DiveIntoFight(stage); });
 }
 
@@ -63,6 +65,7 @@ void MapFlow::DiveIntoFight(const std::string& stage) {
     game.eventEffects->MakeBlackMask1s();
     DoDelay(game.node, 0.5f, [=, this] {
       clickBlock = false;
+      SetMapClickable(true);
       game.sound->Bgm_Play("event:/bgm/battle/bgm_battle_normal", BgmType::Others);
       game.fight->StartFight(stage);
     });

@@ -15,6 +15,8 @@
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
 #include "game/map/map_keys.h"
+#include "game/map/rewards.h"
+#include "game/map/status_bars.h"
 #include "game/map/treasure_panel.h"
 #include "playtest/map_steps.h"
 #include "playtest/start.h"
@@ -203,6 +205,62 @@ TEST_F(MapPlayTest, RewardsAreGrantedOnOpeningAndBadEntriesAreSkipped) {
   driver.Tap("TreasureBox/btn_take");
   game.treasure->OpenTreasure(true, {}, [&] { ++taken; });
   EXPECT_EQ(taken, 2);
+}
+
+TEST_F(MapPlayTest, AChestWithoutATextGivesAnAdvancedRuneAndNoPanel) {
+  StartInCorridor({"27_3"});
+  const int runes = Game().run->NowAllRuneList().Count();
+  TapTile(driver, {0, 1});
+  driver.WaitUntil("the rune", [&] { return Game().run->NowAllRuneList().Count() == runes + 1; });
+  EXPECT_EQ(Row(1).type, MapEventType::无);
+  EXPECT_FALSE(driver.TryFind("TreasureBox"));
+}
+
+TEST_F(MapPlayTest, AnAdGrantsTheRewardsOnceMore) {
+  StartInCorridor({"0_0"});
+  const int flasks = Game().playerData->GetItemNum("7");
+  int taken = 0;
+  Game().treasure->OpenTreasure(
+      true, {"7#3"}, [&] { ++taken; }, true);
+  driver.Tap("TreasureBox/btn_ad");
+  driver.Tap("ads_win/btn_ad");
+  driver.WaitFor("num_x2", 60);
+  EXPECT_FALSE(driver.TryFind("TreasureBox/btn_ad"));
+  driver.Tap("TreasureBox/btn_take");
+  EXPECT_EQ(Game().playerData->GetItemNum("7"), flasks + 6);
+  EXPECT_EQ(taken, 1);
+}
+
+TEST_F(MapPlayTest, PlayerExperienceCarriesOverLevelsAndStopsClimbingAtFifty) {
+  PlayerData& profile = *Game().playerData;
+  profile.SetPlayerLv(1);
+  profile.SetPlayerExp(0);
+  Game().rewards->AddPlayerExp(StatusBars::GetPlayerLvUpExp(1) + StatusBars::GetPlayerLvUpExp(2) + 1);
+  EXPECT_EQ(profile.PlayerLv(), 3);
+  EXPECT_EQ(profile.PlayerExp(), 1);
+  Game().rewards->AddPlayerExp(1'000'000'000);
+  EXPECT_EQ(profile.PlayerLv(), 50);
+}
+
+TEST_F(MapPlayTest, ARevealThatEndsOnTheWayIntoAFightLetsNoTapThrough) {
+  StartInCorridor({"0_0", "83_4_0_1", "41_1"}, "\n|gate=0_3_8_0_0\n\n\n\n0_2=gate");
+  TapTile(driver, {0, 2});
+  driver.WaitUntil("the reveal", [] { return Row(3).type == MapEventType::无; });
+  driver.Wait(0.6f);
+  driver.TapWorld(Game().mapConfig->GetPointPos({0, 0}));
+  driver.Wait(0.3f);
+  EXPECT_EQ(HeroRow(), 1);
+}
+
+TEST_F(MapPlayTest, AMapThatCannotBeBuiltIsNamedAndLeavesTheOldOne) {
+  MapConfig& map = *Game().mapConfig;
+  const std::string before = map.ToSaveString();
+  for (const auto& each :
+       {std::pair("0_0_8_0_2#1_0_8_0_10_camp", "1_0_8_0_10_camp"), {"0_0_8_0_2\n777_0_0_0", "777"}}) {
+    EXPECT_THAT([&] { map.LoadMap(MapText::Parse(each.first).ToStored(), false, true); },
+                testing::ThrowsMessage<Error>(testing::HasSubstr(each.second)));
+    EXPECT_EQ(map.ToSaveString(), before);
+  }
 }
 
 TEST(TownPanelTest, EachCodeOpensAPanelOverTheMap) {
