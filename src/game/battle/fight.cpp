@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/breadcrumb.h"
 #include "base/log.h"
 #include "base/numbers.h"
 #include "base/text.h"
@@ -127,7 +128,7 @@ void Fight::BuildDrawPile(const FightStageData& stage) {
 
   List<int> pile;
   if (stage.deckOverride) {
-    Log::Warning("覆写牌库中");
+    Breadcrumb("覆写牌库中");
     for (int i = stage.deckOverride->Count() - 1; i >= 0; --i) {
       const auto [element, weapon] = (*stage.deckOverride)[i];
       std::shared_ptr<CardData> card = run.FindCard(element, weapon);
