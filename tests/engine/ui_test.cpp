@@ -151,5 +151,17 @@ TEST_F(UiTest, TextWithoutSpacesWrapsBetweenWords) {
   }
 }
 
+TEST_F(UiTest, TextThatMustBreakBetweenLettersKeepsItsConjuncts) {
+  // Each is one cluster, which no line may split even when it does not fit.
+  for (const char* text : {"स्त्री", "ស្ត្រី", "မ္ဘာ"}) {
+    TextRequest request{.text = text, .fontSize = 1, .minSize = 1};
+    const Vec2 oneLine = Typesetter::Get().Set(request)->size;
+    request.box = {oneLine.x * 0.5f, 0};
+    const auto block = Typesetter::Get().Set(request);
+    EXPECT_TRUE(block->overflows) << text;
+    EXPECT_NEAR(block->size.y, oneLine.y, 0.01f) << text;
+  }
+}
+
 }  // namespace
 }  // namespace quennet

@@ -2,6 +2,7 @@
 
 #include <pango/pangocairo.h>
 #include <unicode/brkiter.h>
+#include <unicode/uchar.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
@@ -31,6 +32,10 @@ constexpr float kLeading = 0.35f;
 int ToPango(float units) { return RoundToInt(units * kPangoUnits); }
 float FromPango(int length) { return static_cast<float>(length) / kPangoUnits; }
 
+/// A virama that joins the next consonant to its own into one cluster. The Myanmar asat is one too, but it closes
+/// its syllable.
+bool JoinsNext(UChar32 c) { return c != 0x103A && u_getCombiningClass(c) == 9; }
+
 PangoAttrList* Attributes(const Markup& markup, float fontSize) {
   PangoAttrList* list = pango_attr_list_new();
   for (const Markup::Run& run : markup.runs) {
@@ -49,6 +54,24 @@ PangoAttrList* Attributes(const Markup& markup, float fontSize) {
       const PangoRectangle room{0, -ToPango(size), ToPango(size * kSpriteSize), ToPango(size)};
       add(pango_attr_shape_new(&room, &room));
     }
+  }
+  // Where a line has to break between characters, it must not split a conjunct or a stack after its virama.
+  const std::string& plain = markup.plain;
+  const auto size = static_cast<int32_t>(plain.size());
+  for (int32_t at = 0; at < size;) {
+    const int32_t begin = at;
+    UChar32 c;
+    U8_NEXT(plain.data(), at, size, c);
+    if (c <= 0 || !JoinsNext(c) || at == size) continue;
+    // Through any joiners, to the end of the consonant that follows.
+    int32_t end = at;
+    UChar32 next;
+    do U8_NEXT(plain.data(), end, size, next);
+    while (end < size && (next == 0x200C || next == 0x200D));
+    PangoAttribute* whole = pango_attr_allow_breaks_new(false);
+    whole->start_index = static_cast<guint>(begin);
+    whole->end_index = static_cast<guint>(end);
+    pango_attr_list_insert(list, whole);
   }
   return list;
 }
@@ -83,7 +106,8 @@ Markup WithWordBreaks(Markup markup) {
   for (int32_t unit = words->next(), units = 0; unit != icu::BreakIterator::DONE; unit = words->next()) {
     for (; units < unit; ++i) units += U16_LENGTH(chars[i]);
     // The Khmer sign of repetition belongs to the word before it.
-    if (i < chars.size() && WrittenUnspaced(chars[i - 1]) && WrittenUnspaced(chars[i]) && chars[i] != 0x17D7)
+    if (i < chars.size() && WrittenUnspaced(chars[i - 1]) && WrittenUnspaced(chars[i]) && !JoinsNext(chars[i - 1]) &&
+        chars[i] != 0x17D7)
       breaks.push_back(offsets[i]);
   }
   if (breaks.empty()) return markup;
