@@ -1,6 +1,8 @@
 // The desktop window, on the driver of SDL that draws off screen.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gmock/gmock.h>
+#include <link.h>
 
 #include <cstdlib>
 
@@ -27,6 +29,18 @@ struct OffscreenVideo {
   ~OffscreenVideo() { unsetenv("SDL_VIDEODRIVER"); }
 };
 
+/// Unloaded with the window, a driver of OpenGL would leave to the leak checker what it keeps as if it were lost.
+void KeepDriversLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* library, size_t, void*) {
+        if (std::string_view(library->dlpi_name).ends_with("_dri.so")) {
+          dlopen(library->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
+
 class WindowTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -39,6 +53,7 @@ class WindowTest : public testing::Test {
     } catch (const Error& error) {
       GTEST_SKIP() << error.what();
     }
+    KeepDriversLoaded();
     Scene::Get().Load("Screen");
     Scene::Get().TryFind("ui/button")->Get<Button>()->onClick.Add([this] { ++clicks; });
     engine->Step();
