@@ -95,5 +95,37 @@ TEST_F(SlowServerTest, ADailyClaimWithoutAnAnswerCanBeMadeAgainOnce) {
   EXPECT_EQ(refresh->GetDailyEventCount(RefreshSubTypeEnum::Common, 1), 1);
 }
 
+TEST_F(SlowServerTest, ADailyClaimWithoutAnAnswerOutlastsAQuitButNotTheDay) {
+  StartLoggedIn();
+  const auto count = [] {
+    return ServerData<RefreshServerPlayerData>()->GetDailyEventCount(RefreshSubTypeEnum::Common, 1);
+  };
+  int granted = 0;
+  const auto claim = [&] {
+    ServerData<RefreshServerPlayerData>()->AddDailyRefresh(RefreshSubTypeEnum::Common, 1,
+                                                           [&](const Json&) { ++granted; }, {});
+    Recover();
+  };
+  TimeAnswersOut();
+  claim();
+  driver.Restart();
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  EXPECT_EQ(count(), 0);
+
+  // A note of another day would hide what the server counted today, and grant it twice.
+  const std::string note = Prefs::Get().GetString("UnansweredDailyRefresh");
+  Json stale = ParseJson(note);
+  stale["day"] = stale["day"].get<int64_t>() - 1;
+  Prefs::Get().SetString("UnansweredDailyRefresh", JsonText(stale));
+  EXPECT_EQ(count(), 1);
+  Prefs::Get().SetString("UnansweredDailyRefresh", note);
+
+  claim();
+  claim();
+  EXPECT_EQ(granted, 1);
+  EXPECT_EQ(count(), 1);
+  EXPECT_FALSE(Prefs::Get().HasKey("UnansweredDailyRefresh"));
+}
+
 }  // namespace
 }  // namespace quennet
