@@ -16,9 +16,9 @@ namespace {
 
 using enum RefreshMainTypeEnum;
 
-// A daily addition whose answer was lost may have been counted by the server although the player never received what
-// it gave. Its key is noted with the count before it until the addition is made again, also past a quit. A note holds
-// for the account and the day, in UTC as the server counts them, in which it was made.
+// A daily addition whose answer is lost may have been counted by the server although the player never received what it
+// gave. Its key is noted with the count before it until an answer comes, if need be from the addition made again after
+// a quit. A note holds for the account and the day, in UTC as the server counts them, in which it was made.
 constexpr const char* kUnansweredDailyKey = "UnansweredDailyRefresh";
 constexpr int64_t kSecondsPerDay = 86400;
 
@@ -134,18 +134,27 @@ void RefreshServerPlayerData::AddDailyRefresh(RefreshSubTypeEnum subType, int it
                                               FailCall failCall) {
   const int64_t key = RefreshLimitManager::GetRefreshEventKey(DailyKey, subType, itemType);
   const int before = GetDailyEventCount(subType, itemType);
-  const auto succeed = [key, successCall](const Json& result) {
+  const auto succeed = [key, successCall, self = Shared(this)](const Json& result) {
+    self->dailyUnderWay.Remove(key);
     ForgetUnansweredDaily(key);
     CallBack(successCall, result);
   };
   if (CountIn(dailyEventKeys, DailyKey, subType, itemType) > before) return succeed(Json::object());
+  // A second claim would take the note of the first for its own.
+  if (!dailyUnderWay.AddUnique(key)) return CallBack(failCall, kClientFailure, "the last claim is still under way");
 
+  // Noted before it goes, so that a quit before the answer loses nothing either.
+  const bool wasUnanswered = LoadUnansweredDaily().Contains(key);
+  NoteUnansweredDaily(key, before);
   const auto fail = [=, self = Shared(this)](int code, const std::string& text) {
-    if (code == kClientFailure) NoteUnansweredDaily(key, before);
-    if (code != Number(ServerError::DailyLimit) || !LoadUnansweredDaily().Contains(key))
-      return CallBack(failCall, code, text);
-    self->dailyEventKeys.Add(key);  // What filled the limit was the request whose answer was lost.
-    succeed(Json::object());
+    self->dailyUnderWay.Remove(key);
+    if (code == Number(ServerError::DailyLimit) && wasUnanswered) {
+      self->dailyEventKeys.Add(key);  // What filled the limit was the request whose answer was lost.
+      return succeed(Json::object());
+    }
+    // An answer, even a refusal, tells that the server did not count this one.
+    if (code != kClientFailure && !wasUnanswered) ForgetUnansweredDaily(key);
+    CallBack(failCall, code, text);
   };
   AddRefresh(CommonEventKey::DailyRefreshKey, DailyKey, subType, itemType, succeed, fail);
 }

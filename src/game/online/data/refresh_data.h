@@ -49,6 +49,9 @@ class RefreshServerPlayerData : public BaseServerPlayerData {
  private:
   void TakeBlock(const char* caller, const Json& block);
 
+  /// The keys of the daily additions that await their answers.
+  List<int64_t> dailyUnderWay;
+
   List<int64_t> dailyEventKeys;
   List<int64_t> weekEventKeys;
   List<int64_t> monthEventKeys;
