@@ -114,7 +114,8 @@ void RefreshServerPlayerData::TakeBlock(const char* caller, const Json& block) {
 int RefreshServerPlayerData::GetDailyEventCount(RefreshSubTypeEnum subType, int itemType) const {
   const int counted = CountIn(dailyEventKeys, DailyKey, subType, itemType);
   if (!Prefs::Get().HasKey(kUnansweredDailyKey)) return counted;
-  const int* before = LoadUnansweredDaily().Find(RefreshLimitManager::GetRefreshEventKey(DailyKey, subType, itemType));
+  const Dictionary<int64_t, int> unanswered = LoadUnansweredDaily();
+  const int* before = unanswered.Find(RefreshLimitManager::GetRefreshEventKey(DailyKey, subType, itemType));
   return before ? std::min(counted, *before) : counted;
 }
 
