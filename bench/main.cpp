@@ -1,4 +1,5 @@
 // quennet-bench [name…]: prints one "name: number" line for each figure of the game's speed, or for those named.
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <numeric>
@@ -137,6 +138,25 @@ double SaveMilliseconds() {
   return Percentile(times, 0.5);
 }
 
+/// Runs `work` on one of the cores that the process may use.
+template <typename Work>
+auto OnOneCore(const Work& work) {
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  sched_getaffinity(0, sizeof all, &all);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int core = 0; core < CPU_SETSIZE; ++core) {
+    if (!CPU_ISSET(core, &all)) continue;
+    CPU_SET(core, &one);
+    break;
+  }
+  sched_setaffinity(0, sizeof one, &one);
+  auto result = work();
+  sched_setaffinity(0, sizeof all, &all);
+  return result;
+}
+
 double PeakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -145,8 +165,10 @@ double PeakMegabytes() {
 
 /// Runs the figures named, or all of them.
 void Run(const List<std::string>& wanted) {
-  const List<std::string> known = Words(
-      "start_ratio frame_cpu_p99_ms frame_p99_ms draw_calls_max panel_open_max_ms headless_speed save_ms rss_mb");
+  // Frames are drawn on the software rasteriser, even where there is a graphics card.
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", /*overwrite=*/false);
+  const List<std::string> known =
+      Words("start_ratio frame_cpu_p99_ms frame_p99_ms draw_calls_max panel_open_max_ms headless_speed save_ms rss_mb");
   for (const std::string& name : wanted) {
     if (!known.Contains(name)) Fail("there is no figure '{}'; there are {}", name, Join(known, ", "));
   }
@@ -167,7 +189,7 @@ void Run(const List<std::string>& wanted) {
   if (asked("panel_open_max_ms")) Report("panel_open_max_ms", LongestPanelFrame());
 
   if (asked("headless_speed")) {
-    const List<double> headless = PlayHeaviest(Drawing::None, 10).frames;
+    const List<double> headless = OnOneCore([] { return PlayHeaviest(Drawing::None, 10).frames; });
     Report("headless_speed", headless.Count() * (1000 / 60.0) / std::accumulate(headless.begin(), headless.end(), 0.0));
   }
   if (asked("save_ms")) Report("save_ms", SaveMilliseconds());
