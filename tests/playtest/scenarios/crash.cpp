@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "base/numbers.h"
@@ -206,21 +207,52 @@ class Journal {
   std::string last;
 };
 
-struct Lines {
-  List<Ledger> ledgers;
-  std::string lastMark = "starting";
+/// The whole lines added to a file since the last call.
+class Tail {
+ public:
+  explicit Tail(Path file) : file(std::move(file)) {}
+
+  std::string ReadOn() {
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(offset));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.resize(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+    offset += text.size();
+    return text;
+  }
+
+ private:
+  const Path file;
+  size_t offset = 0;
 };
 
-Lines ReadJournal(const Path& file) {
-  Lines lines;
-  for (const std::string& line : Split(ReadFile(file), '\n')) {
-    if (line.starts_with("mark ")) lines.lastMark = line.substr(5);
-    // What the first start gave the player came without a price.
-    if (line == "mark prepared") lines.ledgers = {lines.ledgers.Last()};
-    if (line.starts_with("ledger ")) lines.ledgers.Add(Read(line.substr(7)));
+/// Follows the journal, and checks that each ledger balances against the one before it.
+class JournalReader {
+ public:
+  explicit JournalReader(const Path& file) : tail(file) {}
+
+  void ReadOn(std::string_view context) {
+    for (const std::string& line : Split(tail.ReadOn(), '\n')) {
+      if (line.starts_with("mark ")) lastMark = line.substr(5);
+      // What the first start gave the player came without a price.
+      if (line == "mark prepared") checking = true;
+      if (!line.starts_with("ledger ")) continue;
+      Ledger ledger = Read(line.substr(7));
+      const std::string imbalance = recent.Empty() || !checking ? "" : Imbalance(recent.Last(), ledger);
+      if (!imbalance.empty()) Fail("a commit stored a half: {} ({} {})", imbalance, context, lastMark);
+      recent.Add(std::move(ledger));
+      if (recent.Count() > 2) recent.RemoveAt(0);
+    }
   }
-  return lines;
-}
+
+  /// The last two, of which the restart must find one: the last unless the kill came before its commit.
+  List<Ledger> recent;
+  std::string lastMark;
+
+ private:
+  Tail tail;
+  bool checking = false;
+};
 
 // The killed process's part.
 
@@ -333,14 +365,15 @@ void RunAndKill(const Path& data, const Path& journal, int seed, const Activity&
 
   using Clock = std::chrono::steady_clock;
   constexpr auto kLongestWait = std::chrono::minutes(5);
-  const size_t journalStart = ReadFile(journal).size();
+  Tail news(journal);
+  news.ReadOn();
   const std::string mark = fmt::format("mark {}\n", activity.name);
   std::optional<Clock::time_point> deadline;
   int status = 0;
   for (const auto start = Clock::now(); waitpid(child, &status, WNOHANG) == 0;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const auto now = Clock::now();
-    if (!deadline && ReadFile(journal).find(mark, journalStart) != std::string::npos)
+    if (!deadline && Contains(news.ReadOn(), mark))
       deadline =
           now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(moment * activity.seconds));
     if ((deadline && now >= *deadline) || now - start > kLongestWait) break;
@@ -389,21 +422,19 @@ void Prepare(const ScenarioOptions& options, const Path& data, const Path& journ
 }
 
 /// Starts the game on the killed one's folder, and checks what it finds against the journal.
-std::string CheckRestart(const ScenarioOptions& options, const Path& data, const Path& journalFile, int kill) {
-  const Lines lines = ReadJournal(journalFile);
-  const auto context = [&] { return fmt::format("after kill {} during {}", kill, lines.lastMark); };
-  for (int i = 1; i < lines.ledgers.Count(); ++i) {
-    const std::string imbalance = Imbalance(lines.ledgers[i - 1], lines.ledgers[i]);
-    if (!imbalance.empty()) Fail("a commit stored a half: {} ({})", imbalance, context());
-  }
+std::string CheckRestart(const ScenarioOptions& options, const Path& data, const Path& journalFile,
+                         JournalReader& lines, int kill) {
+  lines.ReadOn(fmt::format("before the start after kill {}, during", kill));
+  const std::string moment = lines.lastMark;
+  const auto context = [&] { return fmt::format("after kill {} during {}", kill, moment); };
 
   Journal journal(journalFile);
   DriverOptions driverOptions = options.driver;
   driverOptions.dataFolder = data;
   driverOptions.beforeLaunch = [&] { journal.Follow(); };
   const Ledger found = LedgerOnDisk(data);
-  const Ledger& last = lines.ledgers.Last();
-  const Ledger& before = lines.ledgers.Count() > 1 ? lines.ledgers[lines.ledgers.Count() - 2] : last;
+  const Ledger& last = lines.recent.Last();
+  const Ledger& before = lines.recent[0];
   if (found != last && found != before) {
     Fail("the restart found what the killed game never stored: {} ({})", Difference(last, found), context());
   }
@@ -427,7 +458,7 @@ std::string CheckRestart(const ScenarioOptions& options, const Path& data, const
     if (At(server, name) > At(synced, name))
       Fail("the server counts {} of {} and the game {} ({})", At(server, name), name, At(synced, name), context());
   }
-  return lines.lastMark;
+  return moment;
 }
 
 std::string Play(const ScenarioOptions& options) {
@@ -438,13 +469,14 @@ std::string Play(const ScenarioOptions& options) {
   const Path data = folder.path / "data";
   const Path journal = folder.path / "journal";
   Prepare(options, data, journal);
+  JournalReader lines(journal);
   const int kills = options.runs > 1 ? options.runs : kKillsInShortForm;
   RandomGenerator dice(options.driver.seed);
   std::map<std::string, int> moments;
   for (int kill = 1; kill <= kills; ++kill) {
     const Activity& activity = kActivities[dice.Range(0, static_cast<int>(std::size(kActivities)))];
     RunAndKill(data, journal, options.driver.seed + kill, activity, dice.Value());
-    ++moments[CheckRestart(options, data, journal, kill)];
+    ++moments[CheckRestart(options, data, journal, lines, kill)];
   }
   List<std::string> counts;
   for (const auto& [moment, count] : moments) counts.Add(fmt::format("{} in {}", count, moment));
