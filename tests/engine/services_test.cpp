@@ -9,6 +9,7 @@
 #include "engine/services/http.h"
 #include "engine/services/prefs.h"
 #include "engine/services/random.h"
+#include "support/test_certificate.h"
 #include "support/test_engine.h"
 
 namespace quennet {
@@ -109,6 +110,37 @@ TEST(Http, CompletesInALaterFrameAndReportsFailures) {
   EXPECT_TRUE(results.Empty());
   engine.Step();
   EXPECT_THAT(results, testing::ElementsAre("ab", "HTTP 404", "Unsupported protocol"));
+  server.stop();
+}
+
+TEST(Http, SpeaksHttpsAndChecksTheCertificateAndTheHost) {
+  const TestCertificate made;
+  httplib::SSLServer server(made.certificate.get(), made.key.get());
+  ASSERT_TRUE(server.is_valid());
+  server.Post("/echo", [](const auto& request, auto& response) { response.body = request.body; });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::jthread serving([&] { server.listen_after_bind(); });
+
+  TestEngine engine;
+  const TestCertificate other;
+  const struct {
+    std::string host;
+    std::string trusted;
+    std::string result;
+  } cases[] = {
+      {"127.0.0.1", made.pem, "sealed"},
+      {"127.0.0.1", "", "SSL peer certificate or SSH remote key was not OK"},
+      {"127.0.0.1", other.pem, "SSL peer certificate or SSH remote key was not OK"},
+      {"localhost", made.pem, "SSL peer certificate or SSH remote key was not OK"},
+  };
+  for (const auto& [host, trusted, result] : cases) {
+    Http::Get().certificateAuthorities = trusted;
+    std::string got;
+    Http::Get().Send({HttpRequest::Method::Post, fmt::format("https://{}:{}/echo", host, port), {}, "sealed"},
+                     [&](const HttpResponse& response) { got = response.Ok() ? response.body : response.error; });
+    for (int frame = 0; frame < 200 && got.empty(); ++frame) engine.Step();
+    EXPECT_EQ(got, result) << host << (trusted.empty() ? " with the system's certificates" : "");
+  }
   server.stop();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/text/text.h"
+#include "engine/text/typesetter.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/layout.h"
@@ -133,6 +134,32 @@ TEST_F(UiTest, TextWrapsShrinksAndKnowsItsSize) {
                            "हिन्दी", "ខ្មែរ", "العربية"}) {
     label->text = text;
     EXPECT_FALSE(label->LacksGlyphs()) << text;
+  }
+}
+
+TEST_F(UiTest, TextWithoutSpacesWrapsBetweenWords) {
+  // Far too wide for one line and without a space to break at, yet each should wrap at words rather than shrink.
+  for (const char* text : {"ทุกอย่างที่นี่ถูกสาปเพียงเล็กน้อยเท่านั้น", "ທຸກຢ່າງຢູ່ນີ້ຖືກສາບແຊ່ງພຽງເລັກນ້ອຍເທົ່ານັ້ນ",
+                           "អ្វីៗទាំងអស់នៅទីនេះត្រូវបានដាក់បណ្តាសាបន្តិចបន្តួចប៉ុណ្ណោះ", "ဒီမှာရှိတာအားလုံးကျိန်စာအနည်းငယ်သာမိထားတယ်"}) {
+    TextRequest request{.text = text, .fontSize = 1, .minSize = 0.3f};
+    const Vec2 oneLine = Typesetter::Get().Set(request)->size;
+    request.box = {oneLine.x * 0.4f, 0};
+    const auto block = Typesetter::Get().Set(request);
+    EXPECT_EQ(block->fontSize, 1) << text;
+    EXPECT_FALSE(block->overflows) << text;
+    EXPECT_GE(block->size.y, 3 * oneLine.y - 0.01f) << text;
+  }
+}
+
+TEST_F(UiTest, TextThatMustBreakBetweenLettersKeepsItsConjuncts) {
+  // Each is one cluster, which no line may split even when it does not fit.
+  for (const char* text : {"स्त्री", "ស្ត្រី", "မ္ဘာ"}) {
+    TextRequest request{.text = text, .fontSize = 1, .minSize = 1};
+    const Vec2 oneLine = Typesetter::Get().Set(request)->size;
+    request.box = {oneLine.x * 0.5f, 0};
+    const auto block = Typesetter::Get().Set(request);
+    EXPECT_TRUE(block->overflows) << text;
+    EXPECT_NEAR(block->size.y, oneLine.y, 0.01f) << text;
   }
 }
 

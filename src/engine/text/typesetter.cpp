@@ -1,6 +1,12 @@
 #include "engine/text/typesetter.h"
 
 #include <pango/pangocairo.h>
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+#include <memory>
 
 #include "base/numbers.h"
 #include "engine/render/sprite.h"
@@ -26,6 +32,10 @@ constexpr float kLeading = 0.35f;
 int ToPango(float units) { return RoundToInt(units * kPangoUnits); }
 float FromPango(int length) { return static_cast<float>(length) / kPangoUnits; }
 
+/// A virama that joins the next consonant to its own into one cluster. The Myanmar asat is one too, but it closes
+/// its syllable.
+bool JoinsNext(UChar32 c) { return c != 0x103A && u_getCombiningClass(c) == 9; }
+
 PangoAttrList* Attributes(const Markup& markup, float fontSize) {
   PangoAttrList* list = pango_attr_list_new();
   for (const Markup::Run& run : markup.runs) {
@@ -45,7 +55,81 @@ PangoAttrList* Attributes(const Markup& markup, float fontSize) {
       add(pango_attr_shape_new(&room, &room));
     }
   }
+  // Where a line has to break between characters, it must not split a conjunct or a stack after its virama.
+  const std::string& plain = markup.plain;
+  const auto size = static_cast<int32_t>(plain.size());
+  for (int32_t at = 0; at < size;) {
+    const int32_t begin = at;
+    UChar32 c;
+    U8_NEXT(plain.data(), at, size, c);
+    if (c <= 0 || !JoinsNext(c) || at == size) continue;
+    // Through any joiners, to the end of the consonant that follows.
+    int32_t end = at;
+    UChar32 next;
+    do U8_NEXT(plain.data(), end, size, next);
+    while (end < size && (next == 0x200C || next == 0x200D));
+    PangoAttribute* whole = pango_attr_allow_breaks_new(false);
+    whole->start_index = static_cast<guint>(begin);
+    whole->end_index = static_cast<guint>(end);
+    pango_attr_list_insert(list, whole);
+  }
   return list;
+}
+
+/// Lao, Myanmar and Khmer, which are written without spaces and which Pango cannot divide into words.
+bool WrittenUnspaced(UChar32 c) {
+  return (c >= 0x0E80 && c <= 0x0EFF) || (c >= 0x1000 && c <= 0x109F) || (c >= 0xAA60 && c <= 0xAA7F) ||
+         (c >= 0xA9E0 && c <= 0xA9FF) || (c >= 0x1780 && c <= 0x17FF) || (c >= 0x19E0 && c <= 0x19FF);
+}
+
+/// Puts a zero-width space wherever the dictionary ends a word inside such a script, for Pango to break lines at.
+Markup WithWordBreaks(Markup markup) {
+  const std::string& plain = markup.plain;
+  std::vector<UChar32> chars;
+  std::vector<size_t> offsets;
+  for (int32_t at = 0; at < static_cast<int32_t>(plain.size());) {
+    offsets.push_back(static_cast<size_t>(at));
+    UChar32 c;
+    U8_NEXT(plain.data(), at, static_cast<int32_t>(plain.size()), c);
+    chars.push_back(c < 0 ? 0xFFFD : c);
+  }
+  if (std::none_of(chars.begin(), chars.end(), WrittenUnspaced)) return markup;
+
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::BreakIterator> words(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+  if (U_FAILURE(status)) return markup;
+  const icu::UnicodeString text = icu::UnicodeString::fromUTF32(chars.data(), static_cast<int32_t>(chars.size()));
+  words->setText(text);
+
+  std::vector<size_t> breaks;
+  size_t i = 0;
+  for (int32_t unit = words->next(), units = 0; unit != icu::BreakIterator::DONE; unit = words->next()) {
+    for (; units < unit; ++i) units += U16_LENGTH(chars[i]);
+    // The Khmer sign of repetition belongs to the word before it.
+    if (i < chars.size() && WrittenUnspaced(chars[i - 1]) && WrittenUnspaced(chars[i]) && !JoinsNext(chars[i - 1]) &&
+        chars[i] != 0x17D7)
+      breaks.push_back(offsets[i]);
+  }
+  if (breaks.empty()) return markup;
+
+  constexpr std::string_view kBreak = "\u200B";
+  std::string spaced;
+  size_t from = 0;
+  for (const size_t at : breaks) {
+    spaced.append(plain, from, at - from).append(kBreak);
+    from = at;
+  }
+  spaced.append(plain, from);
+  const auto moved = [&](size_t offset) {
+    return offset +
+           kBreak.size() * static_cast<size_t>(std::lower_bound(breaks.begin(), breaks.end(), offset) - breaks.begin());
+  };
+  for (Markup::Run& run : markup.runs) {
+    run.begin = moved(run.begin);
+    run.end = moved(run.end);
+  }
+  markup.plain = std::move(spaced);
+  return markup;
 }
 
 PangoContext* MakeContext(const std::string& language) {
@@ -71,7 +155,7 @@ TextBlock::TextBlock(PangoContext* context, TextRequest wanted, uint64_t serial)
     : request(std::move(wanted)),
       serial(serial),
       fontSize(std::clamp(request.fontSize, 0.01f, 20.f)),
-      markup(Markup::Parse(request.text, fontSize, request.richText)),
+      markup(WithWordBreaks(Markup::Parse(request.text, fontSize, request.richText))),
       layout(pango_layout_new(context)) {
   pango_layout_set_text(layout, markup.plain.data(), static_cast<int>(markup.plain.size()));
   if (request.wrap && request.box.x > 0) pango_layout_set_width(layout, ToPango(request.box.x + 0.001f));
