@@ -2,8 +2,8 @@
 // Each start must load the profile and the run, and nothing that was paid for may be lost or doubled.
 //
 // The killed process writes a ledger of what each commit of the preferences is about to store, just before it stores
-// it, so that the state found after a kill is either the last line or the one before it. Each line must balance on its
-// own: a price without its goods, or goods without their price, is what a kill at that moment would leave behind.
+// it, so that the state found after a kill is either the last line or the one before it. Each step from one line to the
+// next must balance: a price without its goods, or goods without their price, is what a kill just then would leave.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -34,7 +34,6 @@
 #include "playtest/scenario.h"
 #include "playtest/start.h"
 #include "playtest/town.h"
-#include "server/protocol.h"
 
 extern char** environ;
 
@@ -42,8 +41,8 @@ namespace quennet {
 namespace {
 
 constexpr int kKillsInShortForm = 6;
-/// The server takes at most a hundred more of each at a sync.
-constexpr int kHeroTickets = 3000, kDiamonds = 3000, kAbyssTickets = 1000;
+/// Enough for 200 kills. The server takes at most a hundred more of each at a sync.
+constexpr int kHeroTickets = 20'000, kDiamonds = 20'000, kAbyssTickets = 1000;
 /// Those that the server counts too.
 const List<std::string> kServerItems = {Item::kDiamond, Item::kHeroTicket, Item::kSoul};
 
@@ -358,8 +357,17 @@ void RunAndKill(const Path& data, const Path& journal, int seed, const Activity&
   const Path log = journal.parent_path() / "child.log";
   posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  // A killed process cannot clear up after itself; what it leaves goes with the folder.
+  const Path temporary = journal.parent_path() / "tmp";
+  create_directories(temporary);
+  const std::string temporaryVariable = "TMPDIR=" + temporary.string();
+  std::vector<char*> environment = {const_cast<char*>(temporaryVariable.c_str())};
+  for (char** variable = environ; *variable; ++variable) {
+    if (!std::string_view(*variable).starts_with("TMPDIR=")) environment.push_back(*variable);
+  }
+  environment.push_back(nullptr);
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environment.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) Fail("cannot start the game: {}", std::strerror(spawned));
 
