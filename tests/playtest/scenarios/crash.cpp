@@ -492,7 +492,9 @@ std::string Play(const ScenarioOptions& options) {
 }
 
 const Scenario kCrash("crash",
-                      "Kills the game at random moments and checks each restart: --runs is the number of kills", Play);
+                      "Kills the game at random moments of play, draws and syncs, and checks every restart; --runs is "
+                      "the number of kills, six by default",
+                      Play, Scenario::Runs::Count);
 
 }  // namespace
 }  // namespace quennet

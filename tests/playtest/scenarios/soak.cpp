@@ -172,7 +172,10 @@ std::string Play(const ScenarioOptions& options) {
   return fmt::format("{} runs, and the town holds what it held after run {}", runs, kFirstCount);
 }
 
-const Scenario kSoak("soak", "Plays runs and checks the town for leaks after them: five, or --runs of them", Play);
+const Scenario kSoak("soak",
+                     "Plays runs, and looks in the town for what outlives them; --runs is the number of runs, five by "
+                     "default",
+                     Play, Scenario::Runs::Count);
 
 }  // namespace
 }  // namespace quennet
