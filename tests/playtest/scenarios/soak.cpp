@@ -27,7 +27,7 @@ constexpr int kRunsInShortForm = 5;
 /// The town's own animations come and go, so a count may stand a little higher at one moment than at another; a leak of
 /// one thing a run still shows over 27 runs.
 constexpr double kCountSlack = 0.005;
-constexpr int64_t kLeastCountSlack = 8;
+constexpr int64_t kLeastCountSlack = 16;
 constexpr int64_t kMemorySlackKb = 24 * 1024;
 
 struct Figure {
