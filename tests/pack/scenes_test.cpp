@@ -62,6 +62,7 @@ TEST(PackScenes, MistakesNameTheirFileAndLine) {
       {"scenes/a.xml", "<node name='a'><Slider fill='none'/></node>", "has no node 'none'"},
       {"scenes/a.xml", "<node name='a' Image.spin='1'/>", "Image has no property spin"},
       {"scenes/a.xml", "<node name='a'><use template='a'/></node>", "includes itself"},
+      {"scenes/a.xml", "<node name='a'><value name='s'>plain; event:/none</value></node>", "no sound:event:/none"},
       {"art/a.svg", "<symbol id='a' viewBox='0 0 1 1'><path fill='{teal}'/></symbol>", "no colour or variable teal"},
       {"art/a.svg", "<symbol id='a' viewBox='0 0 1 1'><use href='#a'/></symbol>", "uses itself"},
       {"rigs/a.xml", "<rig name='a'><animation name='b' length='1'><track bone='c' x='0'/></animation></rig>",
