@@ -129,6 +129,12 @@ TEST_F(UiTest, TextWrapsShrinksAndKnowsItsSize) {
   EXPECT_FALSE(label->Overflows());
   label->minSize = label->fontSize;
   EXPECT_TRUE(label->Overflows());
+  // Two lines fit a box as high as they are, but not one that only their leading would let them reach out of.
+  const float width = label->node->sizeDelta.x;
+  label->node->sizeDelta = {width, 2 * oneLine};
+  EXPECT_FALSE(label->Overflows());
+  label->node->sizeDelta = {width, 2 * oneLine - 0.3f * label->fontSize};
+  EXPECT_TRUE(label->Overflows());
 
   for (const char* text : {"简体中文", "日本語かな", "한국어", "Tiếng Việt", "မြန်မာ", "ລາວ", "Українська", "ไทย",
                            "हिन्दी", "ខ្មែរ", "العربية"}) {

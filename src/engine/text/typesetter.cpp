@@ -174,8 +174,11 @@ void TextBlock::Shape(bool breakWords) {
   pango_attr_list_unref(attributes);
   pango_layout_set_wrap(layout, breakWords ? PANGO_WRAP_WORD_CHAR : PANGO_WRAP_WORD);
   PlaceLines();
+  // One line may reach out of the box by its leading. Of several lines, only the leading under the last one may: the
+  // lines themselves must fit, or they spill over what lies above and below.
+  const float room = origins.size() > 1 ? (kLineHeight - 1) * fontSize : kLeading * fontSize;
   overflows = (request.box.x > 0 && size.x > request.box.x + 0.01f) ||
-              (request.box.y > 0 && size.y > request.box.y + kLeading * fontSize);
+              (request.box.y > 0 && size.y > request.box.y + room + 0.01f);
 }
 
 void TextBlock::PlaceLines() {

@@ -56,6 +56,18 @@ const std::string* Localization::FindIn(LocalizationType language, std::string_v
   return key2LocalStrDatas.at(Number(language)).Find(std::string(key));
 }
 
+LocalizationType Localization::LanguageOfText(std::string_view key) const {
+  const std::string* text = Find(key);
+  const std::string* english = FindIn(LocalizationType::eng, key);
+  return text && english && *text == *english ? LocalizationType::eng : localizationType;
+}
+
+SpeakingAsText::SpeakingAsText(std::string_view key) : outer(Game().localization->localizationType) {
+  Game().localization->localizationType = Game().localization->LanguageOfText(key);
+}
+
+SpeakingAsText::~SpeakingAsText() { Game().localization->localizationType = outer; }
+
 void Localization::_refresh_locale() {
   const int stored = Prefs::Get().GetInt(kLanguageKey, Number(LocalizationType::none));
   const bool known = stored >= 0 && stored < kLanguageCount;

@@ -19,6 +19,9 @@ class Localization : public Topic {
   /// The text in the current language, or null.
   const std::string* Find(std::string_view key) const { return FindIn(localizationType, key); }
   const std::string* FindIn(LocalizationType language, std::string_view key) const;
+  /// The language that the text of a key is shown in: English where the current language lacks the text, which the
+  /// table then fills with the English one.
+  LocalizationType LanguageOfText(std::string_view key) const;
 
   /// Takes the language from the preference "Language", or else from the device.
   void _refresh_locale();
@@ -27,6 +30,19 @@ class Localization : public Topic {
 
   LocalizationType localizationType = LocalizationType::chs;
   std::array<Dictionary<std::string, std::string>, kLanguageCount> key2LocalStrDatas;
+};
+
+/// While it lives, texts are looked up in the language that the text of a key is shown in, so that the words put into
+/// that text speak its language.
+class SpeakingAsText {
+ public:
+  explicit SpeakingAsText(std::string_view key);
+  ~SpeakingAsText();
+  SpeakingAsText(const SpeakingAsText&) = delete;
+  SpeakingAsText& operator=(const SpeakingAsText&) = delete;
+
+ private:
+  LocalizationType outer;
 };
 
 inline constexpr const char* kLanguageKey = "Language";

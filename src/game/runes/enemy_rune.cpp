@@ -12,6 +12,7 @@
 #include "game/battle/locks.h"
 #include "game/battle/mid_bar.h"
 #include "game/data/game_data.h"
+#include "game/data/localization.h"
 #include "game/data/static_config.h"
 #include "game/runes/effects/play_context.h"
 #include "game/runes/rune_bar.h"
@@ -82,6 +83,7 @@ const RuneData& EnemyRune::Data() const { return *Game().data->id2EnemyRuneDataD
 std::string EnemyRune::Desc() const {
   if (!Game().data->id2EnemyRuneDataDic.Contains(id)) return Format("<color=#ff0000>ERROR{0}</color>", id);
   const std::string text = Tr(Data().desc);
+  const SpeakingAsText speaking(Data().desc);
   try {
     List<FormatArgument> texts;
     for (const std::string& argument : Data().args) texts.Add(GetInfoData(argument));

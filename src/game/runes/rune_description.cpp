@@ -2,6 +2,7 @@
 #include "base/format.h"
 #include "base/numbers.h"
 #include "game/data/local_string.h"
+#include "game/data/localization.h"
 #include "game/runes/card_rune.h"
 #include "game/runes/rune.h"
 
@@ -42,6 +43,7 @@ std::string Rune::Desc_NextLevel(int plusLv) const {
 std::string Rune::FormatDescription(int plusLv) const {
   const RuneData& data = Data();
   if (data.args.Empty()) return Tr(data.desc);
+  const SpeakingAsText speaking(data.desc);
   List<FormatArgument> texts;
   for (const std::string& argument : data.args) texts.Add(GetInfoDataStr(argument, plusLv));
   return FormatList(Tr(data.desc), texts);

@@ -1,4 +1,5 @@
 #include "game/data/game_data.h"
+#include "game/data/localization.h"
 #include "game/runes/card_rune.h"
 #include "game/runes/enemy_rune.h"
 #include "game/runes/gift_rune.h"
@@ -54,6 +55,28 @@ TEST_F(RuneModel, ArgumentsAreShownShortAndMistakesInRed) {
   }
   data.args = {"#absent"};
   EXPECT_EQ(rune->Desc(), "<color=#ff0000>ERROR-210</color>\r\nSell for {0}");
+}
+
+TEST_F(RuneModel, TheWordsPutIntoATextSpeakItsLanguage) {
+  // Chinese has its own text of the Chameleon; Finnish lacks it and shows the English one, but has its colour names.
+  using enum LocalizationType;
+  Localization& localization = *game.localization;
+  ASSERT_EQ(*localization.FindIn(fi, "rune_300_desc"), *localization.FindIn(eng, "rune_300_desc"));
+  const RunePtr rune = Give(Chameleon);
+  const auto shown = [&](LocalizationType language) {
+    localization.localizationType = language;
+    return rune->Desc();
+  };
+  const std::string english = shown(eng);
+  std::string colour;
+  for (const std::string& name : Words("red yel poi blu pur pin")) {
+    if (Contains(english, *localization.FindIn(eng, "tagTitle_" + name))) colour = "tagTitle_" + name;
+  }
+  ASSERT_FALSE(colour.empty()) << english;
+
+  EXPECT_EQ(shown(fi), english);
+  EXPECT_EQ(localization.localizationType, fi);
+  EXPECT_TRUE(Contains(shown(chs), *localization.FindIn(chs, colour)));
 }
 
 TEST_F(RuneModel, ConditionsAreRolledFromTheSeedUnlessFixed) {
