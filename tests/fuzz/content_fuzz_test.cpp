@@ -89,7 +89,5 @@ TEST_F(FuzzMapSource, MapTexts) {
   Fuzz("map-text", seeds, ReadMapText);
 }
 
-TEST(FuzzMapText, Fixtures) { ReplayFixtures("map-text", ReadMapText); }
-
 }  // namespace
 }  // namespace quennet

@@ -140,12 +140,13 @@ void ReplayFixtures(const std::string& kind, const Feed& feed, float secondsPerI
   current.kind = kind + "-fixture";
   Watchdog watchdog(secondsPerInput);
   const Path folder = SourcePath("tests/fuzz/fixtures") / kind;
-  if (!std::filesystem::is_directory(folder)) return;
+  ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
   int index = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     const std::string input = ReadFile(entry.path());
     EXPECT_TRUE(FeedOne(watchdog, feed, input, index++).has_value()) << entry.path();
   }
+  EXPECT_GT(index, 0) << "no fixtures in " << folder;
 }
 
 Path SourcePath(const std::string& relative) { return Path(QUENNET_SOURCE_FOLDER) / relative; }

@@ -21,7 +21,7 @@ int FuzzCount();
 /// working folder, ready to become a fixture.
 void Fuzz(const std::string& kind, const List<std::string>& seeds, const Feed& feed, float secondsPerInput = 10);
 
-/// The inputs under tests/fuzz/fixtures/<kind>/, if there are any, each once, under the same bound of time.
+/// The inputs under tests/fuzz/fixtures/<kind>/, each once, under the same bound of time.
 void ReplayFixtures(const std::string& kind, const Feed& feed, float secondsPerInput = 10);
 
 /// The texts of the files with that extension under a folder of the sources, such as "assets/cuts".

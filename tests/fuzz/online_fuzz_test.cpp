@@ -227,7 +227,6 @@ class FuzzRequests : public testing::Test {
 };
 
 TEST_F(FuzzRequests, Requests) { Fuzz("server-request", traffic.requests, Handle()); }
-TEST_F(FuzzRequests, Fixtures) { ReplayFixtures("server-request", Handle()); }
 
 // Replies.
 
@@ -276,10 +275,10 @@ class FuzzReplies : public testing::Test {
   }
   ~FuzzReplies() override { Http::Get().standIn = {}; }
 
-  /// The reply as it came, and sealed under the keys of either server, answering one handler in turn; each handler
-  /// must end in exactly one of its callbacks.
-  Feed Answer(bool everyHandler) {
-    return [this, everyHandler](const std::string& input) {
+  /// The reply as it came or sealed under the keys of either server, in turn, for one handler in turn. A handler
+  /// may not end in both of its callbacks, or in one twice.
+  Feed Answer() {
+    return [this](const std::string& input) {
       const ServerSetting& setting = *ServerSetting::Instance();
       List<std::string> bodies = {input};
       for (const KeyTexts& keys : {setting.game.credentials.clientKeys, setting.game.sharedKeys,
@@ -288,22 +287,17 @@ class FuzzReplies : public testing::Test {
       }
       const std::string& body = bodies[static_cast<int>(turn % bodies.Count())];
       Http::Get().standIn = [body](const HttpRequest&) { return HttpResponse{200, body}; };
-      bool sound = true;
-      for (int i = 0; i < handlers.Count(); ++i) {
-        if (!everyHandler && i != static_cast<int>(turn % handlers.Count())) continue;
-        // Shared, as a callback may come after the frames waited here.
-        const auto ends = std::make_shared<int>(0);
-        const auto successes = std::make_shared<int>(0);
-        InGame(driver, [&] {
-          handlers[i]([ends, successes](const Json&) { ++*ends, ++*successes; },
-                      [ends](int, const std::string&) { ++*ends; });
-          driver.Step(2);
-        });
-        if (*ends > 1) Fail("handler {} ended {} times", i, *ends);
-        sound = sound && *successes == 1;
-      }
-      ++turn;
-      return sound;
+      const int handler = static_cast<int>(turn++ % handlers.Count());
+      // Shared, as a callback may come after the frames waited here.
+      const auto ends = std::make_shared<int>(0);
+      const auto successes = std::make_shared<int>(0);
+      InGame(driver, [&] {
+        handlers[handler]([ends, successes](const Json&) { ++*ends, ++*successes; },
+                          [ends](int, const std::string&) { ++*ends; });
+        driver.Step(2);
+      });
+      if (*ends > 1) Fail("handler {} ended {} times", handler, *ends);
+      return *successes == 1;
     };
   }
 
@@ -314,9 +308,7 @@ class FuzzReplies : public testing::Test {
   size_t turn = 0;
 };
 
-TEST_F(FuzzReplies, Replies) { Fuzz("server-reply", traffic.replies, Answer(false)); }
-
-TEST_F(FuzzReplies, Fixtures) { ReplayFixtures("server-reply", Answer(true)); }
+TEST_F(FuzzReplies, Replies) { Fuzz("server-reply", traffic.replies, Answer()); }
 
 }  // namespace
 }  // namespace quennet

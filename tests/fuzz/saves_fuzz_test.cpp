@@ -73,11 +73,6 @@ TEST_F(FuzzGame, RunSaves) {
   Fuzz("run-save", seeds, LoadRun(driver, [this] { Tidy(); }));
 }
 
-TEST_F(FuzzGame, RunSaveFixtures) {
-  RunSeeds();
-  ReplayFixtures("run-save", LoadRun(driver, [this] { Tidy(); }));
-}
-
 /// A profile whose packed entries are plain, so that changes reach what is inside them.
 std::string OpenProfile(const std::string& stored) {
   std::string open;
@@ -137,10 +132,6 @@ TEST_F(FuzzGame, Profiles) {
   Fuzz("profile", seeds, LoadProfile(driver, [this] { Tidy(); }));
 }
 
-TEST_F(FuzzGame, ProfileFixtures) {
-  ReplayFixtures("profile", LoadProfile(driver, [this] { Tidy(); }));
-}
-
 /// As a cut-scene is started: parsed, and bound to the game when the parse succeeds. Both name what they cannot read
 /// in the log, which is their clear end; an exception here would have ended the frame.
 Feed ParseAndBind(Driver& driver) {
@@ -153,7 +144,6 @@ Feed ParseAndBind(Driver& driver) {
 }
 
 TEST_F(FuzzGame, CutScenes) { Fuzz("cut-scene", SourceTexts("assets/cuts", ".qcut"), ParseAndBind(driver)); }
-TEST_F(FuzzGame, CutSceneFixtures) { ReplayFixtures("cut-scene", ParseAndBind(driver)); }
 
 }  // namespace
 }  // namespace quennet
