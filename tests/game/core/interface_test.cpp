@@ -99,6 +99,30 @@ TEST_F(InterfaceTest, ClosingAPanelBringsBackTheOneBeneath) {
   EXPECT_TRUE(Game().RuneBagCtn->root_runeBag->IsActiveInHierarchy());
 }
 
+TEST_F(InterfaceTest, ThePlaytestSeesOnlyTextsThatNoPanelCovers) {
+  const auto shows = [&](std::string_view text) { return Contains(driver.Texts(), fmt::format("\"{}\"", text)); };
+  EXPECT_TRUE(shows("Tasks"));
+  const Ref<Node> popup = Game().popups->CallHintPopwindow({.descBefore = "A question", .confirmCallback = [] {}});
+  driver.Wait(0.5f);
+  EXPECT_TRUE(shows("A question"));
+  EXPECT_FALSE(shows("Tasks"));
+  popup->SetActive(false);
+  driver.Wait(0.5f);
+  EXPECT_TRUE(shows("Tasks"));
+}
+
+TEST(ProblemWatchTest, KeepsWhatALenientDriverPassesOverAndNothingThatWasExpected) {
+  const ProblemWatch watch;
+  {
+    Driver driver({.lenient = true});
+    driver.CollectErrors([] { Log::Error("an expected error"); });
+    EXPECT_EQ(watch.First(), std::nullopt);
+    Log::Error("an error passed over");
+    driver.Step();
+  }
+  EXPECT_EQ(watch.First(), "an error passed over");
+}
+
 TEST(ScreenMetricsTest, CountsInWholePixelsPerUnit) {
   const ScreenMetrics phone(1080, 1920, 1820);
   EXPECT_NEAR(phone.uiWidth, 13.012, 0.001);
