@@ -66,12 +66,14 @@ void Mutator::ChangeNumber(std::string& text) {
 }
 
 void Mutator::ChangeString(std::string& text) {
-  // Inside a JSON string when there is one, else anywhere: a very long run of one character, or of many.
+  // Inside a JSON string when there is one, else anywhere: a very long run of one character or of many, or a deep
+  // nest of brackets.
   const size_t quote = text.find('"', text.empty() ? 0 : Below(text.size()));
   const size_t at = quote == std::string::npos ? (text.empty() ? 0 : Below(text.size())) : quote + 1;
   const size_t length = Below(2) ? 70000 : 1 + Below(4096);
-  std::string filler(length, Below(2) ? 'x' : static_cast<char>(Below(256)));
-  if (Below(2)) {
+  constexpr std::array<char, 4> kOpenings = {'[', '{', '(', '<'};
+  std::string filler(length, Below(3) == 0 ? kOpenings[Below(kOpenings.size())] : 'x');
+  if (Below(3) == 0) {
     for (char& c : filler) c = static_cast<char>(Below(256));
   }
   text.insert(std::min(at, text.size()), filler);
