@@ -1,7 +1,4 @@
 #include "pack/map_source.h"
-
-#include <regex>
-
 #include "base/error.h"
 #include "base/numbers.h"
 #include "base/text.h"
@@ -77,6 +74,15 @@ class MapReader {
  public:
   MapReader(Packer& packer, MapSource& map) : packer(packer), map(map) {}
 
+  /// "12| . S" gives the row's number and its cells. Read by hand, as a regular expression recurses once for each
+  /// character and a long row would overflow the stack.
+  static std::optional<std::pair<std::string, std::string>> GridRow(std::string_view line) {
+    const size_t start = std::min(line.find_first_not_of(" \t\r\f\v"), line.size());
+    const size_t end = std::min(line.find_first_not_of("0123456789", start), line.size());
+    if (end == start || end == line.size() || line[end] != '|') return std::nullopt;
+    return std::pair(std::string(line.substr(start, end - start)), std::string(line.substr(end + 1)));
+  }
+
   void ReadFileLines(const Path& file) {
     Place place{file, 0};
     for (const std::string& line : Split(ReadFile(file), '\n')) {
@@ -97,12 +103,10 @@ class MapReader {
 
  private:
   void ReadLine(const std::string& line, const List<std::string>& words, const Place& place) {
-    static const std::regex gridRow(R"(\s*(\d+)\|(.*))");
     const auto rest = [&](int from) { return List<std::string>(words.begin() + from, words.end()); };
     const std::string& first = words[0];
-    std::smatch row;
-    if (std::regex_match(line, row, gridRow)) {
-      ReadRow(ParseInt(row.str(1)), DecodeUtf8(row.str(2)), place);
+    if (const auto row = GridRow(line)) {
+      ReadRow(ParseInt(row->first), DecodeUtf8(row->second), place);
     } else if (words.Count() > 2 && words[1] == "=" && DecodeUtf8(first).size() == 1) {
       Define(first, ReadCell(rest(2), place));
     } else if (first == "on" && words.Count() > 4 && words[3] == "=") {

@@ -24,6 +24,15 @@ bool IsKnownFolder(const std::string& folder) {
   return std::regex_match(folder, std::regex(R"(Chapter/\d+_\d+)"));
 }
 
+/// Empty, or light_trigger_start in digits. Read by hand, as a regular expression recurses once for each digit and a
+/// long number would overflow the stack.
+bool IsTowerText(const std::string& info) {
+  const List<std::string> parts = Split(info, '_');
+  return info.empty() || (parts.Count() == 3 && parts.All([](const std::string& part) {
+           return !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
+         }));
+}
+
 /// The game tells the town and the abyss by a map's id alone, whatever its folder.
 bool HasMisleadingId(const MapSource& map) {
   if (map.folder == "Abyss/StartRoom") return map.id < 1;
@@ -74,7 +83,7 @@ class ReferenceCheck {
       case MapEventType::传送: CheckTeleport(map, info); break;
       case MapEventType::商店: RequireRow("ShopConfig", info); break;
       case MapEventType::灯塔:
-        if (!std::regex_match(info, std::regex(R"((\d+_\d+_\d+)?)"))) Fail("a tower's text is light_trigger_start");
+        if (!IsTowerText(info)) Fail("a tower's text is light_trigger_start");
         break;
       case MapEventType::温泉:
         if (!TryParseInt(info)) Fail("a spring's text is the amount that it heals");

@@ -1,0 +1,35 @@
+// Seeded changes to a text: the bytes, and the numbers, strings and fields of the structure inside it.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "base/list.h"
+
+namespace quennet {
+
+class Mutator {
+ public:
+  /// The same seed and seeds give the same inputs.
+  Mutator(uint64_t seed, List<std::string> seeds) : random(seed), seeds(std::move(seeds)) {}
+
+  /// One of the seeds, changed one to four times.
+  std::string Next();
+  /// That text changed one to four times, splices taken from the seeds.
+  std::string Mutate(std::string text);
+
+  /// Below `bound`, which is positive.
+  size_t Below(size_t bound) { return std::uniform_int_distribution<size_t>(0, bound - 1)(random); }
+
+ private:
+  void ChangeOnce(std::string& text);
+  void ChangeNumber(std::string& text);
+  void ChangeString(std::string& text);
+  void RemoveField(std::string& text);
+
+  std::mt19937_64 random;
+  List<std::string> seeds;
+};
+
+}  // namespace quennet

@@ -1,0 +1,314 @@
+// Changed requests to the servers and changed replies to the game, from the traffic of a real login and sync.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "base/json.h"
+#include "base/text.h"
+#include "engine/services/http.h"
+#include "engine/services/resources.h"
+#include "fuzz/fuzz_loop.h"
+#include "fuzz/in_game.h"
+#include "game/core/game_main.h"
+#include "game/online/data/crystal_data.h"
+#include "game/online/data/refresh_data.h"
+#include "game/online/data/server_player_data.h"
+#include "game/online/mail/mail_data.h"
+#include "game/online/net/server_manager.h"
+#include "game/online/net/server_setting.h"
+#include "game/online/rank/rank_data.h"
+#include "game/online/statistics/statistics_server_manager.h"
+#include "playtest/login.h"
+#include "playtest/start.h"
+#include "server/game_service.h"
+#include "server/report_service.h"
+#include "server/statistics_service.h"
+
+namespace quennet {
+namespace {
+
+/// A request in the open: what it goes to, what sealed it, its headers and its plain body.
+/// "service\npath\nsealing\nheaders\nbody", where the headers and the body are request bodies of their own, and the
+/// sealing is "client", "session key iv" or "-" for a body that goes as it is.
+std::string OpenRequest(const std::string& service, const std::string& path, const std::string& sealing,
+                        const TextMap& headers, const std::string& body) {
+  return service + "\n" + path + "\n" + sealing + "\n" + WriteRequestBody(headers) + "\n" + body;
+}
+
+/// The five parts of a request in the open, when there are five: the body may hold line ends of its own.
+std::optional<List<std::string>> SplitOpen(const std::string& open) {
+  List<std::string> parts;
+  size_t start = 0;
+  for (int part = 0; part < 4; ++part) {
+    const size_t end = open.find('\n', start);
+    if (end == std::string::npos) return std::nullopt;
+    parts.Add(open.substr(start, end - start));
+    start = end + 1;
+  }
+  parts.Add(open.substr(start));
+  return parts;
+}
+
+/// What the game and its servers said to each other, and the servers' folder as it was after.
+struct Traffic {
+  List<std::string> requests;
+  List<std::string> replies;
+  const TemporaryFolder folder;
+  ServerRules rules;
+};
+
+/// Decrypts `body` with whichever of the keys opens it into a request body.
+std::optional<std::pair<KeyTexts, std::string>> Open(const std::string& body, const List<KeyTexts>& keys) {
+  for (const KeyTexts& each : keys) {
+    try {
+      std::string plain = AesHelper::AesDecrypt(body, each.key, each.iv);
+      if (ReadRequestBody(plain)) return std::pair(each, std::move(plain));
+    } catch (const std::exception&) {
+    }
+  }
+  return std::nullopt;
+}
+
+/// Logs a new player in, syncs, and opens the mail and the ranking, with every exchange passed on and written down.
+const Traffic& RecordedTraffic() {
+  static Traffic traffic;
+  if (!traffic.requests.Empty()) return traffic;
+
+  Driver driver;
+  StartInTown(driver);
+  ServerSetting& setting = *ServerSetting::Instance();
+  Http::Get().standIn = [&](const HttpRequest& request) {
+    static const std::regex url(R"(https?://([^:/]+):(\d+)(/.*))");
+    std::smatch parts;
+    if (!std::regex_match(request.url, parts, url)) return HttpResponse{0, "", "unexpected address"};
+    httplib::Client client(parts[1].str(), std::stoi(parts[2].str()));
+    httplib::Headers headers;
+    for (const auto& [name, value] : request.headers) headers.insert({name, value});
+    const auto reply = request.method == HttpRequest::Method::Post
+                           ? client.Post(parts[3].str(), headers, request.body, "application/json")
+                           : client.Get(parts[3].str(), headers);
+    if (!reply) return HttpResponse{0, "", "no answer"};
+
+    const auto at = [&](const std::string& base) { return !base.empty() && request.url.starts_with(base); };
+    const bool game = !at(setting.statisticsServerIP()) && !at(setting.reportURL);
+    const std::string service = game ? "game" : at(setting.reportURL) ? "report" : "statistics";
+    const ServerSetting::Link& link = game ? setting.game : setting.statistics;
+    TextMap kept;
+    for (const auto& [name, value] : request.headers) {
+      if (name != "msgKey" && name != "sign") kept.Set(name, value);
+    }
+    if (const auto open = Open(request.body, {link.credentials.clientKeys, link.sharedKeys})) {
+      const bool client = open->first.key == link.credentials.clientKeys.key;
+      const std::string sealing = client ? "client" : "session " + open->first.key + " " + open->first.iv;
+      traffic.requests.Add(OpenRequest(service, parts[3].str(), sealing, kept, open->second));
+    } else {
+      traffic.requests.Add(OpenRequest(service, parts[3].str(), "-", kept, request.body));
+    }
+    traffic.replies.Add(reply->body);
+    for (const KeyTexts& keys : {link.credentials.clientKeys, link.sharedKeys}) {
+      try {
+        traffic.replies.Add(
+            AesHelper::AesDecrypt(ParseJson(reply->body).at("data").get<std::string>(), keys.key, keys.iv));
+        break;
+      } catch (const std::exception&) {
+      }
+    }
+    return HttpResponse{reply->status, reply->body,
+                        reply->status >= 400 ? "HTTP " + std::to_string(reply->status) : ""};
+  };
+  LogInAndSync(driver);
+  SyncNow(driver);
+  ServerData<MailServerPlayerData>()->GetAllMailID();
+  ServerData<RankServerPlayerData>()->GetRankInfoData();
+  driver.Wait(2);
+  Http::Get().standIn = {};
+
+  const Resources& resources = Resources::Get();
+  traffic.rules =
+      ServerRules::Parse(resources.LoadText(ServerRules::kRulesResource),
+                         resources.LoadText(ServerRules::kTiersResource), resources.LoadText("RuneCfgData"));
+  setting.StopEmbeddedServers();
+  std::filesystem::copy(ServerSetting::EmbeddedFolder(), traffic.folder.path / "server",
+                        std::filesystem::copy_options::recursive);
+  return traffic;
+}
+
+// Requests.
+
+/// Whether a reply, under one of these keys, says that its request was done.
+bool Accepted(const std::string& reply, const List<KeyTexts>& keys) {
+  for (const KeyTexts& each : keys) {
+    try {
+      const std::string sealed = ParseJson(reply).at("data").get<std::string>();
+      return ParseJson(AesHelper::AesDecrypt(sealed, each.key, each.iv)).value("state", 0) == 1;
+    } catch (const std::exception&) {
+    }
+  }
+  return false;
+}
+
+class FuzzRequests : public testing::Test {
+ protected:
+  const Traffic& traffic = RecordedTraffic();
+  const Path folder = traffic.folder.path / "server";
+  const ServerSecrets secrets = ServerSecrets::LoadOrCreate(folder / "secrets.json");
+  server::GameService game{folder / "game.db", secrets.game, traffic.rules, server::SystemClock, 1};
+  server::StatisticsService statistics{folder / "statistics.db", secrets.statistics, server::SystemClock};
+  server::ReportService reports{folder / "reports.db", secrets.reportPrivateKey, server::SystemClock};
+  /// Above any that the game sent, so that a request is not refused as a repeat for that alone.
+  int msgKey = 1000000;
+  /// The game server keeps one session for each player, and a login in the inputs replaces the game's. The requests
+  /// of that session then go under the keys of this one, which is made again after each login.
+  KeyTexts gameSession = LogIn();
+
+  /// Seals and signs the body as the game would.
+  server::Request Seal(const std::string& path, const TextMap& headers, const std::string& body,
+                       const Credentials& credentials, const std::optional<KeyTexts>& keys) {
+    server::Request request{.method = "POST", .path = path, .body = body, .peerAddress = "127.0.0.1"};
+    for (const auto& [name, value] : headers) request.headers.Set(ToLower(name), value);
+    if (!keys) return request;
+    const std::string count = std::to_string(msgKey++);
+    request.headers.Set("msgkey", count);
+    request.headers.Set("sign", SignRequest(count, credentials.appSecret, ReadRequestBody(body).value_or(TextMap())));
+    try {
+      request.body = AesHelper::AesEncrypt(body, keys->key, keys->iv);
+    } catch (const std::exception&) {
+      // Keys that a change has spoiled: the body goes as it is.
+    }
+    return request;
+  }
+
+  /// Logs the recorded player in again, with a key pair of its own.
+  KeyTexts LogIn() {
+    const std::string login = traffic.requests.Find(
+        [](const std::string& request) { return request.starts_with("game\n/login/\nclient\n"); });
+    const std::optional<List<std::string>> open = SplitOpen(login);
+    if (!open) return {};
+    const List<std::string>& lines = *open;
+    TextMap parameters = ReadRequestBody(lines[4]).value_or(TextMap());
+    ECC ecc;
+    parameters.Set("clientPublicKeyStr", ecc.GetPublicKeyPem());
+    const server::Response response =
+        game.Handle(Seal("/login/", ReadRequestBody(lines[3]).value_or(TextMap()), WriteRequestBody(parameters),
+                         secrets.game, secrets.game.clientKeys));
+    const Json data = ParseJson(AesHelper::AesDecrypt(ParseJson(response.body).at("data").get<std::string>(),
+                                                      secrets.game.clientKeys.key, secrets.game.clientKeys.iv));
+    if (!data.contains("data")) Fail("the recorded login was refused: {}", JsonText(data));
+    return KeyTexts::FromShareKey(ecc.GetShareKey(data.at("data").at("serverPublicKey").get<std::string>()));
+  }
+
+  /// Has the service answer the request. An answer of 500 is a fault, as it means that the service threw.
+  Feed Handle() {
+    return [this](const std::string& input) {
+      const std::optional<List<std::string>> open = SplitOpen(input);
+      if (!open) return false;
+      const List<std::string>& lines = *open;
+      const std::string& body = lines[4];
+      const bool toGame = lines[0] == "game";
+      server::Service& service = toGame                     ? static_cast<server::Service&>(game)
+                                 : lines[0] == "statistics" ? static_cast<server::Service&>(statistics)
+                                                            : static_cast<server::Service&>(reports);
+      const Credentials& credentials = toGame ? secrets.game : secrets.statistics;
+      const List<std::string> sealing = Split(lines[2], ' ');
+      std::optional<KeyTexts> keys;
+      if (sealing[0] == "client") keys = credentials.clientKeys;
+      if (sealing[0] == "session") {
+        keys = toGame ? gameSession : KeyTexts{sealing.HasIndex(1) ? sealing[1] : "", sealing.Last()};
+      }
+      const server::Response response =
+          service.Handle(Seal(lines[1], ReadRequestBody(lines[3]).value_or(TextMap()), body, credentials, keys));
+      if (response.status >= 500) Fail("{} answered {}: {}", lines[1], response.status, response.body);
+      if (toGame && lines[1] == "/login/") gameSession = LogIn();
+      return response.status == 200 && Accepted(response.body, {credentials.clientKeys, keys.value_or(KeyTexts())});
+    };
+  }
+};
+
+TEST_F(FuzzRequests, Requests) { Fuzz("server-request", traffic.requests, Handle()); }
+
+// Replies.
+
+/// A reply handler: makes its request, and says how it ended.
+using Call = std::function<void(const SuccessCall&, const FailCall&)>;
+
+ServerManager& Manager() { return *ServerManager::Instance(); }
+
+List<Call> ReplyHandlers() {
+  const auto plain = [](const SuccessCall& success) { return [success] { success(Json()); }; };
+  return {
+      [](auto ok, auto fail) { Manager().CheckVersionUpdate([ok](int) { ok(Json()); }, fail); },
+      [&](auto ok, auto fail) {
+        Manager().CheckAccount(
+            0, "fuzz", [ok](bool) { ok(Json()); }, fail);
+      },
+      [](auto ok, auto fail) { Manager().AllowLogin(), Manager().Login(Manager().accountID, ok, fail); },
+      [](auto ok, auto fail) { Manager().GetPlayerData(ok, fail); },
+      [](auto ok, auto fail) { Manager().SavePlayerData("a→1↑", ok, fail); },
+      [](auto ok, auto fail) { Manager().GetRecodeData(ok, fail); },
+      [](auto ok, auto fail) { Manager().GetCommonPlayerData("k", ok, fail); },
+      [&](auto ok, auto fail) { ServerManager::TryClaimFreeGift(ok, fail, 1); },
+      [](auto ok, auto fail) { ServerData<MailServerPlayerData>()->GetAllMailID(ok, fail); },
+      [](auto ok, auto fail) {
+        ServerData<MailServerPlayerData>()->GetAllMailMsg({"1", "2"}, 0, ok, fail);
+      },
+      [](auto ok, auto fail) { ServerData<MailServerPlayerData>()->GetAllMailReward(ok, fail); },
+      [](auto ok, auto fail) { ServerData<CrystalServerPlayerData>()->GetSummonDatas("1", false, ok, fail); },
+      [](auto ok, auto fail) { ServerData<CrystalServerPlayerData>()->GetSummonGachaDatas("1", true, ok, fail); },
+      [](auto ok, auto fail) { ServerData<RefreshServerPlayerData>()->TestPlayerTime(ok, fail); },
+      [](auto ok, auto fail) { ServerData<RankServerPlayerData>()->GetRankInfoData(ok, fail); },
+      [](auto ok, auto fail) { ServerData<RankServerPlayerData>()->GetRankData("abyss", ok, fail); },
+      [](auto ok, auto fail) { StatisticsServerManager::Instance()->GetServerTime(ok, fail); },
+      [](auto ok, auto fail) { StatisticsServerManager::Instance()->PreLogin("m", "i", ok, fail); },
+      [plain](auto ok, auto fail) {
+        ServerData<CrystalServerPlayerData>()->SpendCrystals(1, plain(ok), [fail] { fail(0, ""); });
+      },
+  };
+}
+
+class FuzzReplies : public testing::Test {
+ protected:
+  FuzzReplies() {
+    StartInTown(driver);
+    LogInAndSync(driver);
+  }
+  ~FuzzReplies() override { Http::Get().standIn = {}; }
+
+  /// The reply as it came or sealed under the keys of either server, in turn, for one handler in turn. A handler
+  /// may not end in both of its callbacks, or in one twice.
+  Feed Answer() {
+    return [this](const std::string& input) {
+      const ServerSetting& setting = *ServerSetting::Instance();
+      List<std::string> bodies = {input};
+      for (const KeyTexts& keys : {setting.game.credentials.clientKeys, setting.game.sharedKeys,
+                                   setting.statistics.credentials.clientKeys, setting.statistics.sharedKeys}) {
+        if (!keys.key.empty()) bodies.Add(JsonText({{"data", AesHelper::AesEncrypt(input, keys.key, keys.iv)}}));
+      }
+      const std::string& body = bodies[static_cast<int>(turn % bodies.Count())];
+      Http::Get().standIn = [body](const HttpRequest&) { return HttpResponse{200, body}; };
+      const int handler = static_cast<int>(turn++ % handlers.Count());
+      // Shared, as a callback may come after the frames waited here.
+      const auto ends = std::make_shared<int>(0);
+      const auto successes = std::make_shared<int>(0);
+      InGame(driver, [&] {
+        handlers[handler]([ends, successes](const Json&) { ++*ends, ++*successes; },
+                          [ends](int, const std::string&) { ++*ends; });
+        driver.Step(2);
+      });
+      if (*ends > 1) Fail("handler {} ended {} times", handler, *ends);
+      return *successes == 1;
+    };
+  }
+
+  /// Before the game of the test, as only one game runs at a time.
+  const Traffic& traffic = RecordedTraffic();
+  Driver driver;
+  List<Call> handlers = ReplyHandlers();
+  size_t turn = 0;
+};
+
+TEST_F(FuzzReplies, Replies) { Fuzz("server-reply", traffic.replies, Answer()); }
+
+}  // namespace
+}  // namespace quennet
