@@ -101,7 +101,8 @@ Atlas::Region Atlas::PutOnPage(const Bitmap& bitmap) {
   for (Page& page : pages) {
     if (const std::optional<Region> region = TryPut(page, bitmap)) return *region;
   }
-  return TryPut(AddPage(), bitmap).value();
+  // Rasterize() sends only bitmaps that fit on an empty page.
+  return TryPut(AddPage(), bitmap).value();  // NOLINT(bugprone-unchecked-optional-access)
 }
 
 std::optional<Atlas::Region> Atlas::TryPut(Page& page, const Bitmap& bitmap) {
@@ -123,7 +124,8 @@ std::optional<Atlas::Region> Atlas::TryPut(Page& page, const Bitmap& bitmap) {
 
 Atlas::Page& Atlas::AddPage() {
   Page& page = pages.emplace_back(Page{store.Create(kPageSize, kPageSize)});
-  page.white = TryPut(page, Padded({1, 1, {0xFFFFFFFF}})).value();
+  // An empty page has room for the white pixel.
+  page.white = TryPut(page, Padded({1, 1, {0xFFFFFFFF}})).value();  // NOLINT(bugprone-unchecked-optional-access)
   return page;
 }
 
