@@ -98,7 +98,8 @@ void Prefs::BackUp() {
   const Path draft = WithSuffix(backup, ".part");
   try {
     remove(draft);
-    database->Run("VACUUM INTO ?", {draft.string()});
+    // The constructor leaves the database open or fails.
+    database->Run("VACUUM INTO ?", {draft.string()});  // NOLINT(bugprone-unchecked-optional-access)
     rename(draft, backup);
   } catch (const std::exception& exception) {
     Log::Warning("cannot back the preferences up: {}", exception.what());
@@ -139,6 +140,7 @@ void Prefs::DeleteAll() {
 void Prefs::Commit() {
   if (changed.empty()) return;
   try {
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the constructor leaves the database open or fails.
     database->Transaction([this] {
       for (const std::string& key : changed) {
         const auto value = values.find(key);
