@@ -167,6 +167,13 @@ TEST_F(KorundTest, AMistakeIsNamedWithItsLine) {
       {Config(rune + R"(, "args": ["#cul"]})"), R"(the formula "#cul" is missing)"},
       {Config(rune + R"(, "args": [1], "baseAtIdx": 1})"), "from -1 to 0"},
       {Config(rune + R"(, "lvlupExp": [10, -1]})"), "never fall"},
+      {Config(rune + R"(, "dmgAmt": [1]})"), R"("dmgAmt" must be [at level 1, step])"},
+      {Config(rune + R"(, "dmgAmt": [1, "2"]})"), R"("dmgAmt" must be [at level 1, step])"},
+      {Config(rune + R"(, "dmgAmt": [1, 2e9]})"), R"("dmgAmt" must be [at level 1, step])"},
+      {Config(rune + R"(, "dmgAmt": [1, 1e999]})"), "line 2: [json.exception.out_of_range"},
+      {R"([{"rarity": "C", "maxLevel": 5, "price": 4, "weight": 1, "upgradeExp": [0, 5], "dupExp": 5,)"
+       R"( "dupPower": 1, "overflowPower": 2}])",
+       R"(line 1: "upgradeExp" must start at 1 or more)"},
       {Config(rune + R"(, "args": )" + std::string(100000, '[')), "a plain value or a list"},
   };
   for (const auto& [config, message] : cases) {

@@ -34,7 +34,7 @@ size_t Receive(char* bytes, size_t, size_t count, void* transfer) {
   return count;
 }
 
-void Prepare(Transfer& transfer) {
+void Prepare(Transfer& transfer, const std::string& certificateAuthorities) {
   const HttpRequest& request = transfer.request;
   for (const auto& [name, value] : request.headers) {
     transfer.headers = curl_slist_append(transfer.headers, (name + ": " + value).c_str());
@@ -53,6 +53,11 @@ void Prepare(Transfer& transfer) {
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Receive);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(handle, CURLOPT_PRIVATE, &transfer);
+  if (!certificateAuthorities.empty()) {
+    curl_blob authorities = {const_cast<char*>(certificateAuthorities.data()), certificateAuthorities.size(),
+                             CURL_BLOB_COPY};
+    curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, &authorities);
+  }
   if (request.method == HttpRequest::Method::Post) {
     curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
     curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
@@ -113,7 +118,7 @@ void Http::Send(HttpRequest request, Completion done) {
     transfer.response = standIn(transfer.request);
     return;
   }
-  Prepare(transfer);
+  Prepare(transfer, certificateAuthorities);
   curl_multi_add_handle(transfers->multi, transfer.handle);
 }
 

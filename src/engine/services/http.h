@@ -46,6 +46,8 @@ class Http : public Service<Http> {
 
   /// When set, answers in place of the network.
   std::function<HttpResponse(const HttpRequest&)> standIn;
+  /// Certificates in PEM that alone are trusted for https, in place of the system's. They are checked as strictly.
+  std::string certificateAuthorities;
   /// When set, sees each answer in every frame until it lets it through, and may change it: a slow or lossy line.
   std::function<bool(HttpResponse&)> gate;
 

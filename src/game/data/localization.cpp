@@ -52,8 +52,8 @@ void Localization::LoadTable(std::string_view sheet) {
   }
 }
 
-const std::string* Localization::Find(std::string_view key) const {
-  return key2LocalStrDatas.at(Number(localizationType)).Find(std::string(key));
+const std::string* Localization::FindIn(LocalizationType language, std::string_view key) const {
+  return key2LocalStrDatas.at(Number(language)).Find(std::string(key));
 }
 
 void Localization::_refresh_locale() {

@@ -17,7 +17,8 @@ class Localization : public Topic {
   /// Replaces all texts by those of a sheet with a column of keys and one for each language.
   void LoadTable(std::string_view sheet);
   /// The text in the current language, or null.
-  const std::string* Find(std::string_view key) const;
+  const std::string* Find(std::string_view key) const { return FindIn(localizationType, key); }
+  const std::string* FindIn(LocalizationType language, std::string_view key) const;
 
   /// Takes the language from the preference "Language", or else from the device.
   void _refresh_locale();

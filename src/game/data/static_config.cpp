@@ -9,6 +9,7 @@
 #include "game/battle/battle_types.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
+#include "game/data/localization.h"
 #include "game/runes/rune.h"
 #include "game/shops/power_up_type.h"
 
@@ -58,6 +59,12 @@ const List<Keyword> kKeywords = {
     {"tagTitle_pairUsing", "tagInfo_pairUsing"},
 };
 
+/// The English text of a key. It fills in for the texts that a language lacks.
+std::string EnglishStr(const std::string& key) {
+  const std::string* text = Game().localization->FindIn(LocalizationType::eng, key);
+  return text ? *text : GetStr(key);
+}
+
 }  // namespace
 
 std::string GetNameStr(CardWeaponType weapon) { return GetStr(fmt::format("CardWeaponType_{}", Number(weapon))); }
@@ -103,16 +110,24 @@ std::string GetDescStr(PowerUpType powerUp) { return GetStr(fmt::format("PowerUp
 void GetTagStr(std::string description, List<std::string>& titleList, List<std::string>& descList) {
   titleList.Clear();
   descList.Clear();
+  // Where a language lacks a description, the English one is shown, and its keywords are explained in English.
+  const bool inEnglish = Game().localization->localizationType == LocalizationType::eng;
   const auto look = [&](const Keyword& keyword) {
-    const std::string title = GetStr(keyword.titleKey);
-    if (!Contains(description, title)) return;
-    titleList.Add(keyword.icon + title);
-    descList.Add(GetStr(keyword.descKey));
+    if (const std::string title = GetStr(keyword.titleKey); Contains(description, title)) {
+      titleList.Add(keyword.icon + title);
+      descList.Add(GetStr(keyword.descKey));
+    } else if (const std::string english = EnglishStr(keyword.titleKey); !inEnglish && Contains(description, english)) {
+      titleList.Add(keyword.icon + english);
+      descList.Add(EnglishStr(keyword.descKey));
+    }
   };
 
   for (const Keyword& keyword : kKeywords) look(keyword);
-  look(kPairs[PairsType::大四重揍]);
-  description = Replace(description, GetNameStr(PairsType::大四重揍), " ");
+  const Keyword& grand = kPairs[PairsType::大四重揍];
+  look(grand);
+  for (const std::string& name : {GetStr(grand.titleKey), EnglishStr(grand.titleKey)}) {
+    description = Replace(description, name, " ");
+  }
   look(kPairs[PairsType::四重揍]);
 }
 

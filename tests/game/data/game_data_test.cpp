@@ -97,6 +97,29 @@ TEST_F(GameDataTest, TheGrandBlowDoesNotCountAsThePlainOne) {
   EXPECT_THAT(titles.Items(), ElementsAre("<sprite=2>" + grand, "<sprite=3>" + plain));
 }
 
+TEST_F(GameDataTest, TheTipsOfATextSpeakTheLanguageThatItIsShownIn) {
+  using enum LocalizationType;
+  const std::string shown = "rune_228_desc";  // English and Chinese have it, German shows the English text.
+  const std::tuple<LocalizationType, std::string, std::vector<std::string>, std::vector<std::string>> cases[] = {
+      {eng, shown, {"<sprite=5>Single Strike"}, {"One card on its own."}},
+      {chs, shown, {"<sprite=5>单牌击"}, {"单独一张牌。"}},
+      {de, shown, {"<sprite=5>Single Strike"}, {"One card on its own."}},
+      {de, "Ein Einzelschlag.", {"<sprite=5>Einzelschlag"}, {"Eine Karte allein."}},
+      {de,
+       "A Grand Quadruple Blow.",
+       {"<sprite=2>Grand Quadruple Blow"},
+       {"Four cards of one colour, one of each shape."}},
+  };
+  for (const auto& [language, text, wantedTitles, wantedTexts] : cases) {
+    localization.localizationType = language;
+    const std::string description = localization.Find(text) ? Tr(text, 3) : text;
+    List<std::string> titles, texts;
+    StaticConfig::GetTagStr(description, titles, texts);
+    EXPECT_EQ(titles.Items(), wantedTitles) << description;
+    EXPECT_EQ(texts.Items(), wantedTexts) << description;
+  }
+}
+
 TEST_F(GameDataTest, RunesChangeWhatACardCountsAs) {
   using CardElementType::红, CardElementType::黄, CardElementType::绿, CardElementType::蓝, CardElementType::粉;
   using enum CardWeaponType;

@@ -1,3 +1,7 @@
+#include <httplib.h>
+
+#include <thread>
+
 #include "base/sqlite.h"
 #include "base/text.h"
 #include "engine/services/application.h"
@@ -10,6 +14,7 @@
 #include "game/online/statistics/statistics_collector.h"
 #include "game/online/statistics/statistics_server_manager.h"
 #include "server/servers.h"
+#include "support/test_certificate.h"
 
 namespace quennet {
 namespace {
@@ -161,6 +166,57 @@ TEST_F(ServicesTest, ASettingsFileLeadsToServersElsewhere) {
   driver.Restart();
   StartLoggedIn();
   EXPECT_EQ(Database(folder.path / "game.db").Run("SELECT 1 FROM players WHERE saveData != ''").Count(), 1);
+}
+
+/// Speaks https on loopback, and passes each request on to a plain port.
+class HttpsFront {
+ public:
+  HttpsFront(const TestCertificate& certificate, int plainPort)
+      : server(certificate.certificate.get(), certificate.key.get()) {
+    const auto pass = [plainPort](const httplib::Request& request, httplib::Response& response) {
+      httplib::Headers headers;
+      for (const auto& [name, value] : request.headers) {
+        if (!name.starts_with("REMOTE_") && !name.starts_with("LOCAL_") && name != "Host" && name != "Content-Length")
+          headers.emplace(name, value);
+      }
+      httplib::Client plain("127.0.0.1", plainPort);
+      const std::string path = httplib::append_query_params(request.path, request.params);
+      const httplib::Result answer =
+          request.method == "POST" ? plain.Post(path, headers, request.body, request.get_header_value("Content-Type"))
+                                   : plain.Get(path, headers);
+      if (!answer) return void(response.status = 502);
+      response.status = answer->status;
+      response.set_content(answer->body, answer->get_header_value("Content-Type"));
+    };
+    server.Get(".*", pass);
+    server.Post(".*", pass);
+    port = server.bind_to_any_port("127.0.0.1");
+    serving = std::jthread([this] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::yield();
+  }
+  ~HttpsFront() { server.stop(); }
+
+  httplib::SSLServer server;
+  int port = 0;
+  std::jthread serving;
+};
+
+TEST_F(ServicesTest, ASettingsFileLeadsToServersBehindHttps) {
+  const TemporaryFolder folder;
+  const server::Servers elsewhere({.folder = folder.path, .rules = ServerRules::Load(ShippedFolder())});
+  const TestCertificate certificate;
+  const HttpsFront game(certificate, elsewhere.deployment.ports.game);
+  const HttpsFront statistics(certificate, elsewhere.deployment.ports.statistics);
+  const HttpsFront reports(certificate, elsewhere.deployment.ports.report);
+  Deployment settings = elsewhere.deployment;
+  settings.scheme = "https";
+  settings.ports = {game.port, statistics.port, reports.port};
+  WriteFile(Application::Get().dataFolder / server::Servers::kClientSettingsFile, settings.Text());
+  driver.Restart();
+  Http::Get().certificateAuthorities = certificate.pem;
+  StartLoggedIn();
+  EXPECT_EQ(Database(folder.path / "game.db").Run("SELECT 1 FROM players WHERE saveData != ''").Count(), 1);
+  EXPECT_THAT(ServerSetting::Instance()->serverIP(), testing::StartsWith("https://127.0.0.1:"));
 }
 
 TEST_F(ServicesTest, TheSdkChannelLogsInAndServesOneCallbackAtATime) {

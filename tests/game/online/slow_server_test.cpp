@@ -95,5 +95,61 @@ TEST_F(SlowServerTest, ADailyClaimWithoutAnAnswerCanBeMadeAgainOnce) {
   EXPECT_EQ(refresh->GetDailyEventCount(RefreshSubTypeEnum::Common, 1), 1);
 }
 
+TEST_F(SlowServerTest, ASecondDailyClaimBeforeTheAnswerToTheFirstGrantsNothing) {
+  StartLoggedIn();
+  int granted = 0;
+  const auto claim = [&] {
+    ServerData<RefreshServerPlayerData>()->AddDailyRefresh(RefreshSubTypeEnum::Common, 1,
+                                                           [&](const Json&) { ++granted; }, {});
+  };
+  // The first claim never reaches the server, so the note of a lost answer stays.
+  Http::Get().standIn = [](const HttpRequest&) { return HttpResponse{.error = "Couldn't connect to server"}; };
+  claim();
+  driver.Step(3);
+  Http::Get().standIn = nullptr;
+  claim();
+  claim();
+  driver.Step(3);
+  EXPECT_EQ(granted, 1);
+}
+
+class LostDailyClaimTest : public SlowServerTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(LostDailyClaimTest, OutlastsAQuitButNotTheDay) {
+  StartLoggedIn();
+  const auto refresh = [] { return ServerData<RefreshServerPlayerData>(); };
+  const auto count = [&] { return refresh()->GetDailyEventCount(RefreshSubTypeEnum::Common, 1); };
+  int granted = 0;
+  const auto claim = [&] {
+    refresh()->AddDailyRefresh(RefreshSubTypeEnum::Common, 1, [&](const Json&) { ++granted; }, {});
+  };
+  // The answer times out, or the player quits while it is on its way.
+  GetParam() ? TimeAnswersOut() : HoldAnswers();
+  claim();
+  driver.Step(3);
+  driver.Restart();
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  EXPECT_EQ(count(), 0);
+
+  // A note of another day would hide what the server counted today, and grant it twice.
+  const std::string note = Prefs::Get().GetString("UnansweredDailyRefresh");
+  Json stale = ParseJson(note);
+  stale["day"] = stale["day"].get<int64_t>() - 1;
+  Prefs::Get().SetString("UnansweredDailyRefresh", JsonText(stale));
+  EXPECT_EQ(count(), 1);
+  Prefs::Get().SetString("UnansweredDailyRefresh", note);
+
+  claim();
+  claim();  // Before the answer to the first.
+  driver.Step(3);
+  claim();
+  driver.Step(3);
+  EXPECT_EQ(granted, 1);
+  EXPECT_EQ(count(), 1);
+  EXPECT_FALSE(Prefs::Get().HasKey("UnansweredDailyRefresh"));
+}
+
+INSTANTIATE_TEST_SUITE_P(TimedOutOrHeld, LostDailyClaimTest, testing::Bool());
+
 }  // namespace
 }  // namespace quennet

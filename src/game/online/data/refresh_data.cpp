@@ -3,8 +3,11 @@
 #include "base/json.h"
 #include "base/log.h"
 #include "base/numbers.h"
+#include "engine/services/prefs.h"
 #include "framework/event_system.h"
 #include "game/data/json_fields.h"
+#include "game/online/account/user_mgr.h"
+#include "game/online/game_time_manager.h"
 #include "game/online/net/server_manager.h"
 #include "server/protocol.h"
 
@@ -12,6 +15,47 @@ namespace quennet {
 namespace {
 
 using enum RefreshMainTypeEnum;
+
+// A daily addition whose answer is lost may have been counted by the server although the player never received what it
+// gave. Its key is noted with the count before it until an answer comes, if need be from the addition made again after
+// a quit. A note holds for the account and the day, in UTC as the server counts them, in which it was made.
+constexpr const char* kUnansweredDailyKey = "UnansweredDailyRefresh";
+constexpr int64_t kSecondsPerDay = 86400;
+
+int64_t Today() { return GameTimeManager::NowTimeUnix() / kSecondsPerDay; }
+
+Dictionary<int64_t, int> LoadUnansweredDaily() {
+  Dictionary<int64_t, int> before;
+  const std::optional<Json> stored = TryParseJson(Prefs::Get().GetString(kUnansweredDailyKey));
+  if (!stored || !stored->is_object()) return before;
+  const auto field = [&](const char* name) { return stored->contains(name) ? stored->at(name) : Json(); };
+  const Json keys = field("keys");
+  if (field("user") != YorvuUserMgr::GetUserID() || field("day") != Today() || !keys.is_object()) return before;
+  for (const auto& [key, count] : keys.items()) {
+    const std::optional<int64_t> eventKey = TryParseInt64(key);
+    if (eventKey && count.is_number_integer()) before.Set(*eventKey, count.get<int>());
+  }
+  return before;
+}
+
+void StoreUnansweredDaily(const Dictionary<int64_t, int>& before) {
+  if (before.Empty()) return Prefs::Get().DeleteKey(kUnansweredDailyKey);
+  Json keys = Json::object();
+  for (const auto& [key, count] : before) keys[std::to_string(key)] = count;
+  Prefs::Get().SetString(kUnansweredDailyKey,
+                         JsonText({{"user", YorvuUserMgr::GetUserID()}, {"day", Today()}, {"keys", keys}}));
+}
+
+void NoteUnansweredDaily(int64_t key, int before) {
+  Dictionary<int64_t, int> unanswered = LoadUnansweredDaily();
+  unanswered.Set(key, before);
+  StoreUnansweredDaily(unanswered);
+}
+
+void ForgetUnansweredDaily(int64_t key) {
+  Dictionary<int64_t, int> unanswered = LoadUnansweredDaily();
+  if (unanswered.Remove(key)) StoreUnansweredDaily(unanswered);
+}
 
 List<int64_t> ReadKeys(const Json& block, const char* period) {
   List<int64_t> keys;
@@ -69,7 +113,9 @@ void RefreshServerPlayerData::TakeBlock(const char* caller, const Json& block) {
 
 int RefreshServerPlayerData::GetDailyEventCount(RefreshSubTypeEnum subType, int itemType) const {
   const int counted = CountIn(dailyEventKeys, DailyKey, subType, itemType);
-  const int* before = unansweredDaily.Find(RefreshLimitManager::GetRefreshEventKey(DailyKey, subType, itemType));
+  if (!Prefs::Get().HasKey(kUnansweredDailyKey)) return counted;
+  const Dictionary<int64_t, int> unanswered = LoadUnansweredDaily();
+  const int* before = unanswered.Find(RefreshLimitManager::GetRefreshEventKey(DailyKey, subType, itemType));
   return before ? std::min(counted, *before) : counted;
 }
 
@@ -89,18 +135,27 @@ void RefreshServerPlayerData::AddDailyRefresh(RefreshSubTypeEnum subType, int it
                                               FailCall failCall) {
   const int64_t key = RefreshLimitManager::GetRefreshEventKey(DailyKey, subType, itemType);
   const int before = GetDailyEventCount(subType, itemType);
-  const auto succeed = [self = Shared(this), key, successCall](const Json& result) {
-    self->unansweredDaily.Remove(key);
+  const auto succeed = [key, successCall, self = Shared(this)](const Json& result) {
+    self->dailyUnderWay.Remove(key);
+    ForgetUnansweredDaily(key);
     CallBack(successCall, result);
   };
   if (CountIn(dailyEventKeys, DailyKey, subType, itemType) > before) return succeed(Json::object());
+  // A second claim would take the note of the first for its own.
+  if (!dailyUnderWay.AddUnique(key)) return CallBack(failCall, kClientFailure, "the last claim is still under way");
 
+  // Noted before it goes, so that a quit before the answer loses nothing either.
+  const bool wasUnanswered = LoadUnansweredDaily().Contains(key);
+  NoteUnansweredDaily(key, before);
   const auto fail = [=, self = Shared(this)](int code, const std::string& text) {
-    if (code == kClientFailure) self->unansweredDaily.Set(key, before);
-    if (code != Number(ServerError::DailyLimit) || !self->unansweredDaily.Contains(key))
-      return CallBack(failCall, code, text);
-    self->dailyEventKeys.Add(key);  // What filled the limit was the request whose answer was lost.
-    succeed(Json::object());
+    self->dailyUnderWay.Remove(key);
+    if (code == Number(ServerError::DailyLimit) && wasUnanswered) {
+      self->dailyEventKeys.Add(key);  // What filled the limit was the request whose answer was lost.
+      return succeed(Json::object());
+    }
+    // An answer, even a refusal, tells that the server did not count this one.
+    if (code != kClientFailure && !wasUnanswered) ForgetUnansweredDaily(key);
+    CallBack(failCall, code, text);
   };
   AddRefresh(CommonEventKey::DailyRefreshKey, DailyKey, subType, itemType, succeed, fail);
 }

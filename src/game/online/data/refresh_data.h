@@ -49,9 +49,8 @@ class RefreshServerPlayerData : public BaseServerPlayerData {
  private:
   void TakeBlock(const char* caller, const Json& block);
 
-  /// Keys whose last addition got no answer, with their count before it. The server may have counted what the player
-  /// never received, so the count stays there until the addition is made again.
-  Dictionary<int64_t, int> unansweredDaily;
+  /// The keys of the daily additions that await their answers.
+  List<int64_t> dailyUnderWay;
 
   List<int64_t> dailyEventKeys;
   List<int64_t> weekEventKeys;
