@@ -92,9 +92,10 @@ void Prefs::SetAside() {
       aside = file.parent_path() / fmt::format("prefs.damaged-{}.db", number);
     }
   }
-  // Copied before the connection closes, since closing folds the write-ahead log into the file.
+  // Copied before the connection closes, since closing folds the write-ahead log into the file. Each copy appears
+  // whole and readable or not at all: a copy cut short by a kill would be left open to its writer alone.
   for (const char* suffix : {"", "-wal"}) {
-    if (present(suffix)) copy_file(WithSuffix(file, suffix), WithSuffix(aside, suffix));
+    if (present(suffix)) WriteFile(WithSuffix(aside, suffix), ReadFile(WithSuffix(file, suffix)));
   }
   database.reset();
   values.clear();
