@@ -150,6 +150,7 @@ void Prefs::DeleteAll() {
 
 void Prefs::Commit() {
   if (changed.empty()) return;
+  Invoke(beforeCommit);
   try {
     // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the constructor leaves the database open or fails.
     database->Transaction([this] {
