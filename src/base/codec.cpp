@@ -59,7 +59,11 @@ std::string FromBase64(std::string_view source) {
     const size_t value = kAlphabet.find(c);
     if (value == kAlphabet.npos) Fail("the text is not Base64");
     pending = pending << 6 | static_cast<unsigned>(value);
-    if ((bits += 6) >= 8) bytes += static_cast<char>(pending >> (bits -= 8));
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      bytes += static_cast<char>(pending >> bits);
+    }
   }
   return bytes;
 }

@@ -4,7 +4,6 @@
 #include <openssl/ec.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <openssl/rand.h>
 #include <openssl/x509.h>
 
@@ -130,13 +129,6 @@ std::string RandomHex(size_t digits) { return ToHex(RandomBytes((digits + 1) / 2
 std::string Md5(std::string_view bytes) { return Digest(EVP_md5(), bytes); }
 
 std::string Sha256(std::string_view bytes) { return Digest(EVP_sha256(), bytes); }
-
-std::string HmacSha256(std::string_view key, std::string_view bytes) {
-  std::string mac(EVP_MD_get_size(EVP_sha256()), '\0');
-  Require(HMAC(EVP_sha256(), key.empty() ? "" : key.data(), Length(key), In(bytes), bytes.size(), Out(mac), nullptr),
-          "HMAC failed");
-  return mac;
-}
 
 bool SecretsEqual(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;

@@ -26,7 +26,6 @@ std::string RandomHex(size_t digits);
 
 std::string Md5(std::string_view bytes);
 std::string Sha256(std::string_view bytes);
-std::string HmacSha256(std::string_view key, std::string_view bytes);
 
 /// Compares in a time that does not tell where two secrets differ.
 bool SecretsEqual(std::string_view a, std::string_view b);

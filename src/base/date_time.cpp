@@ -63,9 +63,13 @@ int64_t DateTime::UnixSeconds() const {
 }
 
 int DateTime::Year() const { return static_cast<int>(chrono::year_month_day(DayOf(milliseconds)).year()); }
-int DateTime::Month() const { return static_cast<unsigned>(chrono::year_month_day(DayOf(milliseconds)).month()); }
-int DateTime::Day() const { return static_cast<unsigned>(chrono::year_month_day(DayOf(milliseconds)).day()); }
-int DateTime::DayOfWeek() const { return chrono::weekday(DayOf(milliseconds)).c_encoding(); }
+int DateTime::Month() const {
+  return static_cast<int>(static_cast<unsigned>(chrono::year_month_day(DayOf(milliseconds)).month()));
+}
+int DateTime::Day() const {
+  return static_cast<int>(static_cast<unsigned>(chrono::year_month_day(DayOf(milliseconds)).day()));
+}
+int DateTime::DayOfWeek() const { return static_cast<int>(chrono::weekday(DayOf(milliseconds)).c_encoding()); }
 DateTime DateTime::Date() const { return DateTime().AddDays(DayOf(milliseconds).time_since_epoch().count()); }
 
 std::string DateTime::ToText(std::string_view pattern) const {

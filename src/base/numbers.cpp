@@ -1,5 +1,6 @@
 #include "base/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -63,7 +64,10 @@ int FloorToInt(double value) { return Saturate<int>(std::floor(value)); }
 int CeilToInt(double value) { return Saturate<int>(std::ceil(value)); }
 int64_t TruncateToInt64(double value) { return Saturate<int64_t>(value); }
 
-int Divide(int dividend, int divisor) { return Saturate<int>(static_cast<double>(dividend / Divisor(divisor))); }
+// Only the lowest int over -1 gives a quotient beyond int.
+int Divide(int dividend, int divisor) {
+  return static_cast<int>(std::min<int64_t>(dividend / Divisor(divisor), std::numeric_limits<int>::max()));
+}
 int Remainder(int dividend, int divisor) { return static_cast<int>(dividend % Divisor(divisor)); }
 
 }  // namespace quennet

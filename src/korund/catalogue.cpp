@@ -240,7 +240,9 @@ const Definition* Catalogue::Find(int id) const {
 
 const Rarity* Catalogue::Find(RuneRare rare) const {
   const size_t index = RarityIndex(rare);
-  return index < _rarities.size() && _rarities[index] ? &*_rarities[index] : nullptr;
+  if (index >= _rarities.size()) return nullptr;
+  const auto& rarity = _rarities[index];
+  return rarity ? &*rarity : nullptr;
 }
 
 RuneInfo Catalogue::Info(int id) const {

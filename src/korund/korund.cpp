@@ -31,6 +31,9 @@ Ret CheckQuery(const void* output) {
   return library ? Ret::ok : Ret::err_invalidInput;
 }
 
+// Every function below reaches `library` only after CheckQuery or from a caller that has checked it.
+// NOLINTBEGIN(bugprone-unchecked-optional-access)
+
 Ret CheckRuneQuery(int id, const void* output) {
   if (const Ret ret = CheckQuery(output); ret != Ret::ok) return ret;
   return id >= 0 && id < library->catalogue.IdCount() ? Ret::ok : Ret::err_indexOutOfRange;
@@ -166,5 +169,7 @@ Ret korund_temp_getMark(native::Temporary_Storage_State* opMarker) {
 Ret korund_temp_reset(const native::Temporary_Storage_State* pMarker) {
   return !pMarker || pMarker->total_bytes_occupied == 0 ? Ret::ok : Ret::err_invalidInput;
 }
+
+// NOLINTEND(bugprone-unchecked-optional-access)
 
 }  // namespace quennet::korund

@@ -70,8 +70,6 @@ std::string SoundInstance::EventPath() const { return IsValid() ? state->path : 
 
 bool SoundInstance::IsPlaying() const { return IsValid() && state->stream && !state->fadingOut; }
 
-bool SoundInstance::IsPaused() const { return IsValid() && state->paused; }
-
 void SoundInstance::Start() {
   if (IsValid()) state->Start();
 }

@@ -22,7 +22,6 @@ class SoundInstance {
   std::string EventPath() const;
   /// Started, and neither stopped nor finished; a paused instance is still playing.
   bool IsPlaying() const;
-  bool IsPaused() const;
 
   void Start();
   void Stop(StopMode mode = StopMode::AllowFadeOut);

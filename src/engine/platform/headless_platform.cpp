@@ -40,6 +40,9 @@ bool HeadlessPlatform::PrepareToDraw() {
   return offscreen->renderer.has_value();
 }
 
-std::string HeadlessPlatform::Screenshot() { return PrepareToDraw() ? offscreen->renderer->Capture().ToPng() : ""; }
+std::string HeadlessPlatform::Screenshot() {
+  // PrepareToDraw() tells whether there is a renderer.
+  return PrepareToDraw() ? offscreen->renderer->Capture().ToPng() : "";  // NOLINT(bugprone-unchecked-optional-access)
+}
 
 }  // namespace quennet

@@ -104,7 +104,8 @@ Atlas::Region Atlas::PutOnPage(const Bitmap& bitmap) {
   for (Page& page : pages) {
     if (const std::optional<Region> region = TryPut(page, bitmap)) return *region;
   }
-  return TryPut(AddPage(), bitmap).value();
+  // Rasterize() sends only bitmaps that fit on an empty page.
+  return TryPut(AddPage(), bitmap).value();  // NOLINT(bugprone-unchecked-optional-access)
 }
 
 std::optional<Atlas::Region> Atlas::TryPut(Page& page, const Bitmap& bitmap) {
@@ -133,7 +134,8 @@ Atlas::Page& Atlas::AddPage() {
     spareTextures.pop_back();
   }
   Page& page = pages.emplace_back(Page{texture});
-  page.white = TryPut(page, Padded({1, 1, {0xFFFFFFFF}})).value();
+  // An empty page has room for the white pixel.
+  page.white = TryPut(page, Padded({1, 1, {0xFFFFFFFF}})).value();  // NOLINT(bugprone-unchecked-optional-access)
   return page;
 }
 

@@ -92,9 +92,10 @@ void Prefs::SetAside() {
       aside = file.parent_path() / fmt::format("prefs.damaged-{}.db", number);
     }
   }
-  // Copied before the connection closes, since closing folds the write-ahead log into the file.
+  // Copied before the connection closes, since closing folds the write-ahead log into the file. Each copy appears
+  // whole and readable or not at all: a copy cut short by a kill would be left open to its writer alone.
   for (const char* suffix : {"", "-wal"}) {
-    if (present(suffix)) copy_file(WithSuffix(file, suffix), WithSuffix(aside, suffix));
+    if (present(suffix)) WriteFile(WithSuffix(aside, suffix), ReadFile(WithSuffix(file, suffix)));
   }
   database.reset();
   values.clear();
@@ -108,7 +109,8 @@ void Prefs::BackUp() {
   const Path draft = WithSuffix(backup, ".part");
   try {
     remove(draft);
-    database->Run("VACUUM INTO ?", {draft.string()});
+    // The constructor leaves the database open or fails.
+    database->Run("VACUUM INTO ?", {draft.string()});  // NOLINT(bugprone-unchecked-optional-access)
     rename(draft, backup);
   } catch (const std::exception& exception) {
     Log::Warning("cannot back the preferences up: {}", exception.what());
@@ -150,6 +152,7 @@ void Prefs::Commit() {
   if (changed.empty()) return;
   Invoke(beforeCommit);
   try {
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the constructor leaves the database open or fails.
     database->Transaction([this] {
       for (const std::string& key : changed) {
         const auto value = values.find(key);

@@ -46,6 +46,7 @@ Ref<Node> AssetBundle::FindTemplate(std::string_view path) {
 }
 
 std::string_view AssetBundle::LoadText(std::string_view path) const {
+  // NOLINTNEXTLINE(bugprone-unchecked-optional-access): Required() fails on an absent text.
   return *Required(FindText(path), ResourceKind::Text, path);
 }
 

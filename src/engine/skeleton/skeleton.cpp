@@ -71,8 +71,6 @@ void Skeleton::SetSkin(std::string name) {
 
 bool Skeleton::HasAnimation(std::string_view name) const { return rig && rig->FindAnimation(name); }
 
-float Skeleton::AnimationDuration(std::string_view name) const { return MakeEntry(name, false)->duration; }
-
 Skeleton::Track& Skeleton::TrackAt(int index) {
   if (!initialized) Initialize();
   if (index < 0 || index >= kMaxTracks) Fail("there is no animation track {}", index);

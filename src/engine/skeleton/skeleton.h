@@ -52,7 +52,6 @@ class Skeleton : public Graphic {
   void SetSkin(std::string name);
 
   bool HasAnimation(std::string_view name) const;
-  float AnimationDuration(std::string_view name) const;
   /// Replaces what the track plays and has queued. Higher tracks override lower ones.
   std::shared_ptr<TrackEntry> Play(std::string_view name, bool loop = false, int track = 0);
   std::shared_ptr<TrackEntry> Queue(std::string_view name, bool loop = false, float delay = 0, int track = 0);

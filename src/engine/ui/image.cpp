@@ -71,8 +71,4 @@ void Image::Draw(Painter& painter) {
   painter.DrawTriangles(sprite, vertices);
 }
 
-void Image::SetNativeSize() {
-  if (sprite) node->SetSize(sprite->bounds.size);
-}
-
 }  // namespace quennet

@@ -14,8 +14,6 @@ class Image : public Graphic {
 
   void Describe(Properties& properties) override;
   void Draw(Painter& painter) override;
-  /// Gives the node the sprite's own size.
-  void SetNativeSize();
 
   /// Without one, a plain rectangle.
   const Sprite* sprite = nullptr;

@@ -87,11 +87,6 @@ Vec2 ScrollView::Overshoot() const {
   return (offset - allowed) * Axes();
 }
 
-Vec2 ScrollView::NormalizedPosition() const {
-  const Vec2 hidden = content->Parent()->LocalRect().min - RectInParent(*content).min;
-  return glm::clamp(hidden / glm::max(Slack(), 0.0001f), 0.f, 1.f);
-}
-
 void ScrollView::SetNormalizedPosition(Vec2 position) {
   const Vec2 wanted = content->Parent()->LocalRect().min - position * Slack();
   content->anchoredPosition += (wanted - RectInParent(*content).min) * Axes();

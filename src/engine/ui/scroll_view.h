@@ -15,7 +15,6 @@ class ScrollView : public Component, public DragHandler {
   void OnWheel(float notches) override;
 
   /// 0 shows the content's left or bottom end, 1 its right or top end.
-  Vec2 NormalizedPosition() const;
   void SetNormalizedPosition(Vec2 position);
   /// Lays the content out first, as it has usually just been filled.
   void ScrollToTop();

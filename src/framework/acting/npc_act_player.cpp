@@ -362,7 +362,7 @@ void NpcActPlayer::TransformAroundPivot(Vec2 pivot, float angle, Vec3 newScale) 
   const std::optional<Vec3> point = PivotPoint(*npcT, pivot);
   if (!point) return;
   npcT->localScale = newScale;
-  npcT->SetPosition(npcT->Position() + *point - *PivotPoint(*npcT, pivot));
+  npcT->SetPosition(npcT->Position() + *point - PivotPoint(*npcT, pivot).value_or(*point));
   SetRotationPivot(pivot, angle);
 }
 

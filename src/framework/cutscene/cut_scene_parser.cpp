@@ -235,6 +235,7 @@ class Parser {
       last = NextInLine().value_or(last);  // and the path.
     }
     auto* onActor = Pending<CutClip_Afmod_play>();
+    // NOLINTNEXTLINE(clang-analyzer-core.NullDereference): only those two clips wait for an event.
     std::string& event = onActor ? onActor->fmodEvent : Pending<CutClip_fmod_playOne>()->fmodEvent;
     event.assign(word.text.data, last.text.data + last.text.count);
     return PS::doneOneline;

@@ -37,7 +37,7 @@ void RebuildRollCandidates(const GameMain& game, PlayerData& profile) {
   for (const auto& [id, rune] : game.data->id2RuneDataDic) {
     korund::RuneState& candidate = profile.runeStateList.emplace_back();
     candidate.id = id;
-    candidate.level = game.runeInventory->playerOwnedRuneLevel.GetOr(id);
+    candidate.level = static_cast<int16_t>(game.runeInventory->playerOwnedRuneLevel.GetOr(id));
     candidate.resonance = game.runeInventory->playerOwnedRuneStarLevel.GetOr(id);
     candidate.banned = false;
     candidate.rollMult = 0;

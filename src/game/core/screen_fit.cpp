@@ -101,10 +101,11 @@ void ScreenFit::ScalePanels(const ScreenMetrics& metrics) {
 void ScreenFit::PlaceRuneBars(const ScreenMetrics& metrics) {
   const auto below = [&](float depth) { return metrics.barScale * -depth - metrics.safeUnits; };
   const bool inFight = static_cast<bool>(game.roots->stage_fight);
+  const Design& designed = *design;  // NOLINT(bugprone-unchecked-optional-access): RefreshScreenFit() records it first.
   root_rune_targetAP_battle = {metrics.uiWidth / kDesignedWidth * 2.2f, below(0.7f)};
   if (!inFight) root_rune_targetAP = {kRuneBarMargin, below(0.3f)};
-  root_talisman_targetAP = {metrics.barScale * (design->talismanX - kRuneBarMargin) + kRuneBarMargin, below(0.3f)};
-  root_giftRune_targetAP = {design->giftRuneX, below(2.4f)};
+  root_talisman_targetAP = {metrics.barScale * (designed.talismanX - kRuneBarMargin) + kRuneBarMargin, below(0.3f)};
+  root_giftRune_targetAP = {designed.giftRuneX, below(2.4f)};
   _battleCtn_config_initialAP = {metrics.barScale * -0.35f, below(0.25f)};
 
   const RuneBar& bar = *game.runeBar;
@@ -119,10 +120,11 @@ void ScreenFit::PlaceRuneBars(const ScreenMetrics& metrics) {
 }
 
 void ScreenFit::PlaceTopBars(const ScreenMetrics& metrics) {
-  const float lowered = design->runeY - game.runeBar->root_rune->anchoredPosition.y;
+  const Design& designed = *design;  // NOLINT(bugprone-unchecked-optional-access): RefreshScreenFit() records it first.
+  const float lowered = designed.runeY - game.runeBar->root_rune->anchoredPosition.y;
   const Ref<Node> townBar = game.townBars->mainTownCtn_upBar;
-  game.statusBars->dungeonCtn_upBar->sizeDelta.y = lowered + design->dungeonBarHeight - 0.55f;
-  townBar->sizeDelta.y = lowered + design->townBarHeight - 0.1f;
+  game.statusBars->dungeonCtn_upBar->sizeDelta.y = lowered + designed.dungeonBarHeight - 0.55f;
+  townBar->sizeDelta.y = lowered + designed.townBarHeight - 0.1f;
   townBar->Find("ctn_up")->sizeDelta.x = metrics.screenScale * kTownBarContentWidth;
 }
 

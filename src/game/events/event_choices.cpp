@@ -27,7 +27,7 @@ constexpr float kBelowScreenY = -13;
 constexpr float kSideX = 3;
 constexpr float kSlideTime = 8 * AniFrameTime;
 
-float DirectionOf(Side side) { return side == Side::Left ? -1 : side == Side::Right ? 1 : 0; }
+float DirectionOf(Side side) { return side == Side::Left ? -1.f : side == Side::Right ? 1.f : 0.f; }
 
 }  // namespace
 

@@ -70,7 +70,7 @@ int MapLibrary::GetRandomIslandMapIdWithWeight(MapIsland kind) {
 
 const MapLibrary::ChapterTables& MapLibrary::Chapters() {
   if (!chapters) InitChapterDic();
-  return *chapters;
+  return *chapters;  // NOLINT(bugprone-unchecked-optional-access): InitChapterDic() fills it.
 }
 
 void MapLibrary::InitChapterDic() {

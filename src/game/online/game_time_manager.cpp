@@ -76,7 +76,7 @@ Dictionary<int64_t, float> GameTimeManager::GetRunTimeByDate() const {
   Dictionary<int64_t, float> secondsByDay;
   for (const auto& [anchor, running] : allTimeDict) {
     int64_t day = anchor - anchor % kSecondsPerDay;
-    double from = anchor % kSecondsPerDay;
+    double from = static_cast<double>(anchor % kSecondsPerDay);
     for (double until = from + running; until >= 0; until -= kSecondsPerDay, day += kSecondsPerDay, from = 0) {
       secondsByDay.GetOrAdd(day) += static_cast<float>(std::min<double>(until, kSecondsPerDay) - from);
     }

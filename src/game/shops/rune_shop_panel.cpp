@@ -284,6 +284,8 @@ void RuneShopPanel::ShowSale(Ref<Node> barSlot, Action onPaid) {
   const Vec2 from = barSlot->Position();
   const Vec2 purse = shop_tmp_money->node->Position();
   const Vec2 swollen(1.5f);
+  // The analyzer loses the copy of `finish` that the std::function keeps on the heap.
+  // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
   const Tween swelling = DoScale(icon, {1, 1}, swollen, 0.15f, EaseType::Linear, [=, this] {
     game.effects->MakeNormalVfx(from, game.effects->vfx_runeSell);
     game.effects->MakeTempFlyMoney(from, purse, finish);

@@ -98,6 +98,7 @@ void CrystalServerPlayerData::Spend(const Use& use, SuccessCall successCall, Fai
 
 void CrystalServerPlayerData::PostChange(int eventKey, TextMap parameters, SuccessCall successCall, FailCall failCall) {
   const auto ending = [self = Shared(this)](auto call) {
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the analyzer loses the heap copy of `call`.
     return [self, call](const auto&... outcome) {
       ++self->changesEnded;
       CallBack(call, outcome...);
