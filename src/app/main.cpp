@@ -37,7 +37,7 @@ void MakeLandscape(WindowOptions& window) {
 }
 
 int Run(int argc, char** argv) {
-  Path dataFolder = DefaultDataFolder();
+  Path dataFolder;
   std::pair<int, int> size;
   bool mapEditor = false;
 
@@ -50,6 +50,7 @@ int Run(int argc, char** argv) {
       ->check(CLI::Range(kSmallestSide, kLargestSide).description(""));
   app.add_flag("--map-editor", mapEditor, "Open the map editor in place of the game");
   CLI11_PARSE(app, argc, argv);
+  if (dataFolder.empty()) dataFolder = DefaultDataFolder();
 
   WindowOptions window{.title = kTitle, .width = size.first, .height = size.second, .icon = "Cast/portrait_1"};
   if (mapEditor) MakeLandscape(window);

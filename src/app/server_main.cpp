@@ -39,12 +39,13 @@ void ServeUntilStopped(const server::ServerOptions& options) {
 }
 
 int Run(int argc, char** argv) {
-  server::ServerOptions options = {.folder = DefaultDataFolder() / "server", .ports = kStandardPorts};
+  server::ServerOptions options = {.ports = kStandardPorts};
   bool printReports = false;
   CLI::App app("The game, statistics and report servers of Quennet.");
   app.set_version_flag("--version", Version());
   app.option_defaults()->always_capture_default();
-  app.add_option("--data", options.folder, "Folder of the secrets and databases");
+  app.add_option("--data", options.folder, "Folder of the secrets and databases [quennet/server in the data folder]")
+      ->default_str("");
   app.add_option("--address", options.address, "Address to listen on");
   const CLI::Range port(0, 65535);
   app.add_option("--game-port", options.ports.game, "0 takes any free port")->check(port);
@@ -52,6 +53,7 @@ int Run(int argc, char** argv) {
   app.add_option("--report-port", options.ports.report)->check(port);
   app.add_flag("--reports", printReports, "Print the error reports received so far, and exit");
   CLI11_PARSE(app, argc, argv);
+  if (options.folder.empty()) options.folder = DefaultDataFolder() / "server";
 
   if (printReports) {
     PrintReports(options.folder);

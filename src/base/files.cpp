@@ -1,6 +1,7 @@
 #include "base/files.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -69,8 +70,16 @@ Path ShippedFolder() {
 
 Path DefaultDataFolder() {
   if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') return Path(data) / "quennet";
-  const char* home = std::getenv("HOME");
-  if (!home || !*home) Fail("HOME is not set, so there is no place for the player's data");
+  std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  if (home.empty()) {
+    // As the shell does: the home folder of the account.
+    passwd entry{}, *found = nullptr;
+    std::string buffer(16384, '\0');
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir) {
+      home = found->pw_dir;
+    }
+  }
+  if (home.empty()) Fail("HOME is not set, so there is no place for the player's data; name one with --data-dir");
   return Path(home) / ".local/share/quennet";
 }
 

@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include "base/archive.h"
 #include "base/big_int.h"
 #include "base/codec.h"
 #include "base/dictionary.h"
 #include "base/event.h"
+#include "base/files.h"
 #include "base/format.h"
 #include "base/json.h"
 #include "base/numbers.h"
@@ -115,6 +118,38 @@ TEST(Database, AFailedTransactionLeavesNothing) {
   };
   EXPECT_THROW(database.Transaction(insertTwice), SqlError);
   EXPECT_EQ(database.Run("SELECT count(*) FROM t")[0].Integer(0), 0);
+}
+
+/// Sets a variable of the environment, or with null unsets it, for as long as it lives.
+class Setting {
+ public:
+  Setting(const char* name, const char* value) : name(name) {
+    if (const char* old = std::getenv(name)) before = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~Setting() { before ? setenv(name, before->c_str(), 1) : unsetenv(name); }
+
+ private:
+  const char* name;
+  std::optional<std::string> before;
+};
+
+TEST(Files, TheDataFolderIsFoundWithoutHome) {
+  const passwd* account = getpwuid(getuid());
+  ASSERT_NE(account, nullptr);
+  const Path ofAccount = Path(account->pw_dir) / ".local/share/quennet";
+  const struct {
+    const char* xdg;
+    const char* home;
+    Path expected;
+  } cases[] = {{"/data", "/home/a", "/data/quennet"},
+               {"relative", "/home/a", "/home/a/.local/share/quennet"},
+               {nullptr, nullptr, ofAccount},
+               {"", "", ofAccount}};
+  for (const auto& [xdg, home, expected] : cases) {
+    const Setting data("XDG_DATA_HOME", xdg), folder("HOME", home);
+    EXPECT_EQ(DefaultDataFolder(), expected) << (xdg ? xdg : "unset") << ", " << (home ? home : "unset");
+  }
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 #include <httplib.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 
 #include <csignal>
+#include <set>
 #include <thread>
 
 #include "engine/services/application.h"
@@ -64,6 +68,72 @@ TEST_F(PrefsTest, ADamagedStoreIsSetAsideAndTheBackupUsed) {
   }
   for (const char* name : {"prefs.db", "prefs.good.db"}) WriteFile(folder.path / name, "rubbish, and plenty of it");
   EXPECT_EQ(Prefs(folder.path).TakeTrouble(), Prefs::Trouble::StartedAfresh);
+}
+
+/// The system calls after which the files may differ. Between two of them, a kill leaves what the first left.
+bool ChangesFiles(uint64_t call) {
+  static const std::set<uint64_t> calls = {
+      SYS_write,     SYS_pwrite64, SYS_writev,    SYS_pwritev,   SYS_openat,          SYS_renameat,
+      SYS_renameat2, SYS_unlinkat, SYS_ftruncate, SYS_fallocate, SYS_copy_file_range, SYS_sendfile,
+#ifdef SYS_rename
+      SYS_rename,    SYS_unlink,   SYS_open,      SYS_creat,
+#endif
+  };
+  return calls.contains(call);
+}
+
+/// Runs `work` in a child and kills it after the `step`th system call that may change files. False when the work
+/// ended first; nothing when the child cannot be traced.
+std::optional<bool> KilledAt(int step, const std::function<void()>& work) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(2);
+    raise(SIGSTOP);
+    _exit(Guard(work) ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFSTOPPED(status)) return std::nullopt;
+  ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  uint64_t call = 0;
+  for (int changes = 0, signal = 0;; signal = 0) {
+    ptrace(PTRACE_SYSCALL, child, nullptr, signal);
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) ADD_FAILURE() << "the work failed";
+    if (WIFEXITED(status) || WIFSIGNALED(status)) return false;
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      signal = WSTOPSIG(status);
+      continue;
+    }
+    __ptrace_syscall_info info{};
+    ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof info, &info);
+    if (info.op == PTRACE_SYSCALL_INFO_ENTRY) call = info.entry.nr;
+    if (info.op == PTRACE_SYSCALL_INFO_EXIT && ChangesFiles(call) && ++changes == step) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return true;
+    }
+  }
+}
+
+TEST_F(PrefsTest, AKillWhileRestoringLosesNeitherTheSaveNorTheDamage) {
+  const std::string good = ReadFile(folder.path / "prefs.good.db"), damage(5000, 'x');
+  for (int step = 1;; ++step) {
+    std::filesystem::remove_all(folder.path);
+    WriteFile(folder.path / "prefs.good.db", good);
+    WriteFile(folder.path / "prefs.db", damage);
+    const std::optional<bool> killed = KilledAt(step, [&] { Prefs prefs(folder.path); });
+    if (!killed) GTEST_SKIP() << "this machine lets no process trace another";
+
+    bool damageKept = false;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
+      const std::string name = entry.path().filename();
+      if (name == "prefs.db" || name.starts_with("prefs.damaged-")) damageKept |= ReadFile(entry.path()) == damage;
+    }
+    EXPECT_TRUE(damageKept) << "killed at step " << step;
+    EXPECT_EQ(Prefs(folder.path).GetString("save"), "old") << "killed at step " << step;
+    if (!*killed || HasFailure()) break;
+  }
 }
 
 TEST_F(PrefsTest, AFullDiskIsReportedAndTheSaveGoesThroughLater) {

@@ -79,22 +79,93 @@ List<Ref<Text>> VisibleTexts() {
   });
 }
 
+/// The sibling numbers from the top of the scene down to the node.
+std::vector<int> PlaceInTree(const Node& node) {
+  std::vector<int> place;
+  for (const Node* step = &node; step->Parent(); step = step->Parent().Get()) place.push_back(step->SiblingIndex());
+  std::ranges::reverse(place);
+  return place;
+}
+
+/// Children are drawn after their parent, and later siblings after earlier ones.
+bool IsDrawnAfter(const Node& node, const Node& other) {
+  return std::ranges::lexicographical_compare(PlaceInTree(other), PlaceInTree(node));
+}
+
+bool IsSeenAt(Vec2 point, const Node& node) {
+  if (!IsOnScreen(point)) return false;
+  const Camera& camera = CanvasCameraOf(node);
+  for (Ref<Node> parent = node.Parent(); parent; parent = parent->Parent()) {
+    const Ref<Mask> mask = parent->TryGet<Mask>();
+    if (mask && mask->IsEnabled() && !camera.RectContainsScreenPoint(*parent, point)) return false;
+  }
+  const Ref<Graphic> top = PointerRouter::Get().GraphicAt(point);
+  const bool covered =
+      top && !top->node->IsWithin(node) && top->color.a > 0 && !IsFadedOut(top->node) && IsDrawnAfter(*top->node, node);
+  return !covered;
+}
+
+/// Those visible texts of the interface that some part of shows, neither covered by another panel nor masked.
+List<Ref<Text>> UncoveredTexts() {
+  return VisibleTexts().Where([](const Ref<Text>& label) {
+    const Node& node = *label->node;
+    if (!node.FirstInParents<Canvas>()) return true;
+    for (const float y : {0.5f, 0.1f, 0.9f}) {
+      for (const float x : {0.5f, 0.1f, 0.9f}) {
+        if (IsSeenAt(OnScreen(node, {x, y}), node)) return true;
+      }
+    }
+    return false;
+  });
+}
+
 /// A text that the table lacks shows as its key: one word with an underscore in it.
 bool LooksLikeKey(const std::string& text) {
   const auto isKeyCharacter = [](unsigned char c) { return std::isalnum(c) || c == '_'; };
   return Contains(text, "[unset]") || (Contains(text, "_") && std::ranges::all_of(text, isKeyCharacter));
 }
 
+bool IsProblem(const LogEntry& entry) {
+  return entry.IsError() || (entry.type == LogType::Warning && entry.message.starts_with(kMissingPrefix));
+}
+
+thread_local ProblemWatch* watch = nullptr;
+/// How many drivers of this thread are collecting the errors that they expect.
+thread_local int collectors = 0;
+
 }  // namespace
+
+ProblemWatch::ProblemWatch()
+    : hook([this](const LogEntry& entry) {
+        if (IsProblem(entry) && collectors == 0) problems.Add(entry.message);
+      }) {
+  watch = this;
+}
+
+ProblemWatch::~ProblemWatch() {
+  if (watch == this) watch = nullptr;
+}
+
+std::optional<std::string> ProblemWatch::First() const {
+  return problems.Empty() ? std::nullopt : std::optional(problems[0]);
+}
+
+void ProblemWatch::Note(const std::string& problem) {
+  if (watch && collectors == 0) watch->problems.Add(problem);
+}
 
 Driver::Driver(DriverOptions wanted)
     : options(std::move(wanted)),
       hook([this](const LogEntry& entry) {
-        const bool missing = entry.type == LogType::Warning && entry.message.starts_with(kMissingPrefix);
-        if (entry.IsError() || missing) problems.Add(entry.message);
+        if (IsProblem(entry)) problems.Add(entry.message);
       }),
       now(kFirstLaunch) {
   Launch();
+}
+
+void Driver::AddProblem(std::string problem) {
+  ProblemWatch::Note(problem);
+  problems.Add(std::move(problem));
 }
 
 Driver::~Driver() = default;
@@ -130,7 +201,9 @@ void Driver::ThrowOnProblem() {
 
 List<std::string> Driver::CollectErrors(const std::function<void()>& work) {
   collecting = true;
+  ++collectors;
   Guard(work);
+  --collectors;
   collecting = false;
   return std::exchange(problems, {});
 }
@@ -261,6 +334,10 @@ void Driver::Press(Key key) {
 
 void Driver::Shot(std::string_view name) {
   if (!options.shots.empty()) SavePicture(options.shots / fmt::format("{:03}-{}.png", ++shotCount, name));
+  Check();
+}
+
+void Driver::Check() {
   AuditScreen();
   ThrowOnProblem();
 }
@@ -274,13 +351,13 @@ void Driver::SavePicture(const Path& file) {
 void Driver::AuditScreen() {
   const auto flaw = [&](const Node& node, std::string_view what) {
     const std::string message = fmt::format("{} {}", node.FullPath(), what);
-    options.strictLayout ? problems.Add(message) : Log::Warning("{}", message);
+    options.strictLayout ? AddProblem(message) : Log::Warning("{}", message);
   };
   for (const Ref<Text>& label : VisibleTexts()) {
     const std::string text = label->PlainText();
     if (label->richText && LooksLikeKey(text))
-      problems.Add(fmt::format("{} shows the key {}", label->node->FullPath(), text));
-    if (label->LacksGlyphs()) problems.Add(fmt::format("no font can show '{}'", text));
+      AddProblem(fmt::format("{} shows the key {}", label->node->FullPath(), text));
+    if (label->LacksGlyphs()) AddProblem(fmt::format("no font can show '{}'", text));
     if (label->Overflows()) flaw(*label->node, fmt::format("spills out of its box with '{}'", text));
   }
   const float slack = Screen::Get().Size().y / 50;
@@ -303,7 +380,7 @@ std::string Driver::Tree() const {
 
 std::string Driver::Texts() const {
   std::string tree;
-  for (const Ref<Text>& label : VisibleTexts()) {
+  for (const Ref<Text>& label : UncoveredTexts()) {
     tree += fmt::format("text {} \"{}\"\n", label->node->FullPath(), Replace(label->PlainText(), "\n", "\\n"));
   }
   return tree;

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/files.h"
@@ -73,8 +74,10 @@ class Driver {
 
   /// Checks the texts and controls on screen and, when shots are wanted, saves "<number>-<name>.png".
   void Shot(std::string_view name);
+  /// Checks the texts and controls on screen.
+  void Check();
   void SavePicture(const Path& file);
-  /// The reachable controls and the visible texts, one on each line.
+  /// The reachable controls and the texts that are visible and not covered, one on each line.
   std::string Tree() const;
   std::string Texts() const;
 
@@ -96,6 +99,7 @@ class Driver {
   void Reach(std::string_view what, const std::function<Ref<Node>()>& find, float hold);
   void ScrollTowards(const Node& node);
   void AuditScreen();
+  void AddProblem(std::string problem);
 
   TemporaryFolder folder;
   List<std::string> problems;
@@ -104,6 +108,25 @@ class Driver {
   int64_t now;
   int shotCount = 0;
   std::unique_ptr<Engine> engine;
+};
+
+/// Keeps, while it lives, every problem of its thread that no driver was asked to collect: errors and missing assets
+/// in the log and what the checks of a screen find, whether or not a call threw on it, up to the last shutdown.
+class ProblemWatch {
+ public:
+  ProblemWatch();
+  ~ProblemWatch();
+  ProblemWatch(const ProblemWatch&) = delete;
+  ProblemWatch& operator=(const ProblemWatch&) = delete;
+
+  /// The first problem, if there was any.
+  std::optional<std::string> First() const;
+  /// Hands a problem to the watch of this thread, if there is one.
+  static void Note(const std::string& problem);
+
+ private:
+  List<std::string> problems;
+  LogHook hook;
 };
 
 /// Throws unless the condition holds; `what` completes "expected …".

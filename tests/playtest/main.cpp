@@ -3,8 +3,39 @@
 
 #include "playtest/scenario.h"
 
+namespace quennet {
+namespace {
+
+std::string Describe(const Scenario& scenario) {
+  switch (scenario.runs) {
+    case Scenario::Runs::Repeat: return scenario.purpose;
+    case Scenario::Runs::Count: return scenario.purpose + " (--runs N: N times as much)";
+    case Scenario::Runs::Once: return scenario.purpose + " (plays once: no --runs)";
+  }
+  return scenario.purpose;
+}
+
+/// Plays the scenario as often as --runs asks. `seed` follows the run in progress.
+std::string PlayAll(const Scenario& scenario, const ScenarioOptions& options, const ProblemWatch& watch, int& seed) {
+  if (scenario.runs != Scenario::Runs::Repeat) return scenario.play(options);
+  ScenarioOptions each = options;
+  std::string summary;
+  for (int run = 0; run < options.runs; ++run) {
+    seed = each.driver.seed = options.driver.seed + run;
+    summary = scenario.play(each);
+    if (const std::optional<std::string> problem = watch.First()) Fail("{}", *problem);
+  }
+  if (options.runs == 1) return summary;
+  return fmt::format("{} runs with seeds {} to {}; the last {}", options.runs, options.driver.seed, seed, summary);
+}
+
+}  // namespace
+}  // namespace quennet
+
 int main(int argc, char** argv) {
   using namespace quennet;
+  // From here to the end, whatever goes wrong fails the run, even when no call threw on it.
+  const ProblemWatch watch;
   ScenarioOptions options;
   std::string name;
   std::vector<std::string> arguments;
@@ -14,26 +45,39 @@ int main(int argc, char** argv) {
   command.add_option("scenario", name, "One of those below")->required()->check(CLI::IsMember(Scenario::All()));
   command.add_option("arguments", arguments, "For the scenario");
   command.add_option("--seed", options.driver.seed, "The seed of all chance");
-  command.add_option("--runs", options.runs, "How many times to play")->check(CLI::PositiveNumber);
+  command.add_option("--runs", options.runs, "How many times to play, each with the next seed; or how much")
+      ->check(CLI::PositiveNumber);
   command.add_option("--shots", options.driver.shots, "Save a picture of each screen in this folder");
   command.add_option("--data-dir", options.driver.dataFolder, "Play on the data in this folder");
   const auto* language = command.add_option("--language", options.driver.language, "A code such as ja-JP");
   command.add_option("--size", size, "The screen, as WxH")->delimiter('x')->expected(2)->check(CLI::Range(16, 8192));
   std::string list = "Scenarios:\n";
-  for (const auto& [key, scenario] : Scenario::All()) list += fmt::format("  {:14}{}\n", key, scenario->purpose);
+  for (const auto& [key, scenario] : Scenario::All()) list += fmt::format("  {:14}{}\n", key, Describe(*scenario));
   command.footer(list);
   CLI11_PARSE(command, argc, argv);
 
+  const Scenario& scenario = *Scenario::All().at(name);
+  if (scenario.runs == Scenario::Runs::Once && options.runs > 1) {
+    fmt::print(stderr, "{} plays once, so --runs cannot be {}.\n", name, options.runs);
+    return 2;
+  }
   options.arguments = List<std::string>(arguments);
   options.driver.strictLayout = !size.empty() || !language->empty();
   if (!size.empty()) options.driver.width = size[0], options.driver.height = size[1];
+  int seed = options.driver.seed;
+  std::string failure;
+  std::string summary;
   try {
-    fmt::print("{}: passed: {}\n", name, Scenario::All().at(name)->play(options));
-    return 0;
+    summary = PlayAll(scenario, options, watch, seed);
   } catch (const std::exception& exception) {
     Log::Exception(exception);
-    const std::string_view reason = exception.what();
-    fmt::print("{}: failed with seed {}: {}\n", name, options.driver.seed, reason.substr(0, reason.find('\n')));
-    return 1;
+    failure = exception.what();
   }
+  if (failure.empty()) failure = watch.First().value_or("");
+  if (failure.empty()) {
+    fmt::print("{}: passed: {}\n", name, summary);
+    return 0;
+  }
+  fmt::print("{}: failed with seed {}: {}\n", name, seed, std::string_view(failure).substr(0, failure.find('\n')));
+  return 1;
 }

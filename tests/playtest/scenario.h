@@ -19,7 +19,12 @@ struct Scenario {
   /// Throws on failure; otherwise says in a few words what it did.
   using Play = std::string (*)(const ScenarioOptions& options);
 
-  Scenario(const std::string& name, std::string purpose, Play play) : purpose(std::move(purpose)), play(play) {
+  /// What --runs does: play the scenario again with the next seed, tell the scenario how much to play, or nothing,
+  /// for one that plays once.
+  enum class Runs { Repeat, Count, Once };
+
+  Scenario(const std::string& name, std::string purpose, Play play, Runs runs = Runs::Repeat)
+      : purpose(std::move(purpose)), play(play), runs(runs) {
     All().emplace(name, this);
   }
 
@@ -30,6 +35,7 @@ struct Scenario {
 
   std::string purpose;
   Play play;
+  Runs runs;
 };
 
 }  // namespace quennet

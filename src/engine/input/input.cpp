@@ -21,6 +21,7 @@ bool Flip(Switches& switches, T which, bool down) {
 void Input::BeginFrame() {
   buttons.down.clear();
   buttons.up.clear();
+  cancelled = false;
   keys.down.clear();
   keys.up.clear();
   wheel = 0;
@@ -40,6 +41,7 @@ bool Input::Apply(const InputEvent& event) {
   pointerPosition = event.position;
   if (event.type == Wheel) wheel += event.wheel;
   if (event.type == PointerDown || event.type == PointerUp) Flip(buttons, event.button, event.type == PointerDown);
+  cancelled = event.type == PointerUp && event.cancelled && buttons.up.contains(event.button);
   return true;
 }
 

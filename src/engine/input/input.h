@@ -36,6 +36,8 @@ struct InputEvent {
   /// Of a pointer or wheel event, in screen pixels.
   Vec2 position;
   PointerButton button = PointerButton::Primary;
+  /// Of a release: the press ends without a click, as when another finger takes over.
+  bool cancelled = false;
   /// Notches; positive is away from the player.
   float wheel = 0;
   Key key = Key::Space;
@@ -49,6 +51,8 @@ class Input : public Service<Input> {
   bool IsHeld(PointerButton button = PointerButton::Primary) const { return buttons.held.contains(button); }
   bool WentDown(PointerButton button = PointerButton::Primary) const { return buttons.down.contains(button); }
   bool WentUp(PointerButton button = PointerButton::Primary) const { return buttons.up.contains(button); }
+  /// Whether the release of this frame ends its press without a click.
+  bool WasCancelled() const { return cancelled; }
   bool IsHeld(Key key) const { return keys.held.contains(key); }
   bool WentDown(Key key) const { return keys.down.contains(key); }
   bool WentUp(Key key) const { return keys.up.contains(key); }
@@ -73,6 +77,7 @@ class Input : public Service<Input> {
 
   std::deque<InputEvent> queue;
   Switches<PointerButton> buttons;
+  bool cancelled = false;
   Switches<Key> keys;
 };
 

@@ -114,7 +114,7 @@ void PointerRouter::Drag() {
 }
 
 void PointerRouter::Release(Ref<Node> hit) {
-  const bool clicked = pressed == NearestWith<PressHandler>(hit);
+  const bool clicked = !Input::Get().WasCancelled() && pressed == NearestWith<PressHandler>(hit);
   Send(pressed, &PressHandler::OnPointerUp, event);
   if (clicked) Send(pressed, &PressHandler::OnPointerClick, event);
   if (dragging) Send(dragged, &DragHandler::OnEndDrag, event);

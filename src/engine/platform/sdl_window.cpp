@@ -148,6 +148,12 @@ class SdlWindow : public Platform {
   /// From a fraction of the window, counted from its top left corner.
   Vec2 ToScreen(Vec2 fraction) const { return Vec2(fraction.x, 1 - fraction.y) * Vec2(pixels) - Vec2(origin); }
 
+  /// False in the bars beside or above the game, which take no presses.
+  static bool IsOnScreen(Vec2 position) {
+    const Vec2 size = Screen::Get().Size();
+    return position.x >= 0 && position.y >= 0 && position.x < size.x && position.y < size.y;
+  }
+
   Vec2 MouseToScreen(int x, int y) const {
     glm::ivec2 size;
     SDL_GetWindowSize(window.get(), &size.x, &size.y);
@@ -163,10 +169,11 @@ class SdlWindow : public Platform {
       case SDL_MOUSEMOTION: return input.Post({PointerMove, MouseToScreen(event.motion.x, event.motion.y)});
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: return HandleButton(event.button);
-      case SDL_MOUSEWHEEL:
-        return input.Post({.type = Wheel,
-                           .position = MouseToScreen(event.wheel.mouseX, event.wheel.mouseY),
-                           .wheel = event.wheel.preciseY});
+      case SDL_MOUSEWHEEL: {
+        const Vec2 position = MouseToScreen(event.wheel.mouseX, event.wheel.mouseY);
+        if (IsOnScreen(position)) input.Post({.type = Wheel, .position = position, .wheel = event.wheel.preciseY});
+        return;
+      }
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: return HandleFinger(event.tfinger);
@@ -196,7 +203,9 @@ class SdlWindow : public Platform {
                                  : event.button == SDL_BUTTON_RIGHT ? PointerButton::Secondary
                                                                     : PointerButton::Middle;
     const auto type = event.state == SDL_PRESSED ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
-    Input::Get().Post({type, MouseToScreen(event.x, event.y), button});
+    const Vec2 position = MouseToScreen(event.x, event.y);
+    // A release counts wherever it happens: it ends a press or a drag that began in the game.
+    if (type == InputEvent::Type::PointerUp || IsOnScreen(position)) Input::Get().Post({type, position, button});
   }
 
   void HandleFinger(const SDL_TouchFingerEvent& event) {
@@ -204,11 +213,14 @@ class SdlWindow : public Platform {
     Input& input = Input::Get();
     const Vec2 position = ToScreen({event.x, event.y});
     if (event.type == SDL_FINGERDOWN) {
-      if (finger && !input.multiTouchEnabled) return;
-      if (finger) input.Post({PointerUp, input.pointerPosition});
+      if ((finger && !input.multiTouchEnabled) || !IsOnScreen(position)) return;
+      // The first finger lets go where it is, and what it held is not clicked.
+      if (finger) input.Post({.type = PointerUp, .position = fingerPosition, .cancelled = true});
       finger = event.fingerId;
+      fingerPosition = position;
       input.Post({PointerDown, position});
     } else if (finger == event.fingerId) {
+      fingerPosition = position;
       input.Post({event.type == SDL_FINGERUP ? PointerUp : PointerMove, position});
       if (event.type == SDL_FINGERUP) finger.reset();
     }
@@ -234,8 +246,9 @@ class SdlWindow : public Platform {
   /// The window's size, and the screen's corner in it.
   glm::ivec2 pixels{0, 0};
   glm::ivec2 origin{0, 0};
-  /// The finger that is the pointer.
+  /// The finger that is the pointer, and where it was last.
   std::optional<SDL_FingerID> finger;
+  Vec2 fingerPosition{0, 0};
 };
 
 }  // namespace

@@ -50,8 +50,9 @@ Prefs::~Prefs() {
 }
 
 bool Prefs::TryOpen() {
-  // To SQLite an emptied file is a new database. Beside a backup it is a loss.
-  if (exists(backup) && exists(file) && file_size(file) == 0) return false;
+  // To SQLite a missing or emptied file is a new database. Beside a backup it is a loss, or a restore that a kill cut
+  // short.
+  if (exists(backup) && (!exists(file) || file_size(file) == 0)) return false;
   try {
     database.emplace(file);
     if (database->Run("PRAGMA quick_check")[0].Text(0) != "ok") return false;
@@ -66,31 +67,40 @@ bool Prefs::TryOpen() {
   }
 }
 
+// Each step leaves the damaged store or the backup in place, so a kill at any moment ends in a recovery at the next
+// start.
 void Prefs::Recover() {
   SetAside();
   if (exists(backup)) {
+    // Written beside and renamed, so that the store is either missing or whole.
     WriteFile(file, ReadFile(backup));
     trouble = Trouble::RestoredFromBackup;
     if (TryOpen()) return;
     SetAside();
+    // Its copy is kept aside; left in place, it would be taken for the last good one again.
+    remove(backup);
   }
   trouble = Trouble::StartedAfresh;
   if (!TryOpen()) Fail("Cannot make {}.", file.string());
 }
 
 void Prefs::SetAside() {
+  const auto present = [&](const char* suffix) { return exists(WithSuffix(file, suffix)); };
   Path aside;
-  for (int number = 1; aside.empty() || exists(aside); ++number) {
-    aside = file.parent_path() / fmt::format("prefs.damaged-{}.db", number);
+  if (present("") || present("-wal")) {
+    for (int number = 1; aside.empty() || exists(aside); ++number) {
+      aside = file.parent_path() / fmt::format("prefs.damaged-{}.db", number);
+    }
   }
   // Copied before the connection closes, since closing folds the write-ahead log into the file.
   for (const char* suffix : {"", "-wal"}) {
-    if (exists(WithSuffix(file, suffix))) copy_file(WithSuffix(file, suffix), WithSuffix(aside, suffix));
+    if (present(suffix)) copy_file(WithSuffix(file, suffix), WithSuffix(aside, suffix));
   }
   database.reset();
   values.clear();
-  for (const char* suffix : {"", "-wal", "-shm"}) remove(WithSuffix(file, suffix));
-  Log::Warning("the preferences were damaged and are kept as {}", aside.string());
+  // The store goes last: a log left without it would be read into the restored copy.
+  for (const char* suffix : {"-wal", "-shm", ""}) remove(WithSuffix(file, suffix));
+  if (!aside.empty()) Log::Warning("the preferences were damaged and are kept as {}", aside.string());
 }
 
 void Prefs::BackUp() {

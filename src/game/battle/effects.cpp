@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/services/random.h"
+#include "engine/services/resources.h"
 #include "engine/skeleton/skeleton.h"
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/card_views.h"
@@ -138,7 +139,9 @@ CardItemUI* Effects::MarkCard(const Sprite* sprite, int cardId) {
 }
 
 SoundInstance Effects::PlayTempSfx(const std::string& path) {
-  SoundInstance sound = Audio::Get().CreateInstance(path).value_or(SoundInstance());
+  std::optional<SoundInstance> found = Audio::Get().CreateInstance(path);
+  if (!found) WarnMissing(fmt::format("sound: 没有这个音效！[{}]", path));
+  SoundInstance sound = found.value_or(SoundInstance());
   sound.SetVolume(game.sound->volume_sfx);
   sound.Start();
   return sound;

@@ -4,6 +4,7 @@
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
 #include "engine/ui/controls.h"
+#include "game/battle/anchor_button.h"
 #include "game/battle/enemy_view.h"
 #include "game/battle/score_board.h"
 #include "game/core/game_main.h"
@@ -30,6 +31,7 @@ constexpr float kLargestBarScale = 0.75f;
 /// The rune bar's distance from the left edge, on the map.
 constexpr float kRuneBarMargin = 0.25f;
 constexpr float kTownBarContentWidth = 10.47f;
+constexpr float kAwayTolerance = 1e-3f;
 
 void Scale(std::initializer_list<Ref<Node>> nodes, float scale) {
   for (const Ref<Node>& node : nodes) node->SetScale(scale);
@@ -76,7 +78,12 @@ void ScreenFit::ScalePanels(const ScreenMetrics& metrics) {
   ScoreBoard& board = *game.scoreBoard;
   const Ref<Node> treasure = game.treasure->root_TreasureBox;
 
-  for (const Ref<Node>& button : roots.battleCtn->Find("midBar")->Children()) button->SetScale(metrics.screenScale);
+  for (const Ref<Node>& button : roots.battleCtn->Find("midBar")->Children()) {
+    // A button that waits off the screen must stay off it when a wider window makes it larger.
+    const bool away = std::abs(button->anchoredPosition.x) >= button->localScale.x * button->Size().x - kAwayTolerance;
+    button->SetScale(metrics.screenScale);
+    if (away) SetAnchorBtnShow(button, false);
+  }
   Scale({board.root_dp_dmg, board.root_dp_combo, board.dp_mulSign, roots.mainTownCtn->Find("downBar"),
          roots.mainTownCtn->Find("upBar/btn_quest")},
         metrics.screenScale);

@@ -6,6 +6,7 @@
 #include "engine/ui/controls.h"
 #include "framework/cutscene/cut_scene_mgr.h"
 #include "framework/resources/game_build_so.h"
+#include "game/battle/anchor_button.h"
 #include "game/collection/runes/rune_bag_panel.h"
 #include "game/core/diagnostics.h"
 #include "game/core/in_town.h"
@@ -99,6 +100,30 @@ TEST_F(InterfaceTest, ClosingAPanelBringsBackTheOneBeneath) {
   EXPECT_TRUE(Game().RuneBagCtn->root_runeBag->IsActiveInHierarchy());
 }
 
+TEST_F(InterfaceTest, ThePlaytestSeesOnlyTextsThatNoPanelCovers) {
+  const auto shows = [&](std::string_view text) { return Contains(driver.Texts(), fmt::format("\"{}\"", text)); };
+  EXPECT_TRUE(shows("Tasks"));
+  const Ref<Node> popup = Game().popups->CallHintPopwindow({.descBefore = "A question", .confirmCallback = [] {}});
+  driver.Wait(0.5f);
+  EXPECT_TRUE(shows("A question"));
+  EXPECT_FALSE(shows("Tasks"));
+  popup->SetActive(false);
+  driver.Wait(0.5f);
+  EXPECT_TRUE(shows("Tasks"));
+}
+
+TEST(ProblemWatchTest, KeepsWhatALenientDriverPassesOverAndNothingThatWasExpected) {
+  const ProblemWatch watch;
+  {
+    Driver driver({.lenient = true});
+    driver.CollectErrors([] { Log::Error("an expected error"); });
+    EXPECT_EQ(watch.First(), std::nullopt);
+    Log::Error("an error passed over");
+    driver.Step();
+  }
+  EXPECT_EQ(watch.First(), "an error passed over");
+}
+
 TEST(ScreenMetricsTest, CountsInWholePixelsPerUnit) {
   const ScreenMetrics phone(1080, 1920, 1820);
   EXPECT_NEAR(phone.uiWidth, 13.012, 0.001);
@@ -118,6 +143,19 @@ TEST_F(InterfaceTest, ResizingBackAndForthDoesNotMoveTheBars) {
   Screen::Get().width += 50;
   driver.Step();
   EXPECT_EQ(talismans->anchoredPosition, designed);
+}
+
+TEST_F(InterfaceTest, AFightButtonThatWaitsOffTheScreenStaysOffItInAWiderWindow) {
+  const Ref<Node> change = Game().roots->battleCtn->Find("midBar/btn_changeCard");
+  const Ref<Node> play = Game().roots->battleCtn->Find("midBar/btn_playCard");
+  SetAnchorBtnShow(change, false);
+  SetAnchorBtnShow(play, true);
+  Screen::Get().width += 200;
+  driver.Step();
+  ASSERT_GT(change->localScale.x, 1);
+  // Its pivot is on its outer edge, so the whole button lies beyond the screen by exactly its scaled width.
+  EXPECT_FLOAT_EQ(change->anchoredPosition.x, -change->localScale.x * change->Size().x);
+  EXPECT_EQ(play->anchoredPosition.x, 0);
 }
 
 TEST_F(InterfaceTest, AChangeOfHeightAloneRefitsEvenATinyWindow) {

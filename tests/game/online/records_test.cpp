@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/json.h"
+#include "engine/text/markup.h"
 #include "game/online/data/refresh_data.h"
 #include "game/online/mail/mail_ref.h"
 #include "game/online/net/http_utils.h"
@@ -55,6 +56,16 @@ TEST(OnlineRecords, MailReadsItsMarkupAndSurvivesTheCache) {
   EXPECT_EQ(cached.allContentDic[1].contentText, "<color=#ea6b61>Open</color>");
   EXPECT_EQ(cached.allContentDic[1].link, "target");
   EXPECT_EQ(cached.allContentDic[2].contentText, "<color=#617CEA>Go</color>");
+}
+
+TEST(OnlineRecords, SmallPrintInMailIsSmallerThanItsParagraph) {
+  constexpr float kParagraphSize = 0.5f;
+  const Markup markup = Markup::Parse(MailContentTypeData::TurnContent("Terms: [s1]see the site[/s1]"), kParagraphSize);
+  EXPECT_EQ(markup.plain, "Terms: see the site ");
+  ASSERT_EQ(markup.runs.size(), 3);
+  EXPECT_EQ(markup.runs[0].style.scale, 1);
+  EXPECT_GT(markup.runs[1].style.scale, 0.6f);
+  EXPECT_LT(markup.runs[1].style.scale, 1);
 }
 
 TEST(OnlineRecords, OnlyWholeEscapesAreReplaced) {

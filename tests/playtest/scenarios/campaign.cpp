@@ -159,7 +159,8 @@ std::string Play(const ScenarioOptions& options) {
   return fmt::format("{} runs of each", options.runs);
 }
 
-const Scenario kCampaign("campaign", "Plays both chapters and abyss level 1; with --runs, prints win rates", Play);
+const Scenario kCampaign("campaign", "Plays both chapters and abyss level 1; with --runs, prints win rates", Play,
+                         Scenario::Runs::Count);
 
 }  // namespace
 }  // namespace quennet

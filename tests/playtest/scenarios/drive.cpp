@@ -23,7 +23,10 @@ void Obey(Driver& driver, const List<std::string>& words) {
   if (is("drag", 4)) return driver.Drag(PointAt(words, 1), PointAt(words, 3));
   if (is("type", 1)) return driver.Type(words[1]);
   if (is("wait", 1)) return driver.Wait(ParseFloat(words[1]));
-  if (is("shot", 1)) return driver.SavePicture(words[1]);
+  if (is("shot", 1)) {
+    driver.SavePicture(words[1]);
+    return driver.Check();
+  }
   if (is("restart", 0)) return driver.Restart();
   if (is("tree", 0)) return fmt::print("{}", driver.Tree());
   Fail("'{}' is none of: tap NODE-PATH, tap X Y, drag X Y X Y, type WORD, wait SECONDS, shot FILE.png, restart, tree",
@@ -44,7 +47,7 @@ std::string Drive(const ScenarioOptions& options) {
 }
 
 const Scenario kDrive("drive", "obeys standard input: tap NODE-PATH, tap X Y, wait SECONDS, shot FILE.png, tree",
-                      &Drive);
+                      &Drive, Scenario::Runs::Once);
 
 }  // namespace
 }  // namespace quennet

@@ -140,8 +140,8 @@ std::string Play(const ScenarioOptions& options) {
   return fmt::format("{} taps over {} seeds of ten minutes", taps, seeds);
 }
 
-const Scenario kMonkey("monkey", "random taps, holds, drags and resizes: four seeds a run, or one with \"once\"",
-                       &Play);
+const Scenario kMonkey("monkey", "random taps, holds, drags and resizes: four seeds a run, or one with \"once\"", &Play,
+                       Scenario::Runs::Count);
 
 }  // namespace
 }  // namespace quennet

@@ -98,7 +98,8 @@ std::string Play(const ScenarioOptions& options) {
   return fmt::format("looked over {} stages and {} runs of the abyss", stages, runs);
 }
 
-const Scenario kPlaces("places", "Shows every stage and the abyss, and checks that their fights bar the way", Play);
+const Scenario kPlaces("places", "Shows every stage and the abyss, and checks that their fights bar the way", Play,
+                       Scenario::Runs::Count);
 
 }  // namespace
 }  // namespace quennet

@@ -10,12 +10,15 @@ namespace quennet {
 namespace {
 
 constexpr const char* kLinkColorTag = "<color=#617CEA>";
+/// The server writes sizes for a screen measured in pixels, where 20 is small print. Here it is the kit's small text,
+/// in the units of the interface.
+constexpr const char* kSmallPrintTag = "<size=0.42>";
 
 constexpr std::pair<const char*, const char*> kMarkup[] = {
-    {"[n]", "\n  "},       {"[b]", "<b>"},          {"[/b]", "</b>"},
-    {"[i]", "<i>"},        {"[/i]", "</i>"},        {"[cr]", "<color=#ea6b61>"},
-    {"[/cr]", "</color>"}, {"[cb]", kLinkColorTag}, {"[/cb]", "</color>"},
-    {"[s1]", "<size=20>"}, {"[/s1]", "</size> "},
+    {"[n]", "\n  "},          {"[b]", "<b>"},          {"[/b]", "</b>"},
+    {"[i]", "<i>"},           {"[/i]", "</i>"},        {"[cr]", "<color=#ea6b61>"},
+    {"[/cr]", "</color>"},    {"[cb]", kLinkColorTag}, {"[/cb]", "</color>"},
+    {"[s1]", kSmallPrintTag}, {"[/s1]", "</size> "},
 };
 
 }  // namespace

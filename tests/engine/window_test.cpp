@@ -1,0 +1,111 @@
+// The desktop window, on the driver of SDL that draws off screen.
+#include <SDL.h>
+#include <dlfcn.h>
+#include <gmock/gmock.h>
+#include <link.h>
+
+#include <cstdlib>
+
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/controls.h"
+
+namespace quennet {
+namespace {
+
+// The upper half of the screen is a button.
+constexpr const char* kScreen = R"(<node>
+  <node name="camera" pos="0 0 -10"><Camera orthographic="true"/></node>
+  <node name="ui"><Canvas camera="../camera"/>
+    <node name="button" at="0 6" size="12 10"><Image/><Button/></node>
+  </node></node>)";
+
+/// A wide window: the portrait game lies between two bars.
+constexpr int kWidth = 800, kHeight = 400;
+
+struct OffscreenVideo {
+  OffscreenVideo() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+  ~OffscreenVideo() { unsetenv("SDL_VIDEODRIVER"); }
+};
+
+/// Unloaded with the window, a driver of OpenGL would leave to the leak checker what it keeps as if it were lost.
+void KeepDriversLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* library, size_t, void*) {
+        if (std::string_view(library->dlpi_name).ends_with("_dri.so")) {
+          dlopen(library->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
+
+class WindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    try {
+      engine.emplace(EngineOptions{.dataFolder = folder.path,
+                                   .resources = Archive::FromBytes(Archive::Serialize({{"template:Screen", kScreen}})),
+                                   .window = WindowOptions{.title = "test", .width = kWidth, .height = kHeight},
+                                   .seed = 1,
+                                   .simulatedTime = 1'700'000'000'000});
+    } catch (const Error& error) {
+      GTEST_SKIP() << error.what();
+    }
+    KeepDriversLoaded();
+    Scene::Get().Load("Screen");
+    Scene::Get().TryFind("ui/button")->Get<Button>()->onClick.Add([this] { ++clicks; });
+    engine->Step();
+  }
+
+  void Mouse(bool down, int x, int y) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button = {.type = event.type, .state = Uint8(down ? SDL_PRESSED : SDL_RELEASED), .x = x, .y = y};
+    event.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&event);
+    engine->Step();
+  }
+
+  void Finger(Uint32 type, SDL_FingerID finger, float x, float y) {
+    SDL_Event event{};
+    event.tfinger = {.type = type, .touchId = 1, .fingerId = finger, .x = x, .y = y, .pressure = 1};
+    SDL_PushEvent(&event);
+    engine->Step();
+  }
+
+  OffscreenVideo video;
+  TemporaryFolder folder;
+  std::optional<Engine> engine;
+  int clicks = 0;
+};
+
+TEST_F(WindowTest, TheBarsBesideTheGameTakeNoPresses) {
+  Mouse(true, 10, kHeight / 4);
+  EXPECT_FALSE(Input::Get().IsHeld());
+  Mouse(false, kWidth / 2, kHeight / 4);
+  EXPECT_EQ(clicks, 0);
+
+  Mouse(true, kWidth / 2, kHeight / 4);
+  Mouse(false, kWidth - 10, kHeight / 4);
+  EXPECT_FALSE(Input::Get().IsHeld()) << "a press in the game ends wherever it is let go";
+  Mouse(true, kWidth / 2, kHeight / 4);
+  Mouse(false, kWidth / 2, kHeight / 4);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WindowTest, ASecondFingerTakesOverWithoutClickingWhatTheFirstHeld) {
+  Finger(SDL_FINGERDOWN, 1, 0.5f, 0.25f);
+  Finger(SDL_FINGERDOWN, 2, 0.5f, 0.9f);
+  Finger(SDL_FINGERUP, 2, 0.5f, 0.9f);
+  Finger(SDL_FINGERUP, 1, 0.5f, 0.25f);
+  EXPECT_EQ(clicks, 0);
+
+  Finger(SDL_FINGERDOWN, 3, 0.5f, 0.25f);
+  Finger(SDL_FINGERUP, 3, 0.5f, 0.25f);
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace quennet
