@@ -1,4 +1,5 @@
-// quennet-bench: prints one "name: number" line for each figure of the game's speed.
+// quennet-bench [name…]: prints one "name: number" line for each figure of the game's speed, or for those named.
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <numeric>
@@ -137,26 +138,62 @@ double SaveMilliseconds() {
   return Percentile(times, 0.5);
 }
 
+/// Runs `work` on one of the cores that the process may use.
+template <typename Work>
+auto OnOneCore(const Work& work) {
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  sched_getaffinity(0, sizeof all, &all);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int core = 0; core < CPU_SETSIZE; ++core) {
+    if (!CPU_ISSET(core, &all)) continue;
+    CPU_SET(core, &one);
+    break;
+  }
+  sched_setaffinity(0, sizeof one, &one);
+  auto result = work();
+  sched_setaffinity(0, sizeof all, &all);
+  return result;
+}
+
 double PeakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
-void Run() {
-  Report("start_ratio", MeasureStartRatio());
+/// Runs the figures named, or all of them.
+void Run(const List<std::string>& wanted) {
+  // Frames are drawn on the software rasteriser, even where there is a graphics card.
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", /*overwrite=*/false);
+  const List<std::string> known =
+      Words("start_ratio frame_cpu_p99_ms frame_p99_ms draw_calls_max panel_open_max_ms headless_speed save_ms rss_mb");
+  for (const std::string& name : wanted) {
+    if (!known.Contains(name)) Fail("there is no figure '{}'; there are {}", name, Join(known, ", "));
+  }
+  const auto asked = [&](std::string_view name) { return wanted.Empty() || wanted.Contains(std::string(name)); };
+  if (asked("start_ratio")) Report("start_ratio", MeasureStartRatio());
 
-  const Played drawn = PlayHeaviest(Drawing::Full, 2);
-  const double megabytes = PeakMegabytes();
-  Report("frame_cpu_p99_ms", Percentile(PlayHeaviest(Drawing::ListOnly, 4).frames, 0.99));
-  Report("frame_p99_ms", Percentile(drawn.frames, 0.99));
-  Report("draw_calls_max", drawn.mostDrawCalls);
-  Report("panel_open_max_ms", LongestPanelFrame());
+  std::optional<Played> drawn;
+  double megabytes = 0;
+  if (asked("frame_p99_ms") || asked("draw_calls_max") || asked("rss_mb")) {
+    drawn = PlayHeaviest(Drawing::Full, 2);
+    megabytes = PeakMegabytes();
+  }
+  if (asked("frame_cpu_p99_ms")) {
+    Report("frame_cpu_p99_ms", Percentile(PlayHeaviest(Drawing::ListOnly, 4).frames, 0.99));
+  }
+  if (asked("frame_p99_ms")) Report("frame_p99_ms", Percentile(drawn->frames, 0.99));
+  if (asked("draw_calls_max")) Report("draw_calls_max", drawn->mostDrawCalls);
+  if (asked("panel_open_max_ms")) Report("panel_open_max_ms", LongestPanelFrame());
 
-  const List<double> headless = PlayHeaviest(Drawing::None, 10).frames;
-  Report("headless_speed", headless.Count() * (1000 / 60.0) / std::accumulate(headless.begin(), headless.end(), 0.0));
-  Report("save_ms", SaveMilliseconds());
-  Report("rss_mb", megabytes);
+  if (asked("headless_speed")) {
+    const List<double> headless = OnOneCore([] { return PlayHeaviest(Drawing::None, 10).frames; });
+    Report("headless_speed", headless.Count() * (1000 / 60.0) / std::accumulate(headless.begin(), headless.end(), 0.0));
+  }
+  if (asked("save_ms")) Report("save_ms", SaveMilliseconds());
+  if (asked("rss_mb")) Report("rss_mb", megabytes);
 }
 
 }  // namespace
@@ -164,7 +201,8 @@ void Run() {
 
 int main(int argc, char** argv) {
   const bool finished = quennet::Guard([&] {
-    argc > 1 ? quennet::RunStartUpChild({argv + 1, argv + argc}) : quennet::Run();
+    const quennet::List<std::string> arguments(argv + 1, argv + argc);
+    quennet::IsStartUpChild(arguments) ? quennet::RunStartUpChild(arguments) : quennet::Run(arguments);
   });
   return finished ? 0 : 1;
 }

@@ -91,6 +91,10 @@ double MeasureStartRatio() {
   return title / empty;
 }
 
+bool IsStartUpChild(const List<std::string>& arguments) {
+  return !arguments.Empty() && (arguments[0] == "title" || arguments[0] == "empty");
+}
+
 void RunStartUpChild(const List<std::string>& arguments) {
   constexpr unsigned kPatienceSeconds = 20;
   alarm(kPatienceSeconds);

@@ -1,6 +1,7 @@
 // Callbacks, and lists of them.
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 #include "base/list.h"
@@ -14,6 +15,12 @@ inline void Invoke(Action action) {
   if (action) action();
 }
 
+/// The listeners held by every `Event` of the process, for finding leaks.
+inline std::atomic<int>& LiveEventListeners() {
+  static std::atomic<int> count = 0;
+  return count;
+}
+
 /// Listeners, called in the order they were added. The call works on a copy, so a listener may change the list or
 /// destroy its owner. An exception from a listener reaches the caller and skips the rest.
 template <class... Args>
@@ -23,7 +30,7 @@ class Event {
 
   /// `owner` is any address by which `Remove` can find the listener again.
   void Add(Listener listener, const void* owner = nullptr) {
-    if (listener) entries.Add({std::move(listener), owner});
+    if (listener) entries.Add({std::move(listener), owner, {}});
   }
   /// Makes `listener` the only one.
   void Set(Listener listener) {
@@ -41,9 +48,16 @@ class Event {
   }
 
  private:
+  struct Counted {
+    Counted() { ++LiveEventListeners(); }
+    Counted(const Counted&) : Counted() {}
+    Counted& operator=(const Counted&) = default;
+    ~Counted() { --LiveEventListeners(); }
+  };
   struct Entry {
     Listener listener;
     const void* owner;
+    Counted counted{};
   };
 
   List<Entry> entries;

@@ -30,6 +30,14 @@ class EventChannel {
     if (!wraps.contains(key)) return;
     if (const auto found = Find(wraps[key], listener); found != wraps[key].end()) wraps[key].erase(found);
   }
+  /// Those whose owners still live.
+  int Count() const {
+    int count = 0;
+    for (const auto& [key, listeners] : wraps) {
+      for (const auto& [number, listener] : listeners) count += listener.IsAlive() ? 1 : 0;
+    }
+    return count;
+  }
   bool Send(Key key, const Payload& payload) {
     if (!wraps.contains(key)) return false;
     ListenerWrap& listeners = wraps[key];
@@ -76,6 +84,8 @@ class QEventSystem : public BaseSingleton<QEventSystem> {
   bool Send(Enum key, const Json& payload) {
     return mAllListenerMap.Send(Number(key), payload);
   }
+
+  int ListenerCount() const { return mAllListenerMap.Count() + mAllListenerMap_2.Count(); }
 
   bool Register_Obj(const std::string& key, OnEvent_Obj listener);
   void UnRegister_Obj(const std::string& key, const OnEvent_Obj& listener);

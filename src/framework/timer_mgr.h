@@ -44,6 +44,8 @@ class TimerMgr : public ComponentSingleton<TimerMgr> {
   void UnSchedule(int id);
   /// Only the first live timer with that callback.
   void UnSchedule(const TimerHandler& callback);
+  /// The timers that have yet to fire or be unscheduled.
+  int Count() const { return _timerDict.Count() + _newTimers.Count(); }
 
  private:
   void OnUpdate() override;

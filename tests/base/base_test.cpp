@@ -53,6 +53,21 @@ TEST(Event, SurvivesAListenerThatDestroysIt) {
   EXPECT_EQ(sum, 7);
 }
 
+TEST(Event, CountsTheListenersThatItHolds) {
+  const int before = LiveEventListeners();
+  {
+    Event<int> event;
+    int owner = 0;
+    event.Add([](int) {}, &owner);
+    event.Add([&](int) { EXPECT_EQ(LiveEventListeners(), before + 4) << "the copy that a call works on"; });
+    EXPECT_EQ(LiveEventListeners(), before + 2);
+    event.Invoke(1);
+    event.Remove(&owner);
+    EXPECT_EQ(LiveEventListeners(), before + 1);
+  }
+  EXPECT_EQ(LiveEventListeners(), before);
+}
+
 TEST(Text, SplitsOrdersAndDecodes) {
   EXPECT_THAT(Split("#a##", '#'), ElementsAre("", "a", "", ""));
   List<std::string> names{"a_10", "b", "a_2", "a"};

@@ -97,6 +97,10 @@ TEST_F(AudioTest, VolumeMufflingAndPauseAreHeard) {
   EXPECT_NEAR(Slope(Read(quiet, 2)) / slope, 0.5, 0.02);
   EXPECT_LT(Slope(Read(muffled, 2)) / slope, 0.4);
 
+  SoundStream muted(Recording(kClick), false);
+  muted.gain = 0;
+  EXPECT_EQ(Slope(Read(muted, 0.5)), 0);
+
   plain.paused = true;
   Read(plain, 0.02);
   EXPECT_EQ(Slope(Read(plain, 0.1)), 0);

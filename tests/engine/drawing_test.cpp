@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "engine/platform/gl_renderer.h"
+#include "engine/render/atlas.h"
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
 #include "support/test_engine.h"
@@ -42,6 +45,42 @@ TEST(Drawing, PixelsAreWhereTheSceneSaysTheyAre) {
   EXPECT_EQ(at(0, 70), 0xFF0000u);
   EXPECT_EQ(at(0, -80), 0x80007Fu) << "the group's alpha applies";
   EXPECT_EQ(at(15, -80), 0x0000FFu) << "the mask clips";
+}
+
+/// Counts the textures that are made and let go.
+struct CountingStore : TextureStore {
+  unsigned Create(int, int) override { return ++created; }
+  void Upload(unsigned, int, int, const Bitmap&) override {}
+  void Delete(unsigned) override { ++deleted; }
+  unsigned created = 0, deleted = 0;
+};
+
+/// A blank unit square.
+struct Square : Picture {
+  explicit Square(uint64_t key) : key(key) {}
+  uint64_t Key() const override { return key; }
+  Vec2 Size() const override { return {1, 1}; }
+  void Paint(cairo_t*) const override {}
+  uint64_t key;
+};
+
+TEST(Drawing, AnAtlasThatStartsAfreshFillsItsOldPagesAgain) {
+  CountingStore store;
+  Atlas atlas(store);
+  // Enough different pictures to need three pages, which is one more than a frame may keep.
+  constexpr uint64_t kPictures = 90;
+  constexpr float kPixels = 300;
+  unsigned pagesOfFirstFrame = 0;
+  for (int frame = 0; frame < 4; ++frame) {
+    atlas.BeginFrame(kPixels);
+    std::set<unsigned> textures;
+    for (uint64_t key = 1; key <= kPictures; ++key) textures.insert(atlas.Find(Square(key), kPixels).texture);
+    if (frame == 0) pagesOfFirstFrame = store.created;
+    EXPECT_EQ(textures.size(), 3U);
+    EXPECT_TRUE(std::ranges::all_of(textures, [&](unsigned texture) { return texture <= pagesOfFirstFrame; }));
+  }
+  EXPECT_EQ(store.created, 3U);
+  EXPECT_EQ(store.deleted, 0U);
 }
 
 }  // namespace

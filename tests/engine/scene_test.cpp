@@ -179,5 +179,35 @@ TEST_F(SceneTest, ARoutineMayDestroyItsOwnHost) {
   EXPECT_EQ(resumed, 1);
 }
 
+Routine WaitForever() {
+  for (;;) co_yield NextFrame();
+}
+
+TEST_F(SceneTest, TheCountsOfLiveThingsComeBackWhenTheyEnd) {
+  engine.Step();
+  const Scene::Census before = Scene::Get().Count();
+  const int objects = Object::LiveCount();
+  const Ref<Node> branch = Node::Create("branch");
+  Node::Create("leaf", branch)->Add<Probe>()->StartRoutine(WaitForever());
+  DestroyAfter(Node::Create("later"), 5);
+  engine.Step();
+
+  const Scene::Census during = Scene::Get().Count();
+  EXPECT_EQ(during.nodes, before.nodes + 3);
+  EXPECT_EQ(during.components, before.components + 1);
+  EXPECT_EQ(during.routines, before.routines + 1);
+  EXPECT_EQ(during.doomed, before.doomed + 1);
+  EXPECT_EQ(Object::LiveCount(), objects + 4);
+
+  Destroy(branch);
+  engine.Wait(6);
+  const Scene::Census after = Scene::Get().Count();
+  EXPECT_EQ(after.nodes, before.nodes);
+  EXPECT_EQ(after.components, before.components);
+  EXPECT_EQ(after.routines, before.routines);
+  EXPECT_EQ(after.doomed, before.doomed);
+  EXPECT_EQ(Object::LiveCount(), objects);
+}
+
 }  // namespace
 }  // namespace quennet

@@ -29,6 +29,7 @@ struct Bundles : testing::Test {
 
     CutCommandTable commands;
     commands.Add("shake", [](float) {});
+    commands.Add("bgmPlay", [](const std::string&) {});
     PackCuts(packer, commands);
     PackBundles(packer);
     for (const auto& [path, bytes] : packer.files) WriteFile(shipped / path, bytes);
@@ -109,10 +110,12 @@ TEST_F(Bundles, MistakesInScriptsNameTheirLines) {
           @0 Einvoke shake
           @0 Aspine_play fox:Idle
           @1 Eactor_spine fox:root:Hero_2
-          @2 fmod_playOne event:/none)");
+          @2 fmod_playOne event:/none
+          @3 Einvoke bgmPlay(/nothing))");
   EXPECT_THAT(mistakes, ElementsAre(HasSubstr("Cut_0_1.qcut:2: error: Bind failed: [shake] not found"),
                                     HasSubstr(":3: error: the actor fox"), HasSubstr("Hero_2"),
                                     HasSubstr(":5: error: there is no sound:event:/none"),
+                                    HasSubstr(":6: error: there is no sound:event:/nothing"),
                                     HasSubstr("a.qcut:1: error: a script belongs"),
                                     HasSubstr("a.qcut:3: error: unexpected token")));
 }

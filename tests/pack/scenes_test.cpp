@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/render/picture.h"
 #include "engine/render/sprite.h"
 #include "engine/services/resources.h"
 #include "engine/skeleton/skeleton.h"
@@ -62,6 +63,7 @@ TEST(PackScenes, MistakesNameTheirFileAndLine) {
       {"scenes/a.xml", "<node name='a'><Slider fill='none'/></node>", "has no node 'none'"},
       {"scenes/a.xml", "<node name='a' Image.spin='1'/>", "Image has no property spin"},
       {"scenes/a.xml", "<node name='a'><use template='a'/></node>", "includes itself"},
+      {"scenes/a.xml", "<node name='a'><value name='s'>plain; event:/none</value></node>", "no sound:event:/none"},
       {"art/a.svg", "<symbol id='a' viewBox='0 0 1 1'><path fill='{teal}'/></symbol>", "no colour or variable teal"},
       {"art/a.svg", "<symbol id='a' viewBox='0 0 1 1'><use href='#a'/></symbol>", "uses itself"},
       {"rigs/a.xml", "<rig name='a'><animation name='b' length='1'><track bone='c' x='0'/></animation></rig>",
@@ -69,6 +71,47 @@ TEST(PackScenes, MistakesNameTheirFileAndLine) {
   for (const auto& [file, element, reason] : cases) {
     const Packer packer = Pack({{file, fmt::format("<root>\n\n{}\n</root>", element)}});
     EXPECT_THAT(packer.mistakes, ElementsAre(testing::AllOf(HasSubstr(std::string(file) + ":3: "), HasSubstr(reason))));
+  }
+}
+
+TEST(PackArt, OpacityOfAShapeWithOnePaintMovesToThatPaintAndLooksTheSame) {
+  // Each shape alone in a sprite: what its opacity becomes, or nothing when a layer has to stay.
+  const std::array<const char*, 2> cases[] = {
+      {R"(<circle fill="#ff0000" opacity="0.5" cx="50" cy="50" r="40"/>)", R"(fill-opacity="0.5")"},
+      {R"(<rect fill="#ff0000" fill-opacity="0.5" opacity="0.5" width="90" height="60"/>)", R"(fill-opacity="0.25")"},
+      {R"(<g opacity="0.5"><circle fill="#ff0000" opacity="0.5" cx="50" cy="50" r="40"/></g>)",
+       R"(fill-opacity="0.25")"},
+      {R"(<path fill="none" class="ink" opacity="0.5" d="M10 10L90 90M10 90L90 10"/>)", R"(stroke-opacity="0.5")"},
+      {R"(<path fill="#ff0000" stroke="#000000" stroke-width="9" opacity="0.5" d="M10 10H90V90Z"/>)", ""},
+      {R"(<g class="ink"><circle fill="#ff0000" opacity="0.5" cx="50" cy="50" r="40"/></g>)", ""},
+      {R"(<g opacity="0.5"><circle fill="#ff0000" cx="40" cy="50" r="30"/><circle fill="#ff0000" cx="60" cy="50" r="30"/></g>)",
+       ""}};
+  for (const auto& [shape, moved] : cases) {
+    const Packer packer =
+        Pack({{"art/UI/a.svg", fmt::format(R"(<svg><symbol id="a" viewBox="0 0 100 100">{}</symbol></svg>)", shape)}});
+    ASSERT_THAT(packer.mistakes, testing::IsEmpty());
+    const Sprite packed("UI/a", packer.resources.at(ResourceKey(ResourceKind::Sprite, "UI/a")));
+    if (*moved) {
+      EXPECT_THAT(packed.svg, testing::AllOf(HasSubstr(moved), testing::Not(HasSubstr(" opacity=")))) << shape;
+    } else {
+      EXPECT_THAT(packed.svg, HasSubstr(" opacity=")) << shape;
+    }
+    // The sprite as written by hand, with its opacity where it was.
+    const std::string style(packed.svg.substr(0, packed.svg.find("<defs")));
+    const std::string written =
+        fmt::format("0 0 100 100 0 0 0 0\n{}<defs/>{}</svg>", style.substr(style.find("<svg")), shape);
+    const Sprite original("UI/a", written);
+    const Bitmap before = SpritePicture(original).Rasterize(64, 64), after = SpritePicture(packed).Rasterize(64, 64);
+    int largestDifference = 0;
+    for (size_t i = 0; i < before.pixels.size(); ++i) {
+      for (int shift = 0; shift < 32; shift += 8) {
+        const int a = static_cast<int>(before.pixels[i] >> shift & 0xFF),
+                  b = static_cast<int>(after.pixels[i] >> shift & 0xFF);
+        largestDifference = std::max(largestDifference, std::abs(a - b));
+      }
+    }
+    EXPECT_LE(largestDifference, 2) << shape;
+    EXPECT_TRUE(std::ranges::any_of(after.pixels, [](uint32_t pixel) { return pixel >> 24 != 0; })) << shape;
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/audio/sound_stream.h"
 #include "pack/steps.h"
 
 namespace quennet {
@@ -16,6 +17,7 @@ TEST(PackSounds, AMistakeNamesItsLine) {
   const std::pair<const char*, const char*> cases[] = {
       {"M:4/4\nL:1/4\n\nX:1\nT:a\n% comment\nK:C\nCDEF|\nCDE|CDEF|\n", "test.abc:9:"},
       {"X:1\nT:a\n%%sound gain loud\nK:C\nC\n", "test.abc:3:"},
+      {"X:1\nT:a\n%%sound gain -20\nK:C\nC\n", "test.abc:3: error: a gain lies between"},
       {"X:1\nT:a\nK:C\nC\n\nD\n", "test.abc:6:"},
       {"M:none\n\nX:1\nT:a\nK:C\nz4\n", "test.abc:3: error: the tune is silent"},
   };
@@ -39,6 +41,26 @@ TEST(PackSounds, OnlyChangedNotesAreRecordedAgain) {
   EXPECT_TRUE(renamed.Has(ResourceKind::Sound, "event:/sfx/any/b"));
   EXPECT_FALSE(renamed.Has(ResourceKind::Sound, "event:/sfx/a"));
   EXPECT_THAT(Pack(folder.path, "X:1\nT:a\nM:none\nK:C\nD\n").resources, testing::Not(usesCache));
+}
+
+TEST(PackSounds, EvenTheLoudestTuneIsRecordedBelowClipping) {
+  const TemporaryFolder folder;
+  // A lone crash is all peak: it meets the ceiling long before the loudness that the gain asks for.
+  const Packer packer = Pack(folder.path, "X:1\nT:a\n%%sound gain 3\nM:none\nK:C\n[V:1] [I:MIDI=channel 10] ^C,\n");
+  ASSERT_THAT(packer.mistakes, testing::IsEmpty());
+  const auto recording = std::ranges::find_if(
+      packer.resources, [](const auto& entry) { return entry.first.find("recordings/") != std::string::npos; });
+  ASSERT_NE(recording, packer.resources.end());
+  SoundStream stream(recording->second, false);
+  std::vector<SoundStream::Frame> frames(48000);
+  int peak = 0;
+  while (!stream.ended) {
+    stream.Read(frames);
+    for (const auto& frame : frames)
+      peak = std::max({peak, std::abs(static_cast<int>(frame[0])), std::abs(static_cast<int>(frame[1]))});
+  }
+  EXPECT_GT(peak, 0);
+  EXPECT_LE(peak, 29204);  // -1 dBFS
 }
 
 }  // namespace

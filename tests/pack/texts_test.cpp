@@ -63,5 +63,14 @@ TEST_F(PackGameDataTest, JoinsFilesAppliesDefaultsAndNamesTheLineOfEachMistake) 
   EXPECT_EQ(JsonText(data["Map"][0]["box"]) + JsonText(data["Map"][1]["box"]), R"(["x"][])");
 }
 
+TEST_F(PackGameDataTest, AnEnemyNeedsASoundForEachOfItsActions) {
+  WriteFile(folder.path / "data/Enemys.json", R"([{"enemyId": 5, "ref": "Enemy_5", "skin": ""}])");
+
+  PackGameData(packer);
+  EXPECT_THAT(packer.mistakes.Items(), testing::IsSupersetOf({HasSubstr("no sound:event:/Enemy/5/enemy_5_attack"),
+                                                              HasSubstr("no sound:event:/Enemy/5/enemy_5_walk"),
+                                                              HasSubstr("no sound:event:/Enemy/5/enemy_5_dead")}));
+}
+
 }  // namespace
 }  // namespace quennet

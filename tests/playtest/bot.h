@@ -30,6 +30,8 @@ class Bot {
   bool PlayStage(const std::string& stage);
   /// On the highest level that is open.
   bool PlayAbyss();
+  /// Plays the run in progress, as after a restart, to its end.
+  bool FinishRun() { return PlayRun(); }
 
   /// Runs between taps, outside fights and shops.
   Action betweenSteps;

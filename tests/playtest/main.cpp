@@ -1,6 +1,7 @@
 // quennet-playtest: plays a scenario in the real game, without a display.
 #include <CLI/CLI.hpp>
 
+#include "base/text.h"
 #include "playtest/scenario.h"
 
 namespace quennet {
@@ -9,7 +10,10 @@ namespace {
 std::string Describe(const Scenario& scenario) {
   switch (scenario.runs) {
     case Scenario::Runs::Repeat: return scenario.purpose;
-    case Scenario::Runs::Count: return scenario.purpose + " (--runs N: N times as much)";
+    // A scenario may say itself what its count is.
+    case Scenario::Runs::Count:
+      return Contains(scenario.purpose, "--runs") ? scenario.purpose
+                                                  : scenario.purpose + " (--runs N: N times as much)";
     case Scenario::Runs::Once: return scenario.purpose + " (plays once: no --runs)";
   }
   return scenario.purpose;

@@ -90,6 +90,47 @@ class SpriteWriter {
     pugi::xml_node copy = to.append_child(kind.c_str());
     for (const pugi::xml_attribute attribute : from.node.attributes()) CopyAttribute(attribute, from, copy, variables);
     CopyChildren(from, copy, variables, depth);
+    MoveOpacityToPaint(copy);
+  }
+
+  /// A shape that is only filled, or only stroked, looks the same with its opacity on that paint, and that spares the
+  /// renderer a layer of the whole picture's size for it.
+  /// A group of one shape passes its opacity on to the shape.
+  static void MoveOpacityToPaint(pugi::xml_node shape) {
+    if (std::string_view(shape.name()) == "g") return MoveOpacityIntoGroup(shape);
+    const pugi::xml_attribute opacity = shape.attribute("opacity");
+    if (!opacity || shape.first_child() || !Words("path circle ellipse rect polygon").Contains(shape.name())) return;
+    for (const char* own : {"style", "filter", "mask", "marker", "marker-start", "marker-mid", "marker-end"}) {
+      if (shape.attribute(own)) return;
+    }
+    const bool strokeOnly = std::string_view(shape.attribute("fill").value()) == "none";
+    // Otherwise a stroke may come from the shape or from any group around it, by attribute or by class.
+    for (pugi::xml_node node = shape; !strokeOnly && node.type() == pugi::node_element; node = node.parent()) {
+      for (const char* inherited : {"stroke", "class", "style"}) {
+        if (node.attribute(inherited)) return;
+      }
+    }
+    const char* paint = strokeOnly ? "stroke-opacity" : "fill-opacity";
+    const std::optional<float> alpha = TryParseFloat(opacity.value());
+    const std::optional<float> paintAlpha = TryParseFloat(shape.attribute(paint).as_string("1"));
+    if (!alpha || !paintAlpha) return;
+    SetAttribute(shape, paint,
+                 fmt::format("{:g}", std::clamp(*alpha, 0.0f, 1.0f) * std::clamp(*paintAlpha, 0.0f, 1.0f)));
+    shape.remove_attribute(opacity);
+  }
+
+  static void MoveOpacityIntoGroup(pugi::xml_node group) {
+    const pugi::xml_node only = group.first_child();
+    if (!group.attribute("opacity") || !only || only.next_sibling() || only.type() != pugi::node_element) return;
+    for (const char* own : {"style", "filter", "mask", "clip-path"}) {
+      if (group.attribute(own)) return;
+    }
+    const std::optional<float> outer = TryParseFloat(group.attribute("opacity").value());
+    const std::optional<float> inner = TryParseFloat(only.attribute("opacity").as_string("1"));
+    if (!outer || !inner) return;
+    SetAttribute(only, "opacity", fmt::format("{:g}", std::clamp(*outer, 0.0f, 1.0f) * std::clamp(*inner, 0.0f, 1.0f)));
+    group.remove_attribute("opacity");
+    MoveOpacityToPaint(only);
   }
 
   /// False when the <use> names no symbol but an element of the sheet, which SVG resolves itself.
@@ -118,6 +159,7 @@ class SpriteWriter {
       inner[sides[0]] = Fill(sides[1], variables, /*colors=*/false);
     }
     CopyChildren(symbol->second, group, inner, depth + 1);
+    MoveOpacityToPaint(group);
     return true;
   }
 

@@ -34,6 +34,11 @@ class ClipChecker {
     if (auto* call = dynamic_cast<CutClip_Einvoke*>(&clip)) {
       const LogHook hook([&](const LogEntry& entry) { packer.Mistake(place, entry.message); });
       call->BindCommand(commands);
+      // As the command reads it: the scheme may be left out.
+      if (call->methodName == "bgmPlay" && call->arguments.strArg) {
+        const std::string& path = *call->arguments.strArg;
+        packer.Require(ResourceKind::Sound, path.starts_with("event:") ? path : "event:" + path, place);
+      }
     } else if (const auto* spawn = dynamic_cast<CutClip_Eactor_spine*>(&clip)) {
       if (spawn->spineID != spawn->kCard) packer.RequireBundle(ResourceKind::Rig, spawn->spineID, place);
     } else if (const auto* once = dynamic_cast<CutClip_fmod_playOne*>(&clip)) {

@@ -83,7 +83,13 @@ void CheckCharacter(const Row& row) {
   }
 }
 
-void CheckEnemy(const Row& row) { row.Resource(ResourceKind::Rig, EnemyInfoData(row.fields).refInfo); }
+void CheckEnemy(const Row& row) {
+  const EnemyInfoData enemy(row.fields);
+  row.Resource(ResourceKind::Rig, enemy.refInfo);
+  for (const std::string& sound : {enemy.Sfx_atk(), enemy.Sfx_walk(), enemy.Sfx_dead()}) {
+    row.Resource(ResourceKind::Sound, sound);
+  }
+}
 
 void CheckStage(const Row& row) {
   const FightStageData stage(row.fields);

@@ -4,6 +4,7 @@
 #include "base/dictionary.h"
 #include "base/error.h"
 #include "base/text.h"
+#include "engine/audio/sound_event.h"
 #include "pack/steps.h"
 #include "pack/xml_source.h"
 
@@ -192,6 +193,7 @@ class TemplateWriter {
       SetAttribute(value, "name", name);
       value.text() = text.c_str();
       links.Add({name, draft.place});
+      RequireSounds(text, draft.place);
     }
     for (const Draft& child : draft.children) WriteNode(child, node);
   }
@@ -214,6 +216,15 @@ class TemplateWriter {
       }
     }
     Localize(node, draft.place);
+  }
+
+  /// A value may name sound events, alone or in a list split by `;`.
+  void RequireSounds(const std::string& text, const Place& place) {
+    for (const std::string& item : Split(text, ';')) {
+      const List<std::string> words = Words(item);
+      if (words.Count() == 1 && words[0].starts_with(kEventPrefix))
+        packer.Require(ResourceKind::Sound, words[0], place);
+    }
   }
 
   static pugi::xml_node GraphicOf(pugi::xml_node node, const std::string& asker) {

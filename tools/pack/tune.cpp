@@ -1,11 +1,16 @@
 #include "pack/tune.h"
 
+#include <fmt/format.h>
+
 #include <sstream>
 
 namespace quennet {
 namespace {
 
 constexpr std::string_view kDirective = "%%sound ";
+/// Beyond these, a sound would stand out of its kind: lost under the music, or over every other effect.
+constexpr float kLowestGainDb = -12;
+constexpr float kHighestGainDb = 3;
 
 struct Line {
   int number;
@@ -41,6 +46,10 @@ void ReadDirective(const Line& line, Tune& tune) {
     tune.loop = true;
   } else if (name == "gain") {
     words >> tune.gainDb;
+    if (words && (tune.gainDb < kLowestGainDb || tune.gainDb > kHighestGainDb)) {
+      throw TuneError(line.number,
+                      fmt::format("a gain lies between {} and {} decibels", kLowestGainDb, kHighestGainDb));
+    }
   } else if (name == "lowpass") {
     words >> tune.lowPassParameter;
   } else {

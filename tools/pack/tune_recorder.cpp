@@ -16,17 +16,19 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "engine/audio/sound_event.h"
+#include "engine/audio/sound_stream.h"
 #include "pack/tune.h"
 
 namespace quennet {
 namespace {
 
 /// Raise it with any change here that alters the recordings, so that cached ones are made again.
-constexpr int kRecorderVersion = 1;
+constexpr int kRecorderVersion = 2;
 
 constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 constexpr float kLoudnessDb = -17;
 constexpr float kPeakCeilingDb = -2;  // Leaves room for the encoder's overshoot.
+constexpr float kPeakLimitDb = -1;    // What the decoded recording may reach.
 constexpr float kOnsetDb = -30;       // This and the next are relative to the peak.
 constexpr float kTailDb = -54;
 constexpr float kSilenceDb = -90;
@@ -248,6 +250,34 @@ class VorbisEncoder {
   std::string bytes;
 };
 
+/// The loudest sample of the recording as it will be heard, as a share of full scale.
+float DecodedPeak(const std::string& recording) {
+  SoundStream stream(recording, false);
+  std::vector<SoundStream::Frame> frames(Frames(1));
+  int peak = 0;
+  while (!stream.ended) {
+    stream.Read(frames);
+    for (const SoundStream::Frame& frame : frames) {
+      for (const int16_t sample : frame) peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    }
+  }
+  return static_cast<float>(peak) / 32768;
+}
+
+/// Encodes the samples, lowering them until the decoded peak keeps below the limit: the encoder's overshoot
+/// depends on the music, and a clipped sample would be heard.
+std::string EncodeBelowLimit(Samples& samples) {
+  constexpr int kAttempts = 4;
+  constexpr float kMargin = 0.97F;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    std::string recording = VorbisEncoder().Encode(samples);
+    const float over = DecodedPeak(recording) / Amplitude(kPeakLimitDb);
+    if (over <= 1) return recording;
+    for (Frame& frame : samples) Scale(frame, kMargin / over);
+  }
+  Fail("the recording keeps clipping");
+}
+
 }  // namespace
 
 std::string RecordingKey(const Tune& tune) {
@@ -263,7 +293,7 @@ std::string RecordTune(const Tune& tune) {
   Samples samples =
       tune.loop ? WrapTail(performance.samples, performance.writtenLength) : TrimSilence(performance.samples);
   Normalise(samples, tune);
-  return VorbisEncoder().Encode(samples);
+  return EncodeBelowLimit(samples);
 }
 
 }  // namespace quennet

@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+
 #include "base/numbers.h"
 #include "engine/services/application.h"
 
@@ -119,10 +121,18 @@ unsigned GlRenderer::Create(int width, int height) {
 }
 
 void GlRenderer::Upload(unsigned texture, int x, int y, const Bitmap& bitmap) {
-  std::vector<uint32_t> pixels = bitmap.pixels;
-  for (uint32_t& pixel : pixels) pixel = SwapRedAndBlue(pixel);
+  // In bands, so that a large picture is not held twice over while it is converted.
+  constexpr int kBandPixels = 1 << 16;
+  const int rows = std::max(kBandPixels / std::max(bitmap.width, 1), 1);
   glBindTexture(GL_TEXTURE_2D, texture);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bitmap.width, bitmap.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  std::vector<uint32_t> band;
+  for (int top = 0; top < bitmap.height; top += rows) {
+    const int height = std::min(rows, bitmap.height - top);
+    const auto first = bitmap.pixels.begin() + std::ptrdiff_t{top} * bitmap.width;
+    band.assign(first, first + std::ptrdiff_t{height} * bitmap.width);
+    for (uint32_t& pixel : band) pixel = SwapRedAndBlue(pixel);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y + top, bitmap.width, height, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+  }
 }
 
 void GlRenderer::Delete(unsigned texture) { glDeleteTextures(1, &texture); }

@@ -44,7 +44,10 @@ void Atlas::BeginFrame(float pixelsPerUnit) {
   const bool rescaled = std::exchange(baseScale, pixelsPerUnit) != pixelsPerUnit;
   if (rescaled || pages.size() > kMaxPages) {
     Evict([&](const Entry& entry) { return rescaled || entry.ownPixels == 0; });
-    for (const Page& page : std::exchange(pages, {})) store.Delete(page.texture);
+    // Their textures serve the pages to come, which spares the graphics memory from being given up and taken again.
+    for (const Page& page : std::exchange(pages, {})) {
+      spareTextures.size() <= kMaxPages ? spareTextures.push_back(page.texture) : store.Delete(page.texture);
+    }
   }
   if (ownPixels > kMaxOwnPixels)
     Evict([&](const Entry& entry) { return entry.ownPixels > 0 && entry.lastFrame < frame; });
@@ -122,7 +125,14 @@ std::optional<Atlas::Region> Atlas::TryPut(Page& page, const Bitmap& bitmap) {
 }
 
 Atlas::Page& Atlas::AddPage() {
-  Page& page = pages.emplace_back(Page{store.Create(kPageSize, kPageSize)});
+  unsigned texture = 0;
+  if (spareTextures.empty()) {
+    texture = store.Create(kPageSize, kPageSize);
+  } else {
+    texture = spareTextures.back();
+    spareTextures.pop_back();
+  }
+  Page& page = pages.emplace_back(Page{texture});
   page.white = TryPut(page, Padded({1, 1, {0xFFFFFFFF}})).value();
   return page;
 }

@@ -61,6 +61,8 @@ class Atlas {
   TextureStore& store;
   std::unordered_map<uint64_t, std::vector<Entry>> entries;
   std::vector<Page> pages;
+  /// Of pages that were let go, to be filled again.
+  std::vector<unsigned> spareTextures;
   float baseScale = 1;
   int64_t ownPixels = 0;
   int frame = 0;

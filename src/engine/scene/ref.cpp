@@ -11,6 +11,7 @@ struct LifelinePool {
   std::deque<Lifeline> all;
   std::vector<Lifeline*> free;
   uint64_t lastGeneration = 0;
+  int live = 0;
 };
 
 LifelinePool& Pool() {
@@ -27,12 +28,16 @@ Object::Object() {
   pool.free.pop_back();
   generation = lifeline->generation = ++pool.lastGeneration;
   instanceId = static_cast<int>(generation);
+  ++pool.live;
 }
 
 Object::~Object() {
   Expire();
   Pool().free.push_back(lifeline);
+  --Pool().live;
 }
+
+int Object::LiveCount() { return Pool().live; }
 
 void Object::Expire() { lifeline->generation = 0; }
 

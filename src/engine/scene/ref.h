@@ -30,6 +30,8 @@ class Object {
 
   /// Unique among the objects of this process.
   int InstanceId() const { return instanceId; }
+  /// The nodes and components of this process that have not been destroyed, wherever they hang.
+  static int LiveCount();
 
  protected:
   /// Makes every handle test false, although the memory stays until the end of the frame.

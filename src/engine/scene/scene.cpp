@@ -21,6 +21,25 @@ Scene::~Scene() {
   top.reset();
 }
 
+namespace {
+
+void CountTree(const Node& node, int& nodes, int& components) {
+  ++nodes;
+  components += static_cast<int>(node.RawComponents().size());
+  for (int i = 0; i < node.ChildCount(); ++i) CountTree(*node.Child(i), nodes, components);
+}
+
+}  // namespace
+
+Scene::Census Scene::Count() const {
+  Census census;
+  CountTree(*top, census.nodes, census.components);
+  CountTree(*templates, census.templateNodes, census.templateComponents);
+  census.routines = static_cast<int>(routines.size());
+  census.doomed = static_cast<int>(doomedNodes.size());
+  return census;
+}
+
 void Scene::Load(std::string_view templatePath) {
   const auto source = Resources::Get().archive.Find(ResourceKey(ResourceKind::Template, templatePath));
   if (!source) Fail("there is no scene {}", templatePath);

@@ -55,6 +55,20 @@ class Scene : public Service<Scene> {
   /// Routines that wait for the end of the frame may run now.
   bool IsFrameEnding() const { return frameEnding; }
 
+  /// What the scene holds, for finding leaks.
+  struct Census {
+    /// In the scene.
+    int nodes = 0;
+    int components = 0;
+    /// Of the loaded templates, which are a cache.
+    int templateNodes = 0;
+    int templateComponents = 0;
+    int routines = 0;
+    /// Waiting for their time to be destroyed.
+    int doomed = 0;
+  };
+  Census Count() const;
+
   ComponentTypes componentTypes;
 
  private:

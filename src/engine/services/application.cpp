@@ -2,12 +2,14 @@
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
+#include <malloc.h>
 #include <net/if.h>
 
 #include "base/crypto.h"
 #include "base/log.h"
 #include "base/text.h"
 #include "engine/platform/platform.h"
+#include "engine/services/memory.h"
 #include "engine/services/prefs.h"
 
 namespace quennet {
@@ -63,5 +65,7 @@ std::string Application::DeviceId() const {
   }
   return prefs.GetString(kKey);
 }
+
+void ReturnFreedMemory() { malloc_trim(0); }
 
 }  // namespace quennet

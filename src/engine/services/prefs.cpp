@@ -148,6 +148,7 @@ void Prefs::DeleteAll() {
 
 void Prefs::Commit() {
   if (changed.empty()) return;
+  Invoke(beforeCommit);
   try {
     database->Transaction([this] {
       for (const std::string& key : changed) {

@@ -34,6 +34,8 @@ class Prefs : public Service<Prefs> {
 
   /// Stores the changes now. On failure they are kept for the next try.
   void Commit();
+  /// Runs before a commit that has changes to store, when the values read are the ones about to be stored.
+  Action beforeCommit;
 
   /// What the player must be told. The game takes it when it can show it.
   enum class Trouble { RestoredFromBackup, StartedAfresh, CannotWrite };

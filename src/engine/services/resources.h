@@ -36,6 +36,9 @@ class AssetBundle {
   List<const Sprite*> LoadSprites(std::string_view folder);
   List<Ref<Node>> LoadTemplates(std::string_view folder);
 
+  /// The assets made so far, which can never be more than the content has.
+  int CachedCount() const { return static_cast<int>(sprites.size() + rigs.size() + templates.size()); }
+
   const Archive archive;
 
  private:

@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
+#include "engine/services/memory.h"
 #include "engine/services/random.h"
 #include "framework/resources/res_mgr.h"
 #include "framework/tween/do_tween_config.h"
@@ -120,7 +121,11 @@ void MapFlow::SwitchMap(int mapid, MapIsland island, bool forceNotReset, const s
   game.roots->stage_root->SetActive(false);
   game.camera->ZoomStageCam(DefaultMapCamDis, 0, false);
   clickBlock = false;
-  if (mapid == kTownMapId && island == MapIsland::主地图) RunSave::ClearBattleFile();
+  if (mapid == kTownMapId && island == MapIsland::主地图) {
+    RunSave::ClearBattleFile();
+    // A run frees much more than the town needs again.
+    ReturnFreedMemory();
+  }
   game.roots->stage_root->SetActive(true);
 
   game.mapConfig->LoadMap(game.mapConfig->library.GetMapDataList(island, chapter)[mapid], false, true);
@@ -128,6 +133,9 @@ void MapFlow::SwitchMap(int mapid, MapIsland island, bool forceNotReset, const s
   if (island == MapIsland::起始房间 && !IsSimulate()) {
     game.playerData->AddItem(kAbyssTicket, -game.data->gamedata_abyssTicketReq);
     game.playerData->SaveAllToLocal();
+    // The ticket and the run that it pays for are stored together, so that a quit before the map is ready loses
+    // neither. Without an animation the map is built by now.
+    game.runSave->SaveBattleFile("进入深渊地图");
   }
 }
 

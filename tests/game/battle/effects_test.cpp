@@ -1,8 +1,11 @@
 #include "engine/services/time.h"
 #include "game/battle/card_break.h"
+#include "game/battle/fight.h"
 #include "game/battle/fight_drops.h"
+#include "game/battle/hand.h"
 #include "game/battle/in_fight.h"
 #include "game/battle/rune_effects.h"
+#include "game/core/sound.h"
 #include "game/data/card_types.h"
 #include "game/runes/rune.h"
 
@@ -86,6 +89,13 @@ TEST_F(BattleEffects, RuneLocksLastAsLongAsTheirType) {
   Play({run.card_inHand[0]});
   CollectDrops(driver);
   EXPECT_FALSE(forFight->Locked());
+}
+
+TEST_F(BattleEffects, ABossIsFoughtToItsOwnMusic) {
+  game.fight->StartFight("Abyss_boss1");
+  WaitForTurn(driver);
+  EXPECT_EQ(game.sound->bgmPlaying.EventPath(), "event:/bgm/battle/bgm_battle_boss");
+  EXPECT_TRUE(game.hand->canClickOnCard);
 }
 
 }  // namespace
