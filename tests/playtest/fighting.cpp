@@ -21,6 +21,7 @@ namespace {
 constexpr float kLongestTurn = 300;
 constexpr const char* kDeclineRevival = "ads_win/btn_noAd";
 constexpr const char* kDefeatButton = "Summary/ctn_hint/btn";
+constexpr const char* kRuneDescription = "runeDescMask";
 
 bool CanSelect() {
   const GameMain& game = Game();
@@ -44,6 +45,11 @@ bool WaitForTurn(Driver& driver) {
   };
   driver.WaitUntil(
       "the player's turn", [&] { return CanSelect() || isOver(); }, kLongestTurn);
+  // The description of a rune that has just come into play covers the hand until the next tap.
+  if (CanSelect() && driver.CanTap(kRuneDescription)) {
+    driver.Tap(kRuneDescription);
+    driver.Wait(0.25f);
+  }
   return CanSelect();
 }
 

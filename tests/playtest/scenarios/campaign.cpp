@@ -1,14 +1,17 @@
 // The bot plays the game from its first launch to the end of abyss level 1; or, with --runs, measures its win rates.
 //
-// The arguments of a measurement are places ("1_1_1", "abyss=12") and, for the places after them, "hero=3" or "random".
-// Each run has a seed of its own and a fresh collection.
+// The arguments of a measurement are places ("1_1_1", "abyss=12") and, for the places after them, "hero=3", "random"
+// or "grown". Each run has a seed of its own and a fresh collection, or with "grown" the collection of some weeks of
+// play.
 #include "base/numbers.h"
 #include "base/text.h"
 #include "game/collection/abyss/abyss_config.h"
+#include "game/collection/runes/rune_inventory.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
 #include "game/core/run_state.h"
 #include "game/data/game_data.h"
+#include "game/runes/rune_data.h"
 #include "playtest/bot.h"
 #include "playtest/opening.h"
 #include "playtest/scenario.h"
@@ -21,6 +24,12 @@ namespace {
 constexpr int kMostTries = 20;
 constexpr std::string_view kAbyss = "abyss=";
 constexpr std::string_view kHero = "hero=";
+
+/// Some weeks of play: about a hundred runs and the draws and upgrades that their rewards pay for.
+constexpr int kGrownPlayerLevel = 20;
+constexpr int kGrownHeroLevel = 15;
+constexpr int kGrownHeroStars = 3;
+constexpr int kGrownRuneLevel = 3;
 
 std::string FinishKey(const std::string& stage) { return "stage_" + stage + "_finish"; }
 
@@ -52,8 +61,33 @@ std::string PlayThrough(const DriverOptions& options) {
 struct Trial {
   std::string place;
   int hero = 1;
+  /// A hero other than the first can be chosen once the heroes' building is open, and then brings its skills.
+  bool heroChosen = false;
+  bool grown = false;
   Bot::Style style = Bot::Style::Careful;
 };
+
+/// The player and the talent tree levelled, the hero levelled and starred, and every rune that a draw gives owned and
+/// levelled, with as many of the rare ones in use as the team takes.
+void GrowCollection(int hero) {
+  PlayerData& profile = *Game().playerData;
+  RuneInventory& runes = *Game().runeInventory;
+  profile.SetPlayerLv(kGrownPlayerLevel);
+  profile.SetRuneTreeLv(std::min(kGrownPlayerLevel, Game().data->runeTree_maxLv));
+  const auto training = profile.GetTrainCharaInfo(hero);
+  training->lv = kGrownHeroLevel;
+  training->star = kGrownHeroStars;
+  for (const auto& [id, rune] : Game().data->id2RuneDataDic) {
+    if (rune->belongCharaId != 0 || rune->equipType != Korund::RuneType::Artifact) continue;
+    runes.Unlock(id);
+    runes.playerOwnedRuneLevel.Set(id, std::min(kGrownRuneLevel, RuneInventory::MaxLevel(id)));
+  }
+  const List<int> rare = runes.Listed(true);
+  for (int i = 0; i < std::min(rare.Count(), runes.RareUseCount()); ++i) runes.playerUseRuneDict.Set(rare[i], true);
+  runes.newRuneId2BtnIdxDic.Clear();
+  // Saving also weighs the runes that the shops may offer.
+  profile.SaveAllToLocal();
+}
 
 struct Tally {
   int met = 0;
@@ -67,6 +101,8 @@ bool PlayTrial(const Trial& trial, const DriverOptions& options, std::map<std::s
   PlayerData& profile = *Game().playerData;
   for (const std::string& stage : Game().data->id2MapDataDic.Keys()) profile.savedGameKey.Set(FinishKey(stage), true);
   profile.GetTrainCharaInfo(trial.hero)->lv = 1;
+  if (trial.heroChosen || trial.grown) profile.savedGameKey.Set("CharaOpen", true);
+  if (trial.grown) GrowCollection(trial.hero);
   Game().run->nowCharaId = trial.hero;
   profile.SetPlayInfo(PlayerData_Game::当前使用角色Id, std::to_string(trial.hero));
   const bool inAbyss = trial.place.starts_with(kAbyss);
@@ -94,8 +130,8 @@ void Measure(const Trial& trial, const ScenarioOptions& options) {
       Fail("on {} with seed {}: {}", trial.place, each.seed, failure.what());
     }
   }
-  fmt::print("{}, hero {}{}: won {} of {}\n", trial.place, trial.hero,
-             trial.style == Bot::Style::Random ? ", at random" : "", wins, options.runs);
+  fmt::print("{}, hero {}{}{}: won {} of {}\n", trial.place, trial.hero,
+             trial.style == Bot::Style::Random ? ", at random" : "", trial.grown ? ", grown" : "", wins, options.runs);
   for (const auto& [name, tally] : fights) {
     fmt::print("  fight {}: won {} of {}", name, tally.won, tally.met);
     fmt::print("{}\n", tally.won > 0 ? fmt::format(", in {:.1f} plays", 1.0 * tally.playsToWin / tally.won) : "");
@@ -110,8 +146,11 @@ std::string Play(const ScenarioOptions& options) {
   for (const std::string& argument : options.arguments.Empty() ? usual : options.arguments) {
     if (argument == "random") {
       trial.style = Bot::Style::Random;
+    } else if (argument == "grown") {
+      trial.grown = true;
     } else if (argument.starts_with(kHero)) {
       trial.hero = ParseInt(argument.substr(kHero.size()));
+      trial.heroChosen = true;
     } else {
       trial.place = argument;
       Measure(trial, options);
