@@ -55,6 +55,7 @@ TEST(RingBuffer, PushesOverwriteTheOtherEndAndAddGrows) {
   EXPECT_THAT(Items(ring), ElementsAre(0, 2, 3));
   ring.Add(5);
   EXPECT_EQ(ring.Capacity(), 4);
+  EXPECT_FALSE(ring.IsReadOnly());
   ring.GetTailRef() = 6;
   ring.BumpBack();
   ring.SetCapacity(2);

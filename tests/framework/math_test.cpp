@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "base/codec.h"
+#include "framework/inspector_attributes.h"
 #include "framework/math/random_extension.h"
 #include "framework/math/ucurve.h"
 #include "framework/math/umath.h"
@@ -53,6 +54,26 @@ TEST(Spring, ItsParametersConvertBothWays) {
   EXPECT_NEAR(x[1], x[0], 1e-4);
   EXPECT_NEAR(x[2], x[0], 1e-4);
   EXPECT_NEAR(FasterNegExp01(0.5f), std::exp(-0.5f), 0.01);
+}
+
+TEST(UMath, CountsBitsAndPicksTheLesser) {
+  const std::tuple<uint32_t, int, int> bits[] = {
+      {0, 0, 32}, {1, 1, 31}, {0x80000000u, 1, 0}, {0x00F0F000u, 8, 8}, {0xFFFFFFFFu, 32, 0}};
+  for (const auto& [x, ones, leadingZeros] : bits) {
+    EXPECT_EQ(UMath::PopU(x), ones) << x;
+    EXPECT_EQ(UMath::NlzU(x), leadingZeros) << x;
+  }
+  static_assert(UMath::PopU(0x1234u) == 5 && UMath::NlzU(0x1234u) == 19);
+  EXPECT_EQ(UMath::Min(2, -3), -3);
+  EXPECT_EQ(UMath::Min(-0.5f, 4), -0.5f);
+}
+
+TEST(AnimCurveAttribute, SpansItsKeysAndValuesFromTheirStarts) {
+  const AnimCurveAttribute white(1, -2, 3, 4);
+  EXPECT_EQ(white.range.min, Vec2(1, -2));
+  EXPECT_EQ(white.range.Max(), Vec2(4, 2));
+  EXPECT_EQ(white.color, kWhite);
+  EXPECT_EQ(AnimCurveAttribute(0, 0, 1, 1, kGrey).color, kGrey);
 }
 
 TEST(F32, DecomposesAndCompares) {

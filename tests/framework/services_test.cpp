@@ -55,6 +55,7 @@ TEST(Singletons, ConfigurationComesFromTheFirstAsset) {
                  {"template:Acts/npc_act_2", R"(<node name="npc_act_2"><NPCActConfig delay="3"/></node>)"},
                  {"template:Acts/ui_7", R"(<node name="ui_7"><NPCActConfig/></node>)"}});
     EXPECT_EQ(GameConfigSo::Instance()->battleDebugFlags, 6);
+    EXPECT_EQ(GameConfigSo::Instance()->InstanceName(), "GameConfigSo");
     ASSERT_EQ(GameConfigSo::Instance()->actConfigs.Count(), 3);
     EXPECT_EQ(GameConfigSo::Instance()->actConfigs[2]->delay, 3);
     EXPECT_THAT(stage.Logged(LogType::Log).Items(), Contains("Duplicated sso found: b").Times(1));
@@ -71,6 +72,12 @@ TEST_F(Services, TheOtherBasesMakeOneInstance) {
   const auto fromHere = Plain::Instance();
   thread.join();
   EXPECT_EQ(fromThread, fromHere);
+  const auto replacement = std::make_shared<Plain>();
+  Plain::SetInstance(replacement);
+  EXPECT_EQ(Plain::Instance(), replacement);
+  Plain::SetInstance(nullptr);
+  EXPECT_NE(Plain::Instance(), replacement);
+  EXPECT_TRUE(Plain::Instance());
 
   EXPECT_EQ(&TestSingletonComponent::Instance(), &TestSingletonComponent::Instance());
   EXPECT_THROW(BaseSingletonComponent<Plain>::Instance(), Error);
@@ -142,10 +149,24 @@ TEST_F(Services, ATaskPausesAndTellsHowItEnded) {
   other->Stop();
   Step(3);
   EXPECT_EQ(steps, 2);
+  EXPECT_TRUE(task->Paused());
   task->Unpause();
+  EXPECT_FALSE(task->Paused());
   Step();
   EXPECT_EQ(otherSteps, 2);
   EXPECT_THAT(endings, ElementsAre(true, false));
+}
+
+TEST_F(Services, AManagedRoutineStartsAtOnceAndStopsThroughACopy) {
+  int steps = 0;
+  const Routine routine = Count(steps, 99);
+  CoroutineMgr::CreateTask(routine);
+  EXPECT_EQ(steps, 1);
+  Step(2);
+  CoroutineMgr::StopTask(routine);
+  Step(3);
+  EXPECT_EQ(steps, 3);
+  EXPECT_TRUE(routine.IsDone());
 }
 
 TEST_F(Services, ListenersAreKnownByObjectAndMethod) {

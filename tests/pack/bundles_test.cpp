@@ -70,9 +70,12 @@ TEST_F(Bundles, AreCopiedAndLoadedByName) {
   EXPECT_EQ(res.ABLoadProgress(), 1);
   EXPECT_EQ(res.LoadAsset<Node>("HINT")->name, "Hint");
   EXPECT_TRUE(res.LoadSkeleton("Hero_1")->FindAnimation("Idle"));
-  const Sprite* sliced = res.LoadSprite("Forest", true);
+  const Sprite* sliced = res.LoadSliceSprite("Forest");
   EXPECT_TRUE(sliced->IsSliced());
   EXPECT_EQ(res.LoadSprite("forest"), sliced);
+  res.DeleteAllRes();  // Sprites handed out stay valid.
+  EXPECT_EQ(res.LoadSprite("FOREST"), sliced);
+  EXPECT_TRUE(sliced->IsSliced());
 
   EXPECT_FALSE(res.LoadAsset<Node>("Forest"));
   EXPECT_FALSE(res.LoadSprite("Desert"));

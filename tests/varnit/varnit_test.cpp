@@ -96,6 +96,11 @@ TEST_F(VarnitTest, ConvertsTextIntoStorageThatAMarkReleases) {
   EXPECT_EQ(kept.View(), "aé符😀");
 }
 
+TEST_F(VarnitTest, AnswersTheSumWithoutBeingStarted) {
+  const std::tuple<int32_t, int32_t, int32_t> cases[] = {{2, 40, 42}, {-5, 3, -2}, {INT32_MAX, -1, INT32_MAX - 1}};
+  for (const auto& [a, b, sum] : cases) EXPECT_EQ(Varnit::varnit_hullo(a, b), sum) << a << " + " << b;
+}
+
 TEST_F(VarnitTest, DescribesTheHost) {
   Varnit::EngineDevice device;
   device.graphicsVersion = "OpenGL ES 3.2 Mesa";
