@@ -34,7 +34,8 @@ size_t Receive(char* bytes, size_t, size_t count, void* transfer) {
   return count;
 }
 
-void Prepare(Transfer& transfer, const std::string& certificateAuthorities) {
+/// Fails only when the certificates to trust cannot be set, so that the system's would not quietly stand in for them.
+CURLcode Prepare(Transfer& transfer, const std::string& certificateAuthorities) {
   const HttpRequest& request = transfer.request;
   for (const auto& [name, value] : request.headers) {
     transfer.headers = curl_slist_append(transfer.headers, (name + ": " + value).c_str());
@@ -56,12 +57,15 @@ void Prepare(Transfer& transfer, const std::string& certificateAuthorities) {
   if (!certificateAuthorities.empty()) {
     curl_blob authorities = {const_cast<char*>(certificateAuthorities.data()), certificateAuthorities.size(),
                              CURL_BLOB_COPY};
-    curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, &authorities);
+    // Alone: the folder of the system's certificates is put aside as well as its bundle.
+    if (const CURLcode set = curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, &authorities); set != CURLE_OK) return set;
+    if (const CURLcode set = curl_easy_setopt(handle, CURLOPT_CAPATH, nullptr); set != CURLE_OK) return set;
   }
   if (request.method == HttpRequest::Method::Post) {
     curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
     curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
   }
+  return CURLE_OK;
 }
 
 void Finish(Transfer& transfer, CURLcode result) {
@@ -118,7 +122,10 @@ void Http::Send(HttpRequest request, Completion done) {
     transfer.response = standIn(transfer.request);
     return;
   }
-  Prepare(transfer, certificateAuthorities);
+  if (const CURLcode prepared = Prepare(transfer, certificateAuthorities); prepared != CURLE_OK) {
+    Finish(transfer, prepared);
+    return;
+  }
   curl_multi_add_handle(transfers->multi, transfer.handle);
 }
 

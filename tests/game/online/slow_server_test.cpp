@@ -134,10 +134,13 @@ TEST_P(LostDailyClaimTest, OutlastsAQuitButNotTheDay) {
   // A note of another day would hide what the server counted today, and grant it twice.
   const std::string note = Prefs::Get().GetString("UnansweredDailyRefresh");
   Json stale = ParseJson(note);
-  stale["day"] = stale["day"].get<int64_t>() - 1;
+  for (Json& account : stale) account["day"] = account["day"].get<int64_t>() - 1;
   Prefs::Get().SetString("UnansweredDailyRefresh", JsonText(stale));
   EXPECT_EQ(count(), 1);
-  Prefs::Get().SetString("UnansweredDailyRefresh", note);
+  // Another account's note on this computer is kept apart, and outlives this account's claims.
+  Json shared = ParseJson(note);
+  shared["another account"] = shared.begin().value();
+  Prefs::Get().SetString("UnansweredDailyRefresh", JsonText(shared));
 
   claim();
   claim();  // Before the answer to the first.
@@ -146,7 +149,9 @@ TEST_P(LostDailyClaimTest, OutlastsAQuitButNotTheDay) {
   driver.Step(3);
   EXPECT_EQ(granted, 1);
   EXPECT_EQ(count(), 1);
-  EXPECT_FALSE(Prefs::Get().HasKey("UnansweredDailyRefresh"));
+  const Json left = ParseJson(Prefs::Get().GetString("UnansweredDailyRefresh"));
+  EXPECT_EQ(left.size(), 1u);
+  EXPECT_TRUE(left.contains("another account"));
 }
 
 INSTANTIATE_TEST_SUITE_P(TimedOutOrHeld, LostDailyClaimTest, testing::Bool());

@@ -24,13 +24,29 @@ constexpr int64_t kSecondsPerDay = 86400;
 
 int64_t Today() { return GameTimeManager::NowTimeUnix() / kSecondsPerDay; }
 
+/// The notes of every account, by its id: `{"day": …, "keys": {key: count before}}`. Each account's are kept apart, so
+/// that a claim made by another account on this computer cannot overwrite them.
+Json LoadAllUnansweredDaily() {
+  std::optional<Json> stored = TryParseJson(Prefs::Get().GetString(kUnansweredDailyKey));
+  if (!stored || !stored->is_object()) return Json::object();
+  // The first form of the note held one account's alone.
+  if (stored->contains("user") && stored->at("user").is_string()) {
+    const std::string user = stored->at("user").get<std::string>();
+    stored->erase("user");
+    return Json{{user, *stored}};
+  }
+  return *stored;
+}
+
 Dictionary<int64_t, int> LoadUnansweredDaily() {
   Dictionary<int64_t, int> before;
-  const std::optional<Json> stored = TryParseJson(Prefs::Get().GetString(kUnansweredDailyKey));
-  if (!stored || !stored->is_object()) return before;
-  const auto field = [&](const char* name) { return stored->contains(name) ? stored->at(name) : Json(); };
+  const Json all = LoadAllUnansweredDaily();
+  const std::string user = YorvuUserMgr::GetUserID();
+  if (!all.contains(user) || !all.at(user).is_object()) return before;
+  const Json& note = all.at(user);
+  const auto field = [&](const char* name) { return note.contains(name) ? note.at(name) : Json(); };
   const Json keys = field("keys");
-  if (field("user") != YorvuUserMgr::GetUserID() || field("day") != Today() || !keys.is_object()) return before;
+  if (field("day") != Today() || !keys.is_object()) return before;
   for (const auto& [key, count] : keys.items()) {
     const std::optional<int64_t> eventKey = TryParseInt64(key);
     if (eventKey && count.is_number_integer()) before.Set(*eventKey, count.get<int>());
@@ -39,11 +55,21 @@ Dictionary<int64_t, int> LoadUnansweredDaily() {
 }
 
 void StoreUnansweredDaily(const Dictionary<int64_t, int>& before) {
-  if (before.Empty()) return Prefs::Get().DeleteKey(kUnansweredDailyKey);
-  Json keys = Json::object();
-  for (const auto& [key, count] : before) keys[std::to_string(key)] = count;
-  Prefs::Get().SetString(kUnansweredDailyKey,
-                         JsonText({{"user", YorvuUserMgr::GetUserID()}, {"day", Today()}, {"keys", keys}}));
+  Json all = Json::object();
+  // Notes of an earlier day are of no more use to anyone.
+  const Json stored = LoadAllUnansweredDaily();
+  for (const auto& [user, note] : stored.items()) {
+    if (note.is_object() && note.contains("day") && note.at("day") == Today()) all[user] = note;
+  }
+  const std::string user = YorvuUserMgr::GetUserID();
+  all.erase(user);
+  if (!before.Empty()) {
+    Json keys = Json::object();
+    for (const auto& [key, count] : before) keys[std::to_string(key)] = count;
+    all[user] = Json{{"day", Today()}, {"keys", keys}};
+  }
+  if (all.empty()) return Prefs::Get().DeleteKey(kUnansweredDailyKey);
+  Prefs::Get().SetString(kUnansweredDailyKey, JsonText(all));
 }
 
 void NoteUnansweredDaily(int64_t key, int before) {
@@ -95,6 +121,8 @@ int RefreshLimitManager::GetLimitNum(RefreshMainTypeEnum mainType, RefreshSubTyp
 }
 
 void RefreshServerPlayerData::InitData() {
+  // The answers of claims made before are dropped with the session that sent them; their notes stay.
+  dailyUnderWay.Clear();
   MyEventSystem::SendEvent(CommonEventKey::RefreshPlayerDataEventKey_OnModify, Shared(this));
 }
 
@@ -140,9 +168,10 @@ void RefreshServerPlayerData::AddDailyRefresh(RefreshSubTypeEnum subType, int it
     ForgetUnansweredDaily(key);
     CallBack(successCall, result);
   };
+  // A second claim would take the note of the first for its own, or be granted by the first's count.
+  if (dailyUnderWay.Contains(key)) return CallBack(failCall, kClientFailure, "the last claim is still under way");
   if (CountIn(dailyEventKeys, DailyKey, subType, itemType) > before) return succeed(Json::object());
-  // A second claim would take the note of the first for its own.
-  if (!dailyUnderWay.AddUnique(key)) return CallBack(failCall, kClientFailure, "the last claim is still under way");
+  dailyUnderWay.Add(key);
 
   // Noted before it goes, so that a quit before the answer loses nothing either.
   const bool wasUnanswered = LoadUnansweredDaily().Contains(key);
