@@ -11,6 +11,9 @@
 namespace quennet {
 namespace {
 
+/// Marks a store that is being set aside.
+constexpr const char* kSetAsideSuffix = "-setaside";
+
 template <class T>
 const T* Lookup(const std::map<std::string, SqlValue>& values, const std::string& key) {
   const auto found = values.find(key);
@@ -53,6 +56,8 @@ bool Prefs::TryOpen() {
   // To SQLite a missing or emptied file is a new database. Beside a backup it is a loss, or a restore that a kill cut
   // short.
   if (exists(backup) && (!exists(file) || file_size(file) == 0)) return false;
+  // A store that was being set aside when a kill came: what is left of it is not to be trusted.
+  if (exists(WithSuffix(file, kSetAsideSuffix))) return false;
   try {
     database.emplace(file);
     if (database->Run("PRAGMA quick_check")[0].Text(0) != "ok") return false;
@@ -88,7 +93,8 @@ void Prefs::SetAside() {
   const auto present = [&](const char* suffix) { return exists(WithSuffix(file, suffix)); };
   Path aside;
   if (present("") || present("-wal")) {
-    for (int number = 1; aside.empty() || exists(aside); ++number) {
+    // A log left by an earlier copy would be read into this one.
+    for (int number = 1; aside.empty() || exists(aside) || exists(WithSuffix(aside, "-wal")); ++number) {
       aside = file.parent_path() / fmt::format("prefs.damaged-{}.db", number);
     }
   }
@@ -99,8 +105,12 @@ void Prefs::SetAside() {
   }
   database.reset();
   values.clear();
-  // The store goes last: a log left without it would be read into the restored copy.
-  for (const char* suffix : {"-wal", "-shm", ""}) remove(WithSuffix(file, suffix));
+  // The store is first moved out of the way, in one step, so that neither it without its log nor a log without it can
+  // be opened after a kill; the mark that it leaves goes last.
+  const Path marked = WithSuffix(file, kSetAsideSuffix);
+  if (exists(file)) rename(file, marked);
+  for (const char* suffix : {"-wal", "-shm"}) remove(WithSuffix(file, suffix));
+  remove(marked);
   if (!aside.empty()) Log::Warning("the preferences were damaged and are kept as {}", aside.string());
 }
 
