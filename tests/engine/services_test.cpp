@@ -116,6 +116,15 @@ std::optional<bool> KilledAt(int step, const std::function<void()>& work) {
   }
 }
 
+TEST_F(PrefsTest, AStoreThatAKillLeftHalfSetAsideIsNotTrusted) {
+  // The mark of a store moved aside whose log was then removed: what is left may be older than the backup.
+  WriteFile(folder.path / "prefs.db-setaside", "");
+  Prefs prefs(folder.path);
+  EXPECT_EQ(prefs.GetString("save"), "old");
+  EXPECT_EQ(prefs.TakeTrouble(), Prefs::Trouble::RestoredFromBackup);
+  EXPECT_FALSE(std::filesystem::exists(folder.path / "prefs.db-setaside"));
+}
+
 TEST_F(PrefsTest, AKillWhileRestoringLosesNeitherTheSaveNorTheDamage) {
   const std::string good = ReadFile(folder.path / "prefs.good.db"), damage(5000, 'x');
   for (int step = 1;; ++step) {
