@@ -14,11 +14,20 @@ void SpriteRenderer::Describe(Properties& properties) {
   properties.Add("flipY", flipY);
 }
 
+Rect SpriteRenderer::LocalBounds() const {
+  if (!sprite) return {};
+  const Rect own = sprite->bounds;
+  return size == Vec2(0) ? own : Rect{own.min / own.size * size, size};
+}
+
+bool SpriteRenderer::IsHit(Vec2 local) const {
+  return sprite && LocalBounds().Contains(local * Vec2(flipX ? -1 : 1, flipY ? -1 : 1));
+}
+
 void SpriteRenderer::Draw(Painter& painter) {
   if (!sprite || color.a <= 0) return;
-  const Rect own = sprite->bounds;
   std::vector<Vertex> vertices;
-  AddStretched(vertices, sprite, size == Vec2(0) ? own : Rect{own.min / own.size * size, size}, color * tint);
+  AddStretched(vertices, sprite, LocalBounds(), color * tint);
   for (Vertex& vertex : vertices) vertex.position *= Vec3(flipX ? -1 : 1, flipY ? -1 : 1, 1);
   painter.DrawTriangles(sprite, vertices);
 }

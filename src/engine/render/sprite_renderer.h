@@ -10,6 +10,10 @@ class SpriteRenderer : public Graphic {
   SpriteRenderer() { raycastTarget = false; }
   void Describe(Properties& properties) override;
   void Draw(Painter& painter) override;
+  /// The rectangle of the sprite, in the node's own units and before any flip; empty without a sprite.
+  Rect LocalBounds() const;
+  /// Inside the drawn sprite's rectangle.
+  bool IsHit(Vec2 local) const override;
 
   /// Without one nothing is drawn.
   const Sprite* sprite = nullptr;

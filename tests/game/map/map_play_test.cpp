@@ -1,12 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/services/prefs.h"
 #include "game/collection/abyss/abyss_config.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
 #include "game/core/run_save.h"
 #include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
 #include "game/core/tuning.h"
 #include "game/data/game_data.h"
 #include "game/events/event_flow.h"
@@ -38,6 +41,12 @@ class MapPlayTest : public testing::Test {
 
   static MapTileData& Row(int y) { return *Game().mapConfig->GetMapData({0, y}); }
   static int HeroRow() { return Game().mapHero->path_playerNowPoint.y; }
+  /// What the ground's colliders put under a point of the world.
+  static Ref<Node> RayTargetAt(Vec3 point) {
+    const Camera& camera = *Game().roots->stageCam;
+    const List<RaycastHit> hits = RaycastAll(camera.ScreenPointToRay(camera.WorldToScreenPoint(point)), 100);
+    return hits.Empty() ? nullptr : hits[0].node;
+  }
 
   Driver driver;
 };
@@ -60,6 +69,18 @@ TEST_F(MapPlayTest, HoldingWalksUpToAChestAndATapOpensIt) {
   EXPECT_EQ(Row(3).type, MapEventType::无);
   EXPECT_EQ(Game().mapKeys->dungeonKeyList, List<std::string>{"looted"});
   EXPECT_NE(RunSave::GetSavedBattle(), "");
+}
+
+TEST_F(MapPlayTest, ATapOnAFigureInFrontOfTheFogMeansItsOwnCell) {
+  StartInCorridor({"0_0", "0_0", "27_3_0_0", "0_0", "0_0"});
+  const Ref<SpriteRenderer> chest = Row(3).tile->Icon();
+  const Vec3 top = chest->node->TransformPoint({chest->LocalBounds().At({0.5f, 0.9f}), 0});
+  const TilePtr behind = Game().mapConfig->transform2TileDic.GetOr(RayTargetAt(top));
+  // Behind the top of the chest there is water, or a cell still in the fog.
+  ASSERT_TRUE(!behind || (behind != Row(3).tile && !Game().mapConfig->tile2MapData[behind]->lighted));
+  driver.TapWorld(top);
+  driver.WaitFor("TreasureBox");
+  EXPECT_EQ(HeroRow(), 2);
 }
 
 TEST_F(MapPlayTest, ATriggerStopsTheHeroAndASavedKeyStaysOpenInTheNextRun) {
