@@ -4,6 +4,7 @@
 
 #include "engine/platform/gl_renderer.h"
 #include "engine/render/atlas.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
 #include "support/test_engine.h"
@@ -45,6 +46,26 @@ TEST(Drawing, PixelsAreWhereTheSceneSaysTheyAre) {
   EXPECT_EQ(at(0, 70), 0xFF0000u);
   EXPECT_EQ(at(0, -80), 0x80007Fu) << "the group's alpha applies";
   EXPECT_EQ(at(15, -80), 0x0000FFu) << "the mask clips";
+}
+
+/// Only the upper right quarter is painted.
+constexpr const char* kCorner = R"(-100 -100 200 200 0 0 0 0
+<svg xmlns="http://www.w3.org/2000/svg" viewBox="-100 -100 200 200"><rect width="100" height="100" y="-100"/></svg>)";
+
+TEST(Drawing, ASpriteIsHitWhereItsArtIsAndNotInTheAirAroundIt) {
+  TestEngine engine({{"template:Scene", R"(<node><node name="corner"><SpriteRenderer sprite="corner"/></node></node>)"},
+                     {"sprite:corner", kCorner}});
+  Scene::Get().Load("Scene");
+  SpriteRenderer& corner = *Scene::Get().Top().Get<SpriteRenderer>("corner");
+  EXPECT_TRUE(corner.IsHit({0.5f, 0.5f}));
+  EXPECT_FALSE(corner.IsHit({-0.5f, 0.5f}));
+  EXPECT_FALSE(corner.IsHit({0.5f, -0.5f}));
+  EXPECT_FALSE(corner.IsHit({1.5f, 1.5f}));
+
+  corner.flipX = true;
+  corner.size = {4, 4};
+  EXPECT_TRUE(corner.IsHit({-1.5f, 1.5f}));
+  EXPECT_FALSE(corner.IsHit({1.5f, 1.5f}));
 }
 
 /// Counts the textures that are made and let go.

@@ -84,11 +84,9 @@ void MapHero::Map_ClickMapGrid(bool isClickDown) {
   if (game.map->clickBlock || CutSceneMgr::Instance()->Playing()) return;
   const Vec2 pointer = Input::Get().pointerPosition;
   if (GameMain::IsPointerOverUIObject(pointer)) return;
-  TilePtr tile = game.mapConfig->transform2TileDic.GetOr(Map_RayGetTarget());
-  // A figure rises over the cells behind it. Where those are still dark, or there are none, a tap on it means its own.
-  if (!tile || !game.mapConfig->tile2MapData[tile]->lighted) {
-    if (const TilePtr figure = TileOfFigureAt(pointer)) tile = figure;
-  }
+  // A figure rises over the cells behind it, and a tap on it means its own cell.
+  TilePtr tile = TileOfFigureAt(pointer);
+  if (!tile) tile = game.mapConfig->transform2TileDic.GetOr(Map_RayGetTarget());
   if (tile) Map_ClickMapGrid_AtTile(*tile, !isClickDown);
 }
 

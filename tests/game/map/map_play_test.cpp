@@ -71,16 +71,25 @@ TEST_F(MapPlayTest, HoldingWalksUpToAChestAndATapOpensIt) {
   EXPECT_NE(RunSave::GetSavedBattle(), "");
 }
 
-TEST_F(MapPlayTest, ATapOnAFigureInFrontOfTheFogMeansItsOwnCell) {
-  StartInCorridor({"0_0", "0_0", "27_3_0_0", "0_0", "0_0"});
-  const Ref<SpriteRenderer> chest = Row(3).tile->Icon();
-  const Vec3 top = chest->node->TransformPoint({chest->LocalBounds().At({0.5f, 0.9f}), 0});
-  const TilePtr behind = Game().mapConfig->transform2TileDic.GetOr(RayTargetAt(top));
-  // Behind the top of the chest there is water, or a cell still in the fog.
-  ASSERT_TRUE(!behind || (behind != Row(3).tile && !Game().mapConfig->tile2MapData[behind]->lighted));
-  driver.TapWorld(top);
-  driver.WaitFor("TreasureBox");
-  EXPECT_EQ(HeroRow(), 2);
+// A chest rises over the cell behind it, which is lit when the chest is near and still in the fog when it is far.
+TEST_F(MapPlayTest, ATapOnTheTopOfAFigureMeansItsOwnCell) {
+  for (const int row : {2, 3}) {
+    SCOPED_TRACE(row);
+    List<std::string> cells = List<std::string>::Filled(5, "0_0");
+    cells[row - 1] = "27_3_0_0";
+    StartInCorridor(cells);
+    const Ref<SpriteRenderer> chest = Row(row).tile->Icon();
+    // The highest point of its middle line where there is art and not air.
+    float height = 1;
+    while (height > 0.5f && !chest->IsHit(chest->LocalBounds().At({0.5f, height}))) height -= 0.02f;
+    const Vec3 top = chest->node->TransformPoint({chest->LocalBounds().At({0.5f, height - 0.04f}), 0});
+    ASSERT_NE(Game().mapConfig->transform2TileDic.GetOr(RayTargetAt(top)), Row(row).tile);
+
+    driver.TapWorld(top);
+    driver.WaitFor("TreasureBox");
+    EXPECT_EQ(HeroRow(), row - 1);
+    driver.Tap("TreasureBox/btn_take");
+  }
 }
 
 TEST_F(MapPlayTest, ATriggerStopsTheHeroAndASavedKeyStaysOpenInTheNextRun) {
