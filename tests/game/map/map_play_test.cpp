@@ -237,6 +237,25 @@ TEST_F(MapPlayTest, RewardsAreGrantedOnOpeningAndBadEntriesAreSkipped) {
   EXPECT_EQ(taken, 2);
 }
 
+TEST_F(MapPlayTest, TwoRowsOfRewardsShowWholeAndATakeButtonBelowThem) {
+  StartInCorridor({"0_0"});
+  const auto bottom = [](const Node& node) { return node.TransformPoint({node.LocalRect().min, 0}).y; };
+  const auto top = [](const Node& node) { return node.TransformPoint({node.LocalRect().Max(), 0}).y; };
+  for (const int count : {1, 4, 6}) {
+    SCOPED_TRACE(count);
+    Game().treasure->OpenTreasure(true, List<std::string>::Filled(count, "7#1"));
+    driver.Wait(1.5f);
+    const Ref<Node> scroll = driver.WaitFor("TreasureBox/ctn/scroll");
+    for (const Ref<Node>& row :
+         scroll->Find("group")->Children().Where([](auto& row) { return row->IsActiveSelf(); })) {
+      EXPECT_GE(bottom(*row->Find("purple/title")), bottom(*scroll));
+    }
+    EXPECT_GT(bottom(*driver.WaitFor("TreasureBox/ctn")), top(*driver.WaitFor("TreasureBox/hint")));
+    driver.Tap("TreasureBox/btn_take");
+    driver.Wait(1);
+  }
+}
+
 TEST_F(MapPlayTest, AChestWithoutATextGivesAnAdvancedRuneAndNoPanel) {
   StartInCorridor({"27_3"});
   const int runes = Game().run->NowAllRuneList().Count();
