@@ -32,28 +32,48 @@ List<Ref<T>> AllUnder(Ref<Node> father) {
 
 }  // namespace
 
-void Localization::LoadTable(std::string_view sheet) {
-  if (sheet.starts_with(kByteOrderMark)) sheet.remove_prefix(kByteOrderMark.size());
-  List<CsvSheet::Column> columns = CsvParser::Parse(sheet, kTextTableSeparator, kTextTableEncloser).columns;
-
-  key2LocalStrDatas = {};
-  for (int column = 1; column < columns.Count(); ++column) {
-    List<std::string>& texts = columns[column].values;
-    const std::optional<LocalizationType> language = LanguageOfCode(texts[0]);
-    if (!language) {
-      Log::Warning("Skip Unrec language code: [{}]", texts[0]);
-      continue;
-    }
-    auto& table = key2LocalStrDatas.at(Number(*language));
-    for (int row = 1; row < texts.Count(); ++row) {
-      const std::string& key = columns[0].values[row];
-      if (!texts[row].empty()) table.Set(key, std::move(texts[row]));
+void Localization::LoadTable(std::string_view table) {
+  if (table.starts_with(kByteOrderMark)) table.remove_prefix(kByteOrderMark.size());
+  sheet = table;
+  columns = {};
+  texts = {};
+  const List<CsvSheet::Column> headings =
+      CsvParser::Parse(sheet.substr(0, sheet.find('\n')), kTextTableSeparator, kTextTableEncloser).columns;
+  for (int column = 1; column < headings.Count(); ++column) {
+    const std::string& code = headings[column].values[0];
+    if (const std::optional<LocalizationType> language = LanguageOfCode(code)) {
+      columns.at(Number(*language)).Add(column);
+    } else {
+      Log::Warning("Skip Unrec language code: [{}]", code);
     }
   }
 }
 
+const Dictionary<std::string, std::string>& Localization::Read(LocalizationType language) const {
+  std::optional<Dictionary<std::string, std::string>>& table = texts.at(Number(language));
+  if (table) return *table;
+  const List<int>& wanted = columns.at(Number(language));
+  List<CsvSheet::Column> read =
+      CsvParser::ParseColumns(sheet, kTextTableSeparator, kTextTableEncloser, [&](int column) {
+        return column == 0 || wanted.Contains(column);
+      }).columns;
+  table.emplace();
+  for (const int column : wanted) {
+    List<std::string>& values = read[column].values;
+    for (int row = 1; row < values.Count(); ++row) {
+      if (!values[row].empty()) table->Set(read[0].values[row], std::move(values[row]));
+    }
+  }
+  return *table;
+}
+
+Dictionary<std::string, std::string>& Localization::Texts(LocalizationType language) {
+  Read(language);
+  return *texts.at(Number(language));  // NOLINT(bugprone-unchecked-optional-access): Read() fills it.
+}
+
 const std::string* Localization::FindIn(LocalizationType language, std::string_view key) const {
-  return key2LocalStrDatas.at(Number(language)).Find(std::string(key));
+  return Read(language).Find(std::string(key));
 }
 
 LocalizationType Localization::LanguageOfText(std::string_view key) const {
