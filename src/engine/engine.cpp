@@ -27,6 +27,15 @@
 #include "engine/ui/scroll_view.h"
 
 namespace quennet {
+namespace {
+
+/// A window keeps the art that it rasterises in the data folder, for the next start.
+WindowOptions WithRasterFolder(WindowOptions window, const Path& dataFolder) {
+  if (window.rasterFolder.empty() && !dataFolder.empty()) window.rasterFolder = dataFolder / "rasters";
+  return window;
+}
+
+}  // namespace
 
 /// In the order of their needs. The scene is last, so it ends first, with everything else still there.
 struct Engine::Services {
@@ -35,7 +44,8 @@ struct Engine::Services {
         random(options.seed ? *options.seed : static_cast<int>(std::random_device()())),
         prefs(options.dataFolder),
         resources(options.resources ? *options.resources : Archive::Open(options.shippedFolder / "resources.pak")),
-        platform(options.window ? OpenWindow(*options.window) : std::make_unique<HeadlessPlatform>()),
+        platform(options.window ? OpenWindow(WithRasterFolder(*options.window, options.dataFolder))
+                                : std::make_unique<HeadlessPlatform>()),
         application(*platform, options.dataFolder, options.shippedFolder),
         audio(resources.archive, options.window ? Audio::Output::Device : Audio::Output::Silent) {
     if (simulated) clock.Simulate(*options.simulatedTime);

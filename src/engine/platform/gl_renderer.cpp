@@ -97,7 +97,10 @@ uint32_t SwapRedAndBlue(uint32_t pixel) { return (pixel & 0xFF00FF00) | (pixel >
 
 }  // namespace
 
-GlRenderer::GlRenderer() : plainProgram(LinkProgram(kPlainShader)) {
+GlRenderer::GlRenderer(const Path& rasterFolder)
+    : rasterCache(rasterFolder.empty() ? std::nullopt : std::make_optional<RasterCache>(rasterFolder)),
+      atlas(*this, rasterCache ? &*rasterCache : nullptr),
+      plainProgram(LinkProgram(kPlainShader)) {
   GLuint buffer = 0;
   glGenBuffers(1, &buffer);
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -124,7 +127,7 @@ unsigned GlRenderer::Create(int width, int height) {
   return texture;
 }
 
-void GlRenderer::Upload(unsigned texture, int x, int y, const Bitmap& bitmap) {
+void GlRenderer::Upload(unsigned texture, int x, int y, BitmapView bitmap) {
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bitmap.width, bitmap.height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.pixels.data());
 }
