@@ -54,6 +54,7 @@ struct Engine::Services {
 
   const bool simulated;
   bool hurrying = false;
+  bool drewLastFrame = false;
   int64_t lastDrawn = 0;
   Time time;
   Clock clock;
@@ -94,7 +95,8 @@ void Engine::Step(float elapsed) {
   s.scene.LateUpdate();
   s.layouts.Update();
   s.audio.Update(s.time.unscaledDeltaTime);
-  if (!hurried || s.clock.SteadyMilliseconds() - s.lastDrawn > kStaleMilliseconds) {
+  s.drewLastFrame = !hurried || s.clock.SteadyMilliseconds() - s.lastDrawn > kStaleMilliseconds;
+  if (s.drewLastFrame) {
     s.platform->Present();
     s.lastDrawn = s.clock.SteadyMilliseconds();
   }
@@ -110,7 +112,9 @@ void Engine::Run() {
   while (!services->application.IsQuitting()) {
     const auto now = std::chrono::steady_clock::now();
     Step(Seconds(now - std::exchange(last, now)).count());
-    if (services->hurrying) continue;
+    // Only what is shown is paced: the frame that ends a hurried run, which is not drawn, is followed at once by one
+    // that is.
+    if (services->hurrying || !services->drewLastFrame) continue;
     const Seconds frame(kShareOfFrame / static_cast<float>(std::max(services->time.targetFrameRate, 1)));
     std::this_thread::sleep_until(now + std::chrono::duration_cast<std::chrono::nanoseconds>(frame));
   }
