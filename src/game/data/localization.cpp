@@ -36,7 +36,8 @@ void Localization::LoadTable(std::string_view table) {
   if (table.starts_with(kByteOrderMark)) table.remove_prefix(kByteOrderMark.size());
   sheet = table;
   columns = {};
-  texts = {};
+  key2LocalStrDatas = {};
+  read.reset();
   const List<CsvSheet::Column> headings =
       CsvParser::Parse(sheet.substr(0, sheet.find('\n')), kTextTableSeparator, kTextTableEncloser).columns;
   for (int column = 1; column < headings.Count(); ++column) {
@@ -50,26 +51,26 @@ void Localization::LoadTable(std::string_view table) {
 }
 
 const Dictionary<std::string, std::string>& Localization::Read(LocalizationType language) const {
-  std::optional<Dictionary<std::string, std::string>>& table = texts.at(Number(language));
-  if (table) return *table;
+  Dictionary<std::string, std::string>& table = key2LocalStrDatas.at(Number(language));
+  if (read.test(Number(language))) return table;
+  read.set(Number(language));
   const List<int>& wanted = columns.at(Number(language));
-  List<CsvSheet::Column> read =
+  List<CsvSheet::Column> cells =
       CsvParser::ParseColumns(sheet, kTextTableSeparator, kTextTableEncloser, [&](int column) {
         return column == 0 || wanted.Contains(column);
       }).columns;
-  table.emplace();
   for (const int column : wanted) {
-    List<std::string>& values = read[column].values;
+    List<std::string>& values = cells[column].values;
     for (int row = 1; row < values.Count(); ++row) {
-      if (!values[row].empty()) table->Set(read[0].values[row], std::move(values[row]));
+      if (!values[row].empty()) table.Set(cells[0].values[row], std::move(values[row]));
     }
   }
-  return *table;
+  return table;
 }
 
 Dictionary<std::string, std::string>& Localization::Texts(LocalizationType language) {
   Read(language);
-  return *texts.at(Number(language));  // NOLINT(bugprone-unchecked-optional-access): Read() fills it.
+  return key2LocalStrDatas.at(Number(language));
 }
 
 const std::string* Localization::FindIn(LocalizationType language, std::string_view key) const {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <array>
-#include <optional>
+#include <bitset>
 #include <string>
 #include <string_view>
 
@@ -15,8 +15,8 @@ class Localization : public Topic {
  public:
   using Topic::Topic;
 
-  /// Replaces all texts by those of a sheet with a column of keys and one for each language, which must outlive them.
-  /// A language's column is read when one of its texts is first asked for: a game needs one language, and English.
+  /// Replaces all texts by those of a sheet with a column of keys and one for each language. A language's column is
+  /// read when one of its texts is first asked for: a game needs one language, and English.
   void LoadTable(std::string_view sheet);
   /// The text in the current language, or null.
   const std::string* Find(std::string_view key) const { return FindIn(localizationType, key); }
@@ -37,10 +37,12 @@ class Localization : public Topic {
  private:
   const Dictionary<std::string, std::string>& Read(LocalizationType language) const;
 
-  std::string_view sheet;
+  std::string sheet;
   /// By language, the sheet's columns that hold its texts.
   std::array<List<int>, kLanguageCount> columns;
-  mutable std::array<std::optional<Dictionary<std::string, std::string>>, kLanguageCount> texts;
+  /// By language, its texts by key, once they have been read.
+  mutable std::array<Dictionary<std::string, std::string>, kLanguageCount> key2LocalStrDatas;
+  mutable std::bitset<kLanguageCount> read;
 };
 
 /// While it lives, texts are looked up in the language that the text of a key is shown in, so that the words put into
