@@ -50,7 +50,7 @@ TEST(Drawing, PixelsAreWhereTheSceneSaysTheyAre) {
 /// Counts the textures that are made and let go.
 struct CountingStore : TextureStore {
   unsigned Create(int, int) override { return ++created; }
-  void Upload(unsigned, int, int, const Bitmap&) override {}
+  void Upload(unsigned, int, int, BitmapView) override {}
   void Delete(unsigned) override { ++deleted; }
   unsigned created = 0, deleted = 0;
 };

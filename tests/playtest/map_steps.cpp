@@ -51,7 +51,7 @@ void OpenScript(int eventId, const List<std::string>& rows) {
   for (int id = 0; id < rows.Count(); ++id) {
     const std::string text = rows[id].substr(0, rows[id].find('\n'));
     json.push_back({{"id", id}, {"desc", text}, {"config", rows[id].substr(text.size())}});
-    texts.key2LocalStrDatas[Number(texts.localizationType)].Set(EventData::TextKey(sheet, id), text);
+    texts.Texts(texts.localizationType).Set(EventData::TextKey(sheet, id), text);
   }
   Game().events->Open(eventId, EventData(json, sheet));
 }

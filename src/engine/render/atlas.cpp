@@ -26,7 +26,7 @@ constexpr int kHighestStep = 4;
 float StepScale(float base, int step) { return base * std::exp2(static_cast<float>(step) / 2); }
 
 /// With its edge pixels repeated all round, so that filtering never reaches a neighbour on the page.
-Bitmap Padded(const Bitmap& bitmap) {
+Bitmap Padded(BitmapView bitmap) {
   Bitmap padded{bitmap.width + 2, bitmap.height + 2};
   padded.pixels.reserve(static_cast<size_t>(padded.width) * padded.height);
   for (int y = -1; y <= bitmap.height; ++y) {
@@ -90,7 +90,13 @@ Atlas::Region Atlas::Find(const Picture& picture, float pixelsPerUnit) {
 Atlas::Entry Atlas::Rasterize(const Picture& picture, float scale) {
   const int width = std::max(RoundToInt(picture.Size().x * scale), 1);
   const int height = std::max(RoundToInt(picture.Size().y * scale), 1);
-  const Bitmap bitmap = picture.Rasterize(width, height);
+  const std::optional<RasterCache::Raster> kept = cache ? cache->Find(picture, width, height) : std::nullopt;
+  Bitmap painted;
+  if (!kept) {
+    painted = picture.Rasterize(width, height);
+    if (cache) cache->Keep(picture, painted);
+  }
+  const BitmapView bitmap = kept ? kept->bitmap : painted;
   if (width * height <= kLargestOnPage && width < kPageSize / 2 && height < kPageSize / 4) {
     return {PutOnPage(Padded(bitmap)), scale, 0, frame};
   }
@@ -135,7 +141,7 @@ Atlas::Page& Atlas::AddPage() {
   }
   Page& page = pages.emplace_back(Page{texture});
   // An empty page has room for the white pixel.
-  page.white = TryPut(page, Padded({1, 1, {0xFFFFFFFF}})).value();  // NOLINT(bugprone-unchecked-optional-access)
+  page.white = TryPut(page, Padded(Bitmap{1, 1, {0xFFFFFFFF}})).value();  // NOLINT(bugprone-unchecked-optional-access)
   return page;
 }
 

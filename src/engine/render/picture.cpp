@@ -44,6 +44,8 @@ uint64_t SpritePicture::Key() const { return reinterpret_cast<uintptr_t>(&sprite
 
 Vec2 SpritePicture::Size() const { return sprite.bounds.size; }
 
+std::string_view SpritePicture::Source() const { return sprite.svg; }
+
 void SpritePicture::Paint(cairo_t* canvas) const {
   const auto* bytes = reinterpret_cast<const guint8*>(sprite.svg.data());
   RsvgHandle* document = rsvg_handle_new_from_data(bytes, sprite.svg.size(), nullptr);
