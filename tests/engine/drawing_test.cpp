@@ -55,21 +55,25 @@ struct CountingStore : TextureStore {
   unsigned created = 0, deleted = 0;
 };
 
-/// A blank unit square.
+/// A blank square, `side` units wide, that counts its rasterisations.
 struct Square : Picture {
-  explicit Square(uint64_t key) : key(key) {}
+  explicit Square(uint64_t key, float side = 1) : key(key), side(side) {}
   uint64_t Key() const override { return key; }
-  Vec2 Size() const override { return {1, 1}; }
-  void Paint(cairo_t*) const override {}
+  Vec2 Size() const override { return {side, side}; }
+  void Paint(cairo_t*) const override { ++painted; }
   uint64_t key;
+  float side;
+  inline static int painted = 0;
 };
+
+// 300 pixels to a unit: a unit square takes a thirtieth of a page, and one of two units has a texture of its own.
+constexpr float kPixels = 300;
 
 TEST(Drawing, AnAtlasThatStartsAfreshFillsItsOldPagesAgain) {
   CountingStore store;
   Atlas atlas(store);
   // Enough different pictures to need three pages, which is one more than a frame may keep.
   constexpr uint64_t kPictures = 90;
-  constexpr float kPixels = 300;
   unsigned pagesOfFirstFrame = 0;
   for (int frame = 0; frame < 4; ++frame) {
     atlas.BeginFrame(kPixels);
@@ -81,6 +85,58 @@ TEST(Drawing, AnAtlasThatStartsAfreshFillsItsOldPagesAgain) {
   }
   EXPECT_EQ(store.created, 3U);
   EXPECT_EQ(store.deleted, 0U);
+}
+
+TEST(Drawing, AnAtlasGivesBackThePageLeastDrawnFromAndKeepsTheOthers) {
+  CountingStore store;
+  Atlas atlas(store);
+  const auto draw = [&](uint64_t first, uint64_t last) {
+    std::set<unsigned> textures;
+    for (uint64_t key = first; key <= last; ++key) textures.insert(atlas.Find(Square(key), kPixels).texture);
+    return textures;
+  };
+  // A page of pictures seen once, a page of pictures seen in every frame, and then a few more, on a third page.
+  atlas.BeginFrame(kPixels);
+  const std::set<unsigned> old = draw(1, 36);
+  for (int frame = 0; frame < 40; ++frame) {
+    atlas.BeginFrame(kPixels);
+    draw(101, 136);
+  }
+  draw(137, 140);
+  ASSERT_EQ(store.created, 3U);
+
+  Square::painted = 0;
+  atlas.BeginFrame(kPixels);
+  const std::set<unsigned> kept = draw(101, 140);
+  EXPECT_EQ(Square::painted, 0) << "the page given back held only what was no longer seen";
+  EXPECT_EQ(kept.size(), 2U);
+  EXPECT_FALSE(kept.contains(*old.begin()));
+  draw(1, 36);
+  EXPECT_EQ(Square::painted, 36);
+  EXPECT_EQ(store.created, 3U) << "the page given back serves again";
+  EXPECT_EQ(store.deleted, 0U);
+}
+
+TEST(Drawing, AnAtlasKeepsTheLargePicturesLastSeenWhileTheyFit) {
+  CountingStore store;
+  Atlas atlas(store);
+  // Alone more than the atlas keeps of large pictures, and drawn in every frame.
+  const Square backdrop(1, 2560 / kPixels);
+  // Each of 600 by 600 pixels, of which five fit in what is kept of those not seen.
+  const auto effect = [](uint64_t key) { return Square(key, 2); };
+  for (uint64_t key = 10; key <= 16; ++key) {
+    atlas.BeginFrame(kPixels);
+    atlas.Find(backdrop, kPixels);
+    atlas.Find(effect(key), kPixels);
+  }
+  Square::painted = 0;
+  atlas.BeginFrame(kPixels);
+  atlas.Find(backdrop, kPixels);
+  for (uint64_t key = 11; key <= 16; ++key) atlas.Find(effect(key), kPixels);
+  EXPECT_EQ(Square::painted, 0);
+  atlas.Find(effect(10), kPixels);
+  EXPECT_EQ(Square::painted, 1) << "the one seen longest ago went";
+  EXPECT_EQ(store.deleted, 1U);
 }
 
 }  // namespace
