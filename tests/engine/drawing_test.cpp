@@ -4,8 +4,10 @@
 
 #include "engine/platform/gl_renderer.h"
 #include "engine/render/atlas.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
+#include "engine/services/resources.h"
 #include "support/test_engine.h"
 
 namespace quennet {
@@ -137,6 +139,31 @@ TEST(Drawing, AnAtlasKeepsTheLargePicturesLastSeenWhileTheyFit) {
   atlas.Find(effect(10), kPixels);
   EXPECT_EQ(Square::painted, 1) << "the one seen longest ago went";
   EXPECT_EQ(store.deleted, 1U);
+}
+
+TEST(Drawing, ArtKeptParsedIsPaintedFromItsOwnDocument) {
+  // Flags of one colour each, and of the same length, so that only their texts tell them apart.
+  Archive::Entries art{{"sprite:flag", kFlag}};
+  for (int i = 0; i < 200; ++i) {
+    art.emplace(fmt::format("sprite:plain{:03}", i), fmt::format(R"(0 0 10 10 0 0 0 0
+<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#{:06x}"/></svg>)",
+                                                                 i * 0x10101));
+  }
+  TestEngine engine(art);
+  const auto colours = [](std::string_view path, int side) {
+    const Bitmap bitmap = SpritePicture(*Resources::Get().LoadSprite(path)).Rasterize(side, side);
+    return std::pair(bitmap.pixels.front(), bitmap.pixels.back());
+  };
+  const auto flag = std::pair(0xFFFFFFFFu, 0xFFFF0000u);
+  EXPECT_EQ(colours("flag", 4), flag);
+  EXPECT_EQ(colours("plain007", 4), std::pair(0xFF070707u, 0xFF070707u));
+  EXPECT_EQ(colours("flag", 9), flag) << "seen again at another size";
+  for (int i = 0; i < 200; ++i) {
+    const auto colour = 0xFF000000u + static_cast<uint32_t>(i * 0x10101);
+    ASSERT_EQ(colours(fmt::format("plain{:03}", i), 3), std::pair(colour, colour));
+  }
+  EXPECT_EQ(colours("flag", 6), flag) << "parsed again after others took its place";
+  EXPECT_EQ(colours("plain150", 5), std::pair(0xFF969696u, 0xFF969696u));
 }
 
 }  // namespace
