@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "base/numbers.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
@@ -140,6 +141,40 @@ TEST_F(UiTest, TextWrapsShrinksAndKnowsItsSize) {
                            "हिन्दी", "ខ្មែរ", "العربية"}) {
     label->text = text;
     EXPECT_FALSE(label->LacksGlyphs()) << text;
+  }
+}
+
+TEST_F(UiTest, TextOfAnySizeIsTheSameTextScaled) {
+  /// A block painted white with a black outline of a tenth of its font size.
+  struct Painted : Picture {
+    explicit Painted(const TextBlock& block) : block(block) {}
+    uint64_t Key() const override { return 1; }
+    Vec2 Size() const override { return block.size; }
+    void Paint(cairo_t* canvas) const override { block.Paint(canvas, kWhite, block.fontSize / 10, Color{0, 0, 0, 1}); }
+    const TextBlock& block;
+  };
+  TextRequest request{.text = "Gains <b>+2</b> <size=150%>combo</size> if HP < 5, and again each turn",
+                      .fontSize = 1,
+                      .minSize = 1,
+                      .box = {6, 0}};
+  const auto large = Typesetter::Get().Set(request);
+  ASSERT_GT(large->size.y, 2.f) << "it wraps";
+  for (const float fontSize : {0.25f, 0.62f}) {
+    request.fontSize = request.minSize = fontSize;
+    request.box = {6 * fontSize, 0};
+    const auto small = Typesetter::Get().Set(request);
+    EXPECT_NEAR(small->size.x, large->size.x * fontSize, 1e-3f);
+    EXPECT_NEAR(small->size.y, large->size.y * fontSize, 1e-3f);
+    const int width = 240, height = RoundToInt(width * large->size.y / large->size.x);
+    const Bitmap expected = Painted(*large).Rasterize(width, height), seen = Painted(*small).Rasterize(width, height);
+    int differing = 0;
+    for (size_t i = 0; i < seen.pixels.size(); ++i) {
+      const auto channel = [&](uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); };
+      for (const int shift : {0, 8, 16, 24}) {
+        if (std::abs(channel(seen.pixels[i], shift) - channel(expected.pixels[i], shift)) > 8) ++differing;
+      }
+    }
+    EXPECT_LT(differing, 20) << "at " << fontSize;
   }
 }
 

@@ -11,10 +11,14 @@ namespace {
 constexpr int kPageSize = 2048;
 constexpr int kLargestOnPage = 640 * 320;
 constexpr int kLongestSide = 2560;
-/// With more pages than this, the next frame starts afresh with only what it needs.
+/// With more pages than this, the next frame gives back the full page that the frames before drew least from.
 constexpr size_t kMaxPages = 2;
-/// With more pixels than this in large pictures, those that are not on screen go.
+/// How far back a page's use counts, in frames.
+constexpr int kRecentFrames = 30;
+/// With more pixels than this in large pictures, those that were not on screen go, the longest unseen first, until
+/// those left unseen fit in the second figure: an effect that comes back every turn keeps its raster.
 constexpr int64_t kMaxOwnPixels = 5'000'000;
+constexpr int64_t kMaxUnseenPixels = 2'000'000;
 
 /// A raster serves from this share of the wanted scale up to that multiple, so that a bounce rasterises nothing.
 constexpr float kBlurriest = 0.8f;
@@ -41,17 +45,60 @@ Bitmap Padded(BitmapView bitmap) {
 }  // namespace
 
 void Atlas::BeginFrame(float pixelsPerUnit) {
-  const bool rescaled = std::exchange(baseScale, pixelsPerUnit) != pixelsPerUnit;
-  if (rescaled || pages.size() > kMaxPages) {
-    Evict([&](const Entry& entry) { return rescaled || entry.ownPixels == 0; });
-    // Their textures serve the pages to come, which spares the graphics memory from being given up and taken again.
-    for (const Page& page : std::exchange(pages, {})) {
-      spareTextures.size() <= kMaxPages ? spareTextures.push_back(page.texture) : store.Delete(page.texture);
+  if (std::exchange(baseScale, pixelsPerUnit) != pixelsPerUnit) {
+    Evict([](const Entry&) { return true; });
+    while (!pages.empty()) GiveBack(pages.back());
+  }
+  // One page at a time, so that what the others hold need not be rasterised again.
+  while (pages.size() > kMaxPages) GiveBack(LeastUsedPage());
+  if (ownPixels > kMaxOwnPixels) EvictUnseen();
+  ++frame;
+}
+
+Atlas::Page& Atlas::LeastUsedPage() {
+  std::unordered_map<unsigned, int64_t> used;
+  for (const auto& [key, sizes] : entries) {
+    for (const Entry& entry : sizes) {
+      if (entry.ownPixels == 0 && entry.lastFrame >= frame - kRecentFrames) {
+        const Vec2 size = glm::abs(entry.region.uv.size);
+        used[entry.region.texture] += RoundToInt(size.x * size.y * float{kPageSize} * float{kPageSize});
+      }
     }
   }
-  if (ownPixels > kMaxOwnPixels)
-    Evict([&](const Entry& entry) { return entry.ownPixels > 0 && entry.lastFrame < frame; });
-  ++frame;
+  // Not the page being filled, whose room would only be taken again; of pages equally used, the oldest.
+  return *std::ranges::min_element(pages.begin(), pages.end() - 1, std::less<>(),
+                                   [&](const Page& page) { return used[page.texture]; });
+}
+
+void Atlas::GiveBack(const Page& page) {
+  const unsigned texture = page.texture;
+  Evict([&](const Entry& entry) { return entry.ownPixels == 0 && entry.region.texture == texture; });
+  std::erase_if(pages, [&](const Page& kept) { return kept.texture == texture; });
+  // It serves the pages to come, which spares the graphics memory from being given up and taken again.
+  spareTextures.size() <= kMaxPages ? spareTextures.push_back(texture) : store.Delete(texture);
+}
+
+void Atlas::EvictUnseen() {
+  const auto isUnseen = [&](const Entry& entry) { return entry.ownPixels > 0 && entry.lastFrame < frame; };
+  int64_t unseenPixels = 0;
+  for (const auto& [key, sizes] : entries) {
+    for (const Entry& entry : sizes) unseenPixels += isUnseen(entry) ? entry.ownPixels : 0;
+  }
+  if (unseenPixels <= kMaxUnseenPixels) return;
+  std::vector<std::pair<int, int>> unseen;  // When each was last drawn, and its pixels.
+  for (const auto& [key, sizes] : entries) {
+    for (const Entry& entry : sizes) {
+      if (isUnseen(entry)) unseen.emplace_back(entry.lastFrame, entry.ownPixels);
+    }
+  }
+  std::ranges::sort(unseen, std::greater<>());
+  int64_t kept = 0;
+  for (const auto& [lastFrame, pixels] : unseen) {
+    kept += pixels;
+    if (kept <= kMaxUnseenPixels) continue;
+    Evict([&](const Entry& entry) { return entry.ownPixels > 0 && entry.lastFrame <= lastFrame; });
+    return;
+  }
 }
 
 void Atlas::Evict(const std::function<bool(const Entry&)>& matches) {

@@ -58,7 +58,11 @@ class Atlas {
   Region PutOnPage(const Bitmap& bitmap);
   std::optional<Region> TryPut(Page& page, const Bitmap& bitmap);
   Page& AddPage();
+  Page& LeastUsedPage();
+  /// Its pictures are rasterised again when next drawn.
+  void GiveBack(const Page& page);
   void Evict(const std::function<bool(const Entry&)>& matches);
+  void EvictUnseen();
 
   TextureStore& store;
   RasterCache* cache;
