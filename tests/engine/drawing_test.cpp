@@ -49,6 +49,33 @@ TEST(Drawing, PixelsAreWhereTheSceneSaysTheyAre) {
   EXPECT_EQ(at(15, -80), 0x0000FFu) << "the mask clips";
 }
 
+/// White at the left and red at the right.
+constexpr const char* kHalves = R"(-100 -100 200 200 0 0 0 0
+<svg xmlns="http://www.w3.org/2000/svg" viewBox="-100 -100 200 200">
+<rect x="-100" y="-100" width="100" height="200" fill="#fff"/><rect y="-100" width="100" height="200" fill="#f00"/></svg>)";
+
+TEST(Drawing, AStripRepeatsItsSpriteInItsOwnShapeFromTheMiddleOut) {
+  TestEngine engine({{"template:Scene", R"(<node>
+    <node name="stage" pos="0 0 -10"><Camera backgroundColor="#00f"/></node>
+    <node name="camera" pos="0 0 -10"><Camera orthographic="true"/></node>
+    <node name="ui"><Canvas camera="../camera"/><node size="11 4"><Image sprite="halves" type="strip"/></node></node>
+  </node>)"},
+                     {"sprite:halves", kHalves}});
+  Screen::Get().width = 120;
+  Screen::Get().height = 230;
+  Scene::Get().Load("Scene");
+  engine.Step();
+  Application::Get().Screenshot();
+
+  // Copies four units wide, from 2 to 6 units either side of the middle one; the strip ends half a unit short of
+  // the screen's sides.
+  const Bitmap picture = GlRenderer().Capture();
+  const auto at = [&](int x) { return picture.pixels[115 * 120 + 60 + x] & 0xFFFFFF; };
+  const std::pair<int, uint32_t> expected[] = {{-52, 0xFFFFFF}, {-30, 0xFF0000}, {-10, 0xFFFFFF}, {10, 0xFF0000},
+                                               {30, 0xFFFFFF},  {52, 0xFF0000},  {57, 0x0000FF},  {-57, 0x0000FF}};
+  for (const auto& [x, colour] : expected) EXPECT_EQ(at(x), colour) << "at " << x;
+}
+
 /// Counts the textures that are made and let go.
 struct CountingStore : TextureStore {
   unsigned Create(int, int) override { return ++created; }

@@ -204,5 +204,18 @@ TEST_F(UiTest, TextThatMustBreakBetweenLettersKeepsItsConjuncts) {
   }
 }
 
+TEST_F(UiTest, AnInlinePictureStaysOnTheLineOfWhatItTouches) {
+  // Each box just holds the first line as a break beside the picture would leave it; the line must break at the
+  // space instead, and so be narrower.
+  const auto width = [](const char* text) { return Typesetter::Get().Set({.text = text, .fontSize = 1})->size.x; };
+  for (const auto& [text, splitAfter] :
+       {std::pair{"Payment [<sprite=14>Blue]", "Payment [<sprite=14>"}, {"Sell for 40<sprite=6>", "Sell for 40"}}) {
+    const TextRequest request{.text = text, .fontSize = 1, .minSize = 1, .box = {width(splitAfter) + 0.05f, 0}};
+    const auto block = Typesetter::Get().Set(request);
+    EXPECT_FALSE(block->overflows) << text;
+    EXPECT_LT(block->size.x, width(splitAfter) - 0.1f) << text;
+  }
+}
+
 }  // namespace
 }  // namespace quennet

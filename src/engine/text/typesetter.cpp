@@ -57,9 +57,31 @@ PangoAttrList* Attributes(const Markup& markup) {
       add(pango_attr_shape_new(&room, &room));
     }
   }
-  // Where a line has to break between characters, it must not split a conjunct or a stack after its virama.
   const std::string& plain = markup.plain;
   const auto size = static_cast<int32_t>(plain.size());
+  // An inline picture stays on the line of what it touches: the number before a coin, the name after an emblem.
+  for (const Markup::Run& run : markup.runs) {
+    if (run.sprite.empty()) continue;
+    auto begin = static_cast<int32_t>(run.begin);
+    auto end = static_cast<int32_t>(run.end);
+    UChar32 c;
+    if (begin > 0) {
+      int32_t before = begin;
+      U8_PREV(plain.data(), 0, before, c);
+      if (c > 0 && !u_isUWhiteSpace(c)) begin = before;
+    }
+    if (end < size) {
+      int32_t after = end;
+      U8_NEXT(plain.data(), after, size, c);
+      if (c > 0 && !u_isUWhiteSpace(c)) end = after;
+    }
+    if (end - begin <= static_cast<int32_t>(run.end - run.begin)) continue;
+    PangoAttribute* whole = pango_attr_allow_breaks_new(false);
+    whole->start_index = static_cast<guint>(begin);
+    whole->end_index = static_cast<guint>(end);
+    pango_attr_list_insert(list, whole);
+  }
+  // Where a line has to break between characters, it must not split a conjunct or a stack after its virama.
   for (int32_t at = 0; at < size;) {
     const int32_t begin = at;
     UChar32 c;
