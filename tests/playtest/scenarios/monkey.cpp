@@ -79,10 +79,7 @@ class Monkey {
     const HexPoint shop = shops[driver.options.seed / kStarts % shops.Count()]->hexPoint;
     for (int step = 0; step < kMostSteps && !InShop(); ++step) {
       if (InFight()) {
-        WaitForTurn(driver);
-        Game().run->enemyHp = 1;
-        if (!FightToTheEnd(driver)) return;
-        CollectDrops(driver);
+        WinWeakenedFight(driver);
         continue;
       }
       // The lit tile in reach that is nearest to the shop.
@@ -203,12 +200,7 @@ class Monkey {
     if (roll == 0) {
       const List<List<Key>> chords = {
           {Key::Alt}, {Key::Control}, {Key::Control, Key::Space}, {Key::Control, Key('a')}, {Key::Shift}};
-      const List<Key> held = Pick(chords);
-      for (const Key key : held) Input::Get().Post({.type = InputEvent::Type::KeyDown, .key = key});
-      driver.Step();
-      driver.TapAt(target, 0.1f);
-      for (const Key key : held) Input::Get().Post({.type = InputEvent::Type::KeyUp, .key = key});
-      driver.Step();
+      ClickWith(driver, target, Pick(chords));
     } else if (roll == 1) {
       const Vec2 to = Target();
       for (const auto& [type, at] :
@@ -218,10 +210,7 @@ class Monkey {
         driver.Step();
       }
     } else if (roll == 2) {
-      for (const auto type : {InputEvent::Type::PointerDown, InputEvent::Type::PointerUp}) {
-        Input::Get().Post({.type = type, .position = target, .button = PointerButton::Secondary});
-        driver.Step();
-      }
+      RightClick(driver, target);
     } else {
       Input::Get().Post({.type = InputEvent::Type::Wheel, .position = target, .wheel = random.Range(-3.f, 3.f)});
       driver.Step();

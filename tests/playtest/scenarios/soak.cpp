@@ -141,9 +141,7 @@ std::string Print(const List<Figure>& early, const List<Figure>& late, int lateR
 std::string Play(const ScenarioOptions& options) {
   const int runs = options.runs > 1 ? std::max(options.runs, kFirstCount + 1) : kRunsInShortForm;
   Driver driver(options.driver);
-  List<std::string> keys = PanelTutorialKeys();
-  keys.AddRange({"stage_1_1_1_finish"});
-  StartInTown(driver, keys);
+  StartInTown(driver, TravelledKeys());
   Bot bot(driver);
   bot.worthHealing = 0;
 
