@@ -44,7 +44,11 @@ void RightClick(Driver& driver, Vec2 position) {
   driver.Step(2);
 }
 
-void RightClick(Driver& driver, Ref<Node> node) { RightClick(driver, driver.ReachablePoint(node).value()); }
+void RightClick(Driver& driver, Ref<Node> node) {
+  const std::optional<Vec2> position = driver.ReachablePoint(node);
+  if (!position) Fail("cannot reach {}", node->FullPath());
+  RightClick(driver, *position);
+}
 
 void Retype(Driver& driver, Ref<Node> field, const std::string& text) {
   driver.Tap(field);

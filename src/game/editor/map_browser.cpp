@@ -101,9 +101,9 @@ void MapBrowser::ListMaps(const MapTable& maps) {
 void MapBrowser::ShowPendingBackground() {
   // A start copies the bundles over its first frames, and a bundle asked for before its copy is there stays lost.
   if (!pendingBackground || ResMgr::Instance()->ABLoadProgress() < 1) return;
-  const std::string name = *std::exchange(pendingBackground, std::nullopt);
-  const Sprite* background = name.empty() ? nullptr : ResMgr::Instance()->LoadSprite(name);
+  const Sprite* background = pendingBackground->empty() ? nullptr : ResMgr::Instance()->LoadSprite(*pendingBackground);
   bg->sprite = background ? background : spr_bg;
+  pendingBackground.reset();
 }
 
 void MapBrowser::Load(int id, const MapDataObj& asset) {

@@ -41,7 +41,9 @@ TEST(MapBrowser, ShowsABackgroundThatIsStillBeingCopied) {
   // The last of the main maps lies in the abyss, whose background is among the first few bundles to be copied.
   const Ref<Node> list = driver.WaitFor("leftCtn/ctn/group");
   const Ref<Node> abyss = list->Children().Where([](Ref<Node> entry) { return entry->IsActiveSelf(); }).Last();
-  driver.TapAt(driver.ReachablePoint(abyss->Find("btn")).value());
+  const std::optional<Vec2> button = driver.ReachablePoint(abyss->Find("btn"));
+  if (!button) FAIL() << "the abyss cannot be tapped";
+  driver.TapAt(*button);
   EXPECT_LT(ResMgr::Instance()->ABLoadProgress(), 1);
   driver.WaitUntil("the bundles", [] { return ResMgr::Instance()->ABLoadProgress() >= 1; });
   driver.Step();

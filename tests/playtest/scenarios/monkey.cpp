@@ -76,6 +76,7 @@ class Monkey {
     const MapConfig& map = *Game().mapConfig;
     const List<MapTilePtr> shops =
         map.tile2MapData.Values().Where([](const MapTilePtr& tile) { return tile->type == MapEventType::商店; });
+    if (shops.Empty()) return;
     const HexPoint shop = shops[driver.options.seed / kStarts % shops.Count()]->hexPoint;
     for (int step = 0; step < kMostSteps && !InShop(); ++step) {
       if (InFight()) {
@@ -134,7 +135,7 @@ class Monkey {
     if (controls.Empty()) return Anywhere();
     const Ref<Node> control = Pick(controls);
     Log::Info("monkey: {}", control->FullPath());
-    return *driver.ReachablePoint(control);
+    return driver.ReachablePoint(control).value_or(Anywhere());
   }
 
   std::optional<Vec2> EventTile() {

@@ -28,7 +28,7 @@ constexpr int kRunsInShortForm = 5;
 /// one thing a run still shows over 27 runs.
 constexpr double kCountSlack = 0.005;
 constexpr int64_t kLeastCountSlack = 16;
-constexpr int64_t kMemorySlackKb = 24 * 1024;
+constexpr int64_t kMemorySlackKb = int64_t{24} * 1024;
 
 struct Figure {
   std::string name;
