@@ -18,14 +18,14 @@
 
 namespace quennet {
 
-void WaitForMap(Driver& driver) {
-  driver.WaitUntil("the map", [] {
-    const GameMain& game = Game();
-    const auto& tiles = game.mapConfig->hex2TileDic;
-    return !tiles.Empty() && tiles.begin()->second->Box()->IsActiveAndEnabled() && !game.map->clickBlock &&
-           !game.mapHero->IsWalking() && !game.events->IsOpen();
-  });
+bool IsMapReady() {
+  const GameMain& game = Game();
+  const auto& tiles = game.mapConfig->hex2TileDic;
+  return !tiles.Empty() && tiles.begin()->second->Box()->IsActiveAndEnabled() && !game.map->clickBlock &&
+         !game.mapHero->IsWalking() && !game.events->IsOpen();
 }
+
+void WaitForMap(Driver& driver) { driver.WaitUntil("the map", IsMapReady); }
 
 bool CanTapTile(HexPoint point) {
   const Vec2 onScreen = Game().roots->stageCam->WorldToScreenPoint(Game().mapConfig->GetPointPos(point));

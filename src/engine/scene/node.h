@@ -168,7 +168,6 @@ class Node final : public Object {
   Quat Rotation() const;
   void SetRotation(Quat rotation);
   Vec3 EulerAngles() const { return ToEuler(Rotation()); }
-  Vec3 LocalEulerAngles() const { return ToEuler(localRotation); }
   void SetScale(float scale) { localScale = {scale, scale, 1}; }
   /// The scale in the world, ignoring skew.
   Vec3 WorldScale() const;
