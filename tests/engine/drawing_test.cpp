@@ -5,6 +5,7 @@
 #include "engine/platform/gl_renderer.h"
 #include "engine/render/atlas.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
 #include "engine/services/resources.h"
@@ -74,6 +75,26 @@ TEST(Drawing, AStripRepeatsItsSpriteInItsOwnShapeFromTheMiddleOut) {
   const std::pair<int, uint32_t> expected[] = {{-52, 0xFFFFFF}, {-30, 0xFF0000}, {-10, 0xFFFFFF}, {10, 0xFF0000},
                                                {30, 0xFFFFFF},  {52, 0xFF0000},  {57, 0x0000FF},  {-57, 0x0000FF}};
   for (const auto& [x, colour] : expected) EXPECT_EQ(at(x), colour) << "at " << x;
+}
+
+/// Only the upper right quarter is painted.
+constexpr const char* kCorner = R"(-100 -100 200 200 0 0 0 0
+<svg xmlns="http://www.w3.org/2000/svg" viewBox="-100 -100 200 200"><rect width="100" height="100" y="-100"/></svg>)";
+
+TEST(Drawing, ASpriteIsHitWhereItsArtIsAndNotInTheAirAroundIt) {
+  TestEngine engine({{"template:Scene", R"(<node><node name="corner"><SpriteRenderer sprite="corner"/></node></node>)"},
+                     {"sprite:corner", kCorner}});
+  Scene::Get().Load("Scene");
+  SpriteRenderer& corner = *Scene::Get().Top().Get<SpriteRenderer>("corner");
+  EXPECT_TRUE(corner.IsHit({0.5f, 0.5f}));
+  EXPECT_FALSE(corner.IsHit({-0.5f, 0.5f}));
+  EXPECT_FALSE(corner.IsHit({0.5f, -0.5f}));
+  EXPECT_FALSE(corner.IsHit({1.5f, 1.5f}));
+
+  corner.flipX = true;
+  corner.size = {4, 4};
+  EXPECT_TRUE(corner.IsHit({-1.5f, 1.5f}));
+  EXPECT_FALSE(corner.IsHit({1.5f, 1.5f}));
 }
 
 /// Counts the textures that are made and let go.

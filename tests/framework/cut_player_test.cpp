@@ -55,6 +55,22 @@ TEST_F(CutPlayer, AWaitHoldsBackWhatFollowsEvenInOneLongFrame) {
   EXPECT_EQ(said, "a");
 }
 
+// The first frame of a scene is often a long one, as it tends to show what has never been drawn before.
+TEST_F(CutPlayer, AWaitThatHasLetGoDoesNotHoldAgain) {
+  mgr.commands.Add("hold", [this] { busy = true; });
+  for (const float firstFrame : {1 / 60.f, 0.05f}) {
+    SCOPED_TRACE(firstFrame);
+    mgr.DropAllScenes();
+    said.clear();
+    busy = true;
+    Play("@1 WaitIf busy\n@2 Einvoke hold\n@3 Einvoke say(a)");
+    Step(1, firstFrame);
+    busy = false;
+    Step(5);
+    EXPECT_EQ(said, "a");
+  }
+}
+
 TEST_F(CutPlayer, CommandsMayStartAndDropScenes) {
   Write("inner", "@0 Einvoke say(i)");
   std::string lines;

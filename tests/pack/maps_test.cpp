@@ -74,5 +74,16 @@ TEST(PackMapsTest, RefusesAnIdThatTheGameTakesForTheTownOrTheAbyss) {
   }
 }
 
+TEST(PackMapsTest, RefusesAChapterMapThatTheStageSelectDoesNotList) {
+  const TemporaryFolder folder;
+  Packer packer{folder.path, folder.path / "cache"};
+  WriteFile(folder.path / "data/Map.json", R"([{"id": "1_1_1"}])");
+  for (const char* file : {"Chapter/1_1/1_a.map", "Chapter/1_1/2_b.map"}) {
+    WriteFile(folder.path / "maps" / file, "S = - - start\n0|S");
+  }
+  PackMaps(packer);
+  EXPECT_THAT(packer.mistakes.Items(), ElementsAre(AllOf(HasSubstr("2_b.map:1"), HasSubstr("no row \"1_1_2\""))));
+}
+
 }  // namespace
 }  // namespace quennet

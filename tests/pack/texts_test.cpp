@@ -52,7 +52,9 @@ TEST_F(PackGameDataTest, JoinsFilesAppliesDefaultsAndNamesTheLineOfEachMistake) 
   WriteFile(folder.path / "data/RuneTreeUnlock.json", R"([{"unlockLv": 1, "id": 9}])");
   WriteFile(folder.path / "data/NPC.json", "[\n\n{\"id\" 4}]");
   WriteFile(folder.path / "data/Maps.json", "[]");
+  WriteFile(folder.path / "locale/en-US/world.txt", "map_{1_title = One\nmap_2_title = Two");
 
+  PackTexts(packer);
   PackGameData(packer);
   EXPECT_THAT(packer.mistakes.Items(), UnorderedElementsAre(HasSubstr("no sheet Maps"), HasSubstr("NPC.json:3"),
                                                             AllOf(HasSubstr("b.json:2"), HasSubstr("another row")),

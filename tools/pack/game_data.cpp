@@ -108,6 +108,8 @@ void CheckAchievement(const Row& row) {
   for (const auto& [level, info] : achievement.lv2Info) row.Refer("Item", achievement.GetReqAndRwd(level).itemId);
 }
 
+void CheckMap(const Row& row) { row.Texts({"map_" + MapData(row.fields).id + "_title"}); }
+
 void CheckSetting(const Row& row) { GameSettings().ReadSetting(row.fields); }
 
 struct Sheet {
@@ -128,7 +130,7 @@ const List<Sheet> kSheets = {
     {"Enemys", "enemyId", CheckEnemy},
     {"EnemyRune", "id", CheckRune<RuneType::敌人技能>},
     {"StageConfig", "stage", CheckStage},
-    {"Map", "id", CheckLoads<MapData>},
+    {"Map", "id", CheckMap},
     {"AbyssHp", "lv", CheckLoads<AbyssData>},
     {"Item", "id", CheckItem},
     {"ShopConfig", "id", CheckLoads<ShopData>},

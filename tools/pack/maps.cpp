@@ -14,6 +14,7 @@
 namespace quennet {
 namespace {
 
+constexpr std::string_view kChapterFolder = "Chapter/";
 constexpr int kLastTeleportPanel = -8;
 constexpr int kLastNpcPanel = -9;
 
@@ -59,6 +60,11 @@ class ReferenceCheck {
   ReferenceCheck(Packer& packer, const List<MapSource>& maps) : packer(packer), maps(maps) {}
 
   void Check(const MapSource& map) {
+    // The stage select shows each map of a chapter by its row.
+    if (map.folder.starts_with(kChapterFolder)) {
+      const std::string stage = fmt::format("{}_{}", map.folder.substr(kChapterFolder.size()), map.id);
+      packer.At(map.place, [&] { RequireRow("Map", stage); });
+    }
     for (const MapTilePtr& tile : map.content.tiles) {
       packer.At(map.PlaceOf(tile->hexPoint), [&] { CheckTile(map, *tile); });
     }

@@ -1,5 +1,7 @@
 #include "framework/cutscene/cut_clips.h"
 
+#include <limits>
+
 #include "engine/skeleton/skeleton.h"
 #include "framework/cutscene/cut_scene_mgr.h"
 #include "framework/resources/res_mgr.h"
@@ -10,7 +12,6 @@ namespace quennet {
 namespace {
 
 constexpr float kActorMixSeconds = 0.1f;
-constexpr double kShortestWaitFrames = 2;
 
 template <class T>
 Ref<T> ComponentOn(Ref<Node> node) {
@@ -69,12 +70,16 @@ void CutClip_Einvoke::OnStart(CutScene& scene, CutTimimgData& ctd) {
   CutEventBase::OnStart(scene, ctd);
 }
 
-void CutClip_WaitIf::OnStart(CutScene& scene, CutTimimgData& ctd) {
-  _endFrame = scene._currentFrame + std::max(kShortestWaitFrames, ctd.dFrames);
-}
+void CutClip_WaitIf::OnStart(CutScene&, CutTimimgData&) { _endFrame = std::numeric_limits<double>::infinity(); }
 
-void CutClip_WaitIf::OnTick(CutScene&, CutTimimgData& ctd) {
-  if (Call()) ctd.dFrames = 0;
+void CutClip_WaitIf::OnTick(CutScene& scene, CutTimimgData& ctd) {
+  // Once the condition has let the timeline go, the wait is over: what follows it, such as a lesson that blocks the
+  // screen, may well make the condition hold again.
+  if (Call()) {
+    ctd.dFrames = 0;
+  } else {
+    _endFrame = scene._currentFrame;
+  }
 }
 
 void CutClip_Aspine_play::OnStart(CutScene& scene, CutTimimgData&) {

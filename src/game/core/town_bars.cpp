@@ -22,8 +22,6 @@ TownBars::TownBars(GameMain& game) : Topic(game) {
   mainTownCtn_userLv_tmp = content->Get<Text>("mid/expBar/expIcon/lvlTmp");
   mainTownCtn_userExp_tmp = content->Get<Text>("mid/expBar/expTmp");
   mainTownCtn_userExp_bar = content->Get<Image>("mid/expBar/expFg");
-  mainTownCtn_item11_tmp = content->Get<Text>("mid/resBar/resR/tmp");
-  mainTownCtn_item5_tmp = content->Get<Text>("mid/resBar/resL/tmp");
 }
 
 void TownBars::Init() {

@@ -17,8 +17,6 @@ class TownBars : public Topic {
   Ref<Text> mainTownCtn_userLv_tmp;
   Ref<Text> mainTownCtn_userExp_tmp;
   Ref<Image> mainTownCtn_userExp_bar;
-  Ref<Text> mainTownCtn_item11_tmp;
-  Ref<Text> mainTownCtn_item5_tmp;
 };
 
 }  // namespace quennet

@@ -1,7 +1,10 @@
 #include "game/map/map_hero.h"
 
+#include <limits>
+
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/skeleton/skeleton.h"
 #include "framework/cutscene/cut_scene_mgr.h"
@@ -79,9 +82,28 @@ void MapHero::SetInFight(bool inFight) {
 
 void MapHero::Map_ClickMapGrid(bool isClickDown) {
   if (game.map->clickBlock || CutSceneMgr::Instance()->Playing()) return;
-  if (GameMain::IsPointerOverUIObject(Input::Get().pointerPosition)) return;
-  const TilePtr tile = game.mapConfig->transform2TileDic.GetOr(Map_RayGetTarget());
+  const Vec2 pointer = Input::Get().pointerPosition;
+  if (GameMain::IsPointerOverUIObject(pointer)) return;
+  // A figure rises over the cells behind it, and a tap on it means its own cell.
+  TilePtr tile = TileOfFigureAt(pointer);
+  if (!tile) tile = game.mapConfig->transform2TileDic.GetOr(Map_RayGetTarget());
   if (tile) Map_ClickMapGrid_AtTile(*tile, !isClickDown);
+}
+
+TilePtr MapHero::TileOfFigureAt(Vec2 screen) const {
+  const Camera& camera = *game.roots->stageCam;
+  TilePtr nearest;
+  float nearestDistance = std::numeric_limits<float>::max();
+  for (const auto& [tile, record] : game.mapConfig->tile2MapData) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (!record->lighted || !StopsBeside(record->hexPoint) || !icon->IsActiveAndEnabled()) continue;
+    const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon->node, screen);
+    const float distance = glm::distance(camera.node->Position(), icon->node->Position());
+    if (!local || !icon->IsHit(*local) || distance >= nearestDistance) continue;
+    nearest = tile;
+    nearestDistance = distance;
+  }
+  return nearest;
 }
 
 Ref<Node> MapHero::Map_RayGetTarget() const {

@@ -1,12 +1,15 @@
 // The hero on the map: clicks on tiles, and the walk from one to the next.
 #pragma once
 
+#include <memory>
+
 #include "game/core/topic.h"
 #include "game/map/hex_point.h"
 
 namespace quennet {
 
 struct Tile;
+using TilePtr = std::shared_ptr<Tile>;
 
 class MapHero : public Topic {
  public:
@@ -16,6 +19,9 @@ class MapHero : public Topic {
   void Map_ClickMapGrid(bool isClickDown);
   /// What the pointer points at in the world, or none.
   Ref<Node> Map_RayGetTarget() const;
+  /// The cell of the enemy, chest, shop or other event whose figure covers that point of the screen; of several, the
+  /// nearest.
+  TilePtr TileOfFigureAt(Vec2 screen) const;
   /// A held press (`isPress`) walks up to an event without starting it.
   void Map_ClickMapGrid_AtTile(const Tile& tile, bool isPress);
   void Map_ClickMapGrid_AtHexPoint(HexPoint hp);

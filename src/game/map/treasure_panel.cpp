@@ -1,10 +1,13 @@
 #include "game/map/treasure_panel.h"
 
+#include <algorithm>
+
 #include "base/log.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/hero_hp.h"
@@ -27,6 +30,8 @@ namespace {
 using namespace DoTweenConfig;
 
 constexpr float kRowGap = 0.15f;
+/// A third row scrolls.
+constexpr int kWholeRows = 2;
 /// How far above its row an item's description opens.
 constexpr float kInfoRise = 3.5f;
 
@@ -40,6 +45,9 @@ TreasurePanel::TreasurePanel(GameMain& game) : Topic(game) {
   Bind(root_TreasureBox, "root_TreasureBox");
   Bind(itemInfoRoot, "itemInfoRoot");
   rows = root_TreasureBox->Find("ctn/scroll/group");
+  frame = root_TreasureBox->Find("ctn");
+  frameHeight = frame->Size().y;
+  frameBottom = frame->anchoredPosition.y - frameHeight / 2;
 }
 
 void TreasurePanel::OpenTreasure(bool open, List<std::string> itemList, Action onBtn, bool adBtn, bool showX2) {
@@ -55,12 +63,15 @@ void TreasurePanel::OpenTreasure(bool open, List<std::string> itemList, Action o
   WireAdButton(adBtn, itemList, onBtn);
 
   bool bagChanged = false;
+  int shown = 0;
   for (int i = 0; i < itemList.Count(); ++i) {
     const std::optional<ItemReward> item = Grant(itemList[i]);
     if (!item) continue;
+    ++shown;
     bagChanged |= !game.data->id2ItemDataDic[item->id]->stageOnly;
     Schedule(static_cast<float>(i) * kRowGap, [=, this] { ShowRow(i, *item, showX2); });
   }
+  FitRows(shown);
   if (bagChanged) game.playerData->SaveAllToLocal();
 }
 
@@ -141,6 +152,18 @@ void TreasurePanel::ShowRow(int index, const ItemReward& reward, bool showX2) {
     Show(row, "light");
     OpenItemInfo(true, Vec2(row->Position()) + Vec2(0, kInfoRise), reward.id, [this] { ClearHighlights(); });
   });
+}
+
+/// Grows the frame upwards until it holds the rows whole, up to a point.
+void TreasurePanel::FitRows(int items) {
+  const LayoutGroup& grid = *rows->Get<LayoutGroup>();
+  const int rowCount = std::clamp((items + grid.columns - 1) / std::max(grid.columns, 1), 1, kWholeRows);
+  const float rowsHeight = grid.padding.y + grid.padding.w + static_cast<float>(rowCount) * rows->Child(0)->Size().y +
+                           static_cast<float>(rowCount - 1) * grid.spacing.y;
+  const float margins = frame->Size().y - rows->Parent()->Size().y;
+  const float height = std::max(frameHeight, rowsHeight + margins);
+  frame->SetSize({frame->Size().x, height});
+  frame->anchoredPosition.y = frameBottom + height / 2;
 }
 
 void TreasurePanel::ClearHighlights() {

@@ -32,9 +32,14 @@ class TreasurePanel : public Topic {
   void WireTakeButton(Action onBtn, float lockedTime);
   void WireAdButton(bool offered, List<std::string> itemList, Action onBtn);
   void ShowRow(int index, const ItemReward& reward, bool showX2);
+  void FitRows(int items);
   void ClearHighlights();
 
   Ref<Node> rows;
+  /// The frame of the rows, as the template has it: the height that it keeps at least, and where its bottom is.
+  Ref<Node> frame;
+  float frameHeight = 0;
+  float frameBottom = 0;
   Action OnCloseItemInfo;
   /// Counts the openings, so that what an earlier one scheduled leaves a later one alone.
   int opening = 0;

@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "engine/render/camera.h"
 #include "engine/services/application.h"
+#include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "framework/cutscene/cut_scene_mgr.h"
 #include "framework/resources/game_build_so.h"
@@ -11,6 +12,7 @@
 #include "game/core/diagnostics.h"
 #include "game/core/in_town.h"
 #include "game/core/navigation.h"
+#include "game/core/player_data.h"
 #include "game/core/popups.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
@@ -87,6 +89,15 @@ TEST_F(InterfaceTest, APanelThatIsOpenedWhileItFadesOutStays) {
   FadeIn(panel);
   driver.Wait(0.5f);
   EXPECT_TRUE(driver.CanTap("btn_longQuest"));
+}
+
+TEST_F(InterfaceTest, TheTownBarCountsHeroTicketsAndSouls) {
+  Game().playerData->SetItemNum("5", 3);
+  Game().playerData->SetItemNum("11", 40);
+  driver.Step();
+  const Ref<Node> purse = Game().roots->mainTownCtn->Find("upBar/ctn_up/mid/resBar");
+  EXPECT_EQ(purse->Get<Text>("resL/tmp")->text, "3");
+  EXPECT_EQ(purse->Get<Text>("resR/tmp")->text, "40");
 }
 
 TEST_F(InterfaceTest, ClosingAPanelBringsBackTheOneBeneath) {

@@ -1,12 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/services/prefs.h"
 #include "game/collection/abyss/abyss_config.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
 #include "game/core/run_save.h"
 #include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
 #include "game/core/tuning.h"
 #include "game/data/game_data.h"
 #include "game/events/event_flow.h"
@@ -38,6 +41,12 @@ class MapPlayTest : public testing::Test {
 
   static MapTileData& Row(int y) { return *Game().mapConfig->GetMapData({0, y}); }
   static int HeroRow() { return Game().mapHero->path_playerNowPoint.y; }
+  /// What the ground's colliders put under a point of the world.
+  static Ref<Node> RayTargetAt(Vec3 point) {
+    const Camera& camera = *Game().roots->stageCam;
+    const List<RaycastHit> hits = RaycastAll(camera.ScreenPointToRay(camera.WorldToScreenPoint(point)), 100);
+    return hits.Empty() ? nullptr : hits[0].node;
+  }
 
   Driver driver;
 };
@@ -60,6 +69,27 @@ TEST_F(MapPlayTest, HoldingWalksUpToAChestAndATapOpensIt) {
   EXPECT_EQ(Row(3).type, MapEventType::无);
   EXPECT_EQ(Game().mapKeys->dungeonKeyList, List<std::string>{"looted"});
   EXPECT_NE(RunSave::GetSavedBattle(), "");
+}
+
+// A chest rises over the cell behind it, which is lit when the chest is near and still in the fog when it is far.
+TEST_F(MapPlayTest, ATapOnTheTopOfAFigureMeansItsOwnCell) {
+  for (const int row : {2, 3}) {
+    SCOPED_TRACE(row);
+    List<std::string> cells = List<std::string>::Filled(5, "0_0");
+    cells[row - 1] = "27_3_0_0";
+    StartInCorridor(cells);
+    const Ref<SpriteRenderer> chest = Row(row).tile->Icon();
+    // The highest point of its middle line where there is art and not air.
+    float height = 1;
+    while (height > 0.5f && !chest->IsHit(chest->LocalBounds().At({0.5f, height}))) height -= 0.02f;
+    const Vec3 top = chest->node->TransformPoint({chest->LocalBounds().At({0.5f, height - 0.04f}), 0});
+    ASSERT_NE(Game().mapConfig->transform2TileDic.GetOr(RayTargetAt(top)), Row(row).tile);
+
+    driver.TapWorld(top);
+    driver.WaitFor("TreasureBox");
+    EXPECT_EQ(HeroRow(), row - 1);
+    driver.Tap("TreasureBox/btn_take");
+  }
 }
 
 TEST_F(MapPlayTest, ATriggerStopsTheHeroAndASavedKeyStaysOpenInTheNextRun) {
@@ -207,6 +237,25 @@ TEST_F(MapPlayTest, RewardsAreGrantedOnOpeningAndBadEntriesAreSkipped) {
   driver.Tap("TreasureBox/btn_take");
   game.treasure->OpenTreasure(true, {}, [&] { ++taken; });
   EXPECT_EQ(taken, 2);
+}
+
+TEST_F(MapPlayTest, TwoRowsOfRewardsShowWholeAndATakeButtonBelowThem) {
+  StartInCorridor({"0_0"});
+  const auto bottom = [](const Node& node) { return node.TransformPoint({node.LocalRect().min, 0}).y; };
+  const auto top = [](const Node& node) { return node.TransformPoint({node.LocalRect().Max(), 0}).y; };
+  for (const int count : {1, 4, 6}) {
+    SCOPED_TRACE(count);
+    Game().treasure->OpenTreasure(true, List<std::string>::Filled(count, "7#1"));
+    driver.Wait(1.5f);
+    const Ref<Node> scroll = driver.WaitFor("TreasureBox/ctn/scroll");
+    for (const Ref<Node>& row :
+         scroll->Find("group")->Children().Where([](auto& row) { return row->IsActiveSelf(); })) {
+      EXPECT_GE(bottom(*row->Find("purple/title")), bottom(*scroll));
+    }
+    EXPECT_GT(bottom(*driver.WaitFor("TreasureBox/ctn")), top(*driver.WaitFor("TreasureBox/hint")));
+    driver.Tap("TreasureBox/btn_take");
+    driver.Wait(1);
+  }
 }
 
 TEST_F(MapPlayTest, AChestWithoutATextGivesAnAdvancedRuneAndNoPanel) {
