@@ -34,7 +34,7 @@ FrameMeter::~FrameMeter() { driver.beforeFrame = driver.afterFrame = {}; }
 
 void FrameMeter::FinishFrame() {
   if (drawing == Drawing::ListOnly) list.Build(atlas);
-  if (drawing == Drawing::Full) {
+  if (drawing == Drawing::Full && renderer) {
     renderer->Draw({0, 0});
     glFinish();
     mostDrawCalls = std::max(mostDrawCalls, static_cast<int>(renderer->LastFrame().batches.size()));

@@ -26,7 +26,7 @@ class FrameMeter : private TextureStore {
 
  private:
   unsigned Create(int, int) override { return ++lastTexture; }
-  void Upload(unsigned, int, int, const Bitmap&) override {}
+  void Upload(unsigned, int, int, BitmapView) override {}
   void Delete(unsigned) override {}
   void FinishFrame();
 

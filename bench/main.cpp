@@ -184,8 +184,8 @@ void Run(const List<std::string>& wanted) {
   if (asked("frame_cpu_p99_ms")) {
     Report("frame_cpu_p99_ms", Percentile(PlayHeaviest(Drawing::ListOnly, 4).frames, 0.99));
   }
-  if (asked("frame_p99_ms")) Report("frame_p99_ms", Percentile(drawn->frames, 0.99));
-  if (asked("draw_calls_max")) Report("draw_calls_max", drawn->mostDrawCalls);
+  if (asked("frame_p99_ms") && drawn) Report("frame_p99_ms", Percentile(drawn->frames, 0.99));
+  if (asked("draw_calls_max") && drawn) Report("draw_calls_max", drawn->mostDrawCalls);
   if (asked("panel_open_max_ms")) Report("panel_open_max_ms", LongestPanelFrame());
 
   if (asked("headless_speed")) {

@@ -31,8 +31,8 @@ void LoadGame() {
 /// The editor's panels lie side by side.
 void MakeLandscape(WindowOptions& window) {
   window.title += " map editor";
-  window.minAspect = 1.75f;
-  window.maxAspect = 2.4f;
+  window.minAspect = MapEdit::kMinAspect;
+  window.maxAspect = MapEdit::kMaxAspect;
   if (window.width == 0) std::tie(window.width, window.height) = kEditorSize;
 }
 

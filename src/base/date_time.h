@@ -24,7 +24,6 @@ struct TimeSpan {
   double TotalSeconds() const { return static_cast<double>(milliseconds) / 1000; }
   double TotalMinutes() const { return TotalSeconds() / 60; }
   double TotalHours() const { return TotalMinutes() / 60; }
-  double TotalDays() const { return TotalHours() / 24; }
 
   friend TimeSpan operator+(TimeSpan a, TimeSpan b) { return {a.milliseconds + b.milliseconds}; }
   friend TimeSpan operator-(TimeSpan a, TimeSpan b) { return {a.milliseconds - b.milliseconds}; }

@@ -63,6 +63,16 @@ List<std::string> Words(std::string_view text) {
   return words;
 }
 
+int WordIndex(std::string_view text, std::string_view word) {
+  int index = 0;
+  for (size_t start; (start = text.find_first_not_of(kWhiteSpace)) != text.npos; ++index) {
+    const std::string_view found = text.substr(start, text.find_first_of(kWhiteSpace, start) - start);
+    if (found == word) return index;
+    text.remove_prefix(start + found.size());
+  }
+  return -1;
+}
+
 std::string Join(const List<std::string>& pieces, std::string_view separator) {
   return fmt::format("{}", fmt::join(pieces.Items(), separator));
 }

@@ -13,6 +13,8 @@ List<std::string> Split(std::string_view text, char separator);
 List<std::string> Split(std::string_view text, std::string_view separator);
 /// The pieces between runs of white space.
 List<std::string> Words(std::string_view text);
+/// Where `word` comes among the `Words` of a text, from 0; -1 when it is not one of them.
+int WordIndex(std::string_view text, std::string_view word);
 std::string Join(const List<std::string>& pieces, std::string_view separator);
 std::string Join(const List<int>& numbers, std::string_view separator);
 

@@ -27,6 +27,15 @@
 #include "engine/ui/scroll_view.h"
 
 namespace quennet {
+namespace {
+
+/// A window keeps the art that it rasterises in the data folder, for the next start.
+WindowOptions WithRasterFolder(WindowOptions window, const Path& dataFolder) {
+  if (window.rasterFolder.empty() && !dataFolder.empty()) window.rasterFolder = dataFolder / "rasters";
+  return window;
+}
+
+}  // namespace
 
 /// In the order of their needs. The scene is last, so it ends first, with everything else still there.
 struct Engine::Services {
@@ -35,7 +44,8 @@ struct Engine::Services {
         random(options.seed ? *options.seed : static_cast<int>(std::random_device()())),
         prefs(options.dataFolder),
         resources(options.resources ? *options.resources : Archive::Open(options.shippedFolder / "resources.pak")),
-        platform(options.window ? OpenWindow(*options.window) : std::make_unique<HeadlessPlatform>()),
+        platform(options.window ? OpenWindow(WithRasterFolder(*options.window, options.dataFolder))
+                                : std::make_unique<HeadlessPlatform>()),
         application(*platform, options.dataFolder, options.shippedFolder),
         audio(resources.archive, options.window ? Audio::Output::Device : Audio::Output::Silent) {
     if (simulated) clock.Simulate(*options.simulatedTime);
@@ -44,6 +54,7 @@ struct Engine::Services {
 
   const bool simulated;
   bool hurrying = false;
+  bool drewLastFrame = false;
   int64_t lastDrawn = 0;
   Time time;
   Clock clock;
@@ -84,7 +95,8 @@ void Engine::Step(float elapsed) {
   s.scene.LateUpdate();
   s.layouts.Update();
   s.audio.Update(s.time.unscaledDeltaTime);
-  if (!hurried || s.clock.SteadyMilliseconds() - s.lastDrawn > kStaleMilliseconds) {
+  s.drewLastFrame = !hurried || s.clock.SteadyMilliseconds() - s.lastDrawn > kStaleMilliseconds;
+  if (s.drewLastFrame) {
     s.platform->Present();
     s.lastDrawn = s.clock.SteadyMilliseconds();
   }
@@ -100,7 +112,9 @@ void Engine::Run() {
   while (!services->application.IsQuitting()) {
     const auto now = std::chrono::steady_clock::now();
     Step(Seconds(now - std::exchange(last, now)).count());
-    if (services->hurrying) continue;
+    // Only what is shown is paced: the frame that ends a hurried run, which is not drawn, is followed at once by one
+    // that is.
+    if (services->hurrying || !services->drewLastFrame) continue;
     const Seconds frame(kShareOfFrame / static_cast<float>(std::max(services->time.targetFrameRate, 1)));
     std::this_thread::sleep_until(now + std::chrono::duration_cast<std::chrono::nanoseconds>(frame));
   }

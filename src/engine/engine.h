@@ -36,7 +36,7 @@ class Engine : public Service<Engine> {
   /// One frame, `elapsed` seconds after the last: input, finished requests, updates, routines, late updates, layout,
   /// drawing, destruction, and the commit of the preferences.
   void Step(float elapsed = 1 / 60.f);
-  /// Steps in real time until the application quits.
+  /// Steps in real time until the application quits, drawing at most at the target frame rate.
   void Run();
 
   /// For work that advances by frames, such as loading: `Run` starts the next frame at once, and draws it only if the

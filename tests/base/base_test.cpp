@@ -70,6 +70,9 @@ TEST(Event, CountsTheListenersThatItHolds) {
 
 TEST(Text, SplitsOrdersAndDecodes) {
   EXPECT_THAT(Split("#a##", '#'), ElementsAre("", "a", "", ""));
+  EXPECT_EQ(WordIndex(" x \tyz\ny ", "y"), 2);
+  EXPECT_EQ(WordIndex("x yz", "z"), -1);
+  EXPECT_EQ(WordIndex("x", ""), -1);
   List<std::string> names{"a_10", "b", "a_2", "a"};
   names.Sort(NaturalLess);
   EXPECT_THAT(names, ElementsAre("a", "a_2", "a_10", "b"));

@@ -18,7 +18,9 @@ constexpr std::string_view kFightMusic = "event:/bgm/battle/bgm_battle_normal";
 class AudioTest : public testing::Test {
  protected:
   std::string_view Recording(std::string_view path) const {
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): a sound that the resources lack throws, and fails the test
     const SoundEvent event = SoundEvent::Parse(resources.Find(ResourceKey(ResourceKind::Sound, path)).value());
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): as above
     return resources.Find(ResourceKey(ResourceKind::Sound, event.recording)).value();
   }
 

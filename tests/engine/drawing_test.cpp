@@ -4,9 +4,11 @@
 
 #include "engine/platform/gl_renderer.h"
 #include "engine/render/atlas.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
+#include "engine/services/resources.h"
 #include "support/test_engine.h"
 
 namespace quennet {
@@ -48,6 +50,33 @@ TEST(Drawing, PixelsAreWhereTheSceneSaysTheyAre) {
   EXPECT_EQ(at(15, -80), 0x0000FFu) << "the mask clips";
 }
 
+/// White at the left and red at the right.
+constexpr const char* kHalves = R"(-100 -100 200 200 0 0 0 0
+<svg xmlns="http://www.w3.org/2000/svg" viewBox="-100 -100 200 200">
+<rect x="-100" y="-100" width="100" height="200" fill="#fff"/><rect y="-100" width="100" height="200" fill="#f00"/></svg>)";
+
+TEST(Drawing, AStripRepeatsItsSpriteInItsOwnShapeFromTheMiddleOut) {
+  TestEngine engine({{"template:Scene", R"(<node>
+    <node name="stage" pos="0 0 -10"><Camera backgroundColor="#00f"/></node>
+    <node name="camera" pos="0 0 -10"><Camera orthographic="true"/></node>
+    <node name="ui"><Canvas camera="../camera"/><node size="11 4"><Image sprite="halves" type="strip"/></node></node>
+  </node>)"},
+                     {"sprite:halves", kHalves}});
+  Screen::Get().width = 120;
+  Screen::Get().height = 230;
+  Scene::Get().Load("Scene");
+  engine.Step();
+  Application::Get().Screenshot();
+
+  // Copies four units wide, from 2 to 6 units either side of the middle one; the strip ends half a unit short of
+  // the screen's sides.
+  const Bitmap picture = GlRenderer().Capture();
+  const auto at = [&](int x) { return picture.pixels[115 * 120 + 60 + x] & 0xFFFFFF; };
+  const std::pair<int, uint32_t> expected[] = {{-52, 0xFFFFFF}, {-30, 0xFF0000}, {-10, 0xFFFFFF}, {10, 0xFF0000},
+                                               {30, 0xFFFFFF},  {52, 0xFF0000},  {57, 0x0000FF},  {-57, 0x0000FF}};
+  for (const auto& [x, colour] : expected) EXPECT_EQ(at(x), colour) << "at " << x;
+}
+
 /// Only the upper right quarter is painted.
 constexpr const char* kCorner = R"(-100 -100 200 200 0 0 0 0
 <svg xmlns="http://www.w3.org/2000/svg" viewBox="-100 -100 200 200"><rect width="100" height="100" y="-100"/></svg>)";
@@ -71,26 +100,30 @@ TEST(Drawing, ASpriteIsHitWhereItsArtIsAndNotInTheAirAroundIt) {
 /// Counts the textures that are made and let go.
 struct CountingStore : TextureStore {
   unsigned Create(int, int) override { return ++created; }
-  void Upload(unsigned, int, int, const Bitmap&) override {}
+  void Upload(unsigned, int, int, BitmapView) override {}
   void Delete(unsigned) override { ++deleted; }
   unsigned created = 0, deleted = 0;
 };
 
-/// A blank unit square.
+/// A blank square, `side` units wide, that counts its rasterisations.
 struct Square : Picture {
-  explicit Square(uint64_t key) : key(key) {}
+  explicit Square(uint64_t key, float side = 1) : key(key), side(side) {}
   uint64_t Key() const override { return key; }
-  Vec2 Size() const override { return {1, 1}; }
-  void Paint(cairo_t*) const override {}
+  Vec2 Size() const override { return {side, side}; }
+  void Paint(cairo_t*) const override { ++painted; }
   uint64_t key;
+  float side;
+  inline static int painted = 0;
 };
+
+// 300 pixels to a unit: a unit square takes a thirtieth of a page, and one of two units has a texture of its own.
+constexpr float kPixels = 300;
 
 TEST(Drawing, AnAtlasThatStartsAfreshFillsItsOldPagesAgain) {
   CountingStore store;
   Atlas atlas(store);
   // Enough different pictures to need three pages, which is one more than a frame may keep.
   constexpr uint64_t kPictures = 90;
-  constexpr float kPixels = 300;
   unsigned pagesOfFirstFrame = 0;
   for (int frame = 0; frame < 4; ++frame) {
     atlas.BeginFrame(kPixels);
@@ -102,6 +135,83 @@ TEST(Drawing, AnAtlasThatStartsAfreshFillsItsOldPagesAgain) {
   }
   EXPECT_EQ(store.created, 3U);
   EXPECT_EQ(store.deleted, 0U);
+}
+
+TEST(Drawing, AnAtlasGivesBackThePageLeastDrawnFromAndKeepsTheOthers) {
+  CountingStore store;
+  Atlas atlas(store);
+  const auto draw = [&](uint64_t first, uint64_t last) {
+    std::set<unsigned> textures;
+    for (uint64_t key = first; key <= last; ++key) textures.insert(atlas.Find(Square(key), kPixels).texture);
+    return textures;
+  };
+  // A page of pictures seen once, a page of pictures seen in every frame, and then a few more, on a third page.
+  atlas.BeginFrame(kPixels);
+  const std::set<unsigned> old = draw(1, 36);
+  for (int frame = 0; frame < 40; ++frame) {
+    atlas.BeginFrame(kPixels);
+    draw(101, 136);
+  }
+  draw(137, 140);
+  ASSERT_EQ(store.created, 3U);
+
+  Square::painted = 0;
+  atlas.BeginFrame(kPixels);
+  const std::set<unsigned> kept = draw(101, 140);
+  EXPECT_EQ(Square::painted, 0) << "the page given back held only what was no longer seen";
+  EXPECT_EQ(kept.size(), 2U);
+  EXPECT_FALSE(kept.contains(*old.begin()));
+  draw(1, 36);
+  EXPECT_EQ(Square::painted, 36);
+  EXPECT_EQ(store.created, 3U) << "the page given back serves again";
+  EXPECT_EQ(store.deleted, 0U);
+}
+
+TEST(Drawing, AnAtlasKeepsTheLargePicturesLastSeenWhileTheyFit) {
+  CountingStore store;
+  Atlas atlas(store);
+  // Alone more than the atlas keeps of large pictures, and drawn in every frame.
+  const Square backdrop(1, 2560 / kPixels);
+  // Each of 600 by 600 pixels, of which five fit in what is kept of those not seen.
+  const auto effect = [](uint64_t key) { return Square(key, 2); };
+  for (uint64_t key = 10; key <= 16; ++key) {
+    atlas.BeginFrame(kPixels);
+    atlas.Find(backdrop, kPixels);
+    atlas.Find(effect(key), kPixels);
+  }
+  Square::painted = 0;
+  atlas.BeginFrame(kPixels);
+  atlas.Find(backdrop, kPixels);
+  for (uint64_t key = 11; key <= 16; ++key) atlas.Find(effect(key), kPixels);
+  EXPECT_EQ(Square::painted, 0);
+  atlas.Find(effect(10), kPixels);
+  EXPECT_EQ(Square::painted, 1) << "the one seen longest ago went";
+  EXPECT_EQ(store.deleted, 1U);
+}
+
+TEST(Drawing, ArtKeptParsedIsPaintedFromItsOwnDocument) {
+  // Flags of one colour each, and of the same length, so that only their texts tell them apart.
+  Archive::Entries art{{"sprite:flag", kFlag}};
+  for (int i = 0; i < 200; ++i) {
+    art.emplace(fmt::format("sprite:plain{:03}", i), fmt::format(R"(0 0 10 10 0 0 0 0
+<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#{:06x}"/></svg>)",
+                                                                 i * 0x10101));
+  }
+  TestEngine engine(art);
+  const auto colours = [](std::string_view path, int side) {
+    const Bitmap bitmap = SpritePicture(*Resources::Get().LoadSprite(path)).Rasterize(side, side);
+    return std::pair(bitmap.pixels.front(), bitmap.pixels.back());
+  };
+  const auto flag = std::pair(0xFFFFFFFFu, 0xFFFF0000u);
+  EXPECT_EQ(colours("flag", 4), flag);
+  EXPECT_EQ(colours("plain007", 4), std::pair(0xFF070707u, 0xFF070707u));
+  EXPECT_EQ(colours("flag", 9), flag) << "seen again at another size";
+  for (int i = 0; i < 200; ++i) {
+    const auto colour = 0xFF000000u + static_cast<uint32_t>(i * 0x10101);
+    ASSERT_EQ(colours(fmt::format("plain{:03}", i), 3), std::pair(colour, colour));
+  }
+  EXPECT_EQ(colours("flag", 6), flag) << "parsed again after others took its place";
+  EXPECT_EQ(colours("plain150", 5), std::pair(0xFF969696u, 0xFF969696u));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "base/numbers.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
@@ -143,6 +144,40 @@ TEST_F(UiTest, TextWrapsShrinksAndKnowsItsSize) {
   }
 }
 
+TEST_F(UiTest, TextOfAnySizeIsTheSameTextScaled) {
+  /// A block painted white with a black outline of a tenth of its font size.
+  struct Painted : Picture {
+    explicit Painted(const TextBlock& block) : block(block) {}
+    uint64_t Key() const override { return 1; }
+    Vec2 Size() const override { return block.size; }
+    void Paint(cairo_t* canvas) const override { block.Paint(canvas, kWhite, block.fontSize / 10, Color{0, 0, 0, 1}); }
+    const TextBlock& block;
+  };
+  TextRequest request{.text = "Gains <b>+2</b> <size=150%>combo</size> if HP < 5, and again each turn",
+                      .fontSize = 1,
+                      .minSize = 1,
+                      .box = {6, 0}};
+  const auto large = Typesetter::Get().Set(request);
+  ASSERT_GT(large->size.y, 2.f) << "it wraps";
+  for (const float fontSize : {0.25f, 0.62f}) {
+    request.fontSize = request.minSize = fontSize;
+    request.box = {6 * fontSize, 0};
+    const auto small = Typesetter::Get().Set(request);
+    EXPECT_NEAR(small->size.x, large->size.x * fontSize, 1e-3f);
+    EXPECT_NEAR(small->size.y, large->size.y * fontSize, 1e-3f);
+    const int width = 240, height = RoundToInt(width * large->size.y / large->size.x);
+    const Bitmap expected = Painted(*large).Rasterize(width, height), seen = Painted(*small).Rasterize(width, height);
+    int differing = 0;
+    for (size_t i = 0; i < seen.pixels.size(); ++i) {
+      const auto channel = [&](uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); };
+      for (const int shift : {0, 8, 16, 24}) {
+        if (std::abs(channel(seen.pixels[i], shift) - channel(expected.pixels[i], shift)) > 8) ++differing;
+      }
+    }
+    EXPECT_LT(differing, 20) << "at " << fontSize;
+  }
+}
+
 TEST_F(UiTest, TextWithoutSpacesWrapsBetweenWords) {
   // Far too wide for one line and without a space to break at, yet each should wrap at words rather than shrink.
   for (const char* text : {"ทุกอย่างที่นี่ถูกสาปเพียงเล็กน้อยเท่านั้น", "ທຸກຢ່າງຢູ່ນີ້ຖືກສາບແຊ່ງພຽງເລັກນ້ອຍເທົ່ານັ້ນ",
@@ -166,6 +201,19 @@ TEST_F(UiTest, TextThatMustBreakBetweenLettersKeepsItsConjuncts) {
     const auto block = Typesetter::Get().Set(request);
     EXPECT_TRUE(block->overflows) << text;
     EXPECT_NEAR(block->size.y, oneLine.y, 0.01f) << text;
+  }
+}
+
+TEST_F(UiTest, AnInlinePictureStaysOnTheLineOfWhatItTouches) {
+  // Each box just holds the first line as a break beside the picture would leave it; the line must break at the
+  // space instead, and so be narrower.
+  const auto width = [](const char* text) { return Typesetter::Get().Set({.text = text, .fontSize = 1})->size.x; };
+  for (const auto& [text, splitAfter] :
+       {std::pair{"Payment [<sprite=14>Blue]", "Payment [<sprite=14>"}, {"Sell for 40<sprite=6>", "Sell for 40"}}) {
+    const TextRequest request{.text = text, .fontSize = 1, .minSize = 1, .box = {width(splitAfter) + 0.05f, 0}};
+    const auto block = Typesetter::Get().Set(request);
+    EXPECT_FALSE(block->overflows) << text;
+    EXPECT_LT(block->size.x, width(splitAfter) - 0.1f) << text;
   }
 }
 

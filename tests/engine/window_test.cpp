@@ -65,6 +65,7 @@ class WindowTest : public testing::Test {
     event.button = {.type = event.type, .state = Uint8(down ? SDL_PRESSED : SDL_RELEASED), .x = x, .y = y};
     event.button.button = SDL_BUTTON_LEFT;
     SDL_PushEvent(&event);
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the fixture has built it
     engine->Step();
   }
 
@@ -72,6 +73,7 @@ class WindowTest : public testing::Test {
     SDL_Event event{};
     event.tfinger = {.type = type, .touchId = 1, .fingerId = finger, .x = x, .y = y, .pressure = 1};
     SDL_PushEvent(&event);
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the fixture has built it
     engine->Step();
   }
 

@@ -33,7 +33,7 @@ struct Acting : testing::Test, Stage {
 
 TEST_F(Acting, FloatingRepeatsUntilCutAndThenSnapsBack) {
   Start(R"(Type="DoFloating" ScaleRange="10" duration="2" space="1" delay="0.5")");
-  for (const float height : {0, 5, 10, 5, 0, 0, 0, 5}) {
+  for (const float height : {0.f, 5.f, 10.f, 5.f, 0.f, 0.f, 0.f, 5.f}) {
     Wait(0.5f);
     EXPECT_NEAR(node->LocalPosition().y, height, 1);
   }
@@ -63,7 +63,7 @@ TEST_F(Acting, APulseWithoutLoopCutsItselfButAFadeStaysActing) {
 TEST_F(Acting, AWalkerGoesToItsPartnerAndMayBeDestroyedOnTheWay) {
   Start(R"(Type="DoMove" ScaleRange="0" duration="1" space="1")");
   player->objT = Add(R"(<node name="partner" pos="6 0 0"/>)");
-  for (const float x : {6, 0, 0, 0, 6}) {
+  for (const float x : {6.f, 0.f, 0.f, 0.f, 6.f}) {
     Wait(0.5f);
     EXPECT_NEAR(node->Position().x, x, 0.7f);
   }

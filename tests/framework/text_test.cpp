@@ -119,6 +119,23 @@ TEST(Csv, AnyTextCanBeRead) {
   }
 }
 
+TEST(Csv, ReadsTheColumnsAskedForAsAWholeReadingDoes) {
+  constexpr std::string_view kBytes = "'';;\n\ra";
+  std::mt19937 random(2);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    for (int i = round % 40; i > 0; --i) text += kBytes[random() % kBytes.size()];
+    const CsvSheet whole = CsvParser::Parse(text, ';', '\'');
+    const CsvSheet odd = CsvParser::ParseColumns(text, ';', '\'', [](int column) { return column % 2 == 1; });
+    ASSERT_EQ(odd.columns.Count(), whole.columns.Count()) << text;
+    for (int column = 0; column < whole.columns.Count(); ++column) {
+      EXPECT_EQ(odd.columns[column].values.Items(),
+                column % 2 == 1 ? whole.columns[column].values.Items() : std::vector<std::string>())
+          << text;
+    }
+  }
+}
+
 TEST(Crc32, GivesTheCheckValueAndChains) {
   using Crc32Helper::UpdateCrc32;
   EXPECT_EQ(UpdateCrc32(0, "123456789"), 0xCBF43926);

@@ -119,7 +119,7 @@ void Fuzz(const std::string& kind, const List<std::string>& seeds, const Feed& f
   for (int i = 0; i < seeds.Count(); ++i) {
     const std::optional<bool> sound = FeedOne(watchdog, feed, seeds[i], -1 - i);
     ASSERT_TRUE(sound.has_value()) << "a seed failed";
-    soundSeeds += *sound ? 1 : 0;
+    soundSeeds += sound.value_or(false) ? 1 : 0;
   }
 
   const uint64_t seed = EnvironmentNumber("QUENNET_FUZZ_SEED", 1);

@@ -119,7 +119,11 @@ TEST_F(KorundTest, RollsFollowTheWeightsAndSkipWhatIsExcluded) {
       {.id = 3, .rollMult = 1}, {.id = 4, .rollMult = 0},   {.id = 4, .banned = 1, .rollMult = 1},
       {.id = 9, .rollMult = 1}, {.id = 4, .rollMult = NAN}, {.id = 4, .rollMult = -1}};
   std::vector<int> draws(candidates.size());
-  for (int i = 0; i < 5000; ++i) ++draws.at(Korund::RollOne(candidates).value());
+  for (int i = 0; i < 5000; ++i) {
+    const std::optional<int> drawn = Korund::RollOne(candidates);
+    if (!drawn) FAIL() << "nothing was drawn";
+    ++draws.at(*drawn);
+  }
   EXPECT_EQ(draws[1] + draws[2], 5000);
   EXPECT_NEAR(draws[1], 2000, 150);
 

@@ -101,6 +101,7 @@ TEST_F(Bundles, AMissingOneIsReportedAndTheRestAreCopied) {
   Pack(kScript);
   remove(shipped / "ABs/Android/forest");
   ResMgr& res = StartGame();
+  // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the fixture has built it
   engine->Step();
   EXPECT_LT(res.ABLoadProgress(), 1);
   EXPECT_TRUE(res.LoadAsset<Node>("Hint"));

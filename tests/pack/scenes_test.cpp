@@ -50,7 +50,9 @@ TEST(PackScenes, StylesIncludesAndPartsAreWrittenOut) {
   EXPECT_EQ(dot.bounds, (Rect{{-0.5f, 0}, {1, 1}}));
   EXPECT_THAT(dot.svg, testing::AllOf(HasSubstr("#880000"), HasSubstr("\"used\""), testing::Not(HasSubstr("unused"))));
   engine.Step(4, 0.25f);
-  EXPECT_FLOAT_EQ(panel->Get<Skeleton>("hero")->Bone("body")->transform[2].y, 0.5f);
+  const std::optional<PlacedBone> body = panel->Get<Skeleton>("hero")->Bone("body");
+  if (!body) FAIL() << "the rig has no body";
+  EXPECT_FLOAT_EQ(body->transform[2].y, 0.5f);
 }
 
 TEST(PackScenes, MistakesNameTheirFileAndLine) {

@@ -279,6 +279,7 @@ void Driver::Reach(std::string_view what, const std::function<Ref<Node>()>& find
     if (node && !point) ScrollTowards(*node);
     return point && before && glm::distance(*point, *before) < kRestingPixels;
   });
+  if (!point) Fail("lost {} after waiting for it", what);
   TapAt(*point, hold);
 }
 
@@ -371,9 +372,10 @@ void Driver::AuditScreen() {
 std::string Driver::Tree() const {
   std::string tree;
   for (const Ref<Node>& control : Controls()) {
-    const Vec2 point = *ReachablePoint(control);
+    const std::optional<Vec2> point = ReachablePoint(control);
+    if (!point) continue;
     tree +=
-        fmt::format("control {} at {:.0f} {:.0f}\n", control->FullPath(), point.x, Screen::Get().Size().y - point.y);
+        fmt::format("control {} at {:.0f} {:.0f}\n", control->FullPath(), point->x, Screen::Get().Size().y - point->y);
   }
   return tree + Texts();
 }

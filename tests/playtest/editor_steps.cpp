@@ -25,20 +25,29 @@ void TapEntry(Driver& driver, std::string_view list, std::string_view label) {
   driver.Tap(entry);
 }
 
-void ClickCell(Driver& driver, HexPoint point, const List<Key>& held) {
+void ClickWith(Driver& driver, Vec2 position, const List<Key>& held) {
   for (const Key key : held) Input::Get().Post({.type = InputEvent::Type::KeyDown, .key = key});
   driver.Step();
-  driver.TapAt(Editor().stage_cam->WorldToScreenPoint(Editor().mapConfig->GetPointPos(point)), 0.1f);
+  driver.TapAt(position, 0.1f);
   for (const Key key : held) Input::Get().Post({.type = InputEvent::Type::KeyUp, .key = key});
   driver.Step();
 }
 
-void RightClick(Driver& driver, Ref<Node> node) {
-  const Vec2 position = driver.ReachablePoint(node).value();
+void ClickCell(Driver& driver, HexPoint point, const List<Key>& held) {
+  ClickWith(driver, Editor().stage_cam->WorldToScreenPoint(Editor().mapConfig->GetPointPos(point)), held);
+}
+
+void RightClick(Driver& driver, Vec2 position) {
   for (const auto type : {InputEvent::Type::PointerDown, InputEvent::Type::PointerUp}) {
     Input::Get().Post({.type = type, .position = position, .button = PointerButton::Secondary});
   }
   driver.Step(2);
+}
+
+void RightClick(Driver& driver, Ref<Node> node) {
+  const std::optional<Vec2> position = driver.ReachablePoint(node);
+  if (!position) Fail("cannot reach {}", node->FullPath());
+  RightClick(driver, *position);
 }
 
 void Retype(Driver& driver, Ref<Node> field, const std::string& text) {

@@ -12,8 +12,10 @@ MapEdit& Editor();
 
 /// Taps the child of a list that has a text reading `label`.
 void TapEntry(Driver& driver, std::string_view list, std::string_view label);
-/// Clicks a cell with those keys held, for as long as a hand would.
+/// Clicks there with those keys held, for as long as a hand would.
+void ClickWith(Driver& driver, Vec2 position, const List<Key>& held);
 void ClickCell(Driver& driver, HexPoint point, const List<Key>& held = {});
+void RightClick(Driver& driver, Vec2 position);
 void RightClick(Driver& driver, Ref<Node> node);
 /// Replaces the text of an input field.
 void Retype(Driver& driver, Ref<Node> field, const std::string& text);

@@ -90,6 +90,13 @@ void CollectDrops(Driver& driver) {
   driver.Wait(1);
 }
 
+void WinWeakenedFight(Driver& driver) {
+  WaitForTurn(driver);
+  Game().run->enemyHp = 1;
+  Expect(FightToTheEnd(driver), "a victory");
+  CollectDrops(driver);
+}
+
 void AcceptDefeat(Driver& driver) {
   driver.WaitUntil("the defeat", [&] { return driver.CanTap(kDeclineRevival) || Game().summary->root_summary; });
   if (!Game().summary->root_summary) driver.Tap(kDeclineRevival);

@@ -20,6 +20,8 @@ bool FightToTheEnd(Driver& driver);
 
 /// After a victory: picks the drops up, takes the rewards and waits for the map.
 void CollectDrops(Driver& driver);
+/// For a test about what lies beyond a fight: brings the enemy down to one hit point, wins and collects the drops.
+void WinWeakenedFight(Driver& driver);
 /// After a defeat: declines any revival and waits until the summary can be left.
 void AcceptDefeat(Driver& driver);
 /// Taps the summary's button and waits until the panel and any stage are gone.

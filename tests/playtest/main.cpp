@@ -1,5 +1,6 @@
 // quennet-playtest: plays a scenario in the real game, without a display.
 #include <CLI/CLI.hpp>
+#include <iostream>
 
 #include "base/text.h"
 #include "playtest/scenario.h"
@@ -33,11 +34,7 @@ std::string PlayAll(const Scenario& scenario, const ScenarioOptions& options, co
   return fmt::format("{} runs with seeds {} to {}; the last {}", options.runs, options.driver.seed, seed, summary);
 }
 
-}  // namespace
-}  // namespace quennet
-
-int main(int argc, char** argv) {
-  using namespace quennet;
+int Run(int argc, char** argv) {
   // From here to the end, whatever goes wrong fails the run, even when no call threw on it.
   const ProblemWatch watch;
   ScenarioOptions options;
@@ -84,4 +81,17 @@ int main(int argc, char** argv) {
   }
   fmt::print("{}: failed with seed {}: {}\n", name, seed, std::string_view(failure).substr(0, failure.find('\n')));
   return 1;
+}
+
+}  // namespace
+}  // namespace quennet
+
+int main(int argc, char** argv) {
+  try {
+    return quennet::Run(argc, argv);
+  } catch (const std::exception& exception) {
+    // What throws before a scenario has begun, such as a scenario's own list of options.
+    std::cerr << exception.what() << '\n';
+    return 1;
+  }
 }

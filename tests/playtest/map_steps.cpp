@@ -18,14 +18,14 @@
 
 namespace quennet {
 
-void WaitForMap(Driver& driver) {
-  driver.WaitUntil("the map", [] {
-    const GameMain& game = Game();
-    const auto& tiles = game.mapConfig->hex2TileDic;
-    return !tiles.Empty() && tiles.begin()->second->Box()->IsActiveAndEnabled() && !game.map->clickBlock &&
-           !game.mapHero->IsWalking() && !game.events->IsOpen();
-  });
+bool IsMapReady() {
+  const GameMain& game = Game();
+  const auto& tiles = game.mapConfig->hex2TileDic;
+  return !tiles.Empty() && tiles.begin()->second->Box()->IsActiveAndEnabled() && !game.map->clickBlock &&
+         !game.mapHero->IsWalking() && !game.events->IsOpen();
 }
+
+void WaitForMap(Driver& driver) { driver.WaitUntil("the map", IsMapReady); }
 
 bool CanTapTile(HexPoint point) {
   const Vec2 onScreen = Game().roots->stageCam->WorldToScreenPoint(Game().mapConfig->GetPointPos(point));
@@ -51,7 +51,7 @@ void OpenScript(int eventId, const List<std::string>& rows) {
   for (int id = 0; id < rows.Count(); ++id) {
     const std::string text = rows[id].substr(0, rows[id].find('\n'));
     json.push_back({{"id", id}, {"desc", text}, {"config", rows[id].substr(text.size())}});
-    texts.key2LocalStrDatas[Number(texts.localizationType)].Set(EventData::TextKey(sheet, id), text);
+    texts.Texts(texts.localizationType).Set(EventData::TextKey(sheet, id), text);
   }
   Game().events->Open(eventId, EventData(json, sheet));
 }

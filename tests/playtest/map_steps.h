@@ -6,7 +6,9 @@
 
 namespace quennet {
 
-/// Until the hero stands still and the map takes taps.
+/// The hero stands still and the map takes taps.
+bool IsMapReady();
+/// Until the map is ready.
 void WaitForMap(Driver& driver);
 /// The tile is on the screen, and no control lies over it.
 bool CanTapTile(HexPoint point);

@@ -22,6 +22,12 @@ List<std::string> PanelTutorialKeys() {
           "0_9"};
 }
 
+List<std::string> TravelledKeys() {
+  List<std::string> keys = PanelTutorialKeys();
+  keys.AddRange({"stage_1_1_1_finish"});
+  return keys;
+}
+
 void Visit(Driver& driver, Building building, std::string_view panel) {
   const MapConfig& map = *Game().mapConfig;
   const std::string code = std::to_string(Number(building));

@@ -18,6 +18,8 @@ enum class Building {
 
 /// The game keys of a player who has opened the town's buildings and seen every introduction to their panels.
 List<std::string> PanelTutorialKeys();
+/// Those, and the first stage finished: a player who has been on the road for a while.
+List<std::string> TravelledKeys();
 
 /// Walks to the building by taps, and waits for that node of its panel.
 void Visit(Driver& driver, Building building, std::string_view panel);

@@ -12,6 +12,7 @@ TEST_F(ServerTest, SaveAndSessionSurviveARestartAndGoWithTheAccount) {
   EXPECT_EQ(LoggedIn("bob").Result(302)["saveData"], "");
 
   Restart();
+  // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the fixture has built it
   ann.port = servers->deployment.ports.game;
   EXPECT_EQ(ann.Result(302), Json({{"saveData", kSave["saveData"]}, {"model", "desk"}, {"time", 1700000000123}}));
   EXPECT_EQ(ann.Result(402, {{"commonKey", "k"}})["commonData"], "v");

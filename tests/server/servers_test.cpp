@@ -18,6 +18,7 @@ TEST_F(ServerTest, SecretsAreTheOwnersAloneAndLast) {
 }
 
 TEST_F(ServerTest, StatisticsKeepEachUploadOfAKnownSessionOnce) {
+  // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the fixture has built it
   Client client(servers->deployment.ports.statistics, servers->deployment.statistics);
   const Json session = client.Handshake(
       "/preLogin/", {{"mobileID", "m"}, {"mobileInfo", "i"}, {"clientVersion", "1"}, {"channelID", "0"}});
@@ -43,6 +44,7 @@ TEST_F(ServerTest, OnlyReportsThatDecryptAreKept) {
         ->status;
   };
   EXPECT_EQ(post(varnit::ReportPublicKey(std::string(varnit::kReportKeySize, 'x'))), 400);
+  // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the fixture has built it
   EXPECT_EQ(post(servers->deployment.reportPublicKey), 200);
   const List<ReceivedReport> kept = Servers::Reports(folder);
   ASSERT_EQ(kept.Count(), 1);

@@ -144,8 +144,10 @@ class VarnitDeathTest : public testing::Test {
   static int32_t PrintTraces(const native::Utf8View* traces, int64_t count) {
     varnit::Report report;
     for (int64_t i = 0; i < count; ++i) report.files.push_back({"", traces[i].ToString()});
-    report = varnit::OpenReport(varnit::SealReport(report, varnit::ReportPublicKey(kPrivateKey)), kPrivateKey).value();
-    for (const auto& file : report.files) std::cerr << "trace " << file.content << '\n';
+    const std::optional<varnit::Report> opened =
+        varnit::OpenReport(varnit::SealReport(report, varnit::ReportPublicKey(kPrivateKey)), kPrivateKey);
+    if (!opened) return 1;
+    for (const auto& file : opened->files) std::cerr << "trace " << file.content << '\n';
     return 0;
   }
 

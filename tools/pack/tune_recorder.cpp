@@ -153,7 +153,8 @@ Samples TrimSilence(const Samples& samples) {
   const size_t fadeIn = std::min(Frames(0.0005), trimmed.size());
   const size_t fadeOut = std::min(Frames(0.05), trimmed.size() / 4);
   for (size_t i = 0; i < fadeIn; ++i) Scale(trimmed[i], static_cast<float>(i) / static_cast<float>(fadeIn));
-  for (size_t i = 0; i < fadeOut; ++i) Scale(trimmed.rbegin()[i], static_cast<float>(i) / static_cast<float>(fadeOut));
+  for (size_t i = 0; i < fadeOut; ++i)
+    Scale(trimmed[trimmed.size() - 1 - i], static_cast<float>(i) / static_cast<float>(fadeOut));
   return trimmed;
 }
 

@@ -97,7 +97,10 @@ uint32_t SwapRedAndBlue(uint32_t pixel) { return (pixel & 0xFF00FF00) | (pixel >
 
 }  // namespace
 
-GlRenderer::GlRenderer() : plainProgram(LinkProgram(kPlainShader)) {
+GlRenderer::GlRenderer(const Path& rasterFolder)
+    : rasterCache(rasterFolder.empty() ? std::nullopt : std::make_optional<RasterCache>(rasterFolder)),
+      atlas(*this, rasterCache ? &*rasterCache : nullptr),
+      plainProgram(LinkProgram(kPlainShader)) {
   GLuint buffer = 0;
   glGenBuffers(1, &buffer);
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -117,22 +120,16 @@ unsigned GlRenderer::Create(int width, int height) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // A bitmap's bytes are blue, green, red and alpha: the texture takes them as they are and is read the other way
+  // round.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_BLUE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
   return texture;
 }
 
-void GlRenderer::Upload(unsigned texture, int x, int y, const Bitmap& bitmap) {
-  // In bands, so that a large picture is not held twice over while it is converted.
-  constexpr int kBandPixels = 1 << 16;
-  const int rows = std::max(kBandPixels / std::max(bitmap.width, 1), 1);
+void GlRenderer::Upload(unsigned texture, int x, int y, BitmapView bitmap) {
   glBindTexture(GL_TEXTURE_2D, texture);
-  std::vector<uint32_t> band;
-  for (int top = 0; top < bitmap.height; top += rows) {
-    const int height = std::min(rows, bitmap.height - top);
-    const auto first = bitmap.pixels.begin() + std::ptrdiff_t{top} * bitmap.width;
-    band.assign(first, first + std::ptrdiff_t{height} * bitmap.width);
-    for (uint32_t& pixel : band) pixel = SwapRedAndBlue(pixel);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y + top, bitmap.width, height, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
-  }
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bitmap.width, bitmap.height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.pixels.data());
 }
 
 void GlRenderer::Delete(unsigned texture) { glDeleteTextures(1, &texture); }

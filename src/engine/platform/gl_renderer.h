@@ -8,7 +8,8 @@ namespace quennet {
 /// Needs a current context, whose end frees everything that it has made.
 class GlRenderer : private TextureStore {
  public:
-  GlRenderer();
+  /// Keeps what it rasterises in `rasterFolder` for the next start, unless that is empty.
+  explicit GlRenderer(const Path& rasterFolder = {});
 
   /// Into the bound framebuffer, with the lower left corner of the `Screen` at that pixel.
   void Draw(glm::ivec2 origin);
@@ -19,11 +20,12 @@ class GlRenderer : private TextureStore {
 
  private:
   unsigned Create(int width, int height) override;
-  void Upload(unsigned texture, int x, int y, const Bitmap& bitmap) override;
+  void Upload(unsigned texture, int x, int y, BitmapView bitmap) override;
   void Delete(unsigned texture) override;
   void UseEffect(const DrawList::Batch& batch, Vec2 origin);
 
-  Atlas atlas{*this};
+  std::optional<RasterCache> rasterCache;
+  Atlas atlas;
   DrawList list;
   unsigned plainProgram = 0;
   /// Compiled on first use.

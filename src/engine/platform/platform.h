@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/files.h"
+
 namespace quennet {
 
 class Platform {
@@ -34,6 +36,8 @@ struct WindowOptions {
   float maxAspect = 0.625f;
   /// A sprite's path.
   std::string icon;
+  /// Where rasterised art is kept from one start to the next; nowhere when empty.
+  Path rasterFolder;
 };
 
 /// Throws when there is no display or no OpenGL ES 3.

@@ -90,7 +90,8 @@ class SdlWindow : public Platform {
   explicit SdlWindow(const WindowOptions& options)
       : options(options),
         window(CreateWindow(options), &SDL_DestroyWindow),
-        context(CreateContext(window.get()), &SDL_GL_DeleteContext) {
+        context(CreateContext(window.get()), &SDL_GL_DeleteContext),
+        renderer(options.rasterFolder) {
     SetIcon();
     FitScreen();
   }

@@ -11,10 +11,14 @@ namespace {
 constexpr int kPageSize = 2048;
 constexpr int kLargestOnPage = 640 * 320;
 constexpr int kLongestSide = 2560;
-/// With more pages than this, the next frame starts afresh with only what it needs.
+/// With more pages than this, the next frame gives back the full page that the frames before drew least from.
 constexpr size_t kMaxPages = 2;
-/// With more pixels than this in large pictures, those that are not on screen go.
+/// How far back a page's use counts, in frames.
+constexpr int kRecentFrames = 30;
+/// With more pixels than this in large pictures, those that were not on screen go, the longest unseen first, until
+/// those left unseen fit in the second figure: an effect that comes back every turn keeps its raster.
 constexpr int64_t kMaxOwnPixels = 5'000'000;
+constexpr int64_t kMaxUnseenPixels = 2'000'000;
 
 /// A raster serves from this share of the wanted scale up to that multiple, so that a bounce rasterises nothing.
 constexpr float kBlurriest = 0.8f;
@@ -26,7 +30,7 @@ constexpr int kHighestStep = 4;
 float StepScale(float base, int step) { return base * std::exp2(static_cast<float>(step) / 2); }
 
 /// With its edge pixels repeated all round, so that filtering never reaches a neighbour on the page.
-Bitmap Padded(const Bitmap& bitmap) {
+Bitmap Padded(BitmapView bitmap) {
   Bitmap padded{bitmap.width + 2, bitmap.height + 2};
   padded.pixels.reserve(static_cast<size_t>(padded.width) * padded.height);
   for (int y = -1; y <= bitmap.height; ++y) {
@@ -41,17 +45,60 @@ Bitmap Padded(const Bitmap& bitmap) {
 }  // namespace
 
 void Atlas::BeginFrame(float pixelsPerUnit) {
-  const bool rescaled = std::exchange(baseScale, pixelsPerUnit) != pixelsPerUnit;
-  if (rescaled || pages.size() > kMaxPages) {
-    Evict([&](const Entry& entry) { return rescaled || entry.ownPixels == 0; });
-    // Their textures serve the pages to come, which spares the graphics memory from being given up and taken again.
-    for (const Page& page : std::exchange(pages, {})) {
-      spareTextures.size() <= kMaxPages ? spareTextures.push_back(page.texture) : store.Delete(page.texture);
+  if (std::exchange(baseScale, pixelsPerUnit) != pixelsPerUnit) {
+    Evict([](const Entry&) { return true; });
+    while (!pages.empty()) GiveBack(pages.back());
+  }
+  // One page at a time, so that what the others hold need not be rasterised again.
+  while (pages.size() > kMaxPages) GiveBack(LeastUsedPage());
+  if (ownPixels > kMaxOwnPixels) EvictUnseen();
+  ++frame;
+}
+
+Atlas::Page& Atlas::LeastUsedPage() {
+  std::unordered_map<unsigned, int64_t> used;
+  for (const auto& [key, sizes] : entries) {
+    for (const Entry& entry : sizes) {
+      if (entry.ownPixels == 0 && entry.lastFrame >= frame - kRecentFrames) {
+        const Vec2 size = glm::abs(entry.region.uv.size);
+        used[entry.region.texture] += RoundToInt(size.x * size.y * float{kPageSize} * float{kPageSize});
+      }
     }
   }
-  if (ownPixels > kMaxOwnPixels)
-    Evict([&](const Entry& entry) { return entry.ownPixels > 0 && entry.lastFrame < frame; });
-  ++frame;
+  // Not the page being filled, whose room would only be taken again; of pages equally used, the oldest.
+  return *std::ranges::min_element(pages.begin(), pages.end() - 1, std::less<>(),
+                                   [&](const Page& page) { return used[page.texture]; });
+}
+
+void Atlas::GiveBack(const Page& page) {
+  const unsigned texture = page.texture;
+  Evict([&](const Entry& entry) { return entry.ownPixels == 0 && entry.region.texture == texture; });
+  std::erase_if(pages, [&](const Page& kept) { return kept.texture == texture; });
+  // It serves the pages to come, which spares the graphics memory from being given up and taken again.
+  spareTextures.size() <= kMaxPages ? spareTextures.push_back(texture) : store.Delete(texture);
+}
+
+void Atlas::EvictUnseen() {
+  const auto isUnseen = [&](const Entry& entry) { return entry.ownPixels > 0 && entry.lastFrame < frame; };
+  int64_t unseenPixels = 0;
+  for (const auto& [key, sizes] : entries) {
+    for (const Entry& entry : sizes) unseenPixels += isUnseen(entry) ? entry.ownPixels : 0;
+  }
+  if (unseenPixels <= kMaxUnseenPixels) return;
+  std::vector<std::pair<int, int>> unseen;  // When each was last drawn, and its pixels.
+  for (const auto& [key, sizes] : entries) {
+    for (const Entry& entry : sizes) {
+      if (isUnseen(entry)) unseen.emplace_back(entry.lastFrame, entry.ownPixels);
+    }
+  }
+  std::ranges::sort(unseen, std::greater<>());
+  int64_t kept = 0;
+  for (const auto& [lastFrame, pixels] : unseen) {
+    kept += pixels;
+    if (kept <= kMaxUnseenPixels) continue;
+    Evict([&](const Entry& entry) { return entry.ownPixels > 0 && entry.lastFrame <= lastFrame; });
+    return;
+  }
 }
 
 void Atlas::Evict(const std::function<bool(const Entry&)>& matches) {
@@ -90,7 +137,13 @@ Atlas::Region Atlas::Find(const Picture& picture, float pixelsPerUnit) {
 Atlas::Entry Atlas::Rasterize(const Picture& picture, float scale) {
   const int width = std::max(RoundToInt(picture.Size().x * scale), 1);
   const int height = std::max(RoundToInt(picture.Size().y * scale), 1);
-  const Bitmap bitmap = picture.Rasterize(width, height);
+  const std::optional<RasterCache::Raster> kept = cache ? cache->Find(picture, width, height) : std::nullopt;
+  Bitmap painted;
+  if (!kept) {
+    painted = picture.Rasterize(width, height);
+    if (cache) cache->Keep(picture, painted);
+  }
+  const BitmapView bitmap = kept ? kept->bitmap : painted;
   if (width * height <= kLargestOnPage && width < kPageSize / 2 && height < kPageSize / 4) {
     return {PutOnPage(Padded(bitmap)), scale, 0, frame};
   }
@@ -135,7 +188,7 @@ Atlas::Page& Atlas::AddPage() {
   }
   Page& page = pages.emplace_back(Page{texture});
   // An empty page has room for the white pixel.
-  page.white = TryPut(page, Padded({1, 1, {0xFFFFFFFF}})).value();  // NOLINT(bugprone-unchecked-optional-access)
+  page.white = TryPut(page, Padded(Bitmap{1, 1, {0xFFFFFFFF}})).value();  // NOLINT(bugprone-unchecked-optional-access)
   return page;
 }
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/render/picture.h"
+#include "engine/render/raster_cache.h"
 
 namespace quennet {
 
@@ -13,7 +14,7 @@ class TextureStore {
   virtual ~TextureStore() = default;
 
   virtual unsigned Create(int width, int height) = 0;
-  virtual void Upload(unsigned texture, int x, int y, const Bitmap& bitmap) = 0;
+  virtual void Upload(unsigned texture, int x, int y, BitmapView bitmap) = 0;
   virtual void Delete(unsigned texture) = 0;
 };
 
@@ -26,7 +27,8 @@ class Atlas {
     Rect uv;
   };
 
-  explicit Atlas(TextureStore& store) : store(store) {}
+  /// With a cache, pictures are rasterised only where it has nothing for them.
+  explicit Atlas(TextureStore& store, RasterCache* cache = nullptr) : store(store), cache(cache) {}
 
   /// Makes room, so earlier regions are void. `pixelsPerUnit` is the scale of the unscaled interface, at which pictures
   /// are sharpest.
@@ -56,9 +58,14 @@ class Atlas {
   Region PutOnPage(const Bitmap& bitmap);
   std::optional<Region> TryPut(Page& page, const Bitmap& bitmap);
   Page& AddPage();
+  Page& LeastUsedPage();
+  /// Its pictures are rasterised again when next drawn.
+  void GiveBack(const Page& page);
   void Evict(const std::function<bool(const Entry&)>& matches);
+  void EvictUnseen();
 
   TextureStore& store;
+  RasterCache* cache;
   std::unordered_map<uint64_t, std::vector<Entry>> entries;
   std::vector<Page> pages;
   /// Of pages that were let go, to be filled again.

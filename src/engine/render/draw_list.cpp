@@ -20,6 +20,15 @@ Rect Intersection(Rect a, Rect b) {
 
 bool IsEmpty(Rect rect) { return !(rect.size.x > 0 && rect.size.y > 0); }
 
+/// The first component of that role on the node, as `TryGet` would find it.
+template <class T>
+T* First(const Node& node, Component::Role role) {
+  for (const auto& component : node.RawComponents()) {
+    if (component->DrawingRole() == role) return static_cast<T*>(component.get());
+  }
+  return nullptr;
+}
+
 /// What a node hands down to its children.
 struct Inherited {
   /// From local space to clip space.
@@ -81,17 +90,18 @@ class ListPainter : public Painter {
   void Walk(const Node& node, Inherited inherited) {
     if (!node.IsActiveSelf()) return;
     inherited.transform *= node.LocalMatrix();
-    const Ref<CanvasGroup> group = node.TryGet<CanvasGroup>();
+    const CanvasGroup* group = First<CanvasGroup>(node, Component::Role::CanvasGroup);
     if (group && group->IsEnabled()) inherited.alpha *= Clamp01(group->alpha);
     if (inherited.alpha <= 0) return;
 
     bool masks = false;
     for (const auto& component : node.RawComponents()) {
       if (!component->IsEnabled()) continue;
-      if (auto* own = dynamic_cast<Graphic*>(component.get())) {
+      if (component->DrawingRole() == Component::Role::Graphic) {
+        auto* own = static_cast<Graphic*>(component.get());
         worldCamera ? deferred.push_back({own, inherited}) : Draw(*own, inherited);
       } else {
-        masks = masks || dynamic_cast<Mask*>(component.get());
+        masks = masks || component->DrawingRole() == Component::Role::Mask;
       }
     }
     if (masks) {
@@ -106,7 +116,7 @@ class ListPainter : public Painter {
   void Draw(Graphic& drawn, const Inherited& inherited) {
     graphic = &drawn;
     state = inherited;
-    const Ref<Shadow> shadow = drawn.node->TryGet<Shadow>();
+    const Shadow* shadow = First<Shadow>(*drawn.node, Component::Role::Shadow);
     if (shadow && shadow->IsEnabled()) {
       shadowColor = shadow->effectColor;
       state.transform[3] = state.transform * Vec4(shadow->effectDistance, 0, 1);

@@ -54,6 +54,7 @@ class Painter {
 class Graphic : public Component {
  public:
   void Describe(Properties& properties) override;
+  Role DrawingRole() const override { return Role::Graphic; }
 
   /// The default fills the node's rectangle.
   virtual void Draw(Painter& painter);
@@ -75,6 +76,7 @@ class Graphic : public Component {
 class Shadow : public Component {
  public:
   void Describe(Properties& properties) override;
+  Role DrawingRole() const override { return Role::Shadow; }
 
   Color effectColor{0, 0, 0, 0.5f};
   Vec2 effectDistance{0, -0.1f};

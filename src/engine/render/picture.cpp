@@ -44,12 +44,14 @@ uint64_t SpritePicture::Key() const { return reinterpret_cast<uintptr_t>(&sprite
 
 Vec2 SpritePicture::Size() const { return sprite.bounds.size; }
 
+std::string_view SpritePicture::Source() const { return sprite.svg; }
+
 void SpritePicture::Paint(cairo_t* canvas) const {
-  const auto* bytes = reinterpret_cast<const guint8*>(sprite.svg.data());
-  RsvgHandle* document = rsvg_handle_new_from_data(bytes, sprite.svg.size(), nullptr);
+  // Where there are no resources, as when art is packed, each painting parses its own.
+  SvgDocuments alone;
+  RsvgHandle* document = (Resources::Exists() ? Resources::Get().svgDocuments : alone).Find(sprite.svg);
   const RsvgRectangle area{0, 0, Size().x, Size().y};
   if (!document || !rsvg_handle_render_document(document, canvas, &area, nullptr)) WarnMissing("art of " + sprite.path);
-  if (document) g_object_unref(document);
 }
 
 }  // namespace quennet

@@ -1,6 +1,7 @@
 // The objects of the scene: nodes in a tree, each with a transform, a rectangle and components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,11 @@ class Component : public Object {
   /// Lists the fields that scene files set and cloning copies; other fields start afresh in a clone. An override calls
   /// its base's first.
   virtual void Describe(Properties&) {}
+
+  /// What drawing makes of a component. Drawing asks it of every component in each frame, which is much quicker
+  /// than casting each.
+  enum class Role : uint8_t { None, Graphic, Mask, CanvasGroup, Shadow };
+  virtual Role DrawingRole() const { return Role::None; }
 
   bool IsEnabled() const { return enabled; }
   void SetEnabled(bool enabled);
@@ -162,7 +168,6 @@ class Node final : public Object {
   Quat Rotation() const;
   void SetRotation(Quat rotation);
   Vec3 EulerAngles() const { return ToEuler(Rotation()); }
-  Vec3 LocalEulerAngles() const { return ToEuler(localRotation); }
   void SetScale(float scale) { localScale = {scale, scale, 1}; }
   /// The scale in the world, ignoring skew.
   Vec3 WorldScale() const;

@@ -82,7 +82,7 @@ List<std::string> ListItems(std::string_view text) {
 }
 
 int NameIndex(std::string_view text, std::string_view names) {
-  const int index = Words(names).IndexOf(Trim(text));
+  const int index = WordIndex(names, Trim(text));
   if (index < 0) Fail("'{}' is none of: {}", text, names);
   return index;
 }

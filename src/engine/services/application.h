@@ -30,7 +30,6 @@ class Application : public Service<Application> {
   /// The main loop ends after this frame.
   void Quit() { quitting = true; }
   bool IsQuitting() const { return quitting; }
-  bool IsFocused() const { return focused; }
   void SetFocused(bool focused);
 
   /// Opens an http or https address in the browser; anything else is refused with a warning.

@@ -9,6 +9,7 @@
 
 #include "base/archive.h"
 #include "engine/fwd.h"
+#include "engine/render/svg_documents.h"
 #include "engine/service.h"
 
 namespace quennet {
@@ -56,6 +57,9 @@ class Resources : public AssetBundle, public Service<Resources> {
 
   /// Null when there is no such file; throws when it is not a bundle. What its assets refer to is built in.
   AssetBundle* OpenBundle(const Path& file);
+
+  /// Of the sprites of all bundles.
+  SvgDocuments svgDocuments;
 
  private:
   std::vector<std::unique_ptr<AssetBundle>> bundles;

@@ -16,7 +16,8 @@ namespace quennet {
 namespace {
 
 constexpr const char* kFont = "League Spartan, Noto Sans Bold";
-/// Text is shaped at this many pixels to a unit, without hinting, and then scaled.
+/// Text of every size is shaped at a font size of one unit, at this many pixels to a unit, without hinting, and then
+/// scaled. Fonts of a size not seen before take longer to load than a text takes to shape.
 constexpr float kShapingScale = 100;
 constexpr float kPangoUnits = kShapingScale * PANGO_SCALE;
 constexpr float kShrinkStep = 0.93f;
@@ -36,7 +37,8 @@ float FromPango(int length) { return static_cast<float>(length) / kPangoUnits; }
 /// its syllable.
 bool JoinsNext(UChar32 c) { return c != 0x103A && u_getCombiningClass(c) == 9; }
 
-PangoAttrList* Attributes(const Markup& markup, float fontSize) {
+/// At a font size of one unit.
+PangoAttrList* Attributes(const Markup& markup) {
   PangoAttrList* list = pango_attr_list_new();
   for (const Markup::Run& run : markup.runs) {
     const auto add = [&](PangoAttribute* attribute) {
@@ -45,7 +47,7 @@ PangoAttrList* Attributes(const Markup& markup, float fontSize) {
       pango_attr_list_change(list, attribute);
     };
     const auto channel = [](float value) { return static_cast<guint16>(Clamp01(value) * 65535); };
-    const float size = fontSize * run.style.scale;
+    const float size = run.style.scale;
     add(pango_attr_size_new_absolute(ToPango(size)));
     if (const auto& c = run.style.color) add(pango_attr_foreground_new(channel(c->r), channel(c->g), channel(c->b)));
     if (run.style.heavy) add(pango_attr_weight_new(PANGO_WEIGHT_HEAVY));
@@ -55,9 +57,31 @@ PangoAttrList* Attributes(const Markup& markup, float fontSize) {
       add(pango_attr_shape_new(&room, &room));
     }
   }
-  // Where a line has to break between characters, it must not split a conjunct or a stack after its virama.
   const std::string& plain = markup.plain;
   const auto size = static_cast<int32_t>(plain.size());
+  // An inline picture stays on the line of what it touches: the number before a coin, the name after an emblem.
+  for (const Markup::Run& run : markup.runs) {
+    if (run.sprite.empty()) continue;
+    auto begin = static_cast<int32_t>(run.begin);
+    auto end = static_cast<int32_t>(run.end);
+    UChar32 c;
+    if (begin > 0) {
+      int32_t before = begin;
+      U8_PREV(plain.data(), 0, before, c);
+      if (c > 0 && !u_isUWhiteSpace(c)) begin = before;
+    }
+    if (end < size) {
+      int32_t after = end;
+      U8_NEXT(plain.data(), after, size, c);
+      if (c > 0 && !u_isUWhiteSpace(c)) end = after;
+    }
+    if (end - begin <= static_cast<int32_t>(run.end - run.begin)) continue;
+    PangoAttribute* whole = pango_attr_allow_breaks_new(false);
+    whole->start_index = static_cast<guint>(begin);
+    whole->end_index = static_cast<guint>(end);
+    pango_attr_list_insert(list, whole);
+  }
+  // Where a line has to break between characters, it must not split a conjunct or a stack after its virama.
   for (int32_t at = 0; at < size;) {
     const int32_t begin = at;
     UChar32 c;
@@ -158,7 +182,9 @@ TextBlock::TextBlock(PangoContext* context, TextRequest wanted, uint64_t serial)
       markup(WithWordBreaks(Markup::Parse(request.text, fontSize, request.richText))),
       layout(pango_layout_new(context)) {
   pango_layout_set_text(layout, markup.plain.data(), static_cast<int>(markup.plain.size()));
-  if (request.wrap && request.box.x > 0) pango_layout_set_width(layout, ToPango(request.box.x + 0.001f));
+  PangoAttrList* attributes = Attributes(markup);
+  pango_layout_set_attributes(layout, attributes);
+  pango_attr_list_unref(attributes);
 
   const float smallest = std::max(request.minSize, 0.05f);
   for (Shape(false); overflows && fontSize > smallest; Shape(false))
@@ -169,9 +195,7 @@ TextBlock::TextBlock(PangoContext* context, TextRequest wanted, uint64_t serial)
 TextBlock::~TextBlock() { g_object_unref(layout); }
 
 void TextBlock::Shape(bool breakWords) {
-  PangoAttrList* attributes = Attributes(markup, fontSize);
-  pango_layout_set_attributes(layout, attributes);
-  pango_attr_list_unref(attributes);
+  if (request.wrap && request.box.x > 0) pango_layout_set_width(layout, ToPango((request.box.x + 0.001f) / fontSize));
   pango_layout_set_wrap(layout, breakWords ? PANGO_WRAP_WORD_CHAR : PANGO_WRAP_WORD);
   PlaceLines();
   // One line may reach out of the box by its leading. Of several lines, only the leading under the last one may: the
@@ -202,7 +226,7 @@ void TextBlock::PlaceLines() {
 
     PangoRectangle extent;
     pango_layout_line_get_extents(line, nullptr, &extent);
-    widths.push_back(FromPango(extent.width));
+    widths.push_back(FromPango(extent.width) * fontSize);
     size = {std::max(size.x, widths.back()), size.y + lineSize * kLineHeight};
   }
   for (size_t i = 0; i < origins.size(); ++i) {
@@ -213,18 +237,20 @@ void TextBlock::PlaceLines() {
 int TextBlock::MissingGlyphs() const { return pango_layout_get_unknown_glyphs_count(layout); }
 
 void TextBlock::Paint(cairo_t* canvas, Color color, float outline, Color outlineColor) const {
+  // In the pixels that the text was shaped in.
+  const float scale = kShapingScale / fontSize;
   const auto eachLine = [&](void (*paint)(cairo_t*, PangoLayoutLine*)) {
     for (size_t i = 0; i < origins.size(); ++i) {
-      cairo_move_to(canvas, origins[i].x * kShapingScale, origins[i].y * kShapingScale);
+      cairo_move_to(canvas, origins[i].x * scale, origins[i].y * scale);
       paint(canvas, pango_layout_get_line_readonly(layout, static_cast<int>(i)));
     }
   };
   cairo_save(canvas);
-  cairo_scale(canvas, 1 / kShapingScale, 1 / kShapingScale);
+  cairo_scale(canvas, 1 / scale, 1 / scale);
   if (outline > 0) {
     eachLine(&pango_cairo_layout_line_path);
     cairo_set_source_rgba(canvas, outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a);
-    cairo_set_line_width(canvas, 2 * outline * kShapingScale);
+    cairo_set_line_width(canvas, 2 * outline * scale);
     cairo_set_line_join(canvas, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(canvas);
   }
@@ -247,7 +273,7 @@ void TextBlock::PaintSprites(cairo_t* canvas) const {
     pango_layout_index_to_line_x(layout, static_cast<int>(run.begin), false, &line, &leading);
     const float runSize = fontSize * run.style.scale, side = runSize * kSpriteSize;
     const Vec2 corner =
-        origins[line] + Vec2(FromPango(std::min(leading, trailing)), -(runSize * kCapitalHeight + side) / 2);
+        origins[line] + Vec2(FromPango(std::min(leading, trailing)) * fontSize, -(runSize * kCapitalHeight + side) / 2);
     cairo_save(canvas);
     cairo_translate(canvas, corner.x, corner.y);
     cairo_scale(canvas, side / sprite->bounds.size.x, side / sprite->bounds.size.y);

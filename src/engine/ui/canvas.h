@@ -22,6 +22,7 @@ class Canvas : public Component {
 class CanvasGroup : public Component {
  public:
   void Describe(Properties& properties) override;
+  Role DrawingRole() const override { return Role::CanvasGroup; }
 
   float alpha = 1;
   /// When false, the controls below still stop taps but ignore them.
@@ -31,7 +32,10 @@ class CanvasGroup : public Component {
 };
 
 /// Clips its node's descendants, and taps on them, to the node's rectangle.
-class Mask : public Component {};
+class Mask : public Component {
+ public:
+  Role DrawingRole() const override { return Role::Mask; }
+};
 
 /// The camera of the canvas that the node is on. Throws when it is on none.
 Camera& CanvasCameraOf(const Node& node);

@@ -41,7 +41,6 @@ class Toggle : public Control {
   void Describe(Properties& properties) override;
   void OnPointerClick(const PointerEvent& event) override;
 
-  bool IsOn() const { return isOn; }
   /// Raises `onValueChanged` when that changes it.
   void SetOn(bool on);
   void SetOnWithoutNotify(bool on);
@@ -90,7 +89,6 @@ class InputField : public Control {
   /// Raises `onValueChanged` when that changes it.
   void SetValue(std::string value);
   void SetValueWithoutNotify(std::string value);
-  bool IsFocused() const { return focused; }
 
   /// Shows the value.
   Ref<Text> label;

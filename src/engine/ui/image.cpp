@@ -1,5 +1,7 @@
 #include "engine/ui/image.h"
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include "engine/render/shapes.h"
@@ -25,6 +27,21 @@ void AddTiles(std::vector<Vertex>& vertices, Rect rect, Vec2 tile, Color color) 
   }
 }
 
+void AddStrip(std::vector<Vertex>& vertices, Rect rect, Vec2 shape, Color color) {
+  constexpr float kMaxCopies = 100;
+  if (shape.x <= 0 || shape.y <= 0 || rect.size.y <= 0) return;
+  const float width = std::max(shape.x / shape.y * rect.size.y, rect.size.x / kMaxCopies);
+  const float middle = rect.Center().x - width / 2;
+  const float right = rect.Max().x;
+  for (float x = middle - std::ceil((middle - rect.min.x) / width) * width; x < right; x += width) {
+    const float from = std::max(x, rect.min.x);
+    const float to = std::min(x + width, right);
+    if (to <= from) continue;
+    AddQuad(vertices, {{from, rect.min.y}, {to - from, rect.size.y}},
+            {{(from - x) / width, 0}, {(to - from) / width, 1}}, color);
+  }
+}
+
 /// A fan of eighths, so that each triangle ends on one side of the rectangle.
 void AddSweep(std::vector<Vertex>& vertices, Rect rect, float amount, Color color) {
   const auto onEdge = [](float turns) {
@@ -44,7 +61,7 @@ void AddSweep(std::vector<Vertex>& vertices, Rect rect, float amount, Color colo
 void Image::Describe(Properties& properties) {
   Graphic::Describe(properties);
   properties.Add("sprite", sprite);
-  properties.Add("type", type, "simple filled tiled");
+  properties.Add("type", type, "simple filled tiled strip");
   properties.Add("fillMethod", fillMethod, "horizontal vertical radial");
   properties.Add("fillAmount", fillAmount);
   properties.Add("preserveAspect", preserveAspect);
@@ -61,6 +78,8 @@ void Image::Draw(Painter& painter) {
   std::vector<Vertex> vertices;
   if (type == Type::Tiled && sprite) {
     AddTiles(vertices, rect, sprite->bounds.size * sliceScale, shown);
+  } else if (type == Type::Strip && sprite) {
+    AddStrip(vertices, rect, sprite->bounds.size, shown);
   } else if (type == Type::Filled && fillMethod == FillMethod::Radial) {
     AddSweep(vertices, rect, amount, shown);
   } else if (sprite && sprite->IsSliced()) {

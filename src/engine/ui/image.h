@@ -7,8 +7,10 @@ namespace quennet {
 
 class Image : public Graphic {
  public:
-  /// `Simple` keeps the corners of a nine-slice sprite, and so does a horizontal or vertical fill.
-  enum class Type { Simple, Filled, Tiled };
+  /// `Simple` keeps the corners of a nine-slice sprite, and so does a horizontal or vertical fill. `Strip` sets copies
+  /// of the sprite side by side, each as high as the rectangle and in its own shape, one of them in the middle: a
+  /// scene drawn for a narrow screen so reaches the sides of a wide one without being stretched.
+  enum class Type { Simple, Filled, Tiled, Strip };
   /// Fills grow from the left, from the bottom, and clockwise from the top.
   enum class FillMethod { Horizontal, Vertical, Radial };
 

@@ -101,8 +101,11 @@ Routine ResMgr::CopyBundle(std::string name) {
   const Path shipped = ReturnPath(name, true);
   const Path shippedManifest = ReturnPath(name + kManifestSuffix, true);
   if (IsExistPath(ReturnPath(name, false))) {
+    // Copied at an earlier start: nothing to wait a frame for.
     ++abCount;
-  } else if (const std::string bundle = DataOf(shipped); bundle.empty()) {
+    co_return;
+  }
+  if (const std::string bundle = DataOf(shipped); bundle.empty()) {
     Log::Info("(init) Did not find {}", shipped.string());
     const BundleResult opened = std::make_shared<CoroutineResult<AssetBundle*>>();
     co_yield LoadLocalStreamassets(name, opened);
@@ -131,12 +134,14 @@ Routine ResMgr::LoadCutFromStreaming() {
   for (const std::string& line : Split(DataOf(pathCutLocal() / kCutList), '\n')) {
     if (line.empty()) continue;
     const Path copy = pathCut() / Replace(Replace(line, "/", "_"), "\\", "/");
-    if (!IsExistPath(copy)) {
-      const std::string script = DataOf(pathCutLocal() / line);
-      if (script.empty()) continue;
-      Log::Info("File.WriteAllBytes [{}] [{}]", copy.string(), script.size());
-      WriteFile(copy, script);
+    if (IsExistPath(copy)) {
+      ++cutCount;
+      continue;
     }
+    const std::string script = DataOf(pathCutLocal() / line);
+    if (script.empty()) continue;
+    Log::Info("File.WriteAllBytes [{}] [{}]", copy.string(), script.size());
+    WriteFile(copy, script);
     ++cutCount;
     co_yield NextFrame();
   }

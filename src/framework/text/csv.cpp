@@ -1,5 +1,6 @@
 #include "framework/text/csv.h"
 
+#include <algorithm>
 #include <istream>
 #include <iterator>
 #include <ostream>
@@ -9,8 +10,6 @@
 namespace quennet::CsvParser {
 namespace {
 
-enum class ReadState { WaitValue, InsideValue };
-
 std::string WithPlainLineBreaks(std::string_view value) {
   return Replace(Replace(Replace(value, "\u2028", "\n"), "\u2029", "\n"), "\r", "");
 }
@@ -18,30 +17,40 @@ std::string WithPlainLineBreaks(std::string_view value) {
 }  // namespace
 
 CsvSheet Parse(std::string_view text, char separator, char enclosing) {
+  return ParseColumns(text, separator, enclosing, [](int) { return true; });
+}
+
+CsvSheet ParseColumns(std::string_view text, char separator, char enclosing, const std::function<bool(int)>& wanted) {
   const auto isValueEnd = [&](size_t at) {
     return at == text.size() || text[at] == separator || text[at] == '\n' || text[at] == '\r';
   };
 
   CsvSheet sheet;
-  ReadState state = ReadState::WaitValue;
   int column = 0;
-  std::string value;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (state == ReadState::WaitValue) {
-      if (c == enclosing) {
-        state = ReadState::InsideValue;
-      } else if (c == separator) {
-        ++column;
-      } else if (c == '\n') {
-        column = 0;
-      }
-    } else if (c == enclosing && isValueEnd(i + 1)) {
+    if (c == enclosing) {
+      // A value runs to the first encloser that a separator or the end of a line follows. Those before it are its own.
+      const bool kept = wanted(column);
+      std::string value;
+      size_t end = i;
+      do {
+        const size_t from = end + 1;
+        end = std::min(text.find(enclosing, from), text.size());
+        if (kept) value += text.substr(from, end - from + 1);
+      } while (end < text.size() && !isValueEnd(end + 1));
+      if (end == text.size()) break;
       while (sheet.columns.Count() <= column) sheet.columns.Add({});
-      sheet.columns[column].values.Add(std::exchange(value, {}));
-      state = ReadState::WaitValue;
-    } else if (c != '\r') {
-      value += c;
+      if (kept) {
+        value.pop_back();
+        std::erase(value, '\r');
+        sheet.columns[column].values.Add(std::move(value));
+      }
+      i = end;
+    } else if (c == separator) {
+      ++column;
+    } else if (c == '\n') {
+      column = 0;
     }
   }
   return sheet;

@@ -104,7 +104,7 @@ void TeamSelectPanel::Close(bool toBattle) {
 
 void TeamSelectPanel::ShowBackground() {
   const Vec2 square(std::max(root->Size().x, root->Size().y));
-  root->Find("bgPanel")->sizeDelta = root->Find("selectionMask")->sizeDelta = square;
+  root->Find("selectionMask")->sizeDelta = square;
 
   MapLibrary& maps = game.mapConfig->library;
   const MapDataObj& map = game.abyssPrepare->root_AbyssPrepare ? maps.Id2MapData_absStart()[1]

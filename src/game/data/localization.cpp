@@ -32,28 +32,49 @@ List<Ref<T>> AllUnder(Ref<Node> father) {
 
 }  // namespace
 
-void Localization::LoadTable(std::string_view sheet) {
-  if (sheet.starts_with(kByteOrderMark)) sheet.remove_prefix(kByteOrderMark.size());
-  List<CsvSheet::Column> columns = CsvParser::Parse(sheet, kTextTableSeparator, kTextTableEncloser).columns;
-
+void Localization::LoadTable(std::string_view table) {
+  if (table.starts_with(kByteOrderMark)) table.remove_prefix(kByteOrderMark.size());
+  sheet = table;
+  columns = {};
   key2LocalStrDatas = {};
-  for (int column = 1; column < columns.Count(); ++column) {
-    List<std::string>& texts = columns[column].values;
-    const std::optional<LocalizationType> language = LanguageOfCode(texts[0]);
-    if (!language) {
-      Log::Warning("Skip Unrec language code: [{}]", texts[0]);
-      continue;
-    }
-    auto& table = key2LocalStrDatas.at(Number(*language));
-    for (int row = 1; row < texts.Count(); ++row) {
-      const std::string& key = columns[0].values[row];
-      if (!texts[row].empty()) table.Set(key, std::move(texts[row]));
+  read.reset();
+  const List<CsvSheet::Column> headings =
+      CsvParser::Parse(sheet.substr(0, sheet.find('\n')), kTextTableSeparator, kTextTableEncloser).columns;
+  for (int column = 1; column < headings.Count(); ++column) {
+    const std::string& code = headings[column].values[0];
+    if (const std::optional<LocalizationType> language = LanguageOfCode(code)) {
+      columns.at(Number(*language)).Add(column);
+    } else {
+      Log::Warning("Skip Unrec language code: [{}]", code);
     }
   }
 }
 
+const Dictionary<std::string, std::string>& Localization::Read(LocalizationType language) const {
+  Dictionary<std::string, std::string>& table = key2LocalStrDatas.at(Number(language));
+  if (read.test(Number(language))) return table;
+  read.set(Number(language));
+  const List<int>& wanted = columns.at(Number(language));
+  List<CsvSheet::Column> cells =
+      CsvParser::ParseColumns(sheet, kTextTableSeparator, kTextTableEncloser, [&](int column) {
+        return column == 0 || wanted.Contains(column);
+      }).columns;
+  for (const int column : wanted) {
+    List<std::string>& values = cells[column].values;
+    for (int row = 1; row < values.Count(); ++row) {
+      if (!values[row].empty()) table.Set(cells[0].values[row], std::move(values[row]));
+    }
+  }
+  return table;
+}
+
+Dictionary<std::string, std::string>& Localization::Texts(LocalizationType language) {
+  Read(language);
+  return key2LocalStrDatas.at(Number(language));
+}
+
 const std::string* Localization::FindIn(LocalizationType language, std::string_view key) const {
-  return key2LocalStrDatas.at(Number(language)).Find(std::string(key));
+  return Read(language).Find(std::string(key));
 }
 
 LocalizationType Localization::LanguageOfText(std::string_view key) const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <string>
 #include <string_view>
 
@@ -14,11 +15,14 @@ class Localization : public Topic {
  public:
   using Topic::Topic;
 
-  /// Replaces all texts by those of a sheet with a column of keys and one for each language.
+  /// Replaces all texts by those of a sheet with a column of keys and one for each language. A language's column is
+  /// read when one of its texts is first asked for: a game needs one language, and English.
   void LoadTable(std::string_view sheet);
   /// The text in the current language, or null.
   const std::string* Find(std::string_view key) const { return FindIn(localizationType, key); }
   const std::string* FindIn(LocalizationType language, std::string_view key) const;
+  /// All texts of a language, by key.
+  Dictionary<std::string, std::string>& Texts(LocalizationType language);
   /// The language that the text of a key is shown in: English where the current language lacks the text, which the
   /// table then fills with the English one.
   LocalizationType LanguageOfText(std::string_view key) const;
@@ -29,7 +33,16 @@ class Localization : public Topic {
   void RefreshLocalization(Ref<Node> father = {});
 
   LocalizationType localizationType = LocalizationType::chs;
-  std::array<Dictionary<std::string, std::string>, kLanguageCount> key2LocalStrDatas;
+
+ private:
+  const Dictionary<std::string, std::string>& Read(LocalizationType language) const;
+
+  std::string sheet;
+  /// By language, the sheet's columns that hold its texts.
+  std::array<List<int>, kLanguageCount> columns;
+  /// By language, its texts by key, once they have been read.
+  mutable std::array<Dictionary<std::string, std::string>, kLanguageCount> key2LocalStrDatas;
+  mutable std::bitset<kLanguageCount> read;
 };
 
 /// While it lives, texts are looked up in the language that the text of a key is shown in, so that the words put into

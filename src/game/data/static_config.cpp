@@ -17,6 +17,7 @@ namespace quennet::StaticConfig {
 namespace {
 
 constexpr int kFirstWeaponSprite = 7;
+constexpr int kFirstElementSprite = 11;
 
 /// By element.
 const List<std::string> kElementKeys = {"tagTitle_red", "tagTitle_yel", "tagTitle_poi",
@@ -77,13 +78,21 @@ std::string GetNameStr(CardElementType element) {
   return kElementKeys.HasIndex(Number(element)) ? GetStr(kElementKeys[Number(element)]) : "";
 }
 
+std::string GetElementIcon(CardElementType element) {
+  return kElementKeys.HasIndex(Number(element)) ? SpriteTag(kFirstElementSprite + Number(element)) : "";
+}
+
+std::string GetElementNameWithIcon(CardElementType element) {
+  return GetElementIcon(element) + GetElementNameWithColor(element);
+}
+
 std::string GetElementNameWithColor(CardElementType element) {
   if (!kElementColors.HasIndex(Number(element))) return GetNameStr(element);
   return fmt::format("<color={}>{}</color>", kElementColors[Number(element)], GetNameStr(element));
 }
 
 std::string GetNameStr(CardElementType element, CardWeaponType weapon) {
-  return GetElementNameWithColor(element) + GetWeaponIcon(weapon) + GetNameStr(weapon);
+  return GetElementNameWithIcon(element) + GetWeaponIcon(weapon) + GetNameStr(weapon);
 }
 
 std::string GetNameStr(RuneRare rare) { return GetStr(fmt::format("RuneRare_{}", Number(rare))); }

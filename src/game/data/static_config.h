@@ -18,6 +18,11 @@ std::string GetNameStr(CardWeaponType weapon);
 std::string GetWeaponIcon(CardWeaponType weapon);
 std::string GetNameStr(CardElementType element);
 std::string GetElementNameWithColor(CardElementType element);
+/// An element's emblem, which a text shows beside its name so that it can be read without seeing colour.
+std::string GetElementIcon(CardElementType element);
+/// The emblem and the coloured name.
+std::string GetElementNameWithIcon(CardElementType element);
+/// The element's emblem and coloured name, then the weapon's icon and name.
 std::string GetNameStr(CardElementType element, CardWeaponType weapon);
 std::string GetNameStr(RuneRare rare);
 std::string GetNameStr(PairsType pair);

@@ -98,9 +98,18 @@ void MapBrowser::ListMaps(const MapTable& maps) {
   });
 }
 
-void MapBrowser::Load(int id, const MapDataObj& asset) {
-  const Sprite* background = asset.bgInfo.empty() ? nullptr : ResMgr::Instance()->LoadSprite(asset.bgInfo);
+void MapBrowser::ShowPendingBackground() {
+  // A start copies the bundles over its first frames, and a bundle asked for before its copy is there stays lost.
+  if (!pendingBackground || ResMgr::Instance()->ABLoadProgress() < 1) return;
+  const Sprite* background = pendingBackground->empty() ? nullptr : ResMgr::Instance()->LoadSprite(*pendingBackground);
   bg->sprite = background ? background : spr_bg;
+  pendingBackground.reset();
+}
+
+void MapBrowser::Load(int id, const MapDataObj& asset) {
+  bg->sprite = spr_bg;
+  pendingBackground = asset.bgInfo;
+  ShowPendingBackground();
   editor.mapConfig->LoadMap(asset, !isIslandMode, true);
   nowIslandId = id;
   nowEditingIslandType = nowIslandType;

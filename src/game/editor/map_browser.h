@@ -1,6 +1,7 @@
 // The editor's left panel: the kinds of map, the maps of one kind, and the two modes.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/fwd.h"
@@ -16,6 +17,8 @@ class MapBrowser {
 
   /// For chapter maps, an empty `chapterId` lists the chapters.
   void LoadMapDataList(MapIsland mapIsland, const std::string& chapterId = "");
+  /// Each frame: the background of the loaded map, once the bundles have been copied.
+  void ShowPendingBackground();
 
  private:
   void MakeKindButtons();
@@ -29,6 +32,8 @@ class MapBrowser {
   Ref<Node> leftCtn;
   Ref<SpriteRenderer> bg;
   const Sprite* spr_bg;
+  /// The background that the loaded map names, until it is shown; empty for the default.
+  std::optional<std::string> pendingBackground;
 
   /// What is listed.
   MapIsland nowIslandType = MapIsland::主地图;

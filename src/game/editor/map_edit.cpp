@@ -92,6 +92,7 @@ void MapEdit::ShowNotice(const std::string& title, const std::string& info) {
 void MapEdit::OnUpdate() {
   const Input& input = Input::Get();
   Tweens::Instance()->UpdateDoTween(Time::Get().deltaTime);
+  browser->ShowPendingBackground();
   DragCamera();
   if (!input.IsHeld()) pressIsSpent = false;
   stage_hover->SetActive(false);

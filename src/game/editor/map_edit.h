@@ -21,6 +21,9 @@ class TypeDetails;
 class MapEdit : public Component {
  public:
   static constexpr const char* kScene = "Editor/MapEditor";
+  /// Its window's width over its height: the panels lie side by side.
+  static constexpr float kMinAspect = 1.75f;
+  static constexpr float kMaxAspect = 2.4f;
 
   MapEdit();
   ~MapEdit() override;

@@ -111,7 +111,7 @@ std::string EnemyRune::GetAtInfo(const std::string& key) const {
   if (kind != 'S' && kind != 'E' && kind != 'W') return std::to_string(count_intVal);
   if (isFlags) return Join(FlagNames(kind), ", ");
   if (kind == 'S') return StaticConfig::GetNameStrWithIcon2(configPairTypeList[count_intVal]);
-  if (kind == 'E') return "[" + StaticConfig::GetElementNameWithColor(static_cast<CardElementType>(count_intVal)) + "]";
+  if (kind == 'E') return "[" + StaticConfig::GetElementNameWithIcon(static_cast<CardElementType>(count_intVal)) + "]";
   const auto weapon = static_cast<CardWeaponType>(count_intVal);
   return "[" + StaticConfig::GetWeaponIcon(weapon) + GetNameStr(weapon) + "]";
 }
@@ -124,7 +124,10 @@ List<std::string> EnemyRune::FlagNames(char kind) const {
   for (int bit = 0; bit < bits; ++bit) {
     if (!HasFlag(bit)) continue;
     if (kind == 'S') names.Add(StaticConfig::GetNameStrWithIcon(configPairTypeList[bit]));
-    if (kind == 'E') names.Add(GetNameStr(static_cast<CardElementType>(bit)));
+    if (kind == 'E') {
+      names.Add(StaticConfig::GetElementIcon(static_cast<CardElementType>(bit)) +
+                GetNameStr(static_cast<CardElementType>(bit)));
+    }
     if (kind == 'W') names.Add(GetNameStr(static_cast<CardWeaponType>(bit)));
   }
   return names;

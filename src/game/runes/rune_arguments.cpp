@@ -33,7 +33,10 @@ std::string Evaluate(const std::string& expression) {
 std::string StackText(float stack, char form) {
   switch (form) {
     case '%': return Format("{0}%", RoundToInt(stack * 100));
-    case 'E': return GetNameStr(static_cast<CardElementType>(TruncateToInt(stack)));
+    case 'E': {
+      const auto element = static_cast<CardElementType>(TruncateToInt(stack));
+      return StaticConfig::GetElementIcon(element) + GetNameStr(element);
+    }
     case 'W': return GetNameStr(static_cast<CardWeaponType>(TruncateToInt(stack)));
     default: return ToText(stack);
   }
@@ -49,7 +52,7 @@ std::string ConditionText(const Rune& rune, char form) {
     case 'S':
       return value < 0 ? bracketed("rune_random_pair", "") : StaticConfig::GetNameStrWithIcon2(rune.RolledPairType());
     case 'E':
-      return bracketed("rune_random_ele", StaticConfig::GetElementNameWithColor(static_cast<CardElementType>(value)));
+      return bracketed("rune_random_ele", StaticConfig::GetElementNameWithIcon(static_cast<CardElementType>(value)));
     case 'W': return bracketed("rune_random_weapon", StaticConfig::GetWeaponIcon(weapon) + GetNameStr(weapon));
     case 'P':
       return bracketed("rune_random_ew",

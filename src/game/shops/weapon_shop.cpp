@@ -34,10 +34,11 @@ constexpr float kPickSeconds = 1;
 constexpr const char* kKeeper = "bg/bg_shop/bg_star/boss";
 
 constexpr Color kInk{0.141f, 0.102f, 0.227f};
+/// The names stand on paper, where headings are plain ink; the picture beside each tells the offers apart.
 constexpr std::array powerUp2Colors{
-    PowerUp2Color{PowerUpType::造卡, {1, 0.76f, 0.48f}, kInk},
-    PowerUp2Color{PowerUpType::附魔, {0.81f, 0.65f, 1}, kInk},
-    PowerUp2Color{PowerUpType::牌型, {0.56f, 0.84f, 1}, kInk},
+    PowerUp2Color{PowerUpType::造卡, kInk, kInk},
+    PowerUp2Color{PowerUpType::附魔, kInk, kInk},
+    PowerUp2Color{PowerUpType::牌型, kInk, kInk},
 };
 
 /// The run's counter of a power-up that the card select applies.

@@ -51,7 +51,9 @@ TEST_F(Gacha, RunesAreSortedAndARepeatIsACopy) {
   const int b = RunesOf(RuneRare::传说)[0], d = RunesOf(RuneRare::传说)[1];
   EXPECT_EQ(RollOneSetRune({a, b, c, d, e}), (List<int>{b, d, e, c, a}));
 
-  const List<DrawnRune> drawn = GrantRuneDraw(Game(), {a, b, a, b, a}).value();
+  const std::optional<List<DrawnRune>> granted = GrantRuneDraw(Game(), {a, b, a, b, a});
+  if (!granted) FAIL() << "the draw was refused";
+  const List<DrawnRune>& drawn = *granted;
   EXPECT_TRUE(drawn[0].isNew);
   EXPECT_FALSE(drawn[1].isNew);
   EXPECT_EQ(Runes().playerOwnedRuneCount[b], 2);
@@ -64,7 +66,10 @@ TEST_F(Gacha, ARepeatedHeroGivesShardsAndThenSouls) {
   Player().GetTrainCharaInfo(1)->star = 2;
   Player().SetItemNum("3_1", 2);
   const int souls = Player().GetItemNum(Item::kSoul);
-  const CharaDraw draw = GrantCharaDraw(Game(), {kRusk, kRusk, kSorrel, kSorrel, RunesOf(RuneRare::普通)[0]}).value();
+  const std::optional<CharaDraw> granted =
+      GrantCharaDraw(Game(), {kRusk, kRusk, kSorrel, kSorrel, RunesOf(RuneRare::普通)[0]});
+  if (!granted) FAIL() << "the draw was refused";
+  const CharaDraw& draw = *granted;
   EXPECT_EQ(Player().GetItemNum("3_1"), 3);
   EXPECT_EQ(Player().GetItemNum(Item::kSoul), souls + 160);
   EXPECT_TRUE(draw.results[2].isNew);

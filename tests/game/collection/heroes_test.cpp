@@ -1,4 +1,5 @@
 // The growth of heroes, and their panels.
+#include "engine/services/application.h"
 #include "engine/text/text.h"
 #include "game/collection/collection_fixture.h"
 #include "game/collection/heroes/chara_detail.h"
@@ -80,6 +81,31 @@ TEST_F(Heroes, SkillListMarksWhatIsLocked) {
   EXPECT_THAT(rows->Child(1)->Get<Text>("desc/tmp")->text, testing::StartsWith(Tr("ui_notUnlock")));
   driver.Tap("CharaSkillDesc/ctn/btn_close");
   driver.WaitUntil("the list to go", [&] { return !rows; });
+}
+
+/// The lowest point of the node's rectangle, and the highest.
+float Bottom(const Ref<Node>& node) { return node->TransformPoint(Vec3(node->LocalRect().min, 0)).y; }
+float Top(const Ref<Node>& node) { return node->TransformPoint(Vec3(node->LocalRect().Max(), 0)).y; }
+
+TEST_F(Heroes, TheRunesAndSkillsEndAboveTheBarAtTheFootOfTallAndWideScreens) {
+  for (const auto& [width, height] : {std::pair{540, 1080}, {720, 1280}, {1920, 1080}, {2400, 1000}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Step();
+    Game().charaDetail->OpenCharaDetailV2(true);
+    driver.Wait(1.5f);
+    const Ref<Node> list = driver.WaitFor("CharaDetail/stage/ctn/ctn_lv/runeList");
+    const float bar = Top(driver.WaitFor("CharaDetail/ctn_down"));
+    const Ref<Node> lastRune = list->Find("ctn")->Children().Last();
+    EXPECT_GT(Bottom(lastRune), bar) << width << "x" << height;
+    EXPECT_GE(Bottom(lastRune), Bottom(list)) << "the list shows its last row whole, " << width << "x" << height;
+
+    driver.Tap("btn_star");
+    driver.Wait(1);
+    EXPECT_GT(Bottom(driver.WaitFor("skillGroup")->Children().Last()), bar) << width << "x" << height;
+    Game().charaDetail->OpenCharaDetailV2(false);
+    driver.WaitUntil("the panel to close", [&] { return !list; });
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The rune inventory, its bag and the rune tree.
 #include "base/format.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/image.h"
 #include "framework/native/korund.h"
 #include "game/collection/collection_fixture.h"
 #include "game/collection/runes/rune_bag_panel.h"
@@ -85,6 +87,18 @@ TEST_F(RuneCollection, BagDropsSurplusChoicesAndRefusesMore) {
   driver.Tap("selectionsSet/rune_selected_item");
   driver.Tap("bottom_rect/rect/btn");
   EXPECT_FALSE(Runes().IsChosen(kept[0]));
+}
+
+TEST_F(RuneCollection, TheBagsButtonConfirmsAChoiceAndTakesItBackWithTheNeutralFace) {
+  const int rune = RunesOf(RuneRare::稀有)[0];
+  Runes().Unlock(rune);
+  Game().RuneBagCtn->OpenRuneBag(true, rune, true);
+  const auto face = [&] { return driver.WaitFor("bottom_rect/rect/btn")->Get<Image>()->sprite->name; };
+  EXPECT_EQ(face(), "button_green");
+  driver.Tap("bottom_rect/rect/btn");
+  driver.WaitUntil("the rune to be chosen", [&] { return Runes().IsChosen(rune); });
+  driver.Wait(1);
+  EXPECT_EQ(face(), "button_blue");
 }
 
 TEST_F(RuneCollection, TreeStopsAtItsTop) {

@@ -176,7 +176,7 @@ TEST_F(InterfaceTest, AChangeOfHeightAloneRefitsEvenATinyWindow) {
   for (const int height : {1380, 460, 20}) {
     Screen::Get().height = height;
     driver.Step();
-    const float width = 23.f * driver.options.width / static_cast<float>(height);
+    const float width = 23.f * static_cast<float>(driver.options.width) / static_cast<float>(height);
     EXPECT_FLOAT_EQ(Game().roots->uiRoot->Size().x, width);
     EXPECT_FLOAT_EQ(Game().screenFit->ScreenScale(), std::min(width / 12.5f, 1.25f));
     EXPECT_FLOAT_EQ(backdrop->localScale.x, std::max(width, 23.f)) << height;

@@ -16,6 +16,7 @@
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_keys.h"
+#include "game/online/game_time_manager.h"
 #include "game/runes/gift_rune.h"
 #include "game/runes/rune.h"
 #include "game/shops/card_select.h"
@@ -154,6 +155,7 @@ void PlayAndSave(const Path& dataFolder) {
   Game().runSave->SaveBattleFile("test");
   WriteFile(dataFolder / "run.txt", Game().runSave->GetBattleSaveStr());
   WriteFile(dataFolder / "profile.txt", Game().playerData->SaveAllToLocal());
+  WriteFile(dataFolder / "saved-at.txt", std::to_string(GameTimeManager::Get().GetCurMillisecondTime()));
 }
 
 TEST(SavesTest, TheNextProcessReadsBackEverySavedFieldUnchanged) {
@@ -172,6 +174,12 @@ TEST(SavesTest, TheNextProcessReadsBackEverySavedFieldUnchanged) {
 
   Driver driver({.seed = 2, .dataFolder = data.path});
   PassTitle(driver);
+  // The minutes left of a task are saved as they stand: this process, which has only passed the title, plays on to the
+  // moment of that save.
+  const int64_t savedAt = ParseInt64(ReadFile(data.path / "saved-at.txt"));
+  const int64_t now = GameTimeManager::Get().GetCurMillisecondTime();
+  ASSERT_LE(now, savedAt);
+  driver.Wait(static_cast<float>(savedAt - now) / 1000);
   EXPECT_EQ(Game().playerData->SaveAllToLocal(), ReadFile(data.path / "profile.txt"));
   EXPECT_EQ(Game().playerData->GetItemNum("11"), 320);
 

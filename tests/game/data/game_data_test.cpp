@@ -67,6 +67,10 @@ TEST_F(GameDataTest, ATextComesFromItsOwnLanguageAlone) {
   localization.localizationType = LocalizationType::jpn;
   EXPECT_EQ(Tr("b"), "乙");
   driver.CollectErrors([] { EXPECT_EQ(Tr("a"), "a"); });
+
+  // Each language is read from the table when first wanted: a new table replaces what was read of the old one.
+  localization.LoadTable("`key`^`ja-JP`\n`b`^`丙`\n");
+  EXPECT_EQ(Tr("b"), "丙");
 }
 
 TEST_F(GameDataTest, TheLanguageIsTheStoredOneOrElseTheDevices) {
@@ -82,7 +86,7 @@ TEST_F(GameDataTest, TheLanguageIsTheStoredOneOrElseTheDevices) {
   }
 
   localization.localizationType = jpn;
-  localization.key2LocalStrDatas[Number(jpn)].Set("game_title", "題");
+  localization.Texts(jpn).Set("game_title", "題");
   localization.RefreshLocalization();
   EXPECT_EQ(driver.TryFind("logo/name")->Get<Text>()->text, "題");
 }

@@ -51,7 +51,9 @@ TEST(JsonFieldsTest, TheOtherReadersTellAbsentFromNull) {
 TEST(JsonFieldsTest, ADictionaryComesBackFromItsListOrFromAnObject) {
   const auto read = [](std::string_view text) { return readDictionary<std::string, std::string>(With(text), "a"); };
   const Dictionary<std::string, std::string> original = {{"z", "1"}, {"b", "2"}};
-  EXPECT_THAT(read(JsonText(SerializeDictionary(original)))->Keys().Items(), ElementsAre("z", "b"));
+  const std::optional<Dictionary<std::string, std::string>> fromList = read(JsonText(SerializeDictionary(original)));
+  if (!fromList) FAIL() << "the list was not read";
+  EXPECT_THAT(fromList->Keys().Items(), ElementsAre("z", "b"));
   EXPECT_EQ(read(R"({"z": "1", "b": "2"})"), original);
   EXPECT_FALSE(read(R"([{"Key": "k", "Value": "1"}, {"Key": "k", "Value": "2"}])"));
   EXPECT_FALSE(read("[1]"));

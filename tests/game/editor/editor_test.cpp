@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "framework/resources/res_mgr.h"
 #include "game/editor/actor_details.h"
 #include "game/editor/brush.h"
 #include "game/editor/key_layers.h"
@@ -27,6 +30,24 @@ TEST(ActIndices, DropRepeatsAndZeroWhatIsOutOfRange) {
   EXPECT_THAT(ParseActIndices("12-3", 10), ElementsAre(0, 3));
   EXPECT_THAT(ParseActIndices("0-99", 10), ElementsAre(0, 0));
   EXPECT_THROW(ParseActIndices("1-x", 10), Error);
+}
+
+// A fresh start copies the bundles over its first frames; a map loaded before its background's copy is there shows it
+// once the copy is done.
+TEST(MapBrowser, ShowsABackgroundThatIsStillBeingCopied) {
+  Driver driver(ForEditor());
+  const Ref<SpriteRenderer> background = Editor().stage_cam->node->Get<SpriteRenderer>("bg");
+  const Sprite* fallback = background->sprite;
+  // The last of the main maps lies in the abyss, whose background is among the first few bundles to be copied.
+  const Ref<Node> list = driver.WaitFor("leftCtn/ctn/group");
+  const Ref<Node> abyss = list->Children().Where([](Ref<Node> entry) { return entry->IsActiveSelf(); }).Last();
+  const std::optional<Vec2> button = driver.ReachablePoint(abyss->Find("btn"));
+  if (!button) FAIL() << "the abyss cannot be tapped";
+  driver.TapAt(*button);
+  EXPECT_LT(ResMgr::Instance()->ABLoadProgress(), 1);
+  driver.WaitUntil("the bundles", [] { return ResMgr::Instance()->ABLoadProgress() >= 1; });
+  driver.Step();
+  EXPECT_NE(background->sprite, fallback);
 }
 
 /// A row of two fights, a shop and a light tower.

@@ -15,7 +15,9 @@ Archive::Entries ResourcesWith(const Dictionary<std::string, std::string>& maps)
   Archive::Entries entries;
   const Archive shipped = Archive::Open(ShippedFolder() / "resources.pak");
   for (const std::string& name : shipped.NamesAfter("")) {
-    if (Contains(name, ":Map/") && !Contains(name, MapLibrary::kRoot)) entries[name] = *shipped.Find(name);
+    if (Contains(name, ":Map/") && !Contains(name, MapLibrary::kRoot)) {
+      if (const auto entry = shipped.Find(name)) entries[name] = *entry;
+    }
   }
   for (const auto& [path, text] : maps) {
     const MapDataObj asset{.name = Path(path).filename(), .info = MapText::Parse(text).ToStored()};

@@ -181,7 +181,9 @@ TEST_F(MapPlayTest, AResumedRunHasTheSameMapAndTheHeroWhereItWas) {
   };
   Game().map->TpMap(1);
   WaitForMap(driver);
-  TapTile(driver, Game().mapConfig->FindNearestPoint(Game().mapHero->path_playerNowPoint).value());
+  const std::optional<HexPoint> beside = Game().mapConfig->FindNearestPoint(Game().mapHero->path_playerNowPoint);
+  if (!beside) FAIL() << "no free cell beside the hero";
+  TapTile(driver, *beside);
   WaitForMap(driver);
   Game().runSave->SaveBattleFile("test");
   const auto before = state();

@@ -86,8 +86,8 @@ TEST_F(ServicesTest, OnlyTheFirstErrorIsReportedAndWithoutSecrets) {
   ASSERT_EQ(reports.Count(), 1);
   const varnit::Report& report = reports[0].report;
   EXPECT_EQ(report.flags, 513);
-  EXPECT_THAT(report.File("report.bin").value(), HasSubstr("first trouble"));
-  EXPECT_THAT(report.File("logs.log").value(), HasSubstr("[EGL] harmless"));
+  EXPECT_THAT(report.File("report.bin"), testing::Optional(HasSubstr("first trouble")));
+  EXPECT_THAT(report.File("logs.log"), testing::Optional(HasSubstr("[EGL] harmless")));
   for (const varnit::ReportFile& file : report.files) {
     for (const std::string& secret : secrets) EXPECT_THAT(file.content, Not(HasSubstr(secret))) << file.name;
   }
@@ -149,7 +149,7 @@ TEST(ReportsDeathTest, ACrashIsReported) {
   EXPECT_DEATH(crash(), "");
   const auto reports = server::Servers::Reports(data.path / "server");
   ASSERT_EQ(reports.Count(), 1);
-  EXPECT_THAT(reports[0].report.File("report.bin").value(), HasSubstr("NativeCrash"));
+  EXPECT_THAT(reports[0].report.File("report.bin"), testing::Optional(HasSubstr("NativeCrash")));
 }
 
 TEST_F(ServicesTest, AReportThatGoesNowhereSaysSo) {

@@ -1,3 +1,4 @@
+#include "base/format.h"
 #include "game/data/game_data.h"
 #include "game/data/localization.h"
 #include "game/runes/card_rune.h"
@@ -77,6 +78,19 @@ TEST_F(RuneModel, TheWordsPutIntoATextSpeakItsLanguage) {
   EXPECT_EQ(shown(fi), english);
   EXPECT_EQ(localization.localizationType, fi);
   EXPECT_TRUE(Contains(shown(chs), *localization.FindIn(chs, colour)));
+}
+
+TEST_F(RuneModel, AnElementThatATextNamesShowsItsEmblem) {
+  const RunePtr chameleon = Give(Chameleon), map = Give(TreasureMap);
+  EnemyRune bleach(static_cast<int>(EnemySkill::Bleach), EnemyRune::Use::Preview);
+  for (int element = 0; element < 6; ++element) {
+    const std::string emblem = Format("<sprite={0}>", 11 + element);
+    chameleon->count_intVal = bleach.count_intVal = element;
+    map->count_intVal = element * 10 + 2;
+    EXPECT_TRUE(Contains(chameleon->Desc(), "[" + emblem)) << chameleon->Desc();
+    EXPECT_TRUE(Contains(bleach.Desc(), "[" + emblem)) << bleach.Desc();
+    EXPECT_TRUE(Contains(map->Desc(), "[" + emblem)) << map->Desc();
+  }
 }
 
 TEST_F(RuneModel, ConditionsAreRolledFromTheSeedUnlessFixed) {

@@ -1,5 +1,6 @@
 #include "game/shell/tasks/task_book.h"
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

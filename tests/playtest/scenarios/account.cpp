@@ -117,8 +117,8 @@ void SendReport(Driver& driver) {
   Settle(driver, "report");
   const auto reports = server::Servers::Reports(ServerSetting::EmbeddedFolder());
   Expect(reports.Count() == 1, "one report at the endpoint");
-  Expect(reports[0].report.File("save.txt").value().starts_with(Prefs::Get().GetString(PlayerData::SaveFileKey)),
-         "the save in the report");
+  const std::optional<std::string> save = reports[0].report.File("save.txt");
+  Expect(save && save->starts_with(Prefs::Get().GetString(PlayerData::SaveFileKey)), "the save in the report");
   for (const varnit::ReportFile& file : reports[0].report.files) {
     Expect(!Contains(file.content, ServerManager::Instance()->accountID), "no account id in " + file.name);
   }

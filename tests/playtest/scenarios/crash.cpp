@@ -188,6 +188,12 @@ class Journal {
   Journal& operator=(const Journal&) = delete;
 
   void Mark(std::string_view what) { Append(fmt::format("mark {}\n", what)); }
+  /// The options of a driver on that data folder, or on its own, whose every launch the journal follows.
+  DriverOptions Following(DriverOptions options, const Path& data = {}) {
+    if (!data.empty()) options.dataFolder = data;
+    options.beforeLaunch = [this] { Follow(); };
+    return options;
+  }
   /// Before each commit of the preferences of the running game.
   void Follow() {
     Prefs::Get().beforeCommit = [this] {
@@ -325,9 +331,7 @@ const Activity& ActivityNamed(const std::string& name) {
 
 [[noreturn]] void PlayUntilKilled(const ScenarioOptions& options, const Path& journalFile, const Activity& activity) {
   Journal journal(journalFile);
-  DriverOptions driverOptions = options.driver;
-  driverOptions.beforeLaunch = [&] { journal.Follow(); };
-  Driver driver(driverOptions);
+  Driver driver(journal.Following(options.driver));
   journal.Mark("title");
   Enter(driver);
   Bot bot(driver);
@@ -406,13 +410,8 @@ Ledger ServerLedger() {
 /// The first start, as a player who has passed the opening, holds plenty of tickets and has an account in sync.
 void Prepare(const ScenarioOptions& options, const Path& data, const Path& journalFile) {
   Journal journal(journalFile);
-  DriverOptions driverOptions = options.driver;
-  driverOptions.dataFolder = data;
-  driverOptions.beforeLaunch = [&] { journal.Follow(); };
-  Driver driver(driverOptions);
-  List<std::string> keys = PanelTutorialKeys();
-  keys.AddRange({"stage_1_1_1_finish"});
-  StartInTown(driver, keys);
+  Driver driver(journal.Following(options.driver, data));
+  StartInTown(driver, TravelledKeys());
   PlayerData& player = *Game().playerData;
   player.SetItemNum(Item::kHeroTicket, kHeroTickets);
   player.SetItemNum(Item::kDiamond, kDiamonds);
@@ -437,16 +436,13 @@ std::string CheckRestart(const ScenarioOptions& options, const Path& data, const
   const auto context = [&] { return fmt::format("after kill {} during {}", kill, moment); };
 
   Journal journal(journalFile);
-  DriverOptions driverOptions = options.driver;
-  driverOptions.dataFolder = data;
-  driverOptions.beforeLaunch = [&] { journal.Follow(); };
   const Ledger found = LedgerOnDisk(data);
   const Ledger& last = lines.recent.Last();
   const Ledger& before = lines.recent[0];
   if (found != last && found != before) {
     Fail("the restart found what the killed game never stored: {} ({})", Difference(last, found), context());
   }
-  Driver driver(driverOptions);
+  Driver driver(journal.Following(options.driver, data));
   Enter(driver);
   // The resumed run may have been saved again by now.
   Ledger loaded = LiveLedger(), stored = found;

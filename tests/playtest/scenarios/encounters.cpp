@@ -95,12 +95,7 @@ class Explorer {
   void SeeSequelThrough() {
     driver.Wait(3);
     driver.Shot(fmt::format("{}-after", eventId));
-    if (Game().roots->battleCtn->IsActiveInHierarchy()) {
-      WaitForTurn(driver);
-      Game().run->enemyHp = 1;
-      Expect(FightToTheEnd(driver), "a victory");
-      CollectDrops(driver);
-    }
+    if (Game().roots->battleCtn->IsActiveInHierarchy()) WinWeakenedFight(driver);
     CloseWhatIsOpen();
     WaitForMap(driver);
     Expect(CanTapTile(Game().mapHero->path_playerNowPoint), fmt::format("a free map after event {}", eventId));

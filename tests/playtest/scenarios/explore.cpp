@@ -45,10 +45,7 @@ void SeeThrough(Driver& driver) {
     driver.Wait(0.6f);
     const auto wayOn = std::ranges::find_if(kWaysOn, [&](const char* path) { return driver.CanTap(path); });
     if (Game().roots->battleCtn->IsActiveInHierarchy()) {
-      WaitForTurn(driver);
-      Game().run->enemyHp = 1;
-      Expect(FightToTheEnd(driver), "a victory");
-      CollectDrops(driver);
+      WinWeakenedFight(driver);
     } else if (!OfferedButtons().Empty()) {
       driver.Wait(0.5f);
       driver.Tap(OfferedButtons()[0]->node);

@@ -105,6 +105,8 @@ void VisitBuildings(Driver& driver) {
 void LookAtTheTeam(Driver& driver) {
   Enter(driver, "-9", "StageSelect/btn_close");
   driver.Tap(driver.WaitFor("mapItems/group")->Child(0));
+  // The hero walks on once the panel has faded in.
+  driver.Wait(1);
   Look(driver, "team");
   Close(driver, "TeamSelectPanel/returnBtn");
   if (driver.CanTap("StageSelect/btn_close")) Close(driver, "StageSelect/btn_close");

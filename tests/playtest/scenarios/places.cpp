@@ -53,7 +53,7 @@ void Survey(Driver& driver, const std::string& name) {
   const HexPoint start = map.GetStartTile()->hexPoint;
   const int rows = TilesOf(MapEventType::传送)[0]->hexPoint.y;
   map.LightUpFromPoint(start, kWholeMap);
-  Game().cutCommands->camSetMapFollowCell(static_cast<float>(start.x + 2), static_cast<float>(rows / 2));
+  Game().cutCommands->camSetMapFollowCell(static_cast<float>(start.x + 2), static_cast<float>(rows) / 2);
   Game().cutCommands->camZoomRel(static_cast<float>(rows) / 2, 0);
   driver.Wait(2);
   driver.Shot(name + "-whole");

@@ -91,9 +91,7 @@ class Interrupter {
 
 std::string Play(const ScenarioOptions& options) {
   Driver driver(options.driver);
-  List<std::string> keys = PanelTutorialKeys();
-  keys.AddRange({"stage_1_1_1_finish"});
-  StartInTown(driver, keys);
+  StartInTown(driver, TravelledKeys());
   Bot bot(driver);
   Interrupter interrupter(driver, bot);
 

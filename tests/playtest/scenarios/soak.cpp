@@ -28,7 +28,7 @@ constexpr int kRunsInShortForm = 5;
 /// one thing a run still shows over 27 runs.
 constexpr double kCountSlack = 0.005;
 constexpr int64_t kLeastCountSlack = 16;
-constexpr int64_t kMemorySlackKb = 24 * 1024;
+constexpr int64_t kMemorySlackKb = int64_t{24} * 1024;
 
 struct Figure {
   std::string name;
@@ -141,9 +141,7 @@ std::string Print(const List<Figure>& early, const List<Figure>& late, int lateR
 std::string Play(const ScenarioOptions& options) {
   const int runs = options.runs > 1 ? std::max(options.runs, kFirstCount + 1) : kRunsInShortForm;
   Driver driver(options.driver);
-  List<std::string> keys = PanelTutorialKeys();
-  keys.AddRange({"stage_1_1_1_finish"});
-  StartInTown(driver, keys);
+  StartInTown(driver, TravelledKeys());
   Bot bot(driver);
   bot.worthHealing = 0;
 

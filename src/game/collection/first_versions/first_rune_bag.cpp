@@ -1,6 +1,7 @@
 #include "game/collection/first_versions/first_rune_bag.h"
 
 #include "base/numbers.h"
+#include "engine/services/resources.h"
 #include "engine/ui/layout.h"
 #include "game/collection/panel_kit.h"
 #include "game/collection/runes/rarity_looks.h"
@@ -154,6 +155,9 @@ void FirstRuneBag::ShowPopwindow() {
   const char* rareKey = inUse ? "ui_rune_remove" : "ui_rune_use";
   const char* normalKey = inUse ? "ui_rune_ban" : "ui_rune_release";
   SetText(runePopWindow, "confirm/tmp", Tr(isRare ? rareKey : normalKey));
+  // Taking a choice back, rather than making one, has the neutral face.
+  SetSprite(runePopWindow, "confirm",
+            Resources::Get().LoadSprite(isRare == inUse ? "UI/button_blue" : "UI/button_green"));
 
   const Ref<Node> bar = Show(runePopWindow, "detail/level", rune.maxLevel > 1)->Find("bar");
   bar->Get<Slider>()->SetValue(inventory.ExpRate(rune.id));

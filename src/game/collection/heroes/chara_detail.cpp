@@ -1,10 +1,15 @@
 #include "game/collection/heroes/chara_detail.h"
 
+#include <algorithm>
+
+#include "base/numbers.h"
+#include "engine/ui/layout.h"
 #include "game/collection/heroes/celebrations.h"
 #include "game/collection/heroes/chara_browser.h"
 #include "game/collection/heroes/chara_level_up.h"
 #include "game/collection/panel_kit.h"
 #include "game/core/player_data.h"
+#include "game/core/scene_roots.h"
 #include "game/core/screen_fit.h"
 #include "game/data/game_data.h"
 #include "game/runes/rune.h"
@@ -14,6 +19,12 @@ namespace quennet {
 namespace {
 
 constexpr const char* kSkillSlots = "stage/ctn/ctn_skill/skillGroup";
+constexpr const char* kLevelTab = "stage/ctn/ctn_lv";
+/// Between the last row of a tab and the bar at the foot of the screen.
+constexpr float kBarGap = 0.2f;
+/// Between the rune list and the sides of the screen.
+constexpr float kListMargin = 0.6f;
+constexpr int kMostColumns = 7;
 
 /// Where a part of the stage is on the level tab and on the skill tab.
 struct Placement {
@@ -88,8 +99,46 @@ void CharaDetail::FitToScreen() {
   for (const char* path : {"stage/bg/upRoot", "stage/bg/curtin", "stage/bg/curtin2"}) {
     root->Find(path)->SetScale(std::max(screenScale, 1.f));
   }
-  for (const char* path : {"ctn_down", kSkillSlots, "stage/ctn/ctn_lv", "ctn_runeDesc/ctn"})
-    FitToWidth(root->Find(path));
+  for (const char* path : {"ctn_down", "ctn_runeDesc/ctn"}) FitToWidth(root->Find(path));
+
+  // On the skill tab the stage, and the skills with it, move up.
+  const Ref<Node> skills = root->Find(kSkillSlots);
+  const float skillsTop =
+      kPlacements[0].onSkillTab.y + root->Find("stage/ctn")->anchoredPosition.y + skills->anchoredPosition.y;
+  skills->SetScale(std::min(game.screenFit->CappedScale(), RoomAboveBar(skillsTop) / skills->sizeDelta.y));
+
+  const Ref<Node> list = root->Find(kLevelTab)->Find("runeList");
+  designedRuneList = list->sizeDelta;
+  designedColumns = list->Get<LayoutGroup>("ctn")->columns;
+}
+
+float CharaDetail::RoomAboveBar(float top) const {
+  const Ref<Node> bar = charaDetail_root->Find("ctn_down");
+  return top + game.roots->uiRoot->Size().y / 2 - bar->sizeDelta.y * bar->localScale.y - kBarGap;
+}
+
+// A wide screen gives the runes more columns and so fewer rows. Then the level tab shrinks, if it must, until its last
+// row ends above the bar.
+void CharaDetail::FitRunesAboveBar() {
+  const Ref<Node> tab = charaDetail_root->Find(kLevelTab);
+  const Ref<Node> list = tab->Find("runeList");
+  const Ref<Node> grid = list->Find("ctn");
+  const Ref<LayoutGroup> layout = grid->Get<LayoutGroup>();
+  const Vec2 cell = grid->Child(0)->sizeDelta;
+  const Vec2 pitch = cell + layout->spacing;
+  const float scale = game.screenFit->CappedScale();
+
+  const float room = game.roots->uiRoot->Size().x / scale - 2 * kListMargin - designedRuneList.x;
+  const int columns = std::clamp(designedColumns + FloorToInt(room / pitch.x), designedColumns, kMostColumns);
+  const int runes = std::max(static_cast<int>(browser->Runes().Count()), 1);
+  const int rows = (runes + columns - 1) / columns;
+  layout->columns = columns;
+  list->sizeDelta = {designedRuneList.x + static_cast<float>(columns - designedColumns) * pitch.x,
+                     std::min(designedRuneList.y, layout->padding.y + layout->padding.w +
+                                                      static_cast<float>(rows) * pitch.y - layout->spacing.y)};
+
+  const float depth = -list->anchoredPosition.y + list->sizeDelta.y;
+  tab->SetScale(std::min(scale, RoomAboveBar(charaDetail_root->Find("stage/ctn")->anchoredPosition.y) / depth));
 }
 
 void CharaDetail::ShowLayers(bool shown) {
@@ -109,6 +158,7 @@ void CharaDetail::PlayCurtain(bool reveal, Action onEnd) {
 
 void CharaDetail::CharaDetail_LoadCharaV2(bool withExpAni) {
   browser->ShowChara(withExpAni);
+  FitRunesAboveBar();
   const int skills = game.data->chara2SkillList[browser->charaDetail_nowCharaId].Count();
   FillList(charaDetail_root->Find(kSkillSlots), skills, [this](Ref<Node> slot, int index) { ShowSkill(slot, index); });
 }

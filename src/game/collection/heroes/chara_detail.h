@@ -29,6 +29,8 @@ class CharaDetail : public Topic {
  private:
   void InitCharaDetailV2();
   void FitToScreen();
+  void FitRunesAboveBar();
+  float RoomAboveBar(float top) const;
   void ShowLayers(bool shown);
   void PlayCurtain(bool reveal, Action onEnd);
   void CharaDetail_LoadCharaV2(bool withExpAni);
@@ -40,6 +42,9 @@ class CharaDetail : public Topic {
   std::unique_ptr<CharaLevelUp> levelUp;
   CharaDetailCtn charaDetail_nowCtn = CharaDetailCtn::等级;
   int charaDetail_runeIndex = 0;
+  /// The rune list as the template lays it out.
+  Vec2 designedRuneList;
+  int designedColumns = 0;
 };
 
 }  // namespace quennet

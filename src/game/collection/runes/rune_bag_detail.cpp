@@ -69,12 +69,13 @@ void RuneBagDetail::Open(int runeId, bool forTeam) {
   Show(window, "bottom_rect/btm_rect", !forTeam && game.runeInventory->IsRareClass(runeId));
 }
 
-void RuneBagDetail::OpenForTeam(int runeId, const std::string& buttonText, Action action) {
+void RuneBagDetail::OpenForTeam(int runeId, const std::string& buttonText, bool takesBack, Action action) {
   Open(runeId, true);
   const int level = game.runeInventory->playerOwnedRuneLevel[runeId];
   SetText(window, "top_rect/left_rect/icon_bg/level", Format("{0}\n<size=0.5>{1}</size>", Tr("ui_chara_lv"), level));
   const Ref<Node> button = window->Find("bottom_rect/rect/btn");
   SetText(button, "text", buttonText);
+  SetSprite(button, "", Resources::Get().LoadSprite(takesBack ? "UI/button_blue" : "UI/button_green"));
   OnClick(button, "", [button, action] {
     PressBounce(button);
     action();

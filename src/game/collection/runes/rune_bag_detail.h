@@ -13,8 +13,8 @@ class RuneBagDetail : public Topic {
 
   /// With the experience and, for the rare class, the resonance.
   void OpenForBrowsing(int runeId);
-  /// With the one button that changes the choice.
-  void OpenForTeam(int runeId, const std::string& buttonText, Action action);
+  /// With the one button that changes the choice: a confirming face for a choice, a neutral one for taking it back.
+  void OpenForTeam(int runeId, const std::string& buttonText, bool takesBack, Action action);
   void Hide();
   bool IsShowing(int runeId) const;
 

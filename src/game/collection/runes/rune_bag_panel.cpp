@@ -178,7 +178,9 @@ void RuneBagPanel::OpenDetail() {
   const bool inUse = game.runeInventory->playerUseRuneDict[currentRuneID];
   const char* rareKey = inUse ? "ui_rune_remove" : "ui_rune_use";
   const char* normalKey = inUse ? "ui_rune_ban" : "ui_rune_release";
-  detail->OpenForTeam(currentRuneID, Tr(isRare ? rareKey : normalKey), [this, inUse] { SetUse(!inUse); });
+  // A common rune in use is one that may turn up: to ban it is the choice, and to allow it again takes that back.
+  const bool takesBack = isRare == inUse;
+  detail->OpenForTeam(currentRuneID, Tr(isRare ? rareKey : normalKey), takesBack, [this, inUse] { SetUse(!inUse); });
 }
 
 void RuneBagPanel::SetUse(bool use) {

@@ -1,5 +1,7 @@
 #include "game/online/mail/mail_panel.h"
 
+#include <algorithm>
+
 #include "base/log.h"
 #include "engine/scene/properties.h"
 #include "engine/ui/scroll_view.h"
@@ -26,6 +28,19 @@ bool ListedBefore(Ref<MailItem> a, Ref<MailItem> b) {
 }
 
 bool IsGreyedOut(Ref<Node> button) { return button->Find("CloseMask")->IsActiveSelf(); }
+
+/// Between the pictures above the window and the top of the screen.
+constexpr float kScreenMargin = 0.2f;
+
+/// The screen's scale, unless the window and the pictures above it would then reach past the top of the screen.
+float WindowScale(Ref<Node> content, std::initializer_list<Ref<Node>> above) {
+  float reach = content->sizeDelta.y / 2;
+  for (const Ref<Node>& picture : above) {
+    reach = std::max(reach, content->sizeDelta.y / 2 + picture->anchoredPosition.y + picture->sizeDelta.y / 2);
+  }
+  const float room = Game().roots->uiRoot->Size().y / 2 - kScreenMargin;
+  return std::min(Game().screenFit->ScreenScale(), room / reach);
+}
 
 }  // namespace
 
@@ -67,7 +82,7 @@ void MailPanel::Show() {
 void MailPanel::PlayOpening() {
   Aning(true);
   for (const Ref<Node>& late : {Adorn0Node, Adorn1Node, closeBtn}) late->SetActive(false);
-  const float scale = Game().screenFit->ScreenScale();
+  const float scale = WindowScale(contentNode, {Adorn0Node, Adorn1Node});
   PopIn(contentNode, scale, [this, scale] {
     scrollRect->ScrollToTop();
     Adorn0Node->SetActive(true);
