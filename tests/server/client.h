@@ -85,6 +85,7 @@ class ServerTest : public testing::Test {
   }
 
   Client LoggedIn(const std::string& account) {
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the fixture has built it
     Client client(servers->deployment.ports.game, servers->deployment.game);
     client.Login(account);
     return client;

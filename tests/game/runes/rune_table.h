@@ -70,7 +70,10 @@ class RuneTable : public testing::Test {
     List<std::string> words;
     if (result.damage.IsValid()) words.Add(result.damage.CulStr() + " damage");
     if (result.combo.IsValid()) words.Add(result.combo.CulStr() + " combo");
-    if (result.recul.IsValid()) words.Add(std::to_string(result.recul.showingCardId->Count()) + " again");
+    if (result.recul.IsValid()) {
+      const std::optional<List<int>>& cards = result.recul.showingCardId;
+      words.Add(std::to_string(cards ? cards->Count() : 0) + " again");
+    }
     return Join(words, " ");
   }
 

@@ -135,7 +135,8 @@ class Monkey {
     if (controls.Empty()) return Anywhere();
     const Ref<Node> control = Pick(controls);
     Log::Info("monkey: {}", control->FullPath());
-    return driver.ReachablePoint(control).value_or(Anywhere());
+    const std::optional<Vec2> point = driver.ReachablePoint(control);
+    return point ? *point : Anywhere();
   }
 
   std::optional<Vec2> EventTile() {
