@@ -10,9 +10,13 @@
 #include <chrono>
 
 #include "engine/engine.h"
+#include "engine/input/pointer.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
 #include "engine/services/prefs.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/controls.h"
 #include "game/components.h"
 #include "game/core/game_launcher.h"
 
@@ -35,18 +39,33 @@ void OpenEmptyWindow() {
   glFinish();
 }
 
-/// Ends the process on the frame after the login panel has been shown.
+/// Ends the process on the frame after the title became usable: a tap at the guest button would reach it, and it has
+/// come to rest. The login panel grows in from nothing, so that being switched on is not yet being usable.
 class TitleWatcher : public Component {
   void OnUpdate() override {
-    if (seen) {
+    if (usable) {
       glFinish();
       _exit(0);
     }
     const Ref<Node> button = Scene::Get().TryFind("uiRoot/MainTitle/title_loginPanel/btnGuest");
-    seen = button && button->IsActiveInHierarchy();
+    if (!button || !button->IsActiveInHierarchy()) return;
+    const Camera& camera = CanvasCameraOf(*button);
+    const Rect rect = button->LocalRect();
+    const auto onScreen = [&](Vec2 fraction) {
+      return Vec2(camera.WorldToScreenPoint(button->TransformPoint({rect.At(fraction), 0})));
+    };
+    const std::pair corners{onScreen({0, 0}), onScreen({1, 1})};
+    const Ref<Node> target = PointerRouter::Get().PressTargetAt(onScreen({0.5f, 0.5f}));
+    const Ref<Control> control = button->TryGet<Control>();
+    const bool reached = target && target->IsWithin(*button) && (!control || control->IsInteractable());
+    usable = reached && lastCorners && glm::distance(corners.first, lastCorners->first) < kRestingPixels &&
+             glm::distance(corners.second, lastCorners->second) < kRestingPixels;
+    lastCorners = corners;
   }
 
-  bool seen = false;
+  static constexpr float kRestingPixels = 0.5f;
+  std::optional<std::pair<Vec2, Vec2>> lastCorners;
+  bool usable = false;
 };
 
 void OpenTitle(const Path& dataFolder) {

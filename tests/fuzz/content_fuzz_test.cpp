@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "base/archive.h"
+#include "base/error.h"
 #include "base/text.h"
 #include "fuzz/fuzz_loop.h"
 #include "game/map/map_library.h"
@@ -57,15 +58,16 @@ class FuzzMapSource : public testing::Test {
 };
 
 TEST_F(FuzzMapSource, Maps) { Fuzz("map-source", SourceTexts("assets/maps", ".map"), Pack()); }
-TEST_F(FuzzMapSource, Fixtures) { ReplayFixtures("map-source", Pack()); }
 
-/// The game reads a map text when it builds a map, and refuses one that it cannot read with an exception.
+/// The game reads a map text when it builds a map, and refuses one that it cannot read with an exception that says
+/// why.
 bool ReadMapText(const std::string& input) {
   try {
     const MapText map = input.starts_with('\x01') ? MapText::Parse(input.substr(1)) : MapText::FromStored(input);
     MapText::FromStored(map.ToStored());
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& refusal) {
+    if (Trim(refusal.what()).empty()) Fail("a map text was refused without a word");
     return false;
   }
 }

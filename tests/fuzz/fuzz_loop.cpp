@@ -107,6 +107,21 @@ uint64_t EnvironmentNumber(const char* name, uint64_t absent) {
   return number && *number >= 0 ? static_cast<uint64_t>(*number) : absent;
 }
 
+/// Feeds each input under tests/fuzz/fixtures/<kind>/, the inputs that once failed, and returns how many there were.
+int ReplayFixtures(Watchdog& watchdog, const std::string& kind, const Feed& feed) {
+  const Path folder = SourcePath("tests/fuzz/fixtures") / kind;
+  if (!std::filesystem::is_directory(folder)) return 0;
+  current.kind = kind + "-fixture";
+  List<Path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.Add(entry.path());
+  files.Sort([](const Path& a, const Path& b) { return a < b; });
+  for (int i = 0; i < files.Count(); ++i) {
+    EXPECT_TRUE(FeedOne(watchdog, feed, ReadFile(files[i]), i).has_value()) << files[i];
+  }
+  current.kind = kind;
+  return files.Count();
+}
+
 }  // namespace
 
 int FuzzCount() { return static_cast<int>(EnvironmentNumber("QUENNET_FUZZ_COUNT", 300)); }
@@ -121,6 +136,7 @@ void Fuzz(const std::string& kind, const List<std::string>& seeds, const Feed& f
     ASSERT_TRUE(sound.has_value()) << "a seed failed";
     soundSeeds += sound.value_or(false) ? 1 : 0;
   }
+  const int fixtures = ReplayFixtures(watchdog, kind, feed);
 
   const uint64_t seed = EnvironmentNumber("QUENNET_FUZZ_SEED", 1);
   Mutator mutator(seed, seeds);
@@ -131,22 +147,10 @@ void Fuzz(const std::string& kind, const List<std::string>& seeds, const Feed& f
     sound += result.value_or(false) ? 1 : 0;
     failures += result ? 0 : 1;
   }
-  std::printf("fuzz: %s, seed %llu: %d of %d seeds sound; %d inputs, %d read as sound, %d refused, %d failed\n",
-              kind.c_str(), static_cast<unsigned long long>(seed), soundSeeds, seeds.Count(), fed, sound,
-              fed - sound - failures, failures);
-}
-
-void ReplayFixtures(const std::string& kind, const Feed& feed, float secondsPerInput) {
-  current.kind = kind + "-fixture";
-  Watchdog watchdog(secondsPerInput);
-  const Path folder = SourcePath("tests/fuzz/fixtures") / kind;
-  ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
-  int index = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string input = ReadFile(entry.path());
-    EXPECT_TRUE(FeedOne(watchdog, feed, input, index++).has_value()) << entry.path();
-  }
-  EXPECT_GT(index, 0) << "no fixtures in " << folder;
+  std::printf(
+      "fuzz: %s, seed %llu: %d of %d seeds sound, %d fixtures; %d inputs, %d read as sound, %d refused, %d failed\n",
+      kind.c_str(), static_cast<unsigned long long>(seed), soundSeeds, seeds.Count(), fixtures, fed, sound,
+      fed - sound - failures, failures);
 }
 
 Path SourcePath(const std::string& relative) { return Path(QUENNET_SOURCE_FOLDER) / relative; }

@@ -8,6 +8,7 @@
 #include "base/json.h"
 #include "base/text.h"
 #include "engine/services/http.h"
+#include "engine/services/prefs.h"
 #include "engine/services/resources.h"
 #include "fuzz/fuzz_loop.h"
 #include "fuzz/in_game.h"
@@ -137,16 +138,22 @@ const Traffic& RecordedTraffic() {
 
 // Requests.
 
-/// Whether a reply, under one of these keys, says that its request was done.
-bool Accepted(const std::string& reply, const List<KeyTexts>& keys) {
+/// What a reply, under one of these keys, says of its request: that it was done, or why not. Nothing when it says
+/// neither, which leaves the game to guess.
+std::optional<bool> Accepted(const server::Response& reply, const List<KeyTexts>& keys) {
+  const Json plain = TryParseJson(reply.body).value_or(Json());
+  if (!plain.is_object()) return std::nullopt;
+  if (reply.status != 200) return plain.contains("error") ? std::optional(false) : std::nullopt;
+  if (plain.contains("report")) return true;
   for (const KeyTexts& each : keys) {
     try {
-      const std::string sealed = ParseJson(reply).at("data").get<std::string>();
-      return ParseJson(AesHelper::AesDecrypt(sealed, each.key, each.iv)).value("state", 0) == 1;
+      const Json envelope = ParseJson(AesHelper::AesDecrypt(plain.at("data").get<std::string>(), each.key, each.iv));
+      if (envelope.value("state", 0) == 1) return true;
+      if (envelope.contains("errCode")) return false;
     } catch (const std::exception&) {
     }
   }
-  return false;
+  return std::nullopt;
 }
 
 class FuzzRequests : public testing::Test {
@@ -199,7 +206,8 @@ class FuzzRequests : public testing::Test {
     return KeyTexts::FromShareKey(ecc.GetShareKey(data.at("data").at("serverPublicKey").get<std::string>()));
   }
 
-  /// Has the service answer the request. An answer of 500 is a fault, as it means that the service threw.
+  /// Has the service answer the request. An answer of 500 is a fault, as it means that the service threw, and so is
+  /// one that the game could not read as either a result or a refusal with its code.
   Feed Handle() {
     return [this](const std::string& input) {
       const std::optional<List<std::string>> open = SplitOpen(input);
@@ -221,7 +229,10 @@ class FuzzRequests : public testing::Test {
           service.Handle(Seal(lines[1], ReadRequestBody(lines[3]).value_or(TextMap()), body, credentials, keys));
       if (response.status >= 500) Fail("{} answered {}: {}", lines[1], response.status, response.body);
       if (toGame && lines[1] == "/login/") gameSession = LogIn();
-      return response.status == 200 && Accepted(response.body, {credentials.clientKeys, keys.value_or(KeyTexts())});
+      const std::optional<bool> accepted = Accepted(response, {credentials.clientKeys, keys.value_or(KeyTexts())});
+      if (!accepted)
+        Fail("{} answered {} with neither a result nor a reason: {}", lines[1], response.status, response.body);
+      return *accepted;
     };
   }
 };
@@ -260,7 +271,13 @@ List<Call> ReplyHandlers() {
       [](auto ok, auto fail) { ServerData<RankServerPlayerData>()->GetRankInfoData(ok, fail); },
       [](auto ok, auto fail) { ServerData<RankServerPlayerData>()->GetRankData("abyss", ok, fail); },
       [](auto ok, auto fail) { StatisticsServerManager::Instance()->GetServerTime(ok, fail); },
-      [](auto ok, auto fail) { StatisticsServerManager::Instance()->PreLogin("m", "i", ok, fail); },
+      [](auto ok, auto fail) {
+        // The game waits for the statistics of earlier runs to be sent before this, and the replies here have kept
+        // them from being sent.
+        Prefs::Get().DeleteKey(OfflineQueue::SaveLocalDataKey);
+        StatisticsServerManager::Instance()->InitData();
+        StatisticsServerManager::Instance()->PreLogin("m", "i", ok, fail);
+      },
       [plain](auto ok, auto fail) {
         ServerData<CrystalServerPlayerData>()->SpendCrystals(1, plain(ok), [fail] { fail(0, ""); });
       },
@@ -276,7 +293,7 @@ class FuzzReplies : public testing::Test {
   ~FuzzReplies() override { Http::Get().standIn = {}; }
 
   /// The reply as it came or sealed under the keys of either server, in turn, for one handler in turn. A handler
-  /// may not end in both of its callbacks, or in one twice.
+  /// ends in exactly one of its callbacks: one that ends in neither leaves the game waiting for good.
   Feed Answer() {
     return [this](const std::string& input) {
       const ServerSetting& setting = *ServerSetting::Instance();
@@ -296,7 +313,7 @@ class FuzzReplies : public testing::Test {
                           [ends](int, const std::string&) { ++*ends; });
         driver.Step(2);
       });
-      if (*ends > 1) Fail("handler {} ended {} times", handler, *ends);
+      if (*ends != 1) Fail("handler {} ended {} times", handler, *ends);
       return *successes == 1;
     };
   }

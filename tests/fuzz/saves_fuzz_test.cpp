@@ -3,6 +3,7 @@
 
 #include "base/text.h"
 #include "engine/services/prefs.h"
+#include "engine/text/text.h"
 #include "framework/cutscene/cut_scene.h"
 #include "framework/cutscene/cut_scene_mgr.h"
 #include "framework/cutscene/cut_scene_parser.h"
@@ -13,6 +14,7 @@
 #include "game/core/run_save.h"
 #include "game/core/scene_roots.h"
 #include "game/core/text_codec.h"
+#include "game/data/local_string.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "playtest/start.h"
@@ -57,12 +59,16 @@ class FuzzGame : public testing::Test {
 
 Feed LoadRun(Driver& driver, const std::function<void()>& tidy) {
   return [&driver, tidy](const std::string& input) {
-    // The game's only catch is its own: a false result, after which it starts afresh.
+    // The game's only catch is its own: a false result, after which it tells the player and starts afresh.
     bool loaded = false;
-    InGame(driver, [&] {
+    const List<std::string> warnings = InGame(driver, [&] {
       loaded = Game().runSave->LoadBattleFile(Packed(input));
       driver.Step();
     });
+    if (!loaded) {
+      ExpectReason(warnings, "the saved run cannot be read and is kept aside:");
+      Expect(Prefs::Get().GetString(Key_DamagedSaveFileBattle) == Packed(input), "the damaged run to be kept aside");
+    }
     tidy();
     return loaded;
   };
@@ -104,6 +110,15 @@ std::string CloseProfile(const std::string& open) {
   return stored;
 }
 
+/// Whether a message box on the screen says that.
+bool Tells(const std::string& message) {
+  return Game().roots->PopoutWindowLayer->Children().Any([&](const Ref<Node>& popup) {
+    const Ref<Node> statement = popup->IsActiveSelf() ? popup->TryFind("detail/statement/Text") : nullptr;
+    const Ref<Text> text = statement ? statement->TryGet<Text>() : nullptr;
+    return text && Contains(text->text, message);
+  });
+}
+
 Feed LoadProfile(Driver& driver, const std::function<void()>& tidy) {
   return [&driver, tidy](const std::string& input) {
     InGame(driver, [&] {
@@ -111,6 +126,7 @@ Feed LoadProfile(Driver& driver, const std::function<void()>& tidy) {
       driver.Step();
     });
     const bool sound = !Prefs::Get().HasKey(PlayerData::DamagedSaveFileKey);
+    if (!sound) Expect(Tells(Tr("save_profileDamaged")), "the player to be told that the profile is damaged");
     tidy();
     return sound;
   };
@@ -137,8 +153,11 @@ TEST_F(FuzzGame, Profiles) {
 Feed ParseAndBind(Driver& driver) {
   return [&driver](const std::string& input) {
     CutScene scene;
+    bool named = false;
+    const LogHook hook([&](const LogEntry& entry) { named |= Contains(entry.message, "fuzz.qcut:"); });
     const bool parsed = CutSceneParser::TryParse(JUtf8String(input), scene, "fuzz.qcut");
     if (parsed) scene.BindAllClips(CutSceneMgr::Instance());
+    if (!parsed && !named) Fail("a script was refused without naming the place in it");
     return driver.CollectErrors([] {}).Empty() && parsed;
   };
 }

@@ -16,7 +16,12 @@ Database ServerDatabase() { return Database(ServerSetting::EmbeddedFolder() / "g
 }  // namespace
 
 void WaitForLoginState(Driver& driver, LoginState state) {
-  driver.WaitUntil(YorvuUserMgr::NameOf(state), [state] { return YorvuUserMgr::Instance()->_loginState == state; });
+  const auto now = [] { return YorvuUserMgr::Instance()->_loginState; };
+  try {
+    driver.WaitUntil(YorvuUserMgr::NameOf(state), [&] { return now() == state; });
+  } catch (const Error& error) {
+    Fail("{}\nThe login stands at {}.", error.what(), YorvuUserMgr::NameOf(now()));
+  }
 }
 
 void ChooseServerAtTitle(Driver& driver) {

@@ -52,6 +52,24 @@ TEST_F(SlowServerTest, ProgressMadeDuringAnUnansweredUploadReachesTheCloud) {
   EXPECT_THAT(CloudSave(), testing::HasSubstr("meanwhile"));
 }
 
+// As when the game is killed with the answer on its way: the cloud holds a text that this device sent, and only the
+// device's memory knew that.
+TEST_F(SlowServerTest, AnUploadUnansweredWhenTheGameStoppedIsNoConflictAfterARestart) {
+  StartLoggedIn();
+  Profile().SetVal("progress", "early");
+  YorvuUserMgr::TrySyncPlayerSaveData(YorvuUserMgr::ForceSyncType::None, true);
+  driver.Step();
+  HoldAnswers();
+  driver.Wait(9);
+  ASSERT_THAT(CloudSave(), testing::HasSubstr("early"));
+  Profile().SetVal("progress", "meanwhile");
+  Profile().SaveAllToLocal();
+  driver.Restart();
+  driver.WaitUntil("the town", [] { return Game().HasStart; });
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  EXPECT_THAT(CloudSave(), testing::HasSubstr("meanwhile"));
+}
+
 class LostMailClaimTest : public SlowServerTest, public testing::WithParamInterface<bool> {};
 
 TEST_P(LostMailClaimTest, GivesTheRewardsOnceWhenClaimedAgain) {

@@ -479,8 +479,17 @@ std::string Play(const ScenarioOptions& options) {
   std::map<std::string, int> moments;
   for (int kill = 1; kill <= kills; ++kill) {
     const Activity& activity = kActivities[dice.Range(0, static_cast<int>(std::size(kActivities)))];
-    RunAndKill(data, journal, options.driver.seed + kill, activity, dice.Value());
-    ++moments[CheckRestart(options, data, journal, lines, kill)];
+    try {
+      RunAndKill(data, journal, options.driver.seed + kill, activity, dice.Value());
+      ++moments[CheckRestart(options, data, journal, lines, kill)];
+    } catch (const std::exception& error) {
+      // The folder as the failing start left it, with the journal and the killed game's log, for a closer look.
+      const Path kept = std::filesystem::absolute(fmt::format("crash-{}.failed", options.driver.seed));
+      std::filesystem::remove_all(kept);
+      std::filesystem::copy(folder.path, kept, std::filesystem::copy_options::recursive);
+      Fail("kill {} of {}, during {}: {}\nThe folder is kept in {}.", kill, kills, lines.lastMark, error.what(),
+           kept.string());
+    }
   }
   List<std::string> counts;
   for (const auto& [moment, count] : moments) counts.Add(fmt::format("{} in {}", count, moment));

@@ -28,7 +28,11 @@ constexpr int kRunsInShortForm = 5;
 /// one thing a run still shows over 27 runs.
 constexpr double kCountSlack = 0.005;
 constexpr int64_t kLeastCountSlack = 16;
-constexpr int64_t kMemorySlackKb = int64_t{24} * 1024;
+/// The heap's count is exact, and what the caches and pools of one stage add to it stays well under this; a leak of
+/// 150 kB a run still shows over 27 runs. The resident size moves with the allocator's arenas and the work of the
+/// moment by tens of megabytes either way, so it is held only to the bound that such moves leave.
+constexpr int64_t kHeapSlackKb = int64_t{4} * 1024;
+constexpr int64_t kResidentSlackKb = int64_t{24} * 1024;
 
 struct Figure {
   std::string name;
@@ -36,6 +40,8 @@ struct Figure {
   enum Kind { Live, Memory, Cache } kind = Live;
   /// For a cache: what the content could fill it with.
   int64_t content = 0;
+  /// For memory: how far it may rise.
+  int64_t slackKb = 0;
 };
 
 int64_t ResidentKb() {
@@ -97,8 +103,8 @@ List<Figure> TakeCensus() {
       {"timers", TimerMgr::Instance()->Count()},
       {"bus listeners", QEventSystem::GetInstance().ListenerCount()},
       {"event listeners", LiveEventListeners().load()},
-      {"heap kB", static_cast<int64_t>((heap.uordblks + heap.hblkhd) / 1024), Figure::Memory},
-      {"resident kB", ResidentKb(), Figure::Memory},
+      {"heap kB", static_cast<int64_t>((heap.uordblks + heap.hblkhd) / 1024), Figure::Memory, 0, kHeapSlackKb},
+      {"resident kB", ResidentKb(), Figure::Memory, 0, kResidentSlackKb},
       {"cached assets", assets.CachedCount(), Figure::Cache, content},
       {"template nodes", scene.templateNodes, Figure::Cache, 0},
       {"idle pooled nodes and card views", pooledNodes, Figure::Cache, 0},
@@ -116,7 +122,7 @@ std::string Excess(const Figure& early, const Figure& late) {
                  : "";
     }
     case Figure::Memory:
-      return late.value > early.value + kMemorySlackKb
+      return late.value > early.value + late.slackKb
                  ? fmt::format("{} grew from {} to {}", late.name, early.value, late.value)
                  : "";
     case Figure::Cache:

@@ -90,24 +90,32 @@ void YorvuUserMgr::OnCloudSave(ForceSyncType forceSyncType, const std::string& l
 
 bool YorvuUserMgr::IsWrittenElsewhere(const std::string& cloudText) const {
   const int crc = CrcOf(cloudText);
-  return !cloudText.empty() && crc != Prefs::Get().GetInt(YorvuUser_CachedSyncCRCKey) && !uploadedCrcs.contains(crc);
+  return !cloudText.empty() && crc != Prefs::Get().GetInt(YorvuUser_CachedSyncCRCKey) && !uploadedCrcs.Contains(crc);
 }
 
 void YorvuUserMgr::Download(const std::string& cloudText) {
   PlayerData& profile = *Game().playerData;
   profile.LoadAllFromInfoStrOrLocal(cloudText, false);
   profile.SaveAllToLocal();
-  uploadedCrcs.clear();
+  KeepUploads({});
   MarkInSync(CrcOf(cloudText));
 }
 
 void YorvuUserMgr::Upload(const std::string& localText) {
   const int crc = CrcOf(localText);
-  uploadedCrcs.insert(crc);
+  List<int> sent = uploadedCrcs;
+  sent.Add(crc);
+  KeepUploads(std::move(sent));
+  // Stored before the request leaves, as the server may keep the text and the game stop before the answer comes.
+  Prefs::Get().Commit();
   const auto counts = ServerData<CrystalServerPlayerData>();
   const auto onSaved = [this, crc, counts, settled = counts->SettledChanges()](const Json& reply) {
     Breadcrumb("YorvuServerManager.SavePlayerData Success res: [{}]", JsonText(reply));
     MarkInSync(crc);
+    // The cloud holds this text now, or one sent after it.
+    List<int> later;
+    for (int i = uploadedCrcs.IndexOf(crc) + 1; i > 0 && i < uploadedCrcs.Count(); ++i) later.Add(uploadedCrcs[i]);
+    KeepUploads(std::move(later));
     _lastSyncServerMeta = WrittenHereAndNow(_lastSyncServerMeta.crc);
     // A draw or a top-up that overlapped the upload may be in one side's counts only, and would be refunded.
     if (!settled || settled != counts->SettledChanges()) return;
@@ -122,6 +130,12 @@ void YorvuUserMgr::MarkInSync(int crc) {
   SetLoginState(LoggedIn_SyncOk);
   Prefs::Get().SetInt(YorvuUser_CachedSyncCRCKey, crc);
   _lastSyncOkMilliseconds = Clock::Get().SteadyMilliseconds();
+}
+
+void YorvuUserMgr::KeepUploads(List<int> crcs) {
+  uploadedCrcs = std::move(crcs);
+  if (uploadedCrcs.Empty()) return Prefs::Get().DeleteKey(UploadedCrcsKey);
+  Prefs::Get().SetString(UploadedCrcsKey, Join(uploadedCrcs, ","));
 }
 
 FailCall YorvuUserMgr::SyncFailure(const char* request) {

@@ -4,6 +4,7 @@
 #include "base/json.h"
 #include "base/log.h"
 #include "base/numbers.h"
+#include "base/text.h"
 #include "engine/services/prefs.h"
 #include "engine/services/time.h"
 #include "game/collection/gacha/chara_gacha_panel.h"
@@ -78,7 +79,10 @@ void YorvuUserMgr::OnInit() {
   _lastSyncOkMilliseconds = Clock::Get().SteadyMilliseconds();
   _loginState = None;
   _loginGeneration = 1;
-  uploadedCrcs.clear();
+  uploadedCrcs.Clear();
+  for (const std::string& crc : Split(Prefs::Get().GetString(UploadedCrcsKey), ',')) {
+    if (const std::optional<int> number = TryParseInt(crc)) uploadedCrcs.Add(*number);
+  }
 
   const Ref<AndroidSdkManager> bridge = AndroidSdkManager::Instance();
   bridge->InitSDK();
@@ -111,6 +115,7 @@ void YorvuUserMgr::InitiateLogout() {
   SetLoginState(LogInFailed_Guest);
   _update_channel_to(Channel::None);
   Prefs::Get().SetInt(YorvuUser_CachedSyncCRCKey, 0);
+  KeepUploads({});
   // The answer to a sync under way must not touch what the logout clears.
   ServerManager::Instance()->InitData();
   AndroidSdkManager::Instance()->TryLogout();

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "base/date_time.h"
+#include "base/list.h"
 #include "framework/singleton.h"
 #include "game/online/net/calls.h"
 #include "host/login_result.h"
@@ -45,6 +45,8 @@ class YorvuUserMgr : public ComponentSingleton<YorvuUserMgr> {
 
   static constexpr const char* CachedChannelKey = "YorvuUser_CachedChannel";
   static constexpr const char* YorvuUser_CachedSyncCRCKey = "YorvuUser_CachedSyncCRC";
+  /// The CRCs of `uploadedCrcs`, oldest first, with commas between them.
+  static constexpr const char* UploadedCrcsKey = "YorvuUser_UploadedCRCs";
 
   /// Starts afresh, logs a remembered account in, and checks the version.
   void OnInit();
@@ -107,14 +109,16 @@ class YorvuUserMgr : public ComponentSingleton<YorvuUserMgr> {
   void Download(const std::string& cloudText);
   void Upload(const std::string& localText);
   void MarkInSync(int crc);
+  void KeepUploads(List<int> crcs);
   FailCall SyncFailure(const char* request);
   void _sync_server_item_data(const std::string& itemID, int serverCount);
 
   /// On the steady clock.
   int64_t _lastSyncOkMilliseconds = 0;
-  /// Of the texts that this run has sent. Finding one of them in the cloud is no conflict, even when the answer to its
-  /// upload was lost or is still on its way.
-  std::set<int> uploadedCrcs;
+  /// Of the texts that this device has sent since the cloud copy was last known, oldest first. Finding one of them in
+  /// the cloud is no conflict, even when the answer to its upload was lost, is still on its way, or never came because
+  /// the game stopped first: they are kept in the preferences.
+  List<int> uploadedCrcs;
 };
 
 }  // namespace quennet
