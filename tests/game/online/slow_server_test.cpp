@@ -18,6 +18,17 @@ class SlowServerTest : public OnlineTest {
       return true;
     };
   }
+  /// Uploads "early" as the progress, holds the answer back and makes more progress meanwhile.
+  void UploadAndLoseTheAnswer() {
+    StartLoggedIn();
+    Profile().SetVal("progress", "early");
+    YorvuUserMgr::TrySyncPlayerSaveData(YorvuUserMgr::ForceSyncType::None, true);
+    driver.Step();
+    HoldAnswers();
+    driver.Wait(9);
+    ASSERT_THAT(CloudSave(), testing::HasSubstr("early"));
+    Profile().SetVal("progress", "meanwhile");
+  }
   void Recover() {
     driver.Step(3);
     Http::Get().gate = nullptr;
@@ -37,14 +48,8 @@ TEST_F(SlowServerTest, AGuestPlaysAndSignsInBeforeTheFirstAnswer) {
 }
 
 TEST_F(SlowServerTest, ProgressMadeDuringAnUnansweredUploadReachesTheCloud) {
-  StartLoggedIn();
-  Profile().SetVal("progress", "early");
-  YorvuUserMgr::TrySyncPlayerSaveData(YorvuUserMgr::ForceSyncType::None, true);
-  driver.Step();
-  HoldAnswers();
-  driver.Wait(9);
-  ASSERT_THAT(CloudSave(), testing::HasSubstr("early"));
-  Profile().SetVal("progress", "meanwhile");
+  UploadAndLoseTheAnswer();
+  if (HasFatalFailure()) return;
   TimeAnswersOut();
   WaitForLoginState(driver, LoginState::LogInFailed_YorvuServerIssue);
   Recover();
@@ -55,14 +60,8 @@ TEST_F(SlowServerTest, ProgressMadeDuringAnUnansweredUploadReachesTheCloud) {
 // As when the game is killed with the answer on its way: the cloud holds a text that this device sent, and only the
 // device's memory knew that.
 TEST_F(SlowServerTest, AnUploadUnansweredWhenTheGameStoppedIsNoConflictAfterARestart) {
-  StartLoggedIn();
-  Profile().SetVal("progress", "early");
-  YorvuUserMgr::TrySyncPlayerSaveData(YorvuUserMgr::ForceSyncType::None, true);
-  driver.Step();
-  HoldAnswers();
-  driver.Wait(9);
-  ASSERT_THAT(CloudSave(), testing::HasSubstr("early"));
-  Profile().SetVal("progress", "meanwhile");
+  UploadAndLoseTheAnswer();
+  if (HasFatalFailure()) return;
   Profile().SaveAllToLocal();
   driver.Restart();
   driver.WaitUntil("the town", [] { return Game().HasStart; });
