@@ -40,8 +40,13 @@ void OpenEmptyWindow() {
 }
 
 /// Ends the process on the frame after the title became usable: a tap at the guest button would reach it, and it has
-/// come to rest. The login panel grows in from nothing, so that being switched on is not yet being usable.
+/// come to rest. The login panel grows in from nothing, so that being switched on is not yet being usable. Told not to
+/// wait for rest, it ends as soon as a tap would reach the button, to show how much of the time the growing takes.
 class TitleWatcher : public Component {
+ public:
+  bool waitForRest = true;
+
+ private:
   void OnUpdate() override {
     if (usable) {
       glFinish();
@@ -58,9 +63,13 @@ class TitleWatcher : public Component {
     const Ref<Node> target = PointerRouter::Get().PressTargetAt(onScreen({0.5f, 0.5f}));
     const Ref<Control> control = button->TryGet<Control>();
     const bool reached = target && target->IsWithin(*button) && (!control || control->IsInteractable());
-    usable = reached && lastCorners && glm::distance(corners.first, lastCorners->first) < kRestingPixels &&
-             glm::distance(corners.second, lastCorners->second) < kRestingPixels;
+    usable = reached && (!waitForRest || IsResting(corners));
     lastCorners = corners;
+  }
+
+  bool IsResting(const std::pair<Vec2, Vec2>& corners) const {
+    return lastCorners && glm::distance(corners.first, lastCorners->first) < kRestingPixels &&
+           glm::distance(corners.second, lastCorners->second) < kRestingPixels;
   }
 
   static constexpr float kRestingPixels = 0.5f;
@@ -68,12 +77,12 @@ class TitleWatcher : public Component {
   bool usable = false;
 };
 
-void OpenTitle(const Path& dataFolder) {
+void OpenTitle(const Path& dataFolder, bool waitForRest) {
   Engine engine({.dataFolder = dataFolder, .window = WindowOptions{.width = kWidth, .height = kHeight}});
   Prefs::Get().SetInt(GameLauncher::SaveLocalPrivateKey, 1);
   RegisterGameComponents(Scene::Get().componentTypes);
   Scene::Get().Load("Main");
-  Node::Create("watcher")->Add<TitleWatcher>();
+  Node::Create("watcher")->Add<TitleWatcher>()->waitForRest = waitForRest;
   engine.Run();
 }
 
@@ -105,19 +114,25 @@ double MeasureStartRatio() {
   const TemporaryFolder data;
   SecondsToRun({"title", data.path});
   const double title = Quickest({"title", data.path});
+  const double tappable = Quickest({"title-tap", data.path});
   const double empty = Quickest({"empty"});
-  fmt::print(stderr, "title in {:.3f} s, empty window in {:.3f} s\n", title, empty);
+  fmt::print(stderr, "title takes a tap in {:.3f} s and comes to rest in {:.3f} s; empty window in {:.3f} s\n",
+             tappable, title, empty);
   return title / empty;
 }
 
 bool IsStartUpChild(const List<std::string>& arguments) {
-  return !arguments.Empty() && (arguments[0] == "title" || arguments[0] == "empty");
+  return !arguments.Empty() && (arguments[0] == "title" || arguments[0] == "title-tap" || arguments[0] == "empty");
 }
 
 void RunStartUpChild(const List<std::string>& arguments) {
   constexpr unsigned kPatienceSeconds = 20;
   alarm(kPatienceSeconds);
-  arguments[0] == "title" ? OpenTitle(arguments[1]) : OpenEmptyWindow();
+  if (arguments[0] == "empty") {
+    OpenEmptyWindow();
+  } else {
+    OpenTitle(arguments[1], /*waitForRest=*/arguments[0] == "title");
+  }
   _exit(0);
 }
 
