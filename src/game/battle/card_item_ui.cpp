@@ -31,7 +31,9 @@ constexpr const char* kBackSkin = "E0-A0";
 constexpr float bgLightMoveTime = 0.167f;
 constexpr float bgLightTime = Frames(40);
 const Vec2 bgLightPos{0, -0.3f};
-const Vec2 bgLightPos_show{0, 0.5f};
+/// On a selected card, the light rises only so far that the shape at its top stays clear of the hero's bar, which on a
+/// wide screen hangs just above the lifted card.
+const Vec2 bgLightPos_show{0, 0.1f};
 
 /// A task for the view's own update: through the scales, two frames each, all times `factor`.
 Tween MakeJump(Ref<Node> card, float factor, std::initializer_list<float> scales) {
