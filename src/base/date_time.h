@@ -22,8 +22,6 @@ struct TimeSpan {
   int Seconds() const { return static_cast<int>(milliseconds / 1000 % 60); }
 
   double TotalSeconds() const { return static_cast<double>(milliseconds) / 1000; }
-  double TotalMinutes() const { return TotalSeconds() / 60; }
-  double TotalHours() const { return TotalMinutes() / 60; }
 
   friend TimeSpan operator+(TimeSpan a, TimeSpan b) { return {a.milliseconds + b.milliseconds}; }
   friend TimeSpan operator-(TimeSpan a, TimeSpan b) { return {a.milliseconds - b.milliseconds}; }

@@ -68,6 +68,5 @@ int64_t TruncateToInt64(double value) { return Saturate<int64_t>(value); }
 int Divide(int dividend, int divisor) {
   return static_cast<int>(std::min<int64_t>(dividend / Divisor(divisor), std::numeric_limits<int>::max()));
 }
-int Remainder(int dividend, int divisor) { return static_cast<int>(dividend % Divisor(divisor)); }
 
 }  // namespace quennet

@@ -30,9 +30,8 @@ int FloorToInt(double value);
 int CeilToInt(double value);
 int64_t TruncateToInt64(double value);
 
-/// Integer division and remainder that throw on a divisor of 0.
+/// Integer division that throws on a divisor of 0.
 int Divide(int dividend, int divisor);
-int Remainder(int dividend, int divisor);
 
 /// The number behind an enum member.
 template <class Enum>

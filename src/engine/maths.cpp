@@ -51,7 +51,6 @@ Color Lerp(Color from, Color to, float t) {
   return {Lerp(from.r, to.r, t), Lerp(from.g, to.g, t), Lerp(from.b, to.b, t), Lerp(from.a, to.a, t)};
 }
 
-Vec2 Normalized(Vec2 vector) { return NormalizedOrZero(vector); }
 Vec3 Normalized(Vec3 vector) { return NormalizedOrZero(vector); }
 
 Quat Euler(Vec3 degrees) {

@@ -56,7 +56,6 @@ Vec3 Lerp(Vec3 from, Vec3 to, float t);
 Color Lerp(Color from, Color to, float t);
 
 /// The zero vector when the length is at most 0.00001.
-Vec2 Normalized(Vec2 vector);
 Vec3 Normalized(Vec3 vector);
 
 /// Angles in degrees, applied about z, then x, then y.

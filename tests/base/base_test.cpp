@@ -88,7 +88,7 @@ TEST(Numbers, ParseStrictlyAndConvertSafely) {
   EXPECT_EQ(TruncateToInt(1e30), INT32_MAX);
   EXPECT_EQ(TruncateToInt(NAN), 0);
   EXPECT_EQ(Divide(INT32_MIN, -1), INT32_MAX);
-  EXPECT_THROW(Remainder(1, 0), Error);
+  EXPECT_THROW(Divide(1, 0), Error);
   EXPECT_GT(ToBigInt(INFINITY), ToBigInt(1e300));
   EXPECT_EQ(ToText(ParseBigInt("-012345678901234567890123")), "-12345678901234567890123");
 }

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include <fmt/core.h>
+
 #include "base/list.h"
 
 #include "engine/render/atlas.h"

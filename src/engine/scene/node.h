@@ -176,7 +176,6 @@ class Node final : public Object {
   Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
 
   Mat4 LocalMatrix() const;
-  Mat4 WorldMatrix() const;
   /// From local space to the world and back. An axis scaled to nothing comes back as 0.
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 TransformVector(Vec3 local) const;

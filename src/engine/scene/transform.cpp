@@ -57,8 +57,6 @@ Mat4 Node::LocalMatrix() const {
   return matrix;
 }
 
-Mat4 Node::WorldMatrix() const { return parent ? parent->WorldMatrix() * LocalMatrix() : LocalMatrix(); }
-
 Vec3 Node::TransformPoint(Vec3 local) const {
   const Vec3 inParent = LocalPosition() + localRotation * (local * UsableScale(localScale));
   return parent ? parent->TransformPoint(inParent) : inParent;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/dictionary.h"
+#include "framework/native/korund.h"
 #include "game/data/achieve_type.h"
-#include "korund/korund.h"
 
 namespace quennet {
 
