@@ -203,8 +203,8 @@ void Bot::Settle() {
   }
   // The description of a new rune stays until the next tap.
   const HexPoint hero = Game().mapHero->path_playerNowPoint;
-  if (IsRunOver() || CanTapTile(hero)) return;
-  TapTile(driver, hero);
+  if (IsRunOver() || IsTileInView(hero)) return;
+  driver.TapWorld(Game().mapConfig->GetPointPos(hero));
   driver.Wait(0.5f);
 }
 

@@ -12,11 +12,33 @@
 #include "game/events/event_choices.h"
 #include "game/events/event_flow.h"
 #include "game/events/event_view.h"
+#include "game/map/hex_grid.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
 
 namespace quennet {
+namespace {
+
+/// As far as the map's own taps reach.
+constexpr float kRayLength = 100;
+/// Where a tile may be tapped, from its middle outwards, in parts of the spacing of its row and of the rows. A figure
+/// that stands in front of a tile can cover its middle.
+constexpr std::array<Vec2, 13> kTileSpots = {{{0, 0},
+                                              {-0.2f, 0},
+                                              {0.2f, 0},
+                                              {0, 0.25f},
+                                              {0, -0.25f},
+                                              {-0.2f, 0.2f},
+                                              {0.2f, 0.2f},
+                                              {-0.2f, -0.2f},
+                                              {0.2f, -0.2f},
+                                              {-0.35f, 0},
+                                              {0.35f, 0},
+                                              {0, 0.4f},
+                                              {0, -0.4f}}};
+
+}  // namespace
 
 bool IsMapReady() {
   const GameMain& game = Game();
@@ -27,14 +49,42 @@ bool IsMapReady() {
 
 void WaitForMap(Driver& driver) { driver.WaitUntil("the map", IsMapReady); }
 
-bool CanTapTile(HexPoint point) {
+bool IsTileInView(HexPoint point) {
   const Vec2 onScreen = Game().roots->stageCam->WorldToScreenPoint(Game().mapConfig->GetPointPos(point));
   return Screen::Get().SafeArea().Contains(onScreen) && !GameMain::IsPointerOverUIObject(onScreen);
 }
 
+std::optional<HexPoint> TileTappedAt(Vec2 screen) {
+  const GameMain& game = Game();
+  TilePtr tile = game.mapHero->TileOfFigureAt(screen);
+  if (!tile) {
+    const List<RaycastHit> hits = RaycastAll(game.roots->stageCam->ScreenPointToRay(screen), kRayLength);
+    if (!hits.Empty()) tile = game.mapConfig->transform2TileDic.GetOr(hits[0].node);
+  }
+  return tile ? std::optional(tile->hexPoint) : std::nullopt;
+}
+
+std::optional<Vec2> TapPointOf(HexPoint point) {
+  const Camera& camera = *Game().roots->stageCam;
+  const Vec3 middle = Game().mapConfig->GetPointPos(point);
+  for (const Vec2& spot : kTileSpots) {
+    const Vec2 onScreen =
+        camera.WorldToScreenPoint(middle + Vec3(spot.x * HexGrid::gridGap.x, 0, spot.y * HexGrid::gridGap.y));
+    if (Screen::Get().SafeArea().Contains(onScreen) && !GameMain::IsPointerOverUIObject(onScreen) &&
+        TileTappedAt(onScreen) == point) {
+      return onScreen;
+    }
+  }
+  return std::nullopt;
+}
+
+bool CanTapTile(HexPoint point) { return TapPointOf(point).has_value(); }
+
 void TapTile(Driver& driver, HexPoint point) {
   WaitForMap(driver);
-  driver.TapWorld(Game().mapConfig->GetPointPos(point));
+  driver.WaitUntil("a spot of the tile " + point.ToString() + " that a tap reaches",
+                   [point] { return CanTapTile(point); });
+  driver.TapAt(*TapPointOf(point));
 }
 
 void StartRunOn(Driver& driver, std::string_view plainMapText) {

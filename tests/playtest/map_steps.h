@@ -10,9 +10,17 @@ namespace quennet {
 bool IsMapReady();
 /// Until the map is ready.
 void WaitForMap(Driver& driver);
-/// The tile is on the screen, and no control lies over it.
+/// The middle of the tile is on the screen, and no control lies over it.
+bool IsTileInView(HexPoint point);
+/// The tile that a tap on the map at that point of the screen goes to: the figure of an event that covers the point,
+/// or else the tile below it.
+std::optional<HexPoint> TileTappedAt(Vec2 screen);
+/// A point of the screen on the tile, with no control over it, where a tap goes to this tile and not to the figure of
+/// another that covers it.
+std::optional<Vec2> TapPointOf(HexPoint point);
+/// There is such a point.
 bool CanTapTile(HexPoint point);
-/// Waits for the map, and taps a tile that is on the screen.
+/// Waits for the map and for such a point, and taps the tile there.
 void TapTile(Driver& driver, HexPoint point);
 /// Starts a run on a map text that is not compressed.
 void StartRunOn(Driver& driver, std::string_view plainMapText);

@@ -37,11 +37,11 @@ void Visit(Driver& driver, Building building, std::string_view panel) {
   WaitForMap(driver);
   if (!CanTapTile(tile->hexPoint)) {
     const List<HexPoint> way = map.FindPath(Game().mapHero->path_playerNowPoint, tile->hexPoint);
-    driver.TapWorld(map.GetPointPos(way.Where(CanTapTile).Last()));
+    TapTile(driver, way.Where(CanTapTile).Last());
     WaitForMap(driver);
     driver.Wait(1);
   }
-  driver.TapWorld(map.GetPointPos(tile->hexPoint));
+  TapTile(driver, tile->hexPoint);
   driver.WaitFor(panel);
 }
 

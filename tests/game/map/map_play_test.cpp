@@ -92,6 +92,28 @@ TEST_F(MapPlayTest, ATapOnTheTopOfAFigureMeansItsOwnCell) {
   }
 }
 
+// A boss's figure covers the middles of the cells behind it, where a tap would start the fight; the playing steps tap
+// such a cell beside the figure, and walk there.
+TEST_F(MapPlayTest, ACellThatAFigureCoversIsTappedBesideIt) {
+  constexpr HexPoint boss{0, 1};
+  std::string text = "0_0_8_0_2#1_0_8_0_0";
+  for (int y = 1; y <= 4; ++y) {
+    for (int x = 0; x <= 1; ++x) text += fmt::format("#{}_{}_8_{}", x, y, HexPoint{x, y} == boss ? "83_4_0_1" : "0_0");
+  }
+  StartRunOn(driver, text);
+  const MapConfig& map = *Game().mapConfig;
+  const Camera& camera = *Game().roots->stageCam;
+  const List<HexPoint> covered = map.hex2TileDic.Keys().Where([&](HexPoint point) {
+    return point != boss && TileTappedAt(camera.WorldToScreenPoint(map.GetPointPos(point))) == boss;
+  });
+  ASSERT_FALSE(covered.Empty());
+
+  TapTile(driver, covered[0]);
+  WaitForMap(driver);
+  EXPECT_EQ(Game().mapHero->path_playerNowPoint, covered[0]);
+  EXPECT_FALSE(Game().roots->stage_fight);
+}
+
 TEST_F(MapPlayTest, ATriggerStopsTheHeroAndASavedKeyStaysOpenInTheNextRun) {
   const List<std::string> cells = {"0_0", "0_0", "41_1"};
   const char* keyAndTrigger = "\n|gate=0_3_8_42_0\n\n\n\n0_1=save$gate$1";

@@ -98,7 +98,7 @@ class Explorer {
     if (Game().roots->battleCtn->IsActiveInHierarchy()) WinWeakenedFight(driver);
     CloseWhatIsOpen();
     WaitForMap(driver);
-    Expect(CanTapTile(Game().mapHero->path_playerNowPoint), fmt::format("a free map after event {}", eventId));
+    Expect(IsTileInView(Game().mapHero->path_playerNowPoint), fmt::format("a free map after event {}", eventId));
   }
 
   void CloseWhatIsOpen() {

@@ -61,7 +61,7 @@ void SeeThrough(Driver& driver) {
   }
   // The description of a new rune stays until the next tap.
   const HexPoint hero = Game().mapHero->path_playerNowPoint;
-  if (!CanTapTile(hero)) TapTile(driver, hero);
+  if (!IsTileInView(hero)) driver.TapWorld(Game().mapConfig->GetPointPos(hero));
   driver.Wait(0.5f);
   WaitForMap(driver);
 }
