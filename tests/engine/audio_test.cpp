@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "base/log.h"
+#include "engine/audio/mix_bus.h"
 #include "engine/audio/sound_event.h"
 #include "engine/audio/sound_stream.h"
 
@@ -28,6 +32,12 @@ class AudioTest : public testing::Test {
     std::vector<SoundStream::Frame> frames(static_cast<size_t>(seconds * kSampleRate));
     stream.Read(frames);
     return frames;
+  }
+
+  static int Peak(const std::vector<SoundStream::Frame>& frames) {
+    int peak = 0;
+    for (const SoundStream::Frame& frame : frames) peak = std::max({peak, std::abs(frame[0]), std::abs(frame[1])});
+    return peak;
   }
 
   /// How fast the wave moves: it grows with both loudness and brightness.
@@ -108,6 +118,28 @@ TEST_F(AudioTest, VolumeMufflingAndPauseAreHeard) {
   EXPECT_EQ(Slope(Read(plain, 0.1)), 0);
   plain.paused = false;
   EXPECT_GT(Slope(Read(plain, 0.1)), 0);
+}
+
+TEST_F(AudioTest, TheMixPassesOneSoundAsItIsAndLimitsManyWithoutClipping) {
+  SoundStream alone(Recording(kFightMusic), true);
+  SoundStream reference(Recording(kFightMusic), true);
+  MixBus bus;
+  std::vector<SoundStream::Frame> mixed(2 * kSampleRate);
+  SoundStream* const one[] = {&alone};
+  bus.Mix(one, mixed);
+  const auto expected = Read(reference, 2);
+  EXPECT_TRUE(mixed == expected) << "a sound alone is neither scaled nor limited";
+
+  std::vector<std::unique_ptr<SoundStream>> crowd;
+  std::vector<SoundStream*> streams;
+  for (int i = 0; i < 12; ++i) {
+    crowd.push_back(std::make_unique<SoundStream>(Recording(kFightMusic), true));
+    streams.push_back(crowd.back().get());
+  }
+  bus.Mix(streams, mixed);
+  EXPECT_LE(Peak(mixed), MixBus::kCeiling);
+  EXPECT_GT(Peak(mixed), Peak(expected)) << "the crowd is louder than one, though not twelve times";
+  EXPECT_GT(Slope(mixed), Slope(expected));
 }
 
 TEST_F(AudioTest, ALoopRepeatsToTheSample) {

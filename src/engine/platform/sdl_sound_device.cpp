@@ -1,59 +1,75 @@
-// SDL_mixer streams only one piece of music, and the game needs several at once. So each stream gets an ordinary
-// channel that loops silence, and an effect on that channel writes the stream over it.
+// SDL_mixer streams only one piece of music, and the game needs several at once. So the game mixes its streams itself,
+// in the hook that SDL_mixer gives the music, and SDL_mixer's own channels stay silent. Its channels would add up
+// with a hard clip, where our mix bus leaves room and limits.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <mutex>
+#include <vector>
 
 #include "base/log.h"
+#include "engine/audio/mix_bus.h"
 #include "engine/audio/sound_event.h"
 #include "engine/platform/sound_device.h"
 
 namespace quennet {
 namespace {
 
-constexpr int kChannels = 48;
+constexpr int kStreams = 48;
 /// So that a flurry of effects cannot keep the music from starting.
-constexpr int kChannelsKeptForLoops = 8;
+constexpr int kStreamsKeptForLoops = 8;
 constexpr int kBufferFrames = 1024;
-constexpr int kForever = -1;
-
-void FillFromStream(int /*channel*/, void* samples, int bytes, void* stream) {
-  using Frame = SoundStream::Frame;
-  static_cast<SoundStream*>(stream)->Read({static_cast<Frame*>(samples), static_cast<size_t>(bytes) / sizeof(Frame)});
-}
 
 class SdlSoundDevice final : public SoundDevice {
  public:
-  SdlSoundDevice() { Mix_AllocateChannels(kChannels); }
+  SdlSoundDevice() {
+    heard.reserve(kStreams);
+    Mix_HookMusic(&SdlSoundDevice::Fill, this);
+  }
   SdlSoundDevice(const SdlSoundDevice&) = delete;
   SdlSoundDevice& operator=(const SdlSoundDevice&) = delete;
   ~SdlSoundDevice() override {
+    Mix_HookMusic(nullptr, nullptr);  // Waits for the mixer's thread.
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   bool Add(SoundStream& stream) override {
-    const auto free = std::find(streams.begin() + (stream.loop ? 0 : kChannelsKeptForLoops), streams.end(), nullptr);
+    const std::scoped_lock lock(mutex);
+    const auto free = std::find(streams.begin() + (stream.loop ? 0 : kStreamsKeptForLoops), streams.end(), nullptr);
     if (free == streams.end()) return false;
-    const int channel = static_cast<int>(free - streams.begin());
-    if (Mix_PlayChannel(channel, &silence, kForever) != channel) return false;
-    Mix_RegisterEffect(channel, FillFromStream, nullptr, &stream);
     *free = &stream;
     return true;
   }
 
+  /// Once it returns, the mixer's thread has stopped reading the stream.
   void Remove(SoundStream& stream) override {
+    const std::scoped_lock lock(mutex);
     const auto found = std::ranges::find(streams, &stream);
-    if (found == streams.end()) return;
-    Mix_HaltChannel(static_cast<int>(found - streams.begin()));  // Waits for the mixer's thread and drops the effect.
-    *found = nullptr;
+    if (found != streams.end()) *found = nullptr;
   }
 
  private:
-  std::array<Uint8, kBufferFrames * sizeof(SoundStream::Frame)> zeros{};
-  Mix_Chunk silence{0, zeros.data(), sizeof(zeros), MIX_MAX_VOLUME};
-  std::array<SoundStream*, kChannels> streams{};
+  /// On the mixer's thread.
+  static void SDLCALL Fill(void* device, Uint8* bytes, int length) {
+    static_cast<SdlSoundDevice*>(device)->Fill(
+        {reinterpret_cast<SoundStream::Frame*>(bytes), static_cast<size_t>(length) / sizeof(SoundStream::Frame)});
+  }
+
+  void Fill(std::span<SoundStream::Frame> frames) {
+    const std::scoped_lock lock(mutex);
+    heard.clear();
+    std::ranges::copy_if(streams, std::back_inserter(heard), [](const SoundStream* stream) { return stream; });
+    bus.Mix(heard, frames);
+  }
+
+  std::mutex mutex;
+  std::array<SoundStream*, kStreams> streams{};
+  std::vector<SoundStream*> heard;
+  MixBus bus;
 };
 
 }  // namespace

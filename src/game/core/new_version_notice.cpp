@@ -25,7 +25,11 @@ void NewVersionNotice::Init() {
 }
 
 void NewVersionNotice::Update() {
-  if (std::exchange(YorvuUserMgr::Instance()->_shouldNotifyNewVersion, false)) FadeIn(serverNotificationPanel);
+  if (!std::exchange(YorvuUserMgr::Instance()->_shouldNotifyNewVersion, false)) return;
+  // Without a store to link to, an optional update says how to go on, as the panel has no button.
+  const bool optional = YorvuUserMgr::Instance()->_gameHasNewVersion < kForcedUpdate;
+  Show(serverNotificationPanel, "newVersion/bg/goOn", optional && GameBuildSo::Instance()->storePageLink.empty());
+  FadeIn(serverNotificationPanel);
 }
 
 }  // namespace quennet

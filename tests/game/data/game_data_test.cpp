@@ -16,6 +16,7 @@
 #include "game/data/records.h"
 #include "game/data/static_config.h"
 #include "game/runes/card_rune.h"
+#include "game/runes/gift_rune.h"
 #include "game/runes/rune.h"
 #include "playtest/driver.h"
 
@@ -35,13 +36,25 @@ class GameDataTest : public testing::Test {
   Localization& localization = *Game().localization;
 };
 
-TEST_F(GameDataTest, EveryHeroHasSkillsAndRunesInOrderAndEveryItemAnIcon) {
+TEST_F(GameDataTest, EveryHeroHasSkillsAndRunesInOrderAndEveryItemAndRuneAnIcon) {
   for (const auto& [id, hero] : data.id2CharaDic) {
     EXPECT_FALSE(data.chara2SkillList[id].Empty());
     const auto unlockLevel = [&](int rune) { return data.id2RuneDataDic[rune]->unlockLv; };
     EXPECT_TRUE(std::ranges::is_sorted(data.chara2RuneList[id].Items(), {}, unlockLevel));
   }
   for (const auto& [id, item] : data.id2ItemDataDic) EXPECT_TRUE(item->img) << id;
+  for (const auto& [id, rune] : data.id2RuneDataDic) {
+    const bool carried = rune->equipType == Korund::RuneType::Artifact || rune->equipType == Korund::RuneType::Talisman;
+    EXPECT_TRUE(!carried || rune->img) << "rune " << id;
+  }
+  for (const auto& [id, skill] : data.id2CharaSkillDic) EXPECT_TRUE(skill->img) << "skill " << id;
+  for (const auto& [id, talent] : data.id2RuneTreeDic) EXPECT_TRUE(talent->img) << "talent " << id;
+  for (const auto& [id, trait] : data.id2EnemyRuneDataDic) EXPECT_TRUE(trait->img) << "enemy trait " << id;
+  for (const auto& [id, mark] : data.id2CardRuneDic) {
+    EXPECT_TRUE(id == Number(Enchantment::None) || mark->img) << "card mark " << id;
+  }
+  for (const auto& [id, blessing] : data.id2GiftRuneDic) EXPECT_TRUE(blessing->img) << "blessing " << id;
+  for (const auto& [id, potion] : data.id2PotionDic) EXPECT_TRUE(potion->img) << "potion " << id;
   EXPECT_EQ(data.gamedata_pairScoreDic[0]->pairsType, PairsType::无);
 }
 

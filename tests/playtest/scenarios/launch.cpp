@@ -50,6 +50,8 @@ void ShowSharedScreens(Driver& driver) {
   YorvuUserMgr::Instance()->_shouldNotifyNewVersion = true;
   driver.Wait(0.4f);
   driver.Shot("new-version");
+  const Ref<Node> goOn = driver.TryFind("serverNotificationPopout/newVersion/bg/goOn");
+  Expect(goOn && goOn->IsActiveInHierarchy(), "an optional update without a store to say how to go on");
   driver.Tap("serverNotificationPopout/fallback");
   Expect(driver.CanTap("btn_longQuest"), "an optional update to let the player go on");
 }
