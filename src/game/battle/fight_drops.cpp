@@ -134,10 +134,9 @@ void FightDrops::TakeEnemyDropAndReturnMap() {
   PlaySfx("event:/sfx/battle/Reward_collect");
   for (int i = 0; i < dropItemList.Count(); ++i)
     DoDelay(game.node, PickUpDelay(i), [drop = dropItemList[i]] { PickUpDrop(drop); });
-  // The rewards wait for the number of healed hit points, which would otherwise rise over them.
-  const float healing = HealFromDrops();
-  const float pickUp = PickUpDelay(std::max(dropItemList.Count() - 1, 0)) + kTime;
-  DoDelay(game.node, std::max(pickUp, healing), [this] {
+  HealFromDrops();
+
+  DoDelay(game.node, PickUpDelay(std::max(dropItemList.Count() - 1, 0)) + kTime, [this] {
     if (const MapTilePtr tile = std::exchange(game.map->nowNpcGridData, nullptr))
       game.mapConfig->ClearMapEvent(tile, false);
     DestroyDrops();
@@ -145,31 +144,27 @@ void FightDrops::TakeEnemyDropAndReturnMap() {
   });
 }
 
-float FightDrops::HealFromDrops() {
+void FightDrops::HealFromDrops() {
   struct Trail {
     float delay, bow;
     int points;
   };
   constexpr std::array<Trail, 3> kTrails = {{{0, 0.274f, 42}, {0.06f, -0.414f, 51}, {0.12f, 0.195f, 47}}};
   constexpr Color kColor{0, 205 / 255.f, 223 / 255.f, 0.3f};
-  constexpr float kFlight = 0.3f;
-  /// How long the number of hit points that it brings rises over the hero.
-  constexpr float kNumberTime = 1;
 
   int amount = 0;
   for (const std::string& entry : DropList()) {
     if (ItemOf(entry) == kHealingItem) amount += CountOf(entry);
   }
-  if (amount <= 0) return 0;
+  if (amount <= 0) return;
   for (const Trail& trail : kTrails) {
     Action onArrival;
     if (&trail == &kTrails.back()) onArrival = [this, amount] { game.heroHp->AddHp(amount); };
     DoDelay(game.node, trail.delay, [=, this] {
-      game.cutCommands->_showTrailTowardsHero(kColor, kFlight, BowedPath(-1.376f, trail.bow, trail.points), 0.3f,
+      game.cutCommands->_showTrailTowardsHero(kColor, 0.3f, BowedPath(-1.376f, trail.bow, trail.points), 0.3f,
                                               onArrival);
     });
   }
-  return kTrails.back().delay + kFlight + kNumberTime;
 }
 
 void FightDrops::OnRewardsTaken() {

@@ -26,8 +26,7 @@ class FightDrops : public Topic {
   List<std::string> DropList() const;
   void MakeDropItemVfx(const std::string& entry);
   void MakeDrop(const std::string& entry);
-  /// The seconds until the healing that the drops bring has been shown, or 0 when they bring none.
-  float HealFromDrops();
+  void HealFromDrops();
   void OnRewardsTaken();
   void DestroyDrops();
   void ShowMap();
