@@ -294,12 +294,16 @@ double PeakMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
+List<std::string> Figures() {
+  return Words(
+      "start_ratio frame_cpu_p99_ms frame_p99_ms draw_calls_max panel_open_max_ms headless_speed save_ms rss_mb");
+}
+
 /// Runs the figures named, or all of them.
 void Run(const List<std::string>& wanted) {
   // Frames are drawn on the software rasteriser, even where there is a graphics card.
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", /*overwrite=*/false);
-  const List<std::string> known =
-      Words("start_ratio frame_cpu_p99_ms frame_p99_ms draw_calls_max panel_open_max_ms headless_speed save_ms rss_mb");
+  const List<std::string> known = Figures();
   for (const std::string& name : wanted) {
     if (!known.Contains(name)) Fail("there is no figure '{}'; there are {}", name, Join(known, ", "));
   }
@@ -331,9 +335,15 @@ void Run(const List<std::string>& wanted) {
 }  // namespace quennet
 
 int main(int argc, char** argv) {
-  const bool finished = quennet::Guard([&] {
-    const quennet::List<std::string> arguments(argv + 1, argv + argc);
-    quennet::IsStartUpChild(arguments) ? quennet::RunStartUpChild(arguments) : quennet::Run(arguments);
-  });
+  const quennet::List<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.Contains("-h") || arguments.Contains("--help")) {
+    fmt::print(
+        "Usage: {} [NAME...]\nPrints one \"name: number\" line for each figure of the game's speed, or for "
+        "those named: {}.\n",
+        argv[0], quennet::Join(quennet::Figures(), ", "));
+    return 0;
+  }
+  const bool finished = quennet::Guard(
+      [&] { quennet::IsStartUpChild(arguments) ? quennet::RunStartUpChild(arguments) : quennet::Run(arguments); });
   return finished ? 0 : 1;
 }

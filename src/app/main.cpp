@@ -17,7 +17,6 @@ namespace {
 constexpr const char* kTitle = "Quennet";
 constexpr int kSmallestSide = 100;
 constexpr int kLargestSide = 16384;
-constexpr std::pair kEditorSize{1440, 810};
 
 void LoadGame() {
   std::string firstError;
@@ -28,12 +27,11 @@ void LoadGame() {
   if (!GameMain::instance || !Game().loaded) Fail("The game's data is damaged; build it again.\n{}", firstError);
 }
 
-/// The editor's panels lie side by side.
+/// The editor's panels lie side by side. Without a size, the window takes as much of the desktop as the game's does.
 void MakeLandscape(WindowOptions& window) {
   window.title += " map editor";
   window.minAspect = MapEdit::kMinAspect;
   window.maxAspect = MapEdit::kMaxAspect;
-  if (window.width == 0) std::tie(window.width, window.height) = kEditorSize;
 }
 
 int Run(int argc, char** argv) {

@@ -12,7 +12,9 @@ namespace quennet {
 namespace {
 
 void PrintReports(const Path& folder) {
-  for (const auto& [id, receivedAt, report] : server::Servers::Reports(folder)) {
+  const auto reports = server::Servers::Reports(folder);
+  if (reports.Empty()) fmt::print("No error reports have come to {}.\n", folder.string());
+  for (const auto& [id, receivedAt, report] : reports) {
     fmt::print("======== report {}, {:%F %T} UTC, {} {}, flags {}\n", id, fmt::gmtime(receivedAt), report.appName,
                report.appVersion, report.flags);
     for (const varnit::ReportFile& file : report.files) fmt::print("-------- {}\n{}\n", file.name, file.content);

@@ -23,6 +23,18 @@ void CheckFixedRows(Packer& packer, const korund::Catalogue& catalogue, const Pl
   }
 }
 
+/// What the game shows of an accessory or a talisman: its title, its text and its icon.
+void CheckShown(Packer& packer, const korund::Catalogue& catalogue, const korund::Row& row, const Place& place) {
+  if (!row.fields.contains("id") || !row.fields["id"].is_number_integer()) return;
+  const int id = row.fields["id"].get<int>();
+  const korund::Definition* rune = catalogue.Find(id);
+  if (!rune || (rune->type != korund::RuneType::Artifact && rune->type != korund::RuneType::Talisman)) return;
+  const std::string name = "rune_" + std::to_string(id);
+  packer.RequireText(name + "_title", place);
+  packer.RequireText(name + "_desc", place);
+  packer.Require(ResourceKind::Sprite, "SkillIconPack/" + name, place);
+}
+
 }  // namespace
 
 void PackRunes(Packer& packer) {
@@ -34,6 +46,7 @@ void PackRunes(Packer& packer) {
         packer.At({file, row.line}, [&] {
           catalogue.Add(row);
           rows.Add(row.fields.dump());
+          CheckShown(packer, catalogue, row, {file, row.line});
         });
       }
     } catch (const korund::CatalogueError& error) {

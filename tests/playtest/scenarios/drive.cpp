@@ -46,7 +46,7 @@ std::string Drive(const ScenarioOptions& options) {
   return fmt::format("{} commands", obeyed);
 }
 
-const Scenario kDrive("drive", "obeys standard input: tap NODE-PATH, tap X Y, wait SECONDS, shot FILE.png, tree",
+const Scenario kDrive("drive", "Obeys standard input: tap NODE-PATH, tap X Y, wait SECONDS, shot FILE.png, tree",
                       &Drive, Scenario::Runs::Once);
 
 }  // namespace

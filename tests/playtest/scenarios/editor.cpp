@@ -112,7 +112,7 @@ std::string Play(const ScenarioOptions& options) {
   return fmt::format("{} maps loaded, one edited", loaded);
 }
 
-const Scenario kEditor("editor", "loads maps in the editor, paints, edits details and keeps a preset", &Play);
+const Scenario kEditor("editor", "Loads maps in the editor, paints, edits details and keeps a preset", &Play);
 
 }  // namespace
 }  // namespace quennet

@@ -26,7 +26,7 @@ std::string FirstLaunch(const ScenarioOptions& options) {
   return report;
 }
 
-const Scenario kFirstLaunch("first-launch", "plays the opening, from an empty data folder to the town", &FirstLaunch);
+const Scenario kFirstLaunch("first-launch", "Plays the opening, from an empty data folder to the town", &FirstLaunch);
 
 }  // namespace
 }  // namespace quennet

@@ -65,7 +65,7 @@ std::string Launch(const ScenarioOptions& options) {
   return "reached the first fight and the town";
 }
 
-const Scenario kLaunch("launch", "goes from the title into the first fight, and shows the shared screens", &Launch);
+const Scenario kLaunch("launch", "Goes from the title into the first fight, and shows the shared screens", &Launch);
 
 }  // namespace
 }  // namespace quennet

@@ -104,7 +104,7 @@ std::string Play(const ScenarioOptions& options) {
   return "a chest, a spring, two events and a fight";
 }
 
-const Scenario kMap("map", "shows the map, its rewards, the hot spring and every effect of events", &Play);
+const Scenario kMap("map", "Shows the map, its rewards, the hot spring and every effect of events", &Play);
 
 }  // namespace
 }  // namespace quennet

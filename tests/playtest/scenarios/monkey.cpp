@@ -248,7 +248,7 @@ std::string Play(const ScenarioOptions& options) {
 }
 
 const Scenario kMonkey("monkey",
-                       "random taps, holds, drags, resizes, focus and speed changes from the title, the town, two maps "
+                       "Random taps, holds, drags, resizes, focus and speed changes from the title, the town, two maps "
                        "and the editor: six seeds a run, one from each, or one with \"once\"",
                        &Play, Scenario::Runs::Count);
 

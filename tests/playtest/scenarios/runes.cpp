@@ -376,7 +376,7 @@ std::string Play(const ScenarioOptions& options) {
   return fmt::format("played, saved, resumed and sold {} loadouts", played);
 }
 
-const Scenario kRunes("runes", "every rune through a fight, a save and a sale", Play, Scenario::Runs::Count);
+const Scenario kRunes("runes", "Takes every rune through a fight, a save and a sale", Play, Scenario::Runs::Count);
 
 }  // namespace
 }  // namespace quennet

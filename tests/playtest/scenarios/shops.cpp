@@ -111,7 +111,7 @@ std::string Play(const ScenarioOptions& options) {
   return "bought, sold, enchanted, forged and trained";
 }
 
-const Scenario kShops("shops", "does business in the four shops and the card select", &Play);
+const Scenario kShops("shops", "Does business in the four shops and the card select", &Play);
 
 }  // namespace
 }  // namespace quennet

@@ -33,7 +33,7 @@ std::string Show(const ScenarioOptions& options) {
   return fmt::format("{} templates drawn", options.arguments.Count());
 }
 
-const Scenario kShow("show", "draws each TEMPLATE[,+NODE,-NODE] alone; use it with --shots", &Show,
+const Scenario kShow("show", "Draws each TEMPLATE[,+NODE,-NODE] alone; use it with --shots", &Show,
                      Scenario::Runs::Once);
 
 }  // namespace

@@ -41,7 +41,7 @@ std::string Town(const ScenarioOptions& options) {
   return "every building opened and introduced";
 }
 
-const Scenario kTown("town", "hears the callers who open the town's buildings, and each panel's introduction", &Town);
+const Scenario kTown("town", "Hears the callers who open the town's buildings, and each panel's introduction", &Town);
 
 }  // namespace
 }  // namespace quennet
