@@ -55,8 +55,4 @@ void CancelPopup(Driver& driver) { Answer(driver, "confirm"); }
 
 std::string PopupText() { return TopPopup() ? TopPopup()->Get<Text>("detail/statement/Text")->text : ""; }
 
-std::string PopupCancelText() {
-  return TopPopup() ? TopPopup()->Get<Text>("detail/confirm_cancel/confirm/Text")->text : "";
-}
-
 }  // namespace quennet

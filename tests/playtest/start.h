@@ -19,7 +19,5 @@ void ConfirmPopup(Driver& driver);
 void CancelPopup(Driver& driver);
 /// The text of the topmost confirmation pop-up; empty when none is open.
 std::string PopupText();
-/// The words on the button that declines the top pop-up.
-std::string PopupCancelText();
 
 }  // namespace quennet

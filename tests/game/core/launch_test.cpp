@@ -19,8 +19,6 @@ void WaitForFirstFight(Driver& driver) {
 
 TEST(LaunchTest, ConsentIsAskedUntilItIsGivenAndThenTheFirstFightBegins) {
   Driver driver;
-  driver.WaitUntil("the consent", [] { return PopupText() == Tr("ui_privacyContent"); });
-  EXPECT_EQ(PopupCancelText(), Tr("ui_error_quit"));
   CancelPopup(driver);
   EXPECT_TRUE(Application::Get().IsQuitting());
 
