@@ -262,6 +262,9 @@ TEST_F(Turn, AReplayUsesTheCardSelectTheShopAndTheSummary) {
   play(获得道具, {0, 100});
   play(进入商店);
   const int id = Number(Accessory::PaperFan);
+  // Only the second slot offers it: a purchase holds the shop's buttons while it is shown, so a second slot with the
+  // same rune would stay unsold.
+  for (int& offer : game.runeShop->nowShopSelling) offer = RuneShop::kSold;
   game.runeShop->nowShopSelling[1] = id;
   game.runeShop->RefreshShop(false, false);
   play(获得道具, {1, id});
