@@ -246,7 +246,10 @@ float Tutorial::PlaceTextBox() {
   Vec2 centre{0, kBoxRestY};
   std::optional<Vec2> fightRoom;  // its top, and its height
 
-  if (roots.stage_fight) {
+  // A shop that opens over the fight's stage hides its screen.
+  const bool panelOpen =
+      roots.popPanelRoot->Children().Any([](const Ref<Node>& panel) { return panel->IsActiveSelf(); });
+  if (roots.stage_fight && roots.battleCtn->IsActiveInHierarchy() && !panelOpen) {
     game.heroHp->RefreshPlayerHpBarPos();
     const float top = heightOnScreen(*game.heroHp->slider_playerHp->node, 0) - kBelowHeroBar;
     const float bottom = heightOnScreen(*game.cardViews->cardItemRootPos, 0.5f) + kHandCardHalfHeight + kAboveHand;
