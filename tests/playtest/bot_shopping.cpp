@@ -147,7 +147,7 @@ void Bot::ChooseCard() {
     if (plays(i) > plays(best)) best = i;
   }
   driver.Tap(options->Child(best));
-  driver.Tap("CardSelect/Btn_confirm");
+  driver.Tap("CardSelect/sides/Btn_confirm");
   driver.WaitUntil("the card select to close", [&] { return !options; });
 }
 

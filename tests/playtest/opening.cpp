@@ -5,8 +5,11 @@
 #include "base/numbers.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/controls.h"
 #include "framework/cutscene/cut_scene_mgr.h"
 #include "game/battle/hand.h"
+#include "game/battle/hero_hp.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
@@ -26,6 +29,33 @@ namespace {
 constexpr float kGlance = 0.9f;
 
 bool InTutorial() { return Game().tutorial->IsTutorialOpen(); }
+
+/// The lower left and upper right corners of its rectangle, in the interface's space.
+std::pair<Vec2, Vec2> UiBounds(const Node& node) {
+  const Node& ui = *Game().roots->uiRoot;
+  const Rect rect = node.LocalRect();
+  const auto at = [&](Vec2 fraction) {
+    return Vec2(ui.InverseTransformPoint(node.TransformPoint({rect.At(fraction), 0})));
+  };
+  return {at({0, 0}), at({1, 1})};
+}
+
+/// In a fight the lesson's box leaves the hero's HP in sight.
+void ExpectHeroBarClear() {
+  const SceneRoots& roots = *Game().roots;
+  const HeroHp& hp = *Game().heroHp;
+  const Ref<Node> box = roots.uiRoot->Find("tutorial_textWithBg");
+  const bool panelOpen =
+      roots.popPanelRoot->Children().Any([](const Ref<Node>& panel) { return panel->IsActiveSelf(); });
+  if (!box->IsActiveInHierarchy() || !hp.root_playerHp->IsActiveInHierarchy() || panelOpen ||
+      hp.root_playerHp->Get<CanvasGroup>()->alpha <= 0) {
+    return;
+  }
+  const auto [boxLow, boxHigh] = UiBounds(*box);
+  const auto [barLow, barHigh] = UiBounds(*hp.slider_playerHp->node);
+  const bool apart = boxHigh.x <= barLow.x || barHigh.x <= boxLow.x || boxHigh.y <= barLow.y || barHigh.y <= boxLow.y;
+  Expect(apart, "the lesson's box to leave the hero's HP in sight");
+}
 
 void TakeLesson(Driver& driver) {
   driver.WaitUntil("a lesson", InTutorial);
@@ -189,6 +219,7 @@ void PassTutorial(Driver& driver) {
     if (!InTutorial()) return;
     driver.Wait(kGlance);
     driver.Shot("lesson");
+    ExpectHeroBarClear();
     const Ref<Node> hint = driver.TryFind("TutorialHint/spine");
     driver.TapAt(Game().roots->uiCam->WorldToScreenPoint((hint ? hint : Game().roots->uiRoot)->Position()));
   }

@@ -45,7 +45,7 @@ void ChooseCard(Driver& driver, int option) {
   driver.Tap(options->Child(option));
   driver.Wait(0.4f);
   driver.Shot("card-chosen");
-  driver.Tap("CardSelect/Btn_confirm");
+  driver.Tap("CardSelect/sides/Btn_confirm");
   driver.WaitUntil("the card select to close", [&] { return !options; });
 }
 

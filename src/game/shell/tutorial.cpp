@@ -1,6 +1,9 @@
 // The tutorial's course, and the overlay that all steps share. What each step points at is in tutorial_steps.cpp.
 #include "game/shell/tutorial.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "base/log.h"
 #include "base/numbers.h"
 #include "base/text.h"
@@ -12,6 +15,7 @@
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/card_views.h"
 #include "game/battle/card_widgets.h"
+#include "game/battle/hero_hp.h"
 #include "game/battle/mid_bar.h"
 #include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
@@ -39,8 +43,26 @@ struct BoxTiming {
 constexpr BoxTiming kBoxShowing{0.15f, 0.25f, 0.64f, EaseType::Overshoot};
 constexpr BoxTiming kBoxHiding{0.02f, 0.15f, 0.3f, EaseType::AcDecelerate};
 constexpr float kSlowBoxFactor = 3;
-constexpr float kBoxMargin = 2.5f;
 constexpr float kClosedBoxHeight = 0.02f;
+
+// Where the lesson's box goes. Lengths are in units.
+/// As wide as on the designed screen, however wide this one is.
+constexpr float kBoxMaxWidth = 11.3f;
+/// From the edge of the screen or of the panels, and between the box's sides and its text.
+constexpr float kBoxInset = 0.6f;
+/// Above and below the text; the mark that asks for a tap sits in the room below.
+constexpr float kTextTopPad = 0.7f;
+constexpr float kTextBottomPad = 1.2f;
+/// Its centre where nothing else decides it.
+constexpr float kBoxRestY = -5.2f;
+/// In a fight it goes between the hero's bar and the hand, clear of both.
+constexpr float kBelowHeroBar = 0.2f;
+constexpr float kHandCardHalfHeight = 1.25f;
+constexpr float kAboveHand = 0.1f;
+constexpr float kLeastFightBoxHeight = 2.5f;
+/// Elsewhere a wide screen has room beside the panels, which keep within this width at its centre.
+constexpr float kPanelColumnWidth = 16.5f;
+constexpr float kLeastSideBoxWidth = 5.5f;
 constexpr float kContinueMarkSeconds = 0.15f;
 
 /// These steps cover the screen with the click catcher; all others use the spotlight.
@@ -205,9 +227,56 @@ void Tutorial::activate_tutorial_textWithBg(bool toActive, const std::string& te
     mark->SetActive(true);
     SwitchRealTimeUpdate(DoScale(mark, {0, 0}, {1, 1}, kContinueMarkSeconds, EaseType::Anticipate));
   };
-  const Vec2 size{box->sizeDelta.x, toActive ? tutorial_textWithBg->PreferredHeight() + kBoxMargin : kClosedBoxHeight};
+  const float height = toActive ? PlaceTextBox() : kClosedBoxHeight;
+  const Vec2 size{box->sizeDelta.x, height};
   _dtt_tutorial_textWithBg_bg = SwitchRealTimeUpdate(
       DoSizeDelta(box, box->sizeDelta, size, factor * timing.resize, timing.resizeEase, onResized));
+}
+
+float Tutorial::PlaceTextBox() {
+  const SceneRoots& roots = *game.roots;
+  const Node& screen = *roots.uiRoot;
+  const auto heightOnScreen = [&](const Node& node, float fraction) {
+    return screen.InverseTransformPoint(node.TransformPoint({node.LocalRect().At({0.5f, fraction}), 0})).y;
+  };
+  const Ref<Node> box = tutorial_textWithBg_bg->node;
+  const Ref<Node> label = tutorial_textWithBg->node;
+  const float screenWidth = screen.Size().x;
+  float width = std::min(screenWidth - 2 * kBoxInset, kBoxMaxWidth);
+  Vec2 centre{0, kBoxRestY};
+  std::optional<Vec2> fightRoom;  // its top, and its height
+
+  // A shop that opens over the fight's stage hides its screen.
+  const bool panelOpen =
+      roots.popPanelRoot->Children().Any([](const Ref<Node>& panel) { return panel->IsActiveSelf(); });
+  if (roots.stage_fight && roots.battleCtn->IsActiveInHierarchy() && !panelOpen) {
+    game.heroHp->RefreshPlayerHpBarPos();
+    const float top = heightOnScreen(*game.heroHp->slider_playerHp->node, 0) - kBelowHeroBar;
+    const float bottom = heightOnScreen(*game.cardViews->cardItemRootPos, 0.5f) + kHandCardHalfHeight + kAboveHand;
+    if (top - bottom >= kLeastFightBoxHeight) fightRoom = Vec2(top, top - bottom);
+  } else {
+    const float room = (screenWidth - kPanelColumnWidth) / 2;
+    if (const float sideWidth = std::min(room - 2 * kBoxInset, kBoxMaxWidth); sideWidth >= kLeastSideBoxWidth) {
+      width = sideWidth;
+      centre = {-(kPanelColumnWidth + room) / 2, 0};
+    }
+  }
+
+  box->sizeDelta.x = width;
+  label->sizeDelta = {width - 2 * kBoxInset, 0};
+  label->anchoredPosition.y = (kTextBottomPad - kTextTopPad) / 2;
+  const float pads = kTextTopPad + kTextBottomPad;
+  float height = tutorial_textWithBg->PreferredHeight() + pads;
+  if (fightRoom) {
+    // A text too tall for the room shrinks within it.
+    if (height > fightRoom->y) {
+      height = fightRoom->y;
+      label->sizeDelta.y = height - pads;
+    }
+    centre.y = fightRoom->x - height / 2;
+  }
+  box->anchoredPosition = centre;
+  return height;
 }
 
 }  // namespace quennet

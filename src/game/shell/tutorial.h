@@ -76,6 +76,8 @@ class Tutorial : public Topic {
 
   void activate_tutorial_fulLClick(bool toActive, float activateAlpha);
   void activate_tutorial_textWithBg(bool toActive, const std::string& text = {}, bool slow = false);
+  /// Sizes and places the lesson's box for its text, clear of what it explains, and returns its height.
+  float PlaceTextBox();
 
   Ref<Node> root_tutorial;
   Ref<Node> tutorial_tapHint;

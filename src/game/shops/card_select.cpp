@@ -7,6 +7,7 @@
 #include "game/core/game_main.h"
 #include "game/core/navigation.h"
 #include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
 #include "game/core/screen_fit.h"
 #include "game/core/sound.h"
 #include "game/core/ui_helpers.h"
@@ -22,10 +23,17 @@ namespace quennet {
 
 using namespace DoTweenConfig;
 
-Ref<Node> CardSelect::btn_cardSelect_skip() const { return root_cardSelect->Find("Btn_skip"); }
-Ref<Node> CardSelect::btn_cardSelect_checkDeck() const { return root_cardSelect->Find("Btn_checkDeck"); }
-Ref<Node> CardSelect::btn_cardSelect_cancel() const { return root_cardSelect->Find("Btn_cancel"); }
-Ref<Node> CardSelect::btn_cardSelect_confirm() const { return root_cardSelect->Find("Btn_confirm"); }
+namespace {
+
+/// The column whose sides the buttons slide in from, on a screen at least as wide.
+constexpr float kButtonColumnWidth = 15;
+
+}  // namespace
+
+Ref<Node> CardSelect::btn_cardSelect_skip() const { return root_cardSelect->Find("sides/Btn_skip"); }
+Ref<Node> CardSelect::btn_cardSelect_checkDeck() const { return root_cardSelect->Find("sides/Btn_checkDeck"); }
+Ref<Node> CardSelect::btn_cardSelect_cancel() const { return root_cardSelect->Find("sides/Btn_cancel"); }
+Ref<Node> CardSelect::btn_cardSelect_confirm() const { return root_cardSelect->Find("sides/Btn_confirm"); }
 
 std::string CardSelect::GetCardSelectTitle(bool selected) const {
   const auto title = [selected](const std::string& key) { return Tr(selected ? key + "2" : key); };
@@ -50,6 +58,8 @@ void CardSelect::OpenCardSelect(bool open, PowerUpType selectType, int fromRune)
 void CardSelect::InitCardSelect() {
   root_cardSelect = MakeShopPanel(game, "UI/Panel/CardSelect");
   root_cardSelect->Find("cardGroup")->SetScale(game.screenFit->CappedScale());
+  // On a wide screen the buttons keep near the cards rather than at its far edges.
+  root_cardSelect->Find("sides")->sizeDelta.x = std::min(game.roots->uiRoot->Size().x, kButtonColumnWidth);
   cardSelectItemList.Clear();
   for (const Ref<Node>& slot : root_cardSelect->Find("cardGroup")->Children()) {
     cardSelectItemList.Add({slot, [this, index = slot->SiblingIndex()] { OnClickCardSelect(index); }});
