@@ -50,9 +50,9 @@ constexpr float kClosedBoxHeight = 0.02f;
 constexpr float kBoxMaxWidth = 11.3f;
 /// From the edge of the screen or of the panels, and between the box's sides and its text.
 constexpr float kBoxInset = 0.6f;
-/// Above and below the text; the mark that asks for a tap sits in the room below.
-constexpr float kTextTopPad = 0.7f;
-constexpr float kTextBottomPad = 1.2f;
+/// Above and below the text, 2.5 in all; the mark that asks for a tap sits in the room below.
+constexpr float kTextTopPad = 1;
+constexpr float kTextBottomPad = 1.5f;
 /// Its centre where nothing else decides it.
 constexpr float kBoxRestY = -5.2f;
 /// In a fight it goes between the hero's bar and the hand, clear of both.
