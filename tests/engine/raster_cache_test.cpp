@@ -81,7 +81,7 @@ TEST_F(RasterCacheTest, TheNextStartFindsEachPixelAsItWasPainted) {
 
   RasterCache next(folder.path);
   const std::optional<RasterCache::Raster> kept = next.Find(flag.picture, kSide, kSide);
-  ASSERT_TRUE(kept);
+  if (!kept) FAIL() << "the raster was not kept";
   EXPECT_EQ(kept->bitmap.width, kSide);
   EXPECT_EQ(Pixels(*kept), flag.Painted().pixels);
 
@@ -145,7 +145,7 @@ TEST_F(RasterCacheTest, ADamagedOrStaleFileIsPaintedAfreshAndReplaced) {
     EXPECT_EQ(second.pixels, flag.Painted(side).pixels) << damage;
     const std::optional<RasterCache::Raster> rebuilt =
         RasterCache(rasters).Find(flag.picture, first.width, first.height);
-    ASSERT_TRUE(rebuilt) << damage;
+    if (!rebuilt) FAIL() << damage;
     EXPECT_EQ(Pixels(*rebuilt), first.pixels) << damage;
     EXPECT_FALSE(fs::exists(rasters / "0123456789abcdef.raster.part")) << damage;
   }
