@@ -50,13 +50,16 @@ Parameters Exchange::OpenWithSessionKeys(const KeyTexts& keys) { return Open(key
 Parameters Exchange::Open(const KeyTexts& keys, ServerError whenUnreadable) {
   const std::optional<TextMap> values = Decrypt(request.body, keys);
   if (!values) throw Refusal{whenUnreadable};
-  replyKeys = keys;
 
+  // A sender whose vector differs from these keys' still opens the body, all but its first block, and only the sign
+  // gives that away. Until the sign holds, the sender is not known to hold these keys, so a refusal goes under those
+  // that every client holds.
   const std::string msgKey = request.Header("msgKey");
   const std::optional<int> count = TryParseInt(msgKey);
   if (!count || !crypto::SecretsEqual(request.Header("sign"), SignRequest(msgKey, credentials.appSecret, *values))) {
     throw Refusal{ServerError::BadSign};
   }
+  replyKeys = keys;
   return {*values, *count};
 }
 

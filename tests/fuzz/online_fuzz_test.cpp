@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <regex>
 
+#include "base/crypto.h"
 #include "base/json.h"
+#include "base/sqlite.h"
 #include "base/text.h"
 #include "engine/services/http.h"
 #include "engine/services/prefs.h"
@@ -72,6 +74,41 @@ std::optional<std::pair<KeyTexts, std::string>> Open(const std::string& body, co
   return std::nullopt;
 }
 
+/// Hexadecimal digits in a fixed order, as many as `text` has before its first other character, then the rest of it.
+std::string Settled(std::string_view text) {
+  constexpr std::string_view kDigits = "0123456789abcdef";
+  std::string settled(text);
+  for (size_t i = 0; i < settled.size() && kDigits.find(settled[i]) != std::string_view::npos; ++i)
+    settled[i] = kDigits[i % kDigits.size()];
+  return settled;
+}
+
+/// The account, the statistics session and its keys are new in each recording. Each of them becomes one that is the
+/// same in every recording, in the requests and in the servers' folder alike, so that a kept input is answered as it
+/// was when it failed. The texts keep their lengths.
+void Settle(Traffic& traffic) {
+  const std::string account = ServerManager::Instance()->accountID;
+  List<std::pair<std::string, std::string>> changes = {{account, Settled(account)}};
+  const auto hash = [](std::string_view text) { return crypto::ToHex(crypto::Sha256(text)); };
+  const List<SqlRow> players = Database(traffic.folder.path / "server" / "game.db")
+                                   .Run("UPDATE players SET accountHash = ? WHERE accountHash = ? RETURNING id",
+                                        {hash(Settled(account)), hash(account)});
+  if (players.Count() != 1) Fail("the game server keeps the account {} under another name", account);
+
+  Database statistics(traffic.folder.path / "server" / "statistics.db");
+  for (const SqlRow& row : statistics.Run("SELECT sessionID, shareKey FROM sessions")) {
+    const std::string session = row.Text(0), shareKey = row.Text(1);
+    statistics.Run("UPDATE sessions SET sessionID = ?, shareKey = ? WHERE sessionID = ?",
+                   {Settled(session), Settled(shareKey), session});
+    const KeyTexts from = KeyTexts::FromShareKey(shareKey), to = KeyTexts::FromShareKey(Settled(shareKey));
+    changes.Add({session, Settled(session)});
+    changes.Add({"session " + from.key + " " + from.iv, "session " + to.key + " " + to.iv});
+  }
+  for (std::string& request : traffic.requests) {
+    for (const auto& [real, settled] : changes) request = Replace(request, real, settled);
+  }
+}
+
 /// Logs a new player in, syncs, and opens the mail and the ranking, with every exchange passed on and written down.
 const Traffic& RecordedTraffic() {
   static Traffic traffic;
@@ -133,6 +170,7 @@ const Traffic& RecordedTraffic() {
   setting.StopEmbeddedServers();
   std::filesystem::copy(ServerSetting::EmbeddedFolder(), traffic.folder.path / "server",
                         std::filesystem::copy_options::recursive);
+  Settle(traffic);
   return traffic;
 }
 

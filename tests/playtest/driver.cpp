@@ -238,13 +238,23 @@ Ref<Node> Driver::TryFind(std::string_view path) const { return FindTopmost(Scen
 
 std::optional<Vec2> Driver::ReachablePoint(Ref<Node> node) const {
   if (!node || !node->IsActiveInHierarchy() || !node->FirstInParents<Canvas>()) return std::nullopt;
-  for (const Ref<Graphic>& graphic : node->AllInTree<Graphic>(Search::ActiveOnly)) {
-    if (!graphic->raycastTarget) continue;
+  const List<Ref<Graphic>> graphics =
+      node->AllInTree<Graphic>(Search::ActiveOnly).Where([](const Ref<Graphic>& each) { return each->raycastTarget; });
+  for (const Ref<Graphic>& graphic : graphics) {
     for (const float y : {0.5f, 0.1f, 0.9f}) {
       for (const float x : {0.5f, 0.1f, 0.9f}) {
         const Vec2 point = OnScreen(*graphic->node, {x, y});
         if (TapReaches(point, *node)) return point;
       }
+    }
+  }
+  // What the others cover but for a narrow strip, as a card of a full hand at the edge of the screen, is still there
+  // for a finger.
+  constexpr int kStrips = 24;
+  for (const Ref<Graphic>& graphic : graphics) {
+    for (int strip = 0; strip < kStrips; ++strip) {
+      const Vec2 point = OnScreen(*graphic->node, {(static_cast<float>(strip) + 0.5f) / kStrips, 0.5f});
+      if (TapReaches(point, *node)) return point;
     }
   }
   return std::nullopt;

@@ -40,6 +40,8 @@ TEST_F(ServerTest, BadRequestsAreRefusedAndChangeNothing) {
   EXPECT_EQ(tampered([](Client& c) { c.accountId = ""; }), 1101);
   EXPECT_EQ(tampered([](Client& c) { c.playerId = ""; }), 1102);
   EXPECT_EQ(tampered([](Client& c) { c.session = c.credentials.clientKeys; }), 1111);
+  // A vector one bit off changes only the first block, and the body still opens, with "eventKey": "311".
+  EXPECT_EQ(tampered([](Client& c) { c.session.iv[15] ^= 1; }), 1001);
   EXPECT_EQ(ann.Refusal(999), 1105);
   EXPECT_EQ(ann.Refusal(301, {{"saveData", "x"}}), 1004);
   EXPECT_EQ(ann.Refusal(301, {{"saveData", std::string(3 << 20, 'x')}, {"model", ""}, {"time", "1"}}), 1004);

@@ -45,6 +45,15 @@ TEST_F(Turn, TheHandRefusesCardsUntilItIsRefilled) {
   EXPECT_EQ(run.total_played_stage, 1);
 }
 
+TEST_F(Turn, TheOuterCardsOfAFullHandCanBeTapped) {
+  // As many as a deep abyss run has brought, when the first card shows no more than a strip at the edge of the screen.
+  AddCards("Rj Bf Gs Yj Rf Bs Gj Yf Rs Bj Gf Ys Rj Bf Gs Yj Rf Bs Gj Yf Rs Bj Gf Ys Rj Bf Gs Yj");
+  run.ex_handCardsNum_potion = 22;
+  Start();
+  ASSERT_GE(run.card_inHand.Count(), 28);
+  TapCards(driver, {run.card_inHand[0], run.card_inHand.Last()});
+}
+
 TEST_F(Turn, SelectionAndChangesHaveTheirLimits) {
   Start();
   for (const int id : run.card_inHand) game.hand->SelectHandCard(id);
