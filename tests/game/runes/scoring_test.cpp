@@ -225,7 +225,7 @@ TEST_F(RuneScoring, BigBangBurnsTheComboAndALitFuseDoublesIt) {
   performance.dp_comboStack = 4;
   Raise(RuneEvent::总伤害处理);
   driver.Wait(performance.performExDelayTime);
-  EXPECT_EQ(performance.dp_dmgStack, (50 + 3 * 90) * 2);
+  EXPECT_EQ(performance.dp_dmgStack, (50 + 3 * 120) * 2);
   EXPECT_EQ(performance.dp_comboStack, 1);
 }
 
