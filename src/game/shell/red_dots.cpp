@@ -84,6 +84,7 @@ bool UI_NotificationHolder::GetDirectShouldActivate() const {
       return YorvuUserMgr::Instance()->reviewState == YorvuUserMgr::ReviewState::审查版本 || unlocked("unlockShop");
     case 圣器背包: return profile.HasGameKey("5_0") && !profile.HasGameKey("0_2");
   }
+  // Every named source has its case above; this is the game's own warning for a number that names none.
   Breadcrumb("TODO: 实现{}对应逻辑", Number(directSrc));
   return false;
 }
