@@ -195,10 +195,14 @@ class Atlas::Painters {
     painted.wait(lock, [&] { return painting->state == Painting::State::Painted; });
   }
 
-  /// Takes it off the queue, if it has not been begun.
+  /// Takes it off the queue if it has not been begun, and lets another thread give back what it painted.
   void Drop(const std::shared_ptr<Painting>& painting) {
-    const std::lock_guard lock(mutex);
+    std::unique_lock lock(mutex);
     if (painting->state == Painting::State::Waiting) std::erase(queue, painting);
+    if (painting->state != Painting::State::Painted) return;
+    lock.unlock();
+    Discard(std::move(painting->bitmap.pixels));
+    Discard(std::move(painting->padded.pixels));
   }
 
   /// Lets another thread give the memory back, which takes a while for large pictures.
