@@ -122,18 +122,18 @@ constexpr float kPixels = 300;
 TEST(Drawing, AnAtlasThatStartsAfreshFillsItsOldPagesAgain) {
   CountingStore store;
   Atlas atlas(store);
-  // Enough different pictures to need four pages, which is one more than a frame may keep.
-  constexpr uint64_t kPictures = 120;
+  // Enough different pictures to need three pages, which is one more than a frame may keep.
+  constexpr uint64_t kPictures = 90;
   unsigned pagesOfFirstFrame = 0;
   for (int frame = 0; frame < 4; ++frame) {
     atlas.BeginFrame(kPixels);
     std::set<unsigned> textures;
     for (uint64_t key = 1; key <= kPictures; ++key) textures.insert(atlas.Find(Square(key), kPixels).texture);
     if (frame == 0) pagesOfFirstFrame = store.created;
-    EXPECT_EQ(textures.size(), 4U);
+    EXPECT_EQ(textures.size(), 3U);
     EXPECT_TRUE(std::ranges::all_of(textures, [&](unsigned texture) { return texture <= pagesOfFirstFrame; }));
   }
-  EXPECT_EQ(store.created, 4U);
+  EXPECT_EQ(store.created, 3U);
   EXPECT_EQ(store.deleted, 0U);
 }
 
@@ -145,25 +145,25 @@ TEST(Drawing, AnAtlasGivesBackThePageLeastDrawnFromAndKeepsTheOthers) {
     for (uint64_t key = first; key <= last; ++key) textures.insert(atlas.Find(Square(key), kPixels).texture);
     return textures;
   };
-  // A page of pictures seen once, two pages of pictures seen in every frame, and then a few more, on a fourth page.
+  // A page of pictures seen once, a page of pictures seen in every frame, and then a few more, on a third page.
   atlas.BeginFrame(kPixels);
   const std::set<unsigned> old = draw(1, 36);
   for (int frame = 0; frame < 40; ++frame) {
     atlas.BeginFrame(kPixels);
-    draw(101, 172);
+    draw(101, 136);
   }
-  draw(173, 176);
-  ASSERT_EQ(store.created, 4U);
+  draw(137, 140);
+  ASSERT_EQ(store.created, 3U);
 
   Square::painted = 0;
   atlas.BeginFrame(kPixels);
-  const std::set<unsigned> kept = draw(101, 176);
+  const std::set<unsigned> kept = draw(101, 140);
   EXPECT_EQ(Square::painted, 0) << "the page given back held only what was no longer seen";
-  EXPECT_EQ(kept.size(), 3U);
+  EXPECT_EQ(kept.size(), 2U);
   EXPECT_FALSE(kept.contains(*old.begin()));
   draw(1, 36);
   EXPECT_EQ(Square::painted, 36);
-  EXPECT_EQ(store.created, 4U) << "the page given back serves again";
+  EXPECT_EQ(store.created, 3U) << "the page given back serves again";
   EXPECT_EQ(store.deleted, 0U);
 }
 

@@ -22,7 +22,7 @@ constexpr int kPageSize = 2048;
 constexpr int kLargestOnPage = 640 * 320;
 constexpr int kLongestSide = 2560;
 /// With more pages than this, the next frame gives back the full page that the frames before drew least from.
-constexpr size_t kMaxPages = 3;
+constexpr size_t kMaxPages = 2;
 /// How far back a page's use counts, in frames.
 constexpr int kRecentFrames = 30;
 /// With more pixels than this in large pictures, those that were not on screen go, the longest unseen first, until
@@ -43,8 +43,8 @@ constexpr float kGrowing = 0.9f;
 constexpr float kShrinking = 0.7f;
 /// What is painted ahead and not asked for is let go after this many frames; and no more is painted ahead while
 /// this many pixels wait.
-constexpr int kAheadFrames = 120;
-constexpr int64_t kMaxAheadPixels = 4'000'000;
+constexpr int kAheadFrames = 60;
+constexpr int64_t kMaxAheadPixels = 2'000'000;
 /// Threads that paint beside the frame; the frame's own thread paints too, when it would otherwise wait.
 constexpr unsigned kMostPainters = 3;
 /// Theirs, below that of the frame's thread.
@@ -88,9 +88,12 @@ class Atlas::Painting : public Picture {
  public:
   enum class State { Waiting, Painting, Painted };
 
-  Painting(const Picture& picture, int width, int height, bool keepSource)
+  /// `keepRaw` keeps the raster as it is painted, and not only as a page takes it.
+  Painting(const Picture& picture, int width, int height, bool keepSource, bool keepRaw)
       : width(width),
         height(height),
+        onPage(FitsOnPage(width, height)),
+        keepRaw(keepRaw || !onPage),
         key(picture.Key()),
         size(picture.Size()),
         name(picture.Name()),
@@ -111,13 +114,24 @@ class Atlas::Painting : public Picture {
   void Run(SvgDocuments& parsed) {
     documents = &parsed;
     bitmap = Rasterize(width, height);
-    if (FitsOnPage(width, height)) padded = Padded(bitmap);
     documents = nullptr;
+    if (!onPage) return;
+    padded = Padded(bitmap);
+    if (!keepRaw) bitmap = {};
   }
 
   void Paint(cairo_t* canvas) const override { failed = !documents->Render(source, canvas, size.x, size.y); }
 
+  /// Whether it holds what the store is to take.
+  bool Painted() const { return (onPage ? padded : bitmap).pixels.size() == Pixels(); }
+  /// What it shows where it could not be painted.
+  void PaintBlank() {
+    bitmap = {width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+    if (onPage) padded = Padded(bitmap);
+  }
+
   const int width, height;
+  const bool onPage, keepRaw;
   /// Set by the thread that paints it; read once it is painted. The padded one is for a page.
   Bitmap bitmap, padded;
   mutable bool failed = false;
@@ -133,6 +147,8 @@ class Atlas::Painting : public Picture {
   const std::string kept;
   const std::string_view source;
   SvgDocuments* documents = nullptr;
+
+  size_t Pixels() const { return static_cast<size_t>(width + (onPage ? 2 : 0)) * (height + (onPage ? 2 : 0)); }
 };
 
 /// Threads that take paintings in turn, those that a frame waits for first.
@@ -391,7 +407,7 @@ void Atlas::PaintAhead(const Picture& picture, float wanted, float largest) {
   int64_t waiting = int64_t{width} * height;
   for (const auto& [sized, painted] : ahead) waiting += int64_t{std::get<1>(sized)} * std::get<2>(sized);
   if (waiting > kMaxAheadPixels) return;
-  auto painting = std::make_shared<Painting>(picture, width, height, /*keepSource=*/true);
+  auto painting = std::make_shared<Painting>(picture, width, height, /*keepSource=*/true, /*keepRaw=*/cache);
   painters->Add(painting, /*urgent=*/false);
   ahead.emplace(Sized{picture.Key(), width, height}, Ahead{std::move(painting), frame});
 }
@@ -421,7 +437,7 @@ Atlas::Entry Atlas::Rasterize(const Picture& picture, float scale) {
       ahead.erase(early);
     }
     if (!painting) {
-      painting = std::make_shared<Painting>(picture, width, height, /*keepSource=*/false);
+      painting = std::make_shared<Painting>(picture, width, height, /*keepSource=*/false, /*keepRaw=*/cache);
       painters->Add(painting, /*urgent=*/true);
     }
     return Reserve(std::move(painting), scale);
@@ -461,15 +477,9 @@ void Atlas::EndFrame() {
     painters->Finish(item.painting);
     for (const LogEntry& entry : painting.heard) LogHook::Publish(entry);
     if (painting.failed) WarnMissing("art of " + painting.Name());
-    const size_t pixels = static_cast<size_t>(painting.width) * painting.height;
-    if (painting.bitmap.pixels.size() != pixels) {
-      // What could not be painted shows nothing.
-      painting.bitmap = {painting.width, painting.height, std::vector<uint32_t>(pixels)};
-      painting.padded = Padded(painting.bitmap);
-    }
+    if (!painting.Painted()) painting.PaintBlank();
     if (cache) cache->Keep(painting, painting.bitmap);
-    const bool onPage = FitsOnPage(painting.width, painting.height);
-    store.Upload(item.place.texture, item.place.x, item.place.y, onPage ? painting.padded : painting.bitmap);
+    store.Upload(item.place.texture, item.place.x, item.place.y, painting.onPage ? painting.padded : painting.bitmap);
     painters->Discard(std::move(painting.bitmap.pixels));
     painters->Discard(std::move(painting.padded.pixels));
   }
