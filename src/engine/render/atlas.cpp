@@ -177,10 +177,8 @@ class Atlas::Painters {
     } else {
       queue.push_back(std::move(painting));
     }
-    // A thread that is busy comes back to the queue by itself, and waking one costs the frame's thread time.
-    const bool wakes = idle > 0;
     lock.unlock();
-    if (wakes) wake.notify_one();
+    WakeOne();
   }
 
   /// Moves a painting ahead of those not needed yet.
@@ -227,22 +225,34 @@ class Atlas::Painters {
     if (pixels.size() < kLarge || threads.empty()) return;
     std::unique_lock lock(mutex);
     discarded.push_back(std::move(pixels));
-    const bool wakes = idle > 0;
     lock.unlock();
-    if (wakes) wake.notify_one();
+    WakeOne();
   }
 
   /// Shared by the threads that paint.
   SvgDocuments parsed;
 
  private:
+  /// A thread that is busy comes back to the queue by itself, and waking one costs the frame's thread time: each idle
+  /// thread is woken once.
+  void WakeOne() {
+    std::unique_lock lock(mutex);
+    if (idle <= waking) return;
+    ++waking;
+    lock.unlock();
+    wake.notify_one();
+  }
+
   void Work() {
     // Below the frame's own thread, which waits for none of this unless it must.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kPainterNiceness);
     std::unique_lock lock(mutex);
     while (true) {
       ++idle;
-      wake.wait(lock, [&] { return stopping || !queue.empty() || !discarded.empty(); });
+      while (!stopping && queue.empty() && discarded.empty()) {
+        wake.wait(lock);
+        waking = std::max(waking - 1, 0);
+      }
       --idle;
       if (stopping) return;
       if (!discarded.empty()) {
@@ -276,7 +286,7 @@ class Atlas::Painters {
   std::condition_variable wake, painted;
   std::deque<std::shared_ptr<Painting>> queue;
   std::vector<std::vector<uint32_t>> discarded;
-  int idle = 0;
+  int idle = 0, waking = 0;
   bool stopping = false;
   std::vector<std::thread> threads;
 };
