@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <set>
 
 #include <fmt/core.h>
 
 #include "base/list.h"
+#include "base/log.h"
 
 #include "engine/render/atlas.h"
 #include "engine/render/raster_cache.h"
@@ -113,6 +115,7 @@ TEST_F(RasterCacheTest, ADamagedOrStaleFileIsPaintedAfreshAndReplaced) {
     Atlas atlas(store, &cache);
     atlas.BeginFrame(kPixelsPerUnit);
     atlas.Find(flag.picture, kPixelsPerUnit);
+    atlas.EndFrame();
     EXPECT_EQ(store.uploaded.size(), 1U);
     return store.uploaded.at(0);
   };
@@ -148,6 +151,64 @@ TEST_F(RasterCacheTest, ADamagedOrStaleFileIsPaintedAfreshAndReplaced) {
     if (!rebuilt) FAIL() << damage;
     EXPECT_EQ(Pixels(*rebuilt), first.pixels) << damage;
     EXPECT_FALSE(fs::exists(rasters / "0123456789abcdef.raster.part")) << damage;
+  }
+}
+
+/// Whether an upload holds the picture as it is painted here, inside the border that a page adds.
+bool ShowsAsPaintedHere(const Bitmap& uploaded, const Picture& picture, int border) {
+  const int width = uploaded.width - 2 * border, height = uploaded.height - 2 * border;
+  const Bitmap painted = picture.Rasterize(width, height);
+  for (int y = 0; y < height; ++y) {
+    const auto row = uploaded.pixels.begin() + std::ptrdiff_t{y + border} * uploaded.width + border;
+    if (!std::equal(row, row + width, painted.pixels.begin() + std::ptrdiff_t{y} * width)) return false;
+  }
+  return true;
+}
+
+TEST_F(RasterCacheTest, ArtPaintedBesideTheFrameArrivesByItsEndAsPaintedHere) {
+  // Small ones that share a page and large ones with textures of their own, one of them met twice, and art that is no
+  // document.
+  std::vector<std::unique_ptr<Flag>> flags;
+  for (int colour = 0; colour < 12; ++colour) flags.push_back(std::make_unique<Flag>(0x102030 * colour));
+  const Sprite broken("Flags/broken", "0 0 100 100 0 0 0 0\n<svg");
+  List<std::string> warnings;
+  const LogHook hook([&](const LogEntry& entry) { warnings.Add(entry.message); });
+  RasterCache cache(folder.path);
+  KeepingStore store;
+  Atlas atlas(store, &cache);
+  atlas.BeginFrame(120);
+  for (size_t i = 0; i < flags.size(); ++i) atlas.Find(flags[i]->picture, i % 4 == 0 ? 400.f : 40.f);
+  atlas.Find(flags[3]->picture, 40);
+  atlas.Find(SpritePicture(broken), 40);
+  EXPECT_EQ(store.uploaded.size(), 1U) << "only the page's white, until the frame ends";
+  atlas.EndFrame();
+
+  // After the white, in the order met.
+  ASSERT_EQ(store.uploaded.size(), flags.size() + 2);
+  for (size_t i = 0; i < flags.size(); ++i) {
+    EXPECT_TRUE(ShowsAsPaintedHere(store.uploaded[i + 1], flags[i]->picture, i % 4 == 0 ? 0 : 1)) << i;
+  }
+  EXPECT_TRUE(std::ranges::all_of(store.uploaded.back().pixels, [](uint32_t pixel) { return pixel == 0; }));
+  EXPECT_THAT(warnings, testing::Contains(testing::HasSubstr("Flags/broken")));
+  EXPECT_EQ(Files().Count(), static_cast<int>(flags.size()) + 1) << "kept for the next start as well";
+}
+
+TEST_F(RasterCacheTest, ArtThatGrowsOrShrinksIsShownAtEachSizeAsPaintedHere) {
+  KeepingStore store;
+  Atlas atlas(store);
+  const auto draw = [&](float pixelsPerUnit) {
+    atlas.BeginFrame(40);
+    atlas.Find(flag.picture, pixelsPerUnit);
+    atlas.EndFrame();
+  };
+  for (float scale = 40; scale < 250; scale *= 1.04f) draw(scale);
+  for (float scale = 250; scale > 10; scale /= 1.04f) draw(scale);
+  // The white, and a raster at each size that it passed, painted once.
+  ASSERT_GT(store.uploaded.size(), 4U);
+  std::set<int> sides;
+  for (size_t i = 1; i < store.uploaded.size(); ++i) {
+    EXPECT_TRUE(ShowsAsPaintedHere(store.uploaded[i], flag.picture, 1)) << i;
+    EXPECT_TRUE(sides.insert(store.uploaded[i].width).second) << store.uploaded[i].width;
   }
 }
 

@@ -244,6 +244,7 @@ void DrawList::Build(Atlas& atlas) {
   ListPainter painter(*this, atlas);
   if (worldCamera) painter.DrawWorld(*worldCamera);
   for (const Ref<Canvas>& canvas : canvases) painter.DrawCanvas(*canvas);
+  atlas.EndFrame();
 }
 
 }  // namespace quennet

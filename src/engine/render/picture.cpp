@@ -1,7 +1,6 @@
 #include "engine/render/picture.h"
 
 #include <cairo.h>
-#include <librsvg/rsvg.h>
 
 #include "engine/render/sprite.h"
 #include "engine/services/resources.h"
@@ -46,12 +45,13 @@ Vec2 SpritePicture::Size() const { return sprite.bounds.size; }
 
 std::string_view SpritePicture::Source() const { return sprite.svg; }
 
+std::string SpritePicture::Name() const { return sprite.path; }
+
 void SpritePicture::Paint(cairo_t* canvas) const {
   // Where there are no resources, as when art is packed, each painting parses its own.
-  SvgDocuments alone;
-  RsvgHandle* document = (Resources::Exists() ? Resources::Get().svgDocuments : alone).Find(sprite.svg);
-  const RsvgRectangle area{0, 0, Size().x, Size().y};
-  if (!document || !rsvg_handle_render_document(document, canvas, &area, nullptr)) WarnMissing("art of " + sprite.path);
+  SvgDocuments alone(1);
+  SvgDocuments& documents = Resources::Exists() ? Resources::Get().svgDocuments : alone;
+  if (!documents.Render(sprite.svg, canvas, Size().x, Size().y)) WarnMissing("art of " + Name());
 }
 
 }  // namespace quennet

@@ -47,6 +47,8 @@ class Picture {
   /// What the picture is painted from, when that and `Size()` alone decide its pixels; a `RasterCache` keeps only
   /// pictures that have one.
   virtual std::string_view Source() const { return {}; }
+  /// What a warning calls it.
+  virtual std::string Name() const { return {}; }
 
   Bitmap Rasterize(int width, int height) const;
 };
@@ -59,6 +61,7 @@ class SpritePicture : public Picture {
   Vec2 Size() const override;
   void Paint(cairo_t* canvas) const override;
   std::string_view Source() const override;
+  std::string Name() const override;
 
  private:
   const Sprite& sprite;
