@@ -221,7 +221,7 @@ class Atlas::Painters {
 
   /// Lets another thread give the memory back, which takes a while for large pictures.
   void Discard(std::vector<uint32_t> pixels) {
-    constexpr size_t kLarge = 256 * 1024;
+    constexpr size_t kLarge = size_t{256} * 1024;
     if (pixels.size() < kLarge || threads.empty()) return;
     std::unique_lock lock(mutex);
     discarded.push_back(std::move(pixels));
