@@ -1,7 +1,6 @@
 // Many runs in a row. Back in the town, the live objects, tasks, listeners and memory are where they were after the
 // third run; the caches of assets and the pools may grow, but never beyond what the content can fill them with.
 #include <malloc.h>
-#include <unistd.h>
 
 #include "base/files.h"
 #include "base/numbers.h"
@@ -29,24 +28,30 @@ constexpr int kRunsInShortForm = 5;
 constexpr double kCountSlack = 0.005;
 constexpr int64_t kLeastCountSlack = 16;
 /// The heap's count is exact, and what the caches and pools of one stage add to it stays well under this; a leak of
-/// 150 kB a run still shows over 27 runs. The resident size moves with the allocator's arenas and the work of the
-/// moment by tens of megabytes either way, so it is held only to the bound that such moves leave.
+/// 150 kB a run still shows over 27 runs. The anonymous resident size moves with the allocator's arenas and the work of
+/// the moment by tens of megabytes either way, so it is held only to the bound that such moves leave. Pages of mapped
+/// files (the packs, the fonts, the libraries) are the system's to keep or drop and are bounded by those files, so they
+/// are shown and not held.
 constexpr int64_t kHeapSlackKb = int64_t{4} * 1024;
 constexpr int64_t kResidentSlackKb = int64_t{24} * 1024;
 
 struct Figure {
   std::string name;
   int64_t value = 0;
-  enum Kind { Live, Memory, Cache } kind = Live;
+  enum Kind { Live, Memory, Cache, Shown } kind = Live;
   /// For a cache: what the content could fill it with.
   int64_t content = 0;
   /// For memory: how far it may rise.
   int64_t slackKb = 0;
 };
 
-int64_t ResidentKb() {
-  const List<std::string> fields = Split(Trim(ReadFile("/proc/self/statm")), ' ');
-  return ParseInt64(fields[1]) * sysconf(_SC_PAGESIZE) / 1024;
+/// A "kB" line of the process's status, such as "RssAnon".
+int64_t StatusKb(std::string_view field) {
+  for (const std::string& line : Split(ReadFile("/proc/self/status"), '\n')) {
+    const List<std::string> words = Words(line);
+    if (words.Count() == 3 && words[0] == fmt::format("{}:", field)) return ParseInt64(words[1]);
+  }
+  Fail("the process's status has no {}", field);
 }
 
 void CountTree(const Node& node, int64_t& nodes, int64_t& components) {
@@ -104,7 +109,8 @@ List<Figure> TakeCensus() {
       {"bus listeners", QEventSystem::GetInstance().ListenerCount()},
       {"event listeners", LiveEventListeners().load()},
       {"heap kB", static_cast<int64_t>((heap.uordblks + heap.hblkhd) / 1024), Figure::Memory, 0, kHeapSlackKb},
-      {"resident kB", ResidentKb(), Figure::Memory, 0, kResidentSlackKb},
+      {"anonymous resident kB", StatusKb("RssAnon"), Figure::Memory, 0, kResidentSlackKb},
+      {"resident kB of mapped files", StatusKb("RssFile"), Figure::Shown},
       {"cached assets", assets.CachedCount(), Figure::Cache, content},
       {"template nodes", scene.templateNodes, Figure::Cache, 0},
       {"idle pooled nodes and card views", pooledNodes, Figure::Cache, 0},
@@ -132,6 +138,7 @@ std::string Excess(const Figure& early, const Figure& late) {
       if (late.content == 0 && late.value > 2 * early.value + kLeastCountSlack)
         return fmt::format("{} grew from {} to {}", late.name, early.value, late.value);
       return "";
+    case Figure::Shown: return "";
   }
   return "";
 }
