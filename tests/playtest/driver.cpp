@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
 #include "engine/services/prefs.h"
@@ -135,6 +136,21 @@ thread_local int collectors = 0;
 
 }  // namespace
 
+/// A window's drawing without the graphics card: the atlas finds, places and paints the art as it would for one.
+class Driver::Drawing : private TextureStore {
+ public:
+  void Draw() { list.Build(atlas); }
+
+ private:
+  unsigned Create(int, int) override { return ++lastTexture; }
+  void Upload(unsigned, int, int, BitmapView) override {}
+  void Delete(unsigned) override {}
+
+  unsigned lastTexture = 0;
+  Atlas atlas{*this};
+  DrawList list;
+};
+
 ProblemWatch::ProblemWatch()
     : hook([this](const LogEntry& entry) {
         if (IsProblem(entry) && collectors == 0) problems.Add(entry.message);
@@ -181,6 +197,7 @@ void Driver::Launch() {
     if (!language) Fail("the game has no language {}", options.language);
     Prefs::Get().SetInt("Language", Number(*language));
   }
+  if (options.drawEachFrame) drawing = std::make_unique<Drawing>();
   RegisterGameComponents(Scene::Get().componentTypes);
   Invoke(options.beforeLaunch);
   Scene::Get().Load(options.scene);
@@ -189,6 +206,7 @@ void Driver::Launch() {
 
 void Driver::Restart() {
   now = Clock::Get().UnixMilliseconds();
+  drawing.reset();
   engine.reset();
   Launch();
 }
@@ -212,6 +230,7 @@ void Driver::Step(int frames) {
   for (; frames > 0; --frames) {
     Invoke(beforeFrame);
     engine->Step(kFrameTime);
+    if (drawing) drawing->Draw();
     Invoke(afterFrame);
     secondsPlayed += kFrameTime;
     ThrowOnProblem();

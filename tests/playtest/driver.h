@@ -29,6 +29,9 @@ struct DriverOptions {
   bool strictLayout = false;
   /// Errors in the log are printed but stop nothing.
   bool lenient = false;
+  /// Each frame's draw list is built as a window builds it, its art painted by the atlas's threads; only the
+  /// textures go nowhere.
+  bool drawEachFrame = false;
   /// Runs at each launch, before the scene loads: the place to set preferences or a stand-in network.
   std::function<void()> beforeLaunch;
 };
@@ -101,6 +104,8 @@ class Driver {
   void AuditScreen();
   void AddProblem(std::string problem);
 
+  class Drawing;
+
   TemporaryFolder folder;
   List<std::string> problems;
   bool collecting = false;
@@ -108,6 +113,8 @@ class Driver {
   int64_t now;
   int shotCount = 0;
   std::unique_ptr<Engine> engine;
+  /// Declared after the engine, so that it ends first.
+  std::unique_ptr<Drawing> drawing;
 };
 
 /// Keeps, while it lives, every problem of its thread that no driver was asked to collect: errors and missing assets

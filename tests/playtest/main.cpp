@@ -50,6 +50,8 @@ int Run(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   command.add_option("--shots", options.driver.shots, "Save a picture of each screen in this folder");
   command.add_option("--data-dir", options.driver.dataFolder, "Play on the data in this folder");
+  command.add_flag("--draw", options.driver.drawEachFrame,
+                   "Build each frame's draw list as a window does, with the art painted beside the frame");
   const auto* language = command.add_option("--language", options.driver.language, "A code such as ja-JP");
   command.add_option("--size", size, "The screen, as WxH")->delimiter('x')->expected(2)->check(CLI::Range(16, 8192));
   std::string list = "Scenarios:\n";

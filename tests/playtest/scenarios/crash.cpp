@@ -349,10 +349,11 @@ const Activity& ActivityNamed(const std::string& name) {
 // The killer's part.
 
 /// Starts the game on the folder, and kills it at a random moment of the activity.
-void RunAndKill(const Path& data, const Path& journal, int seed, const Activity& activity, float moment) {
+void RunAndKill(const Path& data, const Path& journal, int seed, const Activity& activity, float moment, bool draw) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const List<std::string> arguments = {self,         "crash",       "child",  journal.string(),    activity.name,
-                                       "--data-dir", data.string(), "--seed", std::to_string(seed)};
+  List<std::string> arguments = {self,         "crash",       "child",  journal.string(),    activity.name,
+                                 "--data-dir", data.string(), "--seed", std::to_string(seed)};
+  if (draw) arguments.Add("--draw");
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -480,7 +481,7 @@ std::string Play(const ScenarioOptions& options) {
   for (int kill = 1; kill <= kills; ++kill) {
     const Activity& activity = kActivities[dice.Range(0, static_cast<int>(std::size(kActivities)))];
     try {
-      RunAndKill(data, journal, options.driver.seed + kill, activity, dice.Value());
+      RunAndKill(data, journal, options.driver.seed + kill, activity, dice.Value(), options.driver.drawEachFrame);
       ++moments[CheckRestart(options, data, journal, lines, kill)];
     } catch (const std::exception& error) {
       // The folder as the failing start left it, with the journal and the killed game's log, for a closer look.

@@ -54,6 +54,13 @@ int64_t StatusKb(std::string_view field) {
   Fail("the process's status has no {}", field);
 }
 
+/// Those of the engine's services and of the atlas, which keeps a few that paint, are made once.
+int64_t ThreadCount() {
+  int64_t threads = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++threads;
+  return threads;
+}
+
 void CountTree(const Node& node, int64_t& nodes, int64_t& components) {
   ++nodes;
   components += static_cast<int64_t>(node.RawComponents().size());
@@ -108,6 +115,7 @@ List<Figure> TakeCensus() {
       {"timers", TimerMgr::Instance()->Count()},
       {"bus listeners", QEventSystem::GetInstance().ListenerCount()},
       {"event listeners", LiveEventListeners().load()},
+      {"threads", ThreadCount()},
       {"heap kB", static_cast<int64_t>((heap.uordblks + heap.hblkhd) / 1024), Figure::Memory, 0, kHeapSlackKb},
       {"anonymous resident kB", StatusKb("RssAnon"), Figure::Memory, 0, kResidentSlackKb},
       {"resident kB of mapped files", StatusKb("RssFile"), Figure::Shown},
