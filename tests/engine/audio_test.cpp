@@ -12,6 +12,7 @@
 #include "engine/audio/mix_bus.h"
 #include "engine/audio/sound_event.h"
 #include "engine/audio/sound_stream.h"
+#include "engine/platform/sound_device.h"
 
 namespace quennet {
 namespace {
@@ -82,13 +83,19 @@ TEST_F(AudioTest, EffectsOverlapAndEndWhileMusicAndPausedSoundsGoOn) {
 }
 
 TEST_F(AudioTest, AnyDeviceOrNoneWillDoAndHandlesMayOutliveIt) {
+  std::vector<int> effectsHeard;
   for (const char* driver : {"dummy", "no-such-driver"}) {
     setenv("SDL_AUDIODRIVER", driver, 1);
     const LogHook hook([](const LogEntry& entry) { EXPECT_FALSE(entry.IsError()) << entry.message; });
     SoundInstance music;
     {
       Audio heard(resources, Audio::Output::Device);
-      for (int i = 0; i < 100; ++i) heard.CreateInstance(kClick).value().Start();
+      std::vector<SoundInstance> clicks(100);
+      for (SoundInstance& click : clicks) {
+        click = heard.CreateInstance(kClick).value();
+        click.Start();
+      }
+      effectsHeard.push_back(static_cast<int>(std::ranges::count_if(clicks, &SoundInstance::IsPlaying)));
       music = heard.CreateInstance(kFightMusic).value();
       music.Start();
       EXPECT_TRUE(music.IsPlaying()) << driver;
@@ -97,6 +104,9 @@ TEST_F(AudioTest, AnyDeviceOrNoneWillDoAndHandlesMayOutliveIt) {
     EXPECT_FALSE(music.IsValid());
   }
   unsetenv("SDL_AUDIODRIVER");
+  // Without an output as many are kept as with one, so that silent play holds no more than heard play.
+  EXPECT_EQ(effectsHeard[0], effectsHeard[1]);
+  EXPECT_LT(effectsHeard[0], StreamSlots::kCount);
 }
 
 TEST_F(AudioTest, VolumeMufflingAndPauseAreHeard) {

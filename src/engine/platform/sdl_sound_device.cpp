@@ -18,15 +18,12 @@
 namespace quennet {
 namespace {
 
-constexpr int kStreams = 48;
-/// So that a flurry of effects cannot keep the music from starting.
-constexpr int kStreamsKeptForLoops = 8;
 constexpr int kBufferFrames = 1024;
 
 class SdlSoundDevice final : public SoundDevice {
  public:
   SdlSoundDevice() {
-    heard.reserve(kStreams);
+    heard.reserve(StreamSlots::kCount);
     Mix_HookMusic(&SdlSoundDevice::Fill, this);
   }
   SdlSoundDevice(const SdlSoundDevice&) = delete;
@@ -39,17 +36,13 @@ class SdlSoundDevice final : public SoundDevice {
 
   bool Add(SoundStream& stream) override {
     const std::scoped_lock lock(mutex);
-    const auto free = std::find(streams.begin() + (stream.loop ? 0 : kStreamsKeptForLoops), streams.end(), nullptr);
-    if (free == streams.end()) return false;
-    *free = &stream;
-    return true;
+    return streams.Add(stream);
   }
 
   /// Once it returns, the mixer's thread has stopped reading the stream.
   void Remove(SoundStream& stream) override {
     const std::scoped_lock lock(mutex);
-    const auto found = std::ranges::find(streams, &stream);
-    if (found != streams.end()) *found = nullptr;
+    streams.Remove(stream);
   }
 
  private:
@@ -61,13 +54,12 @@ class SdlSoundDevice final : public SoundDevice {
 
   void Fill(std::span<SoundStream::Frame> frames) {
     const std::scoped_lock lock(mutex);
-    heard.clear();
-    std::ranges::copy_if(streams, std::back_inserter(heard), [](const SoundStream* stream) { return stream; });
+    streams.Collect(heard);
     bus.Mix(heard, frames);
   }
 
   std::mutex mutex;
-  std::array<SoundStream*, kStreams> streams{};
+  StreamSlots streams;
   std::vector<SoundStream*> heard;
   MixBus bus;
 };

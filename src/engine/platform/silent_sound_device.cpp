@@ -7,19 +7,18 @@ namespace {
 
 class SilentSoundDevice final : public SoundDevice {
  public:
-  bool Add(SoundStream& stream) override {
-    streams.push_back(&stream);
-    return true;
-  }
+  bool Add(SoundStream& stream) override { return streams.Add(stream); }
 
-  void Remove(SoundStream& stream) override { std::erase(streams, &stream); }
+  void Remove(SoundStream& stream) override { streams.Remove(stream); }
 
   void Advance(float seconds) override {
-    for (SoundStream* stream : streams) stream->Skip(seconds);
+    streams.Collect(heard);
+    for (SoundStream* stream : heard) stream->Skip(seconds);
   }
 
  private:
-  std::vector<SoundStream*> streams;
+  StreamSlots streams;
+  std::vector<SoundStream*> heard;
 };
 
 }  // namespace

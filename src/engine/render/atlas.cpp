@@ -13,6 +13,7 @@
 #include "base/log.h"
 #include "base/numbers.h"
 #include "engine/render/svg_documents.h"
+#include "engine/services/memory.h"
 #include "engine/services/resources.h"
 
 namespace quennet {
@@ -155,6 +156,8 @@ class Atlas::Painting : public Picture {
 class Atlas::Painters {
  public:
   explicit Painters(unsigned count) {
+    // A painting's pixels are made on a painter and freed elsewhere, which is what the allocator keeps worst.
+    MapLargeBlocksApart();
     for (unsigned i = 0; i < count; ++i) threads.emplace_back([this] { Work(); });
   }
 

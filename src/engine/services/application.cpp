@@ -68,4 +68,9 @@ std::string Application::DeviceId() const {
 
 void ReturnFreedMemory() { malloc_trim(0); }
 
+void MapLargeBlocksApart() {
+  constexpr int kLargeBlock = 1 << 20;
+  mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+}
+
 }  // namespace quennet
