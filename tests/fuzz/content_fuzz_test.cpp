@@ -1,7 +1,10 @@
 // Changed map sources for the packer, and changed map texts for the game's reader.
+#include <fmt/core.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <filesystem>
+#include <memory>
 
 #include "base/archive.h"
 #include "base/error.h"
@@ -15,49 +18,111 @@
 namespace quennet {
 namespace {
 
-/// The names of the map's art and decorations, as the packer's earlier steps would have added them.
-List<std::string> MapArtNames() {
-  List<std::string> names;
-  const std::regex symbol(R"re(<(?:symbol id|node name)="(\d+_\w+)")re");
-  for (const char* folder : {"assets/art/Map/Ground", "assets/art/Map/Icon", "assets/scenes/Map/Obj"}) {
-    const std::string prefix = Contains(folder, "scenes")   ? "Map/Obj/"
-                               : Contains(folder, "Ground") ? "Map/Ground/"
-                                                            : "Map/Icon/";
-    for (const std::string& text : SourceTexts(folder, Contains(folder, "scenes") ? ".xml" : ".svg")) {
-      for (std::sregex_iterator match(text.begin(), text.end(), symbol), end; match != end; ++match) {
-        names.Add(prefix + (*match)[1].str());
-      }
-    }
-  }
-  return names;
+/// Each seed names in its first line the real map that it is, so that a changed map takes that map's place: its folder
+/// and id decide what it may refer to, and a real map, unchanged, packs without a mistake.
+constexpr std::string_view kPlaceMark = "# fuzz: ";
+/// Where an input goes that names no real map: a map beside them.
+constexpr std::string_view kNewMap = "MapStage/99_fuzz.map";
+
+bool IsIsland(const std::string& place) {
+  return place.starts_with("Abyss/") && !place.starts_with("Abyss/StartRoom/");
 }
 
-class FuzzMapSource : public testing::Test {
- protected:
-  FuzzMapSource() {
-    for (const std::string legend : {"abyss", "desert", "duskwood", "forest", "town", "waystone"}) {
-      WriteFile(folder.path / "maps" / (legend + ".legend"), ReadFile(SourcePath("assets/maps/" + legend + ".legend")));
+/// The sources, with a folder of maps that each input fills anew, and a packer that has run every step before the maps
+/// over them. Made once, as the earlier steps take a while.
+struct PackedSources {
+  PackedSources() : packer(folder.path, QUENNET_PACK_CACHE) {
+    const Path assets = SourcePath("assets");
+    for (const auto& entry : std::filesystem::directory_iterator(assets)) {
+      if (entry.path().filename() != "maps")
+        std::filesystem::create_symlink(entry.path(), folder.path / entry.path().filename());
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / "maps")) {
+      const std::string place = entry.path().lexically_relative(assets / "maps").string();
+      if (entry.path().extension() == ".legend") legends.Set(place, ReadFile(entry.path()));
+      if (entry.path().extension() == ".map") maps.Set(place, ReadFile(entry.path()));
+    }
+    PackBeforeMaps(packer);
+    for (const auto& [place, text] : maps) {
+      seeds.Add(fmt::format("{}{}\n{}", kPlaceMark, place, text));
+      if (!IsIsland(place)) companions.Set(place, Companions(place));
     }
   }
 
-  /// The whole map step of the packer over one map, with a fresh packer each time.
-  Feed Pack() {
-    return [this](const std::string& input) {
-      Packer packer(folder.path, folder.path / "cache");
-      for (const std::string& name : art) {
-        packer.Add(name.starts_with("Map/Obj/") ? ResourceKind::Template : ResourceKind::Sprite, name, "", {});
+  /// Fills the maps folder with the legends, the islands, the maps in `others` and the input in `place`.
+  void Arrange(const std::string& place, const std::string& input, const List<std::string>& others) const {
+    const Path root = folder.path / "maps";
+    std::filesystem::remove_all(root);
+    for (const auto& [name, text] : legends) WriteFile(root / name, text);
+    for (const auto& [name, text] : maps) {
+      if (IsIsland(name) || others.Contains(name)) WriteFile(root / name, text);
+    }
+    WriteFile(root / place, input);
+  }
+
+  /// The map step over the maps in the folder, on a copy of the packer.
+  Packer PackMapsAgain() const {
+    Packer copy = packer;
+    PackMaps(copy);
+    return copy;
+  }
+
+  /// The fewest folders of maps beside the islands with which a map that a hero enters packs without a mistake, as
+  /// it refers to maps there. Packing every map for each input would take a second or so.
+  List<std::string> Companions(const std::string& place) const {
+    const auto folderOf = [](const std::string& name) { return Path(name).parent_path().string(); };
+    List<std::string> folders{folderOf(place)};
+    for (const auto& [name, text] : maps) {
+      if (!IsIsland(name)) folders.AddUnique(folderOf(name));
+    }
+    List<std::string> others;
+    for (const std::string& each : folders) {
+      for (const auto& [name, text] : maps) {
+        if (folderOf(name) == each && name != place) others.Add(name);
       }
-      WriteFile(folder.path / "maps/MapStage/1_fuzz.map", input);
-      PackMaps(packer);
-      return packer.mistakes.Empty();
-    };
+      Arrange(place, maps[place], others);
+      if (PackMapsAgain().mistakes.Empty()) break;
+    }
+    return others;
   }
 
   const TemporaryFolder folder;
-  const List<std::string> art = MapArtNames();
+  Packer packer;
+  /// The real legends and maps, by their places under maps/.
+  Dictionary<std::string, std::string> legends, maps;
+  /// What each real map that a hero enters needs beside the islands.
+  Dictionary<std::string, List<std::string>> companions;
+  List<std::string> seeds;
 };
 
-TEST_F(FuzzMapSource, Maps) { Fuzz("map-source", SourceTexts("assets/maps", ".map"), Pack()); }
+class FuzzMapSource : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { sources = new PackedSources(); }
+  static void TearDownTestSuite() {
+    delete sources;
+    sources = nullptr;
+  }
+
+  void SetUp() override { ASSERT_THAT(sources->packer.mistakes.Items(), testing::IsEmpty()); }
+
+  /// The map step of the packer over the islands and an input, in place of the real map that it names, with the maps
+  /// that that map needs; or beside the islands when it names none.
+  static Feed Pack() {
+    return [](const std::string& input) {
+      const std::string named =
+          input.starts_with(kPlaceMark) ? input.substr(kPlaceMark.size(), input.find('\n') - kPlaceMark.size()) : "";
+      const bool real = sources->maps.Contains(named);
+      sources->Arrange(real ? named : std::string(kNewMap), input, sources->companions.GetOr(named));
+      return sources->PackMapsAgain().mistakes.Empty();
+    };
+  }
+
+  static PackedSources* sources;
+};
+
+PackedSources* FuzzMapSource::sources = nullptr;
+
+TEST_F(FuzzMapSource, Maps) { Fuzz("map-source", sources->seeds, Pack()); }
 
 /// The game reads a map text when it builds a map, and refuses one that it cannot read with an exception that says
 /// why.
@@ -74,16 +139,14 @@ bool ReadMapText(const std::string& input) {
 
 TEST_F(FuzzMapSource, MapTexts) {
   // What the packer makes of the real maps, stored and plain.
+  const auto& [place, text] = *sources->maps.begin();
+  sources->Arrange(place, text, sources->maps.Keys());
+  const Packer packer = sources->PackMapsAgain();
+  ASSERT_THAT(packer.mistakes.Items(), testing::IsEmpty());
+  const std::string prefix = ResourceKey(ResourceKind::Text, std::string(MapLibrary::kRoot) + "/");
   List<std::string> seeds;
-  for (const std::string& source : SourceTexts("assets/maps", ".map")) {
-    Packer packer(folder.path, folder.path / "cache");
-    for (const std::string& name : art) {
-      packer.Add(name.starts_with("Map/Obj/") ? ResourceKind::Template : ResourceKind::Sprite, name, "", {});
-    }
-    WriteFile(folder.path / "maps/MapStage/1_fuzz.map", source);
-    PackMaps(packer);
-    const auto packed = packer.resources.find(ResourceKey(ResourceKind::Text, "Map/MapData/MapStage/1_fuzz"));
-    if (packed == packer.resources.end()) continue;
+  for (auto packed = packer.resources.lower_bound(prefix);
+       packed != packer.resources.end() && packed->first.starts_with(prefix); ++packed) {
     const std::string stored = MapDataObj::FromJson(packed->second).info;
     seeds.Add(stored);
     seeds.Add('\x01' + MapText::FromStored(stored).ToPlain());

@@ -2,7 +2,7 @@
 
 namespace quennet {
 
-void PackAll(Packer& packer) {
+void PackBeforeMaps(Packer& packer) {
   PackTexts(packer);
   PackSounds(packer);
   PackArt(packer);
@@ -14,6 +14,10 @@ void PackAll(Packer& packer) {
   PackServerRules(packer);
   PackCuts(packer);
   PackEvents(packer);
+}
+
+void PackAll(Packer& packer) {
+  PackBeforeMaps(packer);
   PackMaps(packer);
   PackBundles(packer);
 }

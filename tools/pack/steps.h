@@ -32,6 +32,8 @@ void PackCuts(Packer& packer, const CutCommandTable& commands);
 /// Comes last, as the revision covers all bundles and cut-scenes.
 void PackBundles(Packer& packer);
 
+/// Runs every step before `PackMaps`, in order: all that a map may refer to.
+void PackBeforeMaps(Packer& packer);
 /// Runs every step.
 void PackAll(Packer& packer);
 
