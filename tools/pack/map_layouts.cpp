@@ -23,8 +23,8 @@ struct LaidCell {
   List<MapTilePtr> forms;
   std::string trigger;
   bool isIslandStart = false;
-  Place place;
-  /// Its point in its own source.
+  /// Its own source, and its point there: enough to find its place, which is only needed for a mistake.
+  const MapSource* source = nullptr;
   HexPoint authored;
 };
 
@@ -85,11 +85,8 @@ class LayoutCheck {
     for (int i = 0; i < placed.tiles.Count(); ++i) {
       const MapTilePtr& tile = placed.tiles[i];
       const MapTilePtr& authored = source.content.tiles[i];
-      const LaidCell cell{{tile},
-                          placed.triggers.GetOr(tile->hexPoint),
-                          isIsland && IsStart(authored),
-                          source.PlaceOf(authored->hexPoint),
-                          authored->hexPoint};
+      const LaidCell cell{
+          {tile}, placed.triggers.GetOr(tile->hexPoint), isIsland && IsStart(authored), &source, authored->hexPoint};
       if (tile->hexPoint.y < 0) Report(cell, "lands on a negative row, where neighbours are not where they are drawn");
       const auto covered = layout.find(tile->hexPoint);
       if (covered != layout.end() && (covered->second.forms.Any(IsEvent) || covered->second.forms.Any(IsStart))) {
@@ -136,7 +133,7 @@ class LayoutCheck {
 
   void Report(const LaidCell& cell, std::string_view what) {
     const std::string assembly = pieces.Count() > 1 ? fmt::format(" (with {})", fmt::join(pieces, ", ")) : "";
-    packer.Mistake(cell.place, fmt::format("{} {}{}", Describe(cell), what, assembly));
+    packer.Mistake(cell.source->PlaceOf(cell.authored), fmt::format("{} {}{}", Describe(cell), what, assembly));
   }
 
   Packer& packer;
