@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "base/archive.h"
@@ -45,18 +46,16 @@ struct PackedSources {
     PackBeforeMaps(packer);
     for (const auto& [place, text] : maps) {
       seeds.Add(fmt::format("{}{}\n{}", kPlaceMark, place, text));
-      if (!IsIsland(place)) companions.Set(place, Companions(place));
+      companions.Set(place, Companions(place));
     }
   }
 
-  /// Fills the maps folder with the legends, the islands, the maps in `others` and the input in `place`.
+  /// Fills the maps folder with the legends, the maps in `others` and the input in `place`.
   void Arrange(const std::string& place, const std::string& input, const List<std::string>& others) const {
     const Path root = folder.path / "maps";
     std::filesystem::remove_all(root);
     for (const auto& [name, text] : legends) WriteFile(root / name, text);
-    for (const auto& [name, text] : maps) {
-      if (IsIsland(name) || others.Contains(name)) WriteFile(root / name, text);
-    }
+    for (const std::string& name : others) WriteFile(root / name, maps[name]);
     WriteFile(root / place, input);
   }
 
@@ -67,30 +66,35 @@ struct PackedSources {
     return copy;
   }
 
-  /// The fewest folders of maps beside the islands with which a map that a hero enters packs without a mistake, as
-  /// it refers to maps there. Packing every map for each input would take a second or so.
+  /// The other maps with which a real map packs without a mistake, taken a group at a time: the maps in its folder,
+  /// the islands, then each other folder. An island needs none; a map that a hero enters needs the islands that it
+  /// draws and the maps that it leads to. Packing every map for each input would take a second or so, as each map
+  /// that a hero enters is laid out with many choices of its islands.
   List<std::string> Companions(const std::string& place) const {
     const auto folderOf = [](const std::string& name) { return Path(name).parent_path().string(); };
-    List<std::string> folders{folderOf(place)};
+    List<std::function<bool(const std::string&)>> groups{
+        [&](const std::string& name) { return folderOf(name) == folderOf(place); }, IsIsland};
+    List<std::string> folders;
     for (const auto& [name, text] : maps) {
-      if (!IsIsland(name)) folders.AddUnique(folderOf(name));
+      if (!IsIsland(name) && folderOf(name) != folderOf(place) && folders.AddUnique(folderOf(name))) {
+        groups.Add([&, folder = folderOf(name)](const std::string& other) { return folderOf(other) == folder; });
+      }
     }
     List<std::string> others;
-    for (const std::string& each : folders) {
-      for (const auto& [name, text] : maps) {
-        if (folderOf(name) == each && name != place) others.Add(name);
-      }
+    for (int added = 0;; ++added) {
       Arrange(place, maps[place], others);
-      if (PackMapsAgain().mistakes.Empty()) break;
+      if (PackMapsAgain().mistakes.Empty() || added == groups.Count()) return others;
+      for (const auto& [name, text] : maps) {
+        if (groups[added](name) && name != place) others.AddUnique(name);
+      }
     }
-    return others;
   }
 
   const TemporaryFolder folder;
   Packer packer;
   /// The real legends and maps, by their places under maps/.
   Dictionary<std::string, std::string> legends, maps;
-  /// What each real map that a hero enters needs beside the islands.
+  /// What each real map needs beside it.
   Dictionary<std::string, List<std::string>> companions;
   List<std::string> seeds;
 };
@@ -105,8 +109,8 @@ class FuzzMapSource : public testing::Test {
 
   void SetUp() override { ASSERT_THAT(sources->packer.mistakes.Items(), testing::IsEmpty()); }
 
-  /// The map step of the packer over the islands and an input, in place of the real map that it names, with the maps
-  /// that that map needs; or beside the islands when it names none.
+  /// The map step of the packer over an input, in place of the real map that it names and with the maps that that map
+  /// needs, or alone.
   static Feed Pack() {
     return [](const std::string& input) {
       const std::string named =

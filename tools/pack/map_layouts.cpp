@@ -64,11 +64,21 @@ class LayoutCheck {
     for (int i = 0; i < slots.Count(); ++i) {
       if (i == kMaxIslands) Fail("the islands of this map hold one another without end");
       const MapSource& island = Draw(MapIsland(ParseInt(slots[i]->Info())));
-      MapText moved = MapText::Parse(island.content.ToPlain());
+      MapText moved = ReadIsland(island);
       moved.MoveIslandTo(slots[i]->hexPoint);
       pieces.Add(island.folder + "/" + island.asset.name);
       Lay(island, moved);
     }
+  }
+
+  /// An island's text as the game reads it: read once, and copied with cells of its own for each slot.
+  MapText ReadIsland(const MapSource& island) {
+    auto read = islandTexts.find(&island);
+    if (read == islandTexts.end()) read = islandTexts.emplace(&island, MapText::Parse(island.content.ToPlain())).first;
+    MapText copy = read->second;
+    for (MapTilePtr& tile : copy.tiles) tile = std::make_shared<MapTileData>(*tile);
+    for (KeyReplacement& key : copy.keys) key.record = std::make_shared<MapTileData>(*key.record);
+    return copy;
   }
 
   const MapSource& Draw(MapIsland kind) {
@@ -141,6 +151,7 @@ class LayoutCheck {
   /// The shops that leave the map after one visit.
   List<std::string> closingShops;
   std::mt19937 random;
+  std::map<const MapSource*, MapText> islandTexts;
   Layout layout;
   List<MapTilePtr> slots;
   List<std::string> pieces;
