@@ -44,6 +44,12 @@ struct PackedSources {
       if (entry.path().extension() == ".map") maps.Set(place, ReadFile(entry.path()));
     }
     PackBeforeMaps(packer);
+    // The map step reads only the names of the art, templates and sounds: their bytes, most of them recordings, are
+    // left out of the copy that each input packs with.
+    const std::string texts = ResourceKey(ResourceKind::Text, "");
+    for (auto& [key, bytes] : packer.resources) {
+      if (!key.starts_with(texts)) bytes = std::string();
+    }
     for (const auto& [place, text] : maps) {
       seeds.Add(fmt::format("{}{}\n{}", kPlaceMark, place, text));
       companions.Set(place, Companions(place));
