@@ -23,7 +23,8 @@ struct LaidCell {
   List<MapTilePtr> forms;
   std::string trigger;
   bool isIslandStart = false;
-  /// Its own source, and its point there: enough to find its place, which is only needed for a mistake.
+  /// Its own source, and its point there: enough to find its place, which is only needed for a mistake. None for a
+  /// cell that only a key makes.
   const MapSource* source = nullptr;
   HexPoint authored;
 };
@@ -143,7 +144,8 @@ class LayoutCheck {
 
   void Report(const LaidCell& cell, std::string_view what) {
     const std::string assembly = pieces.Count() > 1 ? fmt::format(" (with {})", fmt::join(pieces, ", ")) : "";
-    packer.Mistake(cell.source->PlaceOf(cell.authored), fmt::format("{} {}{}", Describe(cell), what, assembly));
+    packer.Mistake(cell.source ? cell.source->PlaceOf(cell.authored) : Place{},
+                   fmt::format("{} {}{}", Describe(cell), what, assembly));
   }
 
   Packer& packer;

@@ -203,8 +203,10 @@ class MapReader {
     if (!cell.trigger.empty() || !cell.acts.Empty() || cell.link)
       Fail("triggers, acts and links belong to the base cell");
     const bool byCharacter = DecodeUtf8(target).size() == 1;
-    const List<HexPoint> targets =
-        points.Where([&](HexPoint point) { return byCharacter ? grid[point] == target : point == ParsePoint(target); });
+    // A cell whose character is not in the legend has been reported, and left off the map.
+    const List<HexPoint> targets = points.Where([&](HexPoint point) {
+      return legend.Contains(grid[point]) && (byCharacter ? grid[point] == target : point == ParsePoint(target));
+    });
     if (targets.Empty()) Fail("the key {} has no base cell at {}", key, target);
     for (const HexPoint point : targets) {
       if (legend.GetOr(grid[point]).type == MapEventType::地块) Fail("an island slot is no base cell for a key");
