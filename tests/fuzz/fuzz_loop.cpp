@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,10 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
+
+/// The undefined-behaviour sanitizer ends the process without the death callback. Made to abort, it leaves the input
+/// through the handler of SIGABRT, as a failed assertion does.
+extern "C" const char* __ubsan_default_options() { return "abort_on_error=1:print_stacktrace=1"; }
 #endif
 
 namespace quennet {
@@ -49,6 +54,7 @@ class Watchdog {
 #if defined(__SANITIZE_ADDRESS__)
     __sanitizer_set_death_callback(WriteCurrent);
 #endif
+    std::signal(SIGABRT, [](int) { WriteCurrent(); });
     thread = std::thread([this] { Watch(); });
   }
   ~Watchdog() {
@@ -58,6 +64,7 @@ class Watchdog {
     }
     wake.notify_all();
     thread.join();
+    std::signal(SIGABRT, SIG_DFL);
     current.input = nullptr;
   }
 
@@ -71,7 +78,6 @@ class Watchdog {
       if (Clock::now() - since > bound) {
         std::fprintf(stderr, "fuzz: %s input %d took longer than %lld ms\n", current.kind.c_str(), current.index,
                      static_cast<long long>(bound.count()));
-        WriteCurrent();
         std::abort();
       }
     }
