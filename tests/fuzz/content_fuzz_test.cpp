@@ -50,10 +50,16 @@ struct PackedSources {
     for (auto& [key, bytes] : packer.resources) {
       if (!key.starts_with(texts)) bytes = std::string();
     }
+  }
+
+  /// The real maps, each naming its place, and what each needs beside it.
+  List<std::string> Seeds() {
+    List<std::string> seeds;
     for (const auto& [place, text] : maps) {
       seeds.Add(fmt::format("{}{}\n{}", kPlaceMark, place, text));
       companions.Set(place, Companions(place));
     }
+    return seeds;
   }
 
   /// Fills the maps folder with the legends, the maps in `others` and the input in `place`.
@@ -102,7 +108,6 @@ struct PackedSources {
   Dictionary<std::string, std::string> legends, maps;
   /// What each real map needs beside it.
   Dictionary<std::string, List<std::string>> companions;
-  List<std::string> seeds;
 };
 
 class FuzzMapSource : public testing::Test {
@@ -132,7 +137,7 @@ class FuzzMapSource : public testing::Test {
 
 PackedSources* FuzzMapSource::sources = nullptr;
 
-TEST_F(FuzzMapSource, Maps) { Fuzz("map-source", sources->seeds, Pack()); }
+TEST_F(FuzzMapSource, Maps) { Fuzz("map-source", sources->Seeds(), Pack()); }
 
 /// The game reads a map text when it builds a map, and refuses one that it cannot read with an exception that says
 /// why.

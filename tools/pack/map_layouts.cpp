@@ -1,6 +1,7 @@
 // Puts maps together with their islands, as the game will, and checks that the result can be played.
 #include <fmt/format.h>
 
+#include <optional>
 #include <random>
 #include <set>
 
@@ -134,9 +135,11 @@ class LayoutCheck {
 
   void CheckReach(HexPoint start) {
     const std::set<HexPoint> reached = Reach(start, false);
+    std::optional<std::set<HexPoint>> reachedOverStarts;
     for (const auto& [point, cell] : layout) {
       if (reached.contains(point) || (!cell.forms.Any(IsEvent) && cell.trigger.empty())) continue;
-      Report(cell, Reach(start, true).contains(point)
+      if (!reachedOverStarts) reachedOverStarts = Reach(start, true);
+      Report(cell, reachedOverStarts->contains(point)
                        ? "can only be reached over an island's start cell, which becomes an obstacle"
                        : "cannot be reached");
     }
