@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/log.h"
@@ -107,6 +108,16 @@ TEST_F(AudioTest, AnyDeviceOrNoneWillDoAndHandlesMayOutliveIt) {
   // Without an output as many are kept as with one, so that silent play holds no more than heard play.
   EXPECT_EQ(effectsHeard[0], effectsHeard[1]);
   EXPECT_LT(effectsHeard[0], StreamSlots::kCount);
+}
+
+TEST_F(AudioTest, WithoutASoundCardTheGamePlaysOnQuietly) {
+  // Where ALSA finds no card, its library would print its failures on stderr; where it finds one, nothing fails.
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  testing::internal::CaptureStderr();
+  { const Audio heard(resources, Audio::Output::Device); }
+  const std::string printed = testing::internal::GetCapturedStderr();
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_EQ(printed.find("ALSA"), std::string::npos) << printed;
 }
 
 TEST_F(AudioTest, VolumeMufflingAndPauseAreHeard) {
