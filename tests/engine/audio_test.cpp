@@ -145,7 +145,7 @@ TEST_F(AudioTest, TheMixPassesOneSoundAsItIsAndLimitsManyWithoutClipping) {
   SoundStream alone(Recording(kFightMusic), true);
   SoundStream reference(Recording(kFightMusic), true);
   MixBus bus;
-  std::vector<SoundStream::Frame> mixed(2 * kSampleRate);
+  std::vector<SoundStream::Frame> mixed(size_t{2} * kSampleRate);
   SoundStream* const one[] = {&alone};
   bus.Mix(one, mixed);
   const auto expected = Read(reference, 2);
