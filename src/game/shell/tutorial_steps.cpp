@@ -1,4 +1,6 @@
 // What each type of tutorial step points at, and where its label goes.
+#include <algorithm>
+
 #include "base/log.h"
 #include "base/numbers.h"
 #include "base/text.h"
@@ -31,9 +33,23 @@ constexpr float kFollowButtonSeconds = 0.5f;
 constexpr float kLayoutSeconds = 0.02f;
 constexpr float kHeroWorldOffset = 0.6f;
 constexpr float kHeroUiOffset = -1.6f;
+/// Between the row of the turn buttons and a card's label that has to make way for the raised cards.
+constexpr float kGapAboveTurnButtons = 0.2f;
 
 Vec3 WorldPointOf(const Node& rect, Vec2 fraction = {0.5f, 0.5f}) {
   return rect.TransformPoint({rect.LocalRect().At(fraction), 0});
+}
+
+/// A rectangle as the world sees it, from its lower left corner to its upper right.
+Rect WorldRectOf(const Node& rect) {
+  const Vec3 a = WorldPointOf(rect, {0, 0});
+  const Vec3 b = WorldPointOf(rect, {1, 1});
+  const Vec2 low(std::min(a.x, b.x), std::min(a.y, b.y));
+  return {low, Vec2(std::max(a.x, b.x), std::max(a.y, b.y)) - low};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
 }
 
 /// The hand positions of the cards that two letters name. Finding none is an error of the script.
@@ -116,8 +132,40 @@ void Tutorial::PlaceLabel(Vec3 anchor, Vec2 offset) {
 
 void Tutorial::ShowLabel(const std::string& key, Vec2 size) {
   tutorial_highlightTmp->text = Tr(key);
-  tutorial_highlightTmp->node->sizeDelta = size;
+  tutorial_highlightTmp->node->sizeDelta = labelSize = size;
   tutorial_highlightTmp->node->SetActive(true);
+}
+
+void Tutorial::KeepLabelClearOfPlay() {
+  const Ref<Node> label = tutorial_highlightTmp->node;
+  if (!label->IsActiveSelf()) return;
+  const Rect placed = WorldRectOf(*label);
+  const RunState& run = *game.run;
+  bool covers = false;
+  for (int i = 0; i < run.card_inHand.Count(); ++i) {
+    const CardItemUI* view = run.card_played.Contains(run.card_inHand[i]) ? CardViewAt(i) : nullptr;
+    covers |= view && Overlap(placed, WorldRectOf(*view->transform));
+  }
+  // A button that waits beyond the edge of the screen is no part of the row.
+  const Rect screen = WorldRectOf(*game.roots->uiRoot);
+  List<Rect> row;
+  for (const Ref<Button>& button : {game.midBar->btn_changeCard, game.midBar->btn_playCard}) {
+    const Rect face = WorldRectOf(*button->node->Find("bg"));
+    if (face.Max().x <= screen.min.x || face.min.x >= screen.Max().x) continue;
+    covers |= Overlap(placed, face);
+    row.Add(face);
+  }
+  if (!covers || row.Empty()) return;
+
+  // The raised cards reach up to the turn buttons, so the words go over the button on the card's side, as wide and
+  // high as they are, beside the hero rather than over him.
+  const float cardX = tutorial_tapHint->Position().x;
+  const Rect& side = cardX < screen.Center().x ? row[0] : row.Last();
+  float top = side.Max().y;
+  for (const Rect& face : row) top = std::max(top, face.Max().y);
+  label->sizeDelta.x = std::min(labelSize.x, tutorial_highlightTmp->PreferredWidth());
+  label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
+  PlaceLabel({side.Center().x, top + kGapAboveTurnButtons, 0}, {0, 0});
 }
 
 bool Tutorial::ShowFullScreenText(const Fields& fields) {
@@ -157,7 +205,7 @@ bool Tutorial::PointAtCard(const Fields& fields) {
   const Ref<Node> card = view->transform;
   tutorial_clip->innerTrans = card->Find("clickArea");
   if (fields.Count() > 2) ShowLabel(fields[2], kLabelSize);
-  Follow(card, {0, card->Size().y / 2 + kGapAboveCard});
+  Follow(card, {0, card->Size().y / 2 + kGapAboveCard}, true);
   return true;
 }
 
@@ -169,11 +217,13 @@ void Tutorial::PointAtTurnButton(Ref<Button> button, float side, const Fields& f
 }
 
 /// Keeps the tap hint on `anchor`, and the label beside it, while that moves into place.
-void Tutorial::Follow(Ref<Node> anchor, Vec2 labelOffset) {
-  const auto place = [this, anchor, labelOffset, step = _lastTutorialIdx] {
+void Tutorial::Follow(Ref<Node> anchor, Vec2 labelOffset, bool clearOfPlay) {
+  const auto place = [this, anchor, labelOffset, clearOfPlay, step = _lastTutorialIdx] {
     if (step != _lastTutorialIdx || !anchor) return;
     tutorial_tapHint->SetPosition(anchor->Position());
+    tutorial_highlightTmp->node->sizeDelta = labelSize;
     PlaceLabel(anchor->Position(), labelOffset);
+    if (clearOfPlay) KeepLabelClearOfPlay();
   };
   place();
   DoTweenConfig::DoUpdate(
