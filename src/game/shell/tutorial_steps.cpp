@@ -11,6 +11,7 @@
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/card_views.h"
 #include "game/battle/hand.h"
+#include "game/battle/hero_hp.h"
 #include "game/battle/mid_bar.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
@@ -46,6 +47,13 @@ Rect WorldRectOf(const Node& rect) {
   const Vec3 b = WorldPointOf(rect, {1, 1});
   const Vec2 low(std::min(a.x, b.x), std::min(a.y, b.y));
   return {low, Vec2(std::max(a.x, b.x), std::max(a.y, b.y)) - low};
+}
+
+bool IsWithin(const Node& node, const Node& ancestor) {
+  for (Ref<Node> at = node.Parent(); at; at = at->Parent()) {
+    if (at.Get() == &ancestor) return true;
+  }
+  return false;
 }
 
 bool Overlap(const Rect& a, const Rect& b) {
@@ -259,8 +267,14 @@ bool Tutorial::PointAtElement(const Fields& fields, bool tap) {
 
 void Tutorial::PlaceElementLabel(Ref<Node> target, const std::string& key) {
   ShowLabel(key, kLabelSize);
-  if (tutorial_tapHint->LocalPosition().y > 0) {
-    PlaceLabel(WorldPointOf(*target, {0.5f, 0}), {0, -kGapBelowElement});
+  // As high as its words, so that they keep to the gap beside the element and need not spill over what is near it.
+  const Ref<Node> label = tutorial_highlightTmp->node;
+  label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
+  // The hero stands on his bar, so its label goes below, in the room before the hand.
+  const bool heroBar = IsWithin(*target, *game.heroHp->root_playerHp);
+  if (heroBar || tutorial_tapHint->LocalPosition().y > 0) {
+    const float drop = std::max(kGapBelowElement, label->sizeDelta.y + kGapAboveCard);
+    PlaceLabel(WorldPointOf(*target, {0.5f, 0}), {0, -drop});
   } else {
     PlaceLabel(WorldPointOf(*target, {0.5f, 1}), {0, kGapAboveElement});
   }
