@@ -34,7 +34,7 @@ constexpr float kFollowButtonSeconds = 0.5f;
 constexpr float kLayoutSeconds = 0.02f;
 constexpr float kHeroWorldOffset = 0.6f;
 constexpr float kHeroUiOffset = -1.6f;
-/// Between the row of the turn buttons and a card's label that has to make way for the raised cards.
+/// Around a card's label that has to make way for the cards raised for play.
 constexpr float kGapAboveTurnButtons = 0.2f;
 
 Vec3 WorldPointOf(const Node& rect, Vec2 fraction = {0.5f, 0.5f}) {
@@ -149,31 +149,47 @@ void Tutorial::KeepLabelClearOfPlay() {
   if (!label->IsActiveSelf()) return;
   const Rect placed = WorldRectOf(*label);
   const RunState& run = *game.run;
-  bool covers = false;
+  List<Rect> raised;
   for (int i = 0; i < run.card_inHand.Count(); ++i) {
     const CardItemUI* view = run.card_played.Contains(run.card_inHand[i]) ? CardViewAt(i) : nullptr;
-    covers |= view && Overlap(placed, WorldRectOf(*view->transform));
+    if (view) raised.Add(WorldRectOf(*view->transform));
   }
   // A button that waits beyond the edge of the screen is no part of the row.
   const Rect screen = WorldRectOf(*game.roots->uiRoot);
   List<Rect> row;
   for (const Ref<Button>& button : {game.midBar->btn_changeCard, game.midBar->btn_playCard}) {
     const Rect face = WorldRectOf(*button->node->Find("bg"));
-    if (face.Max().x <= screen.min.x || face.min.x >= screen.Max().x) continue;
-    covers |= Overlap(placed, face);
-    row.Add(face);
+    if (face.Max().x > screen.min.x && face.min.x < screen.Max().x) row.Add(face);
   }
-  if (!covers || row.Empty()) return;
+  const auto meets = [](const Rect& rect, const List<Rect>& others) {
+    return others.Any([&](const Rect& other) { return Overlap(rect, other); });
+  };
+  if (!meets(placed, raised) && !meets(placed, row)) return;
 
-  // The raised cards reach up to the turn buttons, so the words go over the button on the card's side, as wide and
-  // high as they are, beside the hero rather than over him.
-  const float cardX = tutorial_tapHint->Position().x;
-  const Rect& side = cardX < screen.Center().x ? row[0] : row.Last();
-  float top = side.Max().y;
-  for (const Rect& face : row) top = std::max(top, face.Max().y);
+  // As wide and high as its words, first straight over the raised cards, where the turn buttons leave room for it.
   label->sizeDelta.x = std::min(labelSize.x, tutorial_highlightTmp->PreferredWidth());
   label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
-  PlaceLabel({side.Center().x, top + kGapAboveTurnButtons, 0}, {0, 0});
+  const float unit = placed.size.y / labelSize.y;
+  const float margin = kGapAboveTurnButtons * unit;
+  float raisedTop = placed.min.y;
+  for (const Rect& card : raised) raisedTop = std::max(raisedTop, card.Max().y);
+  PlaceLabel({tutorial_tapHint->Position().x, raisedTop + margin, 0}, {0, 0});
+  const Rect lifted = WorldRectOf(*label);
+  const Rect roomy{lifted.min - Vec2(margin), lifted.size + Vec2(2 * margin)};
+  if (row.Empty() || !meets(roomy, row)) return;
+
+  // The raised cards reach up to the turn buttons, so the words go over the button on the card's side, beside the
+  // hero rather than over him: no wider than from that button's inner edge to the edge of the screen.
+  const bool left = tutorial_tapHint->Position().x < screen.Center().x;
+  const Rect& side = left ? row[0] : row.Last();
+  float top = side.Max().y;
+  for (const Rect& face : row) top = std::max(top, face.Max().y);
+  const Node& parent = *label->Parent();
+  const float from = parent.InverseTransformPoint({left ? screen.min.x : side.min.x, top, 0}).x;
+  const float to = parent.InverseTransformPoint({left ? side.Max().x : screen.Max().x, top, 0}).x;
+  label->sizeDelta.x = std::min({labelSize.x, tutorial_highlightTmp->PreferredWidth(), std::abs(to - from)});
+  label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
+  PlaceLabel({(left ? screen.min.x + side.Max().x : side.min.x + screen.Max().x) / 2, top + margin, 0}, {0, 0});
 }
 
 bool Tutorial::ShowFullScreenText(const Fields& fields) {
