@@ -46,7 +46,7 @@ int Run(int argc, char** argv) {
   CLI::App app("The game, statistics and report servers of Quennet.");
   app.set_version_flag("--version", Version());
   app.option_defaults()->always_capture_default();
-  app.add_option("--data", options.folder, "Folder of the secrets and databases [quennet/server in the data folder]")
+  app.add_option("--data", options.folder, "Folder of the secrets and databases [server in the game's data folder]")
       ->default_str("");
   app.add_option("--address", options.address, "Address to listen on");
   const CLI::Range port(0, 65535);

@@ -69,7 +69,6 @@ int DateTime::Month() const {
 int DateTime::Day() const {
   return static_cast<int>(static_cast<unsigned>(chrono::year_month_day(DayOf(milliseconds)).day()));
 }
-int DateTime::DayOfWeek() const { return static_cast<int>(chrono::weekday(DayOf(milliseconds)).c_encoding()); }
 DateTime DateTime::Date() const { return DateTime().AddDays(DayOf(milliseconds).time_since_epoch().count()); }
 
 std::string DateTime::ToText(std::string_view pattern) const {

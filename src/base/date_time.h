@@ -46,8 +46,6 @@ class DateTime {
   int Year() const;
   int Month() const;
   int Day() const;
-  /// 0 is Sunday.
-  int DayOfWeek() const;
   TimeSpan TimeOfDay() const { return *this - Date(); }
   /// The midnight that began this day.
   DateTime Date() const;

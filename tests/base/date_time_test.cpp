@@ -8,7 +8,6 @@ namespace {
 TEST(DateTime, FollowsTheCalendarOnBothSidesOfTheEpoch) {
   const DateTime leapDay = DateTime::FromUnixSeconds(1709211909);
   EXPECT_EQ(leapDay.ToText(), "02/29/2024 13:05:09");
-  EXPECT_EQ(leapDay.DayOfWeek(), 4);
   EXPECT_EQ(leapDay.Date().AddDays(1), DateTime(2024, 3, 1));
   EXPECT_EQ(DateTime::FromUnixMilliseconds(-1).ToText("yyyy-MM-dd HH:mm:ss"), "1969-12-31 23:59:59");
   EXPECT_ANY_THROW(DateTime::FromUnixSeconds(INT64_MAX));

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/log.h"
@@ -109,6 +110,16 @@ TEST_F(AudioTest, AnyDeviceOrNoneWillDoAndHandlesMayOutliveIt) {
   EXPECT_LT(effectsHeard[0], StreamSlots::kCount);
 }
 
+TEST_F(AudioTest, WithoutASoundCardTheGamePlaysOnQuietly) {
+  // Where ALSA finds no card, its library would print its failures on stderr; where it finds one, nothing fails.
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  testing::internal::CaptureStderr();
+  { const Audio heard(resources, Audio::Output::Device); }
+  const std::string printed = testing::internal::GetCapturedStderr();
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_EQ(printed.find("ALSA"), std::string::npos) << printed;
+}
+
 TEST_F(AudioTest, VolumeMufflingAndPauseAreHeard) {
   SoundStream plain(Recording(kFightMusic), true);
   SoundStream quiet(Recording(kFightMusic), true);
@@ -134,7 +145,7 @@ TEST_F(AudioTest, TheMixPassesOneSoundAsItIsAndLimitsManyWithoutClipping) {
   SoundStream alone(Recording(kFightMusic), true);
   SoundStream reference(Recording(kFightMusic), true);
   MixBus bus;
-  std::vector<SoundStream::Frame> mixed(2 * kSampleRate);
+  std::vector<SoundStream::Frame> mixed(size_t{2} * kSampleRate);
   SoundStream* const one[] = {&alone};
   bus.Mix(one, mixed);
   const auto expected = Read(reference, 2);

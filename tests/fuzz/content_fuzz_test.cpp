@@ -22,7 +22,7 @@ namespace {
 /// Each seed names in its first line the real map that it is, so that a changed map takes that map's place: its folder
 /// and id decide what it may refer to, and a real map, unchanged, packs without a mistake.
 constexpr std::string_view kPlaceMark = "# fuzz: ";
-/// Where an input goes that names no real map: a map beside them.
+/// Where an input goes that names no real map, as some fixtures do: a map of its own.
 constexpr std::string_view kNewMap = "MapStage/99_fuzz.map";
 
 bool IsIsland(const std::string& place) {
@@ -137,7 +137,7 @@ class FuzzMapSource : public testing::Test {
 
 PackedSources* FuzzMapSource::sources = nullptr;
 
-TEST_F(FuzzMapSource, Maps) { Fuzz("map-source", sources->Seeds(), Pack()); }
+TEST_F(FuzzMapSource, Maps) { Fuzz("map-source", sources->Seeds(), Pack(), {.keepFirstLine = true}); }
 
 /// The game reads a map text when it builds a map, and refuses one that it cannot read with an exception that says
 /// why.

@@ -132,10 +132,10 @@ int ReplayFixtures(Watchdog& watchdog, const std::string& kind, const Feed& feed
 
 int FuzzCount() { return static_cast<int>(EnvironmentNumber("QUENNET_FUZZ_COUNT", 300)); }
 
-void Fuzz(const std::string& kind, const List<std::string>& seeds, const Feed& feed, float secondsPerInput) {
+void Fuzz(const std::string& kind, const List<std::string>& seeds, const Feed& feed, const FuzzOptions& options) {
   ASSERT_FALSE(seeds.Empty()) << kind << " has no seeds";
   current.kind = kind;
-  Watchdog watchdog(secondsPerInput);
+  Watchdog watchdog(options.secondsPerInput);
   int soundSeeds = 0;
   for (int i = 0; i < seeds.Count(); ++i) {
     const std::optional<bool> sound = FeedOne(watchdog, feed, seeds[i], -1 - i);
@@ -145,7 +145,7 @@ void Fuzz(const std::string& kind, const List<std::string>& seeds, const Feed& f
   const int fixtures = ReplayFixtures(watchdog, kind, feed);
 
   const uint64_t seed = EnvironmentNumber("QUENNET_FUZZ_SEED", 1);
-  Mutator mutator(seed, seeds);
+  Mutator mutator(seed, seeds, options.keepFirstLine);
   const int count = FuzzCount();
   int fed = 0, sound = 0, failures = 0;
   for (; fed < count && failures < 5; ++fed) {

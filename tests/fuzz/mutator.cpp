@@ -14,7 +14,12 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::string Mutator::Next() { return Mutate(seeds[static_cast<int>(Below(seeds.Count()))]); }
+std::string Mutator::Next() {
+  const std::string& seed = seeds[static_cast<int>(Below(seeds.Count()))];
+  const size_t lineEnd = keepFirstLine ? seed.find('\n') : std::string::npos;
+  if (lineEnd == std::string::npos) return Mutate(seed);
+  return seed.substr(0, lineEnd + 1) + Mutate(seed.substr(lineEnd + 1));
+}
 
 std::string Mutator::Mutate(std::string text) {
   for (size_t changes = 1 + Below(4); changes > 0; --changes) ChangeOnce(text);

@@ -11,8 +11,9 @@ namespace quennet {
 
 class Mutator {
  public:
-  /// The same seed and seeds give the same inputs.
-  Mutator(uint64_t seed, List<std::string> seeds) : random(seed), seeds(std::move(seeds)) {}
+  /// The same seed and seeds give the same inputs. With `keepFirstLine`, each seed's first line stays as it is.
+  Mutator(uint64_t seed, List<std::string> seeds, bool keepFirstLine = false)
+      : random(seed), seeds(std::move(seeds)), keepFirstLine(keepFirstLine) {}
 
   /// One of the seeds, changed one to four times.
   std::string Next();
@@ -30,6 +31,7 @@ class Mutator {
 
   std::mt19937_64 random;
   List<std::string> seeds;
+  bool keepFirstLine;
 };
 
 }  // namespace quennet

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <array>
 #include <filesystem>
 #include <regex>
 
@@ -54,7 +55,9 @@ std::optional<List<std::string>> SplitOpen(const std::string& open) {
   return parts;
 }
 
-/// What the game and its servers said to each other, and the servers' folder as it was after.
+/// What the game and its servers said to each other, and the servers' folder as it was after. Each reply is in the
+/// open, after a line with the name of the reply handler whose call it answered and what sealed it: "client",
+/// "session", or "-" for a reply that came as it is. "GetPlayerData session\n{\"state\":1,…}" is one.
 struct Traffic {
   List<std::string> requests;
   List<std::string> replies;
@@ -74,12 +77,13 @@ std::optional<std::pair<KeyTexts, std::string>> Open(const std::string& body, co
   return std::nullopt;
 }
 
-/// Hexadecimal digits in a fixed order, as many as `text` has before its first other character, then the rest of it.
-std::string Settled(std::string_view text) {
+/// Hexadecimal digits in a fixed order, from the `shift`th on, as many as `text` has before its first other character,
+/// then the rest of it.
+std::string Settled(std::string_view text, size_t shift = 0) {
   constexpr std::string_view kDigits = "0123456789abcdef";
   std::string settled(text);
   for (size_t i = 0; i < settled.size() && kDigits.find(settled[i]) != std::string_view::npos; ++i)
-    settled[i] = kDigits[i % kDigits.size()];
+    settled[i] = kDigits[(i + shift) % kDigits.size()];
   return settled;
 }
 
@@ -95,13 +99,16 @@ void Settle(Traffic& traffic) {
                                         {hash(Settled(account)), hash(account)});
   if (players.Count() != 1) Fail("the game server keeps the account {} under another name", account);
 
+  // Each session in the order of its making, so that the first keeps the form that the kept inputs name.
   Database statistics(traffic.folder.path / "server" / "statistics.db");
-  for (const SqlRow& row : statistics.Run("SELECT sessionID, shareKey FROM sessions")) {
+  size_t shift = 0;
+  for (const SqlRow& row : statistics.Run("SELECT sessionID, shareKey FROM sessions ORDER BY id")) {
     const std::string session = row.Text(0), shareKey = row.Text(1);
+    const std::string settledSession = Settled(session, shift), settledKey = Settled(shareKey, shift++);
     statistics.Run("UPDATE sessions SET sessionID = ?, shareKey = ? WHERE sessionID = ?",
-                   {Settled(session), Settled(shareKey), session});
-    const KeyTexts from = KeyTexts::FromShareKey(shareKey), to = KeyTexts::FromShareKey(Settled(shareKey));
-    changes.Add({session, Settled(session)});
+                   {settledSession, settledKey, session});
+    const KeyTexts from = KeyTexts::FromShareKey(shareKey), to = KeyTexts::FromShareKey(settledKey);
+    changes.Add({session, settledSession});
     changes.Add({"session " + from.key + " " + from.iv, "session " + to.key + " " + to.iv});
   }
   for (std::string& request : traffic.requests) {
@@ -109,7 +116,115 @@ void Settle(Traffic& traffic) {
   }
 }
 
-/// Logs a new player in, syncs, and opens the mail and the ranking, with every exchange passed on and written down.
+/// A reply handler: makes its request, and says how it ended.
+using Call = std::function<void(const SuccessCall&, const FailCall&)>;
+
+struct Handler {
+  std::string name;
+  /// The service, the path and the event key of the request that it makes, as `CallOf` gives them.
+  std::string call;
+  Call make;
+  /// The keys that the request goes under, and that a result to it must come under.
+  std::string sealing = "session";
+};
+
+/// "game /commonPost/ 302": the service, the path and, for a common post, its event key.
+std::string CallOf(const std::string& service, const std::string& path, const std::string& body) {
+  const std::string eventKey = ReadRequestBody(body).value_or(TextMap()).GetOr("eventKey");
+  return service + " " + path + (eventKey.empty() ? "" : " " + eventKey);
+}
+
+std::string CommonPostCall(int eventKey) { return "game /commonPost/ " + std::to_string(eventKey); }
+
+ServerManager& Manager() { return *ServerManager::Instance(); }
+
+List<Handler> ReplyHandlers() {
+  using Keys = CommonEventKey;
+  const auto plain = [](const SuccessCall& success) { return [success] { success(Json()); }; };
+  return {
+      {"CheckVersionUpdate", "game /checkVersion/",
+       [](auto ok, auto fail) { Manager().CheckVersionUpdate([ok](int) { ok(Json()); }, fail); }, "client"},
+      {"CheckAccount", "game /checkAccount/",
+       [](auto ok, auto fail) {
+         Manager().CheckAccount(
+             0, "fuzz", [ok](bool) { ok(Json()); }, fail);
+       },
+       "client"},
+      {"Login", "game /login/",
+       [](auto ok, auto fail) { Manager().AllowLogin(), Manager().Login(Manager().accountID, ok, fail); }, "client"},
+      {"GetPlayerData", CommonPostCall(Keys::GetPlayerDataKey),
+       [](auto ok, auto fail) { Manager().GetPlayerData(ok, fail); }},
+      {"SavePlayerData", CommonPostCall(Keys::SavePlayerDataKey),
+       [](auto ok, auto fail) { Manager().SavePlayerData("a→1↑", ok, fail); }},
+      {"GetRecodeData", CommonPostCall(Keys::GetRecodeDataKey),
+       [](auto ok, auto fail) { Manager().GetRecodeData(ok, fail); }},
+      {"GetCommonPlayerData", CommonPostCall(Keys::GetPlayerCommonDataKey),
+       [](auto ok, auto fail) { Manager().GetCommonPlayerData("k", ok, fail); }},
+      {"TryClaimFreeGift", CommonPostCall(Keys::DailyRefreshKey),
+       [](auto ok, auto fail) { ServerManager::TryClaimFreeGift(ok, fail, 1); }},
+      {"GetAllMailID", CommonPostCall(Keys::GetAllMailID),
+       [](auto ok, auto fail) { ServerData<MailServerPlayerData>()->GetAllMailID(ok, fail); }},
+      {"GetAllMailMsg", CommonPostCall(Keys::GetAllMailMsg),
+       [](auto ok, auto fail) {
+         ServerData<MailServerPlayerData>()->GetAllMailMsg({"1", "2"}, 0, ok, fail);
+       }},
+      {"GetAllMailReward", CommonPostCall(Keys::GetAllMailReward),
+       [](auto ok, auto fail) { ServerData<MailServerPlayerData>()->GetAllMailReward(ok, fail); }},
+      {"GetSummonDatas", CommonPostCall(Keys::GetSummonDataKey),
+       [](auto ok, auto fail) { ServerData<CrystalServerPlayerData>()->GetSummonDatas("1", false, ok, fail); }},
+      {"GetSummonGachaDatas", CommonPostCall(Keys::GetSummonGachaDataKey),
+       [](auto ok, auto fail) { ServerData<CrystalServerPlayerData>()->GetSummonGachaDatas("1", true, ok, fail); }},
+      {"TestPlayerTime", CommonPostCall(Keys::TestPlayerTime),
+       [](auto ok, auto fail) { ServerData<RefreshServerPlayerData>()->TestPlayerTime(ok, fail); }},
+      {"GetRankInfoData", CommonPostCall(Keys::GetRankInfoDataKey),
+       [](auto ok, auto fail) { ServerData<RankServerPlayerData>()->GetRankInfoData(ok, fail); }},
+      {"GetRankData", CommonPostCall(Keys::GetRankDataKey),
+       [](auto ok, auto fail) { ServerData<RankServerPlayerData>()->GetRankData("abyss", ok, fail); }},
+      {"GetServerTime", "statistics /getServerTime/",
+       [](auto ok, auto fail) { StatisticsServerManager::Instance()->GetServerTime(ok, fail); }, "client"},
+      {"PreLogin", "statistics /preLogin/",
+       [](auto ok, auto fail) {
+         // The game waits for the statistics of earlier runs to be sent before this, and the replies here have kept
+         // them from being sent.
+         Prefs::Get().DeleteKey(OfflineQueue::SaveLocalDataKey);
+         StatisticsServerManager::Instance()->InitData();
+         StatisticsServerManager::Instance()->PreLogin("m", "i", ok, fail);
+       },
+       "client"},
+      {"StatisticsLogin", "statistics /login/",
+       [](auto ok, auto fail) {
+         // A changed pre-login before may have ended the session, which the reply to this does not depend on.
+         StatisticsServerManager::Instance()->preLoginOk = true;
+         StatisticsServerManager::Instance()->Login(Manager().accountID, Manager().playerID, ok, fail);
+       }},
+      {"SpendCrystals", CommonPostCall(Keys::CommonCrystalKey),
+       [plain](auto ok, auto fail) {
+         ServerData<CrystalServerPlayerData>()->SpendCrystals(1, plain(ok), [fail] { fail(0, ""); });
+       }},
+  };
+}
+
+/// Whether the reply in the open says that its request was done.
+bool SaysDone(const std::string& plain) {
+  const Json reply = TryParseJson(plain).value_or(Json());
+  return reply.is_object() && reply.value("state", Json()) == 1;
+}
+
+/// The reply in the open and how it was sealed, tried under the keys of the link as they were when it came.
+std::pair<std::string, std::string> OpenReply(const std::string& body, const ServerSetting::Link& link) {
+  for (const auto& [sealing, keys] : {std::pair("session", link.sharedKeys), {"client", link.credentials.clientKeys}}) {
+    try {
+      if (keys.key.empty()) continue;
+      std::string plain = AesHelper::AesDecrypt(ParseJson(body).at("data").get<std::string>(), keys.key, keys.iv);
+      if (TryParseJson(plain)) return {sealing, plain};
+    } catch (const std::exception&) {
+    }
+  }
+  return {"-", body};
+}
+
+/// Logs a new player in, syncs, opens the mail and the ranking, and then makes each call of the reply handlers that
+/// was not yet answered as done, with every exchange passed on and written down.
 const Traffic& RecordedTraffic() {
   static Traffic traffic;
   if (!traffic.requests.Empty()) return traffic;
@@ -117,6 +232,8 @@ const Traffic& RecordedTraffic() {
   Driver driver;
   StartInTown(driver);
   ServerSetting& setting = *ServerSetting::Instance();
+  const List<Handler> handlers = ReplyHandlers();
+  List<std::string> answered;
   Http::Get().standIn = [&](const HttpRequest& request) {
     static const std::regex url(R"(https?://([^:/]+):(\d+)(/.*))");
     std::smatch parts;
@@ -137,21 +254,22 @@ const Traffic& RecordedTraffic() {
     for (const auto& [name, value] : request.headers) {
       if (name != "msgKey" && name != "sign") kept.Set(name, value);
     }
+    std::string body = request.body;
     if (const auto open = Open(request.body, {link.credentials.clientKeys, link.sharedKeys})) {
       const bool client = open->first.key == link.credentials.clientKeys.key;
       const std::string sealing = client ? "client" : "session " + open->first.key + " " + open->first.iv;
       traffic.requests.Add(OpenRequest(service, parts[3].str(), sealing, kept, open->second));
+      body = open->second;
     } else {
       traffic.requests.Add(OpenRequest(service, parts[3].str(), "-", kept, request.body));
     }
-    traffic.replies.Add(reply->body);
-    for (const KeyTexts& keys : {link.credentials.clientKeys, link.sharedKeys}) {
-      try {
-        traffic.replies.Add(
-            AesHelper::AesDecrypt(ParseJson(reply->body).at("data").get<std::string>(), keys.key, keys.iv));
-        break;
-      } catch (const std::exception&) {
-      }
+    // A reply to a call that no handler makes is left out: it could be given to none as its own.
+    const std::string call = CallOf(service, parts[3].str(), body);
+    const int handler = handlers.FindIndex([&](const Handler& each) { return each.call == call; });
+    if (handler >= 0) {
+      const auto [sealing, plain] = OpenReply(reply->body, link);
+      traffic.replies.Add(handlers[handler].name + " " + sealing + "\n" + plain);
+      if (SaysDone(plain)) answered.AddUnique(handlers[handler].name);
     }
     return HttpResponse{reply->status, reply->body,
                         reply->status >= 400 ? "HTTP " + std::to_string(reply->status) : ""};
@@ -161,6 +279,15 @@ const Traffic& RecordedTraffic() {
   ServerData<MailServerPlayerData>()->GetAllMailID();
   ServerData<RankServerPlayerData>()->GetRankInfoData();
   driver.Wait(2);
+  // What the handler that reads it back asks for.
+  Manager().SaveCommonPlayerData("k", "v");
+  for (const Handler& handler : handlers) {
+    if (answered.Contains(handler.name)) continue;
+    const auto ended = std::make_shared<bool>(false);
+    handler.make([ended](const Json&) { *ended = true; }, [ended](int, const std::string&) { *ended = true; });
+    driver.WaitUntil(handler.name, [ended] { return *ended; });
+  }
+  driver.Step(2);
   Http::Get().standIn = {};
 
   const Resources& resources = Resources::Get();
@@ -277,51 +404,6 @@ class FuzzRequests : public testing::Test {
 
 TEST_F(FuzzRequests, Requests) { Fuzz("server-request", traffic.requests, Handle()); }
 
-// Replies.
-
-/// A reply handler: makes its request, and says how it ended.
-using Call = std::function<void(const SuccessCall&, const FailCall&)>;
-
-ServerManager& Manager() { return *ServerManager::Instance(); }
-
-List<Call> ReplyHandlers() {
-  const auto plain = [](const SuccessCall& success) { return [success] { success(Json()); }; };
-  return {
-      [](auto ok, auto fail) { Manager().CheckVersionUpdate([ok](int) { ok(Json()); }, fail); },
-      [&](auto ok, auto fail) {
-        Manager().CheckAccount(
-            0, "fuzz", [ok](bool) { ok(Json()); }, fail);
-      },
-      [](auto ok, auto fail) { Manager().AllowLogin(), Manager().Login(Manager().accountID, ok, fail); },
-      [](auto ok, auto fail) { Manager().GetPlayerData(ok, fail); },
-      [](auto ok, auto fail) { Manager().SavePlayerData("a→1↑", ok, fail); },
-      [](auto ok, auto fail) { Manager().GetRecodeData(ok, fail); },
-      [](auto ok, auto fail) { Manager().GetCommonPlayerData("k", ok, fail); },
-      [&](auto ok, auto fail) { ServerManager::TryClaimFreeGift(ok, fail, 1); },
-      [](auto ok, auto fail) { ServerData<MailServerPlayerData>()->GetAllMailID(ok, fail); },
-      [](auto ok, auto fail) {
-        ServerData<MailServerPlayerData>()->GetAllMailMsg({"1", "2"}, 0, ok, fail);
-      },
-      [](auto ok, auto fail) { ServerData<MailServerPlayerData>()->GetAllMailReward(ok, fail); },
-      [](auto ok, auto fail) { ServerData<CrystalServerPlayerData>()->GetSummonDatas("1", false, ok, fail); },
-      [](auto ok, auto fail) { ServerData<CrystalServerPlayerData>()->GetSummonGachaDatas("1", true, ok, fail); },
-      [](auto ok, auto fail) { ServerData<RefreshServerPlayerData>()->TestPlayerTime(ok, fail); },
-      [](auto ok, auto fail) { ServerData<RankServerPlayerData>()->GetRankInfoData(ok, fail); },
-      [](auto ok, auto fail) { ServerData<RankServerPlayerData>()->GetRankData("abyss", ok, fail); },
-      [](auto ok, auto fail) { StatisticsServerManager::Instance()->GetServerTime(ok, fail); },
-      [](auto ok, auto fail) {
-        // The game waits for the statistics of earlier runs to be sent before this, and the replies here have kept
-        // them from being sent.
-        Prefs::Get().DeleteKey(OfflineQueue::SaveLocalDataKey);
-        StatisticsServerManager::Instance()->InitData();
-        StatisticsServerManager::Instance()->PreLogin("m", "i", ok, fail);
-      },
-      [plain](auto ok, auto fail) {
-        ServerData<CrystalServerPlayerData>()->SpendCrystals(1, plain(ok), [fail] { fail(0, ""); });
-      },
-  };
-}
-
 class FuzzReplies : public testing::Test {
  protected:
   FuzzReplies() {
@@ -330,40 +412,80 @@ class FuzzReplies : public testing::Test {
   }
   ~FuzzReplies() override { Http::Get().standIn = {}; }
 
-  /// The reply as it came or sealed under the keys of either server, in turn, for one handler in turn. A handler
-  /// ends in exactly one of its callbacks: one that ends in neither leaves the game waiting for good.
+  /// The recorded replies, and a few that must be refused at the door: one reply in six, in turn unsealed, under the
+  /// other kind of keys of its server, under the keys of the other server, or to the next handler.
+  List<std::string> Seeds() const {
+    List<std::string> seeds = traffic.replies;
+    for (int i = 0; i < traffic.replies.Count(); i += 6) {
+      const std::string& reply = traffic.replies[i];
+      const size_t space = reply.find(' '), lineEnd = reply.find('\n');
+      const std::string name = reply.substr(0, space), sealing = reply.substr(space + 1, lineEnd - space - 1);
+      const std::string plain = reply.substr(lineEnd);
+      const int next =
+          (handlers.FindIndex([&](const Handler& each) { return each.name == name; }) + 1) % handlers.Count();
+      const std::array<std::string, 4> otherwise = {name + " -", name + (sealing == "client" ? " session" : " client"),
+                                                    name + " other-" + (sealing == "-" ? "client" : sealing),
+                                                    handlers[next].name + " " + sealing};
+      seeds.Add(otherwise[i / 6 % otherwise.size()] + plain);
+    }
+    return seeds;
+  }
+
+  /// The reply as it came, when it came in the open, or else sealed under the keys of that kind of the request's server
+  /// or, for "other-client" and "other-session", of the other server's. The keys are taken at the request, as a
+  /// changed login or pre-login before it may have made others.
+  static HttpResponse Sealed(const HttpRequest& request, const std::string& plain, const std::string& sealing) {
+    const ServerSetting& setting = *ServerSetting::Instance();
+    const std::string& statistics = setting.statisticsServerIP();
+    const bool toGame = statistics.empty() || !request.url.starts_with(statistics);
+    const bool otherServer = sealing.starts_with("other-");
+    const ServerSetting::Link& link = toGame != otherServer ? setting.game : setting.statistics;
+    const KeyTexts& keys = sealing.ends_with("client") ? link.credentials.clientKeys : link.sharedKeys;
+    if (sealing == "-" || keys.key.empty()) return HttpResponse{200, plain};
+    return HttpResponse{200, JsonText({{"data", AesHelper::AesEncrypt(plain, keys.key, keys.iv)}})};
+  }
+
+  /// Gives the reply after the first line to the handler that the line names, sealed as the line says. A handler ends
+  /// in exactly one of its callbacks: one that ends in neither leaves the game waiting for good. It may take a result
+  /// only under the keys of its own call: those that every client holds are no proof of a session.
   Feed Answer() {
     return [this](const std::string& input) {
-      const ServerSetting& setting = *ServerSetting::Instance();
-      List<std::string> bodies = {input};
-      for (const KeyTexts& keys : {setting.game.credentials.clientKeys, setting.game.sharedKeys,
-                                   setting.statistics.credentials.clientKeys, setting.statistics.sharedKeys}) {
-        if (!keys.key.empty()) bodies.Add(JsonText({{"data", AesHelper::AesEncrypt(input, keys.key, keys.iv)}}));
-      }
-      const std::string& body = bodies[static_cast<int>(turn % bodies.Count())];
-      Http::Get().standIn = [body](const HttpRequest&) { return HttpResponse{200, body}; };
-      const int handler = static_cast<int>(turn++ % handlers.Count());
-      // Shared, as a callback may come after the frames waited here.
+      const size_t lineEnd = input.find('\n');
+      const List<std::string> tag = Split(input.substr(0, lineEnd), ' ');
+      if (lineEnd == std::string::npos || tag.Count() != 2 || !kSealings.Contains(tag[1])) return false;
+      const std::string& sealing = tag[1];
+      const int index = handlers.FindIndex([&](const Handler& each) { return each.name == tag[0]; });
+      if (index < 0) return false;
+      const Handler& handler = handlers[index];
+      const std::string plain = input.substr(lineEnd + 1);
+      // Shared, as a request or a callback may come after the frames waited here.
+      const auto asked = std::make_shared<int>(0);
+      Http::Get().standIn = [=](const HttpRequest& request) {
+        ++*asked;
+        return Sealed(request, plain, sealing);
+      };
       const auto ends = std::make_shared<int>(0);
       const auto successes = std::make_shared<int>(0);
       InGame(driver, [&] {
-        handlers[handler]([ends, successes](const Json&) { ++*ends, ++*successes; },
-                          [ends](int, const std::string&) { ++*ends; });
+        handler.make([ends, successes](const Json&) { ++*ends, ++*successes; },
+                     [ends](int, const std::string&) { ++*ends; });
         driver.Step(2);
       });
-      if (*ends != 1) Fail("handler {} ended {} times", handler, *ends);
+      if (*ends != 1) Fail("{} ended {} times", handler.name, *ends);
+      if (*successes > 0 && *asked > 0 && sealing != handler.sealing)
+        Fail("{} took a result sealed as {}, not as {}", handler.name, sealing, handler.sealing);
       return *successes == 1;
     };
   }
 
+  static inline const List<std::string> kSealings = {"client", "session", "-", "other-client", "other-session"};
   /// Before the game of the test, as only one game runs at a time.
   const Traffic& traffic = RecordedTraffic();
   Driver driver;
-  List<Call> handlers = ReplyHandlers();
-  size_t turn = 0;
+  List<Handler> handlers = ReplyHandlers();
 };
 
-TEST_F(FuzzReplies, Replies) { Fuzz("server-reply", traffic.replies, Answer()); }
+TEST_F(FuzzReplies, Replies) { Fuzz("server-reply", Seeds(), Answer(), {.keepFirstLine = true}); }
 
 }  // namespace
 }  // namespace quennet

@@ -1,5 +1,6 @@
 #include "playtest/login.h"
 
+#include "base/json.h"
 #include "base/sqlite.h"
 #include "engine/services/prefs.h"
 #include "game/core/game_launcher.h"
@@ -40,6 +41,13 @@ void SyncNow(Driver& driver) {
   YorvuUserMgr::TrySyncPlayerSaveData(YorvuUserMgr::ForceSyncType::None, true);
   WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
   driver.Step(2);
+}
+
+std::string SealedAnswer(const HttpRequest& request, const std::string& envelope) {
+  const ServerSetting::Link& link = ServerSetting::Instance()->game;
+  const bool inSession = request.url.ends_with(std::string("/") + ServerSetting::commonPostURL);
+  const KeyTexts& keys = inSession ? link.sharedKeys : link.credentials.clientKeys;
+  return JsonText({{"data", AesHelper::AesEncrypt(envelope, keys.key, keys.iv)}});
 }
 
 std::string CloudSave() { return ServerDatabase().Run("SELECT saveData FROM players ORDER BY id")[0].Text(0); }

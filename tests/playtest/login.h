@@ -1,6 +1,7 @@
 // Steps of play with an account.
 #pragma once
 
+#include "engine/services/http.h"
 #include "game/online/account/user_mgr.h"
 #include "playtest/driver.h"
 
@@ -16,6 +17,10 @@ void ChooseServerAtTitle(Driver& driver);
 void LogInAndSync(Driver& driver);
 /// Uploads the profile, and waits until the item counts have been compared too.
 void SyncNow(Driver& driver);
+
+/// The envelope in the body that the game server would answer the request with: under the session's keys for a common
+/// post, else under those that every client holds.
+std::string SealedAnswer(const HttpRequest& request, const std::string& envelope);
 
 /// The cloud copy of the embedded server's first account.
 std::string CloudSave();

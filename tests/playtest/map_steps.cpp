@@ -82,9 +82,12 @@ bool CanTapTile(HexPoint point) { return TapPointOf(point).has_value(); }
 
 void TapTile(Driver& driver, HexPoint point) {
   WaitForMap(driver);
-  driver.WaitUntil("a spot of the tile " + point.ToString() + " that a tap reaches",
-                   [point] { return CanTapTile(point); });
-  driver.TapAt(*TapPointOf(point));
+  std::optional<Vec2> spot;
+  driver.WaitUntil("a spot of the tile " + point.ToString() + " that a tap reaches", [&] {
+    spot = TapPointOf(point);
+    return spot.has_value();
+  });
+  if (spot) driver.TapAt(*spot);
 }
 
 void StartRunOn(Driver& driver, std::string_view plainMapText) {

@@ -18,9 +18,10 @@ void MixBus::Mix(std::span<SoundStream* const> streams, std::span<SoundStream::F
   sum.assign(frames.size(), {});
   for (SoundStream* stream : streams) {
     stream->Read(scratch);
+    // A sample of 16 bits is exact as a float.
     for (size_t i = 0; i < frames.size(); ++i) {
-      sum[i][0] += scratch[i][0];
-      sum[i][1] += scratch[i][1];
+      sum[i][0] += static_cast<float>(scratch[i][0]);
+      sum[i][1] += static_cast<float>(scratch[i][1]);
     }
   }
   for (size_t i = 0; i < frames.size(); ++i) {

@@ -115,10 +115,6 @@ void ParticleSystem::Stop() {
   for (const Ref<ParticleSystem>& system : node->AllInTree<ParticleSystem>()) system->swarm->emitting = false;
 }
 
-void ParticleSystem::Clear() {
-  for (const Ref<ParticleSystem>& system : node->AllInTree<ParticleSystem>()) system->swarm->particles.clear();
-}
-
 bool ParticleSystem::IsPlaying() const { return swarm->emitting || !swarm->particles.empty(); }
 
 void ParticleSystem::OnEnable() {

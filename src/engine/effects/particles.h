@@ -17,7 +17,6 @@ class ParticleSystem : public Graphic {
   /// These reach the systems on descendants too. `Stop` lets the living particles finish.
   void Play();
   void Stop();
-  void Clear();
   bool IsPlaying() const;
 
   const Sprite* sprite = nullptr;

@@ -3,6 +3,7 @@
 // with a hard clip, where our mix bus leaves room and limits.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -19,6 +20,34 @@ namespace quennet {
 namespace {
 
 constexpr int kBufferFrames = 1024;
+
+/// The sound library under SDL's ALSA backend prints each device that it fails to open on stderr, so that a machine
+/// without a sound card shows a page of errors before the game plays on in silence, as it should. While the device
+/// is opened, that library reports to a handler that says nothing; what it reports later goes to stderr again.
+class QuietAlsa {
+ public:
+  QuietAlsa() {
+    if (!library) return;
+    setHandler = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(&Ignore);
+  }
+  QuietAlsa(const QuietAlsa&) = delete;
+  QuietAlsa& operator=(const QuietAlsa&) = delete;
+  ~QuietAlsa() {
+    if (setHandler) setHandler(nullptr);
+    if (library) dlclose(library);
+  }
+
+ private:
+  using Handler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
+  using SetHandler = int (*)(Handler);
+
+  static void Ignore(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                     const char* /*format*/, ...) {}
+
+  void* library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  SetHandler setHandler = nullptr;
+};
 
 class SdlSoundDevice final : public SoundDevice {
  public:
@@ -68,6 +97,7 @@ class SdlSoundDevice final : public SoundDevice {
 
 std::unique_ptr<SoundDevice> OpenSdlSoundDevice() {
   constexpr int kNoFormatChanges = 0;
+  const QuietAlsa quiet;
   const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (initialised && Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, kNoFormatChanges) == 0) {
     return std::make_unique<SdlSoundDevice>();

@@ -67,6 +67,7 @@ void EventChoices::Offer(Side side, const EventSelectBtnInfo& info) {
   button->interactable = false;
   button->onClick.Set([=, this] { ClickSelectBtn(side, info); });
   SetText(button->node, "tmp", info.name);
+  Show(button->node, "moneyBlock", !info.CheckSatisfyReq(game.run->dungeonMoney));
   button->node->SetActive(true);
   button->node->SetLocalPosition(HiddenPos(side, Scale()));
   DoMove(button->node, HiddenPos(side, Scale()), ShownPos(side), kSlideTime, EaseType::Overshoot,

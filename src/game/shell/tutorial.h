@@ -70,7 +70,9 @@ class Tutorial : public Topic {
   void PlaceElementLabel(Ref<Node> target, const std::string& key);
   void ShowLabel(const std::string& key, Vec2 size);
   void PlaceLabel(Vec3 anchor, Vec2 offset);
-  void Follow(Ref<Node> anchor, Vec2 labelOffset);
+  /// With `clearOfPlay` the label moves out of the way of the cards raised for play and of the turn buttons.
+  void Follow(Ref<Node> anchor, Vec2 labelOffset, bool clearOfPlay = false);
+  void KeepLabelClearOfPlay();
   CardItemUI* CardViewAt(int handIndex) const;
   Ref<Node> HandArea() const;
 
@@ -84,6 +86,8 @@ class Tutorial : public Topic {
   Ref<Image> tutorial_fullClick;
   Ref<Text> tutorial_fullClickTmp;
   Ref<Text> tutorial_highlightTmp;
+  /// The label's size as its step gives it.
+  Vec2 labelSize{0, 0};
   Ref<Image> tutorial_textWithBg_bg;
   Ref<Text> tutorial_textWithBg;
   Ref<Graphic> tutorial_textWithBg_cp;

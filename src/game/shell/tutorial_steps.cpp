@@ -1,4 +1,6 @@
 // What each type of tutorial step points at, and where its label goes.
+#include <algorithm>
+
 #include "base/log.h"
 #include "base/numbers.h"
 #include "base/text.h"
@@ -9,6 +11,7 @@
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/card_views.h"
 #include "game/battle/hand.h"
+#include "game/battle/hero_hp.h"
 #include "game/battle/mid_bar.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
@@ -31,9 +34,30 @@ constexpr float kFollowButtonSeconds = 0.5f;
 constexpr float kLayoutSeconds = 0.02f;
 constexpr float kHeroWorldOffset = 0.6f;
 constexpr float kHeroUiOffset = -1.6f;
+/// Around a card's label that has to make way for the cards raised for play.
+constexpr float kGapAboveTurnButtons = 0.2f;
 
 Vec3 WorldPointOf(const Node& rect, Vec2 fraction = {0.5f, 0.5f}) {
   return rect.TransformPoint({rect.LocalRect().At(fraction), 0});
+}
+
+/// A rectangle as the world sees it, from its lower left corner to its upper right.
+Rect WorldRectOf(const Node& rect) {
+  const Vec3 a = WorldPointOf(rect, {0, 0});
+  const Vec3 b = WorldPointOf(rect, {1, 1});
+  const Vec2 low(std::min(a.x, b.x), std::min(a.y, b.y));
+  return {low, Vec2(std::max(a.x, b.x), std::max(a.y, b.y)) - low};
+}
+
+bool IsWithin(const Node& node, const Node& ancestor) {
+  for (Ref<Node> at = node.Parent(); at; at = at->Parent()) {
+    if (at.Get() == &ancestor) return true;
+  }
+  return false;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
 }
 
 /// The hand positions of the cards that two letters name. Finding none is an error of the script.
@@ -116,8 +140,56 @@ void Tutorial::PlaceLabel(Vec3 anchor, Vec2 offset) {
 
 void Tutorial::ShowLabel(const std::string& key, Vec2 size) {
   tutorial_highlightTmp->text = Tr(key);
-  tutorial_highlightTmp->node->sizeDelta = size;
+  tutorial_highlightTmp->node->sizeDelta = labelSize = size;
   tutorial_highlightTmp->node->SetActive(true);
+}
+
+void Tutorial::KeepLabelClearOfPlay() {
+  const Ref<Node> label = tutorial_highlightTmp->node;
+  if (!label->IsActiveSelf()) return;
+  const Rect placed = WorldRectOf(*label);
+  const RunState& run = *game.run;
+  List<Rect> raised;
+  for (int i = 0; i < run.card_inHand.Count(); ++i) {
+    const CardItemUI* view = run.card_played.Contains(run.card_inHand[i]) ? CardViewAt(i) : nullptr;
+    if (view) raised.Add(WorldRectOf(*view->transform));
+  }
+  // A button that waits beyond the edge of the screen is no part of the row.
+  const Rect screen = WorldRectOf(*game.roots->uiRoot);
+  List<Rect> row;
+  for (const Ref<Button>& button : {game.midBar->btn_changeCard, game.midBar->btn_playCard}) {
+    const Rect face = WorldRectOf(*button->node->Find("bg"));
+    if (face.Max().x > screen.min.x && face.min.x < screen.Max().x) row.Add(face);
+  }
+  const auto meets = [](const Rect& rect, const List<Rect>& others) {
+    return others.Any([&](const Rect& other) { return Overlap(rect, other); });
+  };
+  if (!meets(placed, raised) && !meets(placed, row)) return;
+
+  // As wide and high as its words, first straight over the raised cards, where the turn buttons leave room for it.
+  label->sizeDelta.x = std::min(labelSize.x, tutorial_highlightTmp->PreferredWidth());
+  label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
+  const float unit = placed.size.y / labelSize.y;
+  const float margin = kGapAboveTurnButtons * unit;
+  float raisedTop = placed.min.y;
+  for (const Rect& card : raised) raisedTop = std::max(raisedTop, card.Max().y);
+  PlaceLabel({tutorial_tapHint->Position().x, raisedTop + margin, 0}, {0, 0});
+  const Rect lifted = WorldRectOf(*label);
+  const Rect roomy{lifted.min - Vec2(margin), lifted.size + Vec2(2 * margin)};
+  if (row.Empty() || !meets(roomy, row)) return;
+
+  // The raised cards reach up to the turn buttons, so the words go over the button on the card's side, beside the
+  // hero rather than over him: no wider than from that button's inner edge to the edge of the screen.
+  const bool left = tutorial_tapHint->Position().x < screen.Center().x;
+  const Rect& side = left ? row[0] : row.Last();
+  float top = side.Max().y;
+  for (const Rect& face : row) top = std::max(top, face.Max().y);
+  const Node& parent = *label->Parent();
+  const float from = parent.InverseTransformPoint({left ? screen.min.x : side.min.x, top, 0}).x;
+  const float to = parent.InverseTransformPoint({left ? side.Max().x : screen.Max().x, top, 0}).x;
+  label->sizeDelta.x = std::min({labelSize.x, tutorial_highlightTmp->PreferredWidth(), std::abs(to - from)});
+  label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
+  PlaceLabel({(left ? screen.min.x + side.Max().x : side.min.x + screen.Max().x) / 2, top + margin, 0}, {0, 0});
 }
 
 bool Tutorial::ShowFullScreenText(const Fields& fields) {
@@ -157,7 +229,7 @@ bool Tutorial::PointAtCard(const Fields& fields) {
   const Ref<Node> card = view->transform;
   tutorial_clip->innerTrans = card->Find("clickArea");
   if (fields.Count() > 2) ShowLabel(fields[2], kLabelSize);
-  Follow(card, {0, card->Size().y / 2 + kGapAboveCard});
+  Follow(card, {0, card->Size().y / 2 + kGapAboveCard}, true);
   return true;
 }
 
@@ -169,11 +241,13 @@ void Tutorial::PointAtTurnButton(Ref<Button> button, float side, const Fields& f
 }
 
 /// Keeps the tap hint on `anchor`, and the label beside it, while that moves into place.
-void Tutorial::Follow(Ref<Node> anchor, Vec2 labelOffset) {
-  const auto place = [this, anchor, labelOffset, step = _lastTutorialIdx] {
+void Tutorial::Follow(Ref<Node> anchor, Vec2 labelOffset, bool clearOfPlay) {
+  const auto place = [this, anchor, labelOffset, clearOfPlay, step = _lastTutorialIdx] {
     if (step != _lastTutorialIdx || !anchor) return;
     tutorial_tapHint->SetPosition(anchor->Position());
+    tutorial_highlightTmp->node->sizeDelta = labelSize;
     PlaceLabel(anchor->Position(), labelOffset);
+    if (clearOfPlay) KeepLabelClearOfPlay();
   };
   place();
   DoTweenConfig::DoUpdate(
@@ -209,8 +283,14 @@ bool Tutorial::PointAtElement(const Fields& fields, bool tap) {
 
 void Tutorial::PlaceElementLabel(Ref<Node> target, const std::string& key) {
   ShowLabel(key, kLabelSize);
-  if (tutorial_tapHint->LocalPosition().y > 0) {
-    PlaceLabel(WorldPointOf(*target, {0.5f, 0}), {0, -kGapBelowElement});
+  // As high as its words, so that they keep to the gap beside the element and need not spill over what is near it.
+  const Ref<Node> label = tutorial_highlightTmp->node;
+  label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
+  // The hero stands on his bar, so its label goes below, in the room before the hand.
+  const bool heroBar = IsWithin(*target, *game.heroHp->root_playerHp);
+  if (heroBar || tutorial_tapHint->LocalPosition().y > 0) {
+    const float drop = std::max(kGapBelowElement, label->sizeDelta.y + kGapAboveCard);
+    PlaceLabel(WorldPointOf(*target, {0.5f, 0}), {0, -drop});
   } else {
     PlaceLabel(WorldPointOf(*target, {0.5f, 1}), {0, kGapAboveElement});
   }

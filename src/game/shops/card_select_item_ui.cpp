@@ -7,6 +7,7 @@
 #include "engine/text/text.h"
 #include "engine/ui/image.h"
 #include "game/battle/card_widgets.h"
+#include "game/battle/pair_rules.h"
 #include "game/battle/pairs.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
@@ -43,6 +44,7 @@ void CardSelectItemUI::ShowFace(CardElementType element, bool isCard) {
   spine_card->node->SetActive(isCard);
   icon->node->SetActive(!isCard);
   tmp->node->SetActive(!isCard);
+  transform->Find("boneFollow/power")->SetActive(!isCard);
 }
 
 void CardSelectItemUI::SetInfo(CardElementType element, CardWeaponType weapon, int cardRuneId) {
@@ -56,6 +58,10 @@ void CardSelectItemUI::SetInfo(PairsType pairType) {
   ShowFace(CardElementType::length, false);
   Show(transform, "boneFollow/cardRunes", false);
   icon->sprite = Resources::Get().LoadSprite(Format("Shop/strike_{0}", Number(pairType)));
+  // As the turn's play button shows it.
+  SetText(transform, "boneFollow/power",
+          Format("<sprite=26><color=#4FC0FF>{0}</color><color=#FFFFFF> x </color><sprite=27><color=#FFEB00>{1}</color>",
+                 Game().pairRules->BaseDamage(pairType), Game().pairRules->BaseCombo(pairType)));
   RefreshPairTypeTmp(pairType, false);
 }
 

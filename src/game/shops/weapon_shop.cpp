@@ -211,6 +211,8 @@ void WeaponShop::ShowPick(int index) {
   PlaySfx("event:/sfx/sfx_selectForge");
   SetClickable(root_shop_weapon, false);
   DoHide(root_shop_weapon->Find("Btn_ExitShop"));
+  // Its words name the offers, and would show faintly through the select that follows.
+  DoHide(root_shop_weapon->Find("bg/bg_shop/sign"));
 
   const Ref<Node> offers = root_shop_weapon->Find("ItemGroup");
   const Ref<Node> chosen = offers->Child(index);

@@ -18,6 +18,7 @@
 #include "game/map/map_keys.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_ids.h"
+#include "game/shell/tutorial.h"
 #include "game/shops/card_select.h"
 #include "game/shops/rune_shop.h"
 
@@ -214,6 +215,33 @@ TEST_F(Turn, AnAdRevivesTheHeroOnce) {
   WaitForTurn(driver);
   Play({run.card_inHand[0]});
   EXPECT_TRUE(game.summary->root_summary);
+}
+
+TEST_F(Turn, ALessonsCardLabelKeepsClearOfTheRaisedCardsAndTheTurnButtons) {
+  const auto corners = [](const Node& node) {
+    const Vec3 a = node.TransformPoint({node.LocalRect().At({0, 0}), 0});
+    const Vec3 b = node.TransformPoint({node.LocalRect().At({1, 1}), 0});
+    return std::pair{Vec2(std::min(a.x, b.x), std::min(a.y, b.y)), Vec2(std::max(a.x, b.x), std::max(a.y, b.y))};
+  };
+  const auto overlap = [&](const Node& a, const Node& b) {
+    const auto [aLow, aHigh] = corners(a);
+    const auto [bLow, bHigh] = corners(b);
+    return aLow.x < bHigh.x && bLow.x < aHigh.x && aLow.y < bHigh.y && bLow.y < aHigh.y;
+  };
+  const List<int> reds = AddCards("Rj Rj Rj");
+  Start({}, reds);
+  game.hand->SelectHandCard(reds[0]);
+  game.hand->SelectHandCard(reds[1]);
+  driver.Wait(1);
+  game.tutorial->OpenTutorialHighlight(true, "1$Rj$tut_pickOther");
+  driver.Wait(1);
+
+  const Ref<Node> label = driver.TryFind("TutorialHint/highlightTmp");
+  ASSERT_TRUE(label && label->IsActiveInHierarchy());
+  EXPECT_EQ(run.card_inHand[game.tutorial->tutorial_cardSelectionIdx], reds[2]);
+  for (const int id : {reds[0], reds[1]}) EXPECT_FALSE(overlap(*label, *game.cardViews->ViewOf(id).transform));
+  for (const Ref<Button>& button : {game.midBar->btn_changeCard, game.midBar->btn_playCard})
+    EXPECT_FALSE(overlap(*label, *button->node->Find("bg"))) << button->node->name;
 }
 
 TEST_F(Turn, HealingIsClampedAndMayBeRefused) {

@@ -28,11 +28,11 @@ class Gacha : public CollectionTest {
 
   /// From now on the server answers everything with that draw.
   static void Answer(const std::string& summonData) {
-    const KeyTexts& keys = ServerSetting::Instance()->game.credentials.clientKeys;
-    const Json envelope = {{"state", 1},
-                           {"resultData", {{"summonData", summonData}, {"doneKey", "done"}, {"state", 1}}}};
-    const std::string body = JsonText({{"data", AesHelper::AesEncrypt(JsonText(envelope), keys.key, keys.iv)}});
-    Http::Get().standIn = [body](const HttpRequest&) { return HttpResponse{200, body}; };
+    const std::string envelope =
+        JsonText({{"state", 1}, {"resultData", {{"summonData", summonData}, {"doneKey", "done"}, {"state", 1}}}});
+    Http::Get().standIn = [envelope](const HttpRequest& request) {
+      return HttpResponse{200, SealedAnswer(request, envelope)};
+    };
   }
   static std::string Cards(const List<int>& ids) {
     Json cards = Json::array();

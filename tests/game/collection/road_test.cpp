@@ -30,9 +30,16 @@ TEST_F(StageList, AShorterChapterHidesTheSurplusRows) {
         .Where([](Ref<Node> row) { return row->IsActiveSelf(); })
         .Count();
   };
-  EXPECT_EQ(shownRows(), 4);
+  const auto mapsOf = [](std::string_view chapter) {
+    return Game()
+        .data->id2MapDataDic.Keys()
+        .Where([&](const std::string& id) { return id.starts_with(chapter); })
+        .Count();
+  };
+  ASSERT_LT(mapsOf("2_"), mapsOf("1_"));
+  EXPECT_EQ(shownRows(), mapsOf("1_"));
   driver.Tap(driver.WaitFor("ctn/chapter")->Child(1));
-  EXPECT_EQ(shownRows(), 3);
+  EXPECT_EQ(shownRows(), mapsOf("2_"));
 }
 
 TEST_F(Abyss, BossesDifferAndSurviveTheSave) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "base/json.h"
+#include "engine/ui/controls.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
 #include "game/core/run_state.h"
 #include "game/data/game_data.h"
+#include "game/events/event_choices.h"
 #include "game/map/map_keys.h"
 #include "playtest/map_steps.h"
 #include "playtest/start.h"
@@ -33,9 +35,13 @@ class EventFlowTest : public testing::Test {
 TEST_F(EventFlowTest, ChoicesJumpOrChargeAndARefusedOneChangesNothing) {
   const List<std::string> script = {"",       "Well?", "@btn1=Leave@go#6", "@btn2=Pay@next#money#30", "Paid.",
                                     "@go#99", "Left."};
+  const auto shaded = [](const Ref<Button>& button) { return button->node->Find("moneyBlock")->IsActiveSelf(); };
+  const EventChoices& choices = *Game().eventChoices;
   Game().run->dungeonMoney = 29;
   OpenScript(kEvent, script);
   ReadLine(driver);
+  EXPECT_TRUE(shaded(choices.event_btn_right));
+  EXPECT_FALSE(shaded(choices.event_btn_left));
   driver.Tap("Event/btn_right");
   driver.Tap("Event/btn_left");
   EXPECT_EQ(ReadLine(driver), "Left.");
@@ -45,6 +51,7 @@ TEST_F(EventFlowTest, ChoicesJumpOrChargeAndARefusedOneChangesNothing) {
   Game().run->dungeonMoney = 30;
   OpenScript(kEvent, script);
   ReadLine(driver);
+  EXPECT_FALSE(shaded(choices.event_btn_right));
   driver.Tap("Event/btn_right");
   EXPECT_EQ(ReadLine(driver), "Paid.");
   EXPECT_EQ(Game().run->dungeonMoney, 0);

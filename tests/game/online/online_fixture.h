@@ -30,13 +30,17 @@ class OnlineTest : public testing::Test {
   static void AnswerWith(const std::string& body) {
     Http::Get().standIn = [body](const HttpRequest&) { return HttpResponse{200, body}; };
   }
-  /// A body that holds the envelope as the game server would send it.
+  /// A body that holds the envelope under the keys that every client holds.
   static std::string Encrypted(const std::string& envelope) {
     const KeyTexts& keys = ServerSetting::Instance()->game.credentials.clientKeys;
     return JsonText({{"data", AesHelper::AesEncrypt(envelope, keys.key, keys.iv)}});
   }
+  /// From now on every request gets this result, sealed as the game server would seal it.
   static void AnswerWithResult(const Json& result) {
-    AnswerWith(Encrypted(JsonText({{"state", 1}, {"resultData", result}})));
+    const std::string envelope = JsonText({{"state", 1}, {"resultData", result}});
+    Http::Get().standIn = [envelope](const HttpRequest& request) {
+      return HttpResponse{200, SealedAnswer(request, envelope)};
+    };
   }
 
   Driver driver;

@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "engine/services/application.h"
 #include "engine/services/http.h"
+#include "game/data/json_fields.h"
 #include "game/online/game_time_manager.h"
 #include "game/online/net/server_manager.h"
 #include "game/online/net/server_setting.h"
@@ -53,11 +54,21 @@ std::optional<std::string> TryDecrypt(const std::string& data, const KeyTexts& k
   return std::nullopt;
 }
 
+/// Whether the envelope would be taken for a result rather than a refusal.
+bool IsResult(const std::string& text) {
+  const Json envelope = TryParseJson(text).value_or(Json());
+  return envelope.is_object() && StaticConfig::readInt(envelope, "state") == 1;
+}
+
+/// A server answers a request that it could not open under the session's keys with a refusal, under the keys that every
+/// client holds. Anyone could seal a result under those, so in a session only a refusal is taken from them.
 std::optional<std::string> ReadReply(const std::string& body, const KeyTexts& keys, const KeyTexts& clientKeys) {
   const Json reply = TryParseJson(Unicode2String(body)).value_or(Json());
   if (!reply.contains("data") || !reply["data"].is_string()) return std::nullopt;
-  const std::optional<std::string> text = TryDecrypt(reply["data"], keys);
-  return text ? text : TryDecrypt(reply["data"], clientKeys);
+  if (std::optional<std::string> text = TryDecrypt(reply["data"], keys)) return text;
+  if (keys.key == clientKeys.key && keys.iv == clientKeys.iv) return std::nullopt;
+  std::optional<std::string> refusal = TryDecrypt(reply["data"], clientKeys);
+  return refusal && !IsResult(*refusal) ? refusal : std::nullopt;
 }
 
 void StartHttpReq(const std::string& url, const TextMap& parameters, TextMap headers, const KeyTexts& keys,
