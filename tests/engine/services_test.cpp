@@ -145,7 +145,7 @@ TEST_F(PrefsTest, AKillWhileRestoringLosesNeitherTheSaveNorTheDamage) {
   }
 }
 
-TEST_F(PrefsTest, AFullDiskIsReportedAndTheSaveGoesThroughLater) {
+TEST_F(PrefsTest, AFullDiskIsReportedAsSuchAndTheSaveGoesThroughLater) {
   const std::string large(1 << 20, 'x');
   {
     Prefs prefs(folder.path);
@@ -157,7 +157,7 @@ TEST_F(PrefsTest, AFullDiskIsReportedAndTheSaveGoesThroughLater) {
     prefs.SetString("more", large);
     prefs.Commit();
     setrlimit(RLIMIT_FSIZE, &original);
-    EXPECT_EQ(prefs.TakeTrouble(), Prefs::Trouble::CannotWrite);
+    EXPECT_EQ(prefs.TakeTrouble(), Prefs::Trouble::DiskFull);
   }
   const Prefs prefs(folder.path);
   EXPECT_EQ(prefs.GetString("save"), "old");

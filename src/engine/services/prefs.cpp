@@ -58,18 +58,29 @@ bool Prefs::TryOpen() {
   if (exists(backup) && (!exists(file) || file_size(file) == 0)) return false;
   // A store that was being set aside when a kill came: what is left of it is not to be trusted.
   if (exists(WithSuffix(file, kSetAsideSuffix))) return false;
-  try {
-    database.emplace(file);
-    if (database->Run("PRAGMA quick_check")[0].Text(0) != "ok") return false;
-    database->Run("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value)");
-    for (const SqlRow& row : database->Run("SELECT CAST(coalesce(key, '') AS TEXT), value FROM prefs")) {
-      values[row.Text(0)] = row.values[1];
+  for (const bool exclusive : {false, true}) {
+    try {
+      database.emplace(file, exclusive);
+      if (database->Run("PRAGMA quick_check")[0].Text(0) != "ok") return false;
+      database->Run("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value)");
+      values.clear();
+      for (const SqlRow& row : database->Run("SELECT CAST(coalesce(key, '') AS TEXT), value FROM prefs")) {
+        values[row.Text(0)] = row.values[1];
+      }
+      return true;
+    } catch (const SqlError& error) {
+      // On a full disk the memory that the log shares cannot be made; a connection that keeps the file to itself
+      // needs none, and reads the saves while nothing can be stored.
+      if (error.IsNoRoom() && !exclusive) {
+        Log::Warning("cannot open {} as usual: {}", file.string(), error.what());
+        trouble = Trouble::DiskFull;
+        continue;
+      }
+      if (!error.IsDamage()) Fail("Cannot open the saves in {}: {}.", file.string(), error.what());
+      return false;
     }
-    return true;
-  } catch (const SqlError& error) {
-    if (!error.IsDamage()) Fail("Cannot open the saves in {}: {}.", file.string(), error.what());
-    return false;
   }
+  return false;
 }
 
 // Each step leaves the damaged store or the backup in place, so a kill at any moment ends in a recovery at the next
@@ -178,7 +189,7 @@ void Prefs::Commit() {
   } catch (const SqlError& error) {
     if (std::exchange(failing, true)) return;
     Log::Warning("cannot save to {}: {}", file.string(), error.what());
-    trouble = Trouble::CannotWrite;
+    trouble = error.IsNoRoom() ? Trouble::DiskFull : Trouble::CannotWrite;
   }
 }
 
