@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 namespace quennet {
 namespace {
 
@@ -32,7 +34,9 @@ bool SqlError::IsDamage() const { return code == SQLITE_CORRUPT || code == SQLIT
 
 // A write that fails for room reads as "database or disk is full"; the shared memory of the log that cannot grow,
 // and a sync that cannot flush, as "disk I/O error".
-bool SqlError::IsNoRoom() const { return code == SQLITE_FULL || (code == SQLITE_IOERR && quennet::IsNoRoom(systemError)); }
+bool SqlError::IsNoRoom() const {
+  return code == SQLITE_FULL || (code == SQLITE_IOERR && quennet::IsNoRoom(systemError));
+}
 
 Database::Database(const Path& file, bool exclusive) {
   sqlite3* opened = nullptr;
@@ -72,8 +76,11 @@ void Database::Transaction(const std::function<void()>& work) {
 }
 
 void Database::Check(int code) const {
+  // SQLite does not always keep the system's error of a failed write, which the system still holds.
+  const int lastError = errno;
   if (code != SQLITE_OK) {
-    throw SqlError(code, sqlite3_errmsg(connection.get()), sqlite3_system_errno(connection.get()));
+    const int systemError = sqlite3_system_errno(connection.get());
+    throw SqlError(code, sqlite3_errmsg(connection.get()), systemError != 0 ? systemError : lastError);
   }
 }
 

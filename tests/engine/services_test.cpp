@@ -164,6 +164,27 @@ TEST_F(PrefsTest, AFullDiskIsReportedAsSuchAndTheSaveGoesThroughLater) {
   EXPECT_EQ(prefs.GetString("more"), large);
 }
 
+TEST_F(PrefsTest, AStoreOnAFullDiskIsReadAndTheFullDiskTold) {
+  {
+    rlimit original{};
+    getrlimit(RLIMIT_FSIZE, &original);
+    const rlimit full{0, original.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &full);
+    Prefs prefs(folder.path);
+    prefs.SetString("more", "new");
+    prefs.Commit();
+    setrlimit(RLIMIT_FSIZE, &original);
+    EXPECT_EQ(prefs.GetString("save"), "old");
+    EXPECT_EQ(prefs.TakeTrouble(), Prefs::Trouble::DiskFull);
+  }
+  // Stored once there was room again.
+  Prefs prefs(folder.path);
+  EXPECT_EQ(prefs.GetString("save"), "old");
+  EXPECT_EQ(prefs.GetString("more"), "new");
+  EXPECT_EQ(prefs.TakeTrouble(), std::nullopt);
+}
+
 TEST(Random, FirstDrawsOfNeighbouringSeedsAreEvenAndFixed) {
   int counts[4] = {};
   for (int seed = 0; seed < 4000; ++seed) ++counts[RandomGenerator(seed).Range(0, 4)];
