@@ -70,6 +70,57 @@ TEST_F(PrefsTest, ADamagedStoreIsSetAsideAndTheBackupUsed) {
   EXPECT_EQ(Prefs(folder.path).TakeTrouble(), Prefs::Trouble::StartedAfresh);
 }
 
+/// Flips bit 0 of each byte of each copy of `text` in the file, one at a time, and opens the store each time.
+void ExpectEachFlipFound(const Path& folder, const std::string& text, int copies) {
+  const std::string sound = ReadFile(folder / "prefs.db");
+  int flips = 0;
+  for (size_t at = sound.find(text); at != std::string::npos; at = sound.find(text, at + 1)) {
+    for (size_t byte = at; byte < at + text.size(); ++byte, ++flips) {
+      std::string damaged = sound;
+      damaged[byte] ^= 1;
+      WriteFile(folder / "prefs.db", damaged);
+      Prefs prefs(folder);
+      EXPECT_EQ(prefs.TakeTrouble(), Prefs::Trouble::RestoredFromBackup) << text << " at " << byte;
+      EXPECT_EQ(prefs.GetString("save"), "old") << text << " at " << byte;
+    }
+  }
+  EXPECT_EQ(flips, copies * static_cast<int>(text.size())) << text;
+  EXPECT_EQ(Prefs(folder).TakeTrouble(), std::nullopt);
+}
+
+TEST_F(PrefsTest, AFlippedBitInAKeyOrValueIsFoundAndTheLastGoodCopyKept) {
+  Prefs(folder.path).SetString("profile", "Player_0 with a long way behind it");
+  // The table and its index each hold the key.
+  ExpectEachFlipFound(folder.path, "profile", 2);
+  ExpectEachFlipFound(folder.path, "a long way behind", 1);
+  EXPECT_EQ(Prefs(folder.path).GetString("profile"), "Player_0 with a long way behind it");
+}
+
+TEST_F(PrefsTest, AStoreFromBeforeTheChecksumsOpensAndGetsThem) {
+  std::filesystem::remove_all(folder.path);
+  create_directories(folder.path);
+  {
+    Database old(folder.path / "prefs.db");
+    old.Run("CREATE TABLE prefs (key TEXT PRIMARY KEY, value)");
+    old.Run("INSERT INTO prefs VALUES ('save', 'old'), ('level', 7), ('volume', 0.25)");
+  }
+  {
+    Prefs prefs(folder.path);
+    EXPECT_EQ(prefs.TakeTrouble(), std::nullopt);
+    EXPECT_EQ(prefs.GetString("save"), "old");
+    EXPECT_EQ(prefs.GetInt("level"), 7);
+    EXPECT_EQ(prefs.GetFloat("volume"), 0.25f);
+  }
+  // Damage is found from then on, and the copy made at the upgrade is good.
+  std::string damaged = ReadFile(folder.path / "prefs.db");
+  damaged[damaged.find("old")] ^= 1;
+  WriteFile(folder.path / "prefs.db", damaged);
+  Prefs prefs(folder.path);
+  EXPECT_EQ(prefs.TakeTrouble(), Prefs::Trouble::RestoredFromBackup);
+  EXPECT_EQ(prefs.GetString("save"), "old");
+  EXPECT_EQ(prefs.GetInt("level"), 7);
+}
+
 /// The system calls after which the files may differ. Between two of them, a kill leaves what the first left.
 bool ChangesFiles(uint64_t call) {
   static const std::set<uint64_t> calls = {
