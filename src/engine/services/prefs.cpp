@@ -177,7 +177,7 @@ void Prefs::BackUp() {
     // The copy is read back as a start would read it: the store may have been damaged since it was opened.
     bool sound = false;
     {
-      Database copy(draft);
+      Database copy = Database::ReadOnly(draft);
       std::map<std::string, SqlValue> copied;
       sound = ReadChecked(copy, copied) && copied == values;
     }
