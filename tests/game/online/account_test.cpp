@@ -43,6 +43,22 @@ TEST_F(AccountTest, TitleLoginAsksWhenBothSavesHoldProgress) {
   }
 }
 
+TEST_F(AccountTest, TitleLoginGivesANewPlayersSaveUpForTheAccountsProgress) {
+  StartLoggedIn();
+  Profile().SetVal("from", "the cloud");
+  SyncNow(driver);
+  const std::string cloud = CloudSave();
+  PlayerData newPlayer;
+  newPlayer.SetVal("from", "a new player");
+  Prefs::Get().SetString(PlayerData::SaveFileKey, newPlayer.ToSaveStr());
+  Prefs::Get().DeleteKey(YorvuUserMgr::CachedChannelKey);
+  driver.Restart();
+  ChooseServerAtTitle(driver);
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  EXPECT_EQ(Profile().GetVal("from", ""), "the cloud");
+  EXPECT_EQ(CloudSave(), cloud);
+}
+
 TEST_F(AccountTest, AnUnknownCloudCopyIsAConflictButAnEqualOneIsNot) {
   StartLoggedIn();
   Prefs::Get().SetInt(YorvuUserMgr::YorvuUser_CachedSyncCRCKey, 12345);
