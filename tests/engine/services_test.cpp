@@ -96,6 +96,34 @@ TEST_F(PrefsTest, AFlippedBitInAKeyOrValueIsFoundAndTheLastGoodCopyKept) {
   EXPECT_EQ(Prefs(folder.path).GetString("profile"), "Player_0 with a long way behind it");
 }
 
+/// Every bit of the file takes a few minutes, so this takes every eleventh byte, and a different bit of each.
+TEST_F(PrefsTest, NoFlippedBitAnywhereInTheStoreChangesAValueUnnoticed) {
+  {
+    Prefs prefs(folder.path);
+    prefs.SetString("profile", "Player_0 with a long way behind it");
+    prefs.SetInt("level", 12);
+    prefs.SetFloat("volume", 0.5f);
+  }
+  const std::string sound = ReadFile(folder.path / "prefs.db");
+  const std::string good = ReadFile(folder.path / "prefs.good.db");
+  int unnoticed = 0;
+  for (size_t byte = 0; byte < sound.size(); byte += 11) {
+    std::string damaged = sound;
+    damaged[byte] ^= static_cast<char>(1 << byte % 8);
+    std::filesystem::remove_all(folder.path);
+    WriteFile(folder.path / "prefs.good.db", good);
+    WriteFile(folder.path / "prefs.db", damaged);
+    Prefs prefs(folder.path);
+    const bool same = prefs.GetString("save") == "old" && prefs.GetInt("level") == 12 &&
+                      prefs.GetFloat("volume") == 0.5f &&
+                      prefs.GetString("profile") == "Player_0 with a long way behind it";
+    EXPECT_TRUE(same) << "byte " << byte;
+    unnoticed += !prefs.TakeTrouble();
+  }
+  // Most of the file is free space, where a flipped bit changes nothing.
+  EXPECT_GT(unnoticed, 0);
+}
+
 TEST_F(PrefsTest, AStoreFromBeforeTheChecksumsOpensAndGetsThem) {
   std::filesystem::remove_all(folder.path);
   create_directories(folder.path);
