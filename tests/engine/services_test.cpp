@@ -125,28 +125,45 @@ TEST_F(PrefsTest, NoFlippedBitAnywhereInTheStoreChangesAValueUnnoticed) {
 }
 
 TEST_F(PrefsTest, AStoreFromBeforeTheChecksumsOpensAndGetsThem) {
+  const std::string large(60'000, 'x');
   std::filesystem::remove_all(folder.path);
   create_directories(folder.path);
   {
     Database old(folder.path / "prefs.db");
     old.Run("CREATE TABLE prefs (key TEXT PRIMARY KEY, value)");
-    old.Run("INSERT INTO prefs VALUES ('save', 'old'), ('level', 7), ('volume', 0.25)");
+    old.Run("INSERT INTO prefs VALUES ('save', 'old'), ('level', 7), ('volume', 0.25), ('large', ?)", {large});
+  }
+  const auto expectKept = [&](const Prefs& prefs) {
+    EXPECT_EQ(prefs.GetString("save"), "old");
+    EXPECT_EQ(prefs.GetInt("level"), 7);
+    EXPECT_EQ(prefs.GetFloat("volume"), 0.25f);
+    EXPECT_EQ(prefs.GetString("large"), large);
+  };
+  {
+    // A full disk puts the checksums off until a later start.
+    rlimit original{};
+    getrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{40'000, original.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &small);
+    const Prefs prefs(folder.path);
+    setrlimit(RLIMIT_FSIZE, &original);
+    EXPECT_EQ(ReadFile(folder.path / "prefs.db").find("sum INTEGER"), std::string::npos);
+    expectKept(prefs);
   }
   {
     Prefs prefs(folder.path);
     EXPECT_EQ(prefs.TakeTrouble(), std::nullopt);
-    EXPECT_EQ(prefs.GetString("save"), "old");
-    EXPECT_EQ(prefs.GetInt("level"), 7);
-    EXPECT_EQ(prefs.GetFloat("volume"), 0.25f);
+    expectKept(prefs);
   }
+
   // Damage is found from then on, and the copy made at the upgrade is good.
   std::string damaged = ReadFile(folder.path / "prefs.db");
   damaged[damaged.find("old")] ^= 1;
   WriteFile(folder.path / "prefs.db", damaged);
   Prefs prefs(folder.path);
   EXPECT_EQ(prefs.TakeTrouble(), Prefs::Trouble::RestoredFromBackup);
-  EXPECT_EQ(prefs.GetString("save"), "old");
-  EXPECT_EQ(prefs.GetInt("level"), 7);
+  expectKept(prefs);
 }
 
 /// The system calls after which the files may differ. Between two of them, a kill leaves what the first left.

@@ -50,26 +50,39 @@ int64_t Checksum(const std::string& key, const SqlValue& value) {
   return static_cast<int64_t>(sum);
 }
 
-/// Reads every value of an open store, each checked against its checksum. False when the store is damaged. A store
-/// from before the checksums is read as it is and given them.
-bool ReadChecked(Database& database, std::map<std::string, SqlValue>& values) {
-  if (database.Run("PRAGMA integrity_check")[0].Text(0) != "ok") return false;
-  const int64_t columns = database.Run("SELECT count(*) FROM pragma_table_info('prefs')")[0].Integer(0);
-  if (columns == 0) database.Run("CREATE TABLE prefs (key TEXT PRIMARY KEY, value, sum INTEGER)");
-  if (columns == 2) {
+/// Gives a store from before the checksums its checksums. False when it cannot be written now: it is then read as it
+/// is, and given them at a later start.
+bool AddChecksums(Database& database) {
+  try {
     database.Transaction([&] {
       database.Run("ALTER TABLE prefs ADD COLUMN sum INTEGER");
       for (const SqlRow& row : database.Run("SELECT rowid, CAST(coalesce(key, '') AS TEXT), value FROM prefs")) {
         database.Run("UPDATE prefs SET sum = ? WHERE rowid = ?", {Checksum(row.Text(1), row.values[2]), row.values[0]});
       }
     });
-  } else if (columns != 0 && columns != 3) {
+    return true;
+  } catch (const SqlError& error) {
+    if (error.IsDamage()) throw;
+    Log::Warning("cannot add checksums to the preferences: {}", error.what());
     return false;
   }
+}
+
+/// Reads every value of an open store, each checked against its checksum. False when the store is damaged. A store
+/// from before the checksums is read as it is, once, and given them if `upgrade`.
+bool ReadChecked(Database& database, std::map<std::string, SqlValue>& values, bool upgrade) {
+  if (database.Run("PRAGMA integrity_check")[0].Text(0) != "ok") return false;
+  const int64_t columns = database.Run("SELECT count(*) FROM pragma_table_info('prefs')")[0].Integer(0);
+  if (columns == 0) database.Run("CREATE TABLE prefs (key TEXT PRIMARY KEY, value, sum INTEGER)");
+  if (columns != 0 && columns != 2 && columns != 3) return false;
+  const bool checked = columns != 2 || (upgrade && AddChecksums(database));
+
   std::map<std::string, SqlValue> read;
-  for (const SqlRow& row : database.Run("SELECT CAST(coalesce(key, '') AS TEXT), value, sum FROM prefs")) {
+  const char* query = checked ? "SELECT CAST(coalesce(key, '') AS TEXT), value, sum FROM prefs"
+                              : "SELECT CAST(coalesce(key, '') AS TEXT), value, NULL FROM prefs";
+  for (const SqlRow& row : database.Run(query)) {
     const auto* sum = std::get_if<int64_t>(&row.values[2]);
-    if (!sum || *sum != Checksum(row.Text(0), row.values[1])) return false;
+    if (checked && (!sum || *sum != Checksum(row.Text(0), row.values[1]))) return false;
     read[row.Text(0)] = row.values[1];
   }
   values = std::move(read);
@@ -118,7 +131,7 @@ bool Prefs::TryOpen() {
   if (exists(WithSuffix(file, kSetAsideSuffix))) return false;
   try {
     database.emplace(file);
-    return ReadChecked(*database, values);
+    return ReadChecked(*database, values, /*upgrade=*/true);
   } catch (const SqlError& error) {
     if (!error.IsDamage()) Fail("Cannot open the saves in {}: {}.", file.string(), error.what());
     return false;
@@ -179,7 +192,7 @@ void Prefs::BackUp() {
     {
       Database copy = Database::ReadOnly(draft);
       std::map<std::string, SqlValue> copied;
-      sound = ReadChecked(copy, copied) && copied == values;
+      sound = ReadChecked(copy, copied, /*upgrade=*/false) && copied == values;
     }
     if (!sound) {
       remove(draft);
