@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/services/application.h"
 #include "engine/services/prefs.h"
 #include "engine/services/time.h"
 #include "framework/cutscene/cut_scene_mgr.h"
@@ -23,6 +24,7 @@
 #include "game/online/account/user_mgr.h"
 #include "game/runes/rune_bar.h"
 #include "game/shell/tutorial.h"
+#include "host/android_sdk_manager.h"
 
 namespace quennet {
 namespace {
@@ -87,6 +89,8 @@ void MainLoop::UpdateFightInput() {
 
 void MainLoop::ReportStorageTrouble() {
   if (const auto trouble = Prefs::Get().TakeTrouble()) game.popups->Tell(Tr(MessageKey(*trouble)));
+  const std::string account = AndroidSdkManager::Instance()->TakeAccountNotice();
+  if (!account.empty()) game.popups->Tell(Tr(account, Application::Get().dataFolder.string()));
 }
 
 }  // namespace quennet

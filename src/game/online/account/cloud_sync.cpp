@@ -10,7 +10,10 @@
 #include "framework/text/crc32.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
+#include "game/core/popups.h"
+#include "game/core/run_save.h"
 #include "game/data/json_fields.h"
+#include "game/data/local_string.h"
 #include "game/map/rewards.h"
 #include "game/online/account/user_mgr.h"
 #include "game/online/data/crystal_data.h"
@@ -79,6 +82,15 @@ void YorvuUserMgr::OnCloudSave(ForceSyncType forceSyncType, const std::string& l
   if (forceSyncType == ForceSyncType::Download) return Download(cloudText);
   if (cloudText == localText) return MarkInSync(cloudCrc);
 
+  // A new player's save, as after the loss of the local one, never replaces progress, whatever the CRCs say.
+  if (forceSyncType == ForceSyncType::None && PlayerData::HasProgress(cloudText) &&
+      !PlayerData::HasProgress(localText)) {
+    Breadcrumb("[{}]cloudSaveData {} holds progress that the local save lacks", GetUserID(), cloudCrc);
+    Prefs::Get().SetInt(CloudAheadCrcKey, cloudCrc);
+    SetLoginState(LoggedIn_SyncConflict);
+    return OfferCloudSave();
+  }
+
   if (forceSyncType == ForceSyncType::None && IsWrittenElsewhere(cloudText)) {
     Breadcrumb("[{}]cloudSaveData {} in conflict with cachedCRC {}, turn off auto sync. cloudSave: {}", GetUserID(),
                cloudCrc, Prefs::Get().GetInt(YorvuUser_CachedSyncCRCKey), JsonText(reply));
@@ -89,8 +101,23 @@ void YorvuUserMgr::OnCloudSave(ForceSyncType forceSyncType, const std::string& l
 }
 
 bool YorvuUserMgr::IsWrittenElsewhere(const std::string& cloudText) const {
+  if (cloudText.empty()) return false;
   const int crc = CrcOf(cloudText);
-  return !cloudText.empty() && crc != Prefs::Get().GetInt(YorvuUser_CachedSyncCRCKey) && !uploadedCrcs.Contains(crc);
+  const Prefs& prefs = Prefs::Get();
+  if (prefs.HasKey(CloudAheadCrcKey) && prefs.GetInt(CloudAheadCrcKey) == crc) return true;
+  return crc != prefs.GetInt(YorvuUser_CachedSyncCRCKey) && !uploadedCrcs.Contains(crc);
+}
+
+void YorvuUserMgr::OfferCloudSave() {
+  Game().popups->CallHintPopwindow({.descBefore = Tr("save_cloudHasProgress"),
+                                    .confirmCallback =
+                                        [] {
+                                          // The unfinished run belongs to the save that is given up.
+                                          RunSave::ClearBattleFile();
+                                          TrySyncPlayerSaveData(ForceSyncType::Download, false);
+                                        },
+                                    .cancelCallback = [] {},
+                                    .isBlock = true});
 }
 
 void YorvuUserMgr::Download(const std::string& cloudText) {
@@ -129,6 +156,7 @@ void YorvuUserMgr::Upload(const std::string& localText) {
 void YorvuUserMgr::MarkInSync(int crc) {
   SetLoginState(LoggedIn_SyncOk);
   Prefs::Get().SetInt(YorvuUser_CachedSyncCRCKey, crc);
+  Prefs::Get().DeleteKey(CloudAheadCrcKey);
   _lastSyncOkMilliseconds = Clock::Get().SteadyMilliseconds();
 }
 

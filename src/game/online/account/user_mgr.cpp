@@ -115,6 +115,7 @@ void YorvuUserMgr::InitiateLogout() {
   SetLoginState(LogInFailed_Guest);
   _update_channel_to(Channel::None);
   Prefs::Get().SetInt(YorvuUser_CachedSyncCRCKey, 0);
+  Prefs::Get().DeleteKey(CloudAheadCrcKey);
   KeepUploads({});
   // The answer to a sync under way must not touch what the logout clears.
   ServerManager::Instance()->InitData();

@@ -47,6 +47,8 @@ class YorvuUserMgr : public ComponentSingleton<YorvuUserMgr> {
   static constexpr const char* YorvuUser_CachedSyncCRCKey = "YorvuUser_CachedSyncCRC";
   /// The CRCs of `uploadedCrcs`, oldest first, with commas between them.
   static constexpr const char* UploadedCrcsKey = "YorvuUser_UploadedCRCs";
+  /// The CRC of a cloud copy that holds progress which the local save lacks: only the player may overwrite it.
+  static constexpr const char* CloudAheadCrcKey = "YorvuUser_CloudAheadCRC";
 
   /// Starts afresh, logs a remembered account in, and checks the version.
   void OnInit();
@@ -106,6 +108,8 @@ class YorvuUserMgr : public ComponentSingleton<YorvuUserMgr> {
 
   void Sync(ForceSyncType forceSyncType, bool saveNow);
   void OnCloudSave(ForceSyncType forceSyncType, const std::string& localText, const Json& reply);
+  /// Asks whether to load a cloud copy that has come further than the local save.
+  void OfferCloudSave();
   void Download(const std::string& cloudText);
   void Upload(const std::string& localText);
   void MarkInSync(int crc);
