@@ -52,6 +52,7 @@ std::optional<DesktopHost::Account> DesktopHost::LocalAccount() {
   const Path file = Application::Get().dataFolder / kAccountFile;
   try {
     if (!std::filesystem::exists(file)) WriteFile(file, crypto::RandomHex(kSecretLength) + "\n", FileAccess::OwnerOnly);
+    KeepToOwner(file);
     const std::string secret = Trim(ReadFile(file));
     if (secret.size() != kSecretLength || secret.find_first_not_of("0123456789abcdef") != std::string::npos) {
       Fail("{} is damaged", file.string());
