@@ -99,8 +99,8 @@ ServerSecrets LoadSecrets(const Path& file, List<std::string>& damaged) {
 Path SetAside(const Path& file) {
   Path aside;
   for (int number = 1; aside.empty() || fs::exists(aside) || fs::exists(WithSuffix(aside, "-wal")); ++number) {
-    aside = file.parent_path() /
-            fmt::format("{}.damaged-{}{}", file.stem().string(), number, file.extension().string());
+    aside =
+        file.parent_path() / fmt::format("{}.damaged-{}{}", file.stem().string(), number, file.extension().string());
   }
   // The log goes first: left beside a fresh store, it would be read into it.
   if (fs::exists(WithSuffix(file, "-wal"))) fs::rename(WithSuffix(file, "-wal"), WithSuffix(aside, "-wal"));
@@ -113,10 +113,10 @@ struct Servers::Running {
   Running(const ServerOptions& options, const ServerSecrets& secrets, Ports last, List<std::string>& damaged)
       : game(OpenStore<GameService>(options.folder / kGameStoreFile, damaged, secrets.game, options.rules,
                                     options.clock, options.seed.value_or(SecureSeed()))),
-        statistics(OpenStore<StatisticsService>(options.folder / kStatisticsFile, damaged, secrets.statistics,
-                                                options.clock)),
-        reports(OpenStore<ReportService>(options.folder / kReportsFile, damaged, secrets.reportPrivateKey,
-                                         options.clock)),
+        statistics(
+            OpenStore<StatisticsService>(options.folder / kStatisticsFile, damaged, secrets.statistics, options.clock)),
+        reports(
+            OpenStore<ReportService>(options.folder / kReportsFile, damaged, secrets.reportPrivateKey, options.clock)),
         gameListener(Listen(game, options, options.ports.game, last.game)),
         statisticsListener(Listen(statistics, options, options.ports.statistics, last.statistics)),
         reportListener(Listen(reports, options, options.ports.report, last.report)) {}

@@ -1,5 +1,5 @@
-#include "server/client.h"
 #include "base/text.h"
+#include "server/client.h"
 
 namespace quennet::server {
 namespace {

@@ -64,8 +64,8 @@ constexpr perms kOwnerReadWrite = perms::owner_read | perms::owner_write;
 TEST_F(ServerTest, EverythingInTheFolderIsForItsOwnerAloneWhateverItWasBefore) {
   LoggedIn("ann").Result(301, {{"saveData", "progress"}, {"model", "desk"}, {"time", "1"}});
   servers.reset();
-  std::filesystem::permissions(folder, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
-                                           perms::others_exec);
+  std::filesystem::permissions(
+      folder, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec);
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     std::filesystem::permissions(entry.path(), kOwnerReadWrite | perms::group_read | perms::others_read);
   }
@@ -78,8 +78,8 @@ TEST_F(ServerTest, EverythingInTheFolderIsForItsOwnerAloneWhateverItWasBefore) {
     files.Add(entry.path().filename().string());
     EXPECT_EQ(entry.status().permissions(), kOwnerReadWrite) << entry.path();
   }
-  EXPECT_THAT(files.Items(), testing::IsSupersetOf({"game.db", "statistics.db", "reports.db", "secrets.json",
-                                                    "online.json"}));
+  EXPECT_THAT(files.Items(),
+              testing::IsSupersetOf({"game.db", "statistics.db", "reports.db", "secrets.json", "online.json"}));
 }
 
 struct Damage {
@@ -121,7 +121,8 @@ TEST_P(DamagedFileTest, IsSetAsideAndStartedAfresh) {
 
   // The client's settings are only written again; the rest is kept aside, for whoever wants to look into it.
   const bool setAside = file != Servers::kClientSettingsFile;
-  const Path aside = folder / fmt::format("{}.damaged-1{}", Path(file).stem().string(), Path(file).extension().string());
+  const Path aside =
+      folder / fmt::format("{}.damaged-1{}", Path(file).stem().string(), Path(file).extension().string());
   EXPECT_EQ(TryReadFile(aside), setAside ? std::optional(damaged) : std::nullopt);
   EXPECT_EQ(servers->damaged.Contains(file), setAside);
   EXPECT_NO_THROW(Deployment::Parse(ReadFile(folder / Servers::kClientSettingsFile)));
@@ -145,8 +146,10 @@ INSTANTIATE_TEST_SUITE_P(EachFile, DamagedFileTest,
                                                           "online.json"),
                                           testing::ValuesIn(kDamages)),
                          [](const auto& info) {
-                           std::string name = fmt::format("{}_{}", std::get<0>(info.param), std::get<1>(info.param).name);
-                           std::ranges::replace_if(name, [](char c) { return !std::isalnum(c); }, '_');
+                           std::string name =
+                               fmt::format("{}_{}", std::get<0>(info.param), std::get<1>(info.param).name);
+                           std::ranges::replace_if(
+                               name, [](char c) { return !std::isalnum(c); }, '_');
                            return name;
                          });
 

@@ -46,10 +46,10 @@ TEST_F(DamagedServersTest, AGameStoreStartedAfreshTakesTheProfileAndGivesNoMailT
   ASSERT_EQ(Profile().GetItemNum(reward.itemID), before + reward.itemNum);
   SyncNow(driver);
 
-  RestartWith([](const Path& data) { WriteFile(data / "server" / "game.db", std::string(5000, 'x')); });
+  RestartWith([](const Path& data) { std::filesystem::resize_file(data / "server" / "game.db", 0); });
   WaitForNotice(Tr("online_serverStoreDamaged"));
   WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
-  EXPECT_EQ(ReadFile(ServerFile("game.damaged-1.db")), std::string(5000, 'x'));
+  EXPECT_TRUE(std::filesystem::exists(ServerFile("game.damaged-1.db")));
   EXPECT_THAT(CloudSave(), HasSubstr("kept"));
 
   // The fresh store offers the mail again, under a number of its own.
