@@ -15,10 +15,10 @@ namespace quennet::server {
 struct ListenerLimits {
   /// From the moment a worker takes a connection until the whole request has come. Then the connection is closed.
   std::chrono::milliseconds readDeadline = std::chrono::seconds(10);
-  int workers = 16;
-  /// Beyond these, a peer's connections are answered 503 at once. Fewer than the workers, so that another peer is
-  /// still served while one holds them all.
-  int connectionsPerPeer = 8;
+  int workers = 24;
+  /// Beyond these, a peer's connections are answered 503 at once. Half of the workers, so that another peer is still
+  /// served while one holds its share; and more than twice what the game itself has been seen to open at once.
+  int connectionsPerPeer = 12;
 };
 
 /// Serves HTTP on threads of its own for as long as it lives.

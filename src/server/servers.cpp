@@ -55,7 +55,7 @@ void KeepToOwner(const Path& folder) {
 /// A missing store is a new one. One that SQLite would take for new, being empty, was emptied.
 bool IsSound(const Path& file) {
   if (!fs::exists(file)) return true;
-  if (fs::file_size(file) == 0) return false;
+  if (!fs::is_regular_file(file) || fs::file_size(file) == 0) return false;
   try {
     return Database(file).Run("PRAGMA quick_check")[0].Text(0) == "ok";
   } catch (const SqlError& error) {
