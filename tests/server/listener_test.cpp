@@ -1,5 +1,6 @@
 // Connections that trickle or crowd in, and the honest requests that must be answered meanwhile.
 #include <arpa/inet.h>
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>

@@ -61,6 +61,11 @@ using std::filesystem::perms;
 
 constexpr perms kOwnerReadWrite = perms::owner_read | perms::owner_write;
 
+/// The fixture starts them when it is made and at each restart.
+const Servers& Running(const std::optional<Servers>& servers) {
+  return *servers;  // NOLINT(bugprone-unchecked-optional-access)
+}
+
 TEST_F(ServerTest, EverythingInTheFolderIsForItsOwnerAloneWhateverItWasBefore) {
   LoggedIn("ann").Result(301, {{"saveData", "progress"}, {"model", "desk"}, {"time", "1"}});
   servers.reset();
@@ -108,10 +113,9 @@ class DamagedFileTest : public ServerTest, public testing::WithParamInterface<st
 TEST_P(DamagedFileTest, IsSetAsideAndStartedAfresh) {
   Client ann = LoggedIn("ann");
   ann.Result(301, {{"saveData", "progress"}, {"model", "desk"}, {"time", "1"}});
-  Client(servers->deployment.ports.statistics, servers->deployment.statistics)
+  Client(Running(servers).deployment.ports.statistics, Running(servers).deployment.statistics)
       .Handshake("/preLogin/", {{"mobileID", "m"}, {"mobileInfo", "i"}, {"clientVersion", "1"}, {"channelID", "0"}});
-  // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the fixture has built it
-  const Deployment before = servers->deployment;
+  const Deployment before = Running(servers).deployment;
   servers.reset();
   const std::string original = ReadFile(folder / file);
   damage.apply(folder / file);
@@ -124,18 +128,18 @@ TEST_P(DamagedFileTest, IsSetAsideAndStartedAfresh) {
   const Path aside =
       folder / fmt::format("{}.damaged-1{}", Path(file).stem().string(), Path(file).extension().string());
   EXPECT_EQ(TryReadFile(aside), setAside ? std::optional(damaged) : std::nullopt);
-  EXPECT_EQ(servers->damaged.Contains(file), setAside);
+  EXPECT_EQ(Running(servers).damaged.Contains(file), setAside);
   EXPECT_NO_THROW(Deployment::Parse(ReadFile(folder / Servers::kClientSettingsFile)));
-  EXPECT_EQ(servers->deployment.game.appSecret == before.game.appSecret, file != "secrets.json");
+  EXPECT_EQ(Running(servers).deployment.game.appSecret == before.game.appSecret, file != "secrets.json");
 
   // Every service answers again, and only a lost game store loses the account's save.
   EXPECT_EQ(LoggedIn("ann").Result(302)["saveData"], file == "game.db" ? "" : "progress");
-  Client statistics(servers->deployment.ports.statistics, servers->deployment.statistics);
+  Client statistics(Running(servers).deployment.ports.statistics, Running(servers).deployment.statistics);
   EXPECT_NO_THROW(statistics.Handshake(
       "/preLogin/", {{"mobileID", "m"}, {"mobileInfo", "i"}, {"clientVersion", "1"}, {"channelID", "0"}}));
   const varnit::Report report = {.appName = "QNNT", .files = {{"save.txt", "progress"}}};
-  EXPECT_EQ(httplib::Client(kLoopback, servers->deployment.ports.report)
-                .Post(std::string(kReportPath), varnit::SealReport(report, servers->deployment.reportPublicKey),
+  EXPECT_EQ(httplib::Client(kLoopback, Running(servers).deployment.ports.report)
+                .Post(std::string(kReportPath), varnit::SealReport(report, Running(servers).deployment.reportPublicKey),
                       "application/json")
                 ->status,
             200);
@@ -158,9 +162,9 @@ TEST_F(ServerTest, AGameStoreLostBesideItsSecretsIsNamed) {
   servers.reset();
   std::filesystem::remove(folder / "game.db");
   Restart();
-  EXPECT_EQ(servers->damaged, List<std::string>{"game.db"});
+  EXPECT_EQ(Running(servers).damaged, List<std::string>{"game.db"});
   Restart();
-  EXPECT_TRUE(servers->damaged.Empty());
+  EXPECT_TRUE(Running(servers).damaged.Empty());
 }
 
 }  // namespace
