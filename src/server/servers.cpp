@@ -44,11 +44,22 @@ std::unique_ptr<Listener> Listen(Service& service, const ServerOptions& options,
 
 Path WithSuffix(const Path& file, std::string_view suffix) { return file.string().append(suffix); }
 
-/// The folder holds keys and every player's saves: none of it is for other users, whatever it was before.
+/// Whether the servers wrote the file: a store with its logs, the secrets, the client settings, or a damaged copy.
+bool IsOurs(const Path& file) {
+  const std::string name = file.filename().string();
+  const auto is = [&](std::string_view stem) { return name.starts_with(stem); };
+  return is(Servers::kGameStoreFile) || is(kStatisticsFile) || is(kReportsFile) || name == Servers::kSecretsFile ||
+         name == Servers::kClientSettingsFile || name.find(".damaged-") != std::string::npos;
+}
+
+/// The folder holds keys and every player's saves: none of it is for other users, whatever it was before. Files of
+/// others in a folder that was given are left alone.
 void KeepToOwner(const Path& folder) {
   fs::permissions(folder, fs::perms::owner_all);
   for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    if (entry.is_regular_file()) fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write);
+    if (entry.is_regular_file() && IsOurs(entry.path())) {
+      fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write);
+    }
   }
 }
 

@@ -75,7 +75,13 @@ TEST_F(ServerTest, EverythingInTheFolderIsForItsOwnerAloneWhateverItWasBefore) {
     std::filesystem::permissions(entry.path(), kOwnerReadWrite | perms::group_read | perms::others_read);
   }
   std::filesystem::permissions(folder / "game.db", perms::owner_read);
+  // Beside what is not the servers' own.
+  const perms shared = kOwnerReadWrite | perms::group_read | perms::others_read;
+  WriteFile(folder / "notes.txt", "the operator's");
+  std::filesystem::permissions(folder / "notes.txt", shared);
   Restart();
+  EXPECT_EQ(std::filesystem::status(folder / "notes.txt").permissions(), shared);
+  std::filesystem::remove(folder / "notes.txt");
   EXPECT_EQ(LoggedIn("ann").Result(302)["saveData"], "progress");
   EXPECT_EQ(std::filesystem::status(folder).permissions(), perms::owner_all);
   List<std::string> files;
