@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "base/error.h"
+#include "base/log.h"
 
 namespace quennet {
 namespace {
@@ -73,6 +74,14 @@ void WriteFile(const Path& file, std::string_view bytes, FileAccess access) {
 }
 
 bool IsNoRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+
+void KeepToOwner(const Path& file) {
+  std::error_code error;
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
+  if (error && error != std::errc::no_such_file_or_directory) {
+    Log::Warning("cannot keep {} to its owner: {}", file.string(), error.message());
+  }
+}
 
 Path ShippedFolder() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "share/quennet";

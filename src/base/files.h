@@ -25,6 +25,10 @@ bool IsNoRoom(int error);
 /// Drafts that a write cut short by a kill leaves beside its file.
 inline constexpr std::string_view kDraftSuffix = ".part";
 
+/// Leaves a file that holds keys to its owner alone, whatever its mode was before. A missing file is no mistake, and a
+/// mode that cannot be changed is a warning.
+void KeepToOwner(const Path& file);
+
 /// The packed assets: share/quennet beside the running program's bin folder.
 Path ShippedFolder();
 /// The player's data: quennet under the XDG data folder.

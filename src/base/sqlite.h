@@ -48,6 +48,8 @@ class Database {
   /// `exclusive` keeps the file to this connection, whose log then needs no memory shared on the disk: the way to read
   /// a store on a full disk.
   explicit Database(const Path& file, bool exclusive = false);
+  /// Opens an existing file for reading only, as it is, without turning its log mode on.
+  static Database ReadOnly(const Path& file);
 
   /// Runs one statement with `values` bound to its `?` marks.
   List<SqlRow> Run(std::string_view statement, const List<SqlValue>& values = {});
@@ -55,6 +57,7 @@ class Database {
   void Transaction(const std::function<void()>& work);
 
  private:
+  Database() = default;
   void Check(int code) const;
 
   std::shared_ptr<sqlite3> connection;
