@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <set>
+
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/services/random.h"
@@ -24,6 +26,8 @@ namespace {
 constexpr int kStartsInShortForm = 30;
 constexpr const char* kMark = "DamageMark";
 constexpr int kDiamonds = 777, kHeroTickets = 33;
+/// How far past the key of the profile a flipped bit may land.
+constexpr int kRowBytes = 400;
 /// How long, in the game's time, a start may take to sign in again.
 constexpr float kSignInSeconds = 10;
 
@@ -102,11 +106,17 @@ void Apply(Damage damage, const Path& file, RandomGenerator& dice) {
   std::string bytes = ReadFile(file);
   const int size = static_cast<int>(bytes.size());
   switch (damage) {
-    case Damage::BitFlips:
+    case Damage::BitFlips: {
+      // Within a saved row, half the time, where the quick checks of a store see nothing.
+      const size_t row = bytes.find(PlayerData::SaveFileKey);
+      const bool inRow = row != std::string::npos && dice.Range(0, 2) == 0;
+      const int from = inRow ? static_cast<int>(row) : 0;
+      const int to = inRow ? std::min(size, from + kRowBytes) : size;
       for (int flips = dice.Range(1, 9); flips > 0 && size > 0; --flips) {
-        bytes[dice.Range(0, size)] ^= static_cast<char>(1 << dice.Range(0, 8));
+        bytes[dice.Range(from, to)] ^= static_cast<char>(1 << dice.Range(0, 8));
       }
       break;
+    }
     case Damage::Truncated: bytes.resize(size > 0 ? dice.Range(0, size) : 0); break;
     case Damage::Garbage: {
       const int at = size > 0 ? dice.Range(0, size) : 0;
@@ -130,6 +140,17 @@ void Apply(Damage damage, const Path& file, RandomGenerator& dice) {
     Fail("cannot damage {}", file.string());
   }
   close(descriptor);
+}
+
+/// Files set aside as damaged, which the player must hear of, but for the server's expendable stores.
+std::set<std::string> SetAside(const Path& data) {
+  std::set<std::string> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+    const std::string name = relative(entry.path(), data).string();
+    const bool expendable = name.starts_with("server/statistics.") || name.starts_with("server/reports.");
+    if (Contains(name, ".damaged-") && !expendable) found.insert(name);
+  }
+  return found;
 }
 
 /// A player past the opening, with tickets, a claimed mail, and an account in sync.
@@ -170,6 +191,7 @@ Outcome PlayStart(const ScenarioOptions& options, const Path& data, const Holdin
   DriverOptions driverOptions = options.driver;
   driverOptions.dataFolder = data;
   driverOptions.seed = seed;
+  const std::set<std::string> asideBefore = SetAside(data);
   Driver driver(driverOptions);
   List<std::string> told;
   driver.afterFrame = [&] {
@@ -205,6 +227,9 @@ Outcome PlayStart(const ScenarioOptions& options, const Path& data, const Holdin
   if (!outcome.lost.empty()) changes.Add("lost " + outcome.lost);
   if (!online) changes.Add("offline");
   if (after.account != before.account) changes.Add("another account");
+  for (const std::string& aside : SetAside(data)) {
+    if (!asideBefore.contains(aside)) changes.Add(aside + " set aside");
+  }
   if (online && ServerData<MailServerPlayerData>()->haveRedDot) changes.Add("a claimed mail to claim again");
   if (online) {
     SyncNow(driver);
@@ -263,8 +288,7 @@ std::string Play(const ScenarioOptions& options) {
   }
   List<std::string> lost;
   for (const auto& [what, count] : losses) lost.Add(fmt::format("{} lost {}", count, what));
-  const std::string report =
-      fmt::format("{} damaged starts: {}; {}", starts, Join(byGroup, "; "), Join(lost, "; "));
+  const std::string report = fmt::format("{} damaged starts: {}; {}", starts, Join(byGroup, "; "), Join(lost, "; "));
   if (!failures.Empty()) Fail("{} of {} failed:\n{}\n{}", failures.Count(), starts, Join(failures, "\n"), report);
   return report;
 }
