@@ -226,12 +226,12 @@ AssetBundle* ResMgr::GetBundle(const std::string& assetName) {
 
 // The copy must hash as its shipped manifest says, since a bit that changed on the disk could make anything of it.
 AssetBundle* ResMgr::OpenCopy(const std::string& name) {
-  const std::optional<std::string> copy = TryReadFile(ReturnPath(name, false));
+  std::optional<std::string> copy = TryReadFile(ReturnPath(name, false));
   const std::optional<std::string> manifest = TryReadFile(ReturnPath(name + kManifestSuffix, true));
   const std::string expected = manifest ? HashNamedIn(*manifest) : "";
   if (copy && (expected.empty() || BundleHash(*copy) == expected)) {
     try {
-      return Resources::Get().AddBundle(*copy);
+      return Resources::Get().AddBundle(std::move(*copy));
     } catch (const std::exception&) {
       // As damaged as a copy that hashes wrong.
     }

@@ -10,6 +10,8 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/services/random.h"
+#include "framework/resources/assets_path.h"
+#include "framework/resources/res_mgr.h"
 #include "game/collection/items.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
@@ -187,7 +189,19 @@ struct Outcome {
 };
 
 /// Starts on the damaged folder, and judges what the player finds.
-Outcome PlayStart(const ScenarioOptions& options, const Path& data, const Holdings& before, int seed) {
+/// Why the bundle that a damaged file belongs to cannot be used as shipped; empty when it can. Most bundles are not
+/// opened on the way to the town, so it is asked for, as a later screen would.
+std::string BundleTrouble(const Path& data, const Path& file) {
+  const std::string name = file.filename().string();
+  if (GroupOf(file) != "abs/ bundle" || name == AssetsPath::kMainBundle) return "";
+  if (!ResMgr::Instance()->GetBundle(name)) return "the bundle " + name + " cannot be opened";
+  // Opened from a damaged copy, it may hold anything.
+  if (ReadFile(data / file) != ReadFile(ResMgr::ReturnPath(name, true))) return "the damaged copy of " + name + " kept";
+  return "";
+}
+
+Outcome PlayStart(const ScenarioOptions& options, const Path& data, const Path& file, const Holdings& before,
+                  int seed) {
   DriverOptions driverOptions = options.driver;
   driverOptions.dataFolder = data;
   driverOptions.seed = seed;
@@ -222,7 +236,9 @@ Outcome PlayStart(const ScenarioOptions& options, const Path& data, const Holdin
   for (int popups = 0; !PopupText().empty() && popups < 5; ++popups) ConfirmPopup(driver);
 
   const Holdings after = Held();
-  Outcome outcome{.lost = Lost(before, after)};
+  Outcome outcome{.lost = Lost(before, after), .failure = BundleTrouble(data, file)};
+  driver.Step();
+  if (!outcome.failure.empty()) return outcome;
   List<std::string> changes;
   if (!outcome.lost.empty()) changes.Add("lost " + outcome.lost);
   if (!online) changes.Add("offline");
@@ -267,7 +283,7 @@ std::string Play(const ScenarioOptions& options) {
 
     Outcome outcome;
     try {
-      outcome = PlayStart(options, data, before, seed);
+      outcome = PlayStart(options, data, file, before, seed);
     } catch (const std::exception& error) {
       outcome.failure = error.what();
       outcome.lost = "the start";
