@@ -242,7 +242,7 @@ Outcome PlayStart(const ScenarioOptions& options, const Path& data, const Path& 
   List<std::string> changes;
   if (!outcome.lost.empty()) changes.Add("lost " + outcome.lost);
   if (!online) changes.Add("offline");
-  if (after.account != before.account) changes.Add("another account");
+  if (after.account != before.account) changes.Add(after.account.empty() ? "no account" : "another account");
   for (const std::string& aside : SetAside(data)) {
     if (!asideBefore.contains(aside)) changes.Add(aside + " set aside");
   }
@@ -269,7 +269,11 @@ std::string Play(const ScenarioOptions& options) {
   std::map<std::string, std::map<std::string, int>> counts;
   std::map<std::string, int> losses;
   List<std::string> failures;
-  for (int start = 1; start <= starts; ++start) {
+  // "start N" plays that start alone, as a failure names it with the same --seed.
+  const bool one = options.arguments.Count() == 2 && options.arguments[0] == "start";
+  const int only = one ? TryParseInt(options.arguments[1]).value_or(0) : 0;
+  int played = 0;
+  for (int start = only > 0 ? only : 1; start <= (only > 0 ? only : starts); ++start) {
     const int seed = options.driver.seed * 100'003 + start;
     RandomGenerator dice(seed);
     std::filesystem::remove_all(data);
@@ -280,6 +284,7 @@ std::string Play(const ScenarioOptions& options) {
     const Damage damage = kDamages[dice.Range(0, static_cast<int>(std::size(kDamages)))];
     Apply(damage, data / file, dice);
     ++counts[group->first][NameOf(damage)];
+    ++played;
 
     Outcome outcome;
     try {
@@ -304,15 +309,17 @@ std::string Play(const ScenarioOptions& options) {
   }
   List<std::string> lost;
   for (const auto& [what, count] : losses) lost.Add(fmt::format("{} lost {}", count, what));
-  const std::string report = fmt::format("{} damaged starts: {}; {}", starts, Join(byGroup, "; "), Join(lost, "; "));
-  if (!failures.Empty()) Fail("{} of {} failed:\n{}\n{}", failures.Count(), starts, Join(failures, "\n"), report);
+  const std::string report = fmt::format("{} damaged starts: {}; {}", played, Join(byGroup, "; "), Join(lost, "; "));
+  if (!failures.Empty()) Fail("{} of {} failed:\n{}\n{}", failures.Count(), played, Join(failures, "\n"), report);
   return report;
 }
 
-const Scenario kDamage("damage",
-                       "Damages a file of the data folder at random before each start, and checks that the town is "
-                       "reached, nothing lost and the player told; --runs is the number of starts, thirty by default",
-                       Play, Scenario::Runs::Count);
+const Scenario kDamage(
+    "damage",
+    "Damages a file of the data folder at random before each start, and checks that the town is "
+    "reached, nothing lost and the player told; --runs is the number of starts, thirty by default, and "
+    "\"start N\" plays the Nth alone",
+    Play, Scenario::Runs::Count);
 
 }  // namespace
 }  // namespace quennet
