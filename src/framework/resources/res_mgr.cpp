@@ -90,8 +90,10 @@ void ResMgr::OnInit() {
 }
 
 void ResMgr::InitAB() {
-  create_directories(pathCut());
-  create_directories(pathAndroid());
+  // A folder that cannot be made shows as copies that cannot be written.
+  std::error_code ignored;
+  create_directories(pathCut(), ignored);
+  create_directories(pathAndroid(), ignored);
   cutCount = abCount = 0;
   CoroutineMgr::CreateTask(InitAsyncForLocalAB());
 }

@@ -120,6 +120,22 @@ TEST(LaunchTest, AFlippedBitInTheProfilesKeyBringsBackTheLastGoodCopyForGood) {
   }
 }
 
+TEST(LaunchTest, CopiesThatCannotBeWrittenAreToldAndTheShippedFilesPlayed) {
+  const TemporaryFolder data;
+  StartInTown(*std::make_unique<Driver>(DriverOptions{.dataFolder = data.path}));
+  // A file where the copies' folder should be.
+  std::filesystem::remove_all(data.path / "abs");
+  WriteFile(data.path / "abs", "in the way");
+  Driver driver(DriverOptions{.dataFolder = data.path});
+  PassTitle(driver);
+  driver.WaitFor("mainTownCtn");
+  driver.Step();
+  EXPECT_EQ(PopupText(), Tr("files_cannotWrite"));
+  ConfirmPopup(driver);
+  EXPECT_EQ(PopupText(), "");
+  driver.Wait(1);
+}
+
 TEST(LaunchTest, AStoreThatCannotBeWrittenIsReportedOnce) {
   Driver driver;
   StartInTown(driver);
