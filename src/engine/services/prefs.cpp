@@ -139,6 +139,8 @@ bool Prefs::TryOpen() {
       if (error.IsNoRoom() && !exclusive) {
         Log::Warning("cannot open {} as usual: {}", file.string(), error.what());
         trouble = Trouble::DiskFull;
+        // Told once: saves that fail until there is room again say no more.
+        failing = true;
         continue;
       }
       if (!error.IsDamage()) Fail("Cannot open the saves in {}: {}.", file.string(), error.what());
