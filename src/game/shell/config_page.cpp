@@ -93,7 +93,7 @@ void ConfigWindow::StepGameSpeed() {
 }
 
 void ConfigWindow::ShowGameSpeed() {
-  SetText(settingPage, "btn_gameSpeed/tmp", Format("speed x{0:0.0}", game.timeSpeed));
+  SetText(settingPage, "btn_gameSpeed/tmp", Tr("config_speed", game.timeSpeed));
 }
 
 }  // namespace quennet
