@@ -117,7 +117,9 @@ Terms ReadTerms(const Language& english) {
     if (const SourceText* found = english.Find(key)) into.Add(found->text);
   };
   for (int shape = 0; shape < 4; ++shape) add(terms.shapes, fmt::format("CardWeaponType_{}", shape));
-  for (const char* element : {"red", "yel", "poi", "blu", "pur", "pin"}) add(terms.elements, fmt::format("tagTitle_{}", element));
+  for (const char* element : {"red", "yel", "poi", "blu", "pur", "pin"}) {
+    add(terms.elements, fmt::format("tagTitle_{}", element));
+  }
   for (int strike = 1; strike <= 7; ++strike) add(terms.strikes, fmt::format("skl_{}_title", strike));
   return terms;
 }
@@ -130,11 +132,12 @@ struct StrayWord {
 };
 constexpr std::string_view kShape = "a shape", kColour = "a colour", kRuneKind = "a kind of rune";
 const List<StrayWord> kStrayWords = {
-    {"square", kShape},  {"circle", kShape},  {"sphere", kShape},  {"ball", kShape},    {"orb", kShape},
-    {"diamond", kShape}, {"hexagon", kShape}, {"pyramid", kShape}, {"cone", kShape},    {"arrowhead", kShape},
-    {"crimson", kColour}, {"scarlet", kColour}, {"amber", kColour}, {"emerald", kColour}, {"lime", kColour},
-    {"azure", kColour},   {"cyan", kColour},    {"violet", kColour}, {"lilac", kColour}, {"magenta", kColour},
-    {"poison", kColour},  {"accessory", kRuneKind}, {"accessories", kRuneKind},
+    {"square", kShape},  {"circle", kShape},       {"sphere", kShape},         {"ball", kShape},
+    {"orb", kShape},     {"diamond", kShape},      {"hexagon", kShape},        {"pyramid", kShape},
+    {"cone", kShape},    {"arrowhead", kShape},    {"crimson", kColour},       {"scarlet", kColour},
+    {"amber", kColour},  {"emerald", kColour},     {"lime", kColour},          {"azure", kColour},
+    {"cyan", kColour},   {"violet", kColour},      {"lilac", kColour},         {"magenta", kColour},
+    {"poison", kColour}, {"accessory", kRuneKind}, {"accessories", kRuneKind},
 };
 
 std::string Listed(const List<std::string>& words) {
@@ -184,10 +187,9 @@ void CheckTerms(Packer& packer, const Language& english) {
       if (!std::regex_search(lower, strays[i])) continue;
       const StrayWord& stray = kStrayWords[static_cast<int>(i)];
       const List<std::string>& listed = stray.names == kShape ? terms.shapes : terms.elements;
-      mistake(stray.names == kRuneKind
-                  ? fmt::format("\"{}\" is not what the game calls a rune", stray.word)
-                  : fmt::format("\"{}\" names {} that the game does not have; its words are {}", stray.word,
-                                stray.names, Listed(listed)));
+      mistake(stray.names == kRuneKind ? fmt::format("\"{}\" is not what the game calls a rune", stray.word)
+                                       : fmt::format("\"{}\" names {} that the game does not have; its words are {}",
+                                                     stray.word, stray.names, Listed(listed)));
     }
     for (std::sregex_iterator match(text.begin(), text.end(), strikePhrase), end; match != end; ++match) {
       std::string phrase = match->str();
@@ -195,13 +197,15 @@ void CheckTerms(Packer& packer, const Language& english) {
       const bool named = terms.strikes.CountIf([&](const std::string& strike) {
         return phrase == strike || phrase.ends_with(" " + strike);
       }) > 0;
-      if (!named) mistake(fmt::format("\"{}\" is not a strike; the strikes are {}", match->str(), Listed(terms.strikes)));
+      if (named) continue;
+      mistake(fmt::format("\"{}\" is not a strike; the strikes are {}", match->str(), Listed(terms.strikes)));
     }
     for (const std::string& strike : terms.strikes) {
       const std::string lowerStrike = ToLower(strike);
       for (size_t at = lower.find(lowerStrike); at != lower.npos; at = lower.find(lowerStrike, at + 1)) {
         if (text.compare(at, strike.size(), strike) != 0) {
-          mistake(fmt::format("\"{}\" is written as the strike's name, \"{}\"", text.substr(at, strike.size()), strike));
+          const std::string written = text.substr(at, strike.size());
+          mistake(fmt::format("\"{}\" is written as the strike's name, \"{}\"", written, strike));
         }
       }
     }

@@ -81,8 +81,7 @@ void AchievePanel::ShowRow(Ref<Node> row, const AchieveData& data) {
   const bool reached = count >= goal.req;
   SetText(row, "tmp_title", Tr(data.title));
   // A record keeps counting past the goal; the row shows only how far the goal is met.
-  SetText(row, "tmp_progress",
-          reached ? Tr("ach_reached", goal.req) : Format("{0:0} / {1}", count, goal.req));
+  SetText(row, "tmp_progress", reached ? Tr("ach_reached", goal.req) : Format("{0:0} / {1}", count, goal.req));
   row->Get<Image>("progressBar/val")->fillAmount = reached ? 1 : static_cast<float>(count / goal.req);
   SetSprite(row, "itemBar/item/val", RewardIcon(data));
   SetText(row, "itemBar/item/tmp", std::to_string(goal.itemNum));

@@ -214,7 +214,8 @@ void ChangeVolumes(Driver& driver) {
   for (const float speed : {1.5f, 2.f, 1.f}) {
     driver.Tap("btn_gameSpeed");
     Expect(Game().timeSpeed == speed, "the speed to step on");
-    Expect(driver.TryFind("btn_gameSpeed/tmp")->Get<Text>()->text == Tr("config_speed", speed), "the speed to be shown");
+    const std::string shown = driver.TryFind("btn_gameSpeed/tmp")->Get<Text>()->text;
+    Expect(shown == Tr("config_speed", speed), "the speed to be shown");
   }
   Expect(Prefs::Get().GetFloat("volume_bgm") == 1, "the music's volume to be stored");
   Close(driver, "content_setting/btn_back");
