@@ -4,7 +4,7 @@
 
 #include "base/log.h"
 #include "engine/scene/properties.h"
-#include "engine/ui/image.h"
+#include "engine/text/text.h"
 #include "engine/ui/scroll_view.h"
 #include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
@@ -111,7 +111,7 @@ void MailPanel::ShowTab(bool requests) {
   contentNode->Find("Btns")->SetActive(!requests);
   quennet::Show(contentNode, "Empty", requests || Mailbox()->mailDic.Empty());
   SetText(contentNode, "Empty/text", Tr(requests ? "ui_request_empty" : "ui_mail_empty"));
-  contentNode->Get<Image>("BG/Btn_1")->color = ParseColor(requests ? "gold" : "white");
+  contentNode->Get<Text>("BG/Btn_1/Text")->color = ParseColor(requests ? "gold" : "white");
   if (!requests) CheckGetAllBtn();
 }
 
