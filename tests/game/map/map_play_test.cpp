@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/text.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/prefs.h"
@@ -12,6 +13,7 @@
 #include "game/core/scene_roots.h"
 #include "game/core/tuning.h"
 #include "game/data/game_data.h"
+#include "game/data/local_string.h"
 #include "game/events/event_flow.h"
 #include "game/events/special_events.h"
 #include "game/map/map_config.h"
@@ -173,7 +175,12 @@ TEST_F(MapPlayTest, ThePineappleCountsLuckyTouchesAndLeavesAfterAnUnluckyOne) {
   touch("25#-1#8");
   EXPECT_EQ(Row(1).spInfo, "@1=2#0");
   EXPECT_EQ(Game().run->exValDic[ExVal::小菠萝商店额外高级饰品出现概率], 0.25f);
-  touch("25#99#8");
+  Game().data->id2SpEventData["1"]->info = "25#99#8";
+  TapTile(driver, {0, 1});
+  driver.WaitUntil("the loss and its cause to show", [&] {
+    return Contains(driver.Texts(), "\"" + Tr("map_hurt_pineapple") + " -8\"");
+  });
+  WaitForMap(driver);
   EXPECT_EQ(Game().run->charaHp, hp - 8);
   EXPECT_EQ(Row(1).type, MapEventType::无);
 }
