@@ -287,6 +287,16 @@ TEST_F(MapPlayTest, TwoRowsOfRewardsShowWholeAndATakeButtonBelowThem) {
   }
 }
 
+TEST_F(MapPlayTest, TakeClosesAnItemsDescriptionAndTakesTheRewards) {
+  StartInCorridor({"0_0"});
+  int taken = 0;
+  Game().treasure->OpenTreasure(true, {"7#1"}, [&] { ++taken; });
+  driver.Tap("TreasureBox/ctn/scroll/group/item");
+  EXPECT_TRUE(driver.TryFind("ItemInfo/bgMask")->IsActiveInHierarchy());
+  driver.Tap("TreasureBox/btn_take");
+  driver.WaitUntil("the rewards to be taken", [&] { return taken == 1; });
+}
+
 TEST_F(MapPlayTest, AChestWithoutATextGivesAnAdvancedRuneAndNoPanel) {
   StartInCorridor({"27_3"});
   const int runes = Game().run->NowAllRuneList().Count();

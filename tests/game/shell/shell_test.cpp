@@ -65,6 +65,16 @@ TEST_F(ShellTest, EachTutorialStepWaitsForItsOwnEnding) {
   EXPECT_TRUE(Game().rightTab->root_rightTab->IsActiveSelf());
 }
 
+TEST_F(ShellTest, TheTapThatEndsAHighlightGoesOnToWhatItLandsOn) {
+  Tutorial& tutorial = *Game().tutorial;
+  tutorial.OpenTutorialHighlight(true, "13$btn_config$shell_back");
+  driver.Wait(1);
+  driver.Tap("btn_longQuest");
+  EXPECT_FALSE(tutorial.IsTutorialOpen());
+  driver.Wait(0.5f);
+  EXPECT_TRUE(driver.TryFind("UniversalTaskPanel")->IsActiveInHierarchy());
+}
+
 TEST_F(ShellTest, IdleToastsAreCutBackToFive) {
   for (int i = 0; i < 10; ++i) Game().sharedPopups->CallHintPopText("Hello there");
   driver.Wait(3);
