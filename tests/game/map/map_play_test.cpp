@@ -157,6 +157,9 @@ TEST_F(MapPlayTest, ASpringHealsOnceEvenWhenDeclinedAndClearsItsGroup) {
     driver.Wait(0.5f);
   }
   driver.Tap("SelectBtn/Btn_1");
+  driver.WaitUntil("the healing and its cause to show", [&] {
+    return Contains(driver.Texts(), "\"" + Tr("spring_title") + " +30\"");
+  });
   WaitForMap(driver);
   EXPECT_EQ(Game().run->charaHp, 40);
   EXPECT_EQ(Row(1).type, MapEventType::无);
@@ -262,6 +265,7 @@ TEST_F(MapPlayTest, RewardsAreGrantedOnOpeningAndBadEntriesAreSkipped) {
   EXPECT_EQ(game.playerData->GetTrainCharaInfo(game.run->nowCharaId)->lv, CharaLvMax);
 
   driver.Wait(0.7f);
+  EXPECT_THAT(driver.Texts(), testing::HasSubstr("\"" + Tr("item_3_title") + "\"")) << "the HP has a row";
   EXPECT_FALSE(driver.CanTap("TreasureBox/btn_take"));
   driver.Tap("TreasureBox/btn_take");
   game.treasure->OpenTreasure(true, {}, [&] { ++taken; });
