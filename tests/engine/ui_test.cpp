@@ -162,14 +162,19 @@ TEST_F(UiTest, ATapOnTheVeilOfATooltipClosesItAndActsOnWhatItCovered) {
     EXPECT_EQ(heard, expected) << passes;
   }
 
-  // Where nothing beneath takes taps, it only closes; and one that cannot be tapped is no way through.
+  // Where nothing beneath takes taps, it only closes, as it does over what opened the tooltip; and one that cannot
+  // be tapped is no way through.
   heard.Clear();
   veil->SetActive(true);
   Tap({5, 10});
   veil->SetActive(true);
+  button->opener = ui->Find("list/rows/first");
+  engine.Step();
+  Tap({0, 1});
+  veil->SetActive(true);
   ui->Get<CanvasGroup>()->interactable = false;
   Tap({0, 1});
-  EXPECT_THAT(heard, ElementsAre("veil"));
+  EXPECT_THAT(heard, ElementsAre("veil", "veil"));
 }
 
 TEST_F(UiTest, SlidersAndFieldsTakeValues) {

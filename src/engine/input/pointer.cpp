@@ -84,7 +84,9 @@ Ref<Node> PointerRouter::ThroughVeil(Vec2 position) const {
   const Ref<Button> button = target ? target->TryGet<Button>() : nullptr;
   if (!button || !button->passesTaps || !button->IsInteractable()) return {};
   const Ref<Graphic> beneath = GraphicAt(position, target.Get());
-  return beneath && NearestWith<PressHandler>(beneath->node) ? target : nullptr;
+  const Ref<Node> reached = beneath ? NearestWith<PressHandler>(beneath->node) : nullptr;
+  if (!reached || (button->opener && reached->IsWithin(*button->opener))) return {};
+  return target;
 }
 
 void PointerRouter::Update() {

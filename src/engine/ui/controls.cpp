@@ -74,6 +74,13 @@ void Control::OnUpdate() {
   }
   if (HasLeft(*place)) restingSince = Now();
   if (!restingPlace || HasLeft(*place)) restingPlace = place;
+  // What moved or changed behind a panel is seen only once the panel has gone: it settles from then on.
+  if (Now() - restingSince < kSettleSeconds && IsCovered(place->center)) restingSince = Now();
+}
+
+bool Control::IsCovered(Vec2 point) const {
+  const Ref<Graphic> top = PointerRouter::Get().TappedGraphicAt(point);
+  return top && !top->node->IsWithin(*node);
 }
 
 bool Control::HasSettled() const {

@@ -20,7 +20,8 @@ class Control : public Component, public PressHandler {
   void Describe(Properties& properties) override;
   /// Enabled, active and `interactable`, also by every canvas group above.
   bool IsInteractable() const;
-  /// Whether it has kept its place and its face for `kSettleSeconds`. Coming into view is not moving.
+  /// Whether it has kept its place and its face for `kSettleSeconds`, and been in view meanwhile. Coming into view
+  /// unchanged is not moving.
   bool HasSettled() const;
 
   void OnPointerDown(const PointerEvent& event) override;
@@ -47,6 +48,8 @@ class Control : public Component, public PressHandler {
   };
   std::optional<Place> PlaceOnScreen() const;
   bool HasLeft(const Place& place) const;
+  /// Whether something else takes a tap at that point of the screen.
+  bool IsCovered(Vec2 point) const;
 
   Ref<Graphic> darkened;
   std::optional<Place> restingPlace;
@@ -69,6 +72,8 @@ class Button : public Control {
   /// For the veil behind a tooltip or a hint, whose tap closes it: a tap on the veil over a control also reaches that
   /// control, as if the tooltip had already gone.
   bool passesTaps = false;
+  /// For such a veil, what opened the tooltip: a tap on it through the veil only closes, as a second tap should.
+  Ref<Node> opener;
 };
 
 class Toggle : public Control {

@@ -155,6 +155,8 @@ void TreasurePanel::ShowRow(int index, const ItemReward& reward, bool showX2) {
     ClearHighlights();
     Show(row, "light");
     OpenItemInfo(true, Vec2(row->Position()) + Vec2(0, kInfoRise), reward.id, [this] { ClearHighlights(); });
+    // A tap beside the description goes on to what it lands on, but one on this row again only closes it.
+    itemInfoRoot->Get<Button>("bgMask")->opener = row;
   });
 }
 

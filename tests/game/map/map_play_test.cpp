@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/prefs.h"
+#include "engine/ui/controls.h"
 #include "game/collection/abyss/abyss_config.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
@@ -295,8 +296,17 @@ TEST_F(MapPlayTest, TakeClosesAnItemsDescriptionAndTakesTheRewards) {
   StartInCorridor({"0_0"});
   int taken = 0;
   Game().treasure->OpenTreasure(true, {"7#1"}, [&] { ++taken; });
-  driver.Tap("TreasureBox/ctn/scroll/group/item");
-  EXPECT_TRUE(driver.TryFind("ItemInfo/bgMask")->IsActiveInHierarchy());
+  const std::string row = "TreasureBox/ctn/scroll/group/item";
+  driver.WaitUntil("the reward's row", [&] { return driver.CanTap(row); });
+  driver.Wait(Control::kSettleSeconds);
+  const std::optional<Vec2> item = driver.ReachablePoint(driver.TryFind(row));
+  ASSERT_TRUE(item);
+  for (const bool shown : {true, false}) {
+    driver.TapAt(*item);
+    driver.Wait(0.3f);
+    EXPECT_EQ(static_cast<bool>(driver.TryFind("ItemInfo/bgMask")), shown) << "a second tap on the item closes it";
+  }
+  driver.Tap(row);
   driver.Tap("TreasureBox/btn_take");
   driver.WaitUntil("the rewards to be taken", [&] { return taken == 1; });
 }
