@@ -39,6 +39,9 @@ constexpr const char* kScreen = R"(<node>
 constexpr const char* kFace = R"(-100 -100 200 200 0 0 0 0
 <svg xmlns="http://www.w3.org/2000/svg" viewBox="-100 -100 200 200"><rect x="-100" y="-100" width="200" height="200" fill="#0a0"/></svg>)";
 
+/// A control looks at its place only every few frames, so it may see a move a little late.
+constexpr float kLongEnough = Control::kSettleSeconds + 0.1f;
+
 class UiTest : public testing::Test {
  protected:
   struct Finger : Component, PressHandler, EnterHandler {
@@ -104,7 +107,7 @@ TEST_F(UiTest, ListsClipScrollAndTakeDragsFromTheirButtons) {
   Input::Get().Post({.type = Wheel, .position = CanvasCameraOf(*ui).WorldToScreenPoint(Vec3(0)), .wheel = -20});
   engine.Step();
   EXPECT_NEAR(ui->Find("list/rows")->anchoredPosition.y, 3, 0.001f);
-  engine.Wait(Control::kSettleSeconds);
+  engine.Wait(kLongEnough);
   Tap({0, -1});
   ui->Get<CanvasGroup>()->interactable = false;
   Tap({0, -1});
@@ -119,7 +122,7 @@ TEST_F(UiTest, APressIsNotTakenByAButtonThatHasJustComeUnderIt) {
   engine.Wait(Control::kSettleSeconds - 0.1f);
   Tap({0, -1});
   EXPECT_THAT(heard, ElementsAre());
-  engine.Wait(0.1f);
+  engine.Wait(0.2f);
   Tap({0, -1});
   EXPECT_THAT(heard, ElementsAre("last"));
 
@@ -128,7 +131,7 @@ TEST_F(UiTest, APressIsNotTakenByAButtonThatHasJustComeUnderIt) {
   last->Get<Image>()->sprite = Resources::Get().LoadSprite("face");
   engine.Step();
   Tap({0, -1});
-  engine.Wait(Control::kSettleSeconds);
+  engine.Wait(kLongEnough);
   Tap({0, -1});
   EXPECT_THAT(heard, ElementsAre("last", "last"));
 

@@ -29,6 +29,7 @@ bool Control::IsInteractable() const {
 
 namespace {
 
+constexpr int kFramesBetweenLooks = 6;
 /// Below this a control has not moved, however small it is: a pixel is where rounding shows.
 constexpr float kStillPixels = 2;
 /// A control that moves by less than this share of its smaller side is still where the finger found it, as one
@@ -45,9 +46,10 @@ std::optional<Control::Place> Control::PlaceOnScreen() const {
   const Camera& camera = *canvas->camera;
   const Rect rect = node->LocalRect();
   const auto onScreen = [&](Vec2 local) { return Vec2(camera.WorldToScreenPoint(node->TransformPoint({local, 0}))); };
-  const Vec2 span = glm::abs(onScreen(rect.Max()) - onScreen(rect.min));
+  const Vec2 low = onScreen(rect.min), high = onScreen(rect.Max());
+  const Vec2 span = glm::abs(high - low);
   const Ref<Image> image = node->TryGet<Image>();
-  return Place{onScreen(rect.Center()), std::min(span.x, span.y), image ? image->sprite : nullptr};
+  return Place{(low + high) * 0.5f, std::min(span.x, span.y), image ? image->sprite : nullptr};
 }
 
 bool Control::HasLeft(const Place& place) const {
@@ -59,23 +61,36 @@ bool Control::HasLeft(const Place& place) const {
 
 void Control::OnEnable() {
   restingPlace.reset();
+  newFace = false;
   restingSince = std::numeric_limits<double>::lowest();
   // What comes into view is placed by the layout at the end of the frame, which may be the next one.
   arrivingUpdates = 2;
 }
 
 void Control::OnUpdate() {
+  // A look every few frames is enough to see a list move, and the controls take turns; a press looks at once.
+  const int frame = Time::Get().frameCount;
+  if (arrivingUpdates == 0 && (frame + InstanceId()) % kFramesBetweenLooks != 0) return;
   const std::optional<Place> place = PlaceOnScreen();
   if (!place) return;
-  if (arrivingUpdates > 0) {
-    --arrivingUpdates;
+  if (arrivingUpdates > 0 || !restingPlace) {
+    arrivingUpdates = std::max(arrivingUpdates - 1, 0);
     restingPlace = place;
     return;
   }
-  if (HasLeft(*place)) restingSince = Now();
-  if (!restingPlace || HasLeft(*place)) restingPlace = place;
-  // What moved or changed behind a panel is seen only once the panel has gone: it settles from then on.
-  if (Now() - restingSince < kSettleSeconds && IsCovered(place->center)) restingSince = Now();
+  if (HasLeft(*place)) {
+    restingSince = Now();
+    newFace |= restingPlace && place->face != restingPlace->face;
+    restingPlace = place;
+  }
+  // A button given another face behind a panel, as a list filled again gives it, is seen only once the panel has
+  // gone: it settles from then on. (What only moves is not asked, as asking costs a search of the screen.)
+  if (!newFace) return;
+  if (IsCovered(place->center)) {
+    restingSince = Now();
+  } else if (Now() - restingSince >= kSettleSeconds) {
+    newFace = false;
+  }
 }
 
 bool Control::IsCovered(Vec2 point) const {

@@ -56,6 +56,8 @@ class Control : public Component, public PressHandler {
   double restingSince = 0;
   /// Updates to come in which it is still being laid out, having just come into view.
   int arrivingUpdates = 0;
+  /// It has another face, and has not yet been seen with it for long enough.
+  bool newFace = false;
   bool pressTaken = false;
 };
 

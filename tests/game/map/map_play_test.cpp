@@ -158,9 +158,8 @@ TEST_F(MapPlayTest, ASpringHealsOnceEvenWhenDeclinedAndClearsItsGroup) {
     driver.Wait(0.5f);
   }
   driver.Tap("SelectBtn/Btn_1");
-  driver.WaitUntil("the healing and its cause to show", [&] {
-    return Contains(driver.Texts(), "\"" + Tr("spring_title") + " +30\"");
-  });
+  driver.WaitUntil("the healing and its cause to show",
+                   [&] { return Contains(driver.Texts(), "\"" + Tr("spring_title") + " +30\""); });
   WaitForMap(driver);
   EXPECT_EQ(Game().run->charaHp, 40);
   EXPECT_EQ(Row(1).type, MapEventType::无);
@@ -181,9 +180,8 @@ TEST_F(MapPlayTest, ThePineappleCountsLuckyTouchesAndLeavesAfterAnUnluckyOne) {
   EXPECT_EQ(Game().run->exValDic[ExVal::小菠萝商店额外高级饰品出现概率], 0.25f);
   Game().data->id2SpEventData["1"]->info = "25#99#8";
   TapTile(driver, {0, 1});
-  driver.WaitUntil("the loss and its cause to show", [&] {
-    return Contains(driver.Texts(), "\"" + Tr("map_hurt_pineapple") + " -8\"");
-  });
+  driver.WaitUntil("the loss and its cause to show",
+                   [&] { return Contains(driver.Texts(), "\"" + Tr("map_hurt_pineapple") + " -8\""); });
   WaitForMap(driver);
   EXPECT_EQ(Game().run->charaHp, hp - 8);
   EXPECT_EQ(Row(1).type, MapEventType::无);

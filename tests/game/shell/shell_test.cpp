@@ -78,8 +78,10 @@ TEST_F(ShellTest, TheTapThatEndsAHighlightGoesOnToWhatItLandsOn) {
 
 TEST_F(ShellTest, AGoThatTookAClaimsPlaceBehindTheRewardsTakesNoTapUntilItHasBeenSeen) {
   // A task of the first day waits for its reward, which puts it above the one whose Go leads to the abyss.
-  const List<TaskPtr> day = TaskMgr::Instance()->GetOrderedTaskList(TaskType::StageByDate, false).Where(
-      [](const TaskPtr& task) { return task->Day() == 1 && task->Index() >= 1 && task->status == TaskStatus::Active; });
+  const List<TaskPtr> day =
+      TaskMgr::Instance()->GetOrderedTaskList(TaskType::StageByDate, false).Where([](const TaskPtr& task) {
+        return task->Day() == 1 && task->Index() >= 1 && task->status == TaskStatus::Active;
+      });
   ASSERT_GE(day.Count(), 2);
   day.Last()->conditionList[0] = day.Last()->Target().requiredValue;
   ASSERT_TRUE(day.Last()->CheckComplete());
