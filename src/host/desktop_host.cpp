@@ -61,6 +61,7 @@ std::optional<DesktopHost::Account> DesktopHost::LocalAccount() {
       }
       WriteFile(file, crypto::RandomHex(kSecretLength) + "\n", FileAccess::OwnerOnly);
     }
+    KeepToOwner(file);
     const std::string secret = Trim(ReadFile(file));
     if (secret.size() != kSecretLength || secret.find_first_not_of("0123456789abcdef") != std::string::npos) {
       // Left as it is: a copy that the player still has may be put back.

@@ -170,6 +170,8 @@ std::string YorvuUserMgr::NameOf(Channel channel) {
 void YorvuUserMgr::SetLoginState(LoginState state) {
   ++_loginGeneration;
   _loginState = state;
+  // A failed sync waits for the server only for as long as nothing else has happened to the account.
+  _syncRetryAtMilliseconds = 0;
 }
 
 void YorvuUserMgr::SetLogOff(bool logOff) {
