@@ -19,6 +19,8 @@ class CardItemUI {
   static constexpr float AniTime = 0.5f;
   /// The id of a free view.
   static constexpr int kNoCard = -1;
+  /// How far a selected card stands above its slot.
+  static constexpr float kSelectedLift = 1.5f;
 
   CardItemUI(GameMain& game, Ref<Node> card);
 
@@ -26,6 +28,8 @@ class CardItemUI {
   bool IsMoving() const { return countingTime > 0; }
   /// Starts the move to a slot.
   void ToPos(Vec2 slot);
+  /// Puts the card `lift` units above a new slot at once, as a raised card.
+  void PlaceRaised(Vec2 slot, float lift);
   CardData& cardData() const;
 
   void SetInfo(int cardId, bool showCardBack = false);

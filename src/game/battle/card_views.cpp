@@ -9,6 +9,7 @@
 #include "engine/text/text.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
+#include "game/battle/damage_performance.h"
 #include "game/core/scene_roots.h"
 #include "game/data/card_data.h"
 #include "game/data/local_string.h"
@@ -54,6 +55,7 @@ CardItemUI* CardViews::GetHandCardItemWithId(int id) {
   cardItemList.Add(
       std::make_unique<CardItemUI>(game, Instantiate(Resources::Get().LoadTemplate("Battle/Card"), cardItemRoot)));
   cardItemList.Last()->ResetToDrawDeck();
+  cardItemList.Last()->transform->Find("fit")->SetScale(cardScale);
   return cardItemList.Last().get();
 }
 
@@ -109,6 +111,24 @@ void CardViews::RefreshPlayedCardsPos() {
     CardItemUI& view = ViewOf(game.run->card_played[i]);
     view.posIndex = i;
     view.ToPos(slots[i]);
+  }
+}
+
+void CardViews::FitToScreen(float scale) {
+  cardScale = scale;
+  for (const auto& view : cardItemList) view->transform->Find("fit")->SetScale(scale);
+  // During a play the cards follow the performance, which lays them out at each step.
+  if (!game.roots->stage_fight || game.performance->inDmgPerformProgress) return;
+  const List<int>& held = game.run->card_inHand;
+  const List<Vec2> slots = CardInhandPosList();
+  for (int i = 0; i < held.Count(); ++i) {
+    CardItemUI* view = GetHandCardItemWithId(held[i]);
+    if (!view) continue;
+    if (game.run->card_played.Contains(held[i])) {
+      view->PlaceRaised(slots[i], CardItemUI::kSelectedLift);
+    } else {
+      view->ToPos(slots[i]);
+    }
   }
 }
 

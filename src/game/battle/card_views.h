@@ -27,6 +27,8 @@ class CardViews : public Topic {
   void RefreshHandCardsPos();
   /// Sends each played card to its slot in the play row.
   void RefreshPlayedCardsPos();
+  /// Shrinks every card by `scale` for a narrow window, and sends the hand to the slots of the new width at once.
+  void FitToScreen(float scale);
   void SortHandCardItem();
   void SortPlayedCardDependPosIndex();
 
@@ -44,6 +46,7 @@ class CardViews : public Topic {
   Ref<Node> cardDesc_root;
 
  private:
+  float cardScale = 1;
   Ref<Text> cardDesc_title, cardDesc_desc;
 };
 

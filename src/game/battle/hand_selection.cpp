@@ -32,7 +32,6 @@ using namespace DoTweenConfig;
 namespace {
 
 constexpr float kSelectedScale = 1.35f;
-constexpr float kSelectedLift = 1.5f;
 constexpr float kStepSpeed = 3;
 
 }  // namespace
@@ -85,7 +84,7 @@ bool Hand::Select(CardItemUI& view) {
   PlaySfx(game.sound->sfx_cards_ready);
   DoScale(view.spine->node, view.spine->node->localScale, kSelectedScale * BattleDfts_cardScale, kTime,
           EaseType::Bounce);
-  DoMove(view.transform, slot, slot + Vec3(0, kSelectedLift, 0), kTime, EaseType::Bounce);
+  DoMove(view.transform, slot, slot + Vec3(0, CardItemUI::kSelectedLift, 0), kTime, EaseType::Bounce);
   game.mapHero->map_player_spine()->PlayThenLoop("Walk-2", "Idle-1")->timeScale = kStepSpeed;
   return true;
 }

@@ -202,7 +202,7 @@ bool Tutorial::ShowFullScreenText(const Fields& fields) {
       if (fields.Count() < 4 || fields[3].size() < 2) return false;
       const List<int> matches = MatchingCards(*game.run, fields[3]);
       const CardItemUI* card = matches.Empty() ? nullptr : CardViewAt(matches[0]);
-      if (card) target = card->transform->Find("clickArea");
+      if (card) target = card->transform->Find("fit/clickArea");
       break;
     }
     case TutorialType::出牌: target = game.midBar->btn_playCard->node; break;
@@ -227,7 +227,7 @@ bool Tutorial::PointAtCard(const Fields& fields) {
   if (!view) return false;
 
   const Ref<Node> card = view->transform;
-  tutorial_clip->innerTrans = card->Find("clickArea");
+  tutorial_clip->innerTrans = card->Find("fit/clickArea");
   if (fields.Count() > 2) ShowLabel(fields[2], kLabelSize);
   Follow(card, {0, card->Size().y / 2 + kGapAboveCard}, true);
   return true;
