@@ -101,7 +101,12 @@ void CardItemUI::ToPos(Vec2 slot) {
   toPos = slot;
 }
 
+void CardItemUI::StopLift() {
+  if (liftTask) DoTweenConfig::Stop(std::exchange(liftTask, nullptr));
+}
+
 void CardItemUI::PlaceRaised(Vec2 slot, float lift) {
+  StopLift();
   countingTime = 0;
   toPos = slot;
   transform->SetLocalPosition({slot + Vec2(0, lift), 0});

@@ -21,6 +21,8 @@ namespace quennet {
 namespace {
 
 constexpr float kCardGap = 2.1f;
+/// That of a card's view, as the template has it.
+constexpr float kCardWidth = 2;
 
 /// By element and by weapon. The highest rank lies leftmost.
 constexpr std::array ColorQueueDic = {2, 3, 4, 5, 6, 1, 7};
@@ -101,6 +103,7 @@ List<Vec2> CardViews::CardHoldPosList() const {
 void CardViews::RefreshHandCardsPos() {
   List<int>& held = game.run->card_inHand;
   held.Sort([this](int a, int b) { return HandRank(*game.run->GetCardData(a)) > HandRank(*game.run->GetCardData(b)); });
+  FitCards();
   const List<Vec2> slots = CardInhandPosList();
   for (int i = 0; i < held.Count(); ++i) ViewOf(held[i]).ToPos(slots[i]);
 }
@@ -115,8 +118,8 @@ void CardViews::RefreshPlayedCardsPos() {
 }
 
 void CardViews::FitToScreen(float scale) {
-  cardScale = scale;
-  for (const auto& view : cardItemList) view->transform->Find("fit")->SetScale(scale);
+  screenScale = scale;
+  FitCards();
   // During a play the cards follow the performance, which lays them out at each step.
   if (!game.roots->stage_fight || game.performance->inDmgPerformProgress) return;
   const List<int>& held = game.run->card_inHand;
@@ -127,9 +130,22 @@ void CardViews::FitToScreen(float scale) {
     if (game.run->card_played.Contains(held[i])) {
       view->PlaceRaised(slots[i], CardItemUI::kSelectedLift);
     } else {
+      view->StopLift();
       view->ToPos(slots[i]);
     }
   }
+}
+
+// The row leaves half a unit and half a gap beside its outer cards, and a raised card there must fit in that.
+void CardViews::FitCards() {
+  const int cards = std::max({game.run->card_inHand.Count(), game.run->HandCardsNum(), 1});
+  const List<Vec2> row = CardPosList({0, 0}, cards);
+  const float room = game.roots->uiRoot->sizeDelta.x / 2 - std::abs(row[0].x);
+  const float raisedHalf = CardItemUI::kSelectedScale * kCardWidth / 2;
+  const float scale = std::min(screenScale, room / raisedHalf);
+  if (scale == cardScale) return;
+  cardScale = scale;
+  for (const auto& view : cardItemList) view->transform->Find("fit")->SetScale(scale);
 }
 
 void CardViews::SortHandCardItem() {
