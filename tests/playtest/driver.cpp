@@ -94,7 +94,16 @@ bool IsDrawnAfter(const Node& node, const Node& other) {
   return std::ranges::lexicographical_compare(PlaceInTree(other), PlaceInTree(node));
 }
 
-bool IsSeenAt(Vec2 point, const Node& node) {
+/// A translucent layer over the whole screen, such as a lesson lays over the panel that it explains: what it covers is
+/// dimmed, and can still be read.
+bool IsVeil(const Graphic& graphic) {
+  if (graphic.color.a >= 0.95f) return false;
+  const Rect rect{OnScreen(*graphic.node, {0, 0}), OnScreen(*graphic.node, {1, 1}) - OnScreen(*graphic.node, {0, 0})};
+  const Vec2 screen = Screen::Get().Size();
+  return std::abs(rect.size.x * rect.size.y) > 0.8f * screen.x * screen.y;
+}
+
+bool IsSeenAt(Vec2 point, const Node& node, bool throughVeils = false) {
   if (!IsOnScreen(point)) return false;
   const Camera& camera = CanvasCameraOf(node);
   for (Ref<Node> parent = node.Parent(); parent; parent = parent->Parent()) {
@@ -102,8 +111,8 @@ bool IsSeenAt(Vec2 point, const Node& node) {
     if (mask && mask->IsEnabled() && !camera.RectContainsScreenPoint(*parent, point)) return false;
   }
   const Ref<Graphic> top = PointerRouter::Get().GraphicAt(point);
-  const bool covered =
-      top && !top->node->IsWithin(node) && top->color.a > 0 && !IsFadedOut(top->node) && IsDrawnAfter(*top->node, node);
+  const bool covered = top && !top->node->IsWithin(node) && top->color.a > 0 && !IsFadedOut(top->node) &&
+                       IsDrawnAfter(*top->node, node) && !(throughVeils && IsVeil(*top));
   return !covered;
 }
 
@@ -440,7 +449,8 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
     Ref<Text> label;
     Rect rect;
   };
-  // What the finger cannot feel may still hide a text: a toast's ground, or the mask over a sold item.
+  // What the finger cannot feel may still hide a text: a toast's ground, or the mask over a sold item. A veil over
+  // the whole screen, as a lesson draws, dims what it covers and leaves it to be read.
   struct Ground {
     Ref<Image> image;
     Rect rect;
@@ -451,7 +461,7 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
         IsFadedOut(image->node))
       continue;
     const Rect rect = SeenPart(*image->node, image->node->LocalRect());
-    if (rect.size.x > 0 && rect.size.y > 0) grounds.Add({image, rect});
+    if (rect.size.x > 0 && rect.size.y > 0 && !IsVeil(*image)) grounds.Add({image, rect});
   }
   const auto hidden = [&](Vec2 point, const Node& node) {
     return grounds.Any([&](const Ground& ground) {
@@ -459,9 +469,9 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
       return ground.rect.Contains(point) && !node.IsWithin(over) && IsDrawnAfter(over, node);
     });
   };
-  const auto shows = [&](Vec2 point, const Node& node) { return IsSeenAt(point, node) && !hidden(point, node); };
+  const auto shows = [&](Vec2 point, const Node& node) { return IsSeenAt(point, node, true) && !hidden(point, node); };
   List<Shown> texts;
-  for (const Ref<Text>& label : UncoveredTexts()) {
+  for (const Ref<Text>& label : VisibleTexts()) {
     // One that fades out makes way for the next.
     if (!label->node->FirstInParents<Canvas>() || label->color.a < 0.5f) continue;
     const Rect rect = SeenPart(*label->node, label->ShownRect());
@@ -510,7 +520,7 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
         const bool drawn = grounds.Any([&](const Ground& ground) {
           return ground.rect.Contains(point) && ground.image->node->IsWithin(*control) && !hidden(point, *ground.image->node);
         });
-        return drawn && shows(point, node) && TapReaches(point, *control);
+        return drawn && shows(point, node) && IsSeenAt(point, *control, true);
       };
       if (share && anyPoint(*share, bothShow))
         flaw(node, fmt::format("'{}' lies over the control {}", words(shown.label), control->FullPath()));

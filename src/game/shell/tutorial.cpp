@@ -90,6 +90,7 @@ void Tutorial::InitTutorial() {
   tutorial_fullClick = root_tutorial->Get<Image>("fullClick");
   tutorial_fullClickTmp = root_tutorial->Get<Text>("fullClick/tmp");
   tutorial_highlightTmp = root_tutorial->Get<Text>("highlightTmp");
+  tutorial_highlightBg = root_tutorial->Find("highlightBg");
   tutorial_textWithBg_bg = uiRoot->Get<Image>("tutorial_textWithBg");
   tutorial_textWithBg = uiRoot->Get<Text>("tutorial_textWithBg/tmp");
   tutorial_textWithBg_cp = uiRoot->Get<Graphic>("tutorial_textWithBg/cp");
@@ -123,6 +124,7 @@ void Tutorial::OpenTutorialHighlight(bool open, const std::string& info) {
   tutorial_clip->node->SetActive(false);
   tutorial_clip->innerTrans = nullptr;
   tutorial_highlightTmp->node->SetActive(false);
+  tutorial_highlightBg->SetActive(false);
   tutorial_tapHint->SetActive(false);
 }
 
@@ -178,6 +180,7 @@ void Tutorial::PrepareOverlay(TutorialType type) {
   tutorial_clip->SetAlpha(type == TutorialType::英雄角色 ? 0 : kMaskAlpha);
   tutorial_tapHint->SetActive(spotlight);
   tutorial_highlightTmp->node->SetActive(false);
+  tutorial_highlightBg->SetActive(false);
   tutorial_fullClickTmp->text = "";
 
   const bool dark = type == TutorialType::全屏文字 || type == TutorialType::黑屏背底文字;

@@ -86,6 +86,8 @@ class Tutorial : public Topic {
   Ref<Image> tutorial_fullClick;
   Ref<Text> tutorial_fullClickTmp;
   Ref<Text> tutorial_highlightTmp;
+  /// The ground under the label, as large as its words and a margin.
+  Ref<Node> tutorial_highlightBg;
   /// The label's size as its step gives it.
   Vec2 labelSize{0, 0};
   Ref<Image> tutorial_textWithBg_bg;

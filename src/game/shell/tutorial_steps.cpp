@@ -26,6 +26,8 @@ namespace quennet {
 namespace {
 
 const Vec2 kLabelSize{5, 2};
+/// Around the label's words, on its ground.
+const Vec2 kLabelMargin{0.3f, 0.12f};
 constexpr float kGapAboveCard = 0.5f;
 constexpr float kGapAboveElement = 1;
 constexpr float kGapBelowElement = 2;
@@ -136,6 +138,12 @@ void Tutorial::PlaceLabel(Vec3 anchor, Vec2 offset) {
   const Ref<Node> label = tutorial_highlightTmp->node;
   label->SetPosition(anchor);
   StaticConfig::_FitOnScreenHAtPosL(label, Vec2(label->LocalPosition()) + offset, game.roots->uiCam);
+  // The words may be narrower than their box.
+  const Rect words = tutorial_highlightTmp->ShownRect();
+  const Ref<Node> ground = tutorial_highlightBg;
+  ground->SetActive(label->IsActiveSelf());
+  ground->sizeDelta = words.size + 2.f * kLabelMargin;
+  ground->SetPosition(label->TransformPoint({words.At({0.5f, 0}) - Vec2(0, kLabelMargin.y), 0}));
 }
 
 void Tutorial::ShowLabel(const std::string& key, Vec2 size) {
