@@ -457,7 +457,7 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
   };
   List<Ground> grounds;
   for (const Ref<Image>& image : Scene::Get().FindAll<Image>(Search::ActiveOnly)) {
-    if (!image->IsEnabled() || !image->sprite || image->color.a < 0.5f || !image->node->FirstInParents<Canvas>() ||
+    if (!image->IsEnabled() || image->color.a < 0.5f || !image->node->FirstInParents<Canvas>() ||
         IsFadedOut(image->node))
       continue;
     const Rect rect = SeenPart(*image->node, image->node->LocalRect());
