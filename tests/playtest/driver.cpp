@@ -518,7 +518,8 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
       // An invisible control, such as the hit area of a figure, shows nothing that a text could muddle.
       const auto bothShow = [&](Vec2 point) {
         const bool drawn = grounds.Any([&](const Ground& ground) {
-          return ground.rect.Contains(point) && ground.image->node->IsWithin(*control) && !hidden(point, *ground.image->node);
+          return ground.rect.Contains(point) && ground.image->node->IsWithin(*control) &&
+                 !hidden(point, *ground.image->node);
         });
         return drawn && shows(point, node) && IsSeenAt(point, *control, true);
       };

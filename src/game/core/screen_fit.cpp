@@ -13,6 +13,7 @@
 #include "game/core/town_bars.h"
 #include "game/events/event_choices.h"
 #include "game/events/event_view.h"
+#include "game/map/map_flow.h"
 #include "game/map/status_bars.h"
 #include "game/map/treasure_panel.h"
 #include "game/runes/rune_bar.h"
@@ -72,6 +73,7 @@ void ScreenFit::RefreshScreenFit() {
   PlaceRuneBars(metrics);
   PlaceTopBars(metrics);
   for (const Ref<SizeFitImg>& picture : Scene::Get().FindAll<SizeFitImg>()) picture->RefreshSize();
+  game.map->FitBackground();
 }
 
 void ScreenFit::ScalePanels(const ScreenMetrics& metrics) {

@@ -107,13 +107,14 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
   const std::optional<Vec2> reaches[] = {
       ground({middle.x * (1 - kHeroReachSideways), middle.y}), ground({middle.x * (1 + kHeroReachSideways), middle.y}),
       ground({middle.x, middle.y * (1 - kHeroReachNear)}), ground({middle.x, middle.y * (1 + kHeroReachFar)})};
-  for (const std::optional<Vec2>& offset : {edges[0], edges[1], edges[2], edges[3], reaches[0], reaches[1], reaches[2], reaches[3]})
+  for (const std::optional<Vec2>& offset :
+       {edges[0], edges[1], edges[2], edges[3], reaches[0], reaches[1], reaches[2], reaches[3]})
     if (!offset) return hero;
 
   // Along each axis: the view stays on the land where the land is wider than it, and is centred on it where it is
   // narrower; but the hero keeps well inside the view in any case. `centred` finds the middle for the land's ends.
-  const auto frame = [](float at, float low, float high, float viewLow, float viewHigh, float reachLow,
-                        float reachHigh, const std::function<float(float, float)>& centred) {
+  const auto frame = [](float at, float low, float high, float viewLow, float viewHigh, float reachLow, float reachHigh,
+                        const std::function<float(float, float)>& centred) {
     const float lowest = low - viewLow, highest = high - viewHigh;
     const float onLand = lowest <= highest ? std::clamp(at, lowest, highest) : centred(highest, lowest);
     return std::clamp(onLand, at - reachHigh, at - reachLow);
@@ -132,8 +133,7 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
     }
     return (from + to) / 2;
   };
-  return {frame(hero.x, landLow.x, landHigh.x, edges[0]->x, edges[1]->x, reaches[0]->x, reaches[1]->x, halfway),
-          hero.y,
+  return {frame(hero.x, landLow.x, landHigh.x, edges[0]->x, edges[1]->x, reaches[0]->x, reaches[1]->x, halfway), hero.y,
           frame(hero.z, landLow.y, landHigh.y, edges[2]->y, edges[3]->y, reaches[2]->y, reaches[3]->y, balanced)};
 }
 

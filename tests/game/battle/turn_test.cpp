@@ -1,8 +1,8 @@
 #include "base/numbers.h"
 #include "engine/render/camera.h"
 #include "engine/services/application.h"
-#include "engine/ui/canvas.h"
 #include "engine/text/text.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "game/battle/card_views.h"
 #include "game/battle/enemy_hit.h"
@@ -67,8 +67,8 @@ TEST_F(Turn, EveryCardOfTheHandStaysOnATallScreenAndMovesAtOnceWhenItChanges) {
     const Vec2 centre = camera.WorldToScreenPoint(fit.TransformPoint({fit.LocalRect().Center(), 0}));
     const Vec2 corner = camera.WorldToScreenPoint(fit.TransformPoint({fit.LocalRect().Max(), 0}));
     const float halfWidth = std::abs(corner.x - centre.x) * raised;
-    const float seen = std::min(centre.x + halfWidth, static_cast<float>(Screen::Get().width)) -
-                       std::max(centre.x - halfWidth, 0.f);
+    const float seen =
+        std::min(centre.x + halfWidth, static_cast<float>(Screen::Get().width)) - std::max(centre.x - halfWidth, 0.f);
     return seen / (2 * halfWidth);
   };
   AddCards("Rj Bf Gs Yj");

@@ -3,6 +3,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/services/application.h"
 #include "engine/services/prefs.h"
 #include "game/collection/abyss/abyss_config.h"
 #include "game/core/game_main.h"
@@ -89,6 +90,36 @@ TEST_F(MapPlayTest, ATapOnTheTopOfAFigureMeansItsOwnCell) {
     driver.WaitFor("TreasureBox");
     EXPECT_EQ(HeroRow(), row - 1);
     driver.Tap("TreasureBox/btn_take");
+  }
+}
+
+// The camera follows the hero, but holds as much land in view as it can: at the near end of a long road the road
+// reaches down to the foot of the screen, and at its far end up towards the top.
+TEST_F(MapPlayTest, TheViewHoldsTheLandWithTheHeroWellInsideIt) {
+  constexpr int kRows = 14;
+  StartInCorridor(List<std::string>::Filled(kRows, "0_0"));
+  const Camera& camera = *Game().roots->stageCam;
+  const auto onScreen = [&](Vec3 point) { return Vec2(camera.WorldToScreenPoint(point)) / Screen::Get().Size(); };
+  const Vec3 nearEnd = Game().mapConfig->GetPointPos({0, 0}) - Vec3(0, 0, 0.3f);
+  const Vec3 farEnd = Game().mapConfig->GetPointPos({0, kRows}) + Vec3(0, 0, 0.3f);
+  for (const int row : {0, kRows}) {
+    if (row > 0) {
+      for (int step = 1; step <= row; ++step) TapTile(driver, {0, step}), driver.Wait(0.4f);
+    }
+    for (const auto& [width, height] : {std::pair{445, 990}, {380, 990}, {540, 1080}, {1280, 720}}) {
+      SCOPED_TRACE(fmt::format("{}x{} at row {}", width, height, row));
+      Screen::Get().width = width;
+      Screen::Get().height = height;
+      driver.Wait(3);
+      const Vec2 hero = onScreen(Game().roots->map_player->Position());
+      EXPECT_THAT(hero.x, testing::AllOf(testing::Ge(0.2f), testing::Le(0.8f)));
+      EXPECT_THAT(hero.y, testing::AllOf(testing::Ge(0.14f), testing::Le(0.71f)));
+      if (row == 0) {
+        EXPECT_LT(onScreen(nearEnd).y, 0.2f);
+      } else {
+        EXPECT_GT(onScreen(farEnd).y, 0.6f);
+      }
+    }
   }
 }
 

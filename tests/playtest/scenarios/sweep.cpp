@@ -21,8 +21,8 @@ constexpr std::array kSizes = {Size{450, 1000}, Size{540, 1080}, Size{1280, 720}
 constexpr std::array<std::string_view, 6> kShortTour = {"launch", "first-launch", "town", "menus", "fight", "shops"};
 /// Every scenario that plays the same screens each time; the crash, monkey and soak scenarios play chance.
 constexpr std::array<std::string_view, 17> kLongTour = {
-    "launch", "first-launch", "town",   "menus",   "fight",    "shops", "map",     "collection", "encounters",
-    "places", "abyss",        "account", "editor", "run", "runes", "explore", "campaign"};
+    "launch", "first-launch", "town",    "menus",  "fight", "shops", "map",     "collection", "encounters",
+    "places", "abyss",        "account", "editor", "run",   "runes", "explore", "campaign"};
 
 /// One language of each kind of script: long compounds, right to left, ideographs, and lines without spaces.
 constexpr std::array<std::string_view, 5> kShortLanguages = {"en-US", "de-DE", "ar-SA", "ja-JP", "th-TH"};
@@ -40,7 +40,8 @@ std::string Play(const ScenarioOptions& options) {
     }
   }
   if (languages.Empty()) {
-    for (const std::string_view code : everything ? std::span<const std::string_view>(kLanguageCodes) : std::span<const std::string_view>(kShortLanguages))
+    for (const std::string_view code : everything ? std::span<const std::string_view>(kLanguageCodes)
+                                                  : std::span<const std::string_view>(kShortLanguages))
       languages.Add(std::string(code));
   }
   const std::span<const std::string_view> tour =
@@ -58,7 +59,8 @@ std::string Play(const ScenarioOptions& options) {
         each.driver.height = size.height;
         each.driver.strictLayout = true;
         if (!options.driver.shots.empty()) {
-          each.driver.shots = options.driver.shots / fmt::format("{}-{}x{}-{}", language, size.width, size.height, name);
+          each.driver.shots =
+              options.driver.shots / fmt::format("{}-{}x{}-{}", language, size.width, size.height, name);
           std::filesystem::create_directories(each.driver.shots);
         }
         ++plays;
