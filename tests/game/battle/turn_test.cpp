@@ -76,7 +76,7 @@ TEST_F(Turn, EveryCardOfTheHandStaysOnATallScreenAndMovesAtOnceWhenItChanges) {
   Start();
   ASSERT_GE(run.card_inHand.Count(), 8);
   TapCards(driver, {run.card_inHand[0], run.card_inHand.Last()});
-  for (const auto& [width, height] : {std::pair{445, 990}, {380, 990}, {501, 922}, {1280, 720}}) {
+  for (const auto& [width, height] : {std::pair{445, 990}, {380, 990}, {501, 922}, {540, 1080}, {1280, 720}}) {
     Screen::Get().width = width;
     Screen::Get().height = height;
     driver.Step();

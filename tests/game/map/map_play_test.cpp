@@ -292,22 +292,37 @@ TEST_F(MapPlayTest, RewardsAreGrantedOnOpeningAndBadEntriesAreSkipped) {
   EXPECT_EQ(taken, 2);
 }
 
-TEST_F(MapPlayTest, TwoRowsOfRewardsShowWholeAndATakeButtonBelowThem) {
+// The panel is as wide as the rewards need, and a row that is not full stands in its middle.
+TEST_F(MapPlayTest, RowsOfRewardsShowWholeAndCentredAndATakeButtonBelowThem) {
   StartInCorridor({"0_0"});
-  const auto bottom = [](const Node& node) { return node.TransformPoint({node.LocalRect().min, 0}).y; };
-  const auto top = [](const Node& node) { return node.TransformPoint({node.LocalRect().Max(), 0}).y; };
-  for (const int count : {1, 4, 6}) {
-    SCOPED_TRACE(count);
-    Game().treasure->OpenTreasure(true, List<std::string>::Filled(count, "7#1"));
-    driver.Wait(1.5f);
-    const Ref<Node> scroll = driver.WaitFor("TreasureBox/ctn/scroll");
-    for (const Ref<Node>& row :
-         scroll->Find("group")->Children().Where([](auto& row) { return row->IsActiveSelf(); })) {
-      EXPECT_GE(bottom(*row->Find("purple/title")), bottom(*scroll));
+  const auto low = [](const Node& node) { return Vec2(node.TransformPoint({node.LocalRect().min, 0})); };
+  const auto high = [](const Node& node) { return Vec2(node.TransformPoint({node.LocalRect().Max(), 0})); };
+  for (const auto& [width, height] : {std::pair{380, 990}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    for (const int count : {1, 2, 4, 6}) {
+      SCOPED_TRACE(fmt::format("{} at {}x{}", count, width, height));
+      Game().treasure->OpenTreasure(true, List<std::string>::Filled(count, "7#1"));
+      driver.Wait(1.5f);
+      const Ref<Node> frame = driver.WaitFor("TreasureBox/ctn");
+      const Ref<Node> scroll = frame->Find("scroll");
+      const List<Ref<Node>> rows =
+          scroll->Find("group")->Children().Where([](auto& row) { return row->IsActiveSelf(); });
+      ASSERT_EQ(rows.Count(), count);
+      for (const Ref<Node>& row : rows) EXPECT_GE(low(*row->Find("purple/title")).y, low(*scroll).y);
+      EXPECT_GT(low(*frame).y, high(*driver.WaitFor("TreasureBox/hint")).y);
+      // The last row, full or not, leaves as much room on either side, and little room when the panel is wide.
+      const List<Ref<Node>> last =
+          rows.Where([&](auto& row) { return row->Position().y == rows.Last()->Position().y; });
+      const float left = low(*last[0]).x - low(*frame).x, right = high(*frame).x - high(*last.Last()).x;
+      EXPECT_NEAR(left, right, 0.01f);
+      if (count >= 3) {
+        EXPECT_LT(low(*rows[0]).x - low(*frame).x, 1);
+      }
+      EXPECT_LT(high(*frame).x - low(*frame).x, count == 1 ? 7 : 11);
+      driver.Tap("TreasureBox/btn_take");
+      driver.Wait(1);
     }
-    EXPECT_GT(bottom(*driver.WaitFor("TreasureBox/ctn")), top(*driver.WaitFor("TreasureBox/hint")));
-    driver.Tap("TreasureBox/btn_take");
-    driver.Wait(1);
   }
 }
 
