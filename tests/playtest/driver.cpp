@@ -492,14 +492,16 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
     const Node& node = *texts[i].label->node;
     for (int j = i + 1; j < texts.Count(); ++j) {
       const Node& other = *texts[j].label->node;
-      if (node.IsWithin(other) || other.IsWithin(node)) continue;
+      // The same words twice in one place read as once.
+      if (node.IsWithin(other) || other.IsWithin(node) || words(texts[i].label) == words(texts[j].label)) continue;
       const std::optional<Rect> share = Share(texts[i].rect, texts[j].rect, depthFor(texts[i].rect, texts[j].rect));
       if (share && anyPoint(*share, [&](Vec2 point) { return shows(point, node) && shows(point, other); }))
         flaw(node, fmt::format("'{}' lies over the text {} '{}'", words(texts[i].label), other.FullPath(),
                                words(texts[j].label)));
     }
   }
-  // Controls side by side, such as the cards of a hand, may overlap, and the labels of one with them.
+  // Controls side by side, such as the cards of a hand, may overlap, and the labels of one with them; and a label may
+  // lie on the control beside it, as its own.
   const auto ownerOf = [](const Node& node) {
     Ref<Node> owner = node.Parent();
     while (owner && !ListensToPresses(*owner)) owner = owner->Parent();
@@ -513,7 +515,8 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
       if (node.IsWithin(*control) || control->IsWithin(node)) continue;
       const Ref<Node> owner = ownerOf(node);
       // A text below the control is hidden by it, which is another matter.
-      if ((owner && owner->Parent() == control->Parent()) || !IsDrawnAfter(node, *control)) continue;
+      const bool besideIt = node.Parent() == control->Parent() || (owner && owner->Parent() == control->Parent());
+      if (besideIt || !IsDrawnAfter(node, *control)) continue;
       const std::optional<Rect> share = Share(shown.rect, area, depthFor(shown.rect, shown.rect));
       // An invisible control, such as the hit area of a figure, shows nothing that a text could muddle.
       const auto bothShow = [&](Vec2 point) {
