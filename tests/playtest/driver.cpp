@@ -530,6 +530,34 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
         flaw(node, fmt::format("'{}' lies over the control {}", words(shown.label), control->FullPath()));
     }
   }
+  // And a control may cover part of a text, as a tag may slide over a counter: where the text shows beside it, only the
+  // control's own ground lies over it.
+  for (const Ref<Node>& control : Controls()) {
+    if (control->Size().y > 20) continue;
+    const Rect area = SeenPart(*control, control->LocalRect());
+    for (const Shown& shown : texts) {
+      const Node& node = *shown.label->node;
+      if (node.IsWithin(*control) || control->IsWithin(node) || !IsDrawnAfter(*control, node)) continue;
+      const Ref<Node> owner = ownerOf(node);
+      if (node.Parent() == control->Parent() || (owner && owner->Parent() == control->Parent())) continue;
+      const std::optional<Rect> share = Share(shown.rect, area, depthFor(shown.rect, shown.rect));
+      if (!share) continue;
+      const auto coveredByIt = [&](Vec2 point) {
+        const bool byControl = grounds.Any([&](const Ground& ground) {
+          return ground.rect.Contains(point) && ground.image->node->IsWithin(*control) &&
+                 IsDrawnAfter(*ground.image->node, node) && !hidden(point, *ground.image->node);
+        });
+        const bool byOthers = grounds.Any([&](const Ground& ground) {
+          const Node& over = *ground.image->node;
+          return ground.rect.Contains(point) && !over.IsWithin(*control) && !node.IsWithin(over) &&
+                 IsDrawnAfter(over, node);
+        });
+        return byControl && !byOthers && IsSeenAt(point, *control, true);
+      };
+      if (anyPoint(*share, coveredByIt) && anyPoint(shown.rect, [&](Vec2 point) { return shows(point, node); }))
+        flaw(node, fmt::format("'{}' lies partly under the control {}", words(shown.label), control->FullPath()));
+    }
+  }
 }
 
 std::string Driver::Tree() const {
