@@ -531,7 +531,7 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
     }
   }
   // And a control may cover part of a text, as a tag may slide over a counter: where the text shows beside it, only the
-  // control's own ground lies over it.
+  // control's own ground lies over it. A text that the window of the control hides for the most part is behind it.
   for (const Ref<Node>& control : Controls()) {
     if (control->Size().y > 20) continue;
     const Rect area = SeenPart(*control, control->LocalRect());
@@ -554,7 +554,11 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
         });
         return byControl && !byOthers && IsSeenAt(point, *control, true);
       };
-      if (anyPoint(*share, coveredByIt) && anyPoint(shown.rect, [&](Vec2 point) { return shows(point, node); }))
+      int showing = 0;
+      for (const float y : {0.5f, 0.25f, 0.75f}) {
+        for (const float x : {0.5f, 0.25f, 0.75f}) showing += shows(shown.rect.At({x, y}), node) ? 1 : 0;
+      }
+      if (showing >= 5 && anyPoint(*share, coveredByIt))
         flaw(node, fmt::format("'{}' lies partly under the control {}", words(shown.label), control->FullPath()));
     }
   }
