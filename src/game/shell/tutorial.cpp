@@ -271,10 +271,16 @@ float Tutorial::PlaceTextBox() {
   const float pads = kTextTopPad + kTextBottomPad;
   float height = tutorial_textWithBg->PreferredHeight() + pads;
   if (fightRoom) {
-    // A text too tall for the room shrinks within it.
+    // A text too tall for the room shrinks within it; one that cannot shrink enough, in a narrow window, reaches down
+    // over the hand as far as it needs, and leaves the hero's bar in sight.
+    const float full = height;
     if (height > fightRoom->y) {
       height = fightRoom->y;
       label->sizeDelta.y = height - pads;
+      if (tutorial_textWithBg->Overflows()) {
+        height = full;
+        label->sizeDelta.y = 0;
+      }
     }
     centre.y = fightRoom->x - height / 2;
   }
