@@ -17,7 +17,7 @@ struct Size {
 /// A tall phone, a common one and a wide window.
 constexpr std::array kSizes = {Size{450, 1000}, Size{540, 1080}, Size{1280, 720}};
 
-/// The town's panels, a fight and the shops: a minute or two over the languages below.
+/// The opening, the town's panels, a fight and the shops: half a minute for each language below.
 constexpr std::array<std::string_view, 6> kShortTour = {"launch", "first-launch", "town", "menus", "fight", "shops"};
 /// Every scenario that plays the same screens each time; the crash, monkey and soak scenarios play chance.
 constexpr std::array<std::string_view, 17> kLongTour = {
@@ -80,11 +80,13 @@ std::string Play(const ScenarioOptions& options) {
                      languages.Count(), kSizes.size());
 }
 
-const Scenario kSweep("sweep",
-                      "Plays the menus, a fight and the shops in five scripts at 450x1000, 540x1080 and 1280x720, with "
-                      "every text in its box and clear of the others; \"all\" plays every fixed scenario, and codes "
-                      "such as de-DE choose the languages (all 26 with \"all\")",
-                      Play, Scenario::Runs::Once);
+const Scenario kSweep(
+    "sweep",
+    "Plays the opening, the town, the menus, a fight and the shops in five scripts at 450x1000, 540x1080 "
+    "and 1280x720, with "
+    "every text in its box and clear of the others; \"all\" plays every fixed scenario, and codes "
+    "such as de-DE choose the languages (all 26 with \"all\")",
+    Play, Scenario::Runs::Once);
 
 }  // namespace
 }  // namespace quennet
