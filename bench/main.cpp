@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "bench/frames.h"
 #include "bench/start_up.h"
+#include "engine/services/application.h"
 #include "engine/services/prefs.h"
 #include "game/collection/heroes/chara_skill_list.h"
 #include "game/collection/runes/rune_inventory.h"
@@ -269,6 +270,36 @@ double SaveMilliseconds() {
   return Percentile(times, 0.5);
 }
 
+/// Opening a late game's store: the checks of its structure and of every value, and the last good copy.
+double PrefsOpenMilliseconds() {
+  TemporaryFolder kept;
+  {
+    Driver driver;
+    EnterTown(driver);
+    MakeLateGame(Game());
+    StartHeavyRun(driver);
+    Game().playerData->SaveAllToLocal();
+    Game().runSave->SaveBattleFile("bench");
+    Prefs::Get().Commit();
+    for (const char* name : {"prefs.db", "prefs.db-wal"}) {
+      const Path file = Application::Get().dataFolder / name;
+      if (std::filesystem::exists(file)) WriteFile(kept.path / name, ReadFile(file));
+    }
+  }
+  List<double> times;
+  for (int i = 0; i < 21; ++i) {
+    TemporaryFolder folder;
+    for (const auto& entry : std::filesystem::directory_iterator(kept.path)) {
+      WriteFile(folder.path / entry.path().filename(), ReadFile(entry.path()));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    { const Prefs prefs(folder.path); }
+    times.Add(Milliseconds(std::chrono::steady_clock::now() - start).count());
+  }
+  fmt::print(stderr, "a store of {} kB\n", std::filesystem::file_size(kept.path / "prefs.db") / 1024);
+  return Percentile(times, 0.5);
+}
+
 /// Runs `work` on one of the cores that the process may use.
 template <typename Work>
 auto OnOneCore(const Work& work) {
@@ -296,7 +327,8 @@ double PeakMegabytes() {
 
 List<std::string> Figures() {
   return Words(
-      "start_ratio frame_cpu_p99_ms frame_p99_ms draw_calls_max panel_open_max_ms headless_speed save_ms rss_mb");
+      "start_ratio frame_cpu_p99_ms frame_p99_ms draw_calls_max panel_open_max_ms headless_speed save_ms prefs_open_ms "
+      "rss_mb");
 }
 
 /// Runs the figures named, or all of them.
@@ -328,6 +360,7 @@ void Run(const List<std::string>& wanted) {
     Report("headless_speed", headless.Count() * (1000 / 60.0) / std::accumulate(headless.begin(), headless.end(), 0.0));
   }
   if (asked("save_ms")) Report("save_ms", SaveMilliseconds());
+  if (asked("prefs_open_ms")) Report("prefs_open_ms", PrefsOpenMilliseconds());
   if (asked("rss_mb")) Report("rss_mb", megabytes);
 }
 

@@ -30,6 +30,14 @@ void ServeUntilStopped(const server::ServerOptions& options) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   const server::Servers servers(options);
+  for (const std::string& file : servers.damaged) {
+    fmt::print(stderr, "quennet-server: {} in {} was damaged or missing and has been started afresh{}.\n", file,
+               options.folder.string(), file == server::Servers::kGameStoreFile ? ": every account starts again" : "");
+    if (file == server::Servers::kSecretsFile) {
+      fmt::print(stderr, "quennet-server: the secrets are new, so give the players the new {}.\n",
+                 server::Servers::kClientSettingsFile);
+    }
+  }
   const Ports& ports = servers.deployment.ports;
   fmt::print("Serving on {}: game {}, statistics {}, reports {}.\n", options.address, ports.game, ports.statistics,
              ports.report);

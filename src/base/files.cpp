@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "base/error.h"
+#include "base/log.h"
 
 namespace quennet {
 namespace {
@@ -62,6 +63,14 @@ void WriteFile(const Path& file, std::string_view bytes, FileAccess access) {
   const std::string reason = std::strerror(errno);
   unlink(draft.c_str());
   Fail("cannot write {}: {}", file.string(), reason);
+}
+
+void KeepToOwner(const Path& file) {
+  std::error_code error;
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
+  if (error && error != std::errc::no_such_file_or_directory) {
+    Log::Warning("cannot keep {} to its owner: {}", file.string(), error.message());
+  }
 }
 
 Path ShippedFolder() {

@@ -19,6 +19,10 @@ enum class FileAccess { Everyone, OwnerOnly };
 /// part. Throws on failure.
 void WriteFile(const Path& file, std::string_view bytes, FileAccess access = FileAccess::Everyone);
 
+/// Leaves a file that holds keys to its owner alone, whatever its mode was before. A missing file is no mistake, and a
+/// mode that cannot be changed is a warning.
+void KeepToOwner(const Path& file);
+
 /// The packed assets: share/quennet beside the running program's bin folder.
 Path ShippedFolder();
 /// The player's data: quennet under the XDG data folder.

@@ -39,6 +39,15 @@ Database::Database(const Path& file) {
   Run("PRAGMA synchronous = NORMAL");
 }
 
+Database Database::ReadOnly(const Path& file) {
+  Database database;
+  sqlite3* opened = nullptr;
+  const int code = sqlite3_open_v2(file.c_str(), &opened, SQLITE_OPEN_READONLY, nullptr);
+  database.connection = {opened, &sqlite3_close};
+  database.Check(code);
+  return database;
+}
+
 List<SqlRow> Database::Run(std::string_view text, const List<SqlValue>& values) {
   sqlite3_stmt* statement = nullptr;
   Check(sqlite3_prepare_v2(connection.get(), text.data(), static_cast<int>(text.size()), &statement, nullptr));

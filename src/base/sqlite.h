@@ -41,6 +41,8 @@ struct SqlRow {
 class Database {
  public:
   explicit Database(const Path& file);
+  /// Opens an existing file for reading only, as it is, without turning its log mode on.
+  static Database ReadOnly(const Path& file);
 
   /// Runs one statement with `values` bound to its `?` marks.
   List<SqlRow> Run(std::string_view statement, const List<SqlValue>& values = {});
@@ -48,6 +50,7 @@ class Database {
   void Transaction(const std::function<void()>& work);
 
  private:
+  Database() = default;
   void Check(int code) const;
 
   std::shared_ptr<sqlite3> connection;

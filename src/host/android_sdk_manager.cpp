@@ -28,6 +28,10 @@ void AndroidSdkManager::OnHostMessage(const std::string& method, const std::stri
   if (method == "loginSuccessCallBack") return loginSuccessCallBack(argument);
   if (method == "loginFailedCallBack") return loginFailedCallBack();
   if (method == "signOutCallback") return signOutCallback();
+  if (method == "accountNotice") {
+    accountNotice = argument;
+    return;
+  }
   if (method == "loginPlayGameSuccessCallBack") return showText("YorvuAndroidSDKMgr.CB : PlayGames登录成功");
   Log::Warning("unknown host message {}", method);
 }

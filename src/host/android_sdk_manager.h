@@ -28,11 +28,15 @@ class AndroidSdkManager : public ComponentSingleton<AndroidSdkManager>, public H
   Event<LoginT> LoginCallback;
   /// From a sign-in request until its answer.
   bool Logining = false;
+  /// The key of a text that the host gave to explain its last answer, until the game takes it to show.
+  std::string TakeAccountNotice() { return std::exchange(accountNotice, {}); }
 
  private:
   void loginSuccessCallBack(const std::string& idAndName);
   void loginFailedCallBack();
   void signOutCallback();
+
+  std::string accountNotice;
 };
 
 }  // namespace quennet

@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
+#include "engine/services/prefs.h"
 #include "host/platform_call.h"
 #include "host/sdk_manager.h"
 
@@ -37,6 +38,7 @@ void DesktopHost::Call(const std::string& method, const std::string& param) {
     signInReceiver = param;
   } else if (method == PlatformCall::SIGNIN_METHOD) {
     const std::optional<Account> account = LocalAccount();
+    SendNotice();
     if (!account) return Send(signInReceiver, "loginFailedCallBack");
     Send(signInReceiver, "loginSuccessCallBack", account->userId + "&" + account->displayName);
   } else if (method == PlatformCall::LOGIN_METHOD) {
@@ -50,17 +52,33 @@ void DesktopHost::Call(const std::string& method, const std::string& param) {
 
 std::optional<DesktopHost::Account> DesktopHost::LocalAccount() {
   const Path file = Application::Get().dataFolder / kAccountFile;
+  Prefs& prefs = Prefs::Get();
   try {
-    if (!std::filesystem::exists(file)) WriteFile(file, crypto::RandomHex(kSecretLength) + "\n", FileAccess::OwnerOnly);
+    if (!std::filesystem::exists(file)) {
+      if (prefs.HasKey(kKnownAccountKey)) {
+        Log::Warning("{} has gone missing: a new account is made", file.string());
+        notice = "account_remade";
+      }
+      WriteFile(file, crypto::RandomHex(kSecretLength) + "\n", FileAccess::OwnerOnly);
+    }
+    KeepToOwner(file);
     const std::string secret = Trim(ReadFile(file));
     if (secret.size() != kSecretLength || secret.find_first_not_of("0123456789abcdef") != std::string::npos) {
+      // Left as it is: a copy that the player still has may be put back.
+      notice = "account_damaged";
       Fail("{} is damaged", file.string());
     }
-    return Account{secret + "_xspace", NameFor(secret)};
+    const Account account{secret + "_xspace", NameFor(secret)};
+    prefs.SetString(kKnownAccountKey, account.displayName);
+    return account;
   } catch (const std::exception& error) {
     Log::Warning("no local account: {}", error.what());
     return std::nullopt;
   }
+}
+
+void DesktopHost::SendNotice() {
+  if (!notice.empty()) Send(signInReceiver, "accountNotice", std::exchange(notice, {}));
 }
 
 void DesktopHost::doSDKAPI(const std::string& requestText) {
@@ -70,6 +88,7 @@ void DesktopHost::doSDKAPI(const std::string& requestText) {
   switch (request.at("type").get<SDKEventConstant>()) {
     case Login: {
       const std::optional<Account> account = LocalAccount();
+      SendNotice();
       reply.update({{"userId", account ? account->userId : ""},
                     {"userName", account ? account->displayName : ""},
                     {"result", account ? 1 : 0},

@@ -14,6 +14,8 @@ class DesktopHost : public ComponentSingleton<DesktopHost> {
  public:
   /// In the player's data folder. Copying it to another machine takes the account there.
   static constexpr const char* kAccountFile = "account.id";
+  /// Remembers, by its public name, that the folder has had an account: without its file it was lost.
+  static constexpr const char* kKnownAccountKey = "LocalAccountName";
 
   void Call(const std::string& method, const std::string& param);
   bool doIsHasVideoAds(const std::string&) const { return false; }
@@ -24,13 +26,18 @@ class DesktopHost : public ComponentSingleton<DesktopHost> {
     std::string displayName;
   };
 
-  /// Made on first use; nothing when the file is damaged or cannot be written.
-  static std::optional<Account> LocalAccount();
+  /// Made on first use, or again when it has gone missing; nothing when the file is damaged or cannot be written. Sets
+  /// `notice` when the player must hear of either.
+  std::optional<Account> LocalAccount();
+  /// Passes `notice` on, ahead of the answer that it explains.
+  void SendNotice();
   void doSDKAPI(const std::string& request);
   void Send(std::string receiver, std::string method, std::string argument = {});
 
   /// The path of the node that takes the answers to direct calls.
   std::string signInReceiver;
+  /// The key of the text that tells what became of the account's file.
+  std::string notice;
 };
 
 }  // namespace quennet

@@ -32,6 +32,17 @@ std::string ReadReportKey(const Json& json) {
   return key;
 }
 
+/// Secrets are made of hex digits, so any other character is damage.
+Credentials CheckedCredentials(const Json& json) {
+  Credentials credentials = ReadCredentials(json);
+  for (const std::string* text : {&credentials.appSecret, &credentials.clientKeys.key, &credentials.clientKeys.iv}) {
+    if (text->empty() || text->find_first_not_of("0123456789abcdef") != std::string::npos) {
+      Fail("a secret is damaged");
+    }
+  }
+  return credentials;
+}
+
 /// The parser's own message would quote the secrets around the mistake.
 Json ParseQuietly(std::string_view text) {
   std::optional<Json> json = TryParseJson(text);
@@ -75,7 +86,7 @@ ServerSecrets ServerSecrets::LoadOrCreate(const Path& file) {
     WriteFile(file, fresh.dump(2) + "\n", FileAccess::OwnerOnly);
   }
   const Json json = ParseQuietly(ReadFile(file));
-  return {ReadCredentials(json.at("game")), ReadCredentials(json.at("statistics")),
+  return {CheckedCredentials(json.at("game")), CheckedCredentials(json.at("statistics")),
           ReadReportKey(json.at("reportPrivateKey"))};
 }
 

@@ -45,7 +45,7 @@ struct Deployment {
 
 /// What the servers keep to themselves and their clients.
 struct ServerSecrets {
-  /// Makes them on first use, in a file that only its owner can read.
+  /// Makes them on first use, in a file that only its owner can read. Throws when the file is damaged.
   static ServerSecrets LoadOrCreate(const Path& file);
 
   Credentials game;

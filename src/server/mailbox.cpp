@@ -1,5 +1,6 @@
 // Each account receives every mail of the rules once. Claiming only names the rewards: the client adds them to the
-// profile, and its next upload brings the server's counts level.
+// profile, and its next upload brings the server's counts level. The profile also keeps the names of the mails that it
+// has claimed, so that a store started afresh gives none of them twice.
 #include "base/json.h"
 #include "base/text.h"
 #include "server/commands.h"
@@ -68,7 +69,7 @@ Json Remove(const Call& call, const List<Mail>& mails) {
 
 Json GetMailIds(const Call& call) {
   Json ids = Json::array();
-  for (const Mail& mail : Mailbox(call)) ids.push_back(mail.Id());
+  for (const Mail& mail : Mailbox(call)) ids.push_back(mail.Id() + "#" + mail.rule->name);
   return {{"mailIDs", ids}};
 }
 
@@ -79,6 +80,7 @@ Json GetMails(const Call& call) {
     const MailRule& rule = *mail.rule;
     const MailText& text = rule.translations.contains(language) ? rule.translations.at(language) : rule.text;
     records.push_back({{"mailID", mail.id},
+                       {"mailName", rule.name},
                        {"mailState", mail.state},
                        {"mailType", std::to_string(rule.type)},
                        {"rewardList", rule.rewards.Items()},
@@ -99,7 +101,9 @@ Json ClaimMail(const Call& call) {
 Json ClaimAllMail(const Call& call) {
   Json claims = Json::array();
   for (const Mail& mail : Mailbox(call)) {
-    if (mail.CanClaim()) claims.push_back({{"mailID", mail.Id()}, {"rewards", Claim(call, mail)}});
+    if (mail.CanClaim()) {
+      claims.push_back({{"mailID", mail.Id()}, {"mailName", mail.rule->name}, {"rewards", Claim(call, mail)}});
+    }
   }
   return {{"mailInfos", claims}};
 }

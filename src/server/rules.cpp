@@ -58,6 +58,10 @@ MailRule ReadMail(const Json& json) {
       .lifeDays = json.value("lifeDays", 0),
       .text = ReadMailText(json),
   };
+  // Clients keep the names of the mails that they have claimed in lists.
+  if (mail.name.empty() || mail.name.find_first_of(",#$") != std::string::npos) {
+    Fail("a mail's name must be neither empty nor hold a comma, # or $");
+  }
   const Json translations = json.value("translations", Json::object());
   for (const auto& [language, text] : translations.items()) mail.translations[ParseInt(language)] = ReadMailText(text);
   return mail;

@@ -33,6 +33,7 @@ struct MailText {
 
 /// A mail that every account receives once.
 struct MailRule {
+  /// Names the mail to clients too, as its number differs from one store to the next.
   std::string name;
   int type = 0;
   List<std::string> rewards;

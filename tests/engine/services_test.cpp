@@ -70,6 +70,102 @@ TEST_F(PrefsTest, ADamagedStoreIsSetAsideAndTheBackupUsed) {
   EXPECT_EQ(Prefs(folder.path).TakeTrouble(), Prefs::Trouble::StartedAfresh);
 }
 
+/// Flips bit 0 of each byte of each copy of `text` in the file, one at a time, and opens the store each time.
+void ExpectEachFlipFound(const Path& folder, const std::string& text, int copies) {
+  const std::string sound = ReadFile(folder / "prefs.db");
+  int flips = 0;
+  for (size_t at = sound.find(text); at != std::string::npos; at = sound.find(text, at + 1)) {
+    for (size_t byte = at; byte < at + text.size(); ++byte, ++flips) {
+      std::string damaged = sound;
+      damaged[byte] ^= 1;
+      WriteFile(folder / "prefs.db", damaged);
+      Prefs prefs(folder);
+      EXPECT_EQ(prefs.TakeTrouble(), Prefs::Trouble::RestoredFromBackup) << text << " at " << byte;
+      EXPECT_EQ(prefs.GetString("save"), "old") << text << " at " << byte;
+    }
+  }
+  EXPECT_EQ(flips, copies * static_cast<int>(text.size())) << text;
+  EXPECT_EQ(Prefs(folder).TakeTrouble(), std::nullopt);
+}
+
+TEST_F(PrefsTest, AFlippedBitInAKeyOrValueIsFoundAndTheLastGoodCopyKept) {
+  Prefs(folder.path).SetString("profile", "Player_0 with a long way behind it");
+  // The table and its index each hold the key.
+  ExpectEachFlipFound(folder.path, "profile", 2);
+  ExpectEachFlipFound(folder.path, "a long way behind", 1);
+  EXPECT_EQ(Prefs(folder.path).GetString("profile"), "Player_0 with a long way behind it");
+}
+
+/// Every bit of the file takes a few minutes, so this takes every eleventh byte, and a different bit of each.
+TEST_F(PrefsTest, NoFlippedBitAnywhereInTheStoreChangesAValueUnnoticed) {
+  {
+    Prefs prefs(folder.path);
+    prefs.SetString("profile", "Player_0 with a long way behind it");
+    prefs.SetInt("level", 12);
+    prefs.SetFloat("volume", 0.5f);
+  }
+  const std::string sound = ReadFile(folder.path / "prefs.db");
+  const std::string good = ReadFile(folder.path / "prefs.good.db");
+  int unnoticed = 0;
+  for (size_t byte = 0; byte < sound.size(); byte += 11) {
+    std::string damaged = sound;
+    damaged[byte] ^= static_cast<char>(1 << byte % 8);
+    std::filesystem::remove_all(folder.path);
+    WriteFile(folder.path / "prefs.good.db", good);
+    WriteFile(folder.path / "prefs.db", damaged);
+    Prefs prefs(folder.path);
+    const bool same = prefs.GetString("save") == "old" && prefs.GetInt("level") == 12 &&
+                      prefs.GetFloat("volume") == 0.5f &&
+                      prefs.GetString("profile") == "Player_0 with a long way behind it";
+    EXPECT_TRUE(same) << "byte " << byte;
+    unnoticed += !prefs.TakeTrouble();
+  }
+  // Most of the file is free space, where a flipped bit changes nothing.
+  EXPECT_GT(unnoticed, 0);
+}
+
+TEST_F(PrefsTest, AStoreFromBeforeTheChecksumsOpensAndGetsThem) {
+  const std::string large(60'000, 'x');
+  std::filesystem::remove_all(folder.path);
+  create_directories(folder.path);
+  {
+    Database old(folder.path / "prefs.db");
+    old.Run("CREATE TABLE prefs (key TEXT PRIMARY KEY, value)");
+    old.Run("INSERT INTO prefs VALUES ('save', 'old'), ('level', 7), ('volume', 0.25), ('large', ?)", {large});
+  }
+  const auto expectKept = [&](const Prefs& prefs) {
+    EXPECT_EQ(prefs.GetString("save"), "old");
+    EXPECT_EQ(prefs.GetInt("level"), 7);
+    EXPECT_EQ(prefs.GetFloat("volume"), 0.25f);
+    EXPECT_EQ(prefs.GetString("large"), large);
+  };
+  {
+    // A full disk puts the checksums off until a later start.
+    rlimit original{};
+    getrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{40'000, original.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &small);
+    const Prefs prefs(folder.path);
+    setrlimit(RLIMIT_FSIZE, &original);
+    EXPECT_EQ(ReadFile(folder.path / "prefs.db").find("sum INTEGER"), std::string::npos);
+    expectKept(prefs);
+  }
+  {
+    Prefs prefs(folder.path);
+    EXPECT_EQ(prefs.TakeTrouble(), std::nullopt);
+    expectKept(prefs);
+  }
+
+  // Damage is found from then on, and the copy made at the upgrade is good.
+  std::string damaged = ReadFile(folder.path / "prefs.db");
+  damaged[damaged.find("old")] ^= 1;
+  WriteFile(folder.path / "prefs.db", damaged);
+  Prefs prefs(folder.path);
+  EXPECT_EQ(prefs.TakeTrouble(), Prefs::Trouble::RestoredFromBackup);
+  expectKept(prefs);
+}
+
 /// The system calls after which the files may differ. Between two of them, a kill leaves what the first left.
 bool ChangesFiles(uint64_t call) {
   static const std::set<uint64_t> calls = {

@@ -1,3 +1,4 @@
+#include "base/text.h"
 #include "server/client.h"
 
 namespace quennet::server {
@@ -131,8 +132,12 @@ TEST_F(ServerTest, MailGivesItsRewardsOnceAndOnlyToItsOwner) {
   Client ann = LoggedIn("ann");
   const Json ids = ann.Result(801)["mailIDs"];
   ASSERT_EQ(ids.size(), 2);
-  const std::string gift = ids[0];
+  // Each goes by its number and, across stores, by its name.
+  const List<std::string> named = Split(ids[0].get<std::string>(), '#');
+  ASSERT_EQ(named, List<std::string>({named[0], "gift"}));
+  const std::string gift = named[0];
   EXPECT_EQ(ann.Result(808, {{"mailIDs", gift}, {"index", "3"}})["mailInfos"][0]["title"], "Hallo");
+  EXPECT_EQ(ann.Result(808, {{"mailIDs", gift}, {"index", "3"}})["mailInfos"][0]["mailName"], "gift");
   EXPECT_EQ(ann.Result(808, {{"mailIDs", gift}, {"index", "4"}})["mailInfos"][0]["title"], "Hello");
 
   Client bob = LoggedIn("bob");

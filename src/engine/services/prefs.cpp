@@ -4,8 +4,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <bit>
+#include <cmath>
 #include <cstring>
 
+#include "base/crypto.h"
 #include "base/log.h"
 
 namespace quennet {
@@ -21,6 +24,70 @@ const T* Lookup(const std::map<std::string, SqlValue>& values, const std::string
 }
 
 Path WithSuffix(const Path& file, std::string_view suffix) { return file.string().append(suffix); }
+
+void AppendNumber(std::string& bytes, uint64_t number) {
+  for (int shift = 0; shift < 64; shift += 8) bytes.push_back(static_cast<char>(number >> shift & 0xff));
+}
+
+/// Of the key and the value, type and all, as SQLite keeps them: a NaN is kept as no value.
+int64_t Checksum(const std::string& key, const SqlValue& value) {
+  std::string bytes;
+  AppendNumber(bytes, key.size());
+  bytes += key;
+  if (const auto* integer = std::get_if<int64_t>(&value)) {
+    bytes += 'i';
+    AppendNumber(bytes, static_cast<uint64_t>(*integer));
+  } else if (const auto* real = std::get_if<double>(&value); real && !std::isnan(*real)) {
+    bytes += 'f';
+    AppendNumber(bytes, std::bit_cast<uint64_t>(*real));
+  } else if (const auto* text = std::get_if<std::string>(&value)) {
+    bytes += 't';
+    bytes += *text;
+  }
+  const std::string digest = crypto::Sha256(bytes);
+  uint64_t sum = 0;
+  for (int i = 0; i < 8; ++i) sum = sum << 8 | static_cast<uint8_t>(digest[i]);
+  return static_cast<int64_t>(sum);
+}
+
+/// Gives a store from before the checksums its checksums. False when it cannot be written now: it is then read as it
+/// is, and given them at a later start.
+bool AddChecksums(Database& database) {
+  try {
+    database.Transaction([&] {
+      database.Run("ALTER TABLE prefs ADD COLUMN sum INTEGER");
+      for (const SqlRow& row : database.Run("SELECT rowid, CAST(coalesce(key, '') AS TEXT), value FROM prefs")) {
+        database.Run("UPDATE prefs SET sum = ? WHERE rowid = ?", {Checksum(row.Text(1), row.values[2]), row.values[0]});
+      }
+    });
+    return true;
+  } catch (const SqlError& error) {
+    if (error.IsDamage()) throw;
+    Log::Warning("cannot add checksums to the preferences: {}", error.what());
+    return false;
+  }
+}
+
+/// Reads every value of an open store, each checked against its checksum. False when the store is damaged. A store
+/// from before the checksums is read as it is, once, and given them if `upgrade`.
+bool ReadChecked(Database& database, std::map<std::string, SqlValue>& values, bool upgrade) {
+  if (database.Run("PRAGMA integrity_check")[0].Text(0) != "ok") return false;
+  const int64_t columns = database.Run("SELECT count(*) FROM pragma_table_info('prefs')")[0].Integer(0);
+  if (columns == 0) database.Run("CREATE TABLE prefs (key TEXT PRIMARY KEY, value, sum INTEGER)");
+  if (columns != 0 && columns != 2 && columns != 3) return false;
+  const bool checked = columns != 2 || (upgrade && AddChecksums(database));
+
+  std::map<std::string, SqlValue> read;
+  const char* query = checked ? "SELECT CAST(coalesce(key, '') AS TEXT), value, sum FROM prefs"
+                              : "SELECT CAST(coalesce(key, '') AS TEXT), value, NULL FROM prefs";
+  for (const SqlRow& row : database.Run(query)) {
+    const auto* sum = std::get_if<int64_t>(&row.values[2]);
+    if (checked && (!sum || *sum != Checksum(row.Text(0), row.values[1]))) return false;
+    read[row.Text(0)] = row.values[1];
+  }
+  values = std::move(read);
+  return true;
+}
 
 }  // namespace
 
@@ -43,8 +110,12 @@ class Prefs::FolderLock {
 
 Prefs::Prefs(const Path& folder)
     : file(folder / "prefs.db"), backup(folder / "prefs.good.db"), lock(std::make_unique<FolderLock>(folder)) {
-  if (!TryOpen()) Recover();
-  BackUp();
+  // Only a store read whole and sound may become the last good copy.
+  if (TryOpen()) {
+    BackUp();
+  } else {
+    Recover();
+  }
 }
 
 Prefs::~Prefs() {
@@ -60,12 +131,7 @@ bool Prefs::TryOpen() {
   if (exists(WithSuffix(file, kSetAsideSuffix))) return false;
   try {
     database.emplace(file);
-    if (database->Run("PRAGMA quick_check")[0].Text(0) != "ok") return false;
-    database->Run("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value)");
-    for (const SqlRow& row : database->Run("SELECT CAST(coalesce(key, '') AS TEXT), value FROM prefs")) {
-      values[row.Text(0)] = row.values[1];
-    }
-    return true;
+    return ReadChecked(*database, values, /*upgrade=*/true);
   } catch (const SqlError& error) {
     if (!error.IsDamage()) Fail("Cannot open the saves in {}: {}.", file.string(), error.what());
     return false;
@@ -121,6 +187,17 @@ void Prefs::BackUp() {
     remove(draft);
     // The constructor leaves the database open or fails.
     database->Run("VACUUM INTO ?", {draft.string()});  // NOLINT(bugprone-unchecked-optional-access)
+    // The copy is read back as a start would read it: the store may have been damaged since it was opened.
+    bool sound = false;
+    {
+      Database copy = Database::ReadOnly(draft);
+      std::map<std::string, SqlValue> copied;
+      sound = ReadChecked(copy, copied, /*upgrade=*/false) && copied == values;
+    }
+    if (!sound) {
+      remove(draft);
+      return Log::Warning("the preferences were damaged while the game ran; the last good copy is kept");
+    }
     rename(draft, backup);
   } catch (const std::exception& exception) {
     Log::Warning("cannot back the preferences up: {}", exception.what());
@@ -143,6 +220,8 @@ std::string Prefs::GetString(const std::string& key, std::string absent) const {
 }
 
 void Prefs::Set(const std::string& key, SqlValue value) {
+  // SQLite keeps a NaN as no value, and so the store reads it back.
+  if (const auto* real = std::get_if<double>(&value); real && std::isnan(*real)) value = std::monostate{};
   SqlValue& stored = values[key];
   if (stored == value) return;
   stored = std::move(value);
@@ -169,7 +248,8 @@ void Prefs::Commit() {
         if (value == values.end()) {
           database->Run("DELETE FROM prefs WHERE key = ?", {key});
         } else {
-          database->Run("INSERT OR REPLACE INTO prefs VALUES (?, ?)", {key, value->second});
+          database->Run("INSERT OR REPLACE INTO prefs (key, value, sum) VALUES (?, ?, ?)",
+                        {key, value->second, Checksum(key, value->second)});
         }
       }
     });

@@ -15,6 +15,8 @@
 namespace quennet {
 
 /// What a frame wrote is stored at its end, all or nothing. A key read as another type than it has counts as absent.
+/// Each value is stored with a checksum of its key and value: a store whose checksums or structure do not hold is
+/// damaged, and the last good copy is replaced only by a store that was read sound.
 class Prefs : public Service<Prefs> {
  public:
   /// Throws when another copy of the game uses the folder. A damaged store is set aside and its last good copy used.

@@ -1,7 +1,9 @@
 #include "game/core/main_loop.h"
 
+#include "base/text.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/services/application.h"
 #include "engine/services/prefs.h"
 #include "engine/services/time.h"
 #include "framework/cutscene/cut_scene_mgr.h"
@@ -21,8 +23,10 @@
 #include "game/data/local_string.h"
 #include "game/map/map_hero.h"
 #include "game/online/account/user_mgr.h"
+#include "game/online/net/server_setting.h"
 #include "game/runes/rune_bar.h"
 #include "game/shell/tutorial.h"
+#include "host/android_sdk_manager.h"
 
 namespace quennet {
 namespace {
@@ -58,6 +62,7 @@ void MainLoop::Update(float deltaTime) {
   YorvuUserMgr::Instance()->UpdatePeriodicSync();
   newVersionNotice.Update();
   ReportStorageTrouble();
+  ReportServerTrouble();
 }
 
 void MainLoop::UpdateMapInput(float deltaTime) {
@@ -87,6 +92,16 @@ void MainLoop::UpdateFightInput() {
 
 void MainLoop::ReportStorageTrouble() {
   if (const auto trouble = Prefs::Get().TakeTrouble()) game.popups->Tell(Tr(MessageKey(*trouble)));
+  const std::string account = AndroidSdkManager::Instance()->TakeAccountNotice();
+  if (!account.empty()) game.popups->Tell(Tr(account, Application::Get().dataFolder.string()));
+}
+
+void MainLoop::ReportServerTrouble() {
+  const List<ServerSetting::Notice> notices = ServerSetting::Instance()->TakeNotices();
+  if (notices.Empty()) return;
+  List<std::string> texts;
+  for (const auto& [key, file] : notices) texts.Add(file.empty() ? Tr(key) : Tr(key, file));
+  game.popups->Tell(Join(texts, "\n\n"));
 }
 
 }  // namespace quennet

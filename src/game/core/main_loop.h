@@ -31,6 +31,8 @@ class MainLoop : public Topic {
   void UpdateMapInput(float deltaTime);
   void UpdateFightInput();
   void ReportStorageTrouble();
+  /// Once, of the servers' start.
+  void ReportServerTrouble();
 
   /// Until a held press clicks the map again.
   float clickGridCd = 0;

@@ -5,6 +5,7 @@
 #include "engine/services/prefs.h"
 #include "game/core/game_main.h"
 #include "game/core/profile.h"
+#include "game/core/text_codec.h"
 #include "game/online/account/user_mgr.h"
 #include "host/android_sdk_manager.h"
 
@@ -63,6 +64,21 @@ std::string PlayerData::SaveAllToLocal() {
   Log::Info("SaveFile:\n{}", text);
   YorvuUserMgr::Instance()->NoteLocalSave(text);
   return text;
+}
+
+bool PlayerData::HasProgress(const std::string& info) {
+  const std::string keysEntry = RecordKey(SaveType_Player::游戏key记录);
+  for (const std::string& entry : Split(info, kEntryEnd)) {
+    const List<std::string> parts = Split(entry, kKeyEnd);
+    if (parts.Count() < 2 || parts[0] != keysEntry) continue;
+    try {
+      const List<std::string> keys = Split(DeCompressStr(parts[1]), '\n');
+      return keys.Contains("Chapter0Over") || keys.Contains("CharaOpen");
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  return false;
 }
 
 void PlayerData::LoadAllFromInfoStrOrLocal(const std::string& info, bool loadOnly) {

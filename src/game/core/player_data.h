@@ -116,6 +116,8 @@ class PlayerData {
   void LoadAllFromInfoStrOrLocal(const std::string& info, bool loadOnly);
   /// The entries as one text, in the order they were added.
   std::string ToSaveStr() const;
+  /// Whether a stored profile has come past the opening, as a new player's has not. An unreadable one has not.
+  static bool HasProgress(const std::string& info);
 
   void SetVal(const std::string& key, std::string info) { saveData.Set(key, std::move(info)); }
   /// An absent entry is first set to `def`.

@@ -2,6 +2,7 @@
 #include "engine/services/application.h"
 #include "engine/services/prefs.h"
 #include "game/core/in_town.h"
+#include "game/core/player_data.h"
 #include "game/core/run_save.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
@@ -101,6 +102,22 @@ TEST(LaunchTest, ADamagedStoreIsExplainedAndTheGameGoesOn) {
   EXPECT_EQ(PopupText(), Tr("save_startedAfresh"));
   ConfirmPopup(*driver);
   WaitForFirstFight(*driver);
+}
+
+TEST(LaunchTest, AFlippedBitInTheProfilesKeyBringsBackTheLastGoodCopyForGood) {
+  const TemporaryFolder data;
+  StartInTown(*std::make_unique<Driver>(DriverOptions{.dataFolder = data.path}));
+  std::string store = ReadFile(data.path / "prefs.db");
+  store[store.find(PlayerData::SaveFileKey) + 10] ^= 1;
+  WriteFile(data.path / "prefs.db", store);
+  for (const bool damaged : {true, false}) {
+    Driver driver(DriverOptions{.dataFolder = data.path});
+    PassTitle(driver);
+    driver.Step();
+    EXPECT_EQ(PopupText(), damaged ? Tr("save_restoredFromBackup") : "");
+    EXPECT_TRUE(Game().playerData->Chapter0Over());
+    if (damaged) ConfirmPopup(driver);
+  }
 }
 
 TEST(LaunchTest, AStoreThatCannotBeWrittenIsReportedOnce) {

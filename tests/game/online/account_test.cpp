@@ -43,6 +43,22 @@ TEST_F(AccountTest, TitleLoginAsksWhenBothSavesHoldProgress) {
   }
 }
 
+TEST_F(AccountTest, TitleLoginGivesANewPlayersSaveUpForTheAccountsProgress) {
+  StartLoggedIn();
+  Profile().SetVal("from", "the cloud");
+  SyncNow(driver);
+  const std::string cloud = CloudSave();
+  PlayerData newPlayer;
+  newPlayer.SetVal("from", "a new player");
+  Prefs::Get().SetString(PlayerData::SaveFileKey, newPlayer.ToSaveStr());
+  Prefs::Get().DeleteKey(YorvuUserMgr::CachedChannelKey);
+  driver.Restart();
+  ChooseServerAtTitle(driver);
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  EXPECT_EQ(Profile().GetVal("from", ""), "the cloud");
+  EXPECT_EQ(CloudSave(), cloud);
+}
+
 TEST_F(AccountTest, AnUnknownCloudCopyIsAConflictButAnEqualOneIsNot) {
   StartLoggedIn();
   Prefs::Get().SetInt(YorvuUserMgr::YorvuUser_CachedSyncCRCKey, 12345);
@@ -58,7 +74,7 @@ TEST_F(AccountTest, AnUnknownCloudCopyIsAConflictButAnEqualOneIsNot) {
   EXPECT_THAT(CloudSave(), HasSubstr("elsewhere"));
 }
 
-TEST_F(AccountTest, AFailedSignInLeavesTheAccountRemembered) {
+TEST_F(AccountTest, ADamagedAccountFileIsToldAndLeavesTheAccountRemembered) {
   StartLoggedIn();
   const std::string player = YorvuUserMgr::GetUserID();
   const Path file = Application::Get().dataFolder / DesktopHost::kAccountFile;
@@ -66,11 +82,57 @@ TEST_F(AccountTest, AFailedSignInLeavesTheAccountRemembered) {
   WriteFile(file, "damaged");
   driver.Restart();
   WaitForLoginState(driver, LoginState::LogInFailed_Offline);
+  driver.WaitUntil("the notice", [] { return !PopupText().empty(); });
+  EXPECT_EQ(PopupText(), Tr("account_damaged", Application::Get().dataFolder.string()));
+  EXPECT_EQ(ReadFile(file), "damaged");
 
   WriteFile(file, id);
   driver.Restart();
   WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
   EXPECT_EQ(YorvuUserMgr::GetUserID(), player);
+  driver.Wait(1);
+  EXPECT_EQ(PopupText(), "");
+}
+
+TEST_F(AccountTest, AMissingAccountFileIsToldAndTheProgressGoesToTheNewAccount) {
+  StartLoggedIn();
+  const std::string player = YorvuUserMgr::GetUserID();
+  Profile().SetVal("kept", "progress");
+  Profile().SaveAllToLocal();
+  std::filesystem::remove(Application::Get().dataFolder / DesktopHost::kAccountFile);
+  driver.Restart();
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  EXPECT_NE(YorvuUserMgr::GetUserID(), player);
+  EXPECT_EQ(PopupText(), Tr("account_remade", Application::Get().dataFolder.string()));
+  EXPECT_EQ(Profile().GetVal("kept", ""), "progress");
+}
+
+TEST_F(AccountTest, ANewPlayersSaveNeverReplacesACloudSaveWithProgress) {
+  StartLoggedIn();
+  Profile().SetVal("from", "the long way");
+  SyncNow(driver);
+  const std::string cloud = CloudSave();
+  // The local save is lost: the next start is a new player's, and the cloud copy still has the last synced CRC.
+  Prefs::Get().SetString(PlayerData::SaveFileKey, "");
+  driver.Restart();
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncConflict);
+  driver.WaitUntil("the offer", [] { return !PopupText().empty(); });
+  EXPECT_EQ(PopupText(), Tr("save_cloudHasProgress"));
+  EXPECT_EQ(CloudSave(), cloud);
+
+  // Declined, it is asked for again, even once the new player has come past the opening.
+  CancelPopup(driver);
+  Profile().savedGameKey.Set("Chapter0Over", true);
+  YorvuUserMgr::TrySyncPlayerSaveData(kAutomatic, true);
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncConflict);
+  EXPECT_EQ(CloudSave(), cloud);
+  Profile().savedGameKey.Remove("Chapter0Over");
+  YorvuUserMgr::TrySyncPlayerSaveData(kAutomatic, true);
+  driver.WaitUntil("the offer", [] { return !PopupText().empty(); });
+  ConfirmPopup(driver);
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  EXPECT_EQ(Profile().GetVal("from", ""), "the long way");
+  EXPECT_EQ(CloudSave(), cloud);
 }
 
 TEST_F(AccountTest, RubbishRepliesFailTheRequestAndLoseNothing) {

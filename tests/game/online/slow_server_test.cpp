@@ -57,6 +57,20 @@ TEST_F(SlowServerTest, ProgressMadeDuringAnUnansweredUploadReachesTheCloud) {
   EXPECT_THAT(CloudSave(), testing::HasSubstr("meanwhile"));
 }
 
+TEST_F(SlowServerTest, ASyncThatTheServerFailedIsTriedAgainOnceItAnswers) {
+  StartLoggedIn();
+  TimeAnswersOut();
+  YorvuUserMgr::TrySyncPlayerSaveData(YorvuUserMgr::ForceSyncType::None, true);
+  WaitForLoginState(driver, LoginState::LogInFailed_YorvuServerIssue);
+  Profile().SetVal("progress", "while the server was away");
+  // Still away at the first tries, which leave the account's state alone.
+  driver.Wait(20);
+  EXPECT_EQ(User()._loginState, LoginState::LogInFailed_YorvuServerIssue);
+  Http::Get().gate = nullptr;
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  EXPECT_THAT(CloudSave(), testing::HasSubstr("while the server was away"));
+}
+
 // As when the game is killed with the answer on its way: the cloud holds a text that this device sent, and only the
 // device's memory knew that.
 TEST_F(SlowServerTest, AnUploadUnansweredWhenTheGameStoppedIsNoConflictAfterARestart) {

@@ -3,6 +3,7 @@
 #include "base/breadcrumb.h"
 #include "base/json.h"
 #include "base/log.h"
+#include "base/numbers.h"
 #include "base/text.h"
 #include "engine/services/application.h"
 #include "engine/services/prefs.h"
@@ -10,12 +11,17 @@
 #include "framework/text/crc32.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
+#include "game/core/popups.h"
+#include "game/core/run_save.h"
 #include "game/data/json_fields.h"
+#include "game/data/local_string.h"
 #include "game/map/rewards.h"
 #include "game/online/account/user_mgr.h"
 #include "game/online/data/crystal_data.h"
 #include "game/online/game_time_manager.h"
+#include "game/online/net/http_utils.h"
 #include "game/online/net/server_manager.h"
+#include "game/online/net/server_setting.h"
 #include "server/protocol.h"
 
 namespace quennet {
@@ -24,6 +30,8 @@ namespace {
 using enum YorvuUserMgr::LoginState;
 
 constexpr int64_t kSyncIntervalMilliseconds = 120000;
+constexpr int64_t kFirstRetryMilliseconds = 5000;
+constexpr int kProbeTimeoutSeconds = 5;
 
 YorvuUserMgr::SaveMetaData WrittenHereAndNow(int crc) {
   return {Application::Get().DeviceModel(),
@@ -55,6 +63,10 @@ void YorvuUserMgr::TrySyncPlayerSaveData(ForceSyncType forceSyncType, bool saveN
 }
 
 void YorvuUserMgr::UpdatePeriodicSync() {
+  if (_loginState == LogInFailed_YorvuServerIssue && _syncRetryAtMilliseconds != 0 && !_isLogOff &&
+      Clock::Get().SteadyMilliseconds() >= _syncRetryAtMilliseconds) {
+    return RetryFailedSync();
+  }
   if (_loginState != LoggedIn_SyncOk || _isLogOff) return;
   if (Clock::Get().SteadyMilliseconds() - _lastSyncOkMilliseconds < kSyncIntervalMilliseconds) return;
   Breadcrumb("TrySyncPlayerSaveData");
@@ -79,6 +91,15 @@ void YorvuUserMgr::OnCloudSave(ForceSyncType forceSyncType, const std::string& l
   if (forceSyncType == ForceSyncType::Download) return Download(cloudText);
   if (cloudText == localText) return MarkInSync(cloudCrc);
 
+  // A new player's save, as after the loss of the local one, never replaces progress, whatever the CRCs say.
+  if (forceSyncType == ForceSyncType::None && PlayerData::HasProgress(cloudText) &&
+      !PlayerData::HasProgress(localText)) {
+    Breadcrumb("[{}]cloudSaveData {} holds progress that the local save lacks", GetUserID(), cloudCrc);
+    Prefs::Get().SetInt(CloudAheadCrcKey, cloudCrc);
+    SetLoginState(LoggedIn_SyncConflict);
+    return OfferCloudSave();
+  }
+
   if (forceSyncType == ForceSyncType::None && IsWrittenElsewhere(cloudText)) {
     Breadcrumb("[{}]cloudSaveData {} in conflict with cachedCRC {}, turn off auto sync. cloudSave: {}", GetUserID(),
                cloudCrc, Prefs::Get().GetInt(YorvuUser_CachedSyncCRCKey), JsonText(reply));
@@ -89,8 +110,23 @@ void YorvuUserMgr::OnCloudSave(ForceSyncType forceSyncType, const std::string& l
 }
 
 bool YorvuUserMgr::IsWrittenElsewhere(const std::string& cloudText) const {
+  if (cloudText.empty()) return false;
   const int crc = CrcOf(cloudText);
-  return !cloudText.empty() && crc != Prefs::Get().GetInt(YorvuUser_CachedSyncCRCKey) && !uploadedCrcs.Contains(crc);
+  const Prefs& prefs = Prefs::Get();
+  if (prefs.HasKey(CloudAheadCrcKey) && prefs.GetInt(CloudAheadCrcKey) == crc) return true;
+  return crc != prefs.GetInt(YorvuUser_CachedSyncCRCKey) && !uploadedCrcs.Contains(crc);
+}
+
+void YorvuUserMgr::OfferCloudSave() {
+  Game().popups->CallHintPopwindow({.descBefore = Tr("save_cloudHasProgress"),
+                                    .confirmCallback =
+                                        [] {
+                                          // The unfinished run belongs to the save that is given up.
+                                          RunSave::ClearBattleFile();
+                                          TrySyncPlayerSaveData(ForceSyncType::Download, false);
+                                        },
+                                    .cancelCallback = [] {},
+                                    .isBlock = true});
 }
 
 void YorvuUserMgr::Download(const std::string& cloudText) {
@@ -127,8 +163,11 @@ void YorvuUserMgr::Upload(const std::string& localText) {
 }
 
 void YorvuUserMgr::MarkInSync(int crc) {
+  _syncRetryAtMilliseconds = 0;
+  _syncRetryDelayMilliseconds = 0;
   SetLoginState(LoggedIn_SyncOk);
   Prefs::Get().SetInt(YorvuUser_CachedSyncCRCKey, crc);
+  Prefs::Get().DeleteKey(CloudAheadCrcKey);
   _lastSyncOkMilliseconds = Clock::Get().SteadyMilliseconds();
 }
 
@@ -142,7 +181,29 @@ FailCall YorvuUserMgr::SyncFailure(const char* request) {
   return [this, request](int code, const std::string& text) {
     Log::Warning("YorvuServerManager.{} Fail err:[{}] msg:[{}]", request, code, text);
     SetLoginState(LogInFailed_YorvuServerIssue);
+    // An ended session waits for the player's new login instead.
+    if (code == Number(ServerError::TokenExpired)) return;
+    _syncRetryDelayMilliseconds =
+        std::clamp(_syncRetryDelayMilliseconds * 2, kFirstRetryMilliseconds, kSyncIntervalMilliseconds);
+    _syncRetryAtMilliseconds = Clock::Get().SteadyMilliseconds() + _syncRetryDelayMilliseconds;
   };
+}
+
+// A quiet question first, so that a server that is still down leaves the account's state alone.
+void YorvuUserMgr::RetryFailedSync() {
+  _syncRetryAtMilliseconds = 0;
+  const auto answered = [this, generation = _loginGeneration](const std::string&) {
+    if (_loginGeneration != generation || _isLogOff) return;
+    Breadcrumb("the server answers again: TrySyncPlayerSaveData");
+    Sync(ForceSyncType::None, true);
+  };
+  const auto unanswered = [this, generation = _loginGeneration](const std::string&) {
+    if (_loginGeneration != generation) return;
+    _syncRetryDelayMilliseconds = std::min(_syncRetryDelayMilliseconds * 2, kSyncIntervalMilliseconds);
+    _syncRetryAtMilliseconds = Clock::Get().SteadyMilliseconds() + _syncRetryDelayMilliseconds;
+  };
+  HttpUtils::StartHttpReq_get(Instance(), ServerSetting::Instance()->serverIP() + "/index/", answered, unanswered, {},
+                              kProbeTimeoutSeconds, 1);
 }
 
 void YorvuUserMgr::_sync_server_item_data(const std::string& itemID, int serverCount) {

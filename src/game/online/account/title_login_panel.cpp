@@ -166,6 +166,11 @@ void Title_LoginPanel::OnCloudSave(const Json& reply) {
   const std::string localText = Prefs::Get().GetString(PlayerData::SaveFileKey);
   Breadcrumb("[Title_LoginPanel] serverData received: [{}]", cloudText);
   if (localText.empty() || localText == cloudText) return EnterWith(ForceSyncType::Download, cloudText);
+  // A new player's save gives way to an account that has come further.
+  if (PlayerData::HasProgress(cloudText) && !PlayerData::HasProgress(localText)) {
+    RunSave::ClearBattleFile();
+    return EnterWith(ForceSyncType::Download, cloudText);
+  }
   if (!user->IsWrittenElsewhere(cloudText)) return EnterWith(ForceSyncType::Upload, cloudText);
 
   user->_lastSaveLocalMeta = {.model = Application::Get().DeviceModel()};

@@ -115,6 +115,7 @@ void YorvuUserMgr::InitiateLogout() {
   SetLoginState(LogInFailed_Guest);
   _update_channel_to(Channel::None);
   Prefs::Get().SetInt(YorvuUser_CachedSyncCRCKey, 0);
+  Prefs::Get().DeleteKey(CloudAheadCrcKey);
   KeepUploads({});
   // The answer to a sync under way must not touch what the logout clears.
   ServerManager::Instance()->InitData();
@@ -169,6 +170,8 @@ std::string YorvuUserMgr::NameOf(Channel channel) {
 void YorvuUserMgr::SetLoginState(LoginState state) {
   ++_loginGeneration;
   _loginState = state;
+  // A failed sync waits for the server only for as long as nothing else has happened to the account.
+  _syncRetryAtMilliseconds = 0;
 }
 
 void YorvuUserMgr::SetLogOff(bool logOff) {

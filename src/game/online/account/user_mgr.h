@@ -47,6 +47,8 @@ class YorvuUserMgr : public ComponentSingleton<YorvuUserMgr> {
   static constexpr const char* YorvuUser_CachedSyncCRCKey = "YorvuUser_CachedSyncCRC";
   /// The CRCs of `uploadedCrcs`, oldest first, with commas between them.
   static constexpr const char* UploadedCrcsKey = "YorvuUser_UploadedCRCs";
+  /// The CRC of a cloud copy that holds progress which the local save lacks: only the player may overwrite it.
+  static constexpr const char* CloudAheadCrcKey = "YorvuUser_CloudAheadCRC";
 
   /// Starts afresh, logs a remembered account in, and checks the version.
   void OnInit();
@@ -72,7 +74,8 @@ class YorvuUserMgr : public ComponentSingleton<YorvuUserMgr> {
 
   /// The outcome arrives as a change of the login state.
   static void TrySyncPlayerSaveData(ForceSyncType forceSyncType, bool saveNow);
-  /// The main loop's step: syncs again when the last sync is two minutes old.
+  /// The main loop's step: syncs again when the last sync is two minutes old, and after a sync that the server failed,
+  /// as soon as the server answers again.
   void UpdatePeriodicSync();
   /// For whoever has just written the profile's text: sets `_lastSaveLocalMeta`.
   void NoteLocalSave(const std::string& saveText);
@@ -106,15 +109,22 @@ class YorvuUserMgr : public ComponentSingleton<YorvuUserMgr> {
 
   void Sync(ForceSyncType forceSyncType, bool saveNow);
   void OnCloudSave(ForceSyncType forceSyncType, const std::string& localText, const Json& reply);
+  /// Asks whether to load a cloud copy that has come further than the local save.
+  void OfferCloudSave();
   void Download(const std::string& cloudText);
   void Upload(const std::string& localText);
   void MarkInSync(int crc);
   void KeepUploads(List<int> crcs);
   FailCall SyncFailure(const char* request);
+  void RetryFailedSync();
   void _sync_server_item_data(const std::string& itemID, int serverCount);
 
   /// On the steady clock.
   int64_t _lastSyncOkMilliseconds = 0;
+  /// When to ask whether the server answers again after a failed sync; 0 when no sync waits for that.
+  int64_t _syncRetryAtMilliseconds = 0;
+  /// Doubles with each retry that finds no server, up to the interval of the periodic sync.
+  int64_t _syncRetryDelayMilliseconds = 0;
   /// Of the texts that this device has sent since the cloud copy was last known, oldest first. Finding one of them in
   /// the cloud is no conflict, even when the answer to its upload was lost, is still on its way, or never came because
   /// the game stopped first: they are kept in the preferences.

@@ -8,6 +8,7 @@
 #include "framework/event_system.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
+#include "game/core/profile.h"
 #include "game/data/json_fields.h"
 #include "game/data/localization.h"
 #include "game/map/treasure_panel.h"
@@ -52,6 +53,25 @@ void EndClaims(const List<std::string>& mailIDs) {
   Prefs::Get().SetString(kUnansweredClaimsKey, Join(left, ","));
 }
 
+// The profile keeps the names of the mails whose rewards it has taken. A server whose store was started afresh offers
+// them again under new numbers, and they give nothing twice.
+constexpr const char* kClaimedMailsKey = "ClaimedMails";
+
+List<std::string> ClaimedMails() {
+  if (!Game().playerData) return {};
+  return Split(Game().playerData->GetVal(kClaimedMailsKey, ""), ',').Where([](const std::string& name) {
+    return !name.empty();
+  });
+}
+
+bool ClaimedBefore(const std::string& name) { return !name.empty() && ClaimedMails().Contains(name); }
+
+void NoteClaimed(const std::string& name) {
+  if (name.empty() || !Game().playerData) return;
+  List<std::string> claimed = ClaimedMails();
+  if (claimed.AddUnique(name)) Game().playerData->SetVal(kClaimedMailsKey, Join(claimed, ","));
+}
+
 void GrantRewards(const List<std::string>& rewards) {
   if (rewards.Empty()) return Log::Info("邮箱里面没有奖励");  // The mailbox holds no rewards.
   Game().treasure->OpenTreasure(true, rewards,
@@ -86,13 +106,36 @@ void MailServerPlayerData::GetAllMailID(SuccessCall successCall, FailCall failCa
 
 void MailServerPlayerData::OnGetAllMailIDs(const Json& reply) {
   List<std::string> listed;
-  for (const std::string& entry : readStringArray(reply, "mailIDs")) listed.Add(Split(entry, '#')[0]);
+  for (const std::string& entry : readStringArray(reply, "mailIDs")) {
+    const List<std::string> pieces = Split(entry, '#');
+    const std::string& id = pieces[0];
+    listed.Add(id);
+    // A number that the server gave again, from a store started afresh, may now be another mail's.
+    const std::string name = pieces.Count() > 1 ? pieces[1] : "";
+    const std::shared_ptr<MailRef> cached = mailDic.GetOr(id);
+    if (cached && cached->mailName.empty()) cached->mailName = name;
+    if (cached && !name.empty() && cached->mailName != name) RemoveMail(id);
+  }
   for (const std::string& id : mailDic.Keys()) {
     if (!listed.Contains(id)) RemoveMail(id);
   }
+  Game().profile->OnAfterPlayerDataLoad([self = Shared(this)] { self->MatchClaimedMails(); });
   const List<std::string> fresh = listed.Where([this](const std::string& id) { return !mailDic.Contains(id); });
   if (fresh.Empty()) return CheckRedDot();
   GetAllMailMsg(fresh, Number(Game().localization->localizationType));
+}
+
+void MailServerPlayerData::MatchClaimedMails() {
+  bool changed = false;
+  for (const auto& [id, mail] : mailDic) {
+    if (mail->mailState == State::Claimed) {
+      NoteClaimed(mail->mailName);
+    } else if (ClaimedBefore(mail->mailName)) {
+      mail->mailState = State::Claimed;
+      changed = true;
+    }
+  }
+  if (changed) SaveLocalMailData();
 }
 
 void MailServerPlayerData::GetAllMailMsg(const List<std::string>& mailIDs, int index, SuccessCall successCall,
@@ -112,6 +155,7 @@ void MailServerPlayerData::OnGetServerMailMsg(const Json& reply) {
     });
   }
   SaveLocalMailData();
+  Game().profile->OnAfterPlayerDataLoad([self = Shared(this)] { self->MatchClaimedMails(); });
 }
 
 // Claiming, reading and deleting.
@@ -120,8 +164,7 @@ void MailServerPlayerData::GetMailReward(const std::string& mailID, SuccessCall 
   const auto read = [self = Shared(this), mailID](const Json& reply, const List<std::string>& repeated) {
     const List<std::string> rewards = readStringArray(reply, "rewards");
     if (rewards.Empty() && !repeated.Empty()) return self->TakeLostRewards(repeated);
-    self->OnGetMailReward(mailID);
-    return rewards;
+    return self->RewardsOnce(mailID, "", rewards);
   };
   Claim(CommonEventKey::GetMailReward, {{"mailID", mailID}}, {mailID}, read, std::move(successCall), failCall);
 }
@@ -130,8 +173,9 @@ void MailServerPlayerData::GetAllMailReward(SuccessCall successCall, FailCall fa
   const auto read = [self = Shared(this)](const Json& reply, const List<std::string>& repeated) {
     List<std::string> rewards;
     for (const Json& claim : StaticConfig::readObjectList(reply, "mailInfos")) {
-      self->OnGetMailReward(StaticConfig::readString(claim, "mailID"));
-      rewards.AddRange(readStringArray(claim, "rewards"));
+      rewards.AddRange(self->RewardsOnce(StaticConfig::readString(claim, "mailID"),
+                                         StaticConfig::tryReadStringOrEmpty(claim, "mailName"),
+                                         readStringArray(claim, "rewards")));
     }
     rewards.AddRange(self->TakeLostRewards(repeated));
     return rewards;
@@ -167,8 +211,22 @@ List<std::string> MailServerPlayerData::TakeLostRewards(const List<std::string>&
   for (const std::string& id : mailIDs) {
     if (!CanClaim(id)) continue;
     for (const CommonRewardItem& reward : mailDic[id]->rewardList) rewards.Add(reward.GetRewardStr());
+    NoteClaimed(mailDic[id]->mailName);
     OnGetMailReward(id);
   }
+  return rewards;
+}
+
+List<std::string> MailServerPlayerData::RewardsOnce(const std::string& mailID, std::string mailName,
+                                                    const List<std::string>& rewards) {
+  const std::shared_ptr<MailRef> mail = mailDic.GetOr(mailID);
+  if (mailName.empty() && mail) mailName = mail->mailName;
+  OnGetMailReward(mailID);
+  if (ClaimedBefore(mailName)) {
+    Log::Warning("the profile has taken the rewards of the mail {} before, and takes none again", mailName);
+    return {};
+  }
+  NoteClaimed(mailName);
   return rewards;
 }
 

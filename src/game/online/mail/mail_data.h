@@ -58,6 +58,10 @@ class MailServerPlayerData : public BaseServerPlayerData {
   bool CanClaim(const std::string& mailID) const;
   /// Marks as claimed those of the mails that are not yet, and returns their cached rewards.
   List<std::string> TakeLostRewards(const List<std::string>& mailIDs);
+  /// Marks the mail claimed, and returns its rewards unless the profile has taken them before.
+  List<std::string> RewardsOnce(const std::string& mailID, std::string mailName, const List<std::string>& rewards);
+  /// Agrees with the profile on which mails have given their rewards.
+  void MatchClaimedMails();
   bool ChangeState(const std::string& mailID, MailRef::State state, const char* unchangedWarning);
   List<std::string> DeletableMailIDs() const;
 

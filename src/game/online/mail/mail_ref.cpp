@@ -39,6 +39,7 @@ std::string MailContentTypeData::TurnContent(std::string content) {
 MailRef::MailRef(const Json& record) {
   using namespace StaticConfig;
   mailID = std::to_string(readLong(record, "mailID"));
+  mailName = tryReadStringOrEmpty(record, "mailName");
   mailState = static_cast<State>(readInt(record, "mailState"));
   mailType = readString(record, "mailType");
   for (const std::string& reward : readStringArray(record, "rewardList")) rewardList.Add(CommonRewardItem(reward));
@@ -72,6 +73,7 @@ std::string MailRef::GetSaveData() const {
   List<std::string> segments;
   for (const MailContentTypeData& segment : allContentDic) segments.Add(segment.sourceStr);
   return JsonText({{"mailID", mailID},
+                   {"mailName", mailName},
                    {"mailState", Number(mailState)},
                    {"mailType", mailType},
                    {"rewardList", rewards},

@@ -43,6 +43,8 @@ struct MailRef {
   bool CanGetReward() const { return mailState != State::Claimed && !rewardList.Empty(); }
 
   std::string mailID;
+  /// The same in every store of the server, unlike the number; empty when the server did not say.
+  std::string mailName;
   State mailState = State::Unread;
   /// The number of its icon.
   std::string mailType;

@@ -36,14 +36,29 @@ void ServerSetting::OnAwake() {
   ComponentSingleton::OnAwake();
   const Path settings = Application::Get().dataFolder / server::Servers::kClientSettingsFile;
   try {
-    if (std::filesystem::exists(settings)) {
-      Use(Deployment::Parse(ReadFile(settings)));
-    } else {
-      StartEmbeddedServers();
-    }
+    if (std::filesystem::exists(settings) && UseSettingsFile(settings)) return;
+    StartEmbeddedServers();
   } catch (const std::exception& error) {
     Log::Warning("no servers, so the game stays offline: {}", error.what());
   }
+}
+
+// The player wrote or copied the file to reach servers elsewhere, so it is never written over: a good copy, put back,
+// leads there again.
+bool ServerSetting::UseSettingsFile(const Path& file) {
+  const std::optional<std::string> text = TryReadFile(file);
+  if (!text) Fail("cannot read {}", file.string());
+  try {
+    Use(Deployment::Parse(*text));
+    return true;
+  } catch (const std::exception& error) {
+    Log::Warning("{} is damaged: {}", file.string(), error.what());
+  }
+  const Path aside = server::SetAside(file);
+  Log::Warning("the damaged {} is kept as {}, and the game runs its own servers", file.filename().string(),
+               aside.string());
+  notices.Add({"online_settingsDamaged", aside.filename().string()});
+  return false;
 }
 
 void ServerSetting::StartEmbeddedServers() {
@@ -56,6 +71,8 @@ void ServerSetting::StartEmbeddedServers() {
       .seed = Random::Get().Range(0, INT32_MAX),
   });
   Use(embedded->deployment);
+  if (embedded->damaged.Contains(server::Servers::kGameStoreFile)) notices.Add({"online_serverStoreDamaged", {}});
+  if (embedded->damaged.Contains(server::Servers::kSecretsFile)) notices.Add({"online_serverKeysDamaged", {}});
 }
 
 void ServerSetting::StopEmbeddedServers() { embedded.reset(); }

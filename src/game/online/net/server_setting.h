@@ -41,8 +41,17 @@ class ServerSetting : public ComponentSingleton<ServerSetting> {
     int msgKey = 0;
   };
 
+  /// What the player is to be told of the servers: a text's key, and the name of a file for its placeholder.
+  struct Notice {
+    std::string key;
+    std::string file;
+  };
+
   ServerSetting();
   ~ServerSetting() override;
+
+  /// Those that have not been shown yet.
+  List<Notice> TakeNotices() { return std::exchange(notices, {}); }
 
   std::string serverIP() const { return serverIPs[serverIPIndex]; }
   std::string statisticsServerIP() const { return statisticsServerIPs[serverIPIndex]; }
@@ -73,9 +82,12 @@ class ServerSetting : public ComponentSingleton<ServerSetting> {
   void OnAwake() override;
   void OnDestroy() override { StopEmbeddedServers(); }
   void Use(const Deployment& deployment);
+  /// False when the file is damaged: it is then set aside, and the player told.
+  bool UseSettingsFile(const Path& file);
 
   std::atomic<int64_t> sharedTime = 0;
   std::unique_ptr<server::Servers> embedded;
+  List<Notice> notices;
 };
 
 /// The application's version and the build's revision, as servers and reports get it.

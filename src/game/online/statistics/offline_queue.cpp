@@ -11,6 +11,8 @@ namespace quennet {
 namespace {
 
 constexpr size_t kStorageKeySize = 32;
+
+Path KeyFile() { return Application::Get().dataFolder / "statistics.key"; }
 constexpr const char* kIdentityFields[] = {"accountID", "playerID", "msgTime", "sessionID", "staticsticsPK"};
 constexpr const char* kSecretFields[] = {"shareAESKey", "shareAESIV", "accountID"};
 
@@ -53,6 +55,7 @@ OfflineRecord Read(Json json, const std::string& storageKey) {
 }  // namespace
 
 void OfflineQueue::Load() {
+  KeepToOwner(KeyFile());
   offlineDataDict.Clear();
   buildingData.reset();
   const std::string text = Prefs::Get().GetString(SaveLocalDataKey);
@@ -93,7 +96,7 @@ void OfflineQueue::Save() {
 
 const std::string& OfflineQueue::StorageKey() {
   if (!storageKey.empty()) return storageKey;
-  const Path file = Application::Get().dataFolder / "statistics.key";
+  const Path file = KeyFile();
   std::string key = TryReadFile(file).value_or("");
   if (key.size() != kStorageKeySize) {
     key = crypto::RandomBytes(kStorageKeySize);
