@@ -41,6 +41,42 @@ TEST_F(PackTextsTest, FillsFromEnglishWhatALanguageLacksOrGetsWrong) {
               ElementsAre("ja-JP", "<b>{1}</b>と{0}", "a = b\nc^", "{0} HP"));
 }
 
+TEST_F(PackTextsTest, AnEnglishTextNamesShapesColoursStrikesAndRunesOnlyAsTheTermsDo) {
+  WriteFile(folder.path / "locale/en-US/terms.txt",
+            "CardWeaponType_0 = Spike\nCardWeaponType_1 = Cube\nCardWeaponType_2 = Triangle\nCardWeaponType_3 = Round\n"
+            "tagTitle_red = Red\ntagTitle_yel = Yellow\ntagTitle_poi = Green\ntagTitle_blu = Blue\n"
+            "tagTitle_pur = Purple\ntagTitle_pin = Pink\nskl_1_title = Single Strike\nskl_3_title = Weapon Strike\n"
+            "skl_5_title = Quadruple Blow\nskl_6_title = Grand Quadruple Blow");
+  // Lines 1 to 9 are sound; each later one has one mistake.
+  WriteFile(folder.path / "locale/en-US/a.txt",
+            "fine_1 = Two spikes and a round. Each Weapon Strike of Cubes and TRIANGLES.\n"
+            "rune_1_title = Set Square\n"
+            "fine_2 = Set Square turns a Single Strike into a Grand Quadruple Blow.\n"
+            "item_4_title = Diamond\n"
+            "fine_3 = Trade Diamonds for runes at the machine.\n"
+            "fine_4 = A Quadruple Blow! Then Quadruple Blows.\n"
+            "fine_5 = The balloon circled the orbit of a roundabout.\n"
+            "fine_6 = A <color=#2a66c4>Single Strike</color> of red.\n"
+            "fine_7 = Strike twice, and blow on your cards.\n"
+            "shape_1 = A square and a Spike.\n"
+            "shape_2 = Four red diamonds.\n"
+            "colour_1 = Crimson cards score again.\n"
+            "strike_1 = A Double Strike hits twice.\n"
+            "strike_2 = On a weapon strike, more combo.\n"
+            "rune_1 = Your first accessory is locked.");
+  WriteFile(folder.path / "events/4_a.event", "0\n1 Hello.\n2 A circle of stones.");
+
+  PackTexts(packer);
+  EXPECT_THAT(packer.mistakes.Items(),
+              UnorderedElementsAre(AllOf(HasSubstr("a.txt:10"), HasSubstr("shape_1"), HasSubstr("\"square\"")),
+                                   AllOf(HasSubstr("a.txt:11"), HasSubstr("shape_2"), HasSubstr("Spike, Cube")),
+                                   AllOf(HasSubstr("a.txt:12"), HasSubstr("colour_1"), HasSubstr("\"crimson\"")),
+                                   AllOf(HasSubstr("a.txt:13"), HasSubstr("\"Double Strike\"")),
+                                   AllOf(HasSubstr("a.txt:14"), HasSubstr("\"Weapon Strike\"")),
+                                   AllOf(HasSubstr("a.txt:15"), HasSubstr("rune_1:")),
+                                   AllOf(HasSubstr("4_a.event:3"), HasSubstr("e_Event_4_2"), HasSubstr("circle"))));
+}
+
 using PackGameDataTest = PackTextsTest;
 
 TEST_F(PackGameDataTest, JoinsFilesAppliesDefaultsAndNamesTheLineOfEachMistake) {

@@ -5,6 +5,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/application.h"
 #include "engine/services/prefs.h"
+#include "engine/text/text.h"
 #include "game/collection/abyss/abyss_config.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
@@ -13,6 +14,7 @@
 #include "game/core/scene_roots.h"
 #include "game/core/tuning.h"
 #include "game/data/game_data.h"
+#include "game/data/local_string.h"
 #include "game/events/event_flow.h"
 #include "game/events/special_events.h"
 #include "game/map/map_config.h"
@@ -21,6 +23,7 @@
 #include "game/map/map_keys.h"
 #include "game/map/rewards.h"
 #include "game/map/status_bars.h"
+#include "game/map/tile_events.h"
 #include "game/map/treasure_panel.h"
 #include "playtest/map_steps.h"
 #include "playtest/start.h"
@@ -391,6 +394,23 @@ TEST(TownPanelTest, EachCodeOpensAPanelOverTheMap) {
     driver.Wait(1.5f);
     EXPECT_TRUE(GameMain::IsPointerOverUIObject(Input::Get().pointerPosition)) << code;
   }
+}
+
+TEST_F(MapPlayTest, AShutGateSaysWhatOpensIt) {
+  Game().map->TpMap(1, MapIsland::章节, false, "1_1");
+  driver.Wait(2);
+  WaitForMap(driver);
+  const MapTilePtr gate = Game().mapConfig->tile2MapData.Values().Find(
+      [](const MapTilePtr& tile) { return tile->type == MapEventType::NPC && tile->Info() == "33"; });
+  ASSERT_TRUE(gate);
+  // As when the hero reaches it.
+  Game().tileEvents->TriMapEvent(gate);
+  EXPECT_EQ(driver.WaitFor("TempHint/purple/ctn/tmp")->Get<Text>()->text, Tr("npc_33_info"));
+
+  // Once the lever is pulled, the way is open.
+  Game().mapKeys->MapAddKey("duskGate", true);
+  WaitForMap(driver);
+  EXPECT_EQ(gate->type, MapEventType::无);
 }
 
 }  // namespace

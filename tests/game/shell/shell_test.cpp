@@ -154,6 +154,26 @@ TEST_F(ShellTest, TheBookOfAchievementsCanBeFilledToItsEnd) {
   EXPECT_TRUE(driver.TryFind("allDone"));
 }
 
+TEST_F(ShellTest, AGoalPastItsCountReadsAsReachedAndAnOpenOneAsNotYet) {
+  const int level = Game().achieve->GetAchieveLv(AchieveType::成就等级奖励);
+  List<std::shared_ptr<AchieveData>> goals;
+  for (const auto& data : Game().data->type2AchieveDataDic.Values()) {
+    if (data->achieveType == AchieveType::成就等级奖励 || !data->lv2Info.Contains(level)) continue;
+    goals.Add(data);
+    Game().achieve->SetAchieveData(data->achieveType, "0");
+  }
+  ASSERT_GE(goals.Count(), 2);
+  const int goal = goals[0]->GetReqAndRwd(level).req;
+  Game().achieve->SetAchieveData(goals[0]->achieveType, std::to_string(goal * 4 + 28));
+
+  Game().achievePanel->OpenAchieve(true);
+  const Ref<Node> rows = driver.WaitFor("contain/group");
+  EXPECT_EQ(rows->Child(0)->Get<Text>("tmp_progress")->text, Tr("ach_reached", goal));
+  EXPECT_EQ(rows->Child(0)->Get<Text>("itemBar/tmp_state")->text, Tr("ui_take"));
+  EXPECT_EQ(rows->Child(1)->Get<Text>("tmp_progress")->text, fmt::format("0 / {}", goals[1]->GetReqAndRwd(level).req));
+  EXPECT_EQ(rows->Child(1)->Get<Text>("itemBar/tmp_state")->text, Tr("ach_notReached"));
+}
+
 TEST_F(ShellTest, EveryTaskHasItsTextsAndComesAfterItsPreTasks) {
   List<std::string> earlier;
   for (const auto& [id, task] : TaskMgr::Instance()->id2taskDict) {
