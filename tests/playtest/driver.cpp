@@ -514,7 +514,7 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
       const Node& node = *shown.label->node;
       if (node.IsWithin(*control) || control->IsWithin(node)) continue;
       const Ref<Node> owner = ownerOf(node);
-      // A text below the control is hidden by it, which is another matter.
+      // A text drawn below the control is for the next look.
       const bool besideIt = node.Parent() == control->Parent() || (owner && owner->Parent() == control->Parent());
       if (besideIt || !IsDrawnAfter(node, *control)) continue;
       const std::optional<Rect> share = Share(shown.rect, area, depthFor(shown.rect, shown.rect));
