@@ -531,7 +531,13 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
     }
   }
   // And a control may cover part of a text, as a tag may slide over a counter: where the text shows beside it, only the
-  // control's own ground lies over it. A text that the window of the control hides for the most part is behind it.
+  // control's own ground lies over it. A text that the window of the control hides for the most part is behind it, and
+  // so is one that it dims.
+  const List<Ref<Graphic>> veils =
+      Scene::Get().FindAll<Graphic>(Search::ActiveOnly).Where([](const Ref<Graphic>& each) {
+        return each->IsEnabled() && each->color.a > 0 && each->node->FirstInParents<Canvas>() &&
+               !IsFadedOut(each->node) && IsVeil(*each);
+      });
   for (const Ref<Node>& control : Controls()) {
     if (control->Size().y > 20) continue;
     const Rect area = SeenPart(*control, control->LocalRect());
@@ -540,8 +546,11 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
       if (node.IsWithin(*control) || control->IsWithin(node) || !IsDrawnAfter(*control, node)) continue;
       const Ref<Node> owner = ownerOf(node);
       if (node.Parent() == control->Parent() || (owner && owner->Parent() == control->Parent())) continue;
+      const bool dimmed = veils.Any([&](const Ref<Graphic>& veil) {
+        return IsDrawnAfter(*veil->node, node) && IsDrawnAfter(*control, *veil->node);
+      });
       const std::optional<Rect> share = Share(shown.rect, area, depthFor(shown.rect, shown.rect));
-      if (!share) continue;
+      if (!share || dimmed) continue;
       const auto coveredByIt = [&](Vec2 point) {
         const bool byControl = grounds.Any([&](const Ground& ground) {
           return ground.rect.Contains(point) && ground.image->node->IsWithin(*control) &&
