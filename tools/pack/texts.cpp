@@ -2,6 +2,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <array>
 #include <regex>
 #include <set>
 
@@ -104,6 +105,21 @@ void CheckTranslation(Packer& packer, Language& language, const Language& englis
                                           : "there is no English text with the key " + key);
     language.Remove(key);
   }
+}
+
+/// Names each English text that the language lacks; for a language still being written, only how many. An event's
+/// row of commands alone has no words to translate.
+void CheckWhole(Packer& packer, std::string_view code, const Language& language, const Language& english,
+                const Dictionary<std::string, EventRowText>& eventRows, bool beingWritten) {
+  int lacking = 0;
+  for (const auto& [key, original] : english) {
+    const EventRowText* row = eventRows.Find(key);
+    if (language.Contains(key) || (row && row->words.empty())) continue;
+    if (!beingWritten) packer.Mistake(original.place, fmt::format("{} has no text for {}", code, key));
+    ++lacking;
+  }
+  if (beingWritten && lacking > 0)
+    packer.warnings.Add(fmt::format("{} lacks {} texts, which are shown in English", code, lacking));
 }
 
 /// The words of the game: each shape, colour and strike has one name, kept in the English terms file.
@@ -226,9 +242,15 @@ void AppendCell(std::string& table, std::string_view text) {
   table += kTextTableSeparator;
 }
 
+constexpr auto kBeingWritten = std::to_array<std::string_view>(
+    {"zh-TW", "id-ID", "es-MX", "ko-KR", "ms-MY", "vi-VN", "my-MM", "lo-LA", "uk-UA", "pl-PL", "fr-FR",
+     "de-DE", "it-IT", "fi-FI", "nl-NL", "ru-RU", "be-BY", "th-TH", "hi-IN", "km-KH", "tl-PH", "ar-SA"});
+
 }  // namespace
 
-void PackTexts(Packer& packer) {
+const std::span<const std::string_view> kLanguagesBeingWritten = kBeingWritten;
+
+void PackTexts(Packer& packer, std::span<const std::string_view> beingWritten) {
   CheckFolders(packer);
   Language english = ReadLanguage(packer, kEnglish);
   const auto eventRows = AddEventRows(packer, english);
@@ -242,6 +264,9 @@ void PackTexts(Packer& packer) {
     translations.Add(code == kEnglish ? Language() : ReadLanguage(packer, code));
     CompleteEventRows(packer, translations.Last(), eventRows);
     CheckTranslation(packer, translations.Last(), english);
+    if (code != kEnglish)
+      CheckWhole(packer, code, translations.Last(), english, eventRows,
+                 std::ranges::find(beingWritten, code) != beingWritten.end());
   }
   table += '\n';
 
