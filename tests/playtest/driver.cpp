@@ -63,7 +63,7 @@ bool ListensToPresses(const Node& node) {
 }
 
 bool TapReaches(Vec2 point, const Node& node) {
-  const Ref<Graphic> hit = IsOnScreen(point) ? PointerRouter::Get().GraphicAt(point) : nullptr;
+  const Ref<Graphic> hit = IsOnScreen(point) ? PointerRouter::Get().TappedGraphicAt(point) : nullptr;
   if (!hit || !hit->node->IsWithin(node) || IsFadedOut(hit->node)) return false;
   const Ref<Node> target = PointerRouter::Get().PressTargetAt(point);
   // A control inside another takes the tap for itself.
@@ -306,7 +306,11 @@ void Driver::Reach(std::string_view what, const std::function<Ref<Node>()>& find
     const Ref<Node> node = find();
     const std::optional<Vec2> before = std::exchange(point, ReachablePoint(node));
     if (node && !point) ScrollTowards(*node);
-    return point && before && glm::distance(*point, *before) < kRestingPixels;
+    if (!point || !before || glm::distance(*point, *before) >= kRestingPixels) return false;
+    // A control that has only just come to rest would not take the tap yet.
+    const Ref<Node> target = PointerRouter::Get().PressTargetAt(*point);
+    const Ref<Control> control = target ? target->TryGet<Control>() : nullptr;
+    return !control || control->HasSettled();
   });
   if (!point) Fail("lost {} after waiting for it", what);
   TapAt(*point, hold);

@@ -30,6 +30,8 @@ namespace {
 using namespace DoTweenConfig;
 
 constexpr float kRowGap = 0.15f;
+/// The item that stands for HP in a row.
+constexpr const char* kHealingItem = "3";
 /// A third row scrolls.
 constexpr int kWholeRows = 2;
 /// How far above its row an item's description opens.
@@ -91,6 +93,8 @@ std::optional<TreasurePanel::ItemReward> TreasurePanel::Grant(const std::string&
     game.playerData->SaveAllToLocal();
   } else if (id == "hp") {
     game.heroHp->AddHp(*count);
+    // The panel hides the hero, and with him the number over his head: the HP has a row of its own.
+    return ItemReward{kHealingItem, fields[1]};
   } else if (id == "change") {
     game.run->changeCardNum += *count;
   } else if (!game.data->id2ItemDataDic.Contains(id)) {
@@ -151,6 +155,8 @@ void TreasurePanel::ShowRow(int index, const ItemReward& reward, bool showX2) {
     ClearHighlights();
     Show(row, "light");
     OpenItemInfo(true, Vec2(row->Position()) + Vec2(0, kInfoRise), reward.id, [this] { ClearHighlights(); });
+    // A tap beside the description goes on to what it lands on, but one on this row again only closes it.
+    itemInfoRoot->Get<Button>("bgMask")->opener = row;
   });
 }
 

@@ -121,12 +121,13 @@ void RuneShopPanel::Greet(bool fixedStock, Action onReady) {
 void RuneShopPanel::RefreshPrices() {
   if (!root_shop) return;
   const RuneShop& shop = *game.runeShop;
-  const int money = game.run->dungeonMoney;
-  shop_tmp_money->text = std::to_string(money);
+  shop_tmp_money->text = std::to_string(game.run->dungeonMoney);
   SetText(btn_refreshShop->node, "tmp", PriceText(shop.RefreshPrice()));
-  Show(btn_refreshShop->node, "moneyBlock", money < shop.RefreshPrice());
+  // What a credit lets the player buy is not shaded as out of reach.
+  const int usable = shop.UsableMoney();
+  Show(btn_refreshShop->node, "moneyBlock", usable < shop.RefreshPrice());
   for (int slot = 0; slot < RuneShop::kSlots; ++slot) {
-    shopRuneItemUIList[slot].moneyBlock->SetActive(money < shop.nowSellingRunePrice[slot]);
+    shopRuneItemUIList[slot].moneyBlock->SetActive(usable < shop.nowSellingRunePrice[slot]);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/core/screen_fit.h"
+#include "game/core/sound.h"
 #include "game/core/stage_camera.h"
 #include "game/core/ui_helpers.h"
 #include "game/data/local_tmp.h"
@@ -61,6 +62,20 @@ TEST_F(InterfaceTest, APopUpClosesAsItsFlagsSay) {
   }
 }
 
+TEST_F(InterfaceTest, ATapBesideAHintGoesOnToWhatItCoversButNotBesideAQuestion) {
+  const Ref<Node> question = Game().popups->CallHintPopwindow({.descBefore = "Sure?", .confirmCallback = [] {}});
+  driver.Wait(0.2f);
+  EXPECT_FALSE(driver.CanTap("btn_longQuest"));
+  question->SetActive(false);
+
+  const Ref<Node> hint = Game().popups->CallHintPopwindow({.descBefore = "A diamond."});
+  driver.Wait(0.2f);
+  driver.Tap("btn_longQuest");
+  driver.Wait(0.5f);
+  EXPECT_FALSE(hint->IsActiveSelf());
+  EXPECT_TRUE(driver.TryFind("UniversalTaskPanel")->IsActiveInHierarchy()) << "the tap went on to the button";
+}
+
 TEST_F(InterfaceTest, EachToastClosesItself) {
   Game().popups->OpenTempPopHint(true, "older", TempPopHint::red);
   Game().popups->OpenTempPopHint(true, "newer", TempPopHint::purple);
@@ -68,6 +83,23 @@ TEST_F(InterfaceTest, EachToastClosesItself) {
   driver.Tap("TempHint/red/btn");
   driver.Wait(0.4f);
   EXPECT_FALSE(driver.TryFind("TempHint"));
+}
+
+TEST_F(InterfaceTest, ANewMapTrackFadesOutTheOldOneEvenWhileAFightPausesIt) {
+  Sound& sound = *Game().sound;
+  for (const bool paused : {false, true}) {
+    sound.Bgm_Play("event:/bgm/town", BgmType::MapBgm);
+    const SoundInstance old = sound.mapBgmPlaying;
+    if (paused) sound.Bgm_Play("event:/bgm/battle/bgm_battle_normal", BgmType::Others);
+    EXPECT_EQ(old.IsSounding(), !paused);
+
+    sound.Bgm_Play("event:/bgm/map/forest", BgmType::MapBgm);
+    driver.Wait(0.2f);
+    EXPECT_TRUE(old.IsSounding()) << "paused: " << paused;
+    EXPECT_TRUE(sound.mapBgmPlaying.IsSounding());
+    driver.Wait(0.5f);
+    EXPECT_FALSE(old.IsSounding()) << "paused: " << paused;
+  }
 }
 
 TEST_F(InterfaceTest, ASceneSwitchActsOnceAtItsMiddle) {

@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/text.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/prefs.h"
 #include "engine/text/text.h"
+#include "engine/ui/controls.h"
 #include "game/collection/abyss/abyss_config.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
@@ -158,6 +160,8 @@ TEST_F(MapPlayTest, ASpringHealsOnceEvenWhenDeclinedAndClearsItsGroup) {
     driver.Wait(0.5f);
   }
   driver.Tap("SelectBtn/Btn_1");
+  driver.WaitUntil("the healing and its cause to show",
+                   [&] { return Contains(driver.Texts(), "\"" + Tr("spring_title") + " +30\""); });
   WaitForMap(driver);
   EXPECT_EQ(Game().run->charaHp, 40);
   EXPECT_EQ(Row(1).type, MapEventType::无);
@@ -176,7 +180,11 @@ TEST_F(MapPlayTest, ThePineappleCountsLuckyTouchesAndLeavesAfterAnUnluckyOne) {
   touch("25#-1#8");
   EXPECT_EQ(Row(1).spInfo, "@1=2#0");
   EXPECT_EQ(Game().run->exValDic[ExVal::小菠萝商店额外高级饰品出现概率], 0.25f);
-  touch("25#99#8");
+  Game().data->id2SpEventData["1"]->info = "25#99#8";
+  TapTile(driver, {0, 1});
+  driver.WaitUntil("the loss and its cause to show",
+                   [&] { return Contains(driver.Texts(), "\"" + Tr("map_hurt_pineapple") + " -8\""); });
+  WaitForMap(driver);
   EXPECT_EQ(Game().run->charaHp, hp - 8);
   EXPECT_EQ(Row(1).type, MapEventType::无);
 }
@@ -258,6 +266,7 @@ TEST_F(MapPlayTest, RewardsAreGrantedOnOpeningAndBadEntriesAreSkipped) {
   EXPECT_EQ(game.playerData->GetTrainCharaInfo(game.run->nowCharaId)->lv, CharaLvMax);
 
   driver.Wait(0.7f);
+  EXPECT_THAT(driver.Texts(), testing::HasSubstr("\"" + Tr("item_3_title") + "\"")) << "the HP has a row";
   EXPECT_FALSE(driver.CanTap("TreasureBox/btn_take"));
   driver.Tap("TreasureBox/btn_take");
   game.treasure->OpenTreasure(true, {}, [&] { ++taken; });
@@ -281,6 +290,25 @@ TEST_F(MapPlayTest, TwoRowsOfRewardsShowWholeAndATakeButtonBelowThem) {
     driver.Tap("TreasureBox/btn_take");
     driver.Wait(1);
   }
+}
+
+TEST_F(MapPlayTest, TakeClosesAnItemsDescriptionAndTakesTheRewards) {
+  StartInCorridor({"0_0"});
+  int taken = 0;
+  Game().treasure->OpenTreasure(true, {"7#1"}, [&] { ++taken; });
+  const std::string row = "TreasureBox/ctn/scroll/group/item";
+  driver.WaitUntil("the reward's row", [&] { return driver.CanTap(row); });
+  driver.Wait(Control::kSettleSeconds);
+  const std::optional<Vec2> item = driver.ReachablePoint(driver.TryFind(row));
+  ASSERT_TRUE(item);
+  for (const bool shown : {true, false}) {
+    driver.TapAt(*item);
+    driver.Wait(0.3f);
+    EXPECT_EQ(static_cast<bool>(driver.TryFind("ItemInfo/bgMask")), shown) << "a second tap on the item closes it";
+  }
+  driver.Tap(row);
+  driver.Tap("TreasureBox/btn_take");
+  driver.WaitUntil("the rewards to be taken", [&] { return taken == 1; });
 }
 
 TEST_F(MapPlayTest, AChestWithoutATextGivesAnAdvancedRuneAndNoPanel) {
