@@ -92,7 +92,8 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
   landHigh += Vec2(kHalfCellWide, kHalfCellDeep);
 
   const Camera& camera = *game.roots->stageCam;
-  const Vec3 followed = _stageCamCurrPos - _mapCamDir * _mapCamDis;
+  // Measured from where the camera stands now, shaken or not: the offsets below are then the same wherever it is.
+  const Vec3 followed = camera.node->Position() - _mapCamDir * _mapCamDis;
   const Vec2 screen = Screen::Get().Size();
   const auto ground = [&](Vec2 point) {
     const Ray ray = camera.ScreenPointToRay(point);

@@ -14,6 +14,7 @@
 #include "game/core/run_save.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
+#include "game/core/stage_camera.h"
 #include "game/core/tuning.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
@@ -126,6 +127,22 @@ TEST_F(MapPlayTest, TheViewHoldsTheLandWithTheHeroWellInsideIt) {
       }
     }
   }
+}
+
+// A shake moves the picture and not the place that the camera looks at.
+TEST_F(MapPlayTest, AShakeLeavesTheFramingOfTheHeroAlone) {
+  StartInCorridor(List<std::string>::Filled(14, "0_0"));
+  driver.Wait(3);
+  StageCamera& camera = *Game().camera;
+  const Vec3 hero = Game().roots->map_player->Position();
+  const Vec3 framed = camera.FramedWithLand(hero);
+  camera.SetStageCamShake(0.25f);
+  float furthest = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    driver.Wait(1.f / 60);
+    furthest = std::max(furthest, glm::distance(camera.FramedWithLand(hero), framed));
+  }
+  EXPECT_LT(furthest, 0.01f);
 }
 
 // A boss's figure covers the middles of the cells behind it, where a tap would start the fight; the playing steps tap

@@ -175,5 +175,16 @@ TEST_F(SmallShopTest, AStoneIsFreeButARerollIsNot) {
   EXPECT_EQ(run.GetCardData(run.card_all.Last())->CardRune_main()->id, offers[2]->CardRune_main()->id);
 }
 
+TEST_F(SmallShopTest, ACreditPaysForARerollAndLiftsItsShade) {
+  for (const bool credit : {false, true}) {
+    SCOPED_TRACE(credit ? "with a credit" : "without");
+    StartBesideShop(driver, kStoneShop, 0);
+    if (credit) Give(Accessory::CreditNote);
+    EnterShop(driver);
+    EXPECT_EQ(driver.TryFind("Btn_RefreshShop/moneyBlock") != nullptr, !credit);
+    LeaveShop(driver);
+  }
+}
+
 }  // namespace
 }  // namespace quennet
