@@ -49,21 +49,31 @@ std::string ReadFile(const Path& file) {
   return std::move(*bytes);
 }
 
-void WriteFile(const Path& file, std::string_view bytes, FileAccess access) {
+int TryWriteFile(const Path& file, std::string_view bytes, FileAccess access) {
   std::error_code ignored;  // A folder that cannot be made shows as a file that cannot be opened.
   std::filesystem::create_directories(file.parent_path(), ignored);
 
-  const std::string draft = fmt::format("{}.{}.part", file.string(), gettid());
+  const std::string draft = fmt::format("{}.{}{}", file.string(), gettid(), kDraftSuffix);
   const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
   const int descriptor = open(draft.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  const bool written = descriptor >= 0 && WriteAll(descriptor, bytes);
-  const bool closed = descriptor >= 0 && close(descriptor) == 0;
-  if (written && closed && rename(draft.c_str(), file.c_str()) == 0) return;
+  bool written = descriptor >= 0 && WriteAll(descriptor, bytes);
+  int error = errno;
+  // A full disk may only show when the file is closed.
+  if (descriptor >= 0 && close(descriptor) != 0 && written) written = false, error = errno;
+  if (written && rename(draft.c_str(), file.c_str()) == 0) return 0;
+  if (written) error = errno;
 
-  const std::string reason = std::strerror(errno);
   unlink(draft.c_str());
-  Fail("cannot write {}: {}", file.string(), reason);
+  return error == 0 ? EIO : error;
 }
+
+void WriteFile(const Path& file, std::string_view bytes, FileAccess access) {
+  if (const int error = TryWriteFile(file, bytes, access)) {
+    Fail("cannot write {}: {}", file.string(), std::strerror(error));
+  }
+}
+
+bool IsNoRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
 void KeepToOwner(const Path& file) {
   std::error_code error;

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 namespace quennet {
 namespace {
 
@@ -30,11 +32,18 @@ SqlValue Column(sqlite3_stmt* statement, int column) {
 
 bool SqlError::IsDamage() const { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_ERROR; }
 
-Database::Database(const Path& file) {
+// A write that fails for room reads as "database or disk is full"; the shared memory of the log that cannot grow,
+// and a sync that cannot flush, as "disk I/O error".
+bool SqlError::IsNoRoom() const {
+  return code == SQLITE_FULL || (code == SQLITE_IOERR && quennet::IsNoRoom(systemError));
+}
+
+Database::Database(const Path& file, bool exclusive) {
   sqlite3* opened = nullptr;
   const int code = sqlite3_open(file.c_str(), &opened);
   connection = {opened, &sqlite3_close};
   Check(code);
+  if (exclusive) Run("PRAGMA locking_mode = EXCLUSIVE");
   Run("PRAGMA journal_mode = WAL");
   Run("PRAGMA synchronous = NORMAL");
 }
@@ -76,7 +85,12 @@ void Database::Transaction(const std::function<void()>& work) {
 }
 
 void Database::Check(int code) const {
-  if (code != SQLITE_OK) throw SqlError(code, sqlite3_errmsg(connection.get()));
+  // SQLite does not always keep the system's error of a failed write, which the system still holds.
+  const int lastError = errno;
+  if (code != SQLITE_OK) {
+    const int systemError = sqlite3_system_errno(connection.get());
+    throw SqlError(code, sqlite3_errmsg(connection.get()), systemError != 0 ? systemError : lastError);
+  }
 }
 
 }  // namespace quennet

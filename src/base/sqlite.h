@@ -20,13 +20,18 @@ using SqlValue = std::variant<std::monostate, int64_t, double, std::string>;
 
 class SqlError : public Error {
  public:
-  SqlError(int code, const std::string& message) : Error(message), code(code) {}
+  SqlError(int code, const std::string& message, int systemError = 0)
+      : Error(message), code(code), systemError(systemError) {}
 
   /// The file is not a sound database, as opposed to being out of reach or out of room.
   bool IsDamage() const;
+  /// The disk, or the player's share of it, is full.
+  bool IsNoRoom() const;
 
  private:
   int code;
+  /// The error number of the system call that failed, if one did.
+  int systemError;
 };
 
 struct SqlRow {
@@ -40,7 +45,9 @@ struct SqlRow {
 /// One connection, in write-ahead-log mode, for one thread at a time.
 class Database {
  public:
-  explicit Database(const Path& file);
+  /// `exclusive` keeps the file to this connection, whose log then needs no memory shared on the disk: the way to read
+  /// a store on a full disk.
+  explicit Database(const Path& file, bool exclusive = false);
   /// Opens an existing file for reading only, as it is, without turning its log mode on.
   static Database ReadOnly(const Path& file);
 

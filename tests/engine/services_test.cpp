@@ -241,7 +241,7 @@ TEST_F(PrefsTest, AKillWhileRestoringLosesNeitherTheSaveNorTheDamage) {
   }
 }
 
-TEST_F(PrefsTest, AFullDiskIsReportedAndTheSaveGoesThroughLater) {
+TEST_F(PrefsTest, AFullDiskIsReportedAsSuchAndTheSaveGoesThroughLater) {
   const std::string large(1 << 20, 'x');
   {
     Prefs prefs(folder.path);
@@ -253,11 +253,32 @@ TEST_F(PrefsTest, AFullDiskIsReportedAndTheSaveGoesThroughLater) {
     prefs.SetString("more", large);
     prefs.Commit();
     setrlimit(RLIMIT_FSIZE, &original);
-    EXPECT_EQ(prefs.TakeTrouble(), Prefs::Trouble::CannotWrite);
+    EXPECT_EQ(prefs.TakeTrouble(), Prefs::Trouble::DiskFull);
   }
   const Prefs prefs(folder.path);
   EXPECT_EQ(prefs.GetString("save"), "old");
   EXPECT_EQ(prefs.GetString("more"), large);
+}
+
+TEST_F(PrefsTest, AStoreOnAFullDiskIsReadAndTheFullDiskTold) {
+  {
+    rlimit original{};
+    getrlimit(RLIMIT_FSIZE, &original);
+    const rlimit full{0, original.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &full);
+    Prefs prefs(folder.path);
+    prefs.SetString("more", "new");
+    prefs.Commit();
+    setrlimit(RLIMIT_FSIZE, &original);
+    EXPECT_EQ(prefs.GetString("save"), "old");
+    EXPECT_EQ(prefs.TakeTrouble(), Prefs::Trouble::DiskFull);
+  }
+  // Stored once there was room again.
+  Prefs prefs(folder.path);
+  EXPECT_EQ(prefs.GetString("save"), "old");
+  EXPECT_EQ(prefs.GetString("more"), "new");
+  EXPECT_EQ(prefs.TakeTrouble(), std::nullopt);
 }
 
 TEST(Random, FirstDrawsOfNeighbouringSeedsAreEvenAndFixed) {

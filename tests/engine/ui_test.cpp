@@ -4,10 +4,12 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
+#include "engine/services/resources.h"
 #include "engine/text/text.h"
 #include "engine/text/typesetter.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
 #include "support/test_engine.h"
@@ -33,6 +35,12 @@ constexpr const char* kScreen = R"(<node>
       </node>
     </node>
   </node></node>)";
+
+constexpr const char* kFace = R"(-100 -100 200 200 0 0 0 0
+<svg xmlns="http://www.w3.org/2000/svg" viewBox="-100 -100 200 200"><rect x="-100" y="-100" width="200" height="200" fill="#0a0"/></svg>)";
+
+/// A control looks at its place only every few frames, so it may see a move a little late.
+constexpr float kLongEnough = Control::kSettleSeconds + 0.1f;
 
 class UiTest : public testing::Test {
  protected:
@@ -65,7 +73,7 @@ class UiTest : public testing::Test {
   }
 
   static inline List<std::string> heard;
-  TestEngine engine{{{"template:Screen", kScreen}}};
+  TestEngine engine{{{"template:Screen", kScreen}, {"sprite:face", kFace}}};
   Ref<Node> ui;
 };
 
@@ -99,10 +107,77 @@ TEST_F(UiTest, ListsClipScrollAndTakeDragsFromTheirButtons) {
   Input::Get().Post({.type = Wheel, .position = CanvasCameraOf(*ui).WorldToScreenPoint(Vec3(0)), .wheel = -20});
   engine.Step();
   EXPECT_NEAR(ui->Find("list/rows")->anchoredPosition.y, 3, 0.001f);
+  engine.Wait(kLongEnough);
   Tap({0, -1});
   ui->Get<CanvasGroup>()->interactable = false;
   Tap({0, -1});
   EXPECT_THAT(heard, ElementsAre("last"));
+}
+
+TEST_F(UiTest, APressIsNotTakenByAButtonThatHasJustComeUnderIt) {
+  // The wheel slides the list, and "last" comes to where "first" was.
+  Input::Get().Post({.type = Wheel, .position = CanvasCameraOf(*ui).WorldToScreenPoint(Vec3(0)), .wheel = -20});
+  engine.Step();
+  Tap({0, -1});
+  engine.Wait(Control::kSettleSeconds - 0.1f);
+  Tap({0, -1});
+  EXPECT_THAT(heard, ElementsAre());
+  engine.Wait(0.2f);
+  Tap({0, -1});
+  EXPECT_THAT(heard, ElementsAre("last"));
+
+  // A row filled again may give its button another task and another face where it stands.
+  const Ref<Node> last = ui->Find("list/rows/last");
+  last->Get<Image>()->sprite = Resources::Get().LoadSprite("face");
+  engine.Step();
+  Tap({0, -1});
+  engine.Wait(kLongEnough);
+  Tap({0, -1});
+  EXPECT_THAT(heard, ElementsAre("last", "last"));
+
+  // One that only bobs stays under the finger.
+  for (int frame = 0; frame < 30; ++frame) {
+    last->SetLocalPosition(last->LocalPosition() + Vec3(0, frame % 2 == 0 ? 0.3f : -0.3f, 0));
+    if (frame == 20) Send(PointerDown, {0, -1});
+    if (frame == 25) Send(PointerUp, {0, -1});
+    engine.Step();
+  }
+  EXPECT_THAT(heard, ElementsAre("last", "last", "last"));
+}
+
+TEST_F(UiTest, ATapOnTheVeilOfATooltipClosesItAndActsOnWhatItCovered) {
+  const Ref<Node> veil = Node::Create("veil", ui);
+  veil->anchorMin = Vec2(0);
+  veil->anchorMax = Vec2(1);
+  veil->Add<Image>();
+  const Ref<Button> button = veil->Add<Button>();
+  button->onClick.Add([veil] {
+    heard.Add("veil");
+    veil->SetActive(false);
+  });
+  for (const bool passes : {false, true}) {
+    heard.Clear();
+    veil->SetActive(true);
+    button->passesTaps = passes;
+    engine.Step();
+    Tap({0, 1});
+    const List<std::string> expected = passes ? List<std::string>{"veil", "first"} : List<std::string>{"veil"};
+    EXPECT_EQ(heard, expected) << passes;
+  }
+
+  // Where nothing beneath takes taps, it only closes, as it does over what opened the tooltip; and one that cannot
+  // be tapped is no way through.
+  heard.Clear();
+  veil->SetActive(true);
+  Tap({5, 10});
+  veil->SetActive(true);
+  button->opener = ui->Find("list/rows/first");
+  engine.Step();
+  Tap({0, 1});
+  veil->SetActive(true);
+  ui->Get<CanvasGroup>()->interactable = false;
+  Tap({0, 1});
+  EXPECT_THAT(heard, ElementsAre("veil", "veil"));
 }
 
 TEST_F(UiTest, SlidersAndFieldsTakeValues) {
@@ -202,6 +277,17 @@ TEST_F(UiTest, TextThatMustBreakBetweenLettersKeepsItsConjuncts) {
     EXPECT_TRUE(block->overflows) << text;
     EXPECT_NEAR(block->size.y, oneLine.y, 0.01f) << text;
   }
+}
+
+TEST_F(UiTest, KoreanBreaksLinesBetweenWordsAndNeverInsideOne) {
+  // The box just holds the text up to the middle of its last word; the line must break at the space before it.
+  const auto width = [](const char* text) { return Typesetter::Get().Set({.text = text, .fontSize = 1})->size.x; };
+  const char* splitInside = "마음에 들지 않";
+  const TextRequest request{
+      .text = "마음에 들지 않습니다", .fontSize = 1, .minSize = 1, .box = {width(splitInside) + 0.05f, 0}};
+  const auto block = Typesetter::Get().Set(request);
+  EXPECT_FALSE(block->overflows);
+  EXPECT_LT(block->size.x, width(splitInside) - 0.1f);
 }
 
 TEST_F(UiTest, AnInlinePictureStaysOnTheLineOfWhatItTouches) {

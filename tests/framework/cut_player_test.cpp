@@ -103,6 +103,24 @@ TEST_F(CutPlayer, ActorsAreSpawnedMovedAndLeftBehind) {
   EXPECT_THAT(Warnings(), IsEmpty());
 }
 
+TEST_F(CutPlayer, ACopyThatDiffersFromTheShippedScriptIsCopiedAgainAndTheShippedOnePlayed) {
+  const std::string shipped = "ver=0\n@0 Einvoke say(s)\n";
+  WriteFile(AssetsPath::pathCutLocal() / "Chapter_0/test.qcut", shipped);
+  const Path copy = AssetsPath::pathCut() / "Chapter_0_test.qcut";
+  for (const std::string_view damaged : {"ver=0\n@0 Einvoke say(d)\n", "ver=0\n@0 Einv", ""}) {
+    if (damaged.empty()) {
+      remove(copy);
+    } else {
+      WriteFile(copy, damaged);
+    }
+    mgr.playCutScene("Cuts/Chapter_0/test");
+    Step(2);
+    EXPECT_EQ(ReadFile(copy), shipped) << damaged;
+  }
+  EXPECT_EQ(said, "sss");
+  EXPECT_THAT(Warnings(), ElementsAre(HasSubstr("damaged"), HasSubstr("damaged"), HasSubstr("missing")));
+}
+
 TEST_F(CutPlayer, WhatIsMissingIsReportedAndTheSceneStillEnds) {
   mgr.playCutScene("Cuts/nowhere");
   EXPECT_FALSE(mgr.Playing());

@@ -1,3 +1,7 @@
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "engine/skeleton/skeleton_data.h"
 #include "framework/cutscene/cut_command_table.h"
 #include "framework/resources/res_mgr.h"
@@ -57,8 +61,10 @@ struct Bundles : testing::Test {
   Archive::Entries resources;
   std::vector<std::string> mistakes;
   std::vector<std::string> errors;
+  std::vector<std::string> warnings;
   LogHook hook{[this](const LogEntry& entry) {
     if (entry.IsError()) errors.push_back(entry.message);
+    if (entry.type == LogType::Warning) warnings.push_back(entry.message);
   }};
   std::optional<Engine> engine;
 };
@@ -87,10 +93,12 @@ TEST_F(Bundles, AreCopiedAgainOnlyWhenTheContentChanges) {
   const Path copy = data / "cuts/Chapter_0_Cut_0_1.qcut";
   Pack(kScript);
   StartGame();
-  WriteFile(copy, "kept");
+  // Of the size of what it copies, so that it passes for whole at the start.
+  const std::string kept(ReadFile(copy).size(), '#');
+  WriteFile(copy, kept);
   Pack(kScript);
   EXPECT_EQ(StartGame().ABLoadProgress(), 1);
-  EXPECT_EQ(ReadFile(copy), "kept");
+  EXPECT_EQ(ReadFile(copy), kept);
 
   Pack("ver=0\n@5 Einvoke shake(2)");
   EXPECT_EQ(StartGame().ABLoadProgress(), 1);
@@ -106,6 +114,76 @@ TEST_F(Bundles, AMissingOneIsReportedAndTheRestAreCopied) {
   EXPECT_LT(res.ABLoadProgress(), 1);
   EXPECT_TRUE(res.LoadAsset<Node>("Hint"));
   EXPECT_THAT(errors, ElementsAre(HasSubstr("Did not find ")));
+}
+
+/// Until it goes, a file may grow to no more than `bytes`, as on a disk that is nearly full.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limited{bytes, original.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &original); }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit original{};
+};
+
+TEST_F(Bundles, ADamagedCopyIsCopiedAgainOnceAndTheGamesOwnUsed) {
+  const Path copy = data / "abs/hint";
+  const std::map<std::string, std::function<void()>> damages = {
+      {"truncated", [&] { resize_file(copy, file_size(copy) / 2); }},
+      {"emptied", [&] { resize_file(copy, 0); }},
+      {"deleted", [&] { remove(copy); }},
+      // The same size, so that only its bytes tell.
+      {"changed", [&] { WriteFile(copy, Replace(ReadFile(copy), "Hint", "Hunt")); }},
+      {"its manifest deleted", [&] { remove(data / "abs/hint.manifest"); }},
+  };
+  Pack(kScript);
+  const std::string shipped = ReadFile(this->shipped / "ABs/Android/hint");
+  for (const auto& [damage, apply] : damages) {
+    StartGame();
+    apply();
+    // A kill in the middle of a copy leaves its draft.
+    WriteFile(data / "abs/forest.1234.part", "half");
+    warnings.clear();
+    ResMgr& res = StartGame();
+    EXPECT_EQ(res.ABLoadProgress(), 1) << damage;
+    const Ref<Node> hint = res.LoadAsset<Node>("Hint");
+    EXPECT_TRUE(hint && hint->name == "Hint") << damage;
+    EXPECT_TRUE(res.LoadAsset<Node>("hint")) << damage;
+    EXPECT_EQ(ReadFile(copy), shipped) << damage;
+    EXPECT_FALSE(exists(data / "abs/forest.1234.part")) << damage;
+    EXPECT_THAT(errors, IsEmpty()) << damage;
+    EXPECT_LE(std::ranges::count_if(warnings, [](const std::string& text) { return Contains(text, "hint"); }), 1)
+        << damage;
+  }
+}
+
+TEST_F(Bundles, ACopyThatCannotBeWrittenIsPlayedFromTheGamesOwnAndTheFullDiskTold) {
+  Pack(kScript);
+  ResMgr* res = nullptr;
+  {
+    // Room for the preferences, which the engine has opened, but none for a copy.
+    StartGame();
+    remove(data / "abs/hint");
+    resize_file(data / "abs/forest", 3);
+    remove(data / "cuts/Chapter_0_Cut_0_1.qcut");
+    const FileSizeLimit full(0);
+    res = &StartGame();
+    EXPECT_EQ(res->ABLoadProgress(), 1);
+    EXPECT_EQ(res->LoadAsset<Node>("Hint")->name, "Hint");
+    EXPECT_TRUE(res->LoadSprite("Forest"));
+    EXPECT_TRUE(res->LoadSkeleton("Hero_1"));
+  }
+  EXPECT_EQ(res->TakeTrouble(), ResMgr::Trouble::DiskFull);
+  EXPECT_EQ(res->TakeTrouble(), std::nullopt);
+  EXPECT_THAT(errors, IsEmpty());
+  EXPECT_FALSE(exists(data / "abs/hint"));
 }
 
 TEST_F(Bundles, MistakesInScriptsNameTheirLines) {

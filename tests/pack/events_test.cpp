@@ -25,7 +25,7 @@ TEST_F(PackEventsTest, ATranslationChangesTheWordsAndNeverACommand) {
   WriteFile(folder.path / "locale/ja-JP/events.txt",
             "e_Event_4_1 = アン\ne_Event_4_2 = 払う\ne_Event_4_3 = 行く@go#1\ne_Event_4_4 = 9\ne_Event_4_5 = @getItem\n"
             "e_Event_4_6 = どうぞ。");
-  PackTexts(packer);
+  PackTexts(packer, kLanguageCodes);
 
   EXPECT_THAT(packer.mistakes.Items(), ElementsAre(HasSubstr("events.txt:3"), HasSubstr("events.txt:4"),
                                                    HasSubstr("events.txt:5"), HasSubstr("events.txt:6")));

@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/services/application.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "framework/cutscene/cut_scene_mgr.h"
@@ -24,6 +25,20 @@
 
 namespace quennet {
 namespace {
+
+/// Where a tap lands on the interface but on nothing that takes it, if anywhere: it ends a highlight and does no more.
+std::optional<Vec2> IdlePoint() {
+  constexpr int kColumns = 10, kRows = 20;
+  const Vec2 size = Screen::Get().Size();
+  const PointerRouter& router = PointerRouter::Get();
+  for (int row = 1; row < kRows; ++row) {
+    for (int column = 1; column < kColumns; ++column) {
+      const Vec2 point = size * Vec2(static_cast<float>(column) / kColumns, static_cast<float>(row) / kRows);
+      if (router.GraphicAt(point) && !router.PressTargetAt(point)) return point;
+    }
+  }
+  return std::nullopt;
+}
 
 /// How long a player looks at a step or a line before tapping.
 constexpr float kGlance = 0.9f;
@@ -220,6 +235,11 @@ void PassTutorial(Driver& driver) {
     driver.Wait(kGlance);
     driver.Shot("lesson");
     ExpectHeroBarClear();
+    // A highlight lets the tap through to what it shows, which is the player's to choose.
+    if (const std::optional<Vec2> idle = IdlePoint(); idle && tutorial._lastTutorial == TutorialType::高亮UI) {
+      driver.TapAt(*idle);
+      continue;
+    }
     const Ref<Node> hint = driver.TryFind("TutorialHint/spine");
     driver.TapAt(Game().roots->uiCam->WorldToScreenPoint((hint ? hint : Game().roots->uiRoot)->Position()));
   }

@@ -42,7 +42,7 @@ class BundleWriter {
   void Add(const std::string& name, const std::string& key, const std::string& bytes) {
     if (!names.insert(ToLower(name)).second) Fail("{} is the second bundle named {}", key, name);
     const std::string bundle = Archive::Serialize({{key, bytes}});
-    Write(ToLower(name), bundle, fmt::format("Asset: {}\nHash: {}\n", key, ShortHash(bundle)));
+    Write(ToLower(name), bundle, fmt::format("Asset: {}\n{}{}\n", key, kManifestHashTag, BundleHash(bundle)));
   }
 
   void Write(const std::string& name, const std::string& bundle, const std::string& manifest) {

@@ -35,6 +35,7 @@ int Run(const List<std::string>& arguments) {
 
   Packer packer(arguments[0], arguments[2]);
   PackAll(packer);
+  for (const std::string& warning : packer.warnings) fmt::print(stderr, "warning: {}\n", warning);
   for (const std::string& mistake : packer.mistakes) fmt::print(stderr, "{}\n", mistake);
   if (!packer.mistakes.Empty() && !keepGoing) return 1;
   Write(packer, arguments[1]);

@@ -58,6 +58,8 @@ class Packer {
   std::map<Path, std::string> files;
   std::map<std::string, std::string> englishTexts;
   List<std::string> mistakes;
+  /// What the build should say, though the packs are sound.
+  List<std::string> warnings;
 };
 
 }  // namespace quennet

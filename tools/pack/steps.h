@@ -1,13 +1,19 @@
 // The packer's steps. Each reads one kind of source and may check it against what earlier steps made.
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "pack/packer.h"
 
 namespace quennet {
 
 class CutCommandTable;
 
-void PackTexts(Packer& packer);
+/// The languages whose texts are still being written: what one of them lacks is shown in English, with a warning.
+/// Every other language of the game holds every text, and one that lacks a text is a mistake.
+extern const std::span<const std::string_view> kLanguagesBeingWritten;
+void PackTexts(Packer& packer, std::span<const std::string_view> beingWritten = kLanguagesBeingWritten);
 void PackGameData(Packer& packer);
 void PackRunes(Packer& packer);
 

@@ -1,6 +1,8 @@
 // Joins the text files of all languages into the one table that the game loads.
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <array>
 #include <regex>
 #include <set>
 
@@ -105,6 +107,127 @@ void CheckTranslation(Packer& packer, Language& language, const Language& englis
   }
 }
 
+/// Names each English text that the language lacks; for a language still being written, only how many. An event's
+/// row of commands alone has no words to translate.
+void CheckWhole(Packer& packer, std::string_view code, const Language& language, const Language& english,
+                const Dictionary<std::string, EventRowText>& eventRows, bool beingWritten) {
+  int lacking = 0;
+  for (const auto& [key, original] : english) {
+    const EventRowText* row = eventRows.Find(key);
+    if (language.Contains(key) || (row && row->words.empty())) continue;
+    if (!beingWritten) packer.Mistake(original.place, fmt::format("{} has no text for {}", code, key));
+    ++lacking;
+  }
+  if (beingWritten && lacking > 0)
+    packer.warnings.Add(fmt::format("{} lacks {} texts, which are shown in English", code, lacking));
+}
+
+/// The words of the game: each shape, colour and strike has one name, kept in the English terms file.
+struct Terms {
+  List<std::string> shapes, elements, strikes;
+};
+
+Terms ReadTerms(const Language& english) {
+  Terms terms;
+  const auto add = [&](List<std::string>& into, const std::string& key) {
+    if (const SourceText* found = english.Find(key)) into.Add(found->text);
+  };
+  for (int shape = 0; shape < 4; ++shape) add(terms.shapes, fmt::format("CardWeaponType_{}", shape));
+  for (const char* element : {"red", "yel", "poi", "blu", "pur", "pin"}) {
+    add(terms.elements, fmt::format("tagTitle_{}", element));
+  }
+  for (int strike = 1; strike <= 7; ++strike) add(terms.strikes, fmt::format("skl_{}_title", strike));
+  return terms;
+}
+
+/// Other names that a player would take for a shape, a colour or a kind of rune. The proper name of a thing (the
+/// title of a rune, an item or a hero) may hold one, as the currency Diamonds and the rune Set Square do.
+struct StrayWord {
+  std::string_view word;
+  std::string_view names;
+};
+constexpr std::string_view kShape = "a shape", kColour = "a colour", kRuneKind = "a kind of rune";
+const List<StrayWord> kStrayWords = {
+    {"square", kShape},  {"circle", kShape},       {"sphere", kShape},         {"ball", kShape},
+    {"orb", kShape},     {"diamond", kShape},      {"hexagon", kShape},        {"pyramid", kShape},
+    {"cone", kShape},    {"arrowhead", kShape},    {"crimson", kColour},       {"scarlet", kColour},
+    {"amber", kColour},  {"emerald", kColour},     {"lime", kColour},          {"azure", kColour},
+    {"cyan", kColour},   {"violet", kColour},      {"lilac", kColour},         {"magenta", kColour},
+    {"poison", kColour}, {"accessory", kRuneKind}, {"accessories", kRuneKind},
+};
+
+std::string Listed(const List<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) text += (text.empty() ? "" : ", ") + word;
+  return text;
+}
+
+/// Blanks out the proper names, and their plurals, that hold a word which would otherwise be taken for a term.
+std::string WithoutNames(std::string text, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    for (size_t at = text.find(name); at != text.npos; at = text.find(name, at)) {
+      const size_t end = at + name.size() + (text.compare(at + name.size(), 1, "s") == 0 ? 1 : 0);
+      text.replace(at, end - at, std::string(end - at, ' '));
+    }
+  }
+  return text;
+}
+
+/// Every English text names a shape, a colour, a strike and a kind of rune only as the terms file does.
+void CheckTerms(Packer& packer, const Language& english) {
+  const Terms terms = ReadTerms(english);
+  if (terms.shapes.Empty() || terms.elements.Empty() || terms.strikes.Empty()) return;
+
+  std::vector<std::regex> strays;
+  for (const StrayWord& stray : kStrayWords) strays.emplace_back(fmt::format(R"(\b{}s?\b)", stray.word));
+  const auto strayIn = [&](const std::string& lower) {
+    for (size_t i = 0; i < strays.size(); ++i) {
+      if (std::regex_search(lower, strays[i])) return static_cast<int>(i);
+    }
+    return -1;
+  };
+
+  std::vector<std::string> names;
+  for (const auto& [key, text] : english) {
+    if (key.ends_with("_title") && strayIn(ToLower(text.text)) >= 0) names.push_back(text.text);
+  }
+  // Longer names first, so that a name within another goes with it.
+  std::ranges::sort(names, [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+
+  static const std::regex strikePhrase(R"(\b(?:[A-Z][a-z]+ )+(?:Strike|Blow)s?\b)");
+  for (const auto& [key, source] : english) {
+    const auto mistake = [&](const std::string& reason) { packer.Mistake(source.place, key + ": " + reason); };
+    const std::string text = WithoutNames(source.text, names);
+    const std::string lower = ToLower(text);
+    for (size_t i = 0; i < strays.size(); ++i) {
+      if (!std::regex_search(lower, strays[i])) continue;
+      const StrayWord& stray = kStrayWords[static_cast<int>(i)];
+      const List<std::string>& listed = stray.names == kShape ? terms.shapes : terms.elements;
+      mistake(stray.names == kRuneKind ? fmt::format("\"{}\" is not what the game calls a rune", stray.word)
+                                       : fmt::format("\"{}\" names {} that the game does not have; its words are {}",
+                                                     stray.word, stray.names, Listed(listed)));
+    }
+    for (std::sregex_iterator match(text.begin(), text.end(), strikePhrase), end; match != end; ++match) {
+      std::string phrase = match->str();
+      if (phrase.ends_with('s')) phrase.pop_back();
+      const bool named = terms.strikes.CountIf([&](const std::string& strike) {
+        return phrase == strike || phrase.ends_with(" " + strike);
+      }) > 0;
+      if (named) continue;
+      mistake(fmt::format("\"{}\" is not a strike; the strikes are {}", match->str(), Listed(terms.strikes)));
+    }
+    for (const std::string& strike : terms.strikes) {
+      const std::string lowerStrike = ToLower(strike);
+      for (size_t at = lower.find(lowerStrike); at != lower.npos; at = lower.find(lowerStrike, at + 1)) {
+        if (text.compare(at, strike.size(), strike) != 0) {
+          const std::string written = text.substr(at, strike.size());
+          mistake(fmt::format("\"{}\" is written as the strike's name, \"{}\"", written, strike));
+        }
+      }
+    }
+  }
+}
+
 void CheckFolders(Packer& packer) {
   for (const Path& file : packer.Files("locale", ".txt")) {
     const std::string folder = file.lexically_relative(packer.sources / "locale").begin()->string();
@@ -119,12 +242,19 @@ void AppendCell(std::string& table, std::string_view text) {
   table += kTextTableSeparator;
 }
 
+constexpr auto kBeingWritten =
+    std::to_array<std::string_view>({"zh-TW", "id-ID", "ko-KR", "ms-MY", "vi-VN", "my-MM", "lo-LA", "uk-UA", "pl-PL",
+                                     "fi-FI", "nl-NL", "ru-RU", "be-BY", "th-TH", "hi-IN", "km-KH", "tl-PH", "ar-SA"});
+
 }  // namespace
 
-void PackTexts(Packer& packer) {
+const std::span<const std::string_view> kLanguagesBeingWritten = kBeingWritten;
+
+void PackTexts(Packer& packer, std::span<const std::string_view> beingWritten) {
   CheckFolders(packer);
   Language english = ReadLanguage(packer, kEnglish);
   const auto eventRows = AddEventRows(packer, english);
+  CheckTerms(packer, english);
 
   std::string table;
   List<Language> translations;
@@ -134,6 +264,9 @@ void PackTexts(Packer& packer) {
     translations.Add(code == kEnglish ? Language() : ReadLanguage(packer, code));
     CompleteEventRows(packer, translations.Last(), eventRows);
     CheckTranslation(packer, translations.Last(), english);
+    if (code != kEnglish)
+      CheckWhole(packer, code, translations.Last(), english, eventRows,
+                 std::ranges::find(beingWritten, code) != beingWritten.end());
   }
   table += '\n';
 

@@ -70,6 +70,8 @@ std::string SoundInstance::EventPath() const { return IsValid() ? state->path : 
 
 bool SoundInstance::IsPlaying() const { return IsValid() && state->stream && !state->fadingOut; }
 
+bool SoundInstance::IsSounding() const { return IsValid() && state->stream && !state->paused; }
+
 void SoundInstance::Start() {
   if (IsValid()) state->Start();
 }

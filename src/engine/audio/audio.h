@@ -22,6 +22,8 @@ class SoundInstance {
   std::string EventPath() const;
   /// Started, and neither stopped nor finished; a paused instance is still playing.
   bool IsPlaying() const;
+  /// Heard now: started, not paused, and not yet faded out or finished.
+  bool IsSounding() const;
 
   void Start();
   void Stop(StopMode mode = StopMode::AllowFadeOut);

@@ -9,6 +9,7 @@
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/controls.h"
 
 namespace quennet {
 namespace {
@@ -17,15 +18,15 @@ namespace {
 constexpr float kDragThreshold = 0.012f;
 
 /// The topmost hit in a branch, which is the last one drawn.
-Ref<Graphic> HitIn(const Node& node, const Camera& camera, Vec2 position) {
-  if (!node.IsActiveSelf()) return {};
+Ref<Graphic> HitIn(const Node& node, const Camera& camera, Vec2 position, const Node* skipped) {
+  if (!node.IsActiveSelf() || &node == skipped) return {};
   const Ref<CanvasGroup> group = node.TryGet<CanvasGroup>();
   if (group && group->IsEnabled() && !group->blocksRaycasts) return {};
   const Ref<Mask> mask = node.TryGet<Mask>();
   if (mask && mask->IsEnabled() && !camera.RectContainsScreenPoint(node, position)) return {};
 
   for (const auto& child : std::views::reverse(node.RawChildren())) {
-    if (const Ref<Graphic> hit = HitIn(*child, camera, position)) return hit;
+    if (const Ref<Graphic> hit = HitIn(*child, camera, position, skipped)) return hit;
   }
   for (const auto& component : node.RawComponents()) {
     auto* graphic = dynamic_cast<Graphic*>(component.get());
@@ -61,18 +62,31 @@ void Send(Ref<Node> node, void (Handler::*method)(Parameter), const Argument& ar
 
 }  // namespace
 
-Ref<Graphic> PointerRouter::GraphicAt(Vec2 position) const {
+Ref<Graphic> PointerRouter::GraphicAt(Vec2 position) const { return GraphicAt(position, nullptr); }
+
+Ref<Graphic> PointerRouter::GraphicAt(Vec2 position, const Node* skipped) const {
   for (const auto& root : std::views::reverse(Scene::Get().Top().RawChildren())) {
     const Ref<Canvas> canvas = root->TryGet<Canvas>();
     if (!canvas || !canvas->camera) continue;
-    if (const Ref<Graphic> hit = HitIn(*root, *canvas->camera, position)) return hit;
+    if (const Ref<Graphic> hit = HitIn(*root, *canvas->camera, position, skipped)) return hit;
   }
   return {};
 }
 
 Ref<Node> PointerRouter::PressTargetAt(Vec2 position) const {
-  const Ref<Graphic> graphic = GraphicAt(position);
+  const Ref<Graphic> graphic = TappedGraphicAt(position);
   return graphic ? NearestWith<PressHandler>(graphic->node) : nullptr;
+}
+
+Ref<Node> PointerRouter::ThroughVeil(Vec2 position) const {
+  const Ref<Graphic> graphic = GraphicAt(position);
+  const Ref<Node> target = graphic ? NearestWith<PressHandler>(graphic->node) : nullptr;
+  const Ref<Button> button = target ? target->TryGet<Button>() : nullptr;
+  if (!button || !button->passesTaps || !button->IsInteractable()) return {};
+  const Ref<Graphic> beneath = GraphicAt(position, target.Get());
+  const Ref<Node> reached = beneath ? NearestWith<PressHandler>(beneath->node) : nullptr;
+  if (!reached || (button->opener && reached->IsWithin(*button->opener))) return {};
+  return target;
 }
 
 void PointerRouter::Update() {
@@ -81,7 +95,12 @@ void PointerRouter::Update() {
   event.position = input.pointerPosition;
   if (!input.IsHeld() && !input.WentUp() && input.wheel == 0) return;
 
-  const Ref<Graphic> graphic = GraphicAt(event.position);
+  if (input.WentDown()) {
+    // The veil goes as the tap comes, and the tap goes on to what it covered.
+    veil = ThroughVeil(event.position);
+    if (const Ref<Button> button = veil ? veil->TryGet<Button>() : nullptr) Guard([&] { button->Press(); });
+  }
+  const Ref<Graphic> graphic = GraphicAt(event.position, veil.Get());
   const Ref<Node> hit = graphic ? graphic->node : nullptr;
   if (input.wheel != 0) Send(NearestWith<DragHandler>(hit), &DragHandler::OnWheel, input.wheel);
   if (input.WentDown()) {
@@ -118,7 +137,7 @@ void PointerRouter::Release(Ref<Node> hit) {
   Send(pressed, &PressHandler::OnPointerUp, event);
   if (clicked) Send(pressed, &PressHandler::OnPointerClick, event);
   if (dragging) Send(dragged, &DragHandler::OnEndDrag, event);
-  pressed = dragged = nullptr;
+  pressed = dragged = veil = nullptr;
   dragging = false;
   Enter(nullptr);
 }

@@ -43,8 +43,14 @@ class PointerRouter : public Service<PointerRouter> {
  public:
   /// The topmost graphic that takes a tap at that screen position, or none.
   Ref<Graphic> GraphicAt(Vec2 position) const;
+  /// The same, as if `skipped` and what lies in it were not there.
+  Ref<Graphic> GraphicAt(Vec2 position, const Node* skipped) const;
   /// The node that a press there would go to, or none.
   Ref<Node> PressTargetAt(Vec2 position) const;
+  /// The veil that a press there would lift on its way to a control beneath, or none (see `Button::passesTaps`).
+  Ref<Node> ThroughVeil(Vec2 position) const;
+  /// The topmost graphic that a tap there reaches, under such a veil; or none.
+  Ref<Graphic> TappedGraphicAt(Vec2 position) const { return GraphicAt(position, ThroughVeil(position).Get()); }
 
   /// Once a frame, before the updates.
   void Update();
@@ -59,6 +65,8 @@ class PointerRouter : public Service<PointerRouter> {
   Ref<Node> entered;
   Ref<Node> pressed;
   Ref<Node> dragged;
+  /// Lifted by the press under way, and not in its way until the release.
+  Ref<Node> veil;
   bool dragging = false;
 };
 

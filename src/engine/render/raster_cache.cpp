@@ -25,7 +25,6 @@ namespace {
 
 constexpr std::array<char, 8> kMagic = {'Q', 'R', 'A', 'S', 'T', 'E', 'R', '1'};
 constexpr std::string_view kSuffix = ".raster";
-constexpr std::string_view kDraftSuffix = ".part";
 
 constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87;
 constexpr uint64_t kPrime2 = 0xC2B2AE3D27D4EB4F;

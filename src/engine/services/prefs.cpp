@@ -129,13 +129,25 @@ bool Prefs::TryOpen() {
   if (exists(backup) && (!exists(file) || file_size(file) == 0)) return false;
   // A store that was being set aside when a kill came: what is left of it is not to be trusted.
   if (exists(WithSuffix(file, kSetAsideSuffix))) return false;
-  try {
-    database.emplace(file);
-    return ReadChecked(*database, values, /*upgrade=*/true);
-  } catch (const SqlError& error) {
-    if (!error.IsDamage()) Fail("Cannot open the saves in {}: {}.", file.string(), error.what());
-    return false;
+  for (const bool exclusive : {false, true}) {
+    try {
+      database.emplace(file, exclusive);
+      return ReadChecked(*database, values, /*upgrade=*/true);
+    } catch (const SqlError& error) {
+      // On a full disk the memory that the log shares cannot be made; a connection that keeps the file to itself
+      // needs none, and reads the saves while nothing can be stored.
+      if (error.IsNoRoom() && !exclusive) {
+        Log::Warning("cannot open {} as usual: {}", file.string(), error.what());
+        trouble = Trouble::DiskFull;
+        // Told once: saves that fail until there is room again say no more.
+        failing = true;
+        continue;
+      }
+      if (!error.IsDamage()) Fail("Cannot open the saves in {}: {}.", file.string(), error.what());
+      return false;
+    }
   }
+  return false;
 }
 
 // Each step leaves the damaged store or the backup in place, so a kill at any moment ends in a recovery at the next
@@ -258,7 +270,7 @@ void Prefs::Commit() {
   } catch (const SqlError& error) {
     if (std::exchange(failing, true)) return;
     Log::Warning("cannot save to {}: {}", file.string(), error.what());
-    trouble = Trouble::CannotWrite;
+    trouble = error.IsNoRoom() ? Trouble::DiskFull : Trouble::CannotWrite;
   }
 }
 

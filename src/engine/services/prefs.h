@@ -40,7 +40,7 @@ class Prefs : public Service<Prefs> {
   Action beforeCommit;
 
   /// What the player must be told. The game takes it when it can show it.
-  enum class Trouble { RestoredFromBackup, StartedAfresh, CannotWrite };
+  enum class Trouble { RestoredFromBackup, StartedAfresh, CannotWrite, DiskFull };
   std::optional<Trouble> TakeTrouble() { return std::exchange(trouble, std::nullopt); }
 
  private:

@@ -82,7 +82,11 @@ List<Ref<Node>> AssetBundle::LoadTemplates(std::string_view folder) {
 AssetBundle* Resources::OpenBundle(const Path& file) {
   std::optional<std::string> bytes = TryReadFile(file);
   if (!bytes) return nullptr;
-  return bundles.emplace_back(std::make_unique<AssetBundle>(Archive::FromBytes(std::move(*bytes)))).get();
+  return AddBundle(std::move(*bytes));
+}
+
+AssetBundle* Resources::AddBundle(std::string bytes) {
+  return bundles.emplace_back(std::make_unique<AssetBundle>(Archive::FromBytes(std::move(bytes)))).get();
 }
 
 void WarnMissing(std::string_view what) { Log::Warning("{}{}", kMissingPrefix, what); }

@@ -57,6 +57,8 @@ class Resources : public AssetBundle, public Service<Resources> {
 
   /// Null when there is no such file; throws when it is not a bundle. What its assets refer to is built in.
   AssetBundle* OpenBundle(const Path& file);
+  /// Throws when the bytes are not a bundle.
+  AssetBundle* AddBundle(std::string bytes);
 
   /// Of the sprites of all bundles.
   SvgDocuments svgDocuments;

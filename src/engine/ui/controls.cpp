@@ -1,11 +1,15 @@
 #include "engine/ui/controls.h"
 
+#include <limits>
+
 #include "base/text.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/properties.h"
+#include "engine/services/time.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 
 namespace quennet {
 
@@ -23,8 +27,88 @@ bool Control::IsInteractable() const {
   return true;
 }
 
+namespace {
+
+constexpr int kFramesBetweenLooks = 6;
+/// Below this a control has not moved, however small it is: a pixel is where rounding shows.
+constexpr float kStillPixels = 2;
+/// A control that moves by less than this share of its smaller side is still where the finger found it, as one
+/// that bobs or pulses.
+constexpr float kStillShare = 0.25f;
+
+double Now() { return Time::Get().unscaledTime; }
+
+}  // namespace
+
+std::optional<Control::Place> Control::PlaceOnScreen() const {
+  const Ref<Canvas> canvas = node->FirstInParents<Canvas>();
+  if (!canvas || !canvas->camera) return std::nullopt;
+  const Camera& camera = *canvas->camera;
+  const Rect rect = node->LocalRect();
+  const auto onScreen = [&](Vec2 local) { return Vec2(camera.WorldToScreenPoint(node->TransformPoint({local, 0}))); };
+  const Vec2 low = onScreen(rect.min), high = onScreen(rect.Max());
+  const Vec2 span = glm::abs(high - low);
+  const Ref<Image> image = node->TryGet<Image>();
+  return Place{(low + high) * 0.5f, std::min(span.x, span.y), image ? image->sprite : nullptr};
+}
+
+bool Control::HasLeft(const Place& place) const {
+  if (!restingPlace) return false;
+  if (place.face != restingPlace->face) return true;
+  const float tolerance = std::max(kStillPixels, kStillShare * std::min(place.side, restingPlace->side));
+  return glm::distance(place.center, restingPlace->center) > tolerance;
+}
+
+void Control::OnEnable() {
+  restingPlace.reset();
+  newFace = false;
+  restingSince = std::numeric_limits<double>::lowest();
+  // What comes into view is placed by the layout at the end of the frame, which may be the next one.
+  arrivingUpdates = 2;
+}
+
+void Control::OnUpdate() {
+  // A look every few frames is enough to see a list move, and the controls take turns; a press looks at once.
+  const int frame = Time::Get().frameCount;
+  if (arrivingUpdates == 0 && (frame + InstanceId()) % kFramesBetweenLooks != 0) return;
+  const std::optional<Place> place = PlaceOnScreen();
+  if (!place) return;
+  if (arrivingUpdates > 0 || !restingPlace) {
+    arrivingUpdates = std::max(arrivingUpdates - 1, 0);
+    restingPlace = place;
+    return;
+  }
+  if (HasLeft(*place)) {
+    restingSince = Now();
+    newFace |= restingPlace && place->face != restingPlace->face;
+    restingPlace = place;
+  }
+  // A button given another face behind a panel, as a list filled again gives it, is seen only once the panel has
+  // gone: it settles from then on. (What only moves is not asked, as asking costs a search of the screen.)
+  if (!newFace) return;
+  if (IsCovered(place->center)) {
+    restingSince = Now();
+  } else if (Now() - restingSince >= kSettleSeconds) {
+    newFace = false;
+  }
+}
+
+bool Control::IsCovered(Vec2 point) const {
+  const Ref<Graphic> top = PointerRouter::Get().TappedGraphicAt(point);
+  return top && !top->node->IsWithin(*node);
+}
+
+bool Control::HasSettled() const {
+  if (arrivingUpdates > 0) return true;
+  // The place that this frame shows may be newer than the last one seen.
+  const std::optional<Place> place = PlaceOnScreen();
+  if (place && HasLeft(*place)) return false;
+  return Now() - restingSince >= kSettleSeconds;
+}
+
 void Control::OnPointerDown(const PointerEvent&) {
-  if (!IsInteractable()) return;
+  pressTaken = HasSettled();
+  if (!pressTaken || !IsInteractable()) return;
   darkened = node->FirstInTree<Graphic>(Search::ActiveOnly);
   if (darkened) darkened->tint = pressedTint;
 }
@@ -34,6 +118,11 @@ void Control::OnPointerUp(const PointerEvent&) { Control::OnDisable(); }
 void Control::OnDisable() {
   if (darkened) darkened->tint = kWhite;
   darkened = nullptr;
+}
+
+void Button::Describe(Properties& properties) {
+  Control::Describe(properties);
+  properties.Add("passesTaps", passesTaps);
 }
 
 void Button::Press() {
@@ -47,7 +136,7 @@ void Toggle::Describe(Properties& properties) {
 }
 
 void Toggle::OnPointerClick(const PointerEvent&) {
-  if (IsInteractable()) SetOn(!isOn);
+  if (PressTaken() && IsInteractable()) SetOn(!isOn);
 }
 
 void Toggle::SetOn(bool on) {
@@ -121,6 +210,7 @@ void InputField::SetValueWithoutNotify(std::string newValue) {
 }
 
 void InputField::OnUpdate() {
+  Control::OnUpdate();
   if (!focused) return;
   const Input& input = Input::Get();
   std::u32string characters = DecodeUtf8(value);

@@ -1,6 +1,7 @@
 // Buttons, toggles, sliders and input fields.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/input/pointer.h"
@@ -8,11 +9,20 @@
 namespace quennet {
 
 /// Takes presses on the graphics of its node and of its descendants, and darkens the first of them while held.
+///
+/// A press acts only on a control that has stood still under it for a moment: when a list moves, as it does when a
+/// row above shrinks or goes, another control slides under the finger, and the next tap was meant for what was there.
 class Control : public Component, public PressHandler {
  public:
+  /// How long a control must have kept its place on the screen for a press to act on it, in unscaled seconds.
+  static constexpr double kSettleSeconds = 0.3;
+
   void Describe(Properties& properties) override;
   /// Enabled, active and `interactable`, also by every canvas group above.
   bool IsInteractable() const;
+  /// Whether it has kept its place and its face for `kSettleSeconds`, and been in view meanwhile. Coming into view
+  /// unchanged is not moving.
+  bool HasSettled() const;
 
   void OnPointerDown(const PointerEvent& event) override;
   void OnPointerUp(const PointerEvent& event) override;
@@ -21,19 +31,51 @@ class Control : public Component, public PressHandler {
   Color pressedTint{0.85f, 0.85f, 0.85f};
 
  protected:
+  void OnEnable() override;
+  void OnUpdate() override;
   void OnDisable() override;
+  /// Whether the press under way began on it while it stood still.
+  bool PressTaken() const { return pressTaken; }
 
  private:
+  /// Where it stands, and what it looks like: a list that is filled again may give a row's button another task and
+  /// another face without moving it.
+  struct Place {
+    Vec2 center{0, 0};
+    /// The smaller side, in screen pixels.
+    float side = 0;
+    const Sprite* face = nullptr;
+  };
+  std::optional<Place> PlaceOnScreen() const;
+  bool HasLeft(const Place& place) const;
+  /// Whether something else takes a tap at that point of the screen.
+  bool IsCovered(Vec2 point) const;
+
   Ref<Graphic> darkened;
+  std::optional<Place> restingPlace;
+  double restingSince = 0;
+  /// Updates to come in which it is still being laid out, having just come into view.
+  int arrivingUpdates = 0;
+  /// It has another face, and has not yet been seen with it for long enough.
+  bool newFace = false;
+  bool pressTaken = false;
 };
 
 class Button : public Control {
  public:
   /// As a tap would, if the button can be tapped now. `onClick.Invoke()` does not ask.
   void Press();
-  void OnPointerClick(const PointerEvent&) override { Press(); }
+  void Describe(Properties& properties) override;
+  void OnPointerClick(const PointerEvent&) override {
+    if (PressTaken()) Press();
+  }
 
   Event<> onClick;
+  /// For the veil behind a tooltip or a hint, whose tap closes it: a tap on the veil over a control also reaches that
+  /// control, as if the tooltip had already gone.
+  bool passesTaps = false;
+  /// For such a veil, what opened the tooltip: a tap on it through the veil only closes, as a second tap should.
+  Ref<Node> opener;
 };
 
 class Toggle : public Control {
@@ -50,7 +92,10 @@ class Toggle : public Control {
   Event<bool> onValueChanged;
 
  private:
-  void OnEnable() override { SetOnWithoutNotify(isOn); }
+  void OnEnable() override {
+    Control::OnEnable();
+    SetOnWithoutNotify(isOn);
+  }
 
   bool isOn = false;
 };
@@ -74,7 +119,10 @@ class Slider : public Control, public DragHandler {
   Event<float> onValueChanged;
 
  private:
-  void OnEnable() override { SetValueWithoutNotify(value); }
+  void OnEnable() override {
+    Control::OnEnable();
+    SetValueWithoutNotify(value);
+  }
 
   float value = 0;
 };
@@ -100,7 +148,10 @@ class InputField : public Control {
   Event<const std::string&> onEndEdit;
 
  private:
-  void OnEnable() override { Show(); }
+  void OnEnable() override {
+    Control::OnEnable();
+    Show();
+  }
   void OnUpdate() override;
   void OnDisable() override;
   void EndEdit();

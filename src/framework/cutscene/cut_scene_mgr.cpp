@@ -1,5 +1,7 @@
 #include "framework/cutscene/cut_scene_mgr.h"
 
+#include <cstring>
+
 #include "base/text.h"
 #include "engine/services/time.h"
 #include "engine/skeleton/skeleton.h"
@@ -35,6 +37,13 @@ std::string CutSceneMgr::ScriptFileName(std::string_view csPath) {
   return !pieces.Empty() && Contains(pieces.Last(), "Chapter") ? pieces.Last() + "_" + name : name;
 }
 
+Path CutSceneMgr::ShippedScript(std::string_view csPath) {
+  List<std::string> pieces = Split(Replace(csPath, "\\", "/"), '/');
+  const std::string name = pieces.RemoveLast() + AssetsPath::kCutSuffix;
+  const Path folder = AssetsPath::pathCutLocal();
+  return !pieces.Empty() && Contains(pieces.Last(), "Chapter") ? folder / pieces.Last() / name : folder / name;
+}
+
 void CutSceneMgr::Describe(Properties& properties) {
   properties.Add("cardSpine", cardSpine);
   properties.Add("spineTemplate", spineTemplate);
@@ -43,7 +52,16 @@ void CutSceneMgr::Describe(Properties& properties) {
 void CutSceneMgr::playCutScene(std::string_view csPath) {
   Log::Info("来个过场er~~~[{}]", Replace(csPath, "\\", "/"));
   const Path file = AssetsPath::pathCut() / ScriptFileName(csPath);
-  const std::optional<std::string> script = TryReadFile(file);
+  std::optional<std::string> script = TryReadFile(file);
+  // A copy that differs from the shipped script was damaged on the disk, or could not be written.
+  if (std::optional<std::string> shipped = TryReadFile(ShippedScript(csPath)); shipped && shipped != script) {
+    Log::Warning("the copy of the cut-scene {} was {}; it is copied again from the game's files", file.string(),
+                 script ? "damaged" : "missing");
+    if (const int error = TryWriteFile(file, *shipped)) {
+      Log::Warning("cannot copy {}: {}", file.string(), std::strerror(error));
+    }
+    script = std::move(shipped);
+  }
   if (!script) return WarnMissing("cut-scene " + file.string());
 
   const auto scene = std::make_shared<CutScene>();

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/files.h"
 #include "framework/collections/lstack.h"
 #include "framework/cutscene/cut_command_table.h"
 #include "framework/singleton.h"
@@ -21,6 +22,8 @@ class CutSceneMgr : public ComponentSingleton<CutSceneMgr> {
   /// The file name of a script's copy: "Cuts/Chapter_0/Cut_0_1" has "Chapter_0_Cut_0_1.qcut". Only a folder with
   /// "Chapter" in its name counts.
   static std::string ScriptFileName(std::string_view csPath);
+  /// Where that script ships: "Chapter_0/Cut_0_1.qcut" in the shipped cut-scene folder.
+  static Path ShippedScript(std::string_view csPath);
 
   void Describe(Properties& properties) override;
 

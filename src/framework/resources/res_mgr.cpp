@@ -1,5 +1,7 @@
 #include "framework/resources/res_mgr.h"
 
+#include <cstring>
+
 #include "engine/services/prefs.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "framework/resources/assets_path.h"
@@ -22,6 +24,27 @@ void DeleteFilesIn(const Path& folder) {
   for (const Path& entry : entries) {
     if (!is_directory(entry)) remove(entry);
   }
+}
+
+/// What a write that a kill cut short left behind.
+void DeleteDraftsIn(const Path& folder) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.path().filename().string().ends_with(kDraftSuffix)) {
+      std::filesystem::remove(entry.path(), error);
+      Log::Warning("removed {}, which a copy cut short left", entry.path().string());
+    }
+  }
+}
+
+/// A copy that has the size of what it copies. Changes within it are found when it is loaded; where the original
+/// cannot be measured, the copy is trusted.
+bool LooksWhole(const Path& copy, const Path& original) {
+  std::error_code error;
+  const uintmax_t size = file_size(copy, error);
+  if (error) return false;
+  const uintmax_t expected = file_size(original, error);
+  return error || size == expected;
 }
 
 /// Copies are judged by their existence alone, so those of any other or unknown revision must go first.
@@ -67,8 +90,10 @@ void ResMgr::OnInit() {
 }
 
 void ResMgr::InitAB() {
-  create_directories(pathCut());
-  create_directories(pathAndroid());
+  // A folder that cannot be made shows as copies that cannot be written.
+  std::error_code ignored;
+  create_directories(pathCut(), ignored);
+  create_directories(pathAndroid(), ignored);
   cutCount = abCount = 0;
   CoroutineMgr::CreateTask(InitAsyncForLocalAB());
 }
@@ -80,6 +105,8 @@ float ResMgr::ABLoadProgress() const {
 
 Routine ResMgr::InitAsyncForLocalAB() {
   DropStaleCopies();
+  DeleteDraftsIn(pathAndroid());
+  DeleteDraftsIn(pathCut());
   CoroutineMgr::CreateTask(LoadCutFromStreaming());
 
   const Path manifestFile = ReturnPath(kMainBundle + kManifestSuffix, true);
@@ -100,12 +127,13 @@ Routine ResMgr::InitAsyncForLocalAB() {
 Routine ResMgr::CopyBundle(std::string name) {
   const Path shipped = ReturnPath(name, true);
   const Path shippedManifest = ReturnPath(name + kManifestSuffix, true);
-  if (IsExistPath(ReturnPath(name, false))) {
+  if (LooksWhole(ReturnPath(name, false), shipped) &&
+      LooksWhole(ReturnPath(name + kManifestSuffix, false), shippedManifest)) {
     // Copied at an earlier start: nothing to wait a frame for.
     ++abCount;
     co_return;
   }
-  if (const std::string bundle = DataOf(shipped); bundle.empty()) {
+  if (std::string bundle = DataOf(shipped); bundle.empty()) {
     Log::Info("(init) Did not find {}", shipped.string());
     const BundleResult opened = std::make_shared<CoroutineResult<AssetBundle*>>();
     co_yield LoadLocalStreamassets(name, opened);
@@ -113,8 +141,10 @@ Routine ResMgr::CopyBundle(std::string name) {
   } else if (const std::string manifest = DataOf(shippedManifest); manifest.empty()) {
     Log::Info("(init) Did not find manifest: {}", shippedManifest.string());
   } else {
-    WriteFile(ReturnPath(name + kManifestSuffix, false), manifest);
-    WriteFile(ReturnPath(name, false), bundle);
+    if (!TryCopy(name + kManifestSuffix, manifest) || !TryCopy(name, bundle)) {
+      // Without a copy, the game loads the bundle from where it ships.
+      OpenShipped(name, std::move(bundle));
+    }
     Log::Info("(init) create fileName - abCount: {} - cutCount: {}", abCount, cutCount);
     ++abCount;
   }
@@ -122,26 +152,53 @@ Routine ResMgr::CopyBundle(std::string name) {
 }
 
 void ResMgr::CopyMainBundle(const std::string& manifest) {
-  const std::string bundle = DataOf(ReturnPath(kMainBundle, true));
+  std::string bundle = DataOf(ReturnPath(kMainBundle, true));
   if (bundle.empty()) return Log::Error("(local) Did not find {}", kMainBundle);
   Log::Info("Found {}!!", kMainBundle);
-  WriteFile(ReturnPath(kMainBundle + kManifestSuffix, false), manifest);
-  WriteFile(ReturnPath(kMainBundle, false), bundle);
+  if (!TryCopy(kMainBundle + kManifestSuffix, manifest) || !TryCopy(kMainBundle, bundle)) {
+    OpenShipped(kMainBundle, std::move(bundle));
+  }
   ++abCount;
+}
+
+bool ResMgr::TryCopy(const std::string& fileName, std::string_view bytes) {
+  const Path copy = ReturnPath(fileName, false);
+  const int error = TryWriteFile(copy, bytes);
+  if (error == 0) return true;
+  NoteWriteFailure(copy, error);
+  return false;
+}
+
+void ResMgr::NoteWriteFailure(const Path& file, int error) {
+  Log::Warning("cannot copy {}: {}", file.string(), std::strerror(error));
+  const Trouble kind = IsNoRoom(error) ? Trouble::DiskFull : Trouble::CannotWrite;
+  // The player hears of it once a start, and of a full disk before anything else.
+  if (!told && (!trouble || kind == Trouble::DiskFull)) trouble = kind;
+}
+
+std::optional<ResMgr::Trouble> ResMgr::TakeTrouble() {
+  if (trouble) told = true;
+  return std::exchange(trouble, std::nullopt);
+}
+
+AssetBundle* ResMgr::OpenShipped(const std::string& name, std::string bytes) {
+  if (abDict.contains(name)) return abDict[name];
+  return abDict[name] = Resources::Get().AddBundle(std::move(bytes));
 }
 
 Routine ResMgr::LoadCutFromStreaming() {
   for (const std::string& line : Split(DataOf(pathCutLocal() / kCutList), '\n')) {
     if (line.empty()) continue;
     const Path copy = pathCut() / Replace(Replace(line, "/", "_"), "\\", "/");
-    if (IsExistPath(copy)) {
+    if (LooksWhole(copy, pathCutLocal() / line)) {
       ++cutCount;
       continue;
     }
     const std::string script = DataOf(pathCutLocal() / line);
     if (script.empty()) continue;
     Log::Info("File.WriteAllBytes [{}] [{}]", copy.string(), script.size());
-    WriteFile(copy, script);
+    // Without a copy, the script is read from where it ships when it plays.
+    if (const int error = TryWriteFile(copy, script)) NoteWriteFailure(copy, error);
     ++cutCount;
     co_yield NextFrame();
   }
@@ -162,11 +219,36 @@ AssetBundle* ResMgr::GetBundle(const std::string& assetName) {
   // Names come from map texts too, and must not lead out of the folder.
   if (assetName.empty() || assetName.find_first_of("/\\") != assetName.npos) return nullptr;
   try {
-    return abDict[assetName] = Resources::Get().OpenBundle(ReturnPath(ToLower(assetName), false));
+    return abDict[assetName] = OpenCopy(ToLower(assetName));
   } catch (const std::exception& exception) {
     Log::Error("{}", exception.what());
     return nullptr;
   }
+}
+
+// The copy must hash as its shipped manifest says, since a bit that changed on the disk could make anything of it.
+AssetBundle* ResMgr::OpenCopy(const std::string& name) {
+  std::optional<std::string> copy = TryReadFile(ReturnPath(name, false));
+  const std::optional<std::string> manifest = TryReadFile(ReturnPath(name + kManifestSuffix, true));
+  const std::string expected = manifest ? HashNamedIn(*manifest) : "";
+  if (copy && (expected.empty() || BundleHash(*copy) == expected)) {
+    try {
+      return Resources::Get().AddBundle(std::move(*copy));
+    } catch (const std::exception&) {
+      // As damaged as a copy that hashes wrong.
+    }
+  }
+  std::optional<std::string> shipped = TryReadFile(ReturnPath(name, true));
+  if (!shipped) {
+    if (copy) Fail("the copy of the bundle {} is damaged, and the game's own is missing", name);
+    return nullptr;
+  }
+  // Whatever becomes of this copy, the bundle is opened once a start, and then kept.
+  Log::Warning("the copy of the bundle {} was {}; it is copied again from the game's files", name,
+               copy ? "damaged" : "missing");
+  if (manifest) TryCopy(name + kManifestSuffix, *manifest);
+  TryCopy(name, *shipped);
+  return Resources::Get().AddBundle(std::move(*shipped));
 }
 
 /// A bundle's asset keeps the path that it has among the sources, so it is found by its kind.

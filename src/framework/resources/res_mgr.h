@@ -50,10 +50,22 @@ class ResMgr : public ComponentSingleton<ResMgr> {
   /// Nothing is ever unloaded.
   void DeleteAllRes() {}
 
+  /// Why a copy could not be written, which the game then loads from where it ships. The game takes it when it can
+  /// show it to the player, once a start.
+  enum class Trouble { DiskFull, CannotWrite };
+  std::optional<Trouble> TakeTrouble();
+
  private:
   Routine InitAsyncForLocalAB();
   Routine CopyBundle(std::string name);
   void CopyMainBundle(const std::string& manifest);
+  /// False, noted for the player, when the copy cannot be written.
+  bool TryCopy(const std::string& fileName, std::string_view bytes);
+  void NoteWriteFailure(const Path& file, int error);
+  /// Records the shipped bundle under its name, for a copy that could not be written.
+  AssetBundle* OpenShipped(const std::string& name, std::string bytes);
+  /// A damaged or missing copy is copied again and the shipped bundle opened. Null when neither exists.
+  AssetBundle* OpenCopy(const std::string& name);
   Routine LoadCutFromStreaming();
 
   Ref<Node> LoadFromAB(const std::string& name, Node* kind);
@@ -69,6 +81,8 @@ class ResMgr : public ComponentSingleton<ResMgr> {
   int cutTotal = 0;
   std::map<std::string, AssetBundle*> abDict;
   std::set<const SkeletonData*> filledSkeletons;
+  std::optional<Trouble> trouble;
+  bool told = false;
 };
 
 }  // namespace quennet

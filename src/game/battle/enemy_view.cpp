@@ -57,7 +57,10 @@ EnemyView::EnemyView(GameMain& game) : Topic(game) {
 
 void EnemyView::InitEnemyBar() {
   btn_enemySkill->onClick.Set([this] { OpenEnemyDesc(!root_enemyDesc->IsActiveSelf()); });
-  OnClick(root_enemyDesc, "btn", [this] { OpenEnemyDesc(false); });
+  const Ref<Button> veil = OnClick(root_enemyDesc, "btn", [this] { OpenEnemyDesc(false); });
+  // A tap beside the description closes it and still reaches a card, but the button that opened it only closes it.
+  veil->passesTaps = true;
+  veil->opener = btn_enemySkill->node;
   OpenEnemyDesc(false);
 }
 

@@ -64,9 +64,9 @@ void HeroHp::AddHp(int add, Vec2 hintOffset, float fontScale, const std::string&
   }
 }
 
-void HeroHp::PlayerGetHit(int damage) {
+void HeroHp::PlayerGetHit(int damage, const std::string& cause) {
   // The camera is about to draw back, so the number goes where his head will be and not where his feet still are.
-  AddHp(-damage, {0, std::max(0.f, -PlayerUiPos().y)});
+  AddHp(-damage, {0, std::max(0.f, -PlayerUiPos().y)}, 1, cause.empty() ? cause : cause + " ");
   // The bar shakes inside its group, which meanwhile follows the hero.
   SwitchRealTimeUpdate(DoShakeAnchor(slider_playerHp->node, 0.25f, barRestPos));
   game.camera->SetStageCamShake(0.25f);

@@ -12,7 +12,8 @@ class HeroHp : public Topic {
 
   /// Heals or hurts, with a hint over the hero and the rune event. Healing may be refused.
   void AddHp(int add, Vec2 hintOffset = {0, 0}, float fontScale = 1, const std::string& prefix = "");
-  void PlayerGetHit(int damage);
+  /// The hint names the cause before the number, when it is given.
+  void PlayerGetHit(int damage, const std::string& cause = "");
 
   void ShowLowHp();
   void ShowLowHpVfx(bool show);

@@ -7,6 +7,7 @@
 #include "engine/services/prefs.h"
 #include "engine/services/time.h"
 #include "framework/cutscene/cut_scene_mgr.h"
+#include "framework/resources/res_mgr.h"
 #include "game/battle/card_views.h"
 #include "game/battle/damage_performance.h"
 #include "game/battle/enemy_view.h"
@@ -35,8 +36,17 @@ constexpr float kMapClickRepeatSeconds = 0.1f;
 constexpr float kTapReach = 100;
 
 const char* MessageKey(Prefs::Trouble trouble) {
-  if (trouble == Prefs::Trouble::RestoredFromBackup) return "save_restoredFromBackup";
-  return trouble == Prefs::Trouble::StartedAfresh ? "save_startedAfresh" : "save_cannotWrite";
+  switch (trouble) {
+    case Prefs::Trouble::RestoredFromBackup: return "save_restoredFromBackup";
+    case Prefs::Trouble::StartedAfresh: return "save_startedAfresh";
+    case Prefs::Trouble::DiskFull: return "save_diskFull";
+    case Prefs::Trouble::CannotWrite: break;
+  }
+  return "save_cannotWrite";
+}
+
+const char* MessageKey(ResMgr::Trouble trouble) {
+  return trouble == ResMgr::Trouble::DiskFull ? "files_diskFull" : "files_cannotWrite";
 }
 
 }  // namespace
@@ -91,7 +101,12 @@ void MainLoop::UpdateFightInput() {
 }
 
 void MainLoop::ReportStorageTrouble() {
-  if (const auto trouble = Prefs::Get().TakeTrouble()) game.popups->Tell(Tr(MessageKey(*trouble)));
+  const auto saves = Prefs::Get().TakeTrouble();
+  const auto files = ResMgr::Instance()->TakeTrouble();
+  if (saves) game.popups->Tell(Tr(MessageKey(*saves)));
+  // A full disk is told once.
+  const bool toldFull = saves == Prefs::Trouble::DiskFull && files == ResMgr::Trouble::DiskFull;
+  if (files && !toldFull) game.popups->Tell(Tr(MessageKey(*files)));
   const std::string account = AndroidSdkManager::Instance()->TakeAccountNotice();
   if (!account.empty()) game.popups->Tell(Tr(account, Application::Get().dataFolder.string()));
 }

@@ -52,8 +52,10 @@ void SetUpButtons(Ref<Node> popup, const HintPopwindow& hint) {
   SetUpButton(popup, kConfirmButton, hint.confirmTxt == "Yes" ? Tr("ui_confirm") : hint.confirmTxt,
               hint.confirmCallback, hint.closeOnConfirm || bothClose);
   Show(popup, "detail/confirm_cancel", hint.confirmCallback || hint.cancelCallback);
-  OnClick(
+  const Ref<Button> backdrop = OnClick(
       popup, kBackdrop, hint.isBlock ? Action() : [popup] { Close(popup); });
+  // A hint that asks nothing goes with the tap that goes on to what it covers; a question keeps its answer apart.
+  backdrop->passesTaps = !hint.isBlock && !hint.confirmCallback && !hint.cancelCallback;
 }
 
 void SetUpLink(Ref<Node> link, const std::string& href) {

@@ -54,6 +54,8 @@ void Sound::Bgm_Play(std::string_view path, BgmType channel) {
     if (!path.empty()) bgmPlaying = StartMusic(path);
   } else if (channel == BgmType::MapBgm) {
     if (mapBgmPlaying.IsValid() && mapBgmPlaying.EventPath() == path) return Bgm_Resume(channel);
+    // A track paused behind the other channel fades out as a playing one does, rather than breaking off.
+    mapBgmPlaying.SetPaused(false);
     Stop(mapBgmPlaying);
     if (path.empty()) return;
     mapBgmPlaying = StartMusic(path);

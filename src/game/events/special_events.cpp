@@ -11,6 +11,7 @@
 #include "game/core/sound.h"
 #include "game/data/game_data.h"
 #include "game/data/json_fields.h"
+#include "game/data/local_string.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
@@ -62,7 +63,7 @@ void Sp_xbl::OnTri(const SpEventData& data, const std::string& mapInfo, MapTileP
     game.run->exValDic.Set(ExVal::小菠萝商店额外高级饰品出现概率, static_cast<float>(bonusPercent) / 100);
   } else {
     DoShake(icon, 0.25f, icon->LocalPosition());
-    game.heroHp->PlayerGetHit(damage);
+    game.heroHp->PlayerGetHit(damage, Tr("map_hurt_pineapple"));
     PlaySfx("event:/event/generic/PineApple/PineAppleHit");
   }
 

@@ -18,6 +18,7 @@
 #include "game/core/scene_roots.h"
 #include "game/core/sound.h"
 #include "game/data/game_data.h"
+#include "game/data/local_string.h"
 #include "game/data/records.h"
 #include "game/events/common_event_panel.h"
 #include "game/events/event_flow.h"
@@ -199,7 +200,7 @@ void TileEvents::EnterHotSpring(const MapTilePtr& data) {
   data->type = MapEventType::无;
 
   const auto bathe = [=, this] {
-    game.heroHp->AddHp(heal);
+    game.heroHp->AddHp(heal, {0, 0}, 1, Tr("spring_title") + " ");
     game.runes->TriRuneEvent(RuneEvent::进入温泉时);
     game.mapConfig->ClearMapEvent(data, true);
     game.map->clickBlock = false;

@@ -13,11 +13,15 @@ std::string Highlighted(const std::string& text) { return "<color=#d10000>" + te
 
 std::string AsRuneName(const std::string& text) { return "<style=rune>" + text + "</style>"; }
 
-/// A number with at most one decimal; any other text as it is.
+/// A number with at most one decimal, or two where one would show a small amount as none; any other text as it is.
 std::string Shortened(const std::string& text) {
   const std::optional<float> number = TryParseFloat(text);
   if (!number) return text;
   const int64_t tenths = TruncateToInt64(Round(*number * 10));
+  if (tenths == 0 && *number != 0) {
+    const int64_t hundredths = TruncateToInt64(Round(*number * 100));
+    return hundredths == 0 ? text : Format("{0}0.0{1}", hundredths < 0 ? "-" : "", std::abs(hundredths));
+  }
   if (tenths % 10 == 0) return std::to_string(tenths / 10);
   return Format("{0}{1}.{2}", tenths < 0 ? "-" : "", std::abs(tenths / 10), std::abs(tenths % 10));
 }

@@ -78,12 +78,14 @@ void AchievePanel::ShowRow(Ref<Node> row, const AchieveData& data) {
   const bool claimed = game.achieve->GetAchieveLv(data.achieveType) >= Level();
   const bool waiting = !claimed && IsReached(data);
 
+  const bool reached = count >= goal.req;
   SetText(row, "tmp_title", Tr(data.title));
-  SetText(row, "tmp_progress", Format("{0:0} / {1}", count, goal.req));
-  row->Get<Image>("progressBar/val")->fillAmount = count >= goal.req ? 1 : static_cast<float>(count / goal.req);
+  // A record keeps counting past the goal; the row shows only how far the goal is met.
+  SetText(row, "tmp_progress", reached ? Tr("ach_reached", goal.req) : Format("{0:0} / {1}", count, goal.req));
+  row->Get<Image>("progressBar/val")->fillAmount = reached ? 1 : static_cast<float>(count / goal.req);
   SetSprite(row, "itemBar/item/val", RewardIcon(data));
   SetText(row, "itemBar/item/tmp", std::to_string(goal.itemNum));
-  SetText(row, "itemBar/tmp_state", Tr(claimed ? "ui_finish" : waiting ? "ui_take" : "ui_notUnlock"));
+  SetText(row, "itemBar/tmp_state", Tr(claimed ? "ui_finish" : waiting ? "ui_take" : "ach_notReached"));
   Show(row, "itemBar/glow", waiting);
   Show(row, "finishMark", claimed);
   OnClick(row, "itemBar/item", [this, row, type = data.achieveType] { Claim(row, type); });

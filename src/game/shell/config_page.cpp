@@ -92,8 +92,6 @@ void ConfigWindow::StepGameSpeed() {
   game.OnTimeChange();
 }
 
-void ConfigWindow::ShowGameSpeed() {
-  SetText(settingPage, "btn_gameSpeed/tmp", Format("speed x{0:0.0}", game.timeSpeed));
-}
+void ConfigWindow::ShowGameSpeed() { SetText(settingPage, "btn_gameSpeed/tmp", Tr("config_speed", game.timeSpeed)); }
 
 }  // namespace quennet

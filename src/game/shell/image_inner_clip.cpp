@@ -43,9 +43,12 @@ bool ImageInnerClip::IsHit(Vec2 local) const {
 }
 
 void ImageInnerClip::OnUpdate() {
-  if (!raycastTarget || !innerTrans || !Input::Get().WentDown()) return;
+  if (!innerTrans || !Input::Get().WentDown()) return;
   Tutorial& tutorial = *Game().tutorial;
-  const Node& area = tutorial._lastTutorial == TutorialType::高亮UI ? *node : *innerTrans;
+  // A highlight takes no taps, but a tap anywhere ends it.
+  const bool highlight = tutorial._lastTutorial == TutorialType::高亮UI;
+  if (!raycastTarget && !highlight) return;
+  const Node& area = highlight ? *node : *innerTrans;
   if (CanvasCameraOf(*node).RectContainsScreenPoint(area, Input::Get().pointerPosition)) tutorial.DoNextTutorial();
 }
 

@@ -5,7 +5,7 @@
 
 namespace quennet {
 
-/// A press in the hole advances the tutorial.
+/// A press in the hole advances the tutorial; a press anywhere ends a highlight, and goes on to what lies beneath.
 class ImageInnerClip : public Graphic {
  public:
   void Describe(Properties& properties) override;

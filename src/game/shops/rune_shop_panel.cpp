@@ -121,12 +121,13 @@ void RuneShopPanel::Greet(bool fixedStock, Action onReady) {
 void RuneShopPanel::RefreshPrices() {
   if (!root_shop) return;
   const RuneShop& shop = *game.runeShop;
-  const int money = game.run->dungeonMoney;
-  shop_tmp_money->text = std::to_string(money);
+  shop_tmp_money->text = std::to_string(game.run->dungeonMoney);
   SetText(btn_refreshShop->node, "tmp", PriceText(shop.RefreshPrice()));
-  Show(btn_refreshShop->node, "moneyBlock", money < shop.RefreshPrice());
+  // What a credit lets the player buy is not shaded as out of reach.
+  const int usable = shop.UsableMoney();
+  Show(btn_refreshShop->node, "moneyBlock", usable < shop.RefreshPrice());
   for (int slot = 0; slot < RuneShop::kSlots; ++slot) {
-    shopRuneItemUIList[slot].moneyBlock->SetActive(money < shop.nowSellingRunePrice[slot]);
+    shopRuneItemUIList[slot].moneyBlock->SetActive(usable < shop.nowSellingRunePrice[slot]);
   }
 }
 
@@ -223,7 +224,7 @@ void RuneShopPanel::ShowPurchase(int slot, const Rune& rune, int price) {
   const ShopRuneItemUI& view = shopRuneItemUIList[slot];
   PlaySfx(game.sound->sfx_ui_click_purchase);
   game.effects->MakeNormalVfx(view.transform->Position(), game.effects->vfx_runeBuy);
-  MakeShopMoneyFontVfx(shop_tmp_money->node->Position() + Vec3(0.5f, -0.5f, 0), Format("-{0}", price), kRed);
+  MakeShopMoneyFontVfx(BesidePurse(*shop_tmp_money->node), Format("-{0}", price), kRed);
 
   const bool isArti = rune.Data().equipType == Korund::RuneType::Artifact;
   ShopRuneGetVfx(view, isArti);
@@ -296,7 +297,7 @@ void RuneShopPanel::ShowSale(Ref<Node> barSlot, Action onPaid) {
 void RuneShopPanel::ShowIncome(int amount) {
   if (!root_shop) return;
   DoJump(shop_tmp_money->node, 1, 2);
-  MakeShopMoneyFontVfx(shop_tmp_money->node->Position() - Vec3(0.1f, 0, 0), Format("+{0}", amount), kMoneyColor);
+  MakeShopMoneyFontVfx(BesidePurse(*shop_tmp_money->node), Format("+{0}", amount), kMoneyColor);
 }
 
 void RuneShopPanel::MakeShopMoneyFontVfx(Vec3 fromPos, const std::string& str, Color color) {

@@ -90,7 +90,7 @@ int StoneShop::RerollCost() const { return std::max(0, game.data->gamedata_stone
 
 void StoneShop::ShowMoney() const {
   SetText(root_shop_stone, "Money/tmp", std::to_string(game.run->dungeonMoney));
-  Show(root_shop_stone, "Btn_RefreshShop/moneyBlock", game.run->dungeonMoney < RerollCost());
+  Show(root_shop_stone, "Btn_RefreshShop/moneyBlock", game.runeShop->UsableMoney() < RerollCost());
 }
 
 void StoneShop::RollOffers() {

@@ -1,13 +1,18 @@
+#include "base/numbers.h"
+#include "base/text.h"
 #include "engine/services/time.h"
+#include "engine/text/text.h"
 #include "game/battle/card_break.h"
 #include "game/battle/fight.h"
 #include "game/battle/fight_drops.h"
 #include "game/battle/hand.h"
+#include "game/battle/hero_hp.h"
 #include "game/battle/in_fight.h"
 #include "game/battle/rune_effects.h"
 #include "game/core/sound.h"
 #include "game/data/card_types.h"
 #include "game/runes/rune.h"
+#include "game/runes/rune_ids.h"
 
 namespace quennet {
 namespace {
@@ -96,6 +101,18 @@ TEST_F(BattleEffects, ABossIsFoughtToItsOwnMusic) {
   WaitForTurn(driver);
   EXPECT_EQ(game.sound->bgmPlaying.EventPath(), "event:/bgm/battle/bgm_battle_boss");
   EXPECT_TRUE(game.hand->canClickOnCard);
+}
+
+TEST_F(BattleEffects, RecklessSwingShowsTheHpThatItTakes) {
+  run.charaSkillList.Add(std::make_shared<Rune>(Number(Skill::RecklessSwing), RuneType::角色技能));
+  const List<int> swords = AddCards("Rj Yj");
+  Start({}, swords);
+  const int hp = run.charaHp;
+  PlayCards(driver, swords);
+  driver.WaitUntil("the cost to show over the hero", [&] { return Contains(driver.Texts(), "\"HP-2\""); });
+  EXPECT_EQ(run.charaHp, hp - 2);
+  EXPECT_EQ(game.heroHp->tmp_playerHp->text, std::to_string(hp - 2)) << "the bar's number";
+  WaitForTurn(driver);
 }
 
 }  // namespace

@@ -1,3 +1,8 @@
+#include <gmock/gmock.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "base/sqlite.h"
 #include "engine/services/application.h"
 #include "engine/services/prefs.h"
@@ -117,6 +122,47 @@ TEST(LaunchTest, AFlippedBitInTheProfilesKeyBringsBackTheLastGoodCopyForGood) {
     EXPECT_EQ(PopupText(), damaged ? Tr("save_restoredFromBackup") : "");
     EXPECT_TRUE(Game().playerData->Chapter0Over());
     if (damaged) ConfirmPopup(driver);
+  }
+}
+
+TEST(LaunchTest, CopiesThatCannotBeWrittenAreToldAndTheShippedFilesPlayed) {
+  const TemporaryFolder data;
+  StartInTown(*std::make_unique<Driver>(DriverOptions{.dataFolder = data.path}));
+  // A file where the copies' folder should be.
+  std::filesystem::remove_all(data.path / "abs");
+  WriteFile(data.path / "abs", "in the way");
+  Driver driver(DriverOptions{.dataFolder = data.path});
+  PassTitle(driver);
+  driver.WaitFor("mainTownCtn");
+  driver.Step();
+  EXPECT_EQ(PopupText(), Tr("files_cannotWrite"));
+  ConfirmPopup(driver);
+  EXPECT_EQ(PopupText(), "");
+  driver.Wait(1);
+}
+
+TEST(LaunchTest, AFullDiskIsToldAndTheGamePlaysOffline) {
+  const TemporaryFolder data;
+  StartInTown(*std::make_unique<Driver>(DriverOptions{.dataFolder = data.path}));
+  remove(data.path / "abs/hint_popout_window");
+  rlimit original{};
+  getrlimit(RLIMIT_FSIZE, &original);
+  const rlimit full{0, original.rlim_max};
+  std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &full);
+  {
+    List<std::string> told;
+    Driver driver(DriverOptions{.dataFolder = data.path});
+    PassTitle(driver);
+    driver.WaitFor("mainTownCtn");
+    driver.Step();
+    for (int popups = 0; !PopupText().empty() && popups < 3; ++popups) {
+      told.Add(PopupText());
+      ConfirmPopup(driver);
+    }
+    driver.Wait(1);
+    setrlimit(RLIMIT_FSIZE, &original);
+    EXPECT_THAT(told, testing::UnorderedElementsAre(Tr("save_diskFull"), Tr("online_diskFull")));
   }
 }
 

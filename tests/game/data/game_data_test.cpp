@@ -4,8 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "base/json.h"
 #include "base/numbers.h"
+#include "base/text.h"
 #include "engine/services/prefs.h"
 #include "engine/text/text.h"
 #include "game/battle/battle_types.h"
@@ -56,6 +59,29 @@ TEST_F(GameDataTest, EveryHeroHasSkillsAndRunesInOrderAndEveryItemAndRuneAnIcon)
   for (const auto& [id, blessing] : data.id2GiftRuneDic) EXPECT_TRUE(blessing->img) << "blessing " << id;
   for (const auto& [id, potion] : data.id2PotionDic) EXPECT_TRUE(potion->img) << "potion " << id;
   EXPECT_EQ(data.gamedata_pairScoreDic[0]->pairsType, PairsType::无);
+}
+
+TEST_F(GameDataTest, WithinAStageAFightPaysTheMoreCoinsTheMoreHpItHas) {
+  // A stage's fights are numbered "<stage>_<fight>"; those of the opening (below 2) and the abyss (100) pay apart.
+  std::map<int, std::map<int64_t, int>> stages;
+  for (const auto& [id, fight] : data.id2FightStageDataDic) {
+    const int stage = TryParseInt(Split(id, '_')[0]).value_or(0);
+    if (stage < 2 || stage >= 100) continue;
+    int coins = 0;
+    for (const std::string& drop : fight->DropList(false)) {
+      if (drop.starts_with("1#")) coins += ParseInt(drop.substr(2));
+    }
+    stages[stage][fight->hp] = std::max(stages[stage][fight->hp], coins);
+  }
+  ASSERT_GE(stages.size(), 7u);
+  for (const auto& [stage, byHp] : stages) {
+    int before = 0;
+    for (const auto& [hp, coins] : byHp) {
+      EXPECT_GE(coins, before) << "stage " << stage << ", " << hp << " HP";
+      EXPECT_GT(coins, 0) << "stage " << stage << ", " << hp << " HP";
+      before = coins;
+    }
+  }
 }
 
 TEST_F(GameDataTest, DamagedDataEndsTheLoadingWithItsReason) {
@@ -116,12 +142,13 @@ TEST_F(GameDataTest, TheGrandBlowDoesNotCountAsThePlainOne) {
 
 TEST_F(GameDataTest, TheTipsOfATextSpeakTheLanguageThatItIsShownIn) {
   using enum LocalizationType;
-  const std::string shown = "rune_228_desc";  // English and Chinese have it, German shows the English text.
+  const std::string shown = "rune_228_desc";
   const std::tuple<LocalizationType, std::string, std::vector<std::string>, std::vector<std::string>> cases[] = {
       {eng, shown, {"<sprite=5>Single Strike"}, {"One card on its own."}},
       {chs, shown, {"<sprite=5>单牌击"}, {"单独一张牌。"}},
-      {de, shown, {"<sprite=5>Single Strike"}, {"One card on its own."}},
+      {de, shown, {"<sprite=5>Einzelschlag"}, {"Eine Karte allein."}},
       {de, "Ein Einzelschlag.", {"<sprite=5>Einzelschlag"}, {"Eine Karte allein."}},
+      // An English text shown in German, as where a language lacks one, is explained in English.
       {de,
        "A Grand Quadruple Blow.",
        {"<sprite=2>Grand Quadruple Blow"},

@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/text.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/services/application.h"
 #include "engine/services/prefs.h"
+#include "engine/text/text.h"
+#include "engine/ui/controls.h"
 #include "game/collection/abyss/abyss_config.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
@@ -12,6 +16,7 @@
 #include "game/core/scene_roots.h"
 #include "game/core/tuning.h"
 #include "game/data/game_data.h"
+#include "game/data/local_string.h"
 #include "game/events/event_flow.h"
 #include "game/events/special_events.h"
 #include "game/map/map_config.h"
@@ -20,6 +25,7 @@
 #include "game/map/map_keys.h"
 #include "game/map/rewards.h"
 #include "game/map/status_bars.h"
+#include "game/map/tile_events.h"
 #include "game/map/treasure_panel.h"
 #include "playtest/map_steps.h"
 #include "playtest/start.h"
@@ -92,6 +98,36 @@ TEST_F(MapPlayTest, ATapOnTheTopOfAFigureMeansItsOwnCell) {
   }
 }
 
+// The camera follows the hero, but holds as much land in view as it can: at the near end of a long road the road
+// reaches down to the foot of the screen, and at its far end up towards the top.
+TEST_F(MapPlayTest, TheViewHoldsTheLandWithTheHeroWellInsideIt) {
+  constexpr int kRows = 14;
+  StartInCorridor(List<std::string>::Filled(kRows, "0_0"));
+  const Camera& camera = *Game().roots->stageCam;
+  const auto onScreen = [&](Vec3 point) { return Vec2(camera.WorldToScreenPoint(point)) / Screen::Get().Size(); };
+  const Vec3 nearEnd = Game().mapConfig->GetPointPos({0, 0}) - Vec3(0, 0, 0.3f);
+  const Vec3 farEnd = Game().mapConfig->GetPointPos({0, kRows}) + Vec3(0, 0, 0.3f);
+  for (const int row : {0, kRows}) {
+    if (row > 0) {
+      for (int step = 1; step <= row; ++step) TapTile(driver, {0, step}), driver.Wait(0.4f);
+    }
+    for (const auto& [width, height] : {std::pair{445, 990}, {380, 990}, {540, 1080}, {1280, 720}}) {
+      SCOPED_TRACE(fmt::format("{}x{} at row {}", width, height, row));
+      Screen::Get().width = width;
+      Screen::Get().height = height;
+      driver.Wait(3);
+      const Vec2 hero = onScreen(Game().roots->map_player->Position());
+      EXPECT_THAT(hero.x, testing::AllOf(testing::Ge(0.2f), testing::Le(0.8f)));
+      EXPECT_THAT(hero.y, testing::AllOf(testing::Ge(0.14f), testing::Le(0.71f)));
+      if (row == 0) {
+        EXPECT_LT(onScreen(nearEnd).y, 0.2f);
+      } else {
+        EXPECT_GT(onScreen(farEnd).y, 0.6f);
+      }
+    }
+  }
+}
+
 // A boss's figure covers the middles of the cells behind it, where a tap would start the fight; the playing steps tap
 // such a cell beside the figure, and walk there.
 TEST_F(MapPlayTest, ACellThatAFigureCoversIsTappedBesideIt) {
@@ -155,6 +191,8 @@ TEST_F(MapPlayTest, ASpringHealsOnceEvenWhenDeclinedAndClearsItsGroup) {
     driver.Wait(0.5f);
   }
   driver.Tap("SelectBtn/Btn_1");
+  driver.WaitUntil("the healing and its cause to show",
+                   [&] { return Contains(driver.Texts(), "\"" + Tr("spring_title") + " +30\""); });
   WaitForMap(driver);
   EXPECT_EQ(Game().run->charaHp, 40);
   EXPECT_EQ(Row(1).type, MapEventType::无);
@@ -173,7 +211,11 @@ TEST_F(MapPlayTest, ThePineappleCountsLuckyTouchesAndLeavesAfterAnUnluckyOne) {
   touch("25#-1#8");
   EXPECT_EQ(Row(1).spInfo, "@1=2#0");
   EXPECT_EQ(Game().run->exValDic[ExVal::小菠萝商店额外高级饰品出现概率], 0.25f);
-  touch("25#99#8");
+  Game().data->id2SpEventData["1"]->info = "25#99#8";
+  TapTile(driver, {0, 1});
+  driver.WaitUntil("the loss and its cause to show",
+                   [&] { return Contains(driver.Texts(), "\"" + Tr("map_hurt_pineapple") + " -8\""); });
+  WaitForMap(driver);
   EXPECT_EQ(Game().run->charaHp, hp - 8);
   EXPECT_EQ(Row(1).type, MapEventType::无);
 }
@@ -255,29 +297,64 @@ TEST_F(MapPlayTest, RewardsAreGrantedOnOpeningAndBadEntriesAreSkipped) {
   EXPECT_EQ(game.playerData->GetTrainCharaInfo(game.run->nowCharaId)->lv, CharaLvMax);
 
   driver.Wait(0.7f);
+  EXPECT_THAT(driver.Texts(), testing::HasSubstr("\"" + Tr("item_3_title") + "\"")) << "the HP has a row";
   EXPECT_FALSE(driver.CanTap("TreasureBox/btn_take"));
   driver.Tap("TreasureBox/btn_take");
   game.treasure->OpenTreasure(true, {}, [&] { ++taken; });
   EXPECT_EQ(taken, 2);
 }
 
-TEST_F(MapPlayTest, TwoRowsOfRewardsShowWholeAndATakeButtonBelowThem) {
+// The panel is as wide as the rewards need, and a row that is not full stands in its middle.
+TEST_F(MapPlayTest, RowsOfRewardsShowWholeAndCentredAndATakeButtonBelowThem) {
   StartInCorridor({"0_0"});
-  const auto bottom = [](const Node& node) { return node.TransformPoint({node.LocalRect().min, 0}).y; };
-  const auto top = [](const Node& node) { return node.TransformPoint({node.LocalRect().Max(), 0}).y; };
-  for (const int count : {1, 4, 6}) {
-    SCOPED_TRACE(count);
-    Game().treasure->OpenTreasure(true, List<std::string>::Filled(count, "7#1"));
-    driver.Wait(1.5f);
-    const Ref<Node> scroll = driver.WaitFor("TreasureBox/ctn/scroll");
-    for (const Ref<Node>& row :
-         scroll->Find("group")->Children().Where([](auto& row) { return row->IsActiveSelf(); })) {
-      EXPECT_GE(bottom(*row->Find("purple/title")), bottom(*scroll));
+  const auto low = [](const Node& node) { return Vec2(node.TransformPoint({node.LocalRect().min, 0})); };
+  const auto high = [](const Node& node) { return Vec2(node.TransformPoint({node.LocalRect().Max(), 0})); };
+  for (const auto& [width, height] : {std::pair{380, 990}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    for (const int count : {1, 2, 4, 6}) {
+      SCOPED_TRACE(fmt::format("{} at {}x{}", count, width, height));
+      Game().treasure->OpenTreasure(true, List<std::string>::Filled(count, "7#1"));
+      driver.Wait(1.5f);
+      const Ref<Node> frame = driver.WaitFor("TreasureBox/ctn");
+      const Ref<Node> scroll = frame->Find("scroll");
+      const List<Ref<Node>> rows =
+          scroll->Find("group")->Children().Where([](auto& row) { return row->IsActiveSelf(); });
+      ASSERT_EQ(rows.Count(), count);
+      for (const Ref<Node>& row : rows) EXPECT_GE(low(*row->Find("purple/title")).y, low(*scroll).y);
+      EXPECT_GT(low(*frame).y, high(*driver.WaitFor("TreasureBox/hint")).y);
+      // The last row, full or not, leaves as much room on either side, and little room when the panel is wide.
+      const List<Ref<Node>> last =
+          rows.Where([&](auto& row) { return row->Position().y == rows.Last()->Position().y; });
+      const float left = low(*last[0]).x - low(*frame).x, right = high(*frame).x - high(*last.Last()).x;
+      EXPECT_NEAR(left, right, 0.01f);
+      if (count >= 3) {
+        EXPECT_LT(low(*rows[0]).x - low(*frame).x, 1);
+      }
+      EXPECT_LT(high(*frame).x - low(*frame).x, count == 1 ? 7 : 11);
+      driver.Tap("TreasureBox/btn_take");
+      driver.Wait(1);
     }
-    EXPECT_GT(bottom(*driver.WaitFor("TreasureBox/ctn")), top(*driver.WaitFor("TreasureBox/hint")));
-    driver.Tap("TreasureBox/btn_take");
-    driver.Wait(1);
   }
+}
+
+TEST_F(MapPlayTest, TakeClosesAnItemsDescriptionAndTakesTheRewards) {
+  StartInCorridor({"0_0"});
+  int taken = 0;
+  Game().treasure->OpenTreasure(true, {"7#1"}, [&] { ++taken; });
+  const std::string row = "TreasureBox/ctn/scroll/group/item";
+  driver.WaitUntil("the reward's row", [&] { return driver.CanTap(row); });
+  driver.Wait(Control::kSettleSeconds);
+  const std::optional<Vec2> item = driver.ReachablePoint(driver.TryFind(row));
+  ASSERT_TRUE(item);
+  for (const bool shown : {true, false}) {
+    driver.TapAt(*item);
+    driver.Wait(0.3f);
+    EXPECT_EQ(static_cast<bool>(driver.TryFind("ItemInfo/bgMask")), shown) << "a second tap on the item closes it";
+  }
+  driver.Tap(row);
+  driver.Tap("TreasureBox/btn_take");
+  driver.WaitUntil("the rewards to be taken", [&] { return taken == 1; });
 }
 
 TEST_F(MapPlayTest, AChestWithoutATextGivesAnAdvancedRuneAndNoPanel) {
@@ -345,6 +422,23 @@ TEST(TownPanelTest, EachCodeOpensAPanelOverTheMap) {
     driver.Wait(1.5f);
     EXPECT_TRUE(GameMain::IsPointerOverUIObject(Input::Get().pointerPosition)) << code;
   }
+}
+
+TEST_F(MapPlayTest, AShutGateSaysWhatOpensIt) {
+  Game().map->TpMap(1, MapIsland::章节, false, "1_1");
+  driver.Wait(2);
+  WaitForMap(driver);
+  const MapTilePtr gate = Game().mapConfig->tile2MapData.Values().Find(
+      [](const MapTilePtr& tile) { return tile->type == MapEventType::NPC && tile->Info() == "33"; });
+  ASSERT_TRUE(gate);
+  // As when the hero reaches it.
+  Game().tileEvents->TriMapEvent(gate);
+  EXPECT_EQ(driver.WaitFor("TempHint/purple/ctn/tmp")->Get<Text>()->text, Tr("npc_33_info"));
+
+  // Once the lever is pulled, the way is open.
+  Game().mapKeys->MapAddKey("duskGate", true);
+  WaitForMap(driver);
+  EXPECT_EQ(gate->type, MapEventType::无);
 }
 
 }  // namespace

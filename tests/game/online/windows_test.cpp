@@ -1,3 +1,4 @@
+#include "engine/text/text.h"
 #include "game/data/local_string.h"
 #include "game/online/game_time_manager.h"
 #include "game/online/mail/mail_data.h"
@@ -47,6 +48,31 @@ TEST_F(WindowsTest, MailboxSortsReadsExpiresAndOpensOnlyWebLinks) {
   Prefs::Get().SetString(MailServerPlayerData::SaveLocalMailDataKey, "{damaged");
   mailbox->LoadLocalMailData();
   EXPECT_TRUE(mailbox->mailDic.Empty());
+}
+
+TEST_F(WindowsTest, TheRequestsTabSaysThatItIsEmptyAndTheMailTabListsTheMail) {
+  StartLoggedIn();
+  const auto mailbox = ServerData<MailServerPlayerData>();
+  mailbox->ClearLocalMailData();
+  AnswerWithResult({{"mailIDs", {"7"}}, {"mailInfos", {Mail(7, "Hello", std::vector<std::string>(1, "4#1"))}}});
+  mailbox->GetAllMailID();
+  driver.Step(4);
+  ASSERT_TRUE(mailbox->mailDic.Contains("7"));
+
+  MailPanel::Instance()->Show();
+  const Ref<Node> content = MailPanel::Instance()->node->Find("Content");
+  driver.Wait(1);
+  EXPECT_FALSE(content->Find("Empty")->IsActiveSelf());
+  driver.Tap("MailPanel/Content/BG/Btn_1");
+  EXPECT_TRUE(content->Find("Empty")->IsActiveSelf());
+  EXPECT_EQ(content->Get<Text>("Empty/text")->text, Tr("ui_request_empty"));
+  EXPECT_FALSE(content->Find("PageView")->IsActiveSelf());
+  EXPECT_FALSE(content->Find("Btns")->IsActiveSelf());
+
+  driver.Tap("MailPanel/Content/BG/Btn_0");
+  EXPECT_FALSE(content->Find("Empty")->IsActiveSelf());
+  EXPECT_TRUE(content->Find("PageView")->IsActiveSelf());
+  EXPECT_TRUE(content->Find("Btns/AllRewardBtn")->IsActiveSelf());
 }
 
 TEST_F(WindowsTest, LeaderboardShowsWhatItCannotNameAsEmpty) {

@@ -45,6 +45,9 @@ TEST_F(RuneModel, ArgumentsAreShownShortAndMistakesInRed) {
       {"2.25", "2.2"},
       {"-2", "2"},
       {"x1.5", "1.5"},
+      // A small amount is not shown as none.
+      {"0.02", "0.02"},
+      {"0.001", "0.001"},
       {"#cul", "<color=#d10000>+6</color>"},
       {"#culMul", "<color=#d10000>x1.5</color>"},
       {"%0.3", "<color=#d10000>+30%</color>"},

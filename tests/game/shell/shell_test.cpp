@@ -16,6 +16,7 @@
 #include "game/shell/album.h"
 #include "game/shell/right_tab.h"
 #include "game/shell/shared_popups.h"
+#include "game/shell/tasks/task_instance.h"
 #include "game/shell/tasks/task_mgr.h"
 #include "game/shell/tutorial.h"
 #include "game/shell/widgets/time_remain.h"
@@ -63,6 +64,41 @@ TEST_F(ShellTest, EachTutorialStepWaitsForItsOwnEnding) {
   driver.TapAt(Game().roots->uiCam->WorldToScreenPoint(Game().roots->btn_config->Child(0)->Position()));
   EXPECT_FALSE(tutorial.IsTutorialOpen());
   EXPECT_TRUE(Game().rightTab->root_rightTab->IsActiveSelf());
+}
+
+TEST_F(ShellTest, TheTapThatEndsAHighlightGoesOnToWhatItLandsOn) {
+  Tutorial& tutorial = *Game().tutorial;
+  tutorial.OpenTutorialHighlight(true, "13$btn_config$shell_back");
+  driver.Wait(1);
+  driver.Tap("btn_longQuest");
+  EXPECT_FALSE(tutorial.IsTutorialOpen());
+  driver.Wait(0.5f);
+  EXPECT_TRUE(driver.TryFind("UniversalTaskPanel")->IsActiveInHierarchy());
+}
+
+TEST_F(ShellTest, AGoThatTookAClaimsPlaceBehindTheRewardsTakesNoTapUntilItHasBeenSeen) {
+  // A task of the first day waits for its reward, which puts it above the one whose Go leads to the abyss.
+  const List<TaskPtr> day =
+      TaskMgr::Instance()->GetOrderedTaskList(TaskType::StageByDate, false).Where([](const TaskPtr& task) {
+        return task->Day() == 1 && task->Index() >= 1 && task->status == TaskStatus::Active;
+      });
+  ASSERT_GE(day.Count(), 2);
+  day.Last()->conditionList[0] = day.Last()->Target().requiredValue;
+  ASSERT_TRUE(day.Last()->CheckComplete());
+
+  driver.Tap("btn_quest");
+  const std::string firstButton = "task_item/rect/down/btn/go_btn";
+  driver.WaitUntil("the first week's tasks", [&] { return driver.CanTap(firstButton); });
+  const std::optional<Vec2> claim = driver.ReachablePoint(driver.TryFind(firstButton));
+  ASSERT_TRUE(claim);
+  driver.Tap(firstButton);
+  driver.Tap("TreasureBox/btn_take");
+  driver.WaitUntil("the rewards to go", [&] { return !driver.TryFind("TreasureBox"); });
+  driver.TapAt(*claim);
+  driver.Wait(0.5f);
+  EXPECT_FALSE(driver.TryFind("AbyssPrepare")) << "the tap was meant for the Claim that stood there";
+  driver.TapAt(*claim);
+  driver.WaitFor("AbyssPrepare", 2);
 }
 
 TEST_F(ShellTest, IdleToastsAreCutBackToFive) {
@@ -152,6 +188,26 @@ TEST_F(ShellTest, TheBookOfAchievementsCanBeFilledToItsEnd) {
   }
   EXPECT_EQ(Game().playerData->GetItemNum("5"), tickets + promised);
   EXPECT_TRUE(driver.TryFind("allDone"));
+}
+
+TEST_F(ShellTest, AGoalPastItsCountReadsAsReachedAndAnOpenOneAsNotYet) {
+  const int level = Game().achieve->GetAchieveLv(AchieveType::成就等级奖励);
+  List<std::shared_ptr<AchieveData>> goals;
+  for (const auto& data : Game().data->type2AchieveDataDic.Values()) {
+    if (data->achieveType == AchieveType::成就等级奖励 || !data->lv2Info.Contains(level)) continue;
+    goals.Add(data);
+    Game().achieve->SetAchieveData(data->achieveType, "0");
+  }
+  ASSERT_GE(goals.Count(), 2);
+  const int goal = goals[0]->GetReqAndRwd(level).req;
+  Game().achieve->SetAchieveData(goals[0]->achieveType, std::to_string(goal * 4 + 28));
+
+  Game().achievePanel->OpenAchieve(true);
+  const Ref<Node> rows = driver.WaitFor("contain/group");
+  EXPECT_EQ(rows->Child(0)->Get<Text>("tmp_progress")->text, Tr("ach_reached", goal));
+  EXPECT_EQ(rows->Child(0)->Get<Text>("itemBar/tmp_state")->text, Tr("ui_take"));
+  EXPECT_EQ(rows->Child(1)->Get<Text>("tmp_progress")->text, fmt::format("0 / {}", goals[1]->GetReqAndRwd(level).req));
+  EXPECT_EQ(rows->Child(1)->Get<Text>("itemBar/tmp_state")->text, Tr("ach_notReached"));
 }
 
 TEST_F(ShellTest, EveryTaskHasItsTextsAndComesAfterItsPreTasks) {

@@ -79,7 +79,13 @@ TEST_F(RuneShopTest, APurchaseNeedsMoneyOrCreditAndAFreeSlot) {
   EXPECT_TRUE(shop.HasOffer(0));
 
   const int price = shop.nowSellingRunePrice[0];
+  const auto shaded = [&] {
+    return game.runeShopPanel->root_shop->Find("shopRune/Runes")->Child(0)->Find("btn_buy/moneyBlock")->IsActiveSelf();
+  };
+  EXPECT_TRUE(shaded());
   Give(Accessory::CreditNote);
+  game.runeShopPanel->RefreshPrices();
+  EXPECT_FALSE(shaded()) << "the credit lets the player buy it";
   Buy(0);
   EXPECT_EQ(run.dungeonMoney, 1 - price);
 

@@ -11,6 +11,7 @@
 #include "game/core/player_data.h"
 #include "game/core/run_state.h"
 #include "game/data/game_data.h"
+#include "game/data/records.h"
 #include "game/runes/rune_data.h"
 #include "playtest/bot.h"
 #include "playtest/opening.h"
@@ -93,7 +94,20 @@ struct Tally {
   int met = 0;
   int won = 0;
   int playsToWin = 0;
+  /// The enemy's HP and the coins that the fight pays, when it is a fight of a stage.
+  int64_t hp = 0;
+  int coins = 0;
 };
+
+void Describe(const std::string& stage, Tally& tally) {
+  const auto fight = Game().data->id2FightStageDataDic.GetOr(stage);
+  if (!fight) return;
+  tally.hp = fight->hp;
+  tally.coins = 0;
+  for (const std::string& drop : fight->DropList(false)) {
+    if (drop.starts_with("1#")) tally.coins += ParseInt(drop.substr(2));
+  }
+}
 
 bool PlayTrial(const Trial& trial, const DriverOptions& options, std::map<std::string, Tally>& fights) {
   Driver driver(options);
@@ -113,6 +127,7 @@ bool PlayTrial(const Trial& trial, const DriverOptions& options, std::map<std::s
   Expect(Game().run->nowCharaId == trial.hero, "the hero that was asked for");
   for (const Bot::FightRecord& fight : bot.fights) {
     Tally& tally = fights[fight.name + (fight.isBoss ? " boss" : "")];
+    Describe(fight.name, tally);
     ++tally.met;
     if (fight.won) ++tally.won, tally.playsToWin += fight.plays;
   }
@@ -133,7 +148,8 @@ void Measure(const Trial& trial, const ScenarioOptions& options) {
   fmt::print("{}, hero {}{}{}: won {} of {}\n", trial.place, trial.hero,
              trial.style == Bot::Style::Random ? ", at random" : "", trial.grown ? ", grown" : "", wins, options.runs);
   for (const auto& [name, tally] : fights) {
-    fmt::print("  fight {}: won {} of {}", name, tally.won, tally.met);
+    fmt::print("  fight {}{}: won {} of {}", name,
+               tally.hp > 0 ? fmt::format(" ({} HP, {} coins)", tally.hp, tally.coins) : "", tally.won, tally.met);
     fmt::print("{}\n", tally.won > 0 ? fmt::format(", in {:.1f} plays", 1.0 * tally.playsToWin / tally.won) : "");
   }
   std::fflush(stdout);

@@ -2,6 +2,7 @@
 #include "engine/render/camera.h"
 #include "engine/services/prefs.h"
 #include "engine/services/time.h"
+#include "engine/text/text.h"
 #include "game/battle/fight.h"
 #include "game/collection/abyss/abyss_config.h"
 #include "game/core/achieve_counters.h"
@@ -213,6 +214,8 @@ void ChangeVolumes(Driver& driver) {
   for (const float speed : {1.5f, 2.f, 1.f}) {
     driver.Tap("btn_gameSpeed");
     Expect(Game().timeSpeed == speed, "the speed to step on");
+    const std::string shown = driver.TryFind("btn_gameSpeed/tmp")->Get<Text>()->text;
+    Expect(shown == Tr("config_speed", speed), "the speed to be shown");
   }
   Expect(Prefs::Get().GetFloat("volume_bgm") == 1, "the music's volume to be stored");
   Close(driver, "content_setting/btn_back");
@@ -237,6 +240,12 @@ void UseTheTownMenu(Driver& driver) {
   Close(driver, "userDataPanel/panel/btn_return");
   driver.Tap("btn_mail");
   Look(driver, "mail");
+  driver.Tap("MailPanel/Content/BG/Btn_1");
+  Look(driver, "mail-requests");
+  Expect(driver.TryFind("MailPanel/Content/Empty/text")->Get<Text>()->text == Tr("ui_request_empty"),
+         "the requests tab to say that it is empty");
+  driver.Tap("MailPanel/Content/BG/Btn_0");
+  Expect(static_cast<bool>(driver.TryFind("MailPanel/Content/PageView")), "the mail tab to list the mail again");
   Close(driver, "MailPanel/Content/CloseBtn");
   driver.Tap("btn_rank");
   Look(driver, "ranks");

@@ -45,7 +45,7 @@ void AbyssPrepare::InitAbyssPrepareUI() {
     ShakeRefusal(buttons->Find("hint_go"), root->Find(kTickets), 0.15f);
     PlaySfx(game.sound->sfx_ui_purchase_fail);
   });
-  OnTap(buttons, "btn_refreshHint", [] { Inform(Tr("ui_popwin_hint"), Tr("ui_absReady_refreshHint")); });
+  OnTap(buttons, "btn_refreshHint", [] { Inform(Tr("ui_popwin_help"), Tr("ui_absReady_refreshHint")); });
   OnTap(root, "bg/btn_left", [this] {
     PlaySfx("event:/sfx/stage/abyss/prev");
     OnClickAbyssLevel(false, false);

@@ -96,7 +96,7 @@ Routine FirstRuneBag::Fill(bool inUse, int rebuild) {
     co_yield NextFrame();
     if (rebuild != rebuilds) co_return;
   }
-  if (!inUse && shownCount + selectedCount == 0) Inform(Tr("ui_popwin_hint"), Tr("ui_none_rune_hint"));
+  if (!inUse && shownCount + selectedCount == 0) Inform(Tr("ui_popwin_help"), Tr("ui_none_rune_hint"));
 }
 
 bool FirstRuneBag::isSelectionMax() const { return selectedCount >= kSelectionLimit; }
@@ -170,7 +170,7 @@ void FirstRuneBag::ShowPopwindow() {
 void FirstRuneBag::SetUse(bool use) {
   RuneInventory& inventory = *game.runeInventory;
   if (!inventory.IsChosen(currentRuneID) && isSelectionMax()) {
-    return Inform(Tr("ui_popwin_hint"), Tr(use ? "ui_rareRune_use_hint" : "ui_rareRune_ban_hint"));
+    return Inform(Tr("ui_popwin_help"), Tr(use ? "ui_rareRune_use_hint" : "ui_rareRune_ban_hint"));
   }
   PlaySfx(use ? "event:/sfx/stage/inventory/runeInvt_equip_normal" : "event:/sfx/stage/inventory/runeInvt_ban");
   inventory.playerUseRuneDict.Set(currentRuneID, use);

@@ -29,8 +29,8 @@ std::string RuneUpgradeDialog::Title() const {
 
 void RuneUpgradeDialog::callUpgradeCallback(int id) {
   const Rune rune(id, RuneType::通用饰品);
-  if (rune.maxLevel == 1) return Inform(Tr("ui_popwin_hint"), Tr("ui_noLevel_rune_hint"));
-  if (rune.level >= rune.maxLevel) return Inform(Tr("ui_popwin_hint"), Tr("ui_maxLevel_rune_hint"));
+  if (rune.maxLevel == 1) return Inform(Tr("ui_popwin_help"), Tr("ui_noLevel_rune_hint"));
+  if (rune.level >= rune.maxLevel) return Inform(Tr("ui_popwin_help"), Tr("ui_maxLevel_rune_hint"));
 
   runeId = id;
   lvTmp = Level();

@@ -37,7 +37,7 @@ RuneBagDetail::RuneBagDetail(GameMain& game, Ref<Node> window)
   });
   OnClick(window, "bottom_rect/btm_rect/side/hint_btn", [&game] {
     game.sound->PlayClick();
-    Inform(Tr("ui_popwin_hint"), Tr("ui_runeReso_desc", kResonanceCost));
+    Inform(Tr("ui_popwin_help"), Tr("ui_runeReso_desc", kResonanceCost));
   });
   Hide();
 }

@@ -36,7 +36,7 @@ void RuneTreePanel::InitRuneTreeV2() {
   OnClick(root, "ctn/ctn_down/btn_unlock", [this] { OnClickUnlock(); });
   OnTap(root, "ctn/ctn_ability/btn_last", [this] { Browse(-1); });
   OnTap(root, "ctn/ctn_ability/btn_next", [this] { Browse(1); });
-  OnTap(root, "ctn/ctn_lv/btn_hint", [] { Inform(Tr("ui_popwin_hint"), Tr("rt_hintInfo")); });
+  OnTap(root, "ctn/ctn_lv/btn_hint", [] { Inform(Tr("ui_popwin_help"), Tr("rt_hintInfo")); });
 
   const int level = game.playerData->PlayerLv();
   SetText(root, "ctn/ctn_lv/tmp", Format("<size=0.7>Lv.</size>{0}", level));

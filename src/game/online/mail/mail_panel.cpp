@@ -4,6 +4,7 @@
 
 #include "base/log.h"
 #include "engine/scene/properties.h"
+#include "engine/text/text.h"
 #include "engine/ui/scroll_view.h"
 #include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
@@ -70,6 +71,8 @@ void MailPanel::InitData() {
   OnTap(closeBtn, "", [this] { Hide(); });
   OnTap(allRewardBtn, "", [this] { OnClickAllReward(); });
   OnTap(removeAllMailBtn, "", [this] { OnClickRemoveAllMailBtn(); });
+  OnTap(contentNode, "BG/Btn_0", [this] { ShowTab(false); });
+  OnTap(contentNode, "BG/Btn_1", [this] { ShowTab(!showingRequests); });
 }
 
 void MailPanel::Show() {
@@ -98,7 +101,18 @@ void MailPanel::PlayOpening() {
 void MailPanel::InitPanel() {
   OnToggleChange(nullptr);
   UpdateMailState(true);
-  CheckGetAllBtn();
+  ShowTab(false);
+}
+
+void MailPanel::ShowTab(bool requests) {
+  showingRequests = requests;
+  if (requests) OnToggleChange(nullptr);
+  contentNode->Find("PageView")->SetActive(!requests);
+  contentNode->Find("Btns")->SetActive(!requests);
+  quennet::Show(contentNode, "Empty", requests || Mailbox()->mailDic.Empty());
+  SetText(contentNode, "Empty/text", Tr(requests ? "ui_request_empty" : "ui_mail_empty"));
+  contentNode->Get<Text>("BG/Btn_1/Text")->color = ParseColor(requests ? "gold" : "white");
+  if (!requests) CheckGetAllBtn();
 }
 
 void MailPanel::RefreshInPlace() {
@@ -117,7 +131,7 @@ void MailPanel::UpdateMailState(bool SortMail) {
     if (!mailItemDict.Contains(id)) mailItemDict.Set(id, CreateMailItem());
     mailItemDict[id]->SetData(mail);
   }
-  quennet::Show(contentNode, "Empty", mails.Empty());
+  quennet::Show(contentNode, "Empty", showingRequests || mails.Empty());
   if (!SortMail) return;
   HttpUtils::MySortDic(mailItemDict, ListedBefore);
   for (const Ref<MailItem>& row : mailItemDict.Values()) row->node->SetAsLastSibling();

@@ -36,6 +36,8 @@ class MailPanel : public Component {
   void OnClickAllReward();
   void OnClickRemoveAllMailBtn();
   void RefreshInPlace();
+  /// The requests tab holds nothing that the game sends, and says so; the mail tab lists the mails.
+  void ShowTab(bool requests);
 
   Ref<Node> mailItemTemplate;
 
@@ -50,6 +52,7 @@ class MailPanel : public Component {
   Ref<Node> aningNode;
   Dictionary<std::string, Ref<MailItem>> mailItemDict;
   Ref<MailItem> curOpenMailItem;
+  bool showingRequests = false;
 };
 
 }  // namespace quennet

@@ -1,5 +1,7 @@
 #include "game/online/net/server_setting.h"
 
+#include "base/sqlite.h"
+
 #include "base/log.h"
 #include "base/version.h"
 #include "engine/services/application.h"
@@ -40,6 +42,9 @@ void ServerSetting::OnAwake() {
     StartEmbeddedServers();
   } catch (const std::exception& error) {
     Log::Warning("no servers, so the game stays offline: {}", error.what());
+    if (const auto* store = dynamic_cast<const SqlError*>(&error); store && store->IsNoRoom()) {
+      notices.Add({"online_diskFull", {}});
+    }
   }
 }
 
