@@ -120,10 +120,9 @@ void Popups::ShowTold(Told next) {
   told = CallHintPopwindow({.descBefore = std::move(next.message),
                             .confirmCallback =
                                 [this, onClose = std::move(next.onClose)] {
-                                  // Closed, though it still shrinks away: the next one comes up at once.
-                                  told = nullptr;
                                   Invoke(onClose);
-                                  TellWaiting();
+                                  // The next one comes up once this one has shrunk away.
+                                  DoTweenConfig::DoDelay(game.node, kPopOutSeconds, [this] { TellWaiting(); });
                                 },
                             .isBlock = true});
 }
