@@ -154,9 +154,9 @@ TEST(LaunchTest, SeveralDamagesAtOneStartAreEachToldInTurnAndTheTownReached) {
     told.Add(PopupText());
     ConfirmPopup(driver);
   }
-  EXPECT_THAT(told, testing::UnorderedElementsAre(Tr("save_restoredFromBackup"),
-                                                  Tr("account_damaged", data.path.string()),
-                                                  Tr("online_serverStoreDamaged")));
+  EXPECT_THAT(told,
+              testing::UnorderedElementsAre(Tr("save_restoredFromBackup"), Tr("account_damaged", data.path.string()),
+                                            Tr("online_serverStoreDamaged")));
   EXPECT_EQ(mostOpen, 1) << "one message at a time";
   EXPECT_TRUE(Game().playerData->Chapter0Over());
 }
