@@ -73,6 +73,7 @@ void MainLoop::Update(float deltaTime) {
   newVersionNotice.Update();
   ReportStorageTrouble();
   ReportServerTrouble();
+  game.popups->TellWaiting();
 }
 
 void MainLoop::UpdateMapInput(float deltaTime) {

@@ -90,6 +90,8 @@ Popups::Popups(GameMain& game) : Topic(game) { Bind(root_sceneSwitch, "root_scen
 
 Ref<Node> Popups::CallHintPopwindow(HintPopwindow hint) {
   const Ref<Node> popup = PoolMgr::Of(LoadPrefabAB("hint_popout_window"))->Usable(game.roots->PopoutWindowLayer)->node;
+  // A message put away without a tap leaves its pop-up to be used again.
+  if (popup == told) told = nullptr;
   popup->SetAsLastSibling();
   const Ref<Node> detail = popup->Find("detail");
   SetUpTexts(detail, hint);
@@ -102,8 +104,27 @@ Ref<Node> Popups::CallHintPopwindow(HintPopwindow hint) {
 }
 
 void Popups::Tell(std::string message, Action onClose) {
-  CallHintPopwindow(
-      {.descBefore = std::move(message), .confirmCallback = [onClose] { Invoke(onClose); }, .isBlock = true});
+  waiting.push_back({std::move(message), std::move(onClose)});
+  TellWaiting();
+}
+
+void Popups::TellWaiting() {
+  if (told && !told->IsActiveSelf()) told = nullptr;
+  if (told || waiting.empty()) return;
+  Told next = std::move(waiting.front());
+  waiting.pop_front();
+  ShowTold(std::move(next));
+}
+
+void Popups::ShowTold(Told next) {
+  told = CallHintPopwindow({.descBefore = std::move(next.message),
+                            .confirmCallback =
+                                [this, onClose = std::move(next.onClose)] {
+                                  Invoke(onClose);
+                                  // The next one comes up once this one has shrunk away.
+                                  DoTweenConfig::DoDelay(game.node, kPopOutSeconds, [this] { TellWaiting(); });
+                                },
+                            .isBlock = true});
 }
 
 void Popups::OpenTempPopHint(bool open, const std::string& info, TempPopHint style) {

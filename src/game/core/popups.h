@@ -1,6 +1,7 @@
 // The confirmation pop-up, the toast, and the wipe that covers a change of scene.
 #pragma once
 
+#include <deque>
 #include <string>
 
 #include "game/core/topic.h"
@@ -36,8 +37,11 @@ class Popups : public Topic {
 
   /// Returns the pop-up; deactivating it closes it.
   Ref<Node> CallHintPopwindow(HintPopwindow hint);
-  /// A blocking message with one button.
+  /// A blocking message with one button. Messages are shown one at a time, in the order told: each waits for the one
+  /// before it to be closed.
   void Tell(std::string message, Action onClose = {});
+  /// Shows the next waiting message if the one before it went away without being closed.
+  void TellWaiting();
 
   /// Shows a new toast, or fades the latest one out.
   void OpenTempPopHint(bool open, const std::string& info = {}, TempPopHint style = TempPopHint::red);
@@ -46,7 +50,16 @@ class Popups : public Topic {
   void MakeSceneSwitch(float durTime, Action onInvoke);
 
  private:
+  struct Told {
+    std::string message;
+    Action onClose;
+  };
+  void ShowTold(Told next);
+
   Ref<Node> ui_TempPopHint_root;
+  /// The message on the screen, and those told after it.
+  Ref<Node> told;
+  std::deque<Told> waiting;
   Ref<Node> root_sceneSwitch;
 };
 

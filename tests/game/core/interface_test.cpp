@@ -64,6 +64,33 @@ TEST_F(InterfaceTest, APopUpClosesAsItsFlagsSay) {
   }
 }
 
+TEST_F(InterfaceTest, MessagesToldTogetherComeUpOneAtATimeInTheirOrder) {
+  const auto open = [] {
+    List<std::string> texts;
+    for (const Ref<Node>& popup : Game().roots->PopoutWindowLayer->Children()) {
+      if (popup->IsActiveSelf() && popup->TryFind("detail/statement")) {
+        texts.Add(popup->Get<Text>("detail/statement/Text")->text);
+      }
+    }
+    return texts;
+  };
+  int closed = 0;
+  Game().popups->Tell("The saves", [&] { ++closed; });
+  Game().popups->Tell("The account");
+  Game().popups->Tell("The server");
+  driver.Wait(0.3f);
+  EXPECT_THAT(open(), ElementsAre("The saves"));
+  ConfirmPopup(driver);
+  EXPECT_EQ(closed, 1);
+  EXPECT_THAT(open(), ElementsAre("The account"));
+  // Put away without a tap, as a change of screen may do: the next still comes.
+  Game().roots->PopoutWindowLayer->Children().Last()->SetActive(false);
+  driver.Wait(0.1f);
+  EXPECT_THAT(open(), ElementsAre("The server"));
+  ConfirmPopup(driver);
+  EXPECT_THAT(open(), ElementsAre());
+}
+
 TEST_F(InterfaceTest, ATapBesideAHintGoesOnToWhatItCoversButNotBesideAQuestion) {
   const Ref<Node> question = Game().popups->CallHintPopwindow({.descBefore = "Sure?", .confirmCallback = [] {}});
   driver.Wait(0.2f);

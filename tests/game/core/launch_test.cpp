@@ -125,6 +125,42 @@ TEST(LaunchTest, AFlippedBitInTheProfilesKeyBringsBackTheLastGoodCopyForGood) {
   }
 }
 
+TEST(LaunchTest, SeveralDamagesAtOneStartAreEachToldInTurnAndTheTownReached) {
+  const TemporaryFolder data;
+  {
+    Driver driver(DriverOptions{.dataFolder = data.path});
+    StartInTown(driver);
+    LogInAndSync(driver);
+  }
+  std::string store = ReadFile(data.path / "prefs.db");
+  store[store.find(PlayerData::SaveFileKey) + 10] ^= 1;
+  WriteFile(data.path / "prefs.db", store);
+  WriteFile(data.path / "account.id", "not an id\n");
+  std::filesystem::remove(data.path / "server/game.db");
+
+  Driver driver(DriverOptions{.dataFolder = data.path});
+  int mostOpen = 0;
+  driver.afterFrame = [&] {
+    const auto open = Game().roots->PopoutWindowLayer->Children().Where(
+        [](Ref<Node> popup) { return popup->IsActiveSelf() && popup->TryFind("detail/statement"); });
+    mostOpen = std::max(mostOpen, open.Count());
+  };
+  driver.WaitUntil("the game or the title", [&] { return Game().HasStart || driver.CanTap("btnPlatformLogin"); });
+  if (!Game().HasStart) ChooseServerAtTitle(driver);
+  driver.WaitFor("mainTownCtn");
+  driver.Wait(1);
+  List<std::string> told;
+  for (int popups = 0; !PopupText().empty() && popups < 5; ++popups) {
+    told.Add(PopupText());
+    ConfirmPopup(driver);
+  }
+  EXPECT_THAT(told,
+              testing::UnorderedElementsAre(Tr("save_restoredFromBackup"), Tr("account_damaged", data.path.string()),
+                                            Tr("online_serverStoreDamaged")));
+  EXPECT_EQ(mostOpen, 1) << "one message at a time";
+  EXPECT_TRUE(Game().playerData->Chapter0Over());
+}
+
 TEST(LaunchTest, CopiesThatCannotBeWrittenAreToldAndTheShippedFilesPlayed) {
   const TemporaryFolder data;
   StartInTown(*std::make_unique<Driver>(DriverOptions{.dataFolder = data.path}));
