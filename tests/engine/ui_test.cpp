@@ -279,6 +279,17 @@ TEST_F(UiTest, TextThatMustBreakBetweenLettersKeepsItsConjuncts) {
   }
 }
 
+TEST_F(UiTest, KoreanBreaksLinesBetweenWordsAndNeverInsideOne) {
+  // The box just holds the text up to the middle of its last word; the line must break at the space before it.
+  const auto width = [](const char* text) { return Typesetter::Get().Set({.text = text, .fontSize = 1})->size.x; };
+  const char* splitInside = "마음에 들지 않";
+  const TextRequest request{
+      .text = "마음에 들지 않습니다", .fontSize = 1, .minSize = 1, .box = {width(splitInside) + 0.05f, 0}};
+  const auto block = Typesetter::Get().Set(request);
+  EXPECT_FALSE(block->overflows);
+  EXPECT_LT(block->size.x, width(splitInside) - 0.1f);
+}
+
 TEST_F(UiTest, AnInlinePictureStaysOnTheLineOfWhatItTouches) {
   // Each box just holds the first line as a break beside the picture would leave it; the line must break at the
   // space instead, and so be narrower.

@@ -13,6 +13,7 @@
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
+#include "game/core/stage_camera.h"
 #include "game/data/game_data.h"
 #include "game/data/records.h"
 #include "game/events/event_flow.h"
@@ -44,11 +45,11 @@ constexpr std::array kWaysOn = {"AbyssBossHint/btn", "BlackImg",       "purple/b
 bool IsRunOver() { return static_cast<bool>(Game().summary->root_summary); }
 
 /// The camera leaves the hero to show what a key has revealed.
+/// The camera looks at something else than the hero, or is still on its way back to him.
 bool IsCameraAway() {
-  const SceneRoots& roots = *Game().roots;
-  const Vec2 hero = roots.stageCam->WorldToScreenPoint(roots.map_player->Position());
-  const Vec2 screen = Screen::Get().Size();
-  return glm::distance(hero, screen / 2.f) > screen.y / 6;
+  const StageCamera& camera = *Game().camera;
+  const Vec3 goal = camera.FramedWithLand(Game().roots->map_player->Position()) + camera._mapCamDir * camera._mapCamDis;
+  return glm::distance(camera.StageCamPos(), goal) > 0.5f;
 }
 
 bool IsMapBusy() {

@@ -12,6 +12,7 @@
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
 #include "game/components.h"
 #include "game/data/localization_type.h"
@@ -93,7 +94,16 @@ bool IsDrawnAfter(const Node& node, const Node& other) {
   return std::ranges::lexicographical_compare(PlaceInTree(other), PlaceInTree(node));
 }
 
-bool IsSeenAt(Vec2 point, const Node& node) {
+/// A translucent layer over the whole screen, such as a lesson lays over the panel that it explains: what it covers is
+/// dimmed, and can still be read.
+bool IsVeil(const Graphic& graphic) {
+  if (graphic.color.a >= 0.95f) return false;
+  const Rect rect{OnScreen(*graphic.node, {0, 0}), OnScreen(*graphic.node, {1, 1}) - OnScreen(*graphic.node, {0, 0})};
+  const Vec2 screen = Screen::Get().Size();
+  return std::abs(rect.size.x * rect.size.y) > 0.8f * screen.x * screen.y;
+}
+
+bool IsSeenAt(Vec2 point, const Node& node, bool throughVeils = false) {
   if (!IsOnScreen(point)) return false;
   const Camera& camera = CanvasCameraOf(node);
   for (Ref<Node> parent = node.Parent(); parent; parent = parent->Parent()) {
@@ -101,8 +111,8 @@ bool IsSeenAt(Vec2 point, const Node& node) {
     if (mask && mask->IsEnabled() && !camera.RectContainsScreenPoint(*parent, point)) return false;
   }
   const Ref<Graphic> top = PointerRouter::Get().GraphicAt(point);
-  const bool covered =
-      top && !top->node->IsWithin(node) && top->color.a > 0 && !IsFadedOut(top->node) && IsDrawnAfter(*top->node, node);
+  const bool covered = top && !top->node->IsWithin(node) && top->color.a > 0 && !IsFadedOut(top->node) &&
+                       IsDrawnAfter(*top->node, node) && !(throughVeils && IsVeil(*top));
   return !covered;
 }
 
@@ -118,6 +128,39 @@ List<Ref<Text>> UncoveredTexts() {
     }
     return false;
   });
+}
+
+/// The part of a rectangle of the node that the screen shows, in pixels: cut to the screen and to the masks around it.
+Rect SeenPart(const Node& node, Rect local) {
+  const Camera& camera = CanvasCameraOf(node);
+  const auto onScreen = [&](const Node& space, Rect rect) {
+    Vec2 low(std::numeric_limits<float>::max());
+    Vec2 high(std::numeric_limits<float>::lowest());
+    for (const Vec2& corner : {rect.At({0, 0}), rect.At({1, 0}), rect.At({0, 1}), rect.At({1, 1})}) {
+      const Vec2 point = camera.WorldToScreenPoint(space.TransformPoint({corner, 0}));
+      low = glm::min(low, point);
+      high = glm::max(high, point);
+    }
+    return Rect{low, high - low};
+  };
+  const auto cut = [](Rect a, Rect b) {
+    const Vec2 low = glm::max(a.min, b.min);
+    return Rect{low, glm::max(glm::min(a.Max(), b.Max()) - low, Vec2(0))};
+  };
+  Rect seen = cut(onScreen(node, local), {Vec2(0), Screen::Get().Size()});
+  for (Ref<Node> parent = node.Parent(); parent; parent = parent->Parent()) {
+    const Ref<Mask> mask = parent->TryGet<Mask>();
+    if (mask && mask->IsEnabled()) seen = cut(seen, onScreen(*parent, parent->LocalRect()));
+  }
+  return seen;
+}
+
+/// Whether two rectangles share more than a sliver, `depth` pixels deep in each direction: a point of that share.
+std::optional<Rect> Share(Rect a, Rect b, float depth) {
+  const Vec2 low = glm::max(a.min, b.min);
+  const Vec2 size = glm::min(a.Max(), b.Max()) - low;
+  if (size.x < depth || size.y < depth) return std::nullopt;
+  return Rect{low, size};
 }
 
 /// A text that the table lacks shows as its key: one word with an underscore in it.
@@ -394,11 +437,143 @@ void Driver::AuditScreen() {
     if (label->LacksGlyphs()) AddProblem(fmt::format("no font can show '{}'", text));
     if (label->Overflows()) flaw(*label->node, fmt::format("spills out of its box with '{}'", text));
   }
+  AuditOverlaps(flaw);
   const float slack = Screen::Get().Size().y / 50;
   for (const Ref<Node>& control : Controls()) {
     const bool inside = IsOnScreen(OnScreen(*control, {0, 0}), slack) && IsOnScreen(OnScreen(*control, {1, 1}), slack);
     const bool isBackdrop = control->Size().y > 20;
     if (!inside && !isBackdrop && !control->FirstInParents<ScrollView>()) flaw(*control, "leaves the screen");
+  }
+}
+
+// Texts are drawn in their lines' rectangles, and one that reaches over another text or over a control that a finger
+// could press there hides or muddles it: a point of the share must show both.
+void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_view)>& flaw) const {
+  struct Shown {
+    Ref<Text> label;
+    Rect rect;
+  };
+  // What the finger cannot feel may still hide a text: a toast's ground, or the mask over a sold item. A veil over
+  // the whole screen, as a lesson draws, dims what it covers and leaves it to be read.
+  struct Ground {
+    Ref<Image> image;
+    Rect rect;
+  };
+  List<Ground> grounds;
+  for (const Ref<Image>& image : Scene::Get().FindAll<Image>(Search::ActiveOnly)) {
+    if (!image->IsEnabled() || image->color.a < 0.5f || !image->node->FirstInParents<Canvas>() ||
+        IsFadedOut(image->node))
+      continue;
+    const Rect rect = SeenPart(*image->node, image->node->LocalRect());
+    if (rect.size.x > 0 && rect.size.y > 0 && !IsVeil(*image)) grounds.Add({image, rect});
+  }
+  const auto hidden = [&](Vec2 point, const Node& node) {
+    return grounds.Any([&](const Ground& ground) {
+      const Node& over = *ground.image->node;
+      return ground.rect.Contains(point) && !node.IsWithin(over) && IsDrawnAfter(over, node);
+    });
+  };
+  const auto shows = [&](Vec2 point, const Node& node) { return IsSeenAt(point, node, true) && !hidden(point, node); };
+  List<Shown> texts;
+  for (const Ref<Text>& label : VisibleTexts()) {
+    // One that fades out makes way for the next.
+    if (!label->node->FirstInParents<Canvas>() || label->color.a < 0.5f) continue;
+    const Rect rect = SeenPart(*label->node, label->ShownRect());
+    if (rect.size.x > 0 && rect.size.y > 0) texts.Add({label, rect});
+  }
+  // A quarter of the lower line's height: less is the touch of two lines set close, or of an outline.
+  const auto depthFor = [](Rect a, Rect b) { return std::max(2.f, std::min(a.size.y, b.size.y) / 4); };
+  const auto anyPoint = [](Rect share, const std::function<bool(Vec2)>& shows) {
+    for (const float y : {0.5f, 0.25f, 0.75f}) {
+      for (const float x : {0.5f, 0.25f, 0.75f}) {
+        if (shows(share.At({x, y}))) return true;
+      }
+    }
+    return false;
+  };
+  const auto words = [](const Ref<Text>& label) { return Replace(label->PlainText(), "\n", " "); };
+  for (int i = 0; i < texts.Count(); ++i) {
+    const Node& node = *texts[i].label->node;
+    for (int j = i + 1; j < texts.Count(); ++j) {
+      const Node& other = *texts[j].label->node;
+      // The same words twice in one place read as once.
+      if (node.IsWithin(other) || other.IsWithin(node) || words(texts[i].label) == words(texts[j].label)) continue;
+      const std::optional<Rect> share = Share(texts[i].rect, texts[j].rect, depthFor(texts[i].rect, texts[j].rect));
+      if (share && anyPoint(*share, [&](Vec2 point) { return shows(point, node) && shows(point, other); }))
+        flaw(node, fmt::format("'{}' lies over the text {} '{}'", words(texts[i].label), other.FullPath(),
+                               words(texts[j].label)));
+    }
+  }
+  // Controls side by side, such as the cards of a hand, may overlap, and the labels of one with them; and a label may
+  // lie on the control beside it, as its own.
+  const auto ownerOf = [](const Node& node) {
+    Ref<Node> owner = node.Parent();
+    while (owner && !ListensToPresses(*owner)) owner = owner->Parent();
+    return owner;
+  };
+  for (const Ref<Node>& control : Controls()) {
+    if (control->Size().y > 20) continue;  // a backdrop that closes its panel
+    const Rect area = SeenPart(*control, control->LocalRect());
+    for (const Shown& shown : texts) {
+      const Node& node = *shown.label->node;
+      if (node.IsWithin(*control) || control->IsWithin(node)) continue;
+      const Ref<Node> owner = ownerOf(node);
+      // A text drawn below the control is for the next look.
+      const bool besideIt = node.Parent() == control->Parent() || (owner && owner->Parent() == control->Parent());
+      if (besideIt || !IsDrawnAfter(node, *control)) continue;
+      const std::optional<Rect> share = Share(shown.rect, area, depthFor(shown.rect, shown.rect));
+      // An invisible control, such as the hit area of a figure, shows nothing that a text could muddle.
+      const auto bothShow = [&](Vec2 point) {
+        const bool drawn = grounds.Any([&](const Ground& ground) {
+          return ground.rect.Contains(point) && ground.image->node->IsWithin(*control) &&
+                 !hidden(point, *ground.image->node);
+        });
+        return drawn && shows(point, node) && IsSeenAt(point, *control, true);
+      };
+      if (share && anyPoint(*share, bothShow))
+        flaw(node, fmt::format("'{}' lies over the control {}", words(shown.label), control->FullPath()));
+    }
+  }
+  // And a control may cover part of a text, as a tag may slide over a counter: where the text shows beside it, only the
+  // control's own ground lies over it. A text that the window of the control hides for the most part is behind it, and
+  // so is one that it dims.
+  const List<Ref<Graphic>> veils =
+      Scene::Get().FindAll<Graphic>(Search::ActiveOnly).Where([](const Ref<Graphic>& each) {
+        return each->IsEnabled() && each->color.a > 0 && each->node->FirstInParents<Canvas>() &&
+               !IsFadedOut(each->node) && IsVeil(*each);
+      });
+  for (const Ref<Node>& control : Controls()) {
+    if (control->Size().y > 20) continue;
+    const Rect area = SeenPart(*control, control->LocalRect());
+    for (const Shown& shown : texts) {
+      const Node& node = *shown.label->node;
+      if (node.IsWithin(*control) || control->IsWithin(node) || !IsDrawnAfter(*control, node)) continue;
+      const Ref<Node> owner = ownerOf(node);
+      if (node.Parent() == control->Parent() || (owner && owner->Parent() == control->Parent())) continue;
+      const bool dimmed = veils.Any([&](const Ref<Graphic>& veil) {
+        return IsDrawnAfter(*veil->node, node) && IsDrawnAfter(*control, *veil->node);
+      });
+      const std::optional<Rect> share = Share(shown.rect, area, depthFor(shown.rect, shown.rect));
+      if (!share || dimmed) continue;
+      const auto coveredByIt = [&](Vec2 point) {
+        const bool byControl = grounds.Any([&](const Ground& ground) {
+          return ground.rect.Contains(point) && ground.image->node->IsWithin(*control) &&
+                 IsDrawnAfter(*ground.image->node, node) && !hidden(point, *ground.image->node);
+        });
+        const bool byOthers = grounds.Any([&](const Ground& ground) {
+          const Node& over = *ground.image->node;
+          return ground.rect.Contains(point) && !over.IsWithin(*control) && !node.IsWithin(over) &&
+                 IsDrawnAfter(over, node);
+        });
+        return byControl && !byOthers && IsSeenAt(point, *control, true);
+      };
+      int showing = 0;
+      for (const float y : {0.5f, 0.25f, 0.75f}) {
+        for (const float x : {0.5f, 0.25f, 0.75f}) showing += shows(shown.rect.At({x, y}), node) ? 1 : 0;
+      }
+      if (showing >= 5 && anyPoint(*share, coveredByIt))
+        flaw(node, fmt::format("'{}' lies partly under the control {}", words(shown.label), control->FullPath()));
+    }
   }
 }
 

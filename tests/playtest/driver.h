@@ -25,7 +25,8 @@ struct DriverOptions {
   /// In place of a temporary folder.
   Path dataFolder;
   std::string scene = "Main";
-  /// A text that spills out of its box, or a control that leaves the screen, is a failure and not just a warning.
+  /// A text that spills out of its box or lies over another text or a control, or a control that leaves the screen, is
+  /// a failure and not just a warning.
   bool strictLayout = false;
   /// Errors in the log are printed but stop nothing.
   bool lenient = false;
@@ -102,6 +103,7 @@ class Driver {
   void Reach(std::string_view what, const std::function<Ref<Node>()>& find, float hold);
   void ScrollTowards(const Node& node);
   void AuditScreen();
+  void AuditOverlaps(const std::function<void(const Node&, std::string_view)>& flaw) const;
   void AddProblem(std::string problem);
 
   class Drawing;

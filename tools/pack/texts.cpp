@@ -242,9 +242,9 @@ void AppendCell(std::string& table, std::string_view text) {
   table += kTextTableSeparator;
 }
 
-constexpr auto kBeingWritten = std::to_array<std::string_view>(
-    {"zh-TW", "id-ID", "es-MX", "ko-KR", "ms-MY", "vi-VN", "my-MM", "lo-LA", "uk-UA", "pl-PL", "fr-FR",
-     "de-DE", "it-IT", "fi-FI", "nl-NL", "ru-RU", "be-BY", "th-TH", "hi-IN", "km-KH", "tl-PH", "ar-SA"});
+constexpr auto kBeingWritten =
+    std::to_array<std::string_view>({"zh-TW", "id-ID", "ms-MY", "vi-VN", "my-MM", "lo-LA", "uk-UA", "pl-PL", "fi-FI",
+                                     "nl-NL", "ru-RU", "be-BY", "th-TH", "hi-IN", "km-KH", "tl-PH", "ar-SA"});
 
 }  // namespace
 

@@ -96,8 +96,7 @@ void Text::Draw(Painter& painter) {
   if (text.empty() || shown.a <= 0) return;
   const TextBlock& block = cache->Shown(*this);
   const Label label(block, shown, outline * block.fontSize / std::max(fontSize, block.fontSize), outlineColor);
-  const Vec2 point = AlignPoint(align);
-  const Vec2 corner = node->LocalRect().At(point) - block.size * point;
+  const Vec2 corner = ShownRect().min;
   painter.DrawPicture(label, {corner - label.Margin(), label.Size()}, kWhite.WithAlpha(shown.a));
 }
 
@@ -112,6 +111,13 @@ float Text::PreferredHeight() const {
 bool Text::Overflows() const { return !text.empty() && cache->Shown(*this).overflows; }
 
 bool Text::LacksGlyphs() const { return !text.empty() && cache->Shown(*this).MissingGlyphs() > 0; }
+
+Rect Text::ShownRect() const {
+  if (text.empty()) return {node->LocalRect().Center(), {0, 0}};
+  const TextBlock& block = cache->Shown(*this);
+  const Vec2 point = AlignPoint(align);
+  return {node->LocalRect().At(point) - block.size * point, block.size};
+}
 
 std::string Text::PlainText() const { return Markup::Parse(text, fontSize, richText).plain; }
 

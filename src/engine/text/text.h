@@ -26,6 +26,8 @@ class Text : public Graphic {
   bool Overflows() const;
   /// No installed font has one of its characters.
   bool LacksGlyphs() const;
+  /// Where the lines stand in the node's rectangle, as drawn: they may be narrower than it, or spill out of it.
+  Rect ShownRect() const;
   /// The text without its tags.
   std::string PlainText() const;
 

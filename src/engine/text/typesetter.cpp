@@ -37,6 +37,12 @@ float FromPango(int length) { return static_cast<float>(length) / kPangoUnits; }
 /// its syllable.
 bool JoinsNext(UChar32 c) { return c != 0x103A && u_getCombiningClass(c) == 9; }
 
+/// Syllables and letters of Korean.
+bool IsHangul(UChar32 c) {
+  return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) ||
+         (c >= 0xA960 && c <= 0xA97F) || (c >= 0xD7B0 && c <= 0xD7FF);
+}
+
 /// At a font size of one unit.
 PangoAttrList* Attributes(const Markup& markup) {
   PangoAttrList* list = pango_attr_list_new();
@@ -95,6 +101,24 @@ PangoAttrList* Attributes(const Markup& markup) {
     PangoAttribute* whole = pango_attr_allow_breaks_new(false);
     whole->start_index = static_cast<guint>(begin);
     whole->end_index = static_cast<guint>(end);
+    pango_attr_list_insert(list, whole);
+  }
+  // Korean is spaced between words, and a line breaks only there, never between the syllables of a word.
+  for (int32_t at = 0; at < size;) {
+    const int32_t begin = at;
+    UChar32 c;
+    U8_NEXT(plain.data(), at, size, c);
+    if (c > 0 && u_isUWhiteSpace(c)) continue;
+    bool hangul = IsHangul(c);
+    for (int32_t next = at; next < size; at = next) {
+      U8_NEXT(plain.data(), next, size, c);
+      if (c > 0 && u_isUWhiteSpace(c)) break;
+      hangul = hangul || IsHangul(c);
+    }
+    if (!hangul) continue;
+    PangoAttribute* whole = pango_attr_allow_breaks_new(false);
+    whole->start_index = static_cast<guint>(begin);
+    whole->end_index = static_cast<guint>(at);
     pango_attr_list_insert(list, whole);
   }
   return list;

@@ -17,11 +17,12 @@ void PlaceCorner(Node& node, Vec2 corner) { node.SetLocalPosition({corner + Exte
 /// highest.
 class Table {
  public:
-  Table(std::vector<Node*> cells, int columns, Vec2 spacing)
+  Table(std::vector<Node*> cells, int columns, Vec2 spacing, bool gatherShortRow)
       : cells(std::move(cells)),
         widths(columns),
         heights((this->cells.size() + columns - 1) / columns),
-        spacing(spacing) {
+        spacing(spacing),
+        gatherShortRow(gatherShortRow) {
     for (size_t i = 0; i < this->cells.size(); ++i) {
       const Vec2 extent = Extent(*this->cells[i]);
       widths[i % columns] = std::max(widths[i % columns], extent.x);
@@ -35,7 +36,13 @@ class Table {
 
   void Place(Vec2 topLeft, Vec2 align) const {
     Vec2 cursor = topLeft;
+    const size_t columns = widths.size();
     for (size_t i = 0; i < cells.size(); ++i) {
+      const size_t inRow = std::min(columns, cells.size() - i);
+      if (gatherShortRow && i % columns == 0 && inRow < columns) {
+        const std::vector<float> used(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(inRow));
+        cursor.x += (Span(widths, spacing.x) - Span(used, spacing.x)) * align.x;
+      }
       const Vec2 cell(widths[i % widths.size()], heights[i / widths.size()]);
       PlaceCorner(*cells[i], cursor - Vec2(0, cell.y) + (cell - Extent(*cells[i])) * align);
       cursor.x += cell.x + spacing.x;
@@ -54,6 +61,7 @@ class Table {
   std::vector<float> widths;
   std::vector<float> heights;
   Vec2 spacing;
+  bool gatherShortRow;
 };
 
 int Depth(const Node& node) { return node.Parent() ? 1 + Depth(*node.Parent()) : 0; }
@@ -70,6 +78,7 @@ void LayoutGroup::Describe(Properties& properties) {
   properties.Add("columns", columns);
   properties.Add("fitWidth", fitWidth);
   properties.Add("fitHeight", fitHeight);
+  properties.Add("gatherShortRow", gatherShortRow);
 }
 
 void LayoutGroup::Apply() {
@@ -83,7 +92,7 @@ void LayoutGroup::Apply() {
     const float pitch = std::max(Extent(*cells[0]).x + spacing.x, 0.01f);
     perRow = FloorToInt((node->Size().x - margins.x + spacing.x + 0.001f) / pitch);
   }
-  const Table table(std::move(cells), std::max(perRow, 1), spacing);
+  const Table table(std::move(cells), std::max(perRow, 1), spacing, axis == Axis::Grid && gatherShortRow);
 
   const Vec2 needed = table.Size() + margins;
   if (fitWidth || fitHeight)

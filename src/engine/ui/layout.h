@@ -35,6 +35,8 @@ class LayoutGroup : public Layout {
   /// The node takes the width or height that its children need.
   bool fitWidth = false;
   bool fitHeight = false;
+  /// Of a grid: a last row that is not full stands where `align` puts it, rather than under the first columns.
+  bool gatherShortRow = false;
 };
 
 /// Makes the layout group above leave this node alone.

@@ -58,13 +58,13 @@ Vec2 Glide(Vec2 from, Vec2 to, float left, float duration) {
 CardItemUI::CardItemUI(GameMain& game, Ref<Node> card)
     : transform(card),
       btn(card->Get<CardBtn>()),
-      spine(card->Get<Skeleton>("spine")),
+      spine(card->Get<Skeleton>("fit/spine")),
       game(game),
-      vfx_backLight(card->Get<Image>("vfx_backLight")),
-      spine_trail(card->Get<Skeleton>("spine_trail")),
-      bind_lock(card->Get<BoneFollower>("vfx_lock")),
-      cardRunesContainer(card->Get<CardRunesContainer>("cardRune")),
-      tmp_dmg(card->Get<Text>("spine/number/tmp")),
+      vfx_backLight(card->Get<Image>("fit/vfx_backLight")),
+      spine_trail(card->Get<Skeleton>("fit/spine_trail")),
+      bind_lock(card->Get<BoneFollower>("fit/vfx_lock")),
+      cardRunesContainer(card->Get<CardRunesContainer>("fit/cardRune")),
+      tmp_dmg(card->Get<Text>("fit/spine/number/tmp")),
       ScoreAniTask(MakeJump(card, 1.2f, {1.1f, 0.9f, 1})),
       RuneAniTask(MakeJump(card, 1.2f, {0.8f, 1.28f, 0.95f, 1})),
       ChargeAniTask(MakeJump(card, 1.4f, {1.1f, 1, 1.1f, 1, 1.2f, 1, 1.3f, 1})) {
@@ -99,6 +99,17 @@ void CardItemUI::ToPos(Vec2 slot) {
   countingTime = AniTime;
   fromPos = transform->LocalPosition();
   toPos = slot;
+}
+
+void CardItemUI::StopLift() {
+  if (liftTask) DoTweenConfig::Stop(std::exchange(liftTask, nullptr));
+}
+
+void CardItemUI::PlaceRaised(Vec2 slot, float lift) {
+  StopLift();
+  countingTime = 0;
+  toPos = slot;
+  transform->SetLocalPosition({slot + Vec2(0, lift), 0});
 }
 
 CardData& CardItemUI::cardData() const { return *game.run->GetCardData(id); }

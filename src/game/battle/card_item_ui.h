@@ -19,6 +19,9 @@ class CardItemUI {
   static constexpr float AniTime = 0.5f;
   /// The id of a free view.
   static constexpr int kNoCard = -1;
+  /// How far a selected card stands above its slot, and how much larger it is drawn.
+  static constexpr float kSelectedLift = 1.5f;
+  static constexpr float kSelectedScale = 1.35f;
 
   CardItemUI(GameMain& game, Ref<Node> card);
 
@@ -26,6 +29,10 @@ class CardItemUI {
   bool IsMoving() const { return countingTime > 0; }
   /// Starts the move to a slot.
   void ToPos(Vec2 slot);
+  /// Puts the card `lift` units above a new slot at once, as a raised card.
+  void PlaceRaised(Vec2 slot, float lift);
+  /// Ends the rise of a selection or the fall of a deselection.
+  void StopLift();
   CardData& cardData() const;
 
   void SetInfo(int cardId, bool showCardBack = false);
@@ -60,6 +67,8 @@ class CardItemUI {
   Vec2 toPos{0, 0};
   /// The slot in the play row.
   int posIndex = 0;
+  /// The move of a selection or deselection.
+  std::shared_ptr<DoTweenTask> liftTask;
   /// The card took part in the scoring of this play.
   bool activated = false;
 

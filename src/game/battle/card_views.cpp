@@ -7,6 +7,7 @@
 #include "engine/services/resources.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
+#include "game/battle/damage_performance.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
@@ -20,6 +21,8 @@ namespace quennet {
 namespace {
 
 constexpr float kCardGap = 2.1f;
+/// That of a card's view, as the template has it.
+constexpr float kCardWidth = 2;
 
 /// By element and by weapon. The highest rank lies leftmost.
 constexpr std::array ColorQueueDic = {2, 3, 4, 5, 6, 1, 7};
@@ -54,6 +57,7 @@ CardItemUI* CardViews::GetHandCardItemWithId(int id) {
   cardItemList.Add(
       std::make_unique<CardItemUI>(game, Instantiate(Resources::Get().LoadTemplate("Battle/Card"), cardItemRoot)));
   cardItemList.Last()->ResetToDrawDeck();
+  cardItemList.Last()->transform->Find("fit")->SetScale(cardScale);
   return cardItemList.Last().get();
 }
 
@@ -99,6 +103,7 @@ List<Vec2> CardViews::CardHoldPosList() const {
 void CardViews::RefreshHandCardsPos() {
   List<int>& held = game.run->card_inHand;
   held.Sort([this](int a, int b) { return HandRank(*game.run->GetCardData(a)) > HandRank(*game.run->GetCardData(b)); });
+  FitCards();
   const List<Vec2> slots = CardInhandPosList();
   for (int i = 0; i < held.Count(); ++i) ViewOf(held[i]).ToPos(slots[i]);
 }
@@ -110,6 +115,37 @@ void CardViews::RefreshPlayedCardsPos() {
     view.posIndex = i;
     view.ToPos(slots[i]);
   }
+}
+
+void CardViews::FitToScreen(float scale) {
+  screenScale = scale;
+  FitCards();
+  // During a play the cards follow the performance, which lays them out at each step.
+  if (!game.roots->stage_fight || game.performance->inDmgPerformProgress) return;
+  const List<int>& held = game.run->card_inHand;
+  const List<Vec2> slots = CardInhandPosList();
+  for (int i = 0; i < held.Count(); ++i) {
+    CardItemUI* view = GetHandCardItemWithId(held[i]);
+    if (!view) continue;
+    if (game.run->card_played.Contains(held[i])) {
+      view->PlaceRaised(slots[i], CardItemUI::kSelectedLift);
+    } else {
+      view->StopLift();
+      view->ToPos(slots[i]);
+    }
+  }
+}
+
+// The row leaves half a unit and half a gap beside its outer cards, and a raised card there must fit in that.
+void CardViews::FitCards() {
+  const int cards = std::max({game.run->card_inHand.Count(), game.run->HandCardsNum(), 1});
+  const List<Vec2> row = CardPosList({0, 0}, cards);
+  const float room = game.roots->uiRoot->sizeDelta.x / 2 - std::abs(row[0].x);
+  const float raisedHalf = CardItemUI::kSelectedScale * kCardWidth / 2;
+  const float scale = std::min(screenScale, room / raisedHalf);
+  if (scale == cardScale) return;
+  cardScale = scale;
+  for (const auto& view : cardItemList) view->transform->Find("fit")->SetScale(scale);
 }
 
 void CardViews::SortHandCardItem() {

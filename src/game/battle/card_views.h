@@ -27,6 +27,9 @@ class CardViews : public Topic {
   void RefreshHandCardsPos();
   /// Sends each played card to its slot in the play row.
   void RefreshPlayedCardsPos();
+  /// Shrinks the cards with a narrow window, by `scale` or as much as the outer card of a long hand needs to stay on
+  /// the screen when raised, and sends the hand to the slots of the new width at once.
+  void FitToScreen(float scale);
   void SortHandCardItem();
   void SortPlayedCardDependPosIndex();
 
@@ -44,6 +47,10 @@ class CardViews : public Topic {
   Ref<Node> cardDesc_root;
 
  private:
+  void FitCards();
+
+  float screenScale = 1;
+  float cardScale = 1;
   Ref<Text> cardDesc_title, cardDesc_desc;
 };
 

@@ -31,8 +31,6 @@ using namespace DoTweenConfig;
 
 namespace {
 
-constexpr float kSelectedScale = 1.35f;
-constexpr float kSelectedLift = 1.5f;
 constexpr float kStepSpeed = 3;
 
 }  // namespace
@@ -83,9 +81,9 @@ bool Hand::Select(CardItemUI& view) {
   selection.Add(view.id);
   view.SetHover();
   PlaySfx(game.sound->sfx_cards_ready);
-  DoScale(view.spine->node, view.spine->node->localScale, kSelectedScale * BattleDfts_cardScale, kTime,
+  DoScale(view.spine->node, view.spine->node->localScale, CardItemUI::kSelectedScale * BattleDfts_cardScale, kTime,
           EaseType::Bounce);
-  DoMove(view.transform, slot, slot + Vec3(0, kSelectedLift, 0), kTime, EaseType::Bounce);
+  view.liftTask = DoMove(view.transform, slot, slot + Vec3(0, CardItemUI::kSelectedLift, 0), kTime, EaseType::Bounce);
   game.mapHero->map_player_spine()->PlayThenLoop("Walk-2", "Idle-1")->timeScale = kStepSpeed;
   return true;
 }
@@ -97,7 +95,7 @@ void Hand::Deselect(CardItemUI& view) {
   PlaySfx("event:/sfx/sfx_battle_card_return");
   if (game.run->card_played.Empty()) game.fightMoves->CameraReset();
   DoScale(view.spine->node, view.spine->node->localScale, BattleDfts_cardScale, kTime, EaseType::Bounce);
-  DoMove(view.transform, view.transform->LocalPosition(), Vec3(view.toPos, 0), kTime, EaseType::Bounce);
+  view.liftTask = DoMove(view.transform, view.transform->LocalPosition(), Vec3(view.toPos, 0), kTime, EaseType::Bounce);
 }
 
 void Hand::FakePlayCard(const List<int>& ids) {

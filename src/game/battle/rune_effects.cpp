@@ -25,6 +25,7 @@
 #include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
 #include "game/runes/rune_views.h"
+#include "game/shops/rune_shop_panel.h"
 
 namespace quennet {
 
@@ -171,6 +172,11 @@ void RuneEffects::MakeRuneGetMoneyVfx(const RunePtr& rune, int money) {
   game.run->AddMoney(money);
   const auto slot = game.runeBar->GetRuneUiItem(rune);
   const bool inBattle = static_cast<bool>(game.roots->stage_fight);
+  // In the rune shop the hero stands behind its wares, so the money shows at the purse.
+  if (!inBattle && game.runeShopPanel->root_shop) {
+    PlaySfx(TriggerSound("coin"));
+    return game.runeShopPanel->ShowIncome(money);
+  }
   const Vec3 overHero = game.heroHp->PlayerUiPos() + Vec3(0, 1.5f, 0);
   const Vec3 source = slot ? slot->transform->Position() : overHero;
   const Ref<Text> label = ShowMoney(inBattle ? source : overHero, source, money);

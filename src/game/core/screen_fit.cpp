@@ -5,6 +5,7 @@
 #include "engine/services/application.h"
 #include "engine/ui/controls.h"
 #include "game/battle/anchor_button.h"
+#include "game/battle/card_views.h"
 #include "game/battle/enemy_view.h"
 #include "game/battle/score_board.h"
 #include "game/core/game_main.h"
@@ -12,6 +13,7 @@
 #include "game/core/town_bars.h"
 #include "game/events/event_choices.h"
 #include "game/events/event_view.h"
+#include "game/map/map_flow.h"
 #include "game/map/status_bars.h"
 #include "game/map/treasure_panel.h"
 #include "game/runes/rune_bar.h"
@@ -71,6 +73,7 @@ void ScreenFit::RefreshScreenFit() {
   PlaceRuneBars(metrics);
   PlaceTopBars(metrics);
   for (const Ref<SizeFitImg>& picture : Scene::Get().FindAll<SizeFitImg>()) picture->RefreshSize();
+  game.map->FitBackground();
 }
 
 void ScreenFit::ScalePanels(const ScreenMetrics& metrics) {
@@ -93,6 +96,8 @@ void ScreenFit::ScalePanels(const ScreenMetrics& metrics) {
          game.eventChoices->event_btn_left->node},
         metrics.capped);
   Scale({game.runeBar->root_rune, game.runeBar->root_talisman, roots.btn_config}, metrics.barScale);
+
+  game.cardViews->FitToScreen(metrics.capped);
 
   board.root_pairType->sizeDelta.x = board.root_pairType_tmpMaxWidth = metrics.capped * kDesignedWidth;
   if (game.runeShopPanel->root_shop) game.runeShopPanel->_refreshRootShopFit(metrics.capped);

@@ -1,13 +1,16 @@
 #include "game/core/stage_camera.h"
 
 #include <cmath>
+#include <functional>
 
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
+#include "engine/services/application.h"
 #include "engine/services/time.h"
 #include "framework/math/umath.h"
 #include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
+#include "game/map/map_config.h"
 
 namespace quennet {
 namespace {
@@ -19,6 +22,12 @@ constexpr float kWeakestShake = 0.00005f;
 constexpr double kShakeClockPeriod = 4096;
 /// Where the noise is read for each axis, far enough apart to be unrelated.
 constexpr float kSidewaysNoise = 95.27f, kUpwardNoise = 54.67f;
+/// Beyond the middles of the outer cells, the land reaches about this far.
+constexpr float kHalfCellWide = 0.37f, kHalfCellDeep = 0.3f;
+/// How far from the middle of the screen the hero may stand, as a share of the way to its edge: less towards the top,
+/// where its figure rises to the bars.
+constexpr float kHeroReachSideways = 0.6f, kHeroReachNear = 0.7f, kHeroReachFar = 0.4f;
+constexpr int kSearchSteps = 24;
 
 float Damping(float halflife) {
   constexpr float kLn16 = 2.7725887f;
@@ -51,7 +60,8 @@ void StageCamera::Follow(const Node& target, float step) {
   if (_mapCamZoomDamp > 0) {
     UMath::CriticalDamp_D(_mapCamDis, _mapCamZoomSpeed, _mapCamDisTarget, 0, _mapCamZoomDamp, step);
   }
-  const Vec3 goal = target.Position() + _mapCamDir * _mapCamDis;
+  const bool hero = &target == game.roots->map_player.Get();
+  const Vec3 goal = (hero ? FramedWithLand(target.Position()) : target.Position()) + _mapCamDir * _mapCamDis;
   UMath::CriticalDamp_D(_stageCamCurrPos, _mapCamFollowSpeed, goal, Vec3(0), _mapCamFollowDamp, step);
 }
 
@@ -65,6 +75,66 @@ Vec3 StageCamera::Shake(float step) {
   UMath::CriticalDamp_D(_stageCamShakeIntensity, _stageCamShakeIntensityV, 0, 0, Damping(kShakeHalflife), step);
   if (_stageCamShakeIntensity <= kWeakestShake) _stageCamShakeIntensity = 0;
   return offset;
+}
+
+// The camera looks at the followed point from a fixed direction and distance, and sees the ground around it in a
+// fixed shape: the ground points under the edges of the screen lie at fixed offsets from it.
+Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
+  const MapConfig* map = game.mapConfig.get();
+  if (!map || map->hex2TileDic.Empty()) return hero;
+  Vec2 landLow(std::numeric_limits<float>::max()), landHigh(std::numeric_limits<float>::lowest());
+  for (const auto& [point, tile] : map->hex2TileDic) {
+    const Vec3 at = tile->WorldPos();
+    landLow = glm::min(landLow, Vec2(at.x, at.z));
+    landHigh = glm::max(landHigh, Vec2(at.x, at.z));
+  }
+  landLow -= Vec2(kHalfCellWide, kHalfCellDeep);
+  landHigh += Vec2(kHalfCellWide, kHalfCellDeep);
+
+  const Camera& camera = *game.roots->stageCam;
+  const Vec3 followed = _stageCamCurrPos - _mapCamDir * _mapCamDis;
+  const Vec2 screen = Screen::Get().Size();
+  const auto ground = [&](Vec2 point) {
+    const Ray ray = camera.ScreenPointToRay(point);
+    if (ray.direction.y > -1e-4f) return std::optional<Vec2>();
+    const Vec3 hit = ray.At((followed.y - ray.origin.y) / ray.direction.y);
+    return std::optional(Vec2(hit.x, hit.z) - Vec2(followed.x, followed.z));
+  };
+  // The ground under the edges of the screen, and under the farthest points where the hero may stand.
+  const Vec2 middle = screen / 2.f;
+  const std::optional<Vec2> edges[] = {ground({0, middle.y}), ground({screen.x, middle.y}), ground({middle.x, 0}),
+                                       ground({middle.x, screen.y})};
+  const std::optional<Vec2> reaches[] = {
+      ground({middle.x * (1 - kHeroReachSideways), middle.y}), ground({middle.x * (1 + kHeroReachSideways), middle.y}),
+      ground({middle.x, middle.y * (1 - kHeroReachNear)}), ground({middle.x, middle.y * (1 + kHeroReachFar)})};
+  for (const std::optional<Vec2>& offset :
+       {edges[0], edges[1], edges[2], edges[3], reaches[0], reaches[1], reaches[2], reaches[3]})
+    if (!offset) return hero;
+
+  // Along each axis: the view stays on the land where the land is wider than it, and is centred on it where it is
+  // narrower; but the hero keeps well inside the view in any case. `centred` finds the middle for the land's ends.
+  const auto frame = [](float at, float low, float high, float viewLow, float viewHigh, float reachLow, float reachHigh,
+                        const std::function<float(float, float)>& centred) {
+    const float lowest = low - viewLow, highest = high - viewHigh;
+    const float onLand = lowest <= highest ? std::clamp(at, lowest, highest) : centred(highest, lowest);
+    return std::clamp(onLand, at - reachHigh, at - reachLow);
+  };
+  // Sideways the ground keeps its scale across the screen.
+  const auto halfway = [](float from, float to) { return (from + to) / 2; };
+  // Upwards it shrinks with distance, so the middle is where the land's near and far ends lie as far from the bottom
+  // and the top of the screen: as the view moves on, both rise, and a halving search finds it.
+  const auto balanced = [&](float from, float to) {
+    const auto height = [&](float z, float view) {
+      return camera.WorldToScreenPoint({hero.x, followed.y, z + followed.z - view}).y;
+    };
+    for (int step = 0; step < kSearchSteps; ++step) {
+      const float view = (from + to) / 2;
+      (height(landLow.y, view) + height(landHigh.y, view) > screen.y ? from : to) = view;
+    }
+    return (from + to) / 2;
+  };
+  return {frame(hero.x, landLow.x, landHigh.x, edges[0]->x, edges[1]->x, reaches[0]->x, reaches[1]->x, halfway), hero.y,
+          frame(hero.z, landLow.y, landHigh.y, edges[2]->y, edges[3]->y, reaches[2]->y, reaches[3]->y, balanced)};
 }
 
 void StageCamera::SetStageCamPos(Vec3 position) {

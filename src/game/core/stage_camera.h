@@ -20,6 +20,9 @@ class StageCamera : public Topic {
   /// Makes the shake at least that strong.
   void SetStageCamShake(float intensity);
   void SetMapCamFollowHalflife(float halflife);
+  /// Where to look in place of the hero, so that the land fills as much of the view as it can with the hero well
+  /// inside it.
+  Vec3 FramedWithLand(Vec3 hero) const;
 
   Ref<Node> mapCamFollow;
   /// Followed in its place while set.

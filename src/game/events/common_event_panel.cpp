@@ -156,6 +156,8 @@ void CommonEventTemplate_1::DressScene() {
   SetHeight(btn_1, 0);
 
   rolesNode->SetScale(Game().screenFit->ScreenScale());
+  // The paper and the buttons keep inside a narrow window.
+  for (const Ref<Node>& part : {contentTipNode, selectBtnNode}) part->SetScale(Game().screenFit->CappedScale());
   ShowOneOf(rolesNode->Get<Image>("BackBG"), backImgs, data.backImgs);
   ShowOneOf(rolesNode->Get<Image>("ForeBG"), foreImgs, data.foreImgs);
   for (const Ref<Skeleton>& character : leftCharacters) {

@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
+#include "engine/services/application.h"
 #include "engine/services/memory.h"
 #include "engine/services/random.h"
 #include "framework/resources/res_mgr.h"
@@ -41,6 +42,9 @@
 
 namespace quennet {
 namespace {
+
+/// Beyond the edges of the view, so that a shake shows no edge of the backdrop.
+constexpr float kBackgroundMargin = 1.1f;
 
 using namespace DoTweenConfig;
 
@@ -90,6 +94,17 @@ bool MapFlow::IsSimulate() const { return game.mapConfig->IsAbyssMap() && game.r
 
 void MapFlow::ShowBackground(const std::string& bgInfo) {
   stage_map_bg->Get<SpriteRenderer>()->sprite = bgInfo.empty() ? mapBg_default : ResMgr::Instance()->LoadSprite(bgInfo);
+}
+
+void MapFlow::FitBackground() const {
+  const Camera& camera = *game.roots->stageCam;
+  const Ref<SpriteRenderer> picture = stage_map_bg->Get<SpriteRenderer>();
+  const float distance = stage_map_bg->LocalPosition().z;
+  const Vec2 screen = Screen::Get().Size();
+  const float high = 2 * distance * std::tan(glm::radians(camera.fieldOfView) / 2) * kBackgroundMargin;
+  const Vec2 seen(high * screen.x / std::max(screen.y, 1.f), high);
+  const Vec2 drawn = glm::max(picture->size, Vec2(0.01f));
+  stage_map_bg->SetScale(std::max({1.f, seen.x / drawn.x, seen.y / drawn.y}));
 }
 
 void MapFlow::InitMap() {

@@ -27,6 +27,8 @@ class MapFlow : public Topic {
   void SetDungeonMode(int targetMapID, bool resetTotal, MapIsland mapIsland, const std::string& chapter);
   /// The bundled picture of that name, or the default one.
   void ShowBackground(const std::string& bgInfo);
+  /// Grows the backdrop behind the map until it fills the camera's view, however wide the window.
+  void FitBackground() const;
 
   void StartFightWithAni(const std::string& stage, float delay);
   /// Switches the world between the map and the stage "Stage_" + `stageId`.

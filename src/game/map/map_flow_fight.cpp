@@ -87,6 +87,7 @@ void MapFlow::ActiveEnemyStage(bool active, const std::string& stageId) {
   game.mapHero->SetInFight(active);
   LayOutRuneBar(active);
   roots.stageCam->fieldOfView = active ? fightFieldOfView : mapFieldOfView;
+  FitBackground();
 
   if (active) {
     game.hand->_drawCardRoundCount = 0;

@@ -34,6 +34,8 @@ constexpr float kRowGap = 0.15f;
 constexpr const char* kHealingItem = "3";
 /// A third row scrolls.
 constexpr int kWholeRows = 2;
+/// Under the title's ribbon, which overhangs it.
+constexpr float kNarrowest = 6.4f;
 /// How far above its row an item's description opens.
 constexpr float kInfoRise = 3.5f;
 
@@ -48,8 +50,8 @@ TreasurePanel::TreasurePanel(GameMain& game) : Topic(game) {
   Bind(itemInfoRoot, "itemInfoRoot");
   rows = root_TreasureBox->Find("ctn/scroll/group");
   frame = root_TreasureBox->Find("ctn");
-  frameHeight = frame->Size().y;
-  frameBottom = frame->anchoredPosition.y - frameHeight / 2;
+  frameWidth = frame->Size().x;
+  frameBottom = frame->anchoredPosition.y - frame->Size().y / 2;
 }
 
 void TreasurePanel::OpenTreasure(bool open, List<std::string> itemList, Action onBtn, bool adBtn, bool showX2) {
@@ -160,16 +162,22 @@ void TreasurePanel::ShowRow(int index, const ItemReward& reward, bool showX2) {
   });
 }
 
-/// Grows the frame upwards until it holds the rows whole, up to a point.
+/// Sizes the frame to the rows: as wide as the columns in use, and growing upwards until it holds the rows whole, up to
+/// a point.
 void TreasurePanel::FitRows(int items) {
   const LayoutGroup& grid = *rows->Get<LayoutGroup>();
-  const int rowCount = std::clamp((items + grid.columns - 1) / std::max(grid.columns, 1), 1, kWholeRows);
-  const float rowsHeight = grid.padding.y + grid.padding.w + static_cast<float>(rowCount) * rows->Child(0)->Size().y +
-                           static_cast<float>(rowCount - 1) * grid.spacing.y;
-  const float margins = frame->Size().y - rows->Parent()->Size().y;
-  const float height = std::max(frameHeight, rowsHeight + margins);
-  frame->SetSize({frame->Size().x, height});
-  frame->anchoredPosition.y = frameBottom + height / 2;
+  const int columns = std::max(grid.columns, 1);
+  const int used = std::clamp(items, 1, columns);
+  const int rowCount = std::clamp((items + columns - 1) / columns, 1, kWholeRows);
+  const Vec2 cell = rows->Child(0)->Size();
+  const Vec2 needed(grid.padding.x + grid.padding.z + static_cast<float>(used) * cell.x +
+                        static_cast<float>(used - 1) * grid.spacing.x,
+                    grid.padding.y + grid.padding.w + static_cast<float>(rowCount) * cell.y +
+                        static_cast<float>(rowCount - 1) * grid.spacing.y);
+  const Vec2 margins = frame->Size() - rows->Parent()->Size();
+  const Vec2 size(std::clamp(needed.x + margins.x, kNarrowest, frameWidth), needed.y + margins.y);
+  frame->SetSize(size);
+  frame->anchoredPosition.y = frameBottom + size.y / 2;
 }
 
 void TreasurePanel::ClearHighlights() {

@@ -36,9 +36,9 @@ class TreasurePanel : public Topic {
   void ClearHighlights();
 
   Ref<Node> rows;
-  /// The frame of the rows, as the template has it: the height that it keeps at least, and where its bottom is.
+  /// The frame of the rows, as the template has it: the width that it takes at most, and where its bottom is.
   Ref<Node> frame;
-  float frameHeight = 0;
+  float frameWidth = 0;
   float frameBottom = 0;
   Action OnCloseItemInfo;
   /// Counts the openings, so that what an earlier one scheduled leaves a later one alone.

@@ -2,6 +2,8 @@
 
 #include "engine/scene/node.h"
 #include "framework/tween/do_tween_config.h"
+#include "game/core/game_main.h"
+#include "game/core/scene_roots.h"
 
 namespace quennet {
 
@@ -15,9 +17,12 @@ void PopIn(Ref<Node> node, float scale, Action onEnd) {
   DoScale(task, under, Vec2(scale), 0.1f);
 }
 
-void ShowInRealTime(Ref<Node> node) {
+void ShowInRealTime(Ref<Node> node, bool fitToScreen) {
+  // With a margin for the buttons at its corners.
+  constexpr float kMargin = 0.7f;
   node->SetActive(true);
-  SwitchRealTimeUpdate(DoShow(node));
+  const float room = Game().roots->uiRoot->Size().x - 2 * kMargin;
+  SwitchRealTimeUpdate(DoShow(node, 0, fitToScreen ? std::min(1.f, room / std::max(node->Size().x, 0.01f)) : 1));
 }
 
 void BounceInRealTime(Ref<Node> node) { SwitchRealTimeUpdate(DoJump(node)); }

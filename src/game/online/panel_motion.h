@@ -10,8 +10,8 @@ void PopIn(Ref<Node> node, float scale, Action onEnd = {});
 
 // These run while the game is paused.
 
-/// Activates the node and grows it from nothing.
-void ShowInRealTime(Ref<Node> node);
+/// Activates the node and grows it from nothing, to its full size or to the width of a narrower window.
+void ShowInRealTime(Ref<Node> node, bool fitToScreen = false);
 void BounceInRealTime(Ref<Node> node);
 
 }  // namespace quennet

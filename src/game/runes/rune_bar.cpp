@@ -190,7 +190,8 @@ void RuneBar::MakePotionEffect(const GiftRunePtr& potion, Action onEnd) {
   const Ref<Node> overlay = Show(shop, "Ani_Get");
   const Ref<Image> dim = overlay->Get<Image>("bg");
   const Ref<Skeleton> bottle = Show(overlay, "ani", false)->Get<Skeleton>();
-  const Ref<Node> label = SetText(overlay, "tmp", potion->Desc())->node;
+  SetText(overlay, "plate/tmp", potion->Desc());
+  const Ref<Node> label = overlay->Find("plate");
   label->SetActive(false);
 
   const Action close = [overlay, onEnd] {

@@ -90,6 +90,7 @@ void Tutorial::InitTutorial() {
   tutorial_fullClick = root_tutorial->Get<Image>("fullClick");
   tutorial_fullClickTmp = root_tutorial->Get<Text>("fullClick/tmp");
   tutorial_highlightTmp = root_tutorial->Get<Text>("highlightTmp");
+  tutorial_highlightBg = root_tutorial->Find("highlightBg");
   tutorial_textWithBg_bg = uiRoot->Get<Image>("tutorial_textWithBg");
   tutorial_textWithBg = uiRoot->Get<Text>("tutorial_textWithBg/tmp");
   tutorial_textWithBg_cp = uiRoot->Get<Graphic>("tutorial_textWithBg/cp");
@@ -123,6 +124,7 @@ void Tutorial::OpenTutorialHighlight(bool open, const std::string& info) {
   tutorial_clip->node->SetActive(false);
   tutorial_clip->innerTrans = nullptr;
   tutorial_highlightTmp->node->SetActive(false);
+  tutorial_highlightBg->SetActive(false);
   tutorial_tapHint->SetActive(false);
 }
 
@@ -180,6 +182,7 @@ void Tutorial::PrepareOverlay(TutorialType type) {
   tutorial_clip->SetAlpha(type == TutorialType::英雄角色 ? 0 : kMaskAlpha);
   tutorial_tapHint->SetActive(spotlight);
   tutorial_highlightTmp->node->SetActive(false);
+  tutorial_highlightBg->SetActive(false);
   tutorial_fullClickTmp->text = "";
 
   const bool dark = type == TutorialType::全屏文字 || type == TutorialType::黑屏背底文字;
@@ -270,10 +273,16 @@ float Tutorial::PlaceTextBox() {
   const float pads = kTextTopPad + kTextBottomPad;
   float height = tutorial_textWithBg->PreferredHeight() + pads;
   if (fightRoom) {
-    // A text too tall for the room shrinks within it.
+    // A text too tall for the room shrinks within it; one that cannot shrink enough, in a narrow window, reaches down
+    // over the hand as far as it needs, and leaves the hero's bar in sight.
+    const float full = height;
     if (height > fightRoom->y) {
       height = fightRoom->y;
       label->sizeDelta.y = height - pads;
+      if (tutorial_textWithBg->Overflows()) {
+        height = full;
+        label->sizeDelta.y = 0;
+      }
     }
     centre.y = fightRoom->x - height / 2;
   }

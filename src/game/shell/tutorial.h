@@ -69,6 +69,7 @@ class Tutorial : public Topic {
   bool PointAtElement(const Fields& fields, bool tap);
   void PlaceElementLabel(Ref<Node> target, const std::string& key);
   void ShowLabel(const std::string& key, Vec2 size);
+  void LiftLabelOverWords(Ref<Node> target);
   void PlaceLabel(Vec3 anchor, Vec2 offset);
   /// With `clearOfPlay` the label moves out of the way of the cards raised for play and of the turn buttons.
   void Follow(Ref<Node> anchor, Vec2 labelOffset, bool clearOfPlay = false);
@@ -86,6 +87,8 @@ class Tutorial : public Topic {
   Ref<Image> tutorial_fullClick;
   Ref<Text> tutorial_fullClickTmp;
   Ref<Text> tutorial_highlightTmp;
+  /// The ground under the label, as large as its words and a margin.
+  Ref<Node> tutorial_highlightBg;
   /// The label's size as its step gives it.
   Vec2 labelSize{0, 0};
   Ref<Image> tutorial_textWithBg_bg;

@@ -26,6 +26,10 @@ namespace quennet {
 namespace {
 
 const Vec2 kLabelSize{5, 2};
+/// How many times a label may rise over the words above its element.
+constexpr int kLabelRises = 3;
+/// Around the label's words, on its ground.
+const Vec2 kLabelMargin{0.3f, 0.12f};
 constexpr float kGapAboveCard = 0.5f;
 constexpr float kGapAboveElement = 1;
 constexpr float kGapBelowElement = 2;
@@ -136,6 +140,12 @@ void Tutorial::PlaceLabel(Vec3 anchor, Vec2 offset) {
   const Ref<Node> label = tutorial_highlightTmp->node;
   label->SetPosition(anchor);
   StaticConfig::_FitOnScreenHAtPosL(label, Vec2(label->LocalPosition()) + offset, game.roots->uiCam);
+  // The words may be narrower than their box.
+  const Rect words = tutorial_highlightTmp->ShownRect();
+  const Ref<Node> ground = tutorial_highlightBg;
+  ground->SetActive(label->IsActiveSelf());
+  ground->sizeDelta = words.size + 2.f * kLabelMargin;
+  ground->SetPosition(label->TransformPoint({words.At({0.5f, 0}) - Vec2(0, kLabelMargin.y), 0}));
 }
 
 void Tutorial::ShowLabel(const std::string& key, Vec2 size) {
@@ -202,7 +212,7 @@ bool Tutorial::ShowFullScreenText(const Fields& fields) {
       if (fields.Count() < 4 || fields[3].size() < 2) return false;
       const List<int> matches = MatchingCards(*game.run, fields[3]);
       const CardItemUI* card = matches.Empty() ? nullptr : CardViewAt(matches[0]);
-      if (card) target = card->transform->Find("clickArea");
+      if (card) target = card->transform->Find("fit/clickArea");
       break;
     }
     case TutorialType::出牌: target = game.midBar->btn_playCard->node; break;
@@ -227,7 +237,7 @@ bool Tutorial::PointAtCard(const Fields& fields) {
   if (!view) return false;
 
   const Ref<Node> card = view->transform;
-  tutorial_clip->innerTrans = card->Find("clickArea");
+  tutorial_clip->innerTrans = card->Find("fit/clickArea");
   if (fields.Count() > 2) ShowLabel(fields[2], kLabelSize);
   Follow(card, {0, card->Size().y / 2 + kGapAboveCard}, true);
   return true;
@@ -293,7 +303,48 @@ void Tutorial::PlaceElementLabel(Ref<Node> target, const std::string& key) {
     PlaceLabel(WorldPointOf(*target, {0.5f, 0}), {0, -drop});
   } else {
     PlaceLabel(WorldPointOf(*target, {0.5f, 1}), {0, kGapAboveElement});
+    LiftLabelOverWords(target);
   }
+}
+
+// A label over an element may land on the words of the one above it, as over the button above a lesson's button. It
+// then rises over that one, a few times at most, and stays where it was when it finds no clear place on the screen.
+void Tutorial::LiftLabelOverWords(Ref<Node> target) {
+  const Ref<Node> label = tutorial_highlightTmp->node;
+  // The panel that the element is part of, whose words the label could hide.
+  Ref<Node> panel = target;
+  while (panel->Parent() && panel->Parent() != game.roots->uiRoot && panel->Parent()->name != "popPanelRoot")
+    panel = panel->Parent();
+  const List<Ref<Text>> words = panel->AllInTree<Text>(Search::ActiveOnly).Where([&](const Ref<Text>& text) {
+    return text->IsEnabled() && !text->text.empty() && text->color.a > 0 && !IsWithin(*text->node, *target) &&
+           text->node != target;
+  });
+  const auto wordsUnder = [&](const Rect& placed) -> Ref<Node> {
+    for (const Ref<Text>& text : words) {
+      if (Overlap(placed, WorldRectOf(*text->node))) {
+        const Ref<Button> owner = text->node->FirstInParents<Button>();
+        return owner ? owner->node : text->node;
+      }
+    }
+    return {};
+  };
+  // Its words, which may be narrower than its box.
+  const auto shown = [&] {
+    const Rect local = tutorial_highlightTmp->ShownRect();
+    const Vec3 a = label->TransformPoint({local.min, 0}), b = label->TransformPoint({local.Max(), 0});
+    return Rect{Vec2(std::min(a.x, b.x), std::min(a.y, b.y)), glm::abs(Vec2(b - a))};
+  };
+  const Vec3 first = label->Position();
+  const Rect screen = WorldRectOf(*game.roots->uiRoot);
+  for (int rise = 0; rise < kLabelRises; ++rise) {
+    const Rect placed = shown();
+    const Ref<Node> under = wordsUnder(placed);
+    if (!under) return;
+    if (placed.Max().y > screen.Max().y) break;
+    PlaceLabel(WorldPointOf(*under, {0.5f, 1}), {0, kGapAboveElement});
+  }
+  if (!wordsUnder(shown()) && shown().Max().y <= screen.Max().y) return;
+  PlaceLabel(first, {0, 0});
 }
 
 }  // namespace quennet

@@ -130,7 +130,7 @@ void PotionShop::OnClickShopPotionItem(int index) {
   game.run->AddGiftRune(std::make_shared<GiftRune>(id, GiftRune::RuneType::药水));
   game.run->AddMoney(-price);
   ShowMoney();
-  ShowPayment(game, purse, price);
+  ShowPayment(game, purse->Find("tmp"), price);
   ShrinkAway(slot);
 }
 

@@ -224,7 +224,7 @@ void RuneShopPanel::ShowPurchase(int slot, const Rune& rune, int price) {
   const ShopRuneItemUI& view = shopRuneItemUIList[slot];
   PlaySfx(game.sound->sfx_ui_click_purchase);
   game.effects->MakeNormalVfx(view.transform->Position(), game.effects->vfx_runeBuy);
-  MakeShopMoneyFontVfx(shop_tmp_money->node->Position() + Vec3(0.5f, -0.5f, 0), Format("-{0}", price), kRed);
+  MakeShopMoneyFontVfx(BesidePurse(*shop_tmp_money->node), Format("-{0}", price), kRed);
 
   const bool isArti = rune.Data().equipType == Korund::RuneType::Artifact;
   ShopRuneGetVfx(view, isArti);
@@ -297,7 +297,7 @@ void RuneShopPanel::ShowSale(Ref<Node> barSlot, Action onPaid) {
 void RuneShopPanel::ShowIncome(int amount) {
   if (!root_shop) return;
   DoJump(shop_tmp_money->node, 1, 2);
-  MakeShopMoneyFontVfx(shop_tmp_money->node->Position() - Vec3(0.1f, 0, 0), Format("+{0}", amount), kMoneyColor);
+  MakeShopMoneyFontVfx(BesidePurse(*shop_tmp_money->node), Format("+{0}", amount), kMoneyColor);
 }
 
 void RuneShopPanel::MakeShopMoneyFontVfx(Vec3 fromPos, const std::string& str, Color color) {

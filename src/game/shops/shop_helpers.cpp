@@ -74,7 +74,13 @@ void ConsumeShopTile(GameMain& game) {
 std::string PriceText(int price) { return Format("{0}<sprite=6>", price); }
 
 void ShowPayment(GameMain& game, Ref<Node> purse, int price) {
-  game.runeShopPanel->MakeShopMoneyFontVfx(purse->Position() - Vec3(0.1f, 0, 0), Format("-{0}", price), kRed);
+  game.runeShopPanel->MakeShopMoneyFontVfx(BesidePurse(*purse), Format("-{0}", price), kRed);
+}
+
+Vec3 BesidePurse(const Node& purse) {
+  constexpr float kBeside = 0.9f;
+  const Node& pill = purse.Parent() ? *purse.Parent() : purse;
+  return pill.TransformPoint({pill.LocalRect().At({1, 0.5f}) + Vec2(kBeside, 0), 0});
 }
 
 void ShowHintAbove(GameMain& game, Ref<Node> node, const std::string& text) {

@@ -25,6 +25,9 @@ void ConsumeShopTile(GameMain& game);
 std::string PriceText(int price);
 /// The price rises in red from beside `purse`.
 void ShowPayment(GameMain& game, Ref<Node> purse, int price);
+/// Where a change of money rises: beside the pill of the purse whose number is `purse`, clear of the number however
+/// long it grows.
+Vec3 BesidePurse(const Node& purse);
 /// A red hint above the node.
 void ShowHintAbove(GameMain& game, Ref<Node> node, const std::string& text);
 /// The hint of that key and the sound of a refusal.

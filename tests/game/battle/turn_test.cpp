@@ -1,5 +1,8 @@
 #include "base/numbers.h"
+#include "engine/render/camera.h"
+#include "engine/services/application.h"
 #include "engine/text/text.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "game/battle/card_views.h"
 #include "game/battle/enemy_hit.h"
@@ -53,6 +56,43 @@ TEST_F(Turn, TheOuterCardsOfAFullHandCanBeTapped) {
   Start();
   ASSERT_GE(run.card_inHand.Count(), 28);
   TapCards(driver, {run.card_inHand[0], run.card_inHand.Last()});
+}
+
+TEST_F(Turn, EveryCardOfTheHandStaysOnATallScreenAndMovesAtOnceWhenItChanges) {
+  // How much of the card's width the screen shows.
+  const auto shown = [](const Node& card) {
+    const Node& fit = *card.Find("fit");
+    const float raised = card.Find("fit/spine")->localScale.x;
+    const Camera& camera = CanvasCameraOf(card);
+    const Vec2 centre = camera.WorldToScreenPoint(fit.TransformPoint({fit.LocalRect().Center(), 0}));
+    const Vec2 corner = camera.WorldToScreenPoint(fit.TransformPoint({fit.LocalRect().Max(), 0}));
+    const float halfWidth = std::abs(corner.x - centre.x) * raised;
+    const float seen =
+        std::min(centre.x + halfWidth, static_cast<float>(Screen::Get().width)) - std::max(centre.x - halfWidth, 0.f);
+    return seen / (2 * halfWidth);
+  };
+  AddCards("Rj Bf Gs Yj");
+  run.ex_handCardsNum_potion = 3;
+  Start();
+  ASSERT_GE(run.card_inHand.Count(), 8);
+  TapCards(driver, {run.card_inHand[0], run.card_inHand.Last()});
+  for (const auto& [width, height] : {std::pair{445, 990}, {380, 990}, {501, 922}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Step();
+    const List<Vec2> slots = game.cardViews->CardInhandPosList();
+    for (int i = 0; i < run.card_inHand.Count(); ++i) {
+      const CardItemUI& view = game.cardViews->ViewOf(run.card_inHand[i]);
+      EXPECT_EQ(view.toPos, slots[i]) << width << "x" << height << ", card " << i;
+      if (run.card_played.Contains(view.id)) {
+        EXPECT_EQ(Vec2(view.transform->LocalPosition()), slots[i] + Vec2(0, CardItemUI::kSelectedLift));
+      }
+    }
+    driver.Wait(0.5f);
+    for (const int id : run.card_inHand) {
+      EXPECT_GE(shown(*game.cardViews->ViewOf(id).transform), 0.999f) << width << "x" << height << ", card " << id;
+    }
+  }
 }
 
 TEST_F(Turn, SelectionAndChangesHaveTheirLimits) {

@@ -2,6 +2,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/services/application.h"
 #include "engine/text/text.h"
 #include "engine/ui/controls.h"
@@ -21,6 +22,7 @@
 #include "game/core/stage_camera.h"
 #include "game/core/ui_helpers.h"
 #include "game/data/local_tmp.h"
+#include "game/map/map_flow.h"
 #include "game/online/account/user_mgr.h"
 #include "game/runes/rune_bar.h"
 #include "game/shell/widgets/layout_widgets.h"
@@ -201,6 +203,24 @@ TEST_F(InterfaceTest, AFightButtonThatWaitsOffTheScreenStaysOffItInAWiderWindow)
   EXPECT_EQ(play->anchoredPosition.x, 0);
 }
 
+TEST_F(InterfaceTest, TheMapsBackdropReachesTheEdgesOfAnyWindow) {
+  const Ref<SpriteRenderer> backdrop = Game().map->stage_map_bg->Get<SpriteRenderer>();
+  const Camera& camera = *Game().roots->stageCam;
+  for (const auto& [width, height] : {std::pair{2400, 900}, {3000, 700}, {450, 1000}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Step();
+    const Node& node = *backdrop->node;
+    const Rect drawn{-backdrop->size / 2.f, backdrop->size};
+    const Vec3 low = camera.WorldToScreenPoint(node.TransformPoint({drawn.min, 0}));
+    const Vec3 high = camera.WorldToScreenPoint(node.TransformPoint({drawn.Max(), 0}));
+    EXPECT_LE(std::min(low.x, high.x), 0) << width << "x" << height;
+    EXPECT_GE(std::max(low.x, high.x), static_cast<float>(width)) << width << "x" << height;
+    EXPECT_LE(std::min(low.y, high.y), 0) << width << "x" << height;
+    EXPECT_GE(std::max(low.y, high.y), static_cast<float>(height)) << width << "x" << height;
+  }
+}
+
 TEST_F(InterfaceTest, AChangeOfHeightAloneRefitsEvenATinyWindow) {
   const Ref<Node> backdrop = Node::Create("backdrop", Game().roots->uiRoot);
   backdrop->sizeDelta = {1, 1};
@@ -247,7 +267,8 @@ TEST_F(InterfaceTest, TheCameraSettlesAtItsDistanceAfterAZoomAndAShake) {
   const Ref<Node> camera = Game().roots->stageCam->node;
   EXPECT_NE(camera->Position(), Game().camera->StageCamPos());
   driver.Wait(4);
-  EXPECT_NEAR(glm::distance(camera->Position(), Game().roots->map_player->Position()), DefaultMapCamDis + 4, 0.01);
+  const Vec3 framed = Game().camera->FramedWithLand(Game().roots->map_player->Position());
+  EXPECT_NEAR(glm::distance(camera->Position(), framed), DefaultMapCamDis + 4, 0.01);
 }
 
 TEST_F(InterfaceTest, ScriptsRemoveGreyCardsAndLeaveNoEffectBehind) {

@@ -142,12 +142,13 @@ TEST_F(GameDataTest, TheGrandBlowDoesNotCountAsThePlainOne) {
 
 TEST_F(GameDataTest, TheTipsOfATextSpeakTheLanguageThatItIsShownIn) {
   using enum LocalizationType;
-  const std::string shown = "rune_228_desc";  // English and Chinese have it, German shows the English text.
+  const std::string shown = "rune_228_desc";
   const std::tuple<LocalizationType, std::string, std::vector<std::string>, std::vector<std::string>> cases[] = {
       {eng, shown, {"<sprite=5>Single Strike"}, {"One card on its own."}},
       {chs, shown, {"<sprite=5>单牌击"}, {"单独一张牌。"}},
-      {de, shown, {"<sprite=5>Single Strike"}, {"One card on its own."}},
+      {de, shown, {"<sprite=5>Einzelschlag"}, {"Eine Karte allein."}},
       {de, "Ein Einzelschlag.", {"<sprite=5>Einzelschlag"}, {"Eine Karte allein."}},
+      // An English text shown in German, as where a language lacks one, is explained in English.
       {de,
        "A Grand Quadruple Blow.",
        {"<sprite=2>Grand Quadruple Blow"},

@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/services/application.h"
 #include "engine/services/prefs.h"
 #include "engine/text/text.h"
 #include "engine/ui/controls.h"
@@ -94,6 +95,36 @@ TEST_F(MapPlayTest, ATapOnTheTopOfAFigureMeansItsOwnCell) {
     driver.WaitFor("TreasureBox");
     EXPECT_EQ(HeroRow(), row - 1);
     driver.Tap("TreasureBox/btn_take");
+  }
+}
+
+// The camera follows the hero, but holds as much land in view as it can: at the near end of a long road the road
+// reaches down to the foot of the screen, and at its far end up towards the top.
+TEST_F(MapPlayTest, TheViewHoldsTheLandWithTheHeroWellInsideIt) {
+  constexpr int kRows = 14;
+  StartInCorridor(List<std::string>::Filled(kRows, "0_0"));
+  const Camera& camera = *Game().roots->stageCam;
+  const auto onScreen = [&](Vec3 point) { return Vec2(camera.WorldToScreenPoint(point)) / Screen::Get().Size(); };
+  const Vec3 nearEnd = Game().mapConfig->GetPointPos({0, 0}) - Vec3(0, 0, 0.3f);
+  const Vec3 farEnd = Game().mapConfig->GetPointPos({0, kRows}) + Vec3(0, 0, 0.3f);
+  for (const int row : {0, kRows}) {
+    if (row > 0) {
+      for (int step = 1; step <= row; ++step) TapTile(driver, {0, step}), driver.Wait(0.4f);
+    }
+    for (const auto& [width, height] : {std::pair{445, 990}, {380, 990}, {540, 1080}, {1280, 720}}) {
+      SCOPED_TRACE(fmt::format("{}x{} at row {}", width, height, row));
+      Screen::Get().width = width;
+      Screen::Get().height = height;
+      driver.Wait(3);
+      const Vec2 hero = onScreen(Game().roots->map_player->Position());
+      EXPECT_THAT(hero.x, testing::AllOf(testing::Ge(0.2f), testing::Le(0.8f)));
+      EXPECT_THAT(hero.y, testing::AllOf(testing::Ge(0.14f), testing::Le(0.71f)));
+      if (row == 0) {
+        EXPECT_LT(onScreen(nearEnd).y, 0.2f);
+      } else {
+        EXPECT_GT(onScreen(farEnd).y, 0.6f);
+      }
+    }
   }
 }
 
@@ -273,22 +304,37 @@ TEST_F(MapPlayTest, RewardsAreGrantedOnOpeningAndBadEntriesAreSkipped) {
   EXPECT_EQ(taken, 2);
 }
 
-TEST_F(MapPlayTest, TwoRowsOfRewardsShowWholeAndATakeButtonBelowThem) {
+// The panel is as wide as the rewards need, and a row that is not full stands in its middle.
+TEST_F(MapPlayTest, RowsOfRewardsShowWholeAndCentredAndATakeButtonBelowThem) {
   StartInCorridor({"0_0"});
-  const auto bottom = [](const Node& node) { return node.TransformPoint({node.LocalRect().min, 0}).y; };
-  const auto top = [](const Node& node) { return node.TransformPoint({node.LocalRect().Max(), 0}).y; };
-  for (const int count : {1, 4, 6}) {
-    SCOPED_TRACE(count);
-    Game().treasure->OpenTreasure(true, List<std::string>::Filled(count, "7#1"));
-    driver.Wait(1.5f);
-    const Ref<Node> scroll = driver.WaitFor("TreasureBox/ctn/scroll");
-    for (const Ref<Node>& row :
-         scroll->Find("group")->Children().Where([](auto& row) { return row->IsActiveSelf(); })) {
-      EXPECT_GE(bottom(*row->Find("purple/title")), bottom(*scroll));
+  const auto low = [](const Node& node) { return Vec2(node.TransformPoint({node.LocalRect().min, 0})); };
+  const auto high = [](const Node& node) { return Vec2(node.TransformPoint({node.LocalRect().Max(), 0})); };
+  for (const auto& [width, height] : {std::pair{380, 990}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    for (const int count : {1, 2, 4, 6}) {
+      SCOPED_TRACE(fmt::format("{} at {}x{}", count, width, height));
+      Game().treasure->OpenTreasure(true, List<std::string>::Filled(count, "7#1"));
+      driver.Wait(1.5f);
+      const Ref<Node> frame = driver.WaitFor("TreasureBox/ctn");
+      const Ref<Node> scroll = frame->Find("scroll");
+      const List<Ref<Node>> rows =
+          scroll->Find("group")->Children().Where([](auto& row) { return row->IsActiveSelf(); });
+      ASSERT_EQ(rows.Count(), count);
+      for (const Ref<Node>& row : rows) EXPECT_GE(low(*row->Find("purple/title")).y, low(*scroll).y);
+      EXPECT_GT(low(*frame).y, high(*driver.WaitFor("TreasureBox/hint")).y);
+      // The last row, full or not, leaves as much room on either side, and little room when the panel is wide.
+      const List<Ref<Node>> last =
+          rows.Where([&](auto& row) { return row->Position().y == rows.Last()->Position().y; });
+      const float left = low(*last[0]).x - low(*frame).x, right = high(*frame).x - high(*last.Last()).x;
+      EXPECT_NEAR(left, right, 0.01f);
+      if (count >= 3) {
+        EXPECT_LT(low(*rows[0]).x - low(*frame).x, 1);
+      }
+      EXPECT_LT(high(*frame).x - low(*frame).x, count == 1 ? 7 : 11);
+      driver.Tap("TreasureBox/btn_take");
+      driver.Wait(1);
     }
-    EXPECT_GT(bottom(*driver.WaitFor("TreasureBox/ctn")), top(*driver.WaitFor("TreasureBox/hint")));
-    driver.Tap("TreasureBox/btn_take");
-    driver.Wait(1);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "game/collection/panel_kit.h"
 #include "game/collection/runes/rune_inventory.h"
 #include "game/core/scene_roots.h"
+#include "game/core/screen_fit.h"
 #include "game/data/game_data.h"
 #include "game/shell/shared_popups.h"
 
@@ -22,7 +23,7 @@ RuneGachaResults::RuneGachaResults(GameMain& game, Ref<Node> root, Action onClos
   Hide();
 }
 
-Ref<Node> RuneGachaResults::Slot(int index) const { return root->Find(Format("ResultObj_{0}", index + 1)); }
+Ref<Node> RuneGachaResults::Slot(int index) const { return root->Find(Format("chests/ResultObj_{0}", index + 1)); }
 
 bool RuneGachaResults::IsRare(int index) const { return game.runeInventory->IsRareClass(runes[index].runeID); }
 
@@ -36,6 +37,7 @@ void RuneGachaResults::Gacha(List<DrawnRune> drawn) {
   gachaState = GachaState::ShowAllRare;
   runeGachaResultState = List<ChestState>::Filled(kRunesPerDraw, ChestState::Closed);
   root->SetActive(true);
+  root->Find("chests")->SetScale(game.screenFit->CappedScale());
   for (int i = 0; i < kRunesPerDraw; ++i) {
     PresentChest(Slot(i), *game.data->id2RuneDataDic[runes[i].runeID], runes[i].isNew);
     if (IsRare(i)) PlaySfx("event:/gacha/epicEffect");

@@ -52,7 +52,7 @@ void Title_LoginPanel::Describe(Properties& properties) {
 }
 
 void Title_LoginPanel::OnAwake() {
-  OnTap(btnPlatformLogin->node, "", [this] { ShowInRealTime(node->Find("serverSelect")); });
+  OnTap(btnPlatformLogin->node, "", [this] { ShowInRealTime(node->Find("serverSelect"), true); });
   OnTap(node, "serverSelect/close", [this] {
     Show(node, "serverSelect", false);
     loggingInPanel->SetActive(false);

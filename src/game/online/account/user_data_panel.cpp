@@ -25,6 +25,9 @@
 namespace quennet {
 namespace {
 
+/// How far the close button reaches beyond the panel's side, with a margin to the edge of the screen.
+constexpr float kCloseButtonReach = 0.7f;
+
 using enum YorvuUserMgr::LoginState;
 using ForceSyncType = YorvuUserMgr::ForceSyncType;
 
@@ -89,7 +92,10 @@ void YorvuUserDataPanel::Open(bool toActive) {
   if (toActive && !node->IsActiveSelf()) {
     StatisticsCollector::RecordEnterMenu(VT_GlobalStage::charaData, 0);
     DoTweenConfig::SwitchRealTimeUpdate(DoTweenConfig::DoCanvasAlpha(node->Get<CanvasGroup>(), 0, 1));
-    DoTweenConfig::SwitchRealTimeUpdate(DoTweenConfig::DoShow(node->Find("panel")));
+    // As wide as a narrow window allows, with room for the close button at its corner.
+    const Ref<Node> panel = node->Find("panel");
+    const float room = Game().roots->uiRoot->Size().x - 2 * kCloseButtonReach;
+    DoTweenConfig::SwitchRealTimeUpdate(DoTweenConfig::DoShow(panel, 0, std::min(1.f, room / panel->Size().x)));
   }
   node->SetActive(toActive);
 }

@@ -27,7 +27,8 @@ namespace {
 using DoTweenConfig::DoDelay;
 
 constexpr int kTiersPerLeague = 3;
-constexpr float kOverlayAlpha = 0.8f;
+/// Dark enough that the words of the panel behind keep out of the way of the new tier's.
+constexpr float kOverlayAlpha = 0.95f;
 constexpr float kOverlayFadeSeconds = 0.3f;
 
 std::shared_ptr<RankServerPlayerData> Ranks() { return ServerData<RankServerPlayerData>(); }

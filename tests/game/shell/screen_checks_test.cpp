@@ -1,0 +1,92 @@
+// What the playtests' look over each screen finds: texts over texts and controls, and controls over texts.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/text/text.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/image.h"
+#include "game/core/game_main.h"
+#include "game/core/scene_roots.h"
+#include "playtest/start.h"
+
+namespace quennet {
+namespace {
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class ScreenChecksTest : public testing::Test {
+ protected:
+  ScreenChecksTest() {
+    StartInTown(driver);
+    // Above the town's own panels.
+    layer = Node::Create("layer", Game().roots->uiRoot);
+  }
+
+  // Each in a panel of its own, as a text laid on the control beside it counts as that control's.
+  Ref<Text> AddText(std::string_view name, Vec2 at, std::string words) {
+    const Ref<Node> node = Node::Create(std::string(name), Node::Create("panel", layer));
+    node->anchoredPosition = at;
+    node->sizeDelta = {4, 1};
+    const Ref<Text> text = node->Add<Text>();
+    text->text = std::move(words);
+    return text;
+  }
+
+  Ref<Node> AddPlate(std::string_view name, Vec2 at, Vec2 size, float alpha, bool button) {
+    const Ref<Node> node = Node::Create(std::string(name), Node::Create("panel", layer));
+    node->anchoredPosition = at;
+    node->sizeDelta = size;
+    node->Add<Image>()->color = Color(0.2f, 0.2f, 0.3f, alpha);
+    if (button) node->Add<Button>();
+    return node;
+  }
+
+  List<std::string> Flaws() {
+    return driver.CollectErrors([&] {
+      driver.Step();
+      driver.Check();
+    });
+  }
+
+  Driver driver{{.strictLayout = true}};
+  Ref<Node> layer;
+};
+
+TEST_F(ScreenChecksTest, TextsThatShareTheirLinesAreFoundAndThoseApartOrHiddenAreNot) {
+  AddText("first", {0, 6}, "Free Draw");
+  const Ref<Text> second = AddText("second", {0.6f, 6.1f}, "No hurry.");
+  EXPECT_THAT(Flaws(), testing::ElementsAre(HasSubstr("'Free Draw' lies over the text")));
+
+  // A veil that dims the screen hides nothing.
+  const Ref<Node> veil = AddPlate("veil", {0, 0}, {60, 60}, 0.7f, false);
+  second->node->Parent()->SetSiblingIndex(layer->ChildCount() - 1);
+  EXPECT_THAT(Flaws(), testing::ElementsAre(HasSubstr("lies over the text")));
+
+  // A ground under the second hides the first there.
+  DestroyNow(veil->Parent());
+  const Ref<Node> ground = AddPlate("ground", {0.6f, 6.1f}, {4.4f, 1.4f}, 1, false);
+  second->node->Parent()->SetSiblingIndex(layer->ChildCount() - 1);
+  EXPECT_THAT(Flaws(), IsEmpty());
+
+  DestroyNow(ground->Parent());
+  second->node->anchoredPosition = {0, 4};
+  EXPECT_THAT(Flaws(), IsEmpty());
+}
+
+TEST_F(ScreenChecksTest, AControlOverPartOfATextAndATextOverAControlAreFound) {
+  const Ref<Text> souls = AddText("souls", {0, 6}, "40");
+  // Over the lower third of its line.
+  const Rect line = souls->ShownRect();
+  const Ref<Node> tag = AddPlate("tag", {0, 6 + line.min.y + line.size.y / 3 - 0.5f}, {4, 1}, 1, true);
+  EXPECT_THAT(Flaws(), testing::Contains(HasSubstr("'40' lies partly under the control")));
+
+  tag->anchoredPosition = {0, 4.6f};
+  EXPECT_THAT(Flaws(), IsEmpty());
+
+  AddText("lesson", {0, 4.6f}, "No hurry.");
+  EXPECT_THAT(Flaws(), testing::Contains(HasSubstr("'No hurry.' lies over the control")));
+}
+
+}  // namespace
+}  // namespace quennet
