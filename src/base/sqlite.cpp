@@ -103,8 +103,9 @@ void Database::MakeTables(const List<std::string>& definitions) {
   });
   Database fresh(":memory:");
   for (const std::string& definition : definitions) fresh.Run("CREATE TABLE " + definition);
-  if (TablesOf(*this) != TablesOf(fresh))
+  if (TablesOf(*this) != TablesOf(fresh)) {
     throw SqlError(SQLITE_CORRUPT, "the tables differ from those it was made with");
+  }
 }
 
 void Database::Transaction(const std::function<void()>& work) {
