@@ -28,6 +28,30 @@ SqlValue Column(sqlite3_stmt* statement, int column) {
   }
 }
 
+/// The tables of a store as SQLite understands them, whatever the words of their definitions: each one's columns,
+/// indexes and references.
+std::string TablesOf(Database& db) {
+  static constexpr const char* kParts[] = {
+      "SELECT group_concat(cid || ' ' || name || ' ' || type || ' ' || \"notnull\" || ' ' || ifnull(dflt_value, '-') ||"
+      " ' ' || pk || ' ' || hidden, ', ') FROM pragma_table_xinfo(?)",
+      "SELECT group_concat(list.name || ' ' || list.\"unique\" || ' ' || list.origin || ' ' || list.partial || ' ' ||"
+      " info.seqno || ' ' || ifnull(info.name, '-'), ', ') FROM pragma_index_list(?) AS list,"
+      " pragma_index_info(list.name) AS info",
+      "SELECT group_concat(\"table\" || ' ' || \"from\" || ' ' || ifnull(\"to\", '-') || ' ' || on_update || ' ' ||"
+      " on_delete, ', ') FROM pragma_foreign_key_list(?)",
+  };
+  std::string tables;
+  for (const SqlRow& table : db.Run("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name")) {
+    tables += table.Text(0) + ":";
+    for (const char* part : kParts) {
+      const SqlValue described = db.Run(part, {table.Text(0)})[0].values[0];
+      tables += " [" + (std::holds_alternative<std::string>(described) ? std::get<std::string>(described) : "") + "]";
+    }
+    tables += "\n";
+  }
+  return tables;
+}
+
 }  // namespace
 
 bool SqlError::IsDamage() const { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_ERROR; }
@@ -71,6 +95,17 @@ List<SqlRow> Database::Run(std::string_view text, const List<SqlValue>& values) 
   }
   if (code != SQLITE_DONE) Check(code);
   return rows;
+}
+
+void Database::MakeTables(const List<std::string>& definitions) {
+  Transaction([&] {
+    for (const std::string& definition : definitions) Run("CREATE TABLE IF NOT EXISTS " + definition);
+  });
+  Database fresh(":memory:");
+  for (const std::string& definition : definitions) fresh.Run("CREATE TABLE " + definition);
+  if (TablesOf(*this) != TablesOf(fresh)) {
+    throw SqlError(SQLITE_CORRUPT, "the tables differ from those it was made with");
+  }
 }
 
 void Database::Transaction(const std::function<void()>& work) {

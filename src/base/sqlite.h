@@ -53,6 +53,10 @@ class Database {
 
   /// Runs one statement with `values` bound to its `?` marks.
   List<SqlRow> Run(std::string_view statement, const List<SqlValue>& values = {});
+  /// Makes each table of `definitions` (a name and its columns in brackets) that is not there yet. Throws a damage
+  /// when those that are there differ from what the definitions make: a store whose schema was changed on the disk
+  /// passes SQLite's own checks and fails only the queries that meet the change.
+  void MakeTables(const List<std::string>& definitions);
   /// Commits what `work` did, or nothing of it when it throws.
   void Transaction(const std::function<void()>& work);
 

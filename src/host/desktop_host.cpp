@@ -69,6 +69,13 @@ std::optional<DesktopHost::Account> DesktopHost::LocalAccount() {
       Fail("{} is damaged", file.string());
     }
     const Account account{secret + "_xspace", NameFor(secret)};
+    // A copy brought from another computer looks just like a damaged one that still reads as an id: neither is
+    // refused, but the player hears that the account is not the one of last time.
+    const std::string known = prefs.GetString(kKnownAccountKey, "");
+    if (!known.empty() && known != account.displayName && notice.empty()) {
+      Log::Warning("{} names {} where it named {} before", file.string(), account.displayName, known);
+      notice = "account_changed";
+    }
     prefs.SetString(kKnownAccountKey, account.displayName);
     return account;
   } catch (const std::exception& error) {

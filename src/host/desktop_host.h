@@ -27,7 +27,7 @@ class DesktopHost : public ComponentSingleton<DesktopHost> {
   };
 
   /// Made on first use, or again when it has gone missing; nothing when the file is damaged or cannot be written. Sets
-  /// `notice` when the player must hear of either.
+  /// `notice` when the player must hear of either, or of a file that names another account than last time.
   std::optional<Account> LocalAccount();
   /// Passes `notice` on, ahead of the answer that it explains.
   void SendNotice();

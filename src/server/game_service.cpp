@@ -79,13 +79,11 @@ GameService::GameService(const Path& databaseFile, Credentials credentials, Serv
       clock(std::move(clock)),
       random(seed) {
   db.Run("PRAGMA foreign_keys = ON");
-  db.Transaction([&] {
-    db.Run(fmt::format("CREATE TABLE IF NOT EXISTS {}", kPlayers));
-    for (const auto& [name, columns] : kPlayerTables) {
-      db.Run(fmt::format("CREATE TABLE IF NOT EXISTS {} (player INTEGER REFERENCES players ON DELETE CASCADE, {})",
-                         name, columns));
-    }
-  });
+  List<std::string> tables = {kPlayers};
+  for (const auto& [name, columns] : kPlayerTables) {
+    tables.Add(fmt::format("{} (player INTEGER REFERENCES players ON DELETE CASCADE, {})", name, columns));
+  }
+  db.MakeTables(tables);
 }
 
 Response GameService::Handle(const Request& request) {

@@ -11,7 +11,7 @@ constexpr int64_t kReportsKept = 100;
 
 ReportService::ReportService(const Path& databaseFile, std::string privateKey, Clock clock)
     : db(databaseFile), privateKey(std::move(privateKey)), clock(std::move(clock)) {
-  db.Run("CREATE TABLE IF NOT EXISTS reports (id INTEGER PRIMARY KEY, receivedAt INTEGER, payload TEXT)");
+  db.MakeTables({"reports (id INTEGER PRIMARY KEY, receivedAt INTEGER, payload TEXT)"});
 }
 
 Response ReportService::Handle(const Request& request) {

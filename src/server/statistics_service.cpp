@@ -15,12 +15,12 @@ constexpr size_t kSessionIdLength = 32;
 
 StatisticsService::StatisticsService(const Path& databaseFile, Credentials credentials, Clock clock)
     : db(databaseFile), credentials(std::move(credentials)), clock(std::move(clock)) {
-  db.Run(R"(CREATE TABLE IF NOT EXISTS sessions (
+  db.MakeTables({R"(sessions (
       id INTEGER PRIMARY KEY AUTOINCREMENT, sessionID TEXT UNIQUE, shareKey TEXT, startedAt INTEGER, mobileID TEXT,
-      mobileInfo TEXT, clientVersion TEXT, channelID TEXT, playerID TEXT))");
-  db.Run(R"(CREATE TABLE IF NOT EXISTS uploads (
+      mobileInfo TEXT, clientVersion TEXT, channelID TEXT, playerID TEXT))",
+                 R"(uploads (
       id INTEGER PRIMARY KEY, session INTEGER, msgKey INTEGER, receivedAt INTEGER, data TEXT,
-      UNIQUE (session, msgKey)))");
+      UNIQUE (session, msgKey)))"});
 }
 
 Response StatisticsService::Handle(const Request& request) {

@@ -281,6 +281,39 @@ TEST_F(PrefsTest, AStoreOnAFullDiskIsReadAndTheFullDiskTold) {
   EXPECT_EQ(prefs.TakeTrouble(), std::nullopt);
 }
 
+TEST_F(PrefsTest, ADamagedStoreOnAFullDiskIsPlayedFromItsLastGoodCopyAndMendedWithRoom) {
+  const std::string good = ReadFile(folder.path / "prefs.good.db"), damage(5000, 'x');
+  // No room to keep the damaged store aside; or room for that, and none to put the good copy in its place.
+  for (const rlim_t room : {rlim_t{0}, rlim_t{6000}}) {
+    ASSERT_GT(good.size(), room);
+    std::filesystem::remove_all(folder.path);
+    WriteFile(folder.path / "prefs.good.db", good);
+    WriteFile(folder.path / "prefs.db", damage);
+    {
+      rlimit original{};
+      getrlimit(RLIMIT_FSIZE, &original);
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit full{room, original.rlim_max};
+      setrlimit(RLIMIT_FSIZE, &full);
+      {
+        Prefs prefs(folder.path);
+        prefs.SetString("more", "new");
+        prefs.Commit();
+        EXPECT_EQ(prefs.GetString("save"), "old") << room;
+        EXPECT_EQ(prefs.GetString("more"), "new") << room;
+        EXPECT_EQ(prefs.TakeTrouble(), Prefs::Trouble::DamagedOnFullDisk) << room;
+      }
+      setrlimit(RLIMIT_FSIZE, &original);
+    }
+    EXPECT_EQ(ReadFile(folder.path / "prefs.good.db"), good) << room;
+
+    Prefs prefs(folder.path);
+    EXPECT_EQ(prefs.GetString("save"), "old") << room;
+    EXPECT_EQ(prefs.TakeTrouble(), Prefs::Trouble::RestoredFromBackup) << room;
+    EXPECT_EQ(TryReadFile(folder.path / "prefs.damaged-1.db"), damage) << room;
+  }
+}
+
 TEST(Random, FirstDrawsOfNeighbouringSeedsAreEvenAndFixed) {
   int counts[4] = {};
   for (int seed = 0; seed < 4000; ++seed) ++counts[RandomGenerator(seed).Range(0, 4)];

@@ -163,6 +163,37 @@ INSTANTIATE_TEST_SUITE_P(EachFile, DamagedFileTest,
                            return name;
                          });
 
+TEST_F(ServerTest, AStoreWhoseTablesWereChangedOnTheDiskIsSetAsideAndStartedAfresh) {
+  // A flipped bit in the name of a column passes SQLite's own checks, and fails only the queries that use it.
+  const std::pair<const char*, const char*> kColumns[] = {
+      {"game.db", "count INTEGER"}, {"statistics.db", "playerID TEXT"}, {"reports.db", "payload TEXT"}};
+  for (const auto& [file, column] : kColumns) {
+    LoggedIn("ann");
+    servers.reset();
+    std::string bytes = ReadFile(folder / file);
+    const size_t at = bytes.find(column);
+    ASSERT_NE(at, std::string::npos) << file;
+    bytes[at] ^= 1;
+    WriteFile(folder / file, bytes);
+    Restart();
+    EXPECT_TRUE(Running(servers).damaged.Contains(file)) << file;
+    EXPECT_TRUE(std::filesystem::exists(folder / fmt::format("{}.damaged-1.db", Path(file).stem().string()))) << file;
+    EXPECT_NO_THROW(LoggedIn("ann")) << file;
+    Client statistics(Running(servers).deployment.ports.statistics, Running(servers).deployment.statistics);
+    EXPECT_NO_THROW(statistics.Handshake(
+        "/preLogin/", {{"mobileID", "m"}, {"mobileInfo", "i"}, {"clientVersion", "1"}, {"channelID", "0"}}));
+    const varnit::Report report = {.appName = "QNNT", .files = {{"save.txt", "progress"}}};
+    EXPECT_EQ(httplib::Client(kLoopback, Running(servers).deployment.ports.report)
+                  .Post(std::string(kReportPath),
+                        varnit::SealReport(report, Running(servers).deployment.reportPublicKey), "application/json")
+                  ->status,
+              200);
+  }
+  // A sound store is left as it is.
+  Restart();
+  EXPECT_TRUE(Running(servers).damaged.Empty());
+}
+
 TEST_F(ServerTest, AGameStoreLostBesideItsSecretsIsNamed) {
   LoggedIn("ann");
   servers.reset();

@@ -153,13 +153,16 @@ bool Prefs::TryOpen() {
 // Each step leaves the damaged store or the backup in place, so a kill at any moment ends in a recovery at the next
 // start.
 void Prefs::Recover() {
-  SetAside();
+  if (!SetAside()) return PlayFromBackupInMemory();
   if (exists(backup)) {
     // Written beside and renamed, so that the store is either missing or whole.
-    WriteFile(file, ReadFile(backup));
+    if (const int error = TryWriteFile(file, ReadFile(backup))) {
+      if (!IsNoRoom(error)) Fail("cannot write {}: {}", file.string(), std::strerror(error));
+      return PlayFromBackupInMemory();
+    }
     trouble = Trouble::RestoredFromBackup;
     if (TryOpen()) return;
-    SetAside();
+    if (!SetAside()) return PlayFromBackupInMemory();
     // Its copy is kept aside; left in place, it would be taken for the last good one again.
     remove(backup);
   }
@@ -167,7 +170,7 @@ void Prefs::Recover() {
   if (!TryOpen()) Fail("Cannot make {}.", file.string());
 }
 
-void Prefs::SetAside() {
+bool Prefs::SetAside() {
   const auto present = [&](const char* suffix) { return exists(WithSuffix(file, suffix)); };
   Path aside;
   if (present("") || present("-wal")) {
@@ -179,7 +182,14 @@ void Prefs::SetAside() {
   // Copied before the connection closes, since closing folds the write-ahead log into the file. Each copy appears
   // whole and readable or not at all: a copy cut short by a kill would be left open to its writer alone.
   for (const char* suffix : {"", "-wal"}) {
-    if (present(suffix)) WriteFile(WithSuffix(aside, suffix), ReadFile(WithSuffix(file, suffix)));
+    if (!present(suffix)) continue;
+    if (const int error = TryWriteFile(WithSuffix(aside, suffix), ReadFile(WithSuffix(file, suffix)))) {
+      if (!IsNoRoom(error)) Fail("cannot write {}: {}", WithSuffix(aside, suffix).string(), std::strerror(error));
+      Log::Warning("no room to keep a copy of the damaged preferences; they stay in {}", file.string());
+      // Both are set aside together, at a start with room.
+      remove(aside);
+      return false;
+    }
   }
   database.reset();
   values.clear();
@@ -190,6 +200,25 @@ void Prefs::SetAside() {
   for (const char* suffix : {"-wal", "-shm"}) remove(WithSuffix(file, suffix));
   remove(marked);
   if (!aside.empty()) Log::Warning("the preferences were damaged and are kept as {}", aside.string());
+  return true;
+}
+
+// The damaged store, or the missing one with the good copy beside it, is left for the next start to mend.
+void Prefs::PlayFromBackupInMemory() {
+  Log::Warning("the disk is full: the game goes on from the last good copy of the preferences and stores nothing");
+  database.reset();
+  values.clear();
+  try {
+    if (exists(backup)) {
+      Database good = Database::ReadOnly(backup);
+      if (!ReadChecked(good, values, /*upgrade=*/false)) values.clear();
+    }
+  } catch (const SqlError& error) {
+    Log::Warning("cannot read the last good copy of the preferences: {}", error.what());
+    values.clear();
+  }
+  trouble = Trouble::DamagedOnFullDisk;
+  inMemory = failing = true;
 }
 
 void Prefs::BackUp() {
@@ -250,7 +279,7 @@ void Prefs::DeleteAll() {
 }
 
 void Prefs::Commit() {
-  if (changed.empty()) return;
+  if (changed.empty() || inMemory) return;
   Invoke(beforeCommit);
   try {
     // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the constructor leaves the database open or fails.

@@ -40,7 +40,9 @@ class Prefs : public Service<Prefs> {
   Action beforeCommit;
 
   /// What the player must be told. The game takes it when it can show it.
-  enum class Trouble { RestoredFromBackup, StartedAfresh, CannotWrite, DiskFull };
+  /// `DamagedOnFullDisk`: the store was damaged and the disk too full to put the last good copy in its place; the
+  /// game goes on from that copy, read into memory, and stores nothing until a start with room.
+  enum class Trouble { RestoredFromBackup, StartedAfresh, CannotWrite, DiskFull, DamagedOnFullDisk };
   std::optional<Trouble> TakeTrouble() { return std::exchange(trouble, std::nullopt); }
 
  private:
@@ -50,7 +52,10 @@ class Prefs : public Service<Prefs> {
   /// False when the store is damaged.
   bool TryOpen();
   void Recover();
-  void SetAside();
+  /// False, with the store left as it is, when the disk has no room for its copy.
+  bool SetAside();
+  /// Goes on from the last good copy without a store on the disk.
+  void PlayFromBackupInMemory();
   void BackUp();
 
   const Path file;
@@ -61,6 +66,8 @@ class Prefs : public Service<Prefs> {
   std::set<std::string> changed;
   std::optional<Trouble> trouble;
   bool failing = false;
+  /// Nothing is stored until the next start.
+  bool inMemory = false;
 };
 
 }  // namespace quennet

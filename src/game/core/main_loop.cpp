@@ -40,6 +40,7 @@ const char* MessageKey(Prefs::Trouble trouble) {
     case Prefs::Trouble::RestoredFromBackup: return "save_restoredFromBackup";
     case Prefs::Trouble::StartedAfresh: return "save_startedAfresh";
     case Prefs::Trouble::DiskFull: return "save_diskFull";
+    case Prefs::Trouble::DamagedOnFullDisk: return "save_damagedOnFullDisk";
     case Prefs::Trouble::CannotWrite: break;
   }
   return "save_cannotWrite";
@@ -106,7 +107,8 @@ void MainLoop::ReportStorageTrouble() {
   const auto files = ResMgr::Instance()->TakeTrouble();
   if (saves) game.popups->Tell(Tr(MessageKey(*saves)));
   // A full disk is told once.
-  const bool toldFull = saves == Prefs::Trouble::DiskFull && files == ResMgr::Trouble::DiskFull;
+  const bool toldFull = (saves == Prefs::Trouble::DiskFull || saves == Prefs::Trouble::DamagedOnFullDisk) &&
+                        files == ResMgr::Trouble::DiskFull;
   if (files && !toldFull) game.popups->Tell(Tr(MessageKey(*files)));
   const std::string account = AndroidSdkManager::Instance()->TakeAccountNotice();
   if (!account.empty()) game.popups->Tell(Tr(account, Application::Get().dataFolder.string()));

@@ -202,6 +202,31 @@ TEST(LaunchTest, AFullDiskIsToldAndTheGamePlaysOffline) {
   }
 }
 
+TEST(LaunchTest, DamagedSavesOnAFullDiskArePlayedFromTheLastGoodCopy) {
+  const TemporaryFolder data;
+  StartInTown(*std::make_unique<Driver>(DriverOptions{.dataFolder = data.path}));
+  WriteFile(data.path / "prefs.db", std::string(5000, 'x'));
+  rlimit original{};
+  getrlimit(RLIMIT_FSIZE, &original);
+  const rlimit full{0, original.rlim_max};
+  std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &full);
+  {
+    List<std::string> told;
+    Driver driver(DriverOptions{.dataFolder = data.path});
+    PassTitle(driver);
+    driver.WaitFor("mainTownCtn");
+    driver.Step();
+    for (int popups = 0; !PopupText().empty() && popups < 3; ++popups) {
+      told.Add(PopupText());
+      ConfirmPopup(driver);
+    }
+    driver.Wait(1);
+    setrlimit(RLIMIT_FSIZE, &original);
+    EXPECT_THAT(told, testing::Contains(Tr("save_damagedOnFullDisk")));
+  }
+}
+
 TEST(LaunchTest, AStoreThatCannotBeWrittenIsReportedOnce) {
   Driver driver;
   StartInTown(driver);

@@ -107,6 +107,27 @@ TEST_F(AccountTest, AMissingAccountFileIsToldAndTheProgressGoesToTheNewAccount) 
   EXPECT_EQ(Profile().GetVal("kept", ""), "progress");
 }
 
+TEST_F(AccountTest, AnAccountFileThatNamesAnotherAccountIsToldOnceAndSignsInToIt) {
+  StartLoggedIn();
+  const std::string player = YorvuUserMgr::GetUserID();
+  const Path file = Application::Get().dataFolder / DesktopHost::kAccountFile;
+  // One hex digit turned into another, as a flipped bit does: still an id, of another account.
+  std::string id = ReadFile(file);
+  id[7] = id[7] == 'a' ? 'b' : 'a';
+  WriteFile(file, id);
+  driver.Restart();
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  EXPECT_NE(YorvuUserMgr::GetUserID(), player);
+  driver.WaitUntil("the notice", [] { return !PopupText().empty(); });
+  EXPECT_EQ(PopupText(), Tr("account_changed", Application::Get().dataFolder.string()));
+  EXPECT_EQ(ReadFile(file), id);
+
+  driver.Restart();
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  driver.Wait(1);
+  EXPECT_EQ(PopupText(), "");
+}
+
 TEST_F(AccountTest, ANewPlayersSaveNeverReplacesACloudSaveWithProgress) {
   StartLoggedIn();
   Profile().SetVal("from", "the long way");
