@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <functional>
 
 #include "base/sqlite.h"
 #include "engine/services/application.h"
@@ -177,54 +178,44 @@ TEST(LaunchTest, CopiesThatCannotBeWrittenAreToldAndTheShippedFilesPlayed) {
   driver.Wait(1);
 }
 
-TEST(LaunchTest, AFullDiskIsToldAndTheGamePlaysOffline) {
-  const TemporaryFolder data;
-  StartInTown(*std::make_unique<Driver>(DriverOptions{.dataFolder = data.path}));
-  remove(data.path / "abs/hint_popout_window");
+/// Starts the game on the folder with no room left to write, and checks what the player was told on the way to the
+/// town while the game still runs. The room comes back before the game ends.
+void CheckToldOnAFullDisk(const Path& data, const std::function<void(const List<std::string>&)>& check) {
   rlimit original{};
   getrlimit(RLIMIT_FSIZE, &original);
   const rlimit full{0, original.rlim_max};
   std::signal(SIGXFSZ, SIG_IGN);
   setrlimit(RLIMIT_FSIZE, &full);
-  {
-    List<std::string> told;
-    Driver driver(DriverOptions{.dataFolder = data.path});
-    PassTitle(driver);
-    driver.WaitFor("mainTownCtn");
-    driver.Step();
-    for (int popups = 0; !PopupText().empty() && popups < 3; ++popups) {
-      told.Add(PopupText());
-      ConfirmPopup(driver);
-    }
-    driver.Wait(1);
-    setrlimit(RLIMIT_FSIZE, &original);
-    EXPECT_THAT(told, testing::UnorderedElementsAre(Tr("save_diskFull"), Tr("online_diskFull")));
+  List<std::string> told;
+  Driver driver(DriverOptions{.dataFolder = data});
+  PassTitle(driver);
+  driver.WaitFor("mainTownCtn");
+  driver.Step();
+  for (int popups = 0; !PopupText().empty() && popups < 3; ++popups) {
+    told.Add(PopupText());
+    ConfirmPopup(driver);
   }
+  driver.Wait(1);
+  setrlimit(RLIMIT_FSIZE, &original);
+  check(told);
+}
+
+TEST(LaunchTest, AFullDiskIsToldAndTheGamePlaysOffline) {
+  const TemporaryFolder data;
+  StartInTown(*std::make_unique<Driver>(DriverOptions{.dataFolder = data.path}));
+  remove(data.path / "abs/hint_popout_window");
+  CheckToldOnAFullDisk(data.path, [](const List<std::string>& told) {
+    EXPECT_THAT(told, testing::UnorderedElementsAre(Tr("save_diskFull"), Tr("online_diskFull")));
+  });
 }
 
 TEST(LaunchTest, DamagedSavesOnAFullDiskArePlayedFromTheLastGoodCopy) {
   const TemporaryFolder data;
   StartInTown(*std::make_unique<Driver>(DriverOptions{.dataFolder = data.path}));
   WriteFile(data.path / "prefs.db", std::string(5000, 'x'));
-  rlimit original{};
-  getrlimit(RLIMIT_FSIZE, &original);
-  const rlimit full{0, original.rlim_max};
-  std::signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &full);
-  {
-    List<std::string> told;
-    Driver driver(DriverOptions{.dataFolder = data.path});
-    PassTitle(driver);
-    driver.WaitFor("mainTownCtn");
-    driver.Step();
-    for (int popups = 0; !PopupText().empty() && popups < 3; ++popups) {
-      told.Add(PopupText());
-      ConfirmPopup(driver);
-    }
-    driver.Wait(1);
-    setrlimit(RLIMIT_FSIZE, &original);
+  CheckToldOnAFullDisk(data.path, [](const List<std::string>& told) {
     EXPECT_THAT(told, testing::Contains(Tr("save_damagedOnFullDisk")));
-  }
+  });
 }
 
 TEST(LaunchTest, AStoreThatCannotBeWrittenIsReportedOnce) {
