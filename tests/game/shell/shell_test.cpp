@@ -10,6 +10,7 @@
 #include "game/core/scene_roots.h"
 #include "game/data/game_data.h"
 #include "game/data/records.h"
+#include "game/online/account/user_mgr.h"
 #include "game/online/game_time_manager.h"
 #include "game/shell/achieve_panel.h"
 #include "game/shell/ad_mgr.h"
@@ -64,6 +65,21 @@ TEST_F(ShellTest, EachTutorialStepWaitsForItsOwnEnding) {
   driver.TapAt(Game().roots->uiCam->WorldToScreenPoint(Game().roots->btn_config->Child(0)->Position()));
   EXPECT_FALSE(tutorial.IsTutorialOpen());
   EXPECT_TRUE(Game().rightTab->root_rightTab->IsActiveSelf());
+}
+
+TEST_F(ShellTest, TheLessonOfTheRuneMachineSaysWhereToSignInOnlyToThoseWhoHaveNot) {
+  Tutorial& tutorial = *Game().tutorial;
+  const auto lesson = [&] {
+    tutorial.OpenTutorialHighlight(true, "6$tut_runeDraw");
+    driver.Wait(1);
+    std::string text = Game().roots->uiRoot->Get<Text>("tutorial_textWithBg/tmp")->text;
+    tutorial.OpenTutorialHighlight(false);
+    driver.Wait(1);
+    return text;
+  };
+  EXPECT_EQ(lesson(), Tr("tut_runeDraw") + " " + Tr("ui_hint_login"));
+  YorvuUserMgr::Instance()->SetLoginState(YorvuUserMgr::LoginState::LoggedIn_SyncOk);
+  EXPECT_EQ(lesson(), Tr("tut_runeDraw"));
 }
 
 TEST_F(ShellTest, TheTapThatEndsAHighlightGoesOnToWhatItLandsOn) {
