@@ -206,7 +206,7 @@ TEST_F(ShellTest, TheBookOfAchievementsCanBeFilledToItsEnd) {
   EXPECT_TRUE(driver.TryFind("allDone"));
 }
 
-TEST_F(ShellTest, AGoalPastItsCountReadsAsReachedAndAnOpenOneAsNotYet) {
+TEST_F(ShellTest, AGoalPastItsCountReadsAsReachedInItsRowAndTheBookAndAnOpenOneAsNotYet) {
   const int level = Game().achieve->GetAchieveLv(AchieveType::成就等级奖励);
   List<std::shared_ptr<AchieveData>> goals;
   for (const auto& data : Game().data->type2AchieveDataDic.Values()) {
@@ -224,6 +224,9 @@ TEST_F(ShellTest, AGoalPastItsCountReadsAsReachedAndAnOpenOneAsNotYet) {
   EXPECT_EQ(rows->Child(0)->Get<Text>("itemBar/tmp_state")->text, Tr("ui_take"));
   EXPECT_EQ(rows->Child(1)->Get<Text>("tmp_progress")->text, fmt::format("0 / {}", goals[1]->GetReqAndRwd(level).req));
   EXPECT_EQ(rows->Child(1)->Get<Text>("itemBar/tmp_state")->text, Tr("ach_notReached"));
+  // The book counts the goals reached, in the rows' word for them, and not as "Done", which a row says once claimed.
+  EXPECT_EQ(driver.WaitFor("achiveLvItem/tmp_state")->Get<Text>()->text,
+            Tr("ach_reachedCount", 1, goals.Count()));
 }
 
 TEST_F(ShellTest, EveryTaskHasItsTextsAndComesAfterItsPreTasks) {
