@@ -225,8 +225,7 @@ TEST_F(ShellTest, AGoalPastItsCountReadsAsReachedInItsRowAndTheBookAndAnOpenOneA
   EXPECT_EQ(rows->Child(1)->Get<Text>("tmp_progress")->text, fmt::format("0 / {}", goals[1]->GetReqAndRwd(level).req));
   EXPECT_EQ(rows->Child(1)->Get<Text>("itemBar/tmp_state")->text, Tr("ach_notReached"));
   // The book counts the goals reached, in the rows' word for them, and not as "Done", which a row says once claimed.
-  EXPECT_EQ(driver.WaitFor("achiveLvItem/tmp_state")->Get<Text>()->text,
-            Tr("ach_reachedCount", 1, goals.Count()));
+  EXPECT_EQ(driver.WaitFor("achiveLvItem/tmp_state")->Get<Text>()->text, Tr("ach_reachedCount", 1, goals.Count()));
 }
 
 TEST_F(ShellTest, EveryTaskHasItsTextsAndComesAfterItsPreTasks) {

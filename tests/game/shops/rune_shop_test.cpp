@@ -102,9 +102,8 @@ TEST_F(RuneShopTest, ACreditNoteBoughtHereLiftsTheShadeOfWhatItLetsThePlayerBuy)
   EnterShop(driver);
   run.dungeonMoney = shop.nowSellingRunePrice[0];
   game.runeShopPanel->RefreshPrices();
-  const auto shaded = [&](int slot) {
-    return game.runeShopPanel->root_shop->Find("shopRune/Runes")->Child(slot)->Find("btn_buy/moneyBlock")->IsActiveSelf();
-  };
+  const Ref<Node> offers = game.runeShopPanel->root_shop->Find("shopRune/Runes");
+  const auto shaded = [&](int slot) { return offers->Child(slot)->Find("btn_buy/moneyBlock")->IsActiveSelf(); };
   ASSERT_GT(shop.nowSellingRunePrice[2], run.dungeonMoney);
   ASSERT_LE(shop.nowSellingRunePrice[2], ParseInt(game.data->id2RuneDataDic[90]->args[0]));
   EXPECT_FALSE(shaded(0));

@@ -1,5 +1,5 @@
-#include "game/battle/pairs.h"
 #include "engine/text/text.h"
+#include "game/battle/pairs.h"
 #include "game/data/card_data.h"
 #include "game/data/static_config.h"
 #include "game/runes/card_rune.h"
