@@ -38,6 +38,8 @@ constexpr float kFollowButtonSeconds = 0.5f;
 constexpr float kLayoutSeconds = 0.02f;
 constexpr float kHeroWorldOffset = 0.6f;
 constexpr float kHeroUiOffset = -1.6f;
+/// How far the tapping hand reaches right of the point that it taps.
+constexpr float kHandReach = 1.6f;
 /// Around a card's label that has to make way for the cards raised for play.
 constexpr float kGapAboveTurnButtons = 0.2f;
 
@@ -105,7 +107,7 @@ bool Tutorial::RunStep(TutorialType type, const Fields& fields) {
     case TutorialType::全屏文字: return hasArgument && ShowFullScreenText(fields);
     case TutorialType::手牌区:
       tutorial_clip->innerTrans = HandArea();
-      tutorial_tapHint->SetPosition(WorldPointOf(*HandArea()));
+      PointHandAt(WorldPointOf(*HandArea()));
       return true;
     case TutorialType::背底文字:
     case TutorialType::慢速背底文字:
@@ -134,6 +136,15 @@ CardItemUI* Tutorial::CardViewAt(int handIndex) const {
 }
 
 Ref<Node> Tutorial::HandArea() const { return game.hand->drawCardRoot->Find("areaRef_handCard"); }
+
+void Tutorial::PointHandAt(Vec3 point) {
+  tutorial_tapHint->SetPosition(point);
+  // The hand reaches in from the lower right; by the right edge of the screen it comes from the left instead.
+  const Rect screen = WorldRectOf(*game.roots->uiRoot);
+  const float unit = screen.size.y / std::max(game.roots->uiRoot->sizeDelta.y, 1.f);
+  const bool byRightEdge = point.x > screen.Max().x - kHandReach * unit;
+  tutorial_tapHint->localScale.x = std::abs(tutorial_tapHint->localScale.x) * (byRightEdge ? -1.f : 1.f);
+}
 
 /// Puts the label `offset` away from a point of the world, and keeps it on the screen.
 void Tutorial::PlaceLabel(Vec3 anchor, Vec2 offset) {
@@ -254,7 +265,7 @@ void Tutorial::PointAtTurnButton(Ref<Button> button, float side, const Fields& f
 void Tutorial::Follow(Ref<Node> anchor, Vec2 labelOffset, bool clearOfPlay) {
   const auto place = [this, anchor, labelOffset, clearOfPlay, step = _lastTutorialIdx] {
     if (step != _lastTutorialIdx || !anchor) return;
-    tutorial_tapHint->SetPosition(anchor->Position());
+    PointHandAt(anchor->Position());
     tutorial_highlightTmp->node->sizeDelta = labelSize;
     PlaceLabel(anchor->Position(), labelOffset);
     if (clearOfPlay) KeepLabelClearOfPlay();
@@ -271,7 +282,7 @@ void Tutorial::PointAtWorld(Ref<Node> object) {
     game.screenFit->RefreshUIPlayerRectPos(nullptr, kHeroWorldOffset, kHeroUiOffset);
   }
   tutorial_clip->innerTrans = game.roots->ui_playerRect;
-  tutorial_tapHint->SetPosition(game.roots->ui_playerRect->Position());
+  PointHandAt(game.roots->ui_playerRect->Position());
 }
 
 bool Tutorial::PointAtElement(const Fields& fields, bool tap) {
@@ -282,10 +293,10 @@ bool Tutorial::PointAtElement(const Fields& fields, bool tap) {
   if (tap) _lastTutorialUIBtn = target->FirstInParents<Button>();
   tutorial_clip->innerTrans = target;
   tutorial_tapHint->SetActive(tap);
-  tutorial_tapHint->SetPosition(WorldPointOf(*target));
+  PointHandAt(WorldPointOf(*target));
   DoTweenConfig::DoDelay(game.node, kLayoutSeconds, [this, target, fields, step = _lastTutorialIdx] {
     if (step != _lastTutorialIdx || !target || !IsTutorialOpen()) return;
-    tutorial_tapHint->SetPosition(WorldPointOf(*target));
+    PointHandAt(WorldPointOf(*target));
     if (fields.Count() > 2) PlaceElementLabel(target, fields[2]);
   });
   return true;
