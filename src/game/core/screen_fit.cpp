@@ -131,7 +131,12 @@ void ScreenFit::PlaceTopBars(const ScreenMetrics& metrics) {
   const Ref<Node> townBar = game.townBars->mainTownCtn_upBar;
   game.statusBars->dungeonCtn_upBar->sizeDelta.y = lowered + designed.dungeonBarHeight - 0.55f;
   townBar->sizeDelta.y = lowered + designed.townBarHeight - 0.1f;
-  townBar->Find("ctn_up")->sizeDelta.x = metrics.screenScale * kTownBarContentWidth;
+  const Ref<Node> content = townBar->Find("ctn_up");
+  content->sizeDelta.x = metrics.screenScale * kTownBarContentWidth;
+  // The counters keep to the room beside the portrait: the bar's middle is inset from its sides.
+  const Ref<Node> counters = content->Find("mid/resBar");
+  const float room = content->sizeDelta.x + counters->Parent()->sizeDelta.x;
+  counters->SetScale(std::clamp(room / std::max(counters->sizeDelta.x, 0.01f), 0.f, 1.f));
 }
 
 void ScreenFit::RefreshUIPlayerRectPos(Ref<Node> targetOverride, float worldUpOffset, float uiYOffset) {
