@@ -1,4 +1,5 @@
-// Fits the interface, which is 23 units high, to the width of the screen.
+// Fits the interface, which is 23 units high, to the width of the screen. A screen narrower than the narrowest phone's
+// is laid out as wide as that one, and is then higher than 23 units.
 #pragma once
 
 #include <optional>
@@ -13,6 +14,8 @@ struct ScreenMetrics {
   ScreenMetrics(int width, int height, float safeHeight);
 
   float uiWidth;
+  /// 23, or more on a screen narrower than the narrowest phone's.
+  float uiHeight;
   float screenScale;
   /// `screenScale`, but at most 1.
   float capped;
