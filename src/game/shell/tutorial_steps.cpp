@@ -8,6 +8,7 @@
 #include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout.h"
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/card_views.h"
 #include "game/battle/hand.h"
@@ -30,6 +31,8 @@ const Vec2 kLabelSize{5, 2};
 constexpr int kLabelRises = 3;
 /// Around the label's words, on its ground.
 const Vec2 kLabelMargin{0.3f, 0.12f};
+/// Kept clear around that plate, so that it does not touch what it rises over.
+constexpr float kLabelRoom = 0.1f;
 constexpr float kGapAboveCard = 0.5f;
 constexpr float kGapAboveElement = 1;
 constexpr float kGapBelowElement = 2;
@@ -330,6 +333,15 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
     return text->IsEnabled() && !text->text.empty() && text->color.a > 0 && !IsWithin(*text->node, *target) &&
            text->node != target;
   });
+  // A row of icons, such as a hero's stars, says as much as words, and the label keeps off it too.
+  const List<Ref<LayoutGroup>> rows = panel->AllInTree<LayoutGroup>(Search::ActiveOnly).Where([&](const auto& row) {
+    const Node& node = *row->node;
+    return node.Children().Any([](const Ref<Node>& child) {
+      const Ref<Image> icon = child->TryGet<Image>();
+      return child->IsActiveSelf() && icon && icon->IsEnabled() && icon->sprite;
+    }) && node.AllInTree<Text>(Search::ActiveOnly).Empty() &&
+           !IsWithin(node, *target) && row->node != target;
+  });
   const auto wordsUnder = [&](const Rect& placed) -> Ref<Node> {
     for (const Ref<Text>& text : words) {
       if (Overlap(placed, WorldRectOf(*text->node))) {
@@ -337,12 +349,16 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
         return owner ? owner->node : text->node;
       }
     }
+    for (const Ref<LayoutGroup>& row : rows) {
+      if (Overlap(placed, WorldRectOf(*row->node))) return row->node;
+    }
     return {};
   };
-  // Its words, which may be narrower than its box.
+  // Its words, which may be narrower than its box, with the plate behind them and a little room around that.
   const auto shown = [&] {
     const Rect local = tutorial_highlightTmp->ShownRect();
-    const Vec3 a = label->TransformPoint({local.min, 0}), b = label->TransformPoint({local.Max(), 0});
+    const Vec2 room = kLabelMargin + kLabelRoom;
+    const Vec3 a = label->TransformPoint({local.min - room, 0}), b = label->TransformPoint({local.Max() + room, 0});
     return Rect{Vec2(std::min(a.x, b.x), std::min(a.y, b.y)), glm::abs(Vec2(b - a))};
   };
   const Vec3 first = label->Position();
