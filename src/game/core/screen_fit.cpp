@@ -26,8 +26,6 @@ namespace quennet {
 namespace {
 
 constexpr int kHeightInUnits = 23;
-/// The width over the height of the narrowest phone held upright.
-constexpr float kNarrowestAspect = 0.45f;
 constexpr float kDesignedWidth = 12.5f;
 constexpr float kLargestScale = 1.25f;
 constexpr float kBarScalePerUnit = 0.0625f;
@@ -43,14 +41,14 @@ void Scale(std::initializer_list<Ref<Node>> nodes, float scale) {
 
 }  // namespace
 
-ScreenMetrics::ScreenMetrics(int width, int height, float safeHeight) {
+ScreenMetrics::ScreenMetrics(int width, int height, float safeHeight, float narrowestAspect) {
   auto unitPx = static_cast<float>(std::max(height / kHeightInUnits, 1));
   // The panels are drawn for the narrowest phone at least: a narrower window gives them its width and more height.
-  const float narrowest = kNarrowestAspect * static_cast<float>(kHeightInUnits);
+  const float narrowest = narrowestAspect * static_cast<float>(kHeightInUnits);
   if (static_cast<float>(width) / unitPx < narrowest) unitPx = std::max(static_cast<float>(width) / narrowest, 1.f);
   uiWidth = static_cast<float>(width) / unitPx;
   uiHeight = static_cast<float>(kHeightInUnits) *
-             std::max(1.f, kNarrowestAspect * static_cast<float>(height) / static_cast<float>(std::max(width, 1)));
+             std::max(1.f, narrowestAspect * static_cast<float>(height) / static_cast<float>(std::max(width, 1)));
   screenScale = std::min(uiWidth / kDesignedWidth, kLargestScale);
   capped = std::min(screenScale, 1.f);
   safeUnits = (static_cast<float>(height) - safeHeight) / unitPx;
@@ -63,7 +61,8 @@ void ScreenFit::UpdateScreenFit() {
 
 void ScreenFit::RefreshScreenFit() {
   const Screen& screen = Screen::Get();
-  const ScreenMetrics metrics(screen.width, screen.height, screen.SafeArea().size.y);
+  const ScreenMetrics metrics(screen.width, screen.height, screen.SafeArea().size.y,
+                              game.roots->uiCam->narrowestAspect);
   lastScreenSize = screen.Size();
   screenScale = metrics.screenScale;
   // The canvas follows the screen only later in the frame, and the pictures below are sized by it. Its width is the
