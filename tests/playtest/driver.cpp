@@ -448,7 +448,7 @@ void Driver::AuditScreen() {
   }
   AuditOverlaps(flaw);
   // The box that a text is written on shows whole: one cut at the screen's edge is a panel too wide for the window.
-  for (const Ref<Text>& label : VisibleTexts()) {
+  for (const Ref<Text>& label : UncoveredTexts()) {
     if (!label->node->FirstInParents<Canvas>() || label->node->FirstInParents<ScrollView>()) continue;
     const Ref<Node> plate = PlateOf(*label->node);
     if (!plate || plate->Size().y > 20) continue;
