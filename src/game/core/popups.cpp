@@ -118,6 +118,8 @@ void Popups::TellWaiting() {
 
 void Popups::ShowTold(Told next) {
   told = CallHintPopwindow({.descBefore = std::move(next.message),
+                            // It only tells, so its one button is the plain acknowledgement.
+                            .confirmTxt = Tr("ui_ok"),
                             .confirmCallback =
                                 [this, onClose = std::move(next.onClose)] {
                                   Invoke(onClose);
