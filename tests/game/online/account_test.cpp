@@ -1,3 +1,5 @@
+#include "base/crypto.h"
+#include "base/text.h"
 #include "engine/services/application.h"
 #include "game/data/local_string.h"
 #include "game/online/account/user_data_panel.h"
@@ -126,6 +128,28 @@ TEST_F(AccountTest, AnAccountFileThatNamesAnotherAccountIsToldOnceAndSignsInToIt
   WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
   driver.Wait(1);
   EXPECT_EQ(PopupText(), "");
+}
+
+TEST_F(AccountTest, AnotherAccountWithTheSamePublicNameIsToldButAnOldFolderKnowsItsOwn) {
+  StartLoggedIn();
+  const Path file = Application::Get().dataFolder / DesktopHost::kAccountFile;
+  const std::string id = Trim(ReadFile(file));
+  // A folder that remembers the account by its public name, as they once did, knows it again.
+  Prefs::Get().SetString(DesktopHost::kKnownAccountKey, DesktopHost::NameFor(id));
+  driver.Restart();
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  driver.Wait(1);
+  EXPECT_EQ(PopupText(), "");
+  // Public names are few: another id has the same one.
+  std::string other;
+  while (other.empty() || other == id || DesktopHost::NameFor(other) != DesktopHost::NameFor(id)) {
+    other = crypto::RandomHex(id.size());
+  }
+  WriteFile(file, other + "\n");
+  driver.Restart();
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  driver.WaitUntil("the notice", [] { return !PopupText().empty(); });
+  EXPECT_EQ(PopupText(), Tr("account_changed", Application::Get().dataFolder.string()));
 }
 
 TEST_F(AccountTest, ANewPlayersSaveNeverReplacesACloudSaveWithProgress) {
