@@ -60,4 +60,8 @@ void SaveOnAnotherDevice(const std::string& key, const std::string& value) {
                        {profile.ToSaveStr()});
 }
 
+void PutCloudSave(const std::string& text) {
+  ServerDatabase().Run("UPDATE players SET saveData = ? WHERE id = 1", {text});
+}
+
 }  // namespace quennet
