@@ -157,7 +157,7 @@ TEST(LaunchTest, SeveralDamagesAtOneStartAreEachToldInTurnAndTheTownReached) {
   }
   EXPECT_THAT(told,
               testing::UnorderedElementsAre(Tr("save_restoredFromBackup"), Tr("account_damaged", data.path.string()),
-                                            Tr("online_serverStoreDamaged")));
+                                            Tr("online_serverStoreDamagedSignedOut")));
   EXPECT_EQ(mostOpen, 1) << "one message at a time";
   EXPECT_TRUE(Game().playerData->Chapter0Over());
 }
