@@ -1,6 +1,7 @@
 #include "base/crypto.h"
 #include "base/text.h"
 #include "engine/services/application.h"
+#include "game/core/scene_roots.h"
 #include "game/core/text_codec.h"
 #include "game/data/local_string.h"
 #include "game/online/account/user_data_panel.h"
@@ -252,6 +253,30 @@ TEST_F(AccountTest, ANewPlayerMayTakeWhatCanBeReadOfADamagedCloudSave) {
   EXPECT_TRUE(PlayerData::Decodes(CloudSave()));
   EXPECT_THAT(CloudSave(), HasSubstr("the long way"));
   EXPECT_EQ(PopupText(), "");
+}
+
+TEST_F(AccountTest, TheOfferOfTheCloudSaveWaitsForTheMessageBeforeIt) {
+  StartLoggedIn();
+  Profile().SetVal("from", "the long way");
+  SyncNow(driver);
+  // The profile here has lost the section that shows its progress: the load says so, and the sync offers the cloud.
+  Prefs::Get().SetString(PlayerData::SaveFileKey, Spoilt(Prefs::Get().GetString(PlayerData::SaveFileKey), "Player_10", "!#"));
+  int mostOpen = 0;
+  driver.afterFrame = [&] {
+    const auto open = Game().roots->PopoutWindowLayer->Children().Where(
+        [](Ref<Node> popup) { return popup->IsActiveSelf() && popup->TryFind("detail/statement"); });
+    mostOpen = std::max(mostOpen, open.Count());
+  };
+  driver.Restart();
+  driver.WaitUntil("the message", [] { return PopupText() == Tr("save_profileDamaged"); });
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncConflict);
+  driver.Wait(1);
+  ConfirmPopup(driver);
+  driver.WaitUntil("the offer", [] { return PopupText() == Tr("save_cloudHasProgress"); });
+  ConfirmPopup(driver);
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  EXPECT_EQ(Profile().GetVal("from", ""), "the long way");
+  EXPECT_EQ(mostOpen, 1) << "one at a time";
 }
 
 TEST_F(AccountTest, RubbishRepliesFailTheRequestAndLoseNothing) {

@@ -137,15 +137,15 @@ void YorvuUserMgr::ReplaceDamagedCloudSave(const std::string& localText, const s
 }
 
 void YorvuUserMgr::OfferCloudSave() {
-  Game().popups->CallHintPopwindow({.descBefore = Tr("save_cloudHasProgress"),
-                                    .confirmCallback =
-                                        [] {
-                                          // The unfinished run belongs to the save that is given up.
-                                          RunSave::ClearBattleFile();
-                                          TrySyncPlayerSaveData(ForceSyncType::Download, false);
-                                        },
-                                    .cancelCallback = [] {},
-                                    .isBlock = true});
+  // In turn with the messages of the start, one of which may explain it.
+  Game().popups->Ask({.descBefore = Tr("save_cloudHasProgress"),
+                      .confirmCallback =
+                          [] {
+                            // The unfinished run belongs to the save that is given up.
+                            RunSave::ClearBattleFile();
+                            TrySyncPlayerSaveData(ForceSyncType::Download, false);
+                          },
+                      .cancelCallback = [] {}});
 }
 
 void YorvuUserMgr::Download(const std::string& cloudText) {
