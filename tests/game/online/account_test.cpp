@@ -260,7 +260,8 @@ TEST_F(AccountTest, TheOfferOfTheCloudSaveWaitsForTheMessageBeforeIt) {
   Profile().SetVal("from", "the long way");
   SyncNow(driver);
   // The profile here has lost the section that shows its progress: the load says so, and the sync offers the cloud.
-  Prefs::Get().SetString(PlayerData::SaveFileKey, Spoilt(Prefs::Get().GetString(PlayerData::SaveFileKey), "Player_10", "!#"));
+  Prefs::Get().SetString(PlayerData::SaveFileKey,
+                         Spoilt(Prefs::Get().GetString(PlayerData::SaveFileKey), "Player_10", "!#"));
   int mostOpen = 0;
   driver.afterFrame = [&] {
     const auto open = Game().roots->PopoutWindowLayer->Children().Where(
