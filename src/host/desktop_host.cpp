@@ -58,11 +58,12 @@ std::optional<DesktopHost::Account> DesktopHost::LocalAccount() {
   Prefs& prefs = Prefs::Get();
   try {
     if (!std::filesystem::exists(file)) {
+      // Said only of an account that was made: on a full disk none is, until a start with room.
+      WriteFile(file, crypto::RandomHex(kSecretLength) + "\n", FileAccess::OwnerOnly);
       if (prefs.HasKey(kKnownAccountKey)) {
         Log::Warning("{} has gone missing: a new account is made", file.string());
         notice = "account_remade";
       }
-      WriteFile(file, crypto::RandomHex(kSecretLength) + "\n", FileAccess::OwnerOnly);
     }
     KeepToOwner(file);
     const std::string secret = Trim(ReadFile(file));

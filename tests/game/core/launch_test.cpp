@@ -218,6 +218,24 @@ TEST(LaunchTest, DamagedSavesOnAFullDiskArePlayedFromTheLastGoodCopy) {
   });
 }
 
+TEST(LaunchTest, AnAccountFileLostOnAFullDiskIsMadeAgainOnlyWithRoom) {
+  const TemporaryFolder data;
+  {
+    Driver driver(DriverOptions{.dataFolder = data.path});
+    StartInTown(driver);
+    LogInAndSync(driver);
+  }
+  std::filesystem::remove(data.path / "account.id");
+  CheckToldOnAFullDisk(data.path, [&](const List<std::string>& told) {
+    EXPECT_THAT(told, testing::Not(testing::Contains(Tr("account_remade", data.path.string()))));
+    EXPECT_FALSE(std::filesystem::exists(data.path / "account.id"));
+  });
+  Driver driver(DriverOptions{.dataFolder = data.path});
+  driver.WaitFor("mainTownCtn");
+  driver.WaitUntil("the notice", [] { return !PopupText().empty(); });
+  EXPECT_EQ(PopupText(), Tr("account_remade", data.path.string()));
+}
+
 TEST(LaunchTest, AStoreThatCannotBeWrittenIsReportedOnce) {
   Driver driver;
   StartInTown(driver);
