@@ -191,7 +191,7 @@ std::string Spoilt(const std::string& save, const std::string& entry, const std:
   return std::string(save).replace(value, whole ? save.find("↑", value) - value : with.size(), with);
 }
 
-TEST_F(AccountTest, ACloudSaveThatDoesNotDecodeIsReplacedByTheLocalOneAndKept) {
+TEST_F(AccountTest, ADamagedCloudSaveIsReplacedByTheLocalOneAndKept) {
   StartLoggedIn();
   Profile().SetVal("from", "this computer");
   SyncNow(driver);
@@ -206,6 +206,8 @@ TEST_F(AccountTest, ACloudSaveThatDoesNotDecodeIsReplacedByTheLocalOneAndKept) {
       {false, "Player_1", "\xc3"},
       // A flipped bit that still unpacks, to what the section never holds.
       {false, "Player_1", CompressStr("4=7x7"), true},
+      // One that the text would hide, as it still reads: the server tells.
+      {false, "DamageMark", "KEPT"},
   };
   std::string keptUnder;
   for (const auto& [atTitle, entry, with, whole] : kDamages) {
@@ -229,7 +231,7 @@ TEST_F(AccountTest, ACloudSaveThatDoesNotDecodeIsReplacedByTheLocalOneAndKept) {
     // Each kept beside the others, as it came: with the bytes that were no text replaced.
     const std::string kept = Prefs::Get().GetString(YorvuUserMgr::DamagedCloudSaveKey + keptUnder);
     EXPECT_THAT(kept, HasSubstr("this computer")) << entry;
-    EXPECT_FALSE(PlayerData::Decodes(kept)) << entry;
+    EXPECT_NE(kept, CloudSave()) << entry;
     keptUnder = fmt::format("_{}", keptUnder.empty() ? 2 : std::stoi(keptUnder.substr(1)) + 1);
   }
 }

@@ -56,6 +56,8 @@ std::string YorvuUserMgr::NoteCloudSave(const Json& reply) {
   const bool plausible = written > 0 && written < DateTime(9999, 1, 1).UnixMilliseconds();
   _lastSyncServerMeta = {StaticConfig::tryReadStringOrEmpty(reply, "model"),
                          UnixTimestampMsToDateTimeLocal(plausible ? written : now), CrcOf(cloudText)};
+  const auto damaged = reply.find("damaged");
+  cloudSaveDamaged = damaged != reply.end() && *damaged == true;
   return cloudText;
 }
 
@@ -123,7 +125,7 @@ bool YorvuUserMgr::IsWrittenElsewhere(const std::string& cloudText) const {
 }
 
 bool YorvuUserMgr::IsDamagedCloudCopy(const std::string& cloudText) const {
-  if (cloudText.empty() || PlayerData::Decodes(cloudText)) return false;
+  if (cloudText.empty() || (!cloudSaveDamaged && PlayerData::Decodes(cloudText))) return false;
   // One that was offered is the player's to overwrite.
   const Prefs& prefs = Prefs::Get();
   return !prefs.HasKey(CloudAheadCrcKey) || prefs.GetInt(CloudAheadCrcKey) != CrcOf(cloudText);
@@ -156,7 +158,7 @@ void YorvuUserMgr::Download(const std::string& cloudText) {
   KeepUploads({});
   MarkInSync(CrcOf(cloudText));
   // The cloud then gets what could be read of it, and keeps the rest aside.
-  if (PlayerData::Decodes(cloudText)) return;
+  if (!cloudSaveDamaged && PlayerData::Decodes(cloudText)) return;
   KeepAside(DamagedCloudSaveKey, cloudText);
   Upload(loaded);
 }

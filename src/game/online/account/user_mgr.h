@@ -81,11 +81,12 @@ class YorvuUserMgr : public ComponentSingleton<YorvuUserMgr> {
   void UpdatePeriodicSync();
   /// For whoever has just written the profile's text: sets `_lastSaveLocalMeta`.
   void NoteLocalSave(const std::string& saveText);
-  /// Sets `_lastSyncServerMeta` from the server's reply, and returns the cloud copy's text.
+  /// Sets `_lastSyncServerMeta` and `cloudSaveDamaged` from the server's reply, and returns the cloud copy's text.
   std::string NoteCloudSave(const Json& reply);
   /// The cloud holds a save that this device has never been in step with.
   bool IsWrittenElsewhere(const std::string& cloudText) const;
-  /// The cloud holds a save that does not decode, and that the player has not been offered: the local one replaces it.
+  /// The cloud holds a save that does not decode or that the server found damaged, and that the player has not been
+  /// offered: the local one replaces it.
   bool IsDamagedCloudCopy(const std::string& cloudText) const;
   static int CrcOf(const std::string& saveText);
 
@@ -102,6 +103,8 @@ class YorvuUserMgr : public ComponentSingleton<YorvuUserMgr> {
   bool _isLogOff = false;
   int64_t _userRegisterUnixTimestamp = 0;
   SaveMetaData _lastSyncServerMeta;
+  /// The server found the cloud copy last read to differ from what it was given.
+  bool cloudSaveDamaged = false;
   SaveMetaData _lastSaveLocalMeta;
 
  private:
