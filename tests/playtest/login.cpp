@@ -29,7 +29,6 @@ void WaitForLoginState(Driver& driver, LoginState state) {
 void ChooseServerAtTitle(Driver& driver) {
   if (!Prefs::Get().HasKey(GameLauncher::SaveLocalPrivateKey)) ConfirmPopup(driver);
   driver.Tap("title_loginPanel/btnPlatformLogin");
-  driver.Tap("serverSelect/recommend");
 }
 
 void LogInAndSync(Driver& driver) {

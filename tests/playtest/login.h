@@ -11,7 +11,7 @@ using LoginState = YorvuUserMgr::LoginState;
 
 void WaitForLoginState(Driver& driver, LoginState state);
 
-/// On the title: agrees to the privacy notice if it is shown, and picks the recommended server.
+/// On the title: agrees to the privacy notice if it is shown, and signs in with the account on the game's own servers.
 void ChooseServerAtTitle(Driver& driver);
 /// In the game: logs the local account in, without opening a window, and waits until it is in sync.
 void LogInAndSync(Driver& driver);

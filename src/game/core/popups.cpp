@@ -104,7 +104,10 @@ Ref<Node> Popups::CallHintPopwindow(HintPopwindow hint) {
 }
 
 void Popups::Tell(std::string message, Action onClose) {
-  Ask({.descBefore = std::move(message), .confirmCallback = onClose ? std::move(onClose) : [] {}});
+  // It only tells, so its one button is the plain acknowledgement.
+  Ask({.descBefore = std::move(message),
+       .confirmTxt = Tr("ui_ok"),
+       .confirmCallback = onClose ? std::move(onClose) : [] {}});
 }
 
 void Popups::Ask(HintPopwindow question) {

@@ -99,7 +99,8 @@ void AchievePanel::ShowLevelReward(int goalCount) {
   if (!reward) return;
   SetSprite(button, "val", RewardIcon(*reward));
   SetText(button, "tmp_num", std::to_string(reward->GetReqAndRwd(Level()).itemNum));
-  SetText(button, "tmp_state", Tr("ui_finish") + Format(" {0} / {1}", achNowFinish, goalCount));
+  // It counts the goals reached, claimed or not, as the rows' progress says "reached": "Done" there means claimed.
+  SetText(button, "tmp_state", Tr("ach_reachedCount", achNowFinish, goalCount));
   Show(button, "glow", achNowFinish >= goalCount);
 }
 

@@ -19,6 +19,7 @@
 #include "game/core/screen_fit.h"
 #include "game/data/card_data.h"
 #include "game/data/static_config.h"
+#include "game/online/account/user_mgr.h"
 #include "game/shell/image_inner_clip.h"
 #include "game/shell/tutorial.h"
 
@@ -38,6 +39,8 @@ constexpr float kFollowButtonSeconds = 0.5f;
 constexpr float kLayoutSeconds = 0.02f;
 constexpr float kHeroWorldOffset = 0.6f;
 constexpr float kHeroUiOffset = -1.6f;
+/// The lessons of what serves only a signed-in account.
+constexpr std::array<std::string_view, 2> kAccountLessons = {"tut_runeDraw", "tut_heroDraw"};
 /// Around a card's label that has to make way for the cards raised for play.
 constexpr float kGapAboveTurnButtons = 0.2f;
 
@@ -94,6 +97,14 @@ Ref<Node> FindElement(const Node& uiRoot, const std::string& address) {
   return element->Children().Find([](const Ref<Node>& child) { return child->IsActiveSelf(); });
 }
 
+/// A player who has not signed in also learns where to.
+std::string LessonText(const std::string& key) {
+  const bool needsAccount = std::ranges::find(kAccountLessons, key) != kAccountLessons.end();
+  if (!needsAccount || YorvuUserMgr::HasLoggedIn()) return Tr(key);
+  const std::string lesson = Tr(key);
+  return lesson + (lesson.ends_with("。") ? "" : " ") + Tr("ui_hint_login");
+}
+
 }  // namespace
 
 bool Tutorial::RunStep(TutorialType type, const Fields& fields) {
@@ -110,7 +121,7 @@ bool Tutorial::RunStep(TutorialType type, const Fields& fields) {
     case TutorialType::背底文字:
     case TutorialType::慢速背底文字:
     case TutorialType::黑屏背底文字:
-      if (hasArgument) activate_tutorial_textWithBg(true, Tr(fields[1]), type == TutorialType::慢速背底文字);
+      if (hasArgument) activate_tutorial_textWithBg(true, LessonText(fields[1]), type == TutorialType::慢速背底文字);
       return hasArgument;
     case TutorialType::英雄角色: PointAtWorld(nullptr); return true;
     case TutorialType::场景物品:

@@ -13,6 +13,7 @@
 #include "game/core/ui_helpers.h"
 #include "game/data/card_data.h"
 #include "game/data/game_data.h"
+#include "game/data/static_config.h"
 #include "game/online/statistics/statistics_collector.h"
 #include "game/runes/card_rune.h"
 #include "game/shops/rune_shop.h"
@@ -152,19 +153,25 @@ void StoneShop::OnClickShopStoneItem(int index) {
   game.effects->MakeNormalVfx(chosen->Position(), game.effects->vfx_runeBuy);
   const float scale = game.screenFit->CappedScale();
   DoJump(chosen, scale, 1.2f * scale, kTime, kEaseInOut, [this, card = sellingStone[index]] {
-    MakeBuyStoneEffect(game.run->AddNewCardCopy(*card)->CardRune_main()->id);
+    const std::shared_ptr<CardData> copy = game.run->AddNewCardCopy(*card);
+    MakeBuyStoneEffect(copy->CardRune_main()->id, *copy);
   });
 }
 
-void StoneShop::MakeBuyStoneEffect(int cardRuneId) {
+void StoneShop::MakeBuyStoneEffect(int cardRuneId, const CardData& card) {
   const Ref<Node> overlay = Show(root_shop_stone, "Ani_Get");
   const Ref<Graphic> dim = overlay->Get<Graphic>("bg");
   const Ref<Skeleton> stone = Show(overlay, "ani", false)->Get<Skeleton>();
+  // The stone is no item of its own: it goes into the deck on a card, which the player would not find unnamed.
+  SetText(overlay, "plate/tmp", Tr("shop_stoneSet", StaticConfig::GetNameStr(card.elementType, card.weaponType)));
+  const Ref<Node> label = Show(overlay, "plate", false);
   dim->color = kClear;
   DoGraphicAlpha(dim, 0, kDimmed, kTime, kEaseOut, [=, this] {
     PlaySfx("event:/sfx/stage/store/CardRuneBuy");
     stone->node->SetActive(true);
     stone->SetSkin(Format("Item-{0}", cardRuneId));
+    label->SetActive(true);
+    if (const Ref<BoneFollower> follower = label->TryGet<BoneFollower>()) follower->Initialize();
     const Tween showing = DoDelay(dim->node, stone->Play("Play")->duration, [this] { OpenStoneShop(false); });
     DoGraphicAlpha(showing, kDimmed, 0);
   });

@@ -25,7 +25,8 @@ class StoneShop : public Topic {
   void RefreshShop_Stone();
   void RollOffers();
   void OnClickReroll();
-  void MakeBuyStoneEffect(int cardRuneId);
+  /// Shows the stone, and the new card of the deck that it came on.
+  void MakeBuyStoneEffect(int cardRuneId, const CardData& card);
   int RerollCost() const;
   void ShowMoney() const;
 };

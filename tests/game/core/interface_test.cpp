@@ -80,6 +80,8 @@ TEST_F(InterfaceTest, MessagesToldTogetherComeUpOneAtATimeInTheirOrder) {
   Game().popups->Tell("The server");
   driver.Wait(0.3f);
   EXPECT_THAT(open(), ElementsAre("The saves"));
+  const Ref<Node> told = Game().roots->PopoutWindowLayer->Children().Last();
+  EXPECT_EQ(told->Get<Text>("detail/confirm_cancel/cancel/Text")->text, "OK") << "a message asks nothing to confirm";
   ConfirmPopup(driver);
   EXPECT_EQ(closed, 1);
   EXPECT_THAT(open(), ElementsAre("The account"));

@@ -62,18 +62,24 @@ TEST_F(GameDataTest, EveryHeroHasSkillsAndRunesInOrderAndEveryItemAndRuneAnIcon)
 }
 
 TEST_F(GameDataTest, WithinAStageAFightPaysTheMoreCoinsTheMoreHpItHas) {
-  // A stage's fights are numbered "<stage>_<fight>"; those of the opening (below 2) and the abyss (100) pay apart.
+  // A stage's fights are numbered "<stage>_<fight>"; the abyss pays apart, and the opening (below 2) counts as one
+  // stage, but for its last fight, which cannot be won and pays nothing.
   std::map<int, std::map<int64_t, int>> stages;
   for (const auto& [id, fight] : data.id2FightStageDataDic) {
-    const int stage = TryParseInt(Split(id, '_')[0]).value_or(0);
-    if (stage < 2 || stage >= 100) continue;
+    const std::optional<int> number = TryParseInt(Split(id, '_')[0]);
+    if (!number || *number >= 100) continue;
+    int stage = *number;
+    if (stage < 2) {
+      if (fight->DropList(false).Empty()) continue;
+      stage = 0;
+    }
     int coins = 0;
     for (const std::string& drop : fight->DropList(false)) {
       if (drop.starts_with("1#")) coins += ParseInt(drop.substr(2));
     }
     stages[stage][fight->hp] = std::max(stages[stage][fight->hp], coins);
   }
-  ASSERT_GE(stages.size(), 7u);
+  ASSERT_GE(stages.size(), 8u);
   for (const auto& [stage, byHp] : stages) {
     int before = 0;
     for (const auto& [hp, coins] : byHp) {

@@ -1,9 +1,11 @@
 #include "base/crypto.h"
 #include "base/text.h"
 #include "engine/services/application.h"
+#include "engine/text/text.h"
 #include "game/core/scene_roots.h"
 #include "game/core/text_codec.h"
 #include "game/data/local_string.h"
+#include "game/online/account/title_login_panel.h"
 #include "game/online/account/user_data_panel.h"
 #include "game/online/data/crystal_data.h"
 #include "game/online/online_fixture.h"
@@ -24,11 +26,30 @@ TEST_F(AccountTest, TitleLoginKeepsAGuestsSaveAndRetriesAfterAFailure) {
   WaitForLoginState(driver, LoginState::LogInFailed_YorvuServerIssue);
   driver.WaitFor("btn_offline");
 
+  // The game's own servers answer at one address, so the account signs in there again without a list to choose from.
   ServerSetting::Instance()->StartEmbeddedServers();
-  driver.Tap("serverSelect/recommend");
+  EXPECT_FALSE(driver.CanTap("serverSelect/recommend"));
+  driver.Tap("loggingIn/close");
+  driver.Tap("btnPlatformLogin");
   WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
   EXPECT_TRUE(Profile().HasGameKey("guestProgress"));
   EXPECT_NE(CloudSave(), "");
+}
+
+TEST_F(AccountTest, TitleLoginOffersEachServerOnceWhereThereAreSeveral) {
+  // Indices 4 and 6 share an address; 2 and 5 have their own.
+  ServerSetting::Instance()->serverIPs[2] = "http://b.test:1";
+  ServerSetting::Instance()->serverIPs[5] = "http://c.test:1";
+  EXPECT_EQ(Title_LoginPanel::DistinctServers(), List<int>({4, 2, 5}));
+  ChooseServerAtTitle(driver);
+  driver.Step(30);
+  const Ref<Node> list = driver.TryFind("serverSelect/list/content");
+  ASSERT_TRUE(list->IsActiveInHierarchy());
+  List<std::string> titles;
+  for (const Ref<Node>& button : list->Children()) {
+    if (button->IsActiveSelf()) titles.Add(button->Get<Text>("title")->text.substr(0, 2));
+  }
+  EXPECT_EQ(titles, List<std::string>({"4:", "2:", "5:"}));
 }
 
 TEST_F(AccountTest, TitleLoginAsksWhenBothSavesHoldProgress) {

@@ -10,6 +10,7 @@
 #include "game/core/scene_roots.h"
 #include "game/data/game_data.h"
 #include "game/data/records.h"
+#include "game/online/account/user_mgr.h"
 #include "game/online/game_time_manager.h"
 #include "game/shell/achieve_panel.h"
 #include "game/shell/ad_mgr.h"
@@ -64,6 +65,21 @@ TEST_F(ShellTest, EachTutorialStepWaitsForItsOwnEnding) {
   driver.TapAt(Game().roots->uiCam->WorldToScreenPoint(Game().roots->btn_config->Child(0)->Position()));
   EXPECT_FALSE(tutorial.IsTutorialOpen());
   EXPECT_TRUE(Game().rightTab->root_rightTab->IsActiveSelf());
+}
+
+TEST_F(ShellTest, TheLessonOfTheRuneMachineSaysWhereToSignInOnlyToThoseWhoHaveNot) {
+  Tutorial& tutorial = *Game().tutorial;
+  const auto lesson = [&] {
+    tutorial.OpenTutorialHighlight(true, "6$tut_runeDraw");
+    driver.Wait(1);
+    std::string text = Game().roots->uiRoot->Get<Text>("tutorial_textWithBg/tmp")->text;
+    tutorial.OpenTutorialHighlight(false);
+    driver.Wait(1);
+    return text;
+  };
+  EXPECT_EQ(lesson(), Tr("tut_runeDraw") + " " + Tr("ui_hint_login"));
+  YorvuUserMgr::Instance()->SetLoginState(YorvuUserMgr::LoginState::LoggedIn_SyncOk);
+  EXPECT_EQ(lesson(), Tr("tut_runeDraw"));
 }
 
 TEST_F(ShellTest, TheTapThatEndsAHighlightGoesOnToWhatItLandsOn) {
@@ -190,7 +206,7 @@ TEST_F(ShellTest, TheBookOfAchievementsCanBeFilledToItsEnd) {
   EXPECT_TRUE(driver.TryFind("allDone"));
 }
 
-TEST_F(ShellTest, AGoalPastItsCountReadsAsReachedAndAnOpenOneAsNotYet) {
+TEST_F(ShellTest, AGoalPastItsCountReadsAsReachedInItsRowAndTheBookAndAnOpenOneAsNotYet) {
   const int level = Game().achieve->GetAchieveLv(AchieveType::成就等级奖励);
   List<std::shared_ptr<AchieveData>> goals;
   for (const auto& data : Game().data->type2AchieveDataDic.Values()) {
@@ -208,6 +224,8 @@ TEST_F(ShellTest, AGoalPastItsCountReadsAsReachedAndAnOpenOneAsNotYet) {
   EXPECT_EQ(rows->Child(0)->Get<Text>("itemBar/tmp_state")->text, Tr("ui_take"));
   EXPECT_EQ(rows->Child(1)->Get<Text>("tmp_progress")->text, fmt::format("0 / {}", goals[1]->GetReqAndRwd(level).req));
   EXPECT_EQ(rows->Child(1)->Get<Text>("itemBar/tmp_state")->text, Tr("ach_notReached"));
+  // The book counts the goals reached, in the rows' word for them, and not as "Done", which a row says once claimed.
+  EXPECT_EQ(driver.WaitFor("achiveLvItem/tmp_state")->Get<Text>()->text, Tr("ach_reachedCount", 1, goals.Count()));
 }
 
 TEST_F(ShellTest, EveryTaskHasItsTextsAndComesAfterItsPreTasks) {

@@ -96,6 +96,25 @@ TEST_F(RuneShopTest, APurchaseNeedsMoneyOrCreditAndAFreeSlot) {
   EXPECT_EQ(run.dungeonMoney, 50);
 }
 
+TEST_F(RuneShopTest, ACreditNoteBoughtHereLiftsTheShadeOfWhatItLetsThePlayerBuy) {
+  StartBesideShop(driver, kRuneShop, 0);
+  ShopTile().spInfo = "2#90_-1_220_2";
+  EnterShop(driver);
+  run.dungeonMoney = shop.nowSellingRunePrice[0];
+  game.runeShopPanel->RefreshPrices();
+  const Ref<Node> offers = game.runeShopPanel->root_shop->Find("shopRune/Runes");
+  const auto shaded = [&](int slot) { return offers->Child(slot)->Find("btn_buy/moneyBlock")->IsActiveSelf(); };
+  ASSERT_GT(shop.nowSellingRunePrice[2], run.dungeonMoney);
+  ASSERT_LE(shop.nowSellingRunePrice[2], ParseInt(game.data->id2RuneDataDic[90]->args[0]));
+  EXPECT_FALSE(shaded(0));
+  EXPECT_TRUE(shaded(2));
+  Buy(0);
+  EXPECT_EQ(run.dungeonMoney, 0);
+  EXPECT_FALSE(shaded(2)) << "the credit covers it";
+  Buy(2);
+  EXPECT_LT(run.dungeonMoney, 0);
+}
+
 TEST_F(RuneShopTest, ASaleIsPaidOnceEvenIfTheShopClosesMeanwhile) {
   VisitWithStock(0);
   const RunePtr rune = Give(Accessory::Whetstone);

@@ -1,5 +1,7 @@
+#include "engine/text/text.h"
 #include "game/battle/pairs.h"
 #include "game/data/card_data.h"
+#include "game/data/static_config.h"
 #include "game/runes/card_rune.h"
 #include "game/runes/gift_rune.h"
 #include "game/shops/card_select.h"
@@ -162,7 +164,7 @@ TEST_F(SmallShopTest, APotionIsSoldOnceAndOnlyForItsPrice) {
   EXPECT_EQ(game.potionShop->sellingPotion[1].id, Number(Potion::BoldBrew));
 }
 
-TEST_F(SmallShopTest, AStoneIsFreeButARerollIsNot) {
+TEST_F(SmallShopTest, AStoneIsFreeButARerollIsNotAndTheCardItComesOnIsNamed) {
   Visit(kStoneShop, game.data->gamedata_stoneShopRefreshPrice);
   driver.Tap("Btn_RefreshShop");
   const auto offers = game.stoneShop->sellingStone;
@@ -171,6 +173,10 @@ TEST_F(SmallShopTest, AStoneIsFreeButARerollIsNot) {
   EXPECT_EQ(run.dungeonMoney, 0);
 
   driver.Tap("ItemGroup/item3");
+  // The stone goes onto a new card of the deck, and the player is told which.
+  const CardData& taken = *offers[2];
+  EXPECT_EQ(driver.WaitFor("Ani_Get/plate/tmp")->Get<Text>()->text,
+            Tr("shop_stoneSet", StaticConfig::GetNameStr(taken.elementType, taken.weaponType)));
   driver.WaitUntil("the shop to close", [] { return !InShop(); });
   EXPECT_EQ(run.GetCardData(run.card_all.Last())->CardRune_main()->id, offers[2]->CardRune_main()->id);
 }

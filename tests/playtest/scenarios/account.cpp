@@ -139,8 +139,6 @@ void ComeBack(Driver& driver) {
   driver.WaitFor("title_loginPanel");
   Settle(driver, "title");
   driver.Tap("btnPlatformLogin");
-  Settle(driver, "servers");
-  driver.Tap("serverSelect/recommend");
   WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
 }
 

@@ -52,13 +52,25 @@ void Title_LoginPanel::Describe(Properties& properties) {
 }
 
 void Title_LoginPanel::OnAwake() {
-  OnTap(btnPlatformLogin->node, "", [this] { ShowInRealTime(node->Find("serverSelect"), true); });
+  OnTap(btnPlatformLogin->node, "", [this] { SignIn(); });
   OnTap(node, "serverSelect/close", [this] {
     Show(node, "serverSelect", false);
     loggingInPanel->SetActive(false);
   });
   OnTap(btnGuest->node, "", [this] { PlayAsGuest(); });
   OnTap(loggingInPlayOffline->node, "", [this] { PlayOffline(); });
+  // After a failure, back to the ways in: with one server there is no list above to try again from.
+  OnTap(loggingInPanel, "close", [this] { loggingInPanel->SetActive(false); });
+}
+
+List<int> Title_LoginPanel::DistinctServers() {
+  const Ref<ServerSetting> setting = ServerSetting::Instance();
+  List<std::string> addresses;
+  List<int> servers;
+  for (const int server : serversToTest) {
+    if (addresses.AddUnique(setting->getServerIPWithIndex(server))) servers.Add(server);
+  }
+  return servers;
 }
 
 void Title_LoginPanel::Open() {
@@ -80,8 +92,9 @@ void Title_LoginPanel::OnUpdate() {
 
 void Title_LoginPanel::_refresh_server_status() {
   _refresh_server_status_at(node->Find("serverSelect/recommend"), ServerSetting::Instance()->GetServerWithLowestPing());
-  FillList(node->Find("serverSelect/list/content"), serversToTest.size(),
-           [this](Ref<Node> button, int index) { _refresh_server_status_at(button, serversToTest.at(index)); });
+  const List<int> servers = DistinctServers();
+  FillList(node->Find("serverSelect/list/content"), servers.Count(),
+           [this, &servers](Ref<Node> button, int index) { _refresh_server_status_at(button, servers[index]); });
 }
 
 void Title_LoginPanel::_refresh_server_status_at(Ref<Node> button, int server) {
@@ -116,10 +129,21 @@ std::string Title_LoginPanel::_update_profile_text_with_dots_by_key(const std::s
 
 void Title_LoginPanel::ShowWayOut(bool shown) {
   loggingInPlayOffline->node->SetActive(shown);
+  Show(loggingInPanel, "close", shown);
   Show(loggingInPanel, "spinner", !shown);
 }
 
 // The ways in.
+
+// A choice among names of one server would mean nothing, so the account then signs in where the guest would play.
+void Title_LoginPanel::SignIn() {
+  if (DistinctServers().Count() > 1) {
+    _refresh_server_status();
+    return ShowInRealTime(node->Find("serverSelect"), true);
+  }
+  UseServer(ServerSetting::Instance()->GetServerWithLowestPing());
+  _start_login_impl();
+}
 
 void Title_LoginPanel::UseServer(int server) {
   ServerSetting::Instance()->serverIPIndex = server;

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "base/list.h"
 #include "engine/scene/node.h"
 #include "game/online/net/calls.h"
 
@@ -16,6 +17,10 @@ class Title_LoginPanel : public Component {
   /// The server indices that are pinged and offered.
   static constexpr std::array<int, 4> serversToTest = {4, 2, 6, 5};
 
+  /// Those of `serversToTest` that lead somewhere the ones before them do not. The game's own servers answer every
+  /// index at one address, and so leave one.
+  static List<int> DistinctServers();
+
   void Describe(Properties& properties) override;
   void Open();
 
@@ -26,6 +31,7 @@ class Title_LoginPanel : public Component {
   void _refresh_server_status();
   void _refresh_server_status_at(Ref<Node> button, int server);
   void RefreshStatusText();
+  void SignIn();
   void ShowWayOut(bool shown);
   std::string _update_profile_text_with_dots_by_key(const std::string& key);
 
