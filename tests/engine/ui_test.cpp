@@ -294,8 +294,7 @@ TEST_F(UiTest, ThaiBreaksLinesBetweenWordsAndNeverInsideOne) {
   // The dictionary of the shaper alone would split the loanwords of the game, รู|น (rune) and คอม|โบ (combo); each box
   // just holds the text up to such a split, and the line must break at the word before it instead.
   const auto width = [](const char* text) { return Typesetter::Get().Set({.text = text, .fontSize = 1})->size.x; };
-  for (const auto& [text, splitInside] :
-       {std::pair{"ได้รับรูนใหม่", "ได้รับรู"}, {"เพิ่มคอมโบสองเท่า", "เพิ่มคอม"}}) {
+  for (const auto& [text, splitInside] : {std::pair{"ได้รับรูนใหม่", "ได้รับรู"}, {"เพิ่มคอมโบสองเท่า", "เพิ่มคอม"}}) {
     const TextRequest request{.text = text, .fontSize = 1, .minSize = 1, .box = {width(splitInside) + 0.05f, 0}};
     const auto block = Typesetter::Get().Set(request);
     EXPECT_FALSE(block->overflows) << text;
