@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include "base/numbers.h"
 #include "engine/render/camera.h"
+#include "engine/services/application.h"
 #include "engine/services/time.h"
 #include "engine/ui/controls.h"
 #include "support/test_engine.h"
@@ -131,6 +133,29 @@ TEST_F(SceneTest, RaysFromTheCameraHitTheNearestColliderFirst) {
   ASSERT_EQ(hits.Count(), 2);
   EXPECT_EQ(hits[0].node->name, "near");
   EXPECT_THAT(RaycastAll(camera->ScreenPointToRay({5, 5}), 100), IsEmpty());
+}
+
+// On a window narrower than the camera's narrowest shape, the world and the drawing agree on a view as wide as that
+// shape's, with more above and below; on a wider one the field of view holds.
+TEST_F(SceneTest, ANarrowScreenSeesAsWideAsTheNarrowestShapeAndHigher) {
+  const Ref<Camera> camera = Node::Create("camera")->Add<Camera>();
+  camera->narrowestAspect = 0.45f;
+  const Vec3 point(2, 1, 10);
+  for (const auto& [width, height] : {std::pair{450, 1000}, {380, 990}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const float higher = std::max(1.f, 0.45f / aspect);
+    const float halfHigh = 10 * std::tan(glm::radians(camera->fieldOfView) / 2) * higher;
+    ExpectNear({camera->HalfViewAt(10), 0}, {halfHigh * aspect, halfHigh, 0});
+    const Vec4 clip = camera->ViewProjection() * Vec4(point, 1);
+    ExpectNear({(Vec2(clip) / clip.w + 1.f) / 2.f, clip.w}, camera->WorldToViewportPoint(point));
+  }
+  Screen::Get().width = 380;
+  Screen::Get().height = 990;
+  const float narrow = camera->HalfViewAt(10).x;
+  Screen::Get().width = RoundToInt(0.45 * 990);
+  EXPECT_NEAR(narrow, camera->HalfViewAt(10).x, 0.02f) << "as wide as the narrowest shape";
 }
 
 Routine Inner(List<std::string>& steps) {

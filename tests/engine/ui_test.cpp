@@ -279,27 +279,29 @@ TEST_F(UiTest, TextThatMustBreakBetweenLettersKeepsItsConjuncts) {
   }
 }
 
-TEST_F(UiTest, KoreanBreaksLinesBetweenWordsAndNeverInsideOne) {
-  // The box just holds the text up to the middle of its last word; the line must break at the space before it.
+TEST_F(UiTest, LinesBreakOnlyWhereTheWritingAllows) {
+  // Each box just holds the text up to a break that must not be: the line must break at the one before it, and so be
+  // narrower.
   const auto width = [](const char* text) { return Typesetter::Get().Set({.text = text, .fontSize = 1})->size.x; };
-  const char* splitInside = "마음에 들지 않";
-  const TextRequest request{
-      .text = "마음에 들지 않습니다", .fontSize = 1, .minSize = 1, .box = {width(splitInside) + 0.05f, 0}};
-  const auto block = Typesetter::Get().Set(request);
-  EXPECT_FALSE(block->overflows);
-  EXPECT_LT(block->size.x, width(splitInside) - 0.1f);
-}
-
-TEST_F(UiTest, AnInlinePictureStaysOnTheLineOfWhatItTouches) {
-  // Each box just holds the first line as a break beside the picture would leave it; the line must break at the
-  // space instead, and so be narrower.
-  const auto width = [](const char* text) { return Typesetter::Get().Set({.text = text, .fontSize = 1})->size.x; };
-  for (const auto& [text, splitAfter] :
-       {std::pair{"Payment [<sprite=14>Blue]", "Payment [<sprite=14>"}, {"Sell for 40<sprite=6>", "Sell for 40"}}) {
-    const TextRequest request{.text = text, .fontSize = 1, .minSize = 1, .box = {width(splitAfter) + 0.05f, 0}};
+  const struct {
+    const char* text;
+    const char* wrongBreakAfter;
+  } cases[] = {
+      // Korean breaks between spaced words, never between the syllables of one.
+      {"마음에 들지 않습니다", "마음에 들지 않"},
+      // Thai breaks between the words of the dictionary; the shaper's own would split the loanwords of the game,
+      // รู|น (rune) and คอม|โบ (combo).
+      {"ได้รับรูนใหม่", "ได้รับรู"},
+      {"เพิ่มคอมโบสองเท่า", "เพิ่มคอม"},
+      // An inline picture stays on the line of what it touches.
+      {"Payment [<sprite=14>Blue]", "Payment [<sprite=14>"},
+      {"Sell for 40<sprite=6>", "Sell for 40"},
+  };
+  for (const auto& [text, wrongBreakAfter] : cases) {
+    const TextRequest request{.text = text, .fontSize = 1, .minSize = 1, .box = {width(wrongBreakAfter) + 0.05f, 0}};
     const auto block = Typesetter::Get().Set(request);
     EXPECT_FALSE(block->overflows) << text;
-    EXPECT_LT(block->size.x, width(splitAfter) - 0.1f) << text;
+    EXPECT_LT(block->size.x, width(wrongBreakAfter) - 0.1f) << text;
   }
 }
 

@@ -6,9 +6,11 @@
 
 #include <cstdlib>
 
+#include "base/numbers.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
+#include "engine/services/application.h"
 #include "engine/ui/controls.h"
 
 namespace quennet {
@@ -21,8 +23,8 @@ constexpr const char* kScreen = R"(<node>
     <node name="button" at="0 6" size="12 10"><Image/><Button/></node>
   </node></node>)";
 
-/// A wide window: the portrait game lies between two bars.
-constexpr int kWidth = 800, kHeight = 400;
+/// A window wider than any monitor: the game lies between two bars.
+constexpr int kWidth = 1200, kHeight = 400;
 
 struct OffscreenVideo {
   OffscreenVideo() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
@@ -95,6 +97,25 @@ TEST_F(WindowTest, TheBarsBesideTheGameTakeNoPresses) {
   Mouse(true, kWidth / 2, kHeight / 4);
   Mouse(false, kWidth / 2, kHeight / 4);
   EXPECT_EQ(clicks, 1);
+}
+
+// A player resizes the window to a tall phone's shape, a monitor's or anything between: the game fills it, without a
+// flat bar at any side, and follows each new size at the next frame.
+TEST_F(WindowTest, TheGameFillsAWindowOfEveryShapeThatPlayersUse) {
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(window, nullptr);
+  for (const auto& [width, height] :
+       {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}, {1920, 1080}, {2560, 1080}, {501, 922}}) {
+    SDL_SetWindowSize(window, width, height);
+    engine->Step();  // NOLINT(bugprone-unchecked-optional-access): the fixture has built it
+    glm::ivec2 pixels;
+    SDL_GL_GetDrawableSize(window, &pixels.x, &pixels.y);
+    EXPECT_EQ(Screen::Get().Size(), Vec2(pixels)) << width << "x" << height;
+  }
+  // Beyond the shapes that the layout holds, the game keeps to the middle.
+  SDL_SetWindowSize(window, 300, 1000);
+  engine->Step();  // NOLINT(bugprone-unchecked-optional-access): the fixture has built it
+  EXPECT_EQ(Screen::Get().Size(), Vec2(300, RoundToInt(300 / double{WindowOptions().minAspect})));
 }
 
 TEST_F(WindowTest, ASecondFingerTakesOverWithoutClickingWhatTheFirstHeld) {

@@ -81,6 +81,15 @@ List<Ref<Text>> VisibleTexts() {
   });
 }
 
+/// The nearest picture behind a text that is drawn: its plate, box or bar.
+Ref<Node> PlateOf(const Node& text) {
+  for (Ref<Node> parent = text.Parent(); parent; parent = parent->Parent()) {
+    const Ref<Image> image = parent->TryGet<Image>();
+    if (image && image->IsEnabled() && image->sprite && image->color.a > 0 && !IsFadedOut(parent)) return parent;
+  }
+  return nullptr;
+}
+
 /// The sibling numbers from the top of the scene down to the node.
 std::vector<int> PlaceInTree(const Node& node) {
   std::vector<int> place;
@@ -438,6 +447,15 @@ void Driver::AuditScreen() {
     if (label->Overflows()) flaw(*label->node, fmt::format("spills out of its box with '{}'", text));
   }
   AuditOverlaps(flaw);
+  // The box that a text is written on shows whole: one cut at the screen's edge is a panel too wide for the window.
+  for (const Ref<Text>& label : UncoveredTexts()) {
+    if (!label->node->FirstInParents<Canvas>() || label->node->FirstInParents<ScrollView>()) continue;
+    const Ref<Node> plate = PlateOf(*label->node);
+    if (!plate || plate->Size().y > 20) continue;
+    const bool inside = IsOnScreen(OnScreen(*plate, {0, 0}), 1) && IsOnScreen(OnScreen(*plate, {1, 1}), 1) &&
+                        IsOnScreen(OnScreen(*plate, {0, 1}), 1) && IsOnScreen(OnScreen(*plate, {1, 0}), 1);
+    if (!inside) flaw(*plate, fmt::format("holds '{}' and leaves the screen", label->PlainText()));
+  }
   const float slack = Screen::Get().Size().y / 50;
   for (const Ref<Node>& control : Controls()) {
     const bool inside = IsOnScreen(OnScreen(*control, {0, 0}), slack) && IsOnScreen(OnScreen(*control, {1, 1}), slack);

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "base/text.h"
+#include "engine/platform/platform.h"
 #include "playtest/scenario.h"
 
 namespace quennet {
@@ -53,7 +54,7 @@ int Run(int argc, char** argv) {
   command.add_flag("--draw", options.driver.drawEachFrame,
                    "Build each frame's draw list as a window does, with the art painted beside the frame");
   const auto* language = command.add_option("--language", options.driver.language, "A code such as ja-JP");
-  command.add_option("--size", size, "The screen, as WxH")->delimiter('x')->expected(2)->check(CLI::Range(16, 8192));
+  command.add_option("--size", size, "The window, as WxH")->delimiter('x')->expected(2)->check(CLI::Range(16, 8192));
   std::string list = "Scenarios:\n";
   for (const auto& [key, scenario] : Scenario::All()) list += fmt::format("  {:14}{}\n", key, Describe(*scenario));
   command.footer(list);
@@ -66,7 +67,11 @@ int Run(int argc, char** argv) {
   }
   options.arguments = List<std::string>(arguments);
   options.driver.strictLayout = !size.empty() || !language->empty();
-  if (!size.empty()) options.driver.width = size[0], options.driver.height = size[1];
+  if (!size.empty()) {
+    // As in a window of that size: a shape beyond the game's leaves bars, and the screen is what lies between them.
+    const glm::ivec2 screen = PlaceScreen({size[0], size[1]}, WindowOptions{}).size;
+    options.driver.width = screen.x, options.driver.height = screen.y;
+  }
   int seed = options.driver.seed;
   std::string failure;
   std::string summary;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/files.h"
+#include "engine/maths.h"
 
 namespace quennet {
 
@@ -31,14 +32,23 @@ struct WindowOptions {
   /// 0 picks a size that fits the desktop.
   int width = 0;
   int height = 0;
-  /// The game draws in the largest part of the window whose width over height lies in this range.
-  float minAspect = 0.45f;
-  float maxAspect = 0.625f;
+  /// The game draws in the largest part of the window whose width over height lies in this range: from a phone held
+  /// upright, narrower than any, to a wide desktop monitor. The layout holds at both ends.
+  float minAspect = 0.38f;
+  float maxAspect = 2.4f;
   /// A sprite's path.
   std::string icon;
   /// Where rasterised art is kept from one start to the next; nowhere when empty.
   Path rasterFolder;
 };
+
+/// Where the game draws in a window of `window` pixels: its size, and its corner counted from the window's lower left.
+/// The bars beside or above it stay empty.
+struct ScreenPlace {
+  glm::ivec2 size;
+  glm::ivec2 origin;
+};
+ScreenPlace PlaceScreen(glm::ivec2 window, const WindowOptions& options);
 
 /// Throws when there is no display or no OpenGL ES 3.
 std::unique_ptr<Platform> OpenWindow(const WindowOptions& options);

@@ -140,10 +140,11 @@ class SdlWindow : public Platform {
 
   void FitScreen() {
     SDL_GL_GetDrawableSize(window.get(), &pixels.x, &pixels.y);
+    const ScreenPlace place = PlaceScreen(pixels, options);
     Screen& screen = Screen::Get();
-    screen.width = std::max(std::min(pixels.x, RoundToInt(pixels.y * double{options.maxAspect})), 1);
-    screen.height = std::max(std::min(pixels.y, RoundToInt(pixels.x / double{options.minAspect})), 1);
-    origin = (pixels - glm::ivec2(screen.width, screen.height)) / 2;
+    screen.width = place.size.x;
+    screen.height = place.size.y;
+    origin = place.origin;
   }
 
   /// From a fraction of the window, counted from its top left corner.

@@ -13,10 +13,12 @@ constexpr float kFarPlane = 1000;
 
 /// Half the width and height that the camera sees at that distance.
 Vec2 HalfView(const Camera& camera, float distance) {
+  const Vec2 screen = Screen::Get().Size();
+  const float aspect = screen.x / screen.y;
+  const float higher = camera.narrowestAspect > aspect ? camera.narrowestAspect / aspect : 1;
   const float halfHeight =
       camera.orthographic ? camera.orthographicSize : distance * std::tan(glm::radians(camera.fieldOfView) / 2);
-  const Vec2 screen = Screen::Get().Size();
-  return {halfHeight * screen.x / screen.y, halfHeight};
+  return {halfHeight * higher * aspect, halfHeight * higher};
 }
 
 Ray InLocalSpace(const Ray& ray, const Node& node) {
@@ -51,8 +53,11 @@ void Camera::Describe(Properties& properties) {
   properties.Add("orthographic", orthographic);
   properties.Add("orthographicSize", orthographicSize);
   properties.Add("fieldOfView", fieldOfView);
+  properties.Add("narrowestAspect", narrowestAspect);
   properties.Add("backgroundColor", backgroundColor);
 }
+
+Vec2 Camera::HalfViewAt(float distance) const { return HalfView(*this, distance); }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
   const Vec3 seen = glm::conjugate(node->Rotation()) * (world - node->Position());
@@ -92,8 +97,9 @@ bool Camera::RectContainsScreenPoint(const Node& rect, Vec2 screen) const {
 Mat4 Camera::ViewProjection() const {
   const Mat4 view = glm::translate(glm::mat4_cast(glm::conjugate(node->Rotation())), -node->Position());
   const Vec2 half = HalfView(*this, kNearPlane);
-  return (orthographic ? glm::orthoLH(-half.x, half.x, -half.y, half.y, -kFarPlane, kFarPlane)
-                       : glm::perspectiveLH(glm::radians(fieldOfView), half.x / half.y, kNearPlane, kFarPlane)) *
+  return (orthographic
+              ? glm::orthoLH(-half.x, half.x, -half.y, half.y, -kFarPlane, kFarPlane)
+              : glm::perspectiveLH(2 * std::atan(half.y / kNearPlane), half.x / half.y, kNearPlane, kFarPlane)) *
          view;
 }
 

@@ -22,6 +22,8 @@ class Camera : public Component {
   std::optional<Vec2> ScreenToLocalPoint(const Node& space, Vec2 screen) const;
   bool RectContainsScreenPoint(const Node& rect, Vec2 screen) const;
 
+  /// Half the width and height that the camera sees at that distance in front of it.
+  Vec2 HalfViewAt(float distance) const;
   /// From the world to clip space.
   Mat4 ViewProjection() const;
 
@@ -30,6 +32,9 @@ class Camera : public Component {
   float orthographicSize = 11.5f;
   /// Vertical, in degrees.
   float fieldOfView = 45;
+  /// 0 for none. On a screen narrower than this, width over height, the camera sees as wide as on a screen of this
+  /// shape, and so more above and below.
+  float narrowestAspect = 0;
   Color backgroundColor = kBlack;
 };
 

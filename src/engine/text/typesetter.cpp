@@ -37,6 +37,8 @@ float FromPango(int length) { return static_cast<float>(length) / kPangoUnits; }
 /// its syllable.
 bool JoinsNext(UChar32 c) { return c != 0x103A && u_getCombiningClass(c) == 9; }
 
+bool IsThai(UChar32 c) { return c >= 0x0E00 && c <= 0x0E7F; }
+
 /// Syllables and letters of Korean.
 bool IsHangul(UChar32 c) {
   return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) ||
@@ -121,12 +123,28 @@ PangoAttrList* Attributes(const Markup& markup) {
     whole->end_index = static_cast<guint>(at);
     pango_attr_list_insert(list, whole);
   }
+  // Thai breaks only where the word breaks put in by `WithWordBreaks` say, and never inside one of its words.
+  for (int32_t at = 0; at < size;) {
+    const int32_t begin = at;
+    UChar32 c;
+    U8_NEXT(plain.data(), at, size, c);
+    if (!IsThai(c)) continue;
+    for (int32_t next = at; next < size; at = next) {
+      U8_NEXT(plain.data(), next, size, c);
+      if (!IsThai(c)) break;
+    }
+    PangoAttribute* whole = pango_attr_allow_breaks_new(false);
+    whole->start_index = static_cast<guint>(begin);
+    whole->end_index = static_cast<guint>(at);
+    pango_attr_list_insert(list, whole);
+  }
   return list;
 }
 
-/// Lao, Myanmar and Khmer, which are written without spaces and which Pango cannot divide into words.
+/// Thai, Lao, Myanmar and Khmer, which are written without spaces between words. Pango cannot divide the last three
+/// into words, and its own Thai dictionary divides the loanwords of the game (รู|น, คอม|โบ).
 bool WrittenUnspaced(UChar32 c) {
-  return (c >= 0x0E80 && c <= 0x0EFF) || (c >= 0x1000 && c <= 0x109F) || (c >= 0xAA60 && c <= 0xAA7F) ||
+  return (c >= 0x0E00 && c <= 0x0EFF) || (c >= 0x1000 && c <= 0x109F) || (c >= 0xAA60 && c <= 0xAA7F) ||
          (c >= 0xA9E0 && c <= 0xA9FF) || (c >= 0x1780 && c <= 0x17FF) || (c >= 0x19E0 && c <= 0x19FF);
 }
 

@@ -11,7 +11,7 @@ void Canvas::Describe(Properties& properties) { properties.Add("camera", camera)
 void Canvas::OnUpdate() {
   const Vec2 screen = Screen::Get().Size();
   if (!camera || std::exchange(fittedScreen, screen) == screen) return;
-  node->sizeDelta = screen / screen.y * (2 * camera->orthographicSize);
+  node->sizeDelta = 2.f * camera->HalfViewAt(0);
 }
 
 void CanvasGroup::Describe(Properties& properties) {

@@ -92,8 +92,15 @@ void HeroHp::RefreshPlayerHpBarPos() {
     return Vec3(Vec2(roots.uiCam->ScreenToWorldPoint(roots.stageCam->WorldToScreenPoint(point))), 0);
   };
   root_playerHp->SetPosition(overStage(roots.map_player->TransformPoint(up * 0.8f)));
-  // The bar hangs below his feet, however near the camera has come.
-  slider_playerHp->node->Parent()->SetPosition(overStage(roots.map_player->Position()));
+  // The bar hangs below his feet, however near the camera has come, but never below the foot of the screen.
+  const Ref<Node> feet = slider_playerHp->node->Parent();
+  feet->SetPosition(overStage(roots.map_player->Position()));
+  const Node& bar = *slider_playerHp->node;
+  const Vec3 lowest = roots.uiCam->WorldToScreenPoint(bar.TransformPoint({bar.LocalRect().min, 0}));
+  if (lowest.y < 0) {
+    const Vec3 raised = roots.uiCam->ScreenToWorldPoint({lowest.x, 0, lowest.z});
+    feet->SetPosition(feet->Position() + Vec3(0, raised.y - roots.uiCam->ScreenToWorldPoint(lowest).y, 0));
+  }
 }
 
 void HeroHp::FadeBar(float from, float to, float seconds) {

@@ -12,6 +12,7 @@
 #include "game/core/actor_assets.h"
 #include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
+#include "game/core/screen_fit.h"
 #include "game/core/sound.h"
 #include "game/core/ui_helpers.h"
 #include "game/data/localization.h"
@@ -140,6 +141,8 @@ void Popups::OpenTempPopHint(bool open, const std::string& info, TempPopHint sty
   const Ref<Node> red = Show(toast, "red", style == TempPopHint::red);
   const Ref<Node> purple = Show(toast, "purple", style == TempPopHint::purple);
   const Ref<Node> face = style == TempPopHint::purple ? purple : red;
+  // As the other windows, narrower on a narrow screen.
+  face->SetScale(game.screenFit->CappedScale());
   SetText(face, "ctn/tmp", info);
 
   const Ref<Button> button = OnTap(face, "btn", [toast] { FadeOutAndDestroy(toast); });

@@ -41,9 +41,14 @@ void Scale(std::initializer_list<Ref<Node>> nodes, float scale) {
 
 }  // namespace
 
-ScreenMetrics::ScreenMetrics(int width, int height, float safeHeight) {
-  const auto unitPx = static_cast<float>(std::max(height / kHeightInUnits, 1));
+ScreenMetrics::ScreenMetrics(int width, int height, float safeHeight, float narrowestAspect) {
+  auto unitPx = static_cast<float>(std::max(height / kHeightInUnits, 1));
+  // The panels are drawn for the narrowest phone at least: a narrower window gives them its width and more height.
+  const float narrowest = narrowestAspect * static_cast<float>(kHeightInUnits);
+  if (static_cast<float>(width) / unitPx < narrowest) unitPx = std::max(static_cast<float>(width) / narrowest, 1.f);
   uiWidth = static_cast<float>(width) / unitPx;
+  uiHeight = static_cast<float>(kHeightInUnits) *
+             std::max(1.f, narrowestAspect * static_cast<float>(height) / static_cast<float>(std::max(width, 1)));
   screenScale = std::min(uiWidth / kDesignedWidth, kLargestScale);
   capped = std::min(screenScale, 1.f);
   safeUnits = (static_cast<float>(height) - safeHeight) / unitPx;
@@ -56,12 +61,13 @@ void ScreenFit::UpdateScreenFit() {
 
 void ScreenFit::RefreshScreenFit() {
   const Screen& screen = Screen::Get();
-  const ScreenMetrics metrics(screen.width, screen.height, screen.SafeArea().size.y);
+  const ScreenMetrics metrics(screen.width, screen.height, screen.SafeArea().size.y,
+                              game.roots->uiCam->narrowestAspect);
   lastScreenSize = screen.Size();
   screenScale = metrics.screenScale;
   // The canvas follows the screen only later in the frame, and the pictures below are sized by it. Its width is the
   // exact one: that of the metrics, in whole pixels per unit, would overhang a small window.
-  game.roots->uiRoot->sizeDelta = lastScreenSize / lastScreenSize.y * static_cast<float>(kHeightInUnits);
+  game.roots->uiRoot->sizeDelta = lastScreenSize / lastScreenSize.y * metrics.uiHeight;
   if (!design) {
     const RuneBar& bar = *game.runeBar;
     design = Design{bar.root_rune->anchoredPosition.y, bar.root_talisman->anchoredPosition.x,
@@ -93,7 +99,8 @@ void ScreenFit::ScalePanels(const ScreenMetrics& metrics) {
   Scale({game.config->root_config->Find("content"), game.enemy->slider_enemyHp->node,
          game.statusBars->dungeon_charaProfile, game.runeDetail->root_runeDesc, treasure->Find("hint"),
          treasure->Find("ctn/titleBg"), game.eventView->event_hintClick, game.eventChoices->event_btn_right->node,
-         game.eventChoices->event_btn_left->node},
+         game.eventChoices->event_btn_left->node, game.eventView->BoxHolder(),
+         game.roots->battleCtn->Find("enemyDesc/box"), game.cardViews->cardDesc_root},
         metrics.capped);
   Scale({game.runeBar->root_rune, game.runeBar->root_talisman, roots.btn_config}, metrics.barScale);
 
@@ -130,7 +137,12 @@ void ScreenFit::PlaceTopBars(const ScreenMetrics& metrics) {
   const Ref<Node> townBar = game.townBars->mainTownCtn_upBar;
   game.statusBars->dungeonCtn_upBar->sizeDelta.y = lowered + designed.dungeonBarHeight - 0.55f;
   townBar->sizeDelta.y = lowered + designed.townBarHeight - 0.1f;
-  townBar->Find("ctn_up")->sizeDelta.x = metrics.screenScale * kTownBarContentWidth;
+  const Ref<Node> content = townBar->Find("ctn_up");
+  content->sizeDelta.x = metrics.screenScale * kTownBarContentWidth;
+  // The counters keep to the room beside the portrait: the bar's middle is inset from its sides.
+  const Ref<Node> counters = content->Find("mid/resBar");
+  const float room = content->sizeDelta.x + counters->Parent()->sizeDelta.x;
+  counters->SetScale(std::clamp(room / std::max(counters->sizeDelta.x, 0.01f), 0.f, 1.f));
 }
 
 void ScreenFit::RefreshUIPlayerRectPos(Ref<Node> targetOverride, float worldUpOffset, float uiYOffset) {

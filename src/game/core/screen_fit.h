@@ -1,4 +1,5 @@
-// Fits the interface, which is 23 units high, to the width of the screen.
+// Fits the interface, which is 23 units high, to the width of the screen. A screen narrower than the narrowest phone's
+// is laid out as wide as that one, and is then higher than 23 units: the interface's camera says how narrow that is.
 #pragma once
 
 #include <optional>
@@ -9,10 +10,13 @@ namespace quennet {
 
 /// What follows from the screen's size.
 struct ScreenMetrics {
-  /// The sizes are in pixels.
-  ScreenMetrics(int width, int height, float safeHeight);
+  /// The sizes are in pixels. A screen narrower than `narrowestAspect`, width over height, is laid out as wide as one
+  /// of that shape, and higher.
+  ScreenMetrics(int width, int height, float safeHeight, float narrowestAspect = 0);
 
   float uiWidth;
+  /// 23, or more on a screen narrower than the narrowest shape.
+  float uiHeight;
   float screenScale;
   /// `screenScale`, but at most 1.
   float capped;

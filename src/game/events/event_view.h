@@ -26,6 +26,8 @@ class EventView : public Topic {
   /// Slides the box down to make room for an item, or back.
   void MoveBoxForItem(bool down);
   void BindBoxToBone(const std::string& bone);
+  /// What carries the box and its motions; the screen fit scales it to a narrow window.
+  Ref<Node> BoxHolder() const;
 
   void SetBackground(const std::string& suffix);
   void SetShade(bool on);
@@ -47,7 +49,6 @@ class EventView : public Topic {
   void FadeTexts(float to);
   void BounceBox();
   void DismissLoveBar();
-  Ref<Node> BoxHolder() const;
 
   Ref<Image> event_bgShade;
   Ref<Image> event_info_bg;

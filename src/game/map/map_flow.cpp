@@ -100,9 +100,7 @@ void MapFlow::FitBackground() const {
   const Camera& camera = *game.roots->stageCam;
   const Ref<SpriteRenderer> picture = stage_map_bg->Get<SpriteRenderer>();
   const float distance = stage_map_bg->LocalPosition().z;
-  const Vec2 screen = Screen::Get().Size();
-  const float high = 2 * distance * std::tan(glm::radians(camera.fieldOfView) / 2) * kBackgroundMargin;
-  const Vec2 seen(high * screen.x / std::max(screen.y, 1.f), high);
+  const Vec2 seen = 2.f * camera.HalfViewAt(distance) * kBackgroundMargin;
   const Vec2 drawn = glm::max(picture->size, Vec2(0.01f));
   stage_map_bg->SetScale(std::max({1.f, seen.x / drawn.x, seen.y / drawn.y}));
 }

@@ -71,6 +71,8 @@ class Tutorial : public Topic {
   void ShowLabel(const std::string& key, Vec2 size);
   void LiftLabelOverWords(Ref<Node> target);
   void PlaceLabel(Vec3 anchor, Vec2 offset);
+  /// Puts the tapping hand on a point of the world, turned so that it stays on the screen.
+  void PointHandAt(Vec3 point);
   /// With `clearOfPlay` the label moves out of the way of the cards raised for play and of the turn buttons.
   void Follow(Ref<Node> anchor, Vec2 labelOffset, bool clearOfPlay = false);
   void KeepLabelClearOfPlay();

@@ -8,6 +8,7 @@
 #include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout.h"
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/card_views.h"
 #include "game/battle/hand.h"
@@ -31,6 +32,8 @@ const Vec2 kLabelSize{5, 2};
 constexpr int kLabelRises = 3;
 /// Around the label's words, on its ground.
 const Vec2 kLabelMargin{0.3f, 0.12f};
+/// Kept clear around that plate, so that it does not touch what it rises over.
+constexpr float kLabelRoom = 0.1f;
 constexpr float kGapAboveCard = 0.5f;
 constexpr float kGapAboveElement = 1;
 constexpr float kGapBelowElement = 2;
@@ -39,6 +42,8 @@ constexpr float kFollowButtonSeconds = 0.5f;
 constexpr float kLayoutSeconds = 0.02f;
 constexpr float kHeroWorldOffset = 0.6f;
 constexpr float kHeroUiOffset = -1.6f;
+/// How far the tapping hand reaches right of the point that it taps.
+constexpr float kHandReach = 1.6f;
 /// The lessons of what serves only a signed-in account.
 constexpr std::array<std::string_view, 2> kAccountLessons = {"tut_runeDraw", "tut_heroDraw"};
 /// Around a card's label that has to make way for the cards raised for play.
@@ -116,7 +121,7 @@ bool Tutorial::RunStep(TutorialType type, const Fields& fields) {
     case TutorialType::全屏文字: return hasArgument && ShowFullScreenText(fields);
     case TutorialType::手牌区:
       tutorial_clip->innerTrans = HandArea();
-      tutorial_tapHint->SetPosition(WorldPointOf(*HandArea()));
+      PointHandAt(WorldPointOf(*HandArea()));
       return true;
     case TutorialType::背底文字:
     case TutorialType::慢速背底文字:
@@ -145,6 +150,15 @@ CardItemUI* Tutorial::CardViewAt(int handIndex) const {
 }
 
 Ref<Node> Tutorial::HandArea() const { return game.hand->drawCardRoot->Find("areaRef_handCard"); }
+
+void Tutorial::PointHandAt(Vec3 point) {
+  tutorial_tapHint->SetPosition(point);
+  // The hand reaches in from the lower right; by the right edge of the screen it comes from the left instead.
+  const Rect screen = WorldRectOf(*game.roots->uiRoot);
+  const float unit = screen.size.y / std::max(game.roots->uiRoot->sizeDelta.y, 1.f);
+  const bool byRightEdge = point.x > screen.Max().x - kHandReach * unit;
+  tutorial_tapHint->localScale.x = std::abs(tutorial_tapHint->localScale.x) * (byRightEdge ? -1.f : 1.f);
+}
 
 /// Puts the label `offset` away from a point of the world, and keeps it on the screen.
 void Tutorial::PlaceLabel(Vec3 anchor, Vec2 offset) {
@@ -265,7 +279,7 @@ void Tutorial::PointAtTurnButton(Ref<Button> button, float side, const Fields& f
 void Tutorial::Follow(Ref<Node> anchor, Vec2 labelOffset, bool clearOfPlay) {
   const auto place = [this, anchor, labelOffset, clearOfPlay, step = _lastTutorialIdx] {
     if (step != _lastTutorialIdx || !anchor) return;
-    tutorial_tapHint->SetPosition(anchor->Position());
+    PointHandAt(anchor->Position());
     tutorial_highlightTmp->node->sizeDelta = labelSize;
     PlaceLabel(anchor->Position(), labelOffset);
     if (clearOfPlay) KeepLabelClearOfPlay();
@@ -282,7 +296,7 @@ void Tutorial::PointAtWorld(Ref<Node> object) {
     game.screenFit->RefreshUIPlayerRectPos(nullptr, kHeroWorldOffset, kHeroUiOffset);
   }
   tutorial_clip->innerTrans = game.roots->ui_playerRect;
-  tutorial_tapHint->SetPosition(game.roots->ui_playerRect->Position());
+  PointHandAt(game.roots->ui_playerRect->Position());
 }
 
 bool Tutorial::PointAtElement(const Fields& fields, bool tap) {
@@ -293,10 +307,10 @@ bool Tutorial::PointAtElement(const Fields& fields, bool tap) {
   if (tap) _lastTutorialUIBtn = target->FirstInParents<Button>();
   tutorial_clip->innerTrans = target;
   tutorial_tapHint->SetActive(tap);
-  tutorial_tapHint->SetPosition(WorldPointOf(*target));
+  PointHandAt(WorldPointOf(*target));
   DoTweenConfig::DoDelay(game.node, kLayoutSeconds, [this, target, fields, step = _lastTutorialIdx] {
     if (step != _lastTutorialIdx || !target || !IsTutorialOpen()) return;
-    tutorial_tapHint->SetPosition(WorldPointOf(*target));
+    PointHandAt(WorldPointOf(*target));
     if (fields.Count() > 2) PlaceElementLabel(target, fields[2]);
   });
   return true;
@@ -330,6 +344,15 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
     return text->IsEnabled() && !text->text.empty() && text->color.a > 0 && !IsWithin(*text->node, *target) &&
            text->node != target;
   });
+  // A row of icons, such as a hero's stars, says as much as words, and the label keeps off it too.
+  const List<Ref<LayoutGroup>> rows = panel->AllInTree<LayoutGroup>(Search::ActiveOnly).Where([&](const auto& row) {
+    const Node& node = *row->node;
+    return node.Children().Any([](const Ref<Node>& child) {
+      const Ref<Image> icon = child->TryGet<Image>();
+      return child->IsActiveSelf() && icon && icon->IsEnabled() && icon->sprite;
+    }) && node.AllInTree<Text>(Search::ActiveOnly).Empty() &&
+           !IsWithin(node, *target) && row->node != target;
+  });
   const auto wordsUnder = [&](const Rect& placed) -> Ref<Node> {
     for (const Ref<Text>& text : words) {
       if (Overlap(placed, WorldRectOf(*text->node))) {
@@ -337,12 +360,16 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
         return owner ? owner->node : text->node;
       }
     }
+    for (const Ref<LayoutGroup>& row : rows) {
+      if (Overlap(placed, WorldRectOf(*row->node))) return row->node;
+    }
     return {};
   };
-  // Its words, which may be narrower than its box.
+  // Its words, which may be narrower than its box, with the plate behind them and a little room around that.
   const auto shown = [&] {
     const Rect local = tutorial_highlightTmp->ShownRect();
-    const Vec3 a = label->TransformPoint({local.min, 0}), b = label->TransformPoint({local.Max(), 0});
+    const Vec2 room = kLabelMargin + kLabelRoom;
+    const Vec3 a = label->TransformPoint({local.min - room, 0}), b = label->TransformPoint({local.Max() + room, 0});
     return Rect{Vec2(std::min(a.x, b.x), std::min(a.y, b.y)), glm::abs(Vec2(b - a))};
   };
   const Vec3 first = label->Position();

@@ -254,13 +254,16 @@ TEST_F(InterfaceTest, AChangeOfHeightAloneRefitsEvenATinyWindow) {
   const Ref<Node> backdrop = Node::Create("backdrop", Game().roots->uiRoot);
   backdrop->sizeDelta = {1, 1};
   backdrop->Add<SizeFitImg>()->imgSize = {1, 1};
+  // A window narrower than the narrowest phone, as the first, keeps that phone's width and grows higher.
   for (const int height : {1380, 460, 20}) {
     Screen::Get().height = height;
     driver.Step();
-    const float width = 23.f * static_cast<float>(driver.options.width) / static_cast<float>(height);
+    const float aspect = static_cast<float>(driver.options.width) / static_cast<float>(height);
+    const float high = 23.f * std::max(1.f, 0.45f / aspect), width = aspect * high;
     EXPECT_FLOAT_EQ(Game().roots->uiRoot->Size().x, width);
+    EXPECT_FLOAT_EQ(Game().roots->uiRoot->Size().y, high);
     EXPECT_FLOAT_EQ(Game().screenFit->ScreenScale(), std::min(width / 12.5f, 1.25f));
-    EXPECT_FLOAT_EQ(backdrop->localScale.x, std::max(width, 23.f)) << height;
+    EXPECT_FLOAT_EQ(backdrop->localScale.x, std::max(width, high)) << height;
   }
 }
 

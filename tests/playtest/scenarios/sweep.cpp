@@ -15,7 +15,7 @@ struct Size {
 };
 
 /// A tall phone, a common one and a wide window.
-constexpr std::array kSizes = {Size{450, 1000}, Size{540, 1080}, Size{1280, 720}};
+constexpr std::array kSizes = {Size{380, 990}, Size{445, 990}, Size{540, 1080}, Size{1280, 720}};
 
 /// The opening, the town's panels, a fight and the shops: half a minute for each language below.
 constexpr std::array<std::string_view, 6> kShortTour = {"launch", "first-launch", "town", "menus", "fight", "shops"};
@@ -82,8 +82,8 @@ std::string Play(const ScenarioOptions& options) {
 
 const Scenario kSweep(
     "sweep",
-    "Plays the opening, the town, the menus, a fight and the shops in five scripts at 450x1000, 540x1080 "
-    "and 1280x720, with "
+    "Plays the opening, the town, the menus, a fight and the shops in five scripts at 380x990, 445x990, "
+    "540x1080 and 1280x720, with "
     "every text in its box and clear of the others; \"all\" plays every fixed scenario, and codes "
     "such as de-DE choose the languages (all 26 with \"all\")",
     Play, Scenario::Runs::Once);
