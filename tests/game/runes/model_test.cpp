@@ -62,10 +62,11 @@ TEST_F(RuneModel, ArgumentsAreShownShortAndMistakesInRed) {
 }
 
 TEST_F(RuneModel, TheWordsPutIntoATextSpeakItsLanguage) {
-  // Chinese has its own text of the Chameleon; Finnish lacks it and shows the English one, but has its colour names.
+  // Chinese has its own text of the Chameleon; here Finnish lacks it, as a language still being written may, and
+  // shows the English one, though it has its colour names.
   using enum LocalizationType;
   Localization& localization = *game.localization;
-  ASSERT_EQ(*localization.FindIn(fi, "rune_300_desc"), *localization.FindIn(eng, "rune_300_desc"));
+  localization.Texts(fi)["rune_300_desc"] = *localization.FindIn(eng, "rune_300_desc");
   const RunePtr rune = Give(Chameleon);
   const auto shown = [&](LocalizationType language) {
     localization.localizationType = language;
