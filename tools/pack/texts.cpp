@@ -242,8 +242,8 @@ void AppendCell(std::string& table, std::string_view text) {
   table += kTextTableSeparator;
 }
 
-constexpr auto kBeingWritten = std::to_array<std::string_view>(
-    {"ms-MY", "vi-VN", "my-MM", "lo-LA", "be-BY", "th-TH", "hi-IN", "km-KH", "tl-PH", "ar-SA"});
+constexpr auto kBeingWritten =
+    std::to_array<std::string_view>({"ms-MY", "my-MM", "lo-LA", "be-BY", "hi-IN", "km-KH", "tl-PH", "ar-SA"});
 
 }  // namespace
 
