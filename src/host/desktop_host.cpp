@@ -24,14 +24,17 @@ Routine Deliver(std::string receiver, std::string method, std::string argument) 
   }
 }
 
-/// Tells players apart on a leaderboard without giving anything of the id away.
-std::string NameFor(const std::string& secret) {
+/// What the preferences keep of the account to know it again: ten thousand public names are too few for that, and the
+/// id itself is the account's whole credential.
+std::string MarkOf(const std::string& secret) { return crypto::ToHex(crypto::Sha256("known:" + secret)).substr(0, 32); }
+
+}  // namespace
+
+std::string DesktopHost::NameFor(const std::string& secret) {
   const std::string digest = crypto::Sha256("name:" + secret);
   return fmt::format("Wanderer {:04}",
                      (static_cast<uint8_t>(digest[0]) << 8 | static_cast<uint8_t>(digest[1])) % 10000);
 }
-
-}  // namespace
 
 void DesktopHost::Call(const std::string& method, const std::string& param) {
   if (method == PlatformCall::INIT_METHOD) {
@@ -55,11 +58,12 @@ std::optional<DesktopHost::Account> DesktopHost::LocalAccount() {
   Prefs& prefs = Prefs::Get();
   try {
     if (!std::filesystem::exists(file)) {
+      // Said only of an account that was made: on a full disk none is, until a start with room.
+      WriteFile(file, crypto::RandomHex(kSecretLength) + "\n", FileAccess::OwnerOnly);
       if (prefs.HasKey(kKnownAccountKey)) {
         Log::Warning("{} has gone missing: a new account is made", file.string());
         notice = "account_remade";
       }
-      WriteFile(file, crypto::RandomHex(kSecretLength) + "\n", FileAccess::OwnerOnly);
     }
     KeepToOwner(file);
     const std::string secret = Trim(ReadFile(file));
@@ -71,12 +75,13 @@ std::optional<DesktopHost::Account> DesktopHost::LocalAccount() {
     const Account account{secret + "_xspace", NameFor(secret)};
     // A copy brought from another computer looks just like a damaged one that still reads as an id: neither is
     // refused, but the player hears that the account is not the one of last time.
+    // A folder from before the mark remembers the public name.
     const std::string known = prefs.GetString(kKnownAccountKey, "");
-    if (!known.empty() && known != account.displayName && notice.empty()) {
-      Log::Warning("{} names {} where it named {} before", file.string(), account.displayName, known);
+    if (!known.empty() && known != MarkOf(secret) && known != account.displayName && notice.empty()) {
+      Log::Warning("{} names another account than before, {}", file.string(), account.displayName);
       notice = "account_changed";
     }
-    prefs.SetString(kKnownAccountKey, account.displayName);
+    prefs.SetString(kKnownAccountKey, MarkOf(secret));
     return account;
   } catch (const std::exception& error) {
     Log::Warning("no local account: {}", error.what());

@@ -14,8 +14,12 @@ class DesktopHost : public ComponentSingleton<DesktopHost> {
  public:
   /// In the player's data folder. Copying it to another machine takes the account there.
   static constexpr const char* kAccountFile = "account.id";
-  /// Remembers, by its public name, that the folder has had an account: without its file it was lost.
+  /// Remembers, by a mark drawn from its id, that the folder has had an account: without its file it was lost, and with
+  /// another one it was changed.
   static constexpr const char* kKnownAccountKey = "LocalAccountName";
+
+  /// The account's public name, which tells players apart on a leaderboard without giving anything of the id away.
+  static std::string NameFor(const std::string& secret);
 
   void Call(const std::string& method, const std::string& param);
   bool doIsHasVideoAds(const std::string&) const { return false; }

@@ -29,6 +29,7 @@ constexpr std::pair<const char*, const char*> kPlayerTables[] = {
      "season INTEGER, level INTEGER, damage INTEGER, snapshot TEXT, createdAt INTEGER, "
      "PRIMARY KEY (player, season)"},
     {"scores", "board TEXT, value INTEGER, PRIMARY KEY (player, board)"},
+    {"saveDigests", "digest TEXT, PRIMARY KEY (player)"},
 };
 
 const std::map<int64_t, Json (*)(const Call&)> kCommands = {

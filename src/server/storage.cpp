@@ -1,4 +1,5 @@
 // Texts that the server keeps for a player without looking into them.
+#include "base/crypto.h"
 #include "base/json.h"
 #include "server/commands.h"
 
@@ -9,19 +10,28 @@ constexpr size_t kMaxSaveSize = 2 << 20;
 constexpr size_t kMaxCommonDataSize = 64 << 10;
 constexpr int64_t kMaxCommonKeys = 256;
 
+std::string DigestOf(const std::string& save) { return crypto::ToHex(crypto::Sha256(save)); }
+
 }  // namespace
 
 Json SavePlayerData(const Call& call) {
   const Parameters& given = call.parameters;
+  const std::string save = given.Text("saveData", kMaxSaveSize);
   call.db.Run("UPDATE players SET saveData = ?, saveModel = ?, saveTime = ? WHERE id = ?",
-              {given.Text("saveData", kMaxSaveSize), given.Text("model"), given.Integer("time"), call.player});
+              {save, given.Text("model"), given.Integer("time"), call.player});
+  call.db.Run("REPLACE INTO saveDigests VALUES (?, ?)", {call.player, DigestOf(save)});
   // The client now compares its counts with these. Those it holds may be stale, as replies overtake each other.
   return {{"Crystal", CrystalBlock(call)}};
 }
 
+// A save that no longer matches the digest that it was kept with was damaged in the store, which the client cannot
+// tell from a save written elsewhere. Saves kept before the digests have none.
 Json GetPlayerData(const Call& call) {
   const SqlRow save = call.db.Run("SELECT saveData, saveModel, saveTime FROM players WHERE id = ?", {call.player})[0];
-  return {{"saveData", save.Text(0)}, {"model", save.Text(1)}, {"time", save.Integer(2)}};
+  Json reply = {{"saveData", save.Text(0)}, {"model", save.Text(1)}, {"time", save.Integer(2)}};
+  const List<SqlRow> digest = call.db.Run("SELECT digest FROM saveDigests WHERE player = ?", {call.player});
+  if (!digest.Empty() && digest[0].values[0] != SqlValue(DigestOf(save.Text(0)))) reply["damaged"] = true;
+  return reply;
 }
 
 Json DeleteAccount(const Call& call) {

@@ -314,6 +314,24 @@ TEST_F(PrefsTest, ADamagedStoreOnAFullDiskIsPlayedFromItsLastGoodCopyAndMendedWi
   }
 }
 
+TEST_F(PrefsTest, ARestoreThatLeavesNoRoomToOpenTellsOfTheRestoreAndThenOfTheFullDisk) {
+  const std::string good = ReadFile(folder.path / "prefs.good.db");
+  WriteFile(folder.path / "prefs.db", std::string(5000, 'x'));
+  rlimit original{};
+  getrlimit(RLIMIT_FSIZE, &original);
+  std::signal(SIGXFSZ, SIG_IGN);
+  // Room for the good copy, but not for the memory that the log shares.
+  const rlimit full{good.size() + 100, original.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &full);
+  Prefs prefs(folder.path);
+  EXPECT_EQ(prefs.GetString("save"), "old");
+  EXPECT_EQ(prefs.TakeTrouble(), Prefs::Trouble::RestoredFromBackup);
+  prefs.SetString("more", std::string(good.size(), 'y'));
+  prefs.Commit();
+  EXPECT_EQ(prefs.TakeTrouble(), Prefs::Trouble::DiskFull);
+  setrlimit(RLIMIT_FSIZE, &original);
+}
+
 TEST(Random, FirstDrawsOfNeighbouringSeedsAreEvenAndFixed) {
   int counts[4] = {};
   for (int seed = 0; seed < 4000; ++seed) ++counts[RandomGenerator(seed).Range(0, 4)];

@@ -1,5 +1,6 @@
 #include "playtest/login.h"
 
+#include "base/crypto.h"
 #include "base/json.h"
 #include "base/sqlite.h"
 #include "engine/services/prefs.h"
@@ -55,8 +56,15 @@ void SaveOnAnotherDevice(const std::string& key, const std::string& value) {
   PlayerData profile;
   profile.saveData = Game().playerData->saveData;
   profile.SetVal(key, value);
-  ServerDatabase().Run("UPDATE players SET saveData = ?, saveModel = 'Travel laptop' WHERE id = 1",
-                       {profile.ToSaveStr()});
+  const std::string text = profile.ToSaveStr();
+  Database store = ServerDatabase();
+  store.Run("UPDATE players SET saveData = ?, saveModel = 'Travel laptop' WHERE id = 1", {text});
+  // As the server keeps what it is given.
+  store.Run("REPLACE INTO saveDigests VALUES (1, ?)", {crypto::ToHex(crypto::Sha256(text))});
+}
+
+void PutCloudSave(const std::string& text) {
+  ServerDatabase().Run("UPDATE players SET saveData = ? WHERE id = 1", {text});
 }
 
 }  // namespace quennet

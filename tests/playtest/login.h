@@ -26,5 +26,8 @@ std::string SealedAnswer(const HttpRequest& request, const std::string& envelope
 std::string CloudSave();
 /// Replaces it, as another device would, by the present profile with that entry set.
 void SaveOnAnotherDevice(const std::string& key, const std::string& value);
+/// Replaces it by this text, as damage to the server's store would: the server finds that it differs from what it was
+/// given.
+void PutCloudSave(const std::string& text);
 
 }  // namespace quennet

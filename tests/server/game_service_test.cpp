@@ -1,3 +1,4 @@
+#include "base/sqlite.h"
 #include "base/text.h"
 #include "server/client.h"
 
@@ -25,6 +26,26 @@ TEST_F(ServerTest, SaveAndSessionSurviveARestartAndGoWithTheAccount) {
   ann.Login("ann");
   EXPECT_EQ(ann.Result(302)["saveData"], "");
   EXPECT_EQ(ann.Refusal(402, {{"commonKey", "k"}}), 40201);
+}
+
+TEST_F(ServerTest, ASaveChangedInTheStoreIsSaidToBeDamagedUntilTheNextSave) {
+  Client ann = LoggedIn("ann");
+  ann.Result(301, kSave);
+  EXPECT_FALSE(ann.Result(302).contains("damaged"));
+  Database(folder / "game.db").Run("UPDATE players SET saveData = 'b→\"1\"↑'");
+  EXPECT_EQ(ann.Result(302)["damaged"], true);
+  ann.Result(301, kSave);
+  EXPECT_FALSE(ann.Result(302).contains("damaged"));
+  // A save kept before the digests has none to differ from.
+  Database(folder / "game.db").Run("DELETE FROM saveDigests");
+  Database(folder / "game.db").Run("UPDATE players SET saveData = 'b→\"1\"↑'");
+  EXPECT_FALSE(ann.Result(302).contains("damaged"));
+  // And a store from before them opens as it is, and keeps its saves.
+  Database(folder / "game.db").Run("DROP TABLE saveDigests");
+  Restart();
+  // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the fixture has built it
+  EXPECT_TRUE(servers->damaged.Empty());
+  EXPECT_EQ(LoggedIn("ann").Result(302)["saveData"], "b→\"1\"↑");
 }
 
 TEST_F(ServerTest, BadRequestsAreRefusedAndChangeNothing) {

@@ -138,9 +138,12 @@ bool Prefs::TryOpen() {
       // needs none, and reads the saves while nothing can be stored.
       if (error.IsNoRoom() && !exclusive) {
         Log::Warning("cannot open {} as usual: {}", file.string(), error.what());
-        trouble = Trouble::DiskFull;
-        // Told once: saves that fail until there is room again say no more.
-        failing = true;
+        // A good copy just put in place is told first, and the first save that fails then tells of the full disk.
+        if (!trouble) {
+          trouble = Trouble::DiskFull;
+          // Told once: saves that fail until there is room again say no more.
+          failing = true;
+        }
         continue;
       }
       if (!error.IsDamage()) Fail("Cannot open the saves in {}: {}.", file.string(), error.what());

@@ -115,10 +115,19 @@ void MainLoop::ReportStorageTrouble() {
 }
 
 void MainLoop::ReportServerTrouble() {
+  // What became of the account's sign-in decides what may be said of it.
+  using enum YorvuUserMgr::LoginState;
+  const YorvuUserMgr::LoginState login = YorvuUserMgr::Instance()->_loginState;
+  if (login == LoggingIn) return;
   const List<ServerSetting::Notice> notices = ServerSetting::Instance()->TakeNotices();
   if (notices.Empty()) return;
+  const bool signedOut = login == None || login == LogInFailed_Offline || login == LogInFailed_Guest;
   List<std::string> texts;
-  for (const auto& [key, file] : notices) texts.Add(file.empty() ? Tr(key) : Tr(key, file));
+  for (auto [key, file] : notices) {
+    // The progress goes to an account only once one is signed in.
+    if (key == "online_serverStoreDamaged" && signedOut) key = "online_serverStoreDamagedSignedOut";
+    texts.Add(file.empty() ? Tr(key) : Tr(key, file));
+  }
   game.popups->Tell(Join(texts, "\n\n"));
 }
 

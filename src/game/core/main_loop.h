@@ -31,7 +31,7 @@ class MainLoop : public Topic {
   void UpdateMapInput(float deltaTime);
   void UpdateFightInput();
   void ReportStorageTrouble();
-  /// Once, of the servers' start.
+  /// Once, of the servers' start, when the account's sign-in has come to an end.
   void ReportServerTrouble();
 
   /// Until a held press clicks the map again.

@@ -81,6 +81,22 @@ bool PlayerData::HasProgress(const std::string& info) {
   return false;
 }
 
+bool PlayerData::Decodes(const std::string& info) {
+  // What a text that was not valid UTF-8 becomes on its way through JSON.
+  constexpr std::string_view kReplaced = "\uFFFD";
+  if (info.find(kReplaced) != std::string::npos) return false;
+  PlayerData read;
+  for (const std::string& entry : Split(info, kEntryEnd)) {
+    const List<std::string> parts = Split(entry, kKeyEnd);
+    if (parts.Count() >= 2) {
+      read.SetVal(parts[0], parts[1]);
+    } else if (!entry.empty()) {
+      return false;
+    }
+  }
+  return Game().profile->SectionsRead(read);
+}
+
 void PlayerData::LoadAllFromInfoStrOrLocal(const std::string& info, bool loadOnly) {
   bool sound = true;
   saveData.Clear();

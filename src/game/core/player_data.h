@@ -118,6 +118,9 @@ class PlayerData {
   std::string ToSaveStr() const;
   /// Whether a stored profile has come past the opening, as a new player's has not. An unreadable one has not.
   static bool HasProgress(const std::string& info);
+  /// Whether a stored profile reads whole, as every text that the game writes does: each entry a key and a value, each
+  /// section as it is written, and no character lost on the way.
+  static bool Decodes(const std::string& info);
 
   void SetVal(const std::string& key, std::string info) { saveData.Set(key, std::move(info)); }
   /// An absent entry is first set to `def`.

@@ -105,29 +105,38 @@ Ref<Node> Popups::CallHintPopwindow(HintPopwindow hint) {
 }
 
 void Popups::Tell(std::string message, Action onClose) {
-  waiting.push_back({std::move(message), std::move(onClose)});
+  // It only tells, so its one button is the plain acknowledgement.
+  Ask({.descBefore = std::move(message),
+       .confirmTxt = Tr("ui_ok"),
+       .confirmCallback = onClose ? std::move(onClose) : [] {}});
+}
+
+void Popups::Ask(HintPopwindow question) {
+  waiting.push_back(std::move(question));
   TellWaiting();
 }
 
 void Popups::TellWaiting() {
   if (told && !told->IsActiveSelf()) told = nullptr;
   if (told || waiting.empty()) return;
-  Told next = std::move(waiting.front());
+  HintPopwindow next = std::move(waiting.front());
   waiting.pop_front();
   ShowTold(std::move(next));
 }
 
-void Popups::ShowTold(Told next) {
-  told = CallHintPopwindow({.descBefore = std::move(next.message),
-                            // It only tells, so its one button is the plain acknowledgement.
-                            .confirmTxt = Tr("ui_ok"),
-                            .confirmCallback =
-                                [this, onClose = std::move(next.onClose)] {
-                                  Invoke(onClose);
-                                  // The next one comes up once this one has shrunk away.
-                                  DoTweenConfig::DoDelay(game.node, kPopOutSeconds, [this] { TellWaiting(); });
-                                },
-                            .isBlock = true});
+void Popups::ShowTold(HintPopwindow next) {
+  const auto thenTheNext = [this](Action answer) -> Action {
+    return [this, answer = std::move(answer)] {
+      Invoke(answer);
+      // The next one comes up once this one has shrunk away.
+      DoTweenConfig::DoDelay(game.node, kPopOutSeconds, [this] { TellWaiting(); });
+    };
+  };
+  next.confirmCallback = thenTheNext(std::move(next.confirmCallback));
+  if (next.cancelCallback) next.cancelCallback = thenTheNext(std::move(next.cancelCallback));
+  next.isBlock = true;
+  next.closeOnConfirm = next.closeOnCancel = true;
+  told = CallHintPopwindow(std::move(next));
 }
 
 void Popups::OpenTempPopHint(bool open, const std::string& info, TempPopHint style) {

@@ -40,6 +40,8 @@ class Popups : public Topic {
   /// A blocking message with one button. Messages are shown one at a time, in the order told: each waits for the one
   /// before it to be closed.
   void Tell(std::string message, Action onClose = {});
+  /// A blocking question, in turn with the messages. It needs a `confirmCallback`.
+  void Ask(HintPopwindow question);
   /// Shows the next waiting message if the one before it went away without being closed.
   void TellWaiting();
 
@@ -50,16 +52,12 @@ class Popups : public Topic {
   void MakeSceneSwitch(float durTime, Action onInvoke);
 
  private:
-  struct Told {
-    std::string message;
-    Action onClose;
-  };
-  void ShowTold(Told next);
+  void ShowTold(HintPopwindow next);
 
   Ref<Node> ui_TempPopHint_root;
   /// The message on the screen, and those told after it.
   Ref<Node> told;
-  std::deque<Told> waiting;
+  std::deque<HintPopwindow> waiting;
   Ref<Node> root_sceneSwitch;
 };
 

@@ -25,6 +25,8 @@ class Profile : public Topic {
   /// The way back, which also adds the entries of a new profile. What cannot be read is left out, and the result is
   /// then false.
   bool UnfoldSections(PlayerData& playerData, bool loadOnly);
+  /// Whether the sections of a profile that is not the player's read whole. The game is left as it was.
+  bool SectionsRead(PlayerData& playerData);
   /// Keeps a damaged profile's text aside, and tells the player.
   void ReportDamage(const std::string& text);
 

@@ -75,11 +75,12 @@ std::string GameKeysText(const PlayerData& profile) {
 /// Unfolds the sections, saving all that it can of a damaged one.
 class SectionReader {
  public:
-  SectionReader(GameMain& game, PlayerData& profile, bool loadOnly)
-      : game(game), profile(profile), loadOnly(loadOnly) {}
+  /// `dryRun` reads as `loadOnly` does, and only checks the runes: the game is left as it was.
+  SectionReader(GameMain& game, PlayerData& profile, bool loadOnly, bool dryRun = false)
+      : game(game), profile(profile), loadOnly(loadOnly || dryRun), dryRun(dryRun) {}
 
   bool ReadAll() {
-    if (!loadOnly) ReadRunes();
+    if (!loadOnly || dryRun) ReadRunes();
     ReadItems();
     ReadPlayerInfo();
     ReadTraining();
@@ -119,6 +120,7 @@ class SectionReader {
   void ReadRunes() {
     const std::string record = TextOf(饰品状态);
     if (!record.empty()) sound &= Split(record, '_').All(IsRuneRow);
+    if (dryRun) return;
     game.runeInventory->LoadRecord(record);
     RebuildRollCandidates(game, profile);
   }
@@ -168,7 +170,7 @@ class SectionReader {
     auto& keys = profile.savedGameKey;
     keys.Clear();
     const int abyssLevel = profile.GetSavedInt(RecordKey(PlayerData_Game::深渊层数进度));
-    game.abyssPrepare->nowAbyssLevelMax = abyssLevel;
+    if (!dryRun) game.abyssPrepare->nowAbyssLevelMax = abyssLevel;
     if (abyssLevel >= kChapterUnlockLevel) keys.Set("1_1Unlock", true);
     if (abyssLevel >= kRankingUnlockLevel) keys.Set("RankListUnlock", true);
 
@@ -190,6 +192,7 @@ class SectionReader {
   GameMain& game;
   PlayerData& profile;
   const bool loadOnly;
+  const bool dryRun;
   bool sound = true;
 };
 
@@ -215,6 +218,10 @@ void Profile::FoldSections(PlayerData& playerData) {
 
 bool Profile::UnfoldSections(PlayerData& playerData, bool loadOnly) {
   return SectionReader(game, playerData, loadOnly).ReadAll();
+}
+
+bool Profile::SectionsRead(PlayerData& playerData) {
+  return SectionReader(game, playerData, /*loadOnly=*/true, /*dryRun=*/true).ReadAll();
 }
 
 }  // namespace quennet

@@ -157,7 +157,7 @@ TEST(LaunchTest, SeveralDamagesAtOneStartAreEachToldInTurnAndTheTownReached) {
   }
   EXPECT_THAT(told,
               testing::UnorderedElementsAre(Tr("save_restoredFromBackup"), Tr("account_damaged", data.path.string()),
-                                            Tr("online_serverStoreDamaged")));
+                                            Tr("online_serverStoreDamagedSignedOut")));
   EXPECT_EQ(mostOpen, 1) << "one message at a time";
   EXPECT_TRUE(Game().playerData->Chapter0Over());
 }
@@ -216,6 +216,24 @@ TEST(LaunchTest, DamagedSavesOnAFullDiskArePlayedFromTheLastGoodCopy) {
   CheckToldOnAFullDisk(data.path, [](const List<std::string>& told) {
     EXPECT_THAT(told, testing::Contains(Tr("save_damagedOnFullDisk")));
   });
+}
+
+TEST(LaunchTest, AnAccountFileLostOnAFullDiskIsMadeAgainOnlyWithRoom) {
+  const TemporaryFolder data;
+  {
+    Driver driver(DriverOptions{.dataFolder = data.path});
+    StartInTown(driver);
+    LogInAndSync(driver);
+  }
+  std::filesystem::remove(data.path / "account.id");
+  CheckToldOnAFullDisk(data.path, [&](const List<std::string>& told) {
+    EXPECT_THAT(told, testing::Not(testing::Contains(Tr("account_remade", data.path.string()))));
+    EXPECT_FALSE(std::filesystem::exists(data.path / "account.id"));
+  });
+  Driver driver(DriverOptions{.dataFolder = data.path});
+  driver.WaitFor("mainTownCtn");
+  driver.WaitUntil("the notice", [] { return !PopupText().empty(); });
+  EXPECT_EQ(PopupText(), Tr("account_remade", data.path.string()));
 }
 
 TEST(LaunchTest, AStoreThatCannotBeWrittenIsReportedOnce) {

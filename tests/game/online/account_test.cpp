@@ -1,5 +1,9 @@
+#include "base/crypto.h"
+#include "base/text.h"
 #include "engine/services/application.h"
 #include "engine/text/text.h"
+#include "game/core/scene_roots.h"
+#include "game/core/text_codec.h"
 #include "game/data/local_string.h"
 #include "game/online/account/title_login_panel.h"
 #include "game/online/account/user_data_panel.h"
@@ -149,6 +153,28 @@ TEST_F(AccountTest, AnAccountFileThatNamesAnotherAccountIsToldOnceAndSignsInToIt
   EXPECT_EQ(PopupText(), "");
 }
 
+TEST_F(AccountTest, AnotherAccountWithTheSamePublicNameIsToldButAnOldFolderKnowsItsOwn) {
+  StartLoggedIn();
+  const Path file = Application::Get().dataFolder / DesktopHost::kAccountFile;
+  const std::string id = Trim(ReadFile(file));
+  // A folder that remembers the account by its public name, as they once did, knows it again.
+  Prefs::Get().SetString(DesktopHost::kKnownAccountKey, DesktopHost::NameFor(id));
+  driver.Restart();
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  driver.Wait(1);
+  EXPECT_EQ(PopupText(), "");
+  // Public names are few: another id has the same one.
+  std::string other;
+  while (other.empty() || other == id || DesktopHost::NameFor(other) != DesktopHost::NameFor(id)) {
+    other = crypto::RandomHex(id.size());
+  }
+  WriteFile(file, other + "\n");
+  driver.Restart();
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  driver.WaitUntil("the notice", [] { return !PopupText().empty(); });
+  EXPECT_EQ(PopupText(), Tr("account_changed", Application::Get().dataFolder.string()));
+}
+
 TEST_F(AccountTest, ANewPlayersSaveNeverReplacesACloudSaveWithProgress) {
   StartLoggedIn();
   Profile().SetVal("from", "the long way");
@@ -175,6 +201,106 @@ TEST_F(AccountTest, ANewPlayersSaveNeverReplacesACloudSaveWithProgress) {
   WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
   EXPECT_EQ(Profile().GetVal("from", ""), "the long way");
   EXPECT_EQ(CloudSave(), cloud);
+}
+
+/// The cloud copy with the start of one entry's value spoilt, as damage within a row of the server's store leaves it;
+/// or with the whole value replaced.
+std::string Spoilt(const std::string& save, const std::string& entry, const std::string& with, bool whole = false) {
+  const size_t at = save.find(entry + "→");
+  EXPECT_NE(at, std::string::npos) << entry;
+  const size_t value = at + entry.size() + std::string_view("→").size();
+  return std::string(save).replace(value, whole ? save.find("↑", value) - value : with.size(), with);
+}
+
+TEST_F(AccountTest, ADamagedCloudSaveIsReplacedByTheLocalOneAndKept) {
+  StartLoggedIn();
+  Profile().SetVal("from", "this computer");
+  SyncNow(driver);
+  // Found by the sync in play, or at the title where it is no choice to offer.
+  const struct {
+    bool atTitle;
+    std::string entry, with;
+    bool whole = false;
+  } kDamages[] = {
+      {false, "Player_10", "!#"},
+      {true, "DamageMark", "\xff\xfe"},
+      {false, "Player_1", "\xc3"},
+      // A flipped bit that still unpacks, to what the section never holds.
+      {false, "Player_1", CompressStr("4=7x7"), true},
+      // One that the text would hide, as it still reads: the server tells.
+      {false, "DamageMark", "KEPT"},
+  };
+  std::string keptUnder;
+  for (const auto& [atTitle, entry, with, whole] : kDamages) {
+    if (entry == "DamageMark") Profile().SetVal(entry, "kept");
+    SyncNow(driver);
+    const std::string damaged = Spoilt(CloudSave(), entry, with, whole);
+    PutCloudSave(damaged);
+    if (atTitle) {
+      Prefs::Get().DeleteKey(YorvuUserMgr::CachedChannelKey);
+      driver.Restart();
+      ChooseServerAtTitle(driver);
+    } else {
+      YorvuUserMgr::TrySyncPlayerSaveData(kAutomatic, true);
+    }
+    driver.WaitUntil("the notice", [] { return !PopupText().empty(); });
+    EXPECT_EQ(PopupText(), Tr("save_cloudDamaged")) << entry;
+    ConfirmPopup(driver);
+    WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+    EXPECT_EQ(CloudSave(), Prefs::Get().GetString(PlayerData::SaveFileKey)) << entry;
+    EXPECT_EQ(Profile().GetVal("from", ""), "this computer");
+    // Each kept beside the others, as it came: with the bytes that were no text replaced.
+    const std::string kept = Prefs::Get().GetString(YorvuUserMgr::DamagedCloudSaveKey + keptUnder);
+    EXPECT_THAT(kept, HasSubstr("this computer")) << entry;
+    EXPECT_NE(kept, CloudSave()) << entry;
+    keptUnder = fmt::format("_{}", keptUnder.empty() ? 2 : std::stoi(keptUnder.substr(1)) + 1);
+  }
+}
+
+TEST_F(AccountTest, ANewPlayerMayTakeWhatCanBeReadOfADamagedCloudSave) {
+  StartLoggedIn();
+  Profile().SetVal("from", "the long way");
+  SyncNow(driver);
+  PutCloudSave(Spoilt(CloudSave(), "Player_1", "!#"));
+  Prefs::Get().SetString(PlayerData::SaveFileKey, "");
+  driver.Restart();
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncConflict);
+  driver.WaitUntil("the offer", [] { return PopupText() == Tr("save_cloudHasProgress"); });
+  ConfirmPopup(driver);
+  driver.WaitUntil("the notice", [] { return PopupText() == Tr("save_profileDamaged"); });
+  ConfirmPopup(driver);
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  driver.Wait(1);
+  EXPECT_EQ(Profile().GetVal("from", ""), "the long way");
+  // The cloud then holds what could be read, whole.
+  EXPECT_TRUE(PlayerData::Decodes(CloudSave()));
+  EXPECT_THAT(CloudSave(), HasSubstr("the long way"));
+  EXPECT_EQ(PopupText(), "");
+}
+
+TEST_F(AccountTest, TheOfferOfTheCloudSaveWaitsForTheMessageBeforeIt) {
+  StartLoggedIn();
+  Profile().SetVal("from", "the long way");
+  SyncNow(driver);
+  // The profile here has lost the section that shows its progress: the load says so, and the sync offers the cloud.
+  Prefs::Get().SetString(PlayerData::SaveFileKey,
+                         Spoilt(Prefs::Get().GetString(PlayerData::SaveFileKey), "Player_10", "!#"));
+  int mostOpen = 0;
+  driver.afterFrame = [&] {
+    const auto open = Game().roots->PopoutWindowLayer->Children().Where(
+        [](Ref<Node> popup) { return popup->IsActiveSelf() && popup->TryFind("detail/statement"); });
+    mostOpen = std::max(mostOpen, open.Count());
+  };
+  driver.Restart();
+  driver.WaitUntil("the message", [] { return PopupText() == Tr("save_profileDamaged"); });
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncConflict);
+  driver.Wait(1);
+  ConfirmPopup(driver);
+  driver.WaitUntil("the offer", [] { return PopupText() == Tr("save_cloudHasProgress"); });
+  ConfirmPopup(driver);
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  EXPECT_EQ(Profile().GetVal("from", ""), "the long way");
+  EXPECT_EQ(mostOpen, 1) << "one at a time";
 }
 
 TEST_F(AccountTest, RubbishRepliesFailTheRequestAndLoseNothing) {

@@ -30,6 +30,8 @@ constexpr const char* kMark = "DamageMark";
 constexpr int kDiamonds = 777, kHeroTickets = 33;
 /// How far past the key of the profile a flipped bit may land.
 constexpr int kRowBytes = 400;
+/// The start of a profile's text, as a cloud copy begins.
+constexpr std::string_view kCloudRow = "Player_10→";
 /// How long, in the game's time, a start may take to sign in again.
 constexpr float kSignInSeconds = 10;
 
@@ -104,19 +106,24 @@ std::map<std::string, List<Path>> FileGroups(const Path& data) {
   return groups;
 }
 
-void Apply(Damage damage, const Path& file, RandomGenerator& dice) {
+/// Returns how the damage is named in the report.
+std::string Apply(Damage damage, const Path& file, RandomGenerator& dice) {
+  std::string named = NameOf(damage);
   std::string bytes = ReadFile(file);
   const int size = static_cast<int>(bytes.size());
   switch (damage) {
     case Damage::BitFlips: {
-      // Within a saved row, half the time, where the quick checks of a store see nothing.
-      const size_t row = bytes.find(PlayerData::SaveFileKey);
+      // Within a saved row, half the time, where the quick checks of a store see nothing: the profile's in the saves,
+      // its cloud copy in the server's store.
+      size_t row = bytes.find(PlayerData::SaveFileKey);
+      if (row == std::string::npos) row = bytes.find(kCloudRow);
       const bool inRow = row != std::string::npos && dice.Range(0, 2) == 0;
       const int from = inRow ? static_cast<int>(row) : 0;
       const int to = inRow ? std::min(size, from + kRowBytes) : size;
       for (int flips = dice.Range(1, 9); flips > 0 && size > 0; --flips) {
         bytes[dice.Range(from, to)] ^= static_cast<char>(1 << dice.Range(0, 8));
       }
+      if (inRow) named = "bit flips in a saved row";
       break;
     }
     case Damage::Truncated: bytes.resize(size > 0 ? dice.Range(0, size) : 0); break;
@@ -127,13 +134,13 @@ void Apply(Damage damage, const Path& file, RandomGenerator& dice) {
       for (int i = at; i < at + length; ++i) bytes[i] = static_cast<char>(dice.Range(0, 256));
       break;
     }
-    case Damage::Deleted: remove(file); return;
-    case Damage::ReadOnly: permissions(file, std::filesystem::perms(0444)); return;
+    case Damage::Deleted: remove(file); return named;
+    case Damage::ReadOnly: permissions(file, std::filesystem::perms(0444)); return named;
     case Damage::Emptied: bytes.clear(); break;
     case Damage::LeftoverDraft:
       // As a kill in the middle of a write leaves it.
       WriteFile(fmt::format("{}.{}.part", file.string(), dice.Range(100, 100000)), bytes.substr(0, size / 2));
-      return;
+      return named;
   }
   // In place, as the disk would change it.
   std::filesystem::resize_file(file, 0);
@@ -142,6 +149,7 @@ void Apply(Damage damage, const Path& file, RandomGenerator& dice) {
     Fail("cannot damage {}", file.string());
   }
   close(descriptor);
+  return named;
 }
 
 /// Files set aside as damaged, which the player must hear of, but for the server's expendable stores.
@@ -282,8 +290,8 @@ std::string Play(const ScenarioOptions& options) {
     const auto group = std::next(groups.begin(), dice.Range(0, static_cast<int>(groups.size())));
     const Path file = group->second[dice.Range(0, group->second.Count())];
     const Damage damage = kDamages[dice.Range(0, static_cast<int>(std::size(kDamages)))];
-    Apply(damage, data / file, dice);
-    ++counts[group->first][NameOf(damage)];
+    const std::string kind = Apply(damage, data / file, dice);
+    ++counts[group->first][kind];
     ++played;
 
     Outcome outcome;
@@ -295,7 +303,7 @@ std::string Play(const ScenarioOptions& options) {
     }
     ++losses[outcome.lost.empty() ? "nothing" : outcome.lost];
     if (!outcome.failure.empty()) {
-      failures.Add(fmt::format("start {} (seed {}), {} {}: {}", start, seed, file.string(), NameOf(damage),
+      failures.Add(fmt::format("start {} (seed {}), {} {}: {}", start, seed, file.string(), kind,
                                Split(outcome.failure, '\n')[0]));
     }
   }

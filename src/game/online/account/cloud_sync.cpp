@@ -9,6 +9,7 @@
 #include "engine/services/prefs.h"
 #include "engine/services/time.h"
 #include "framework/text/crc32.h"
+#include "game/core/damaged_saves.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
 #include "game/core/popups.h"
@@ -55,6 +56,8 @@ std::string YorvuUserMgr::NoteCloudSave(const Json& reply) {
   const bool plausible = written > 0 && written < DateTime(9999, 1, 1).UnixMilliseconds();
   _lastSyncServerMeta = {StaticConfig::tryReadStringOrEmpty(reply, "model"),
                          UnixTimestampMsToDateTimeLocal(plausible ? written : now), CrcOf(cloudText)};
+  const auto damaged = reply.find("damaged");
+  cloudSaveDamaged = damaged != reply.end() && *damaged == true;
   return cloudText;
 }
 
@@ -100,6 +103,10 @@ void YorvuUserMgr::OnCloudSave(ForceSyncType forceSyncType, const std::string& l
     return OfferCloudSave();
   }
 
+  if (forceSyncType == ForceSyncType::None && IsDamagedCloudCopy(cloudText)) {
+    return ReplaceDamagedCloudSave(localText, cloudText);
+  }
+
   if (forceSyncType == ForceSyncType::None && IsWrittenElsewhere(cloudText)) {
     Breadcrumb("[{}]cloudSaveData {} in conflict with cachedCRC {}, turn off auto sync. cloudSave: {}", GetUserID(),
                cloudCrc, Prefs::Get().GetInt(YorvuUser_CachedSyncCRCKey), JsonText(reply));
@@ -117,24 +124,43 @@ bool YorvuUserMgr::IsWrittenElsewhere(const std::string& cloudText) const {
   return crc != prefs.GetInt(YorvuUser_CachedSyncCRCKey) && !uploadedCrcs.Contains(crc);
 }
 
+bool YorvuUserMgr::IsDamagedCloudCopy(const std::string& cloudText) const {
+  if (cloudText.empty() || (!cloudSaveDamaged && PlayerData::Decodes(cloudText))) return false;
+  // One that was offered is the player's to overwrite.
+  const Prefs& prefs = Prefs::Get();
+  return !prefs.HasKey(CloudAheadCrcKey) || prefs.GetInt(CloudAheadCrcKey) != CrcOf(cloudText);
+}
+
+void YorvuUserMgr::ReplaceDamagedCloudSave(const std::string& localText, const std::string& cloudText) {
+  Breadcrumb("[{}]cloudSaveData {} does not decode: the local save replaces it", GetUserID(), CrcOf(cloudText));
+  // Kept, as some of it may still be read; and told once, however many tries the upload takes.
+  if (KeepAside(DamagedCloudSaveKey, cloudText)) Game().popups->Tell(Tr("save_cloudDamaged"));
+  Upload(localText);
+}
+
 void YorvuUserMgr::OfferCloudSave() {
-  Game().popups->CallHintPopwindow({.descBefore = Tr("save_cloudHasProgress"),
-                                    .confirmCallback =
-                                        [] {
-                                          // The unfinished run belongs to the save that is given up.
-                                          RunSave::ClearBattleFile();
-                                          TrySyncPlayerSaveData(ForceSyncType::Download, false);
-                                        },
-                                    .cancelCallback = [] {},
-                                    .isBlock = true});
+  // In turn with the messages of the start, one of which may explain it.
+  Game().popups->Ask({.descBefore = Tr("save_cloudHasProgress"),
+                      .confirmCallback =
+                          [] {
+                            // The unfinished run belongs to the save that is given up.
+                            RunSave::ClearBattleFile();
+                            TrySyncPlayerSaveData(ForceSyncType::Download, false);
+                          },
+                      .cancelCallback = [] {}});
 }
 
 void YorvuUserMgr::Download(const std::string& cloudText) {
   PlayerData& profile = *Game().playerData;
+  // What cannot be read of a damaged copy is kept aside, and the player told, as the load goes.
   profile.LoadAllFromInfoStrOrLocal(cloudText, false);
-  profile.SaveAllToLocal();
+  const std::string loaded = profile.SaveAllToLocal();
   KeepUploads({});
   MarkInSync(CrcOf(cloudText));
+  // The cloud then gets what could be read of it, and keeps the rest aside.
+  if (!cloudSaveDamaged && PlayerData::Decodes(cloudText)) return;
+  KeepAside(DamagedCloudSaveKey, cloudText);
+  Upload(loaded);
 }
 
 void YorvuUserMgr::Upload(const std::string& localText) {

@@ -195,7 +195,10 @@ void Title_LoginPanel::OnCloudSave(const Json& reply) {
     RunSave::ClearBattleFile();
     return EnterWith(ForceSyncType::Download, cloudText);
   }
-  if (!user->IsWrittenElsewhere(cloudText)) return EnterWith(ForceSyncType::Upload, cloudText);
+  // A damaged cloud copy is no choice: the sync in the game replaces it, and says so.
+  if (!user->IsWrittenElsewhere(cloudText) || user->IsDamagedCloudCopy(cloudText)) {
+    return EnterWith(ForceSyncType::Upload, cloudText);
+  }
 
   user->_lastSaveLocalMeta = {.model = Application::Get().DeviceModel()};
   loggingInPanel->SetActive(false);

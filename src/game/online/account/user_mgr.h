@@ -49,6 +49,8 @@ class YorvuUserMgr : public ComponentSingleton<YorvuUserMgr> {
   static constexpr const char* UploadedCrcsKey = "YorvuUser_UploadedCRCs";
   /// The CRC of a cloud copy that holds progress which the local save lacks: only the player may overwrite it.
   static constexpr const char* CloudAheadCrcKey = "YorvuUser_CloudAheadCRC";
+  /// Where a cloud copy that does not decode is kept when the local save replaces it.
+  static constexpr const char* DamagedCloudSaveKey = "YorvuUser_CloudSave_damaged";
 
   /// Starts afresh, logs a remembered account in, and checks the version.
   void OnInit();
@@ -79,10 +81,13 @@ class YorvuUserMgr : public ComponentSingleton<YorvuUserMgr> {
   void UpdatePeriodicSync();
   /// For whoever has just written the profile's text: sets `_lastSaveLocalMeta`.
   void NoteLocalSave(const std::string& saveText);
-  /// Sets `_lastSyncServerMeta` from the server's reply, and returns the cloud copy's text.
+  /// Sets `_lastSyncServerMeta` and `cloudSaveDamaged` from the server's reply, and returns the cloud copy's text.
   std::string NoteCloudSave(const Json& reply);
   /// The cloud holds a save that this device has never been in step with.
   bool IsWrittenElsewhere(const std::string& cloudText) const;
+  /// The cloud holds a save that does not decode or that the server found damaged, and that the player has not been
+  /// offered: the local one replaces it.
+  bool IsDamagedCloudCopy(const std::string& cloudText) const;
   static int CrcOf(const std::string& saveText);
 
   LoginState _loginState = LoginState::None;
@@ -98,6 +103,8 @@ class YorvuUserMgr : public ComponentSingleton<YorvuUserMgr> {
   bool _isLogOff = false;
   int64_t _userRegisterUnixTimestamp = 0;
   SaveMetaData _lastSyncServerMeta;
+  /// The server found the cloud copy last read to differ from what it was given.
+  bool cloudSaveDamaged = false;
   SaveMetaData _lastSaveLocalMeta;
 
  private:
@@ -111,6 +118,7 @@ class YorvuUserMgr : public ComponentSingleton<YorvuUserMgr> {
   void OnCloudSave(ForceSyncType forceSyncType, const std::string& localText, const Json& reply);
   /// Asks whether to load a cloud copy that has come further than the local save.
   void OfferCloudSave();
+  void ReplaceDamagedCloudSave(const std::string& localText, const std::string& cloudText);
   void Download(const std::string& cloudText);
   void Upload(const std::string& localText);
   void MarkInSync(int crc);
