@@ -243,7 +243,7 @@ void AppendCell(std::string& table, std::string_view text) {
 }
 
 constexpr auto kBeingWritten =
-    std::to_array<std::string_view>({"ms-MY", "my-MM", "lo-LA", "be-BY", "hi-IN", "km-KH", "tl-PH", "ar-SA"});
+    std::to_array<std::string_view>({"ms-MY", "my-MM", "lo-LA", "be-BY", "hi-IN", "km-KH", "tl-PH"});
 
 }  // namespace
 
