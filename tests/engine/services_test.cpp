@@ -316,20 +316,32 @@ TEST_F(PrefsTest, ADamagedStoreOnAFullDiskIsPlayedFromItsLastGoodCopyAndMendedWi
 
 TEST_F(PrefsTest, ARestoreThatLeavesNoRoomToOpenTellsOfTheRestoreAndThenOfTheFullDisk) {
   const std::string good = ReadFile(folder.path / "prefs.good.db");
-  WriteFile(folder.path / "prefs.db", std::string(5000, 'x'));
-  rlimit original{};
-  getrlimit(RLIMIT_FSIZE, &original);
-  std::signal(SIGXFSZ, SIG_IGN);
-  // Room for the good copy, but not for the memory that the log shares.
-  const rlimit full{good.size() + 100, original.rlim_max};
-  setrlimit(RLIMIT_FSIZE, &full);
-  Prefs prefs(folder.path);
-  EXPECT_EQ(prefs.GetString("save"), "old");
-  EXPECT_EQ(prefs.TakeTrouble(), Prefs::Trouble::RestoredFromBackup);
-  prefs.SetString("more", std::string(good.size(), 'y'));
-  prefs.Commit();
-  EXPECT_EQ(prefs.TakeTrouble(), Prefs::Trouble::DiskFull);
-  setrlimit(RLIMIT_FSIZE, &original);
+  std::string flipped = good;
+  flipped[flipped.rfind("old") + 2] ^= 1;
+  // Garbage is refused before the log's memory is asked for; a store that opens and is damaged within a row first
+  // meets the full disk.
+  for (const std::string& damage : {std::string(5000, 'x'), flipped}) {
+    WriteFile(folder.path / "prefs.good.db", good);
+    WriteFile(folder.path / "prefs.db", damage);
+    rlimit original{};
+    getrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Room for the good copy, but not for the memory that the log shares.
+    const rlimit full{good.size() + 100, original.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);
+    {
+      Prefs prefs(folder.path);
+      EXPECT_EQ(prefs.GetString("save"), "old");
+      EXPECT_EQ(prefs.TakeTrouble(), Prefs::Trouble::RestoredFromBackup);
+      prefs.SetString("more", std::string(good.size(), 'y'));
+      prefs.Commit();
+      EXPECT_EQ(prefs.TakeTrouble(), Prefs::Trouble::DiskFull) << damage.size();
+    }
+    setrlimit(RLIMIT_FSIZE, &original);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
+      if (entry.path().filename().string().starts_with("prefs.damaged")) std::filesystem::remove(entry.path());
+    }
+  }
 }
 
 TEST(Random, FirstDrawsOfNeighbouringSeedsAreEvenAndFixed) {

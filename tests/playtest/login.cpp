@@ -67,4 +67,6 @@ void PutCloudSave(const std::string& text) {
   ServerDatabase().Run("UPDATE players SET saveData = ? WHERE id = 1", {text});
 }
 
+void SpoilCloudSaveDigest() { ServerDatabase().Run("UPDATE saveDigests SET digest = 'x' || substr(digest, 2)"); }
+
 }  // namespace quennet

@@ -29,5 +29,7 @@ void SaveOnAnotherDevice(const std::string& key, const std::string& value);
 /// Replaces it by this text, as damage to the server's store would: the server finds that it differs from what it was
 /// given.
 void PutCloudSave(const std::string& text);
+/// Damages what the server keeps to check the cloud copy by, and leaves the copy whole.
+void SpoilCloudSaveDigest();
 
 }  // namespace quennet

@@ -157,6 +157,8 @@ bool Prefs::TryOpen() {
 // start.
 void Prefs::Recover() {
   if (!SetAside()) return PlayFromBackupInMemory();
+  // A full disk met by the first try is told after the recovery, at the first save that fails.
+  failing = false;
   if (exists(backup)) {
     // Written beside and renamed, so that the store is either missing or whole.
     if (const int error = TryWriteFile(file, ReadFile(backup))) {

@@ -257,6 +257,18 @@ TEST_F(AccountTest, ADamagedCloudSaveIsReplacedByTheLocalOneAndKept) {
   }
 }
 
+TEST_F(AccountTest, ADamagedRecordOfAWholeCloudSaveIsMendedWithoutAWord) {
+  StartLoggedIn();
+  SyncNow(driver);
+  SpoilCloudSaveDigest();
+  SyncNow(driver);
+  Profile().SetVal("from", "this computer");
+  SyncNow(driver);
+  EXPECT_EQ(PopupText(), "");
+  EXPECT_FALSE(Prefs::Get().HasKey(YorvuUserMgr::DamagedCloudSaveKey));
+  EXPECT_EQ(CloudSave(), Prefs::Get().GetString(PlayerData::SaveFileKey));
+}
+
 TEST_F(AccountTest, ANewPlayerMayTakeWhatCanBeReadOfADamagedCloudSave) {
   StartLoggedIn();
   Profile().SetVal("from", "the long way");

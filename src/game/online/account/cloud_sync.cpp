@@ -92,7 +92,12 @@ void YorvuUserMgr::OnCloudSave(ForceSyncType forceSyncType, const std::string& l
   const std::string cloudText = NoteCloudSave(reply);
   const int cloudCrc = _lastSyncServerMeta.crc;
   if (forceSyncType == ForceSyncType::Download) return Download(cloudText);
-  if (cloudText == localText) return MarkInSync(cloudCrc);
+  if (cloudText == localText) {
+    // The text is whole, so the server's record of it was what the damage hit: the upload sets that right, and a
+    // later sync does not take this save for a damaged one.
+    if (cloudSaveDamaged && forceSyncType != ForceSyncType::Download) return Upload(localText);
+    return MarkInSync(cloudCrc);
+  }
 
   // A new player's save, as after the loss of the local one, never replaces progress, whatever the CRCs say.
   if (forceSyncType == ForceSyncType::None && PlayerData::HasProgress(cloudText) &&
