@@ -293,6 +293,8 @@ TEST_F(UiTest, LinesBreakOnlyWhereTheWritingAllows) {
       // รู|น (rune) and คอม|โบ (combo).
       {"ได้รับรูนใหม่", "ได้รับรู"},
       {"เพิ่มคอมโบสองเท่า", "เพิ่มคอม"},
+      // Burmese is spaced between phrases and breaks there: the dictionary would part ဘေး from ကင်းတယ်.
+      {"ဒီခရီးရှည်ကြီးက ဘေးကင်းတယ်", "ဒီခရီးရှည်ကြီးက ဘေး"},
       // An inline picture stays on the line of what it touches.
       {"Payment [<sprite=14>Blue]", "Payment [<sprite=14>"},
       {"Sell for 40<sprite=6>", "Sell for 40"},
