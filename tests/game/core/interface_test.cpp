@@ -154,12 +154,16 @@ TEST_F(InterfaceTest, APanelThatIsOpenedWhileItFadesOutStays) {
   EXPECT_TRUE(driver.CanTap("btn_longQuest"));
 }
 
-TEST_F(InterfaceTest, TheTownBarCountsHeroTicketsAndSouls) {
+TEST_F(InterfaceTest, TheTownBarCountsDiamondsHeroTicketsRuneDustAndSouls) {
+  Game().playerData->SetItemNum("4", 7);
   Game().playerData->SetItemNum("5", 3);
+  Game().playerData->SetItemNum("2", 12);
   Game().playerData->SetItemNum("11", 40);
   driver.Step();
   const Ref<Node> purse = Game().roots->mainTownCtn->Find("upBar/ctn_up/mid/resBar");
+  EXPECT_EQ(purse->Get<Text>("resDiamond/tmp")->text, "7");
   EXPECT_EQ(purse->Get<Text>("resL/tmp")->text, "3");
+  EXPECT_EQ(purse->Get<Text>("resDust/tmp")->text, "12");
   EXPECT_EQ(purse->Get<Text>("resR/tmp")->text, "40");
 }
 
