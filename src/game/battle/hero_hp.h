@@ -1,8 +1,8 @@
 // How the hero gains and loses HP, the bar that follows him in a fight, and the warning when little is left.
 #pragma once
 
-#include "game/battle/battle_types.h"
 #include "framework/tween/do_tween_task.h"
+#include "game/battle/battle_types.h"
 #include "game/core/topic.h"
 
 namespace quennet {

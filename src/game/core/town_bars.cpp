@@ -31,7 +31,8 @@ void TownBars::Init() {
   OnTap(town, "downBar/btns/btn_longQuest", [this] { game.navigation->OpenTargetUI(UIType::DailyTask); });
   OnTap(town, "downBar/btns/btn_achieve", [this] { game.achievePanel->OpenAchieve(true); });
   const Ref<Node> counters = town->Find("upBar/ctn_up/mid/resBar");
-  for (const auto& [counter, item] : {std::pair{"resDiamond", Item::kDiamond}, {"resL", Item::kHeroTicket},
+  for (const auto& [counter, item] : {std::pair{"resDiamond", Item::kDiamond},
+                                      {"resL", Item::kHeroTicket},
                                       {"resDust", Item::kRuneMaterial},
                                       {"resR", Item::kSoul}}) {
     OnTap(counters, counter, [item] { InformOfItem(item); });

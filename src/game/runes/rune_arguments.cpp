@@ -57,7 +57,7 @@ std::string ConditionText(const Rune& rune, char form) {
     case 'W': return named("rune_random_weapon", StaticConfig::GetWeaponIcon(weapon) + GetNameStr(weapon));
     case 'P':
       return named("rune_random_ew",
-                       GetNameStr(static_cast<CardElementType>(value / 10), static_cast<CardWeaponType>(value % 10)));
+                   GetNameStr(static_cast<CardElementType>(value / 10), static_cast<CardWeaponType>(value % 10)));
     default: return std::to_string(value);
   }
 }

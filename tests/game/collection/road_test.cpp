@@ -1,13 +1,13 @@
 // The ways into a run: the order of the stages, and the abyss.
 #include <set>
 
+#include "base/text.h"
 #include "game/collection/abyss/abyss_config.h"
 #include "game/collection/collection_fixture.h"
 #include "game/collection/items.h"
 #include "game/collection/stage_select.h"
 #include "game/core/navigation.h"
 #include "game/core/run_state.h"
-#include "base/text.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/data/records.h"

@@ -1,8 +1,8 @@
 // The bot plays the game from its first launch to the end of abyss level 1; or, with --runs, measures its win rates.
 //
 // The arguments of a measurement are places ("1_1_1", "abyss=12", "opening") and, for the places after them, "hero=3",
-// "random" or "grown". Each run has a seed of its own and a fresh collection, or with "grown" the collection of some weeks of
-// play.
+// "random" or "grown". Each run has a seed of its own and a fresh collection, or with "grown" the collection of some
+// weeks of play.
 #include "base/numbers.h"
 #include "base/text.h"
 #include "game/collection/abyss/abyss_config.h"

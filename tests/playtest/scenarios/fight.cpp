@@ -90,7 +90,8 @@ void Win(Driver& driver) {
 /// A Weapon Strike with Reckless Swing, whose price shows over the hero before the strike lands.
 void SwingRecklessly(Driver& driver) {
   RunState& run = *Game().run;
-  const bool held = run.charaSkillList.Any([](const RunePtr& skill) { return skill->id == Number(Skill::RecklessSwing); });
+  const bool held =
+      run.charaSkillList.Any([](const RunePtr& skill) { return skill->id == Number(Skill::RecklessSwing); });
   if (!held) run.charaSkillList.Add(std::make_shared<Rune>(Number(Skill::RecklessSwing), RuneType::角色技能));
   // Two swords on top of the pile; the deck is stacked from its end.
   Game().data->id2FightStageDataDic["0_1"]->deckOverride =
