@@ -22,6 +22,7 @@
 #include "playtest/fighting.h"
 #include "playtest/map_steps.h"
 #include "playtest/start.h"
+#include "playtest/tactics.h"
 
 namespace quennet {
 namespace {
@@ -155,13 +156,20 @@ void BuyRuneAndLeave(Driver& driver) {
   driver.Wait(1);
 }
 
+List<OpeningFight> fightsWon;
+
 void WinFight(Driver& driver) {
+  OpeningFight fight{Game().run->NowStageId()};
   while (WaitForTurn(driver)) {
-    TakeTurn(driver);
+    const Move move = BestMove();
+    move.change ? ChangeCards(driver, move.cards) : PlayCards(driver, move.cards);
+    if (!move.change) ++fight.plays;
     WaitForTurn(driver);
     if (Game().events->IsOpen()) HearEvent(driver);
   }
+  fight.hpLeft = Game().run->charaHp;
   CollectDrops(driver);
+  fightsWon.Add(fight);
 }
 
 void PlayFirstFight(Driver& driver) {
@@ -245,12 +253,14 @@ void PassTutorial(Driver& driver) {
   }
 }
 
-void PlayOpening(Driver& driver) {
+List<OpeningFight> PlayOpening(Driver& driver) {
+  fightsWon.Clear();
   PassTitle(driver);
   PlayFirstFight(driver);
   WalkFirstMap(driver);
   WalkGateMap(driver);
   LoseOnBridge(driver);
+  return fightsWon;
 }
 
 void HearTownNews(Driver& driver) {
