@@ -111,10 +111,9 @@ std::string EnemyRune::GetAtInfo(const std::string& key) const {
   if (kind != 'S' && kind != 'E' && kind != 'W') return std::to_string(count_intVal);
   if (isFlags) return Join(FlagNames(kind), ", ");
   if (kind == 'S') return StaticConfig::GetNameStrWithIcon2(configPairTypeList[count_intVal]);
-  // A colour or a shape reads as a word of the sentence, its emblem before it.
-  if (kind == 'E') return StaticConfig::GetElementNameWithIcon(static_cast<CardElementType>(count_intVal));
+  if (kind == 'E') return "[" + StaticConfig::GetElementNameWithIcon(static_cast<CardElementType>(count_intVal)) + "]";
   const auto weapon = static_cast<CardWeaponType>(count_intVal);
-  return StaticConfig::GetWeaponIcon(weapon) + GetNameStr(weapon);
+  return "[" + StaticConfig::GetWeaponIcon(weapon) + GetNameStr(weapon) + "]";
 }
 
 List<std::string> EnemyRune::FlagNames(char kind) const {

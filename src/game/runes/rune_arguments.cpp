@@ -44,20 +44,19 @@ std::string StackText(float stack, char form) {
 
 std::string ConditionText(const Rune& rune, char form) {
   const int value = rune.count_intVal;
-  // A colour, a shape or a card reads as a word of the sentence, with its emblem; the strike keeps its brackets.
-  const auto named = [value](const char* unrolledKey, const std::string& name) {
-    return value < 0 ? Tr(unrolledKey) : name;
+  const auto bracketed = [value](const char* unrolledKey, const std::string& name) {
+    return "[" + (value < 0 ? Tr(unrolledKey) : name) + "]";
   };
   const auto weapon = static_cast<CardWeaponType>(value);
   switch (form) {
     case 'S':
-      return value < 0 ? "[" + Tr("rune_random_pair") + "]" : StaticConfig::GetNameStrWithIcon2(rune.RolledPairType());
+      return value < 0 ? bracketed("rune_random_pair", "") : StaticConfig::GetNameStrWithIcon2(rune.RolledPairType());
     case 'E':
-      return named("rune_random_ele", StaticConfig::GetElementNameWithIcon(static_cast<CardElementType>(value)));
-    case 'W': return named("rune_random_weapon", StaticConfig::GetWeaponIcon(weapon) + GetNameStr(weapon));
+      return bracketed("rune_random_ele", StaticConfig::GetElementNameWithIcon(static_cast<CardElementType>(value)));
+    case 'W': return bracketed("rune_random_weapon", StaticConfig::GetWeaponIcon(weapon) + GetNameStr(weapon));
     case 'P':
-      return named("rune_random_ew",
-                   GetNameStr(static_cast<CardElementType>(value / 10), static_cast<CardWeaponType>(value % 10)));
+      return bracketed("rune_random_ew",
+                       GetNameStr(static_cast<CardElementType>(value / 10), static_cast<CardWeaponType>(value % 10)));
     default: return std::to_string(value);
   }
 }

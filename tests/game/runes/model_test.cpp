@@ -91,10 +91,9 @@ TEST_F(RuneModel, AnElementThatATextNamesShowsItsEmblem) {
     const std::string emblem = Format("<sprite={0}>", 11 + element);
     chameleon->count_intVal = bleach.count_intVal = element;
     map->count_intVal = element * 10 + 2;
-    // The emblem stands before the colour's name, with no brackets around them.
-    for (const std::string& desc : {chameleon->Desc(), bleach.Desc(), map->Desc()}) {
-      EXPECT_TRUE(Contains(desc, emblem) && !Contains(desc, "[")) << desc;
-    }
+    EXPECT_TRUE(Contains(chameleon->Desc(), "[" + emblem)) << chameleon->Desc();
+    EXPECT_TRUE(Contains(bleach.Desc(), "[" + emblem)) << bleach.Desc();
+    EXPECT_TRUE(Contains(map->Desc(), "[" + emblem)) << map->Desc();
   }
 }
 
