@@ -90,6 +90,32 @@ Ref<Node> PlateOf(const Node& text) {
   return nullptr;
 }
 
+/// The ground drawn just before a text beside it, as a lesson's label has its pill: its plate, though not its parent.
+Ref<Node> GroundBeside(const Node& text) {
+  const Ref<Node> parent = text.Parent();
+  if (!parent) return nullptr;
+  Ref<Node> ground;
+  for (const Ref<Node>& sibling : parent->Children()) {
+    if (sibling.Get() == &text) break;
+    const Ref<Image> image = sibling->IsActiveSelf() ? sibling->TryGet<Image>() : nullptr;
+    if (image && image->IsEnabled() && image->sprite && image->color.a > 0 && !IsFadedOut(sibling)) ground = sibling;
+  }
+  return ground;
+}
+
+/// A rectangle of the node on the screen, in pixels, wherever it lies.
+Rect ScreenRectOf(const Node& node, Rect local) {
+  const Camera& camera = CanvasCameraOf(node);
+  Vec2 low(std::numeric_limits<float>::max());
+  Vec2 high(std::numeric_limits<float>::lowest());
+  for (const Vec2& corner : {local.At({0, 0}), local.At({1, 0}), local.At({0, 1}), local.At({1, 1})}) {
+    const Vec2 point = camera.WorldToScreenPoint(node.TransformPoint({corner, 0}));
+    low = glm::min(low, point);
+    high = glm::max(high, point);
+  }
+  return Rect{low, high - low};
+}
+
 /// The sibling numbers from the top of the scene down to the node.
 std::vector<int> PlaceInTree(const Node& node) {
   std::vector<int> place;
@@ -455,6 +481,25 @@ void Driver::AuditScreen() {
     const bool inside = IsOnScreen(OnScreen(*plate, {0, 0}), 1) && IsOnScreen(OnScreen(*plate, {1, 1}), 1) &&
                         IsOnScreen(OnScreen(*plate, {0, 1}), 1) && IsOnScreen(OnScreen(*plate, {1, 0}), 1);
     if (!inside) flaw(*plate, fmt::format("holds '{}' and leaves the screen", label->PlainText()));
+  }
+  // Words and the plate that they stand on keep a little inside the sides of the screen: at an edge they look cut even
+  // when whole. (Bars slide out over the top and the bottom, and numbers float away there.) A bar drawn across the
+  // whole width is the screen's own, and meets both edges.
+  const Vec2 screen = Screen::Get().Size();
+  const float room = screen.y / 200;
+  for (const Ref<Text>& label : UncoveredTexts()) {
+    if (!label->node->FirstInParents<Canvas>() || label->node->FirstInParents<ScrollView>()) continue;
+    const Rect words = ScreenRectOf(*label->node, label->ShownRect());
+    if (words.size.x <= 0 || words.size.y <= 0) continue;
+    if (words.min.x < room || words.Max().x > screen.x - room) {
+      flaw(*label->node, fmt::format("'{}' meets the screen's edge", label->PlainText()));
+      continue;
+    }
+    const Ref<Node> ground = GroundBeside(*label->node);
+    if (!ground || ground->Size().y > 20) continue;
+    const Rect plate = ScreenRectOf(*ground, ground->LocalRect());
+    const bool atLeft = plate.min.x < room, atRight = plate.Max().x > screen.x - room;
+    if (atLeft != atRight) flaw(*ground, fmt::format("holds '{}' flush with the screen's edge", label->PlainText()));
   }
   const float slack = Screen::Get().Size().y / 50;
   for (const Ref<Node>& control : Controls()) {
