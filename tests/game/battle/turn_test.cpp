@@ -15,6 +15,7 @@
 #include "game/collection/abyss/abyss_config.h"
 #include "game/core/player_data.h"
 #include "game/core/run_save.h"
+#include "game/data/card_data.h"
 #include "game/data/card_types.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
@@ -278,7 +279,11 @@ TEST_F(Turn, ALessonsCardLabelKeepsClearOfTheRaisedCardsAndTheTurnButtons) {
 
   const Ref<Node> label = driver.TryFind("TutorialHint/highlightTmp");
   ASSERT_TRUE(label && label->IsActiveInHierarchy());
-  EXPECT_EQ(run.card_inHand[game.tutorial->tutorial_cardSelectionIdx], reds[2]);
+  // The deal may bring another red sword beside the three: the lesson points at one that is not raised yet.
+  const int pointed = run.card_inHand[game.tutorial->tutorial_cardSelectionIdx];
+  EXPECT_FALSE(run.card_played.Contains(pointed));
+  EXPECT_EQ(run.GetCardData(pointed)->elementType, run.GetCardData(reds[2])->elementType);
+  EXPECT_EQ(run.GetCardData(pointed)->weaponType, run.GetCardData(reds[2])->weaponType);
   for (const int id : {reds[0], reds[1]}) EXPECT_FALSE(overlap(*label, *game.cardViews->ViewOf(id).transform));
   for (const Ref<Button>& button : {game.midBar->btn_changeCard, game.midBar->btn_playCard})
     EXPECT_FALSE(overlap(*label, *button->node->Find("bg"))) << button->node->name;

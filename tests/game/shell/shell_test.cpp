@@ -113,6 +113,11 @@ TEST_F(ShellTest, AGoThatTookAClaimsPlaceBehindTheRewardsTakesNoTapUntilItHasBee
   driver.TapAt(*claim);
   driver.Wait(0.5f);
   EXPECT_FALSE(driver.TryFind("AbyssPrepare")) << "the tap was meant for the Claim that stood there";
+  // Once the list has stopped, the player still looks it over before a tap there is meant for what is new.
+  driver.TapAt(*claim);
+  driver.Wait(0.1f);
+  EXPECT_FALSE(driver.TryFind("AbyssPrepare")) << "the Go had shown for too short a time to be meant";
+  driver.Wait(Control::kSeenSeconds);
   driver.TapAt(*claim);
   driver.WaitFor("AbyssPrepare", 2);
 }

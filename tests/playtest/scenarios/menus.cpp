@@ -1,5 +1,4 @@
 // A tour of every panel of the town and of a run, with the rewards, settings and offers that they hold.
-#include "engine/ui/controls.h"
 #include "engine/render/camera.h"
 #include "engine/services/prefs.h"
 #include "engine/services/time.h"
@@ -152,17 +151,8 @@ void FollowTheFirstWeek(Driver& driver) {
   driver.Tap("upBar/btn_quest");
   driver.Tap("stage_item_1");
   Look(driver, "first-week");
-  const std::optional<Vec2> claim = driver.ReachablePoint(driver.TryFind(kFirstTaskButton));
-  Expect(claim.has_value(), "a task to claim");
   driver.Tap(kFirstTaskButton);
-  // The claimed row sinks behind the reward box, and the next row's Go comes to where Claim stood: a tap there as the
-  // box goes was meant for what the player saw there last.
-  driver.Tap("TreasureBox/btn_take");
-  driver.WaitUntil("the reward box to go", [&] { return !driver.TryFind("TreasureBox/btn_take"); });
-  driver.Wait(Control::kSettleSeconds + 0.2f);
-  driver.TapAt(*claim);
-  driver.Wait(1.2f);
-  Expect(!driver.TryFind("RuneGochaPanel/btn_close"), "a Go that came under the finger behind the box to wait");
+  TakeRewards(driver);
 
   driver.Tap(kFirstTaskButton);
   Close(driver, "RuneGochaPanel/btn_close");
