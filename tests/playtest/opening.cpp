@@ -18,6 +18,7 @@
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
+#include "game/runes/rune_bar.h"
 #include "game/shell/tutorial.h"
 #include "playtest/fighting.h"
 #include "playtest/map_steps.h"
@@ -168,6 +169,14 @@ void PlayFirstFight(Driver& driver) {
   TakeLesson(driver);
   driver.Wait(2.5f);
   driver.Shot("feather");
+  // The story is told before the fight's bars slide in, and a window that changes its shape meanwhile keeps them away.
+  Screen& screen = Screen::Get();
+  const int width = screen.width;
+  screen.width = width * 9 / 10;
+  driver.Step(2);
+  screen.width = width;
+  driver.Step(2);
+  Expect(Game().runeBar->root_rune->anchoredPosition.y > 0, "the rune slots to wait above the screen through the story");
   while (!driver.TryFind("btn_enemyDrop")) TakeLesson(driver);
   TapAfterShot(driver, "btn_enemyDrop", "drops");
   TapAfterShot(driver, "TreasureBox/btn_take", "rewards");

@@ -120,11 +120,15 @@ void ScreenFit::PlaceRuneBars(const ScreenMetrics& metrics) {
   root_giftRune_targetAP = {designed.giftRuneX, below(2.4f)};
   _battleCtn_config_initialAP = {metrics.barScale * -0.35f, below(0.25f)};
 
+  // What waits beyond the screen's edge, as the fight's bars do through its opening until they slide in, stays there:
+  // a window that changes its shape meanwhile must not show them early.
   const RuneBar& bar = *game.runeBar;
-  bar.root_rune->anchoredPosition = inFight ? root_rune_targetAP_battle : root_rune_targetAP;
+  if (bar.root_rune->anchoredPosition.y <= 0)
+    bar.root_rune->anchoredPosition = inFight ? root_rune_targetAP_battle : root_rune_targetAP;
   bar.root_talisman->anchoredPosition = root_talisman_targetAP;
-  bar.root_giftRune->anchoredPosition = root_giftRune_targetAP;
-  game.roots->btn_config->anchoredPosition = _battleCtn_config_initialAP;
+  if (bar.root_giftRune->anchoredPosition.y <= 0) bar.root_giftRune->anchoredPosition = root_giftRune_targetAP;
+  if (game.roots->btn_config->anchoredPosition.x <= 0)
+    game.roots->btn_config->anchoredPosition = _battleCtn_config_initialAP;
 
   Vec2& description = game.runeDetail->root_runeDesc->anchoredPosition;
   description.y = root_rune_targetAP.y - metrics.barScale * (bar.root_rune->sizeDelta.y + 0.3f);
