@@ -242,7 +242,7 @@ void AppendCell(std::string& table, std::string_view text) {
   table += kTextTableSeparator;
 }
 
-constexpr auto kBeingWritten = std::to_array<std::string_view>({"my-MM", "lo-LA", "be-BY", "hi-IN", "km-KH", "tl-PH"});
+constexpr auto kBeingWritten = std::to_array<std::string_view>({"my-MM"});
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-// Plays other scenarios in many languages at three window shapes, with a text that spills out of its box or lies over
+// Plays other scenarios in many languages at several window shapes, with a text that spills out of its box or lies over
 // another, and a control that leaves the screen, taken as failures.
 #include <iostream>
 
@@ -14,8 +14,10 @@ struct Size {
   int height;
 };
 
-/// A tall phone, a common one and a wide window.
+/// Two tall phones, a common one and a wide window.
 constexpr std::array kSizes = {Size{380, 990}, Size{445, 990}, Size{540, 1080}, Size{1280, 720}};
+/// The long sweep adds the commonest phone of all, 450x1000, which the short one leaves to 445x990.
+constexpr std::array kLongSizes = {Size{380, 990}, Size{445, 990}, Size{450, 1000}, Size{540, 1080}, Size{1280, 720}};
 
 /// The opening, the town's panels, a fight and the shops: half a minute for each language below.
 constexpr std::array<std::string_view, 6> kShortTour = {"launch", "first-launch", "town", "menus", "fight", "shops"};
@@ -47,10 +49,12 @@ std::string Play(const ScenarioOptions& options) {
   const std::span<const std::string_view> tour =
       everything ? std::span<const std::string_view>(kLongTour) : std::span<const std::string_view>(kShortTour);
 
+  const std::span<const Size> sizes = everything ? std::span<const Size>(kLongSizes) : std::span<const Size>(kSizes);
+
   List<std::string> failures;
   int plays = 0;
   for (const std::string& language : languages) {
-    for (const Size size : kSizes) {
+    for (const Size size : sizes) {
       for (const std::string_view name : tour) {
         ScenarioOptions each;
         each.driver = options.driver;
@@ -77,14 +81,14 @@ std::string Play(const ScenarioOptions& options) {
   }
   if (!failures.Empty()) Fail("{} of {} plays failed; the first: {}", failures.Count(), plays, failures[0]);
   return fmt::format("{} plays of {} scenarios in {} languages at {} sizes, every screen fitting", plays, tour.size(),
-                     languages.Count(), kSizes.size());
+                     languages.Count(), sizes.size());
 }
 
 const Scenario kSweep(
     "sweep",
     "Plays the opening, the town, the menus, a fight and the shops in five scripts at 380x990, 445x990, "
     "540x1080 and 1280x720, with "
-    "every text in its box and clear of the others; \"all\" plays every fixed scenario, and codes "
+    "every text in its box and clear of the others; \"all\" plays every fixed scenario, at 450x1000 too, and codes "
     "such as de-DE choose the languages (all 26 with \"all\")",
     Play, Scenario::Runs::Once);
 
