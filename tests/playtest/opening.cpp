@@ -177,14 +177,16 @@ void PlayFirstFight(Driver& driver) {
   driver.Step(2);
   screen.width = width;
   driver.Step(2);
-  Expect(Game().runeBar->root_rune->anchoredPosition.y > 0, "the rune slots to wait above the screen through the story");
+  Expect(Game().runeBar->root_rune->anchoredPosition.y > 0,
+         "the rune slots to wait above the screen through the story");
   while (!driver.TryFind("btn_enemyDrop")) TakeLesson(driver);
   // The cards left in the hand have gone below the screen, whole.
   driver.Wait(1);
   for (const int card : Game().run->card_inHand) {
     const CardItemUI* view = Game().cardViews->GetHandCardItemWithId(card);
     const Node& face = *view->transform->Find("fit");
-    const float top = Game().roots->uiCam->WorldToScreenPoint(face.TransformPoint({face.LocalRect().At({0.5f, 1}), 0})).y;
+    const float top =
+        Game().roots->uiCam->WorldToScreenPoint(face.TransformPoint({face.LocalRect().At({0.5f, 1}), 0})).y;
     Expect(top < 0, "the hand's cards to be put away below the screen once the fight is won");
   }
   TapAfterShot(driver, "btn_enemyDrop", "drops");

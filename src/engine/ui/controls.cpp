@@ -108,8 +108,8 @@ bool Control::IsCovered() const {
   const Rect rect = node->LocalRect();
   // Where the panel that it lies under leaves a part of it in view, as a panel leaves the corners of its backdrop,
   // the player sees it.
-  for (const Vec2& fraction : {Vec2(0.5f, 0.5f), Vec2(0.15f, 0.15f), Vec2(0.85f, 0.85f), Vec2(0.15f, 0.85f),
-                              Vec2(0.85f, 0.15f)}) {
+  for (const Vec2& fraction :
+       {Vec2(0.5f, 0.5f), Vec2(0.15f, 0.15f), Vec2(0.85f, 0.85f), Vec2(0.15f, 0.85f), Vec2(0.85f, 0.15f)}) {
     const Vec2 point = canvas->camera->WorldToScreenPoint(node->TransformPoint({rect.At(fraction), 0}));
     const Ref<Graphic> top = PointerRouter::Get().TappedGraphicAt(point);
     if (!top || top->node->IsWithin(*node)) return false;

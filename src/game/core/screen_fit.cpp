@@ -142,7 +142,8 @@ void ScreenFit::PlaceRuneBars(const ScreenMetrics& metrics) {
 void ScreenFit::KeepRuneRowClearOfGear() {
   const Ref<Node> runes = game.runeBar->root_rune;
   const Ref<Node> gear = game.roots->btn_config;
-  const float gearLeft = game.roots->uiRoot->sizeDelta.x + _battleCtn_config_initialAP.x - gear->localScale.x * gear->Size().x;
+  const float gearLeft =
+      game.roots->uiRoot->sizeDelta.x + _battleCtn_config_initialAP.x - gear->localScale.x * gear->Size().x;
   const float row = runes->localScale.x * runes->sizeDelta.x;
   const float x = std::max(kRuneBarMargin, std::min(designedBattleRuneX, gearLeft - kGearRoom - row));
   const bool resting = runes->anchoredPosition == root_rune_targetAP_battle;

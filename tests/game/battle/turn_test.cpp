@@ -384,4 +384,3 @@ TEST_F(Turn, AReplayUsesTheCardSelectTheShopAndTheSummary) {
 
 }  // namespace
 }  // namespace quennet
-
