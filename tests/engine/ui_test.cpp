@@ -145,7 +145,55 @@ TEST_F(UiTest, APressIsNotTakenByAButtonThatHasJustComeUnderIt) {
   EXPECT_THAT(heard, ElementsAre("last", "last", "last"));
 }
 
+// A reward box stands over a list that sorts itself behind it: what moved or came into view there is new to the
+// player when the box goes, however long ago it stopped.
+TEST_F(UiTest, AButtonThatCameUnderAPanelIsNewWhenThePanelGoes) {
+  const Ref<Node> box = Node::Create("box", ui);
+  box->anchorMin = Vec2(0);
+  box->anchorMax = Vec2(1);
+  box->Add<Image>();
+  box->SetActive(false);
+  const Ref<Node> rows = ui->Find("list/rows");
+  const Ref<Node> last = rows->Find("last");
+  struct Case {
+    const char* what;
+    float scrolledBefore;
+    std::function<void()> behindTheBox;
+    Vec2 tap;
+    List<std::string> atOnce;
+  };
+  const Case cases[] = {
+      {"still", 0, [] {}, {0, 1}, {"first"}},
+      {"moved", 0, [&] { rows->anchoredPosition.y = 3; }, {0, -1}, {}},
+      {"shown again", 3, [&] { last->SetActive(false); }, {0, -1}, {}},
+  };
+  for (const Case& each : cases) {
+    heard.Clear();
+    rows->anchoredPosition.y = each.scrolledBefore;
+    engine.Wait(kLongEnough);
+    box->SetActive(true);
+    engine.Step();
+    each.behindTheBox();
+    engine.Step();
+    last->SetActive(true);
+    engine.Wait(kLongEnough * 2);
+    box->SetActive(false);
+    engine.Step();
+    Tap(each.tap);
+    // Longer than a list takes to stop under the finger, as the player looks over what is new.
+    engine.Wait(kLongEnough);
+    Tap(each.tap);
+    const List<std::string> stillNone = each.atOnce.Empty() ? each.atOnce : List<std::string>({"first", "first"});
+    EXPECT_EQ(heard, stillNone) << each.what;
+    engine.Wait(Control::kSeenSeconds);
+    Tap(each.tap);
+    EXPECT_EQ(heard.Count(), each.atOnce.Count() * 2 + 1) << each.what;
+  }
+}
+
 TEST_F(UiTest, ATapOnTheVeilOfATooltipClosesItAndActsOnWhatItCovered) {
+  // The list has been seen before the tooltip opens over it.
+  engine.Wait(kLongEnough);
   const Ref<Node> veil = Node::Create("veil", ui);
   veil->anchorMin = Vec2(0);
   veil->anchorMax = Vec2(1);
@@ -293,6 +341,8 @@ TEST_F(UiTest, LinesBreakOnlyWhereTheWritingAllows) {
       // รู|น (rune) and คอม|โบ (combo).
       {"ได้รับรูนใหม่", "ได้รับรู"},
       {"เพิ่มคอมโบสองเท่า", "เพิ่มคอม"},
+      // Burmese is spaced between phrases and breaks there: the dictionary would part ဘေး from ကင်းတယ်.
+      {"ဒီခရီးရှည်ကြီးက ဘေးကင်းတယ်", "ဒီခရီးရှည်ကြီးက ဘေး"},
       // An inline picture stays on the line of what it touches.
       {"Payment [<sprite=14>Blue]", "Payment [<sprite=14>"},
       {"Sell for 40<sprite=6>", "Sell for 40"},

@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
 #include "engine/services/prefs.h"
@@ -88,6 +89,51 @@ Ref<Node> PlateOf(const Node& text) {
     if (image && image->IsEnabled() && image->sprite && image->color.a > 0 && !IsFadedOut(parent)) return parent;
   }
   return nullptr;
+}
+
+/// A rectangle of the node on the screen, in pixels, wherever it lies.
+Rect ScreenRectOf(const Node& node, Rect local) {
+  const Camera& camera = CanvasCameraOf(node);
+  Vec2 low(std::numeric_limits<float>::max());
+  Vec2 high(std::numeric_limits<float>::lowest());
+  for (const Vec2& corner : {local.At({0, 0}), local.At({1, 0}), local.At({0, 1}), local.At({1, 1})}) {
+    const Vec2 point = camera.WorldToScreenPoint(node.TransformPoint({corner, 0}));
+    low = glm::min(low, point);
+    high = glm::max(high, point);
+  }
+  return Rect{low, high - low};
+}
+
+/// The ground drawn just before a text or a box that holds it, beside it and not its parent: a lesson's label has its
+/// pill so, and a panel's rows the panel's picture that fills it.
+Ref<Node> GroundBeside(const Node& text) {
+  constexpr int kLevels = 5;
+  const Rect words = ScreenRectOf(text, text.LocalRect());
+  Ref<Node> inside(const_cast<Node*>(&text));
+  for (int level = 0; level < kLevels && inside->Parent(); ++level, inside = inside->Parent()) {
+    Ref<Node> ground;
+    for (const Ref<Node>& sibling : inside->Parent()->Children()) {
+      if (sibling == inside) break;
+      const Ref<Image> image = sibling->IsActiveSelf() ? sibling->TryGet<Image>() : nullptr;
+      // A plate is drawn to stretch: a picture, such as a portrait, is no plate.
+      if (!image || !image->IsEnabled() || !image->sprite || !image->sprite->IsSliced() || image->color.a < 0.5f ||
+          IsFadedOut(sibling))
+        continue;
+      const bool fills = sibling->anchorMin == Vec2(0) && sibling->anchorMax == Vec2(1);
+      if (fills || ScreenRectOf(*sibling, sibling->LocalRect()).Contains(words.Center())) ground = sibling;
+    }
+    if (ground) return ground;
+  }
+  return nullptr;
+}
+
+/// Whether it stretches across the screen by design, with all the boxes that hold it: a bar, or a panel that reaches
+/// beyond both sides so that its corners do not show.
+bool SpansTheScreen(const Node& node) {
+  for (const Node* box = &node; box->Parent() && !box->TryGet<Canvas>(); box = box->Parent().Get()) {
+    if (box->anchorMin.x != 0 || box->anchorMax.x != 1) return false;
+  }
+  return true;
 }
 
 /// The sibling numbers from the top of the scene down to the node.
@@ -455,6 +501,27 @@ void Driver::AuditScreen() {
     const bool inside = IsOnScreen(OnScreen(*plate, {0, 0}), 1) && IsOnScreen(OnScreen(*plate, {1, 1}), 1) &&
                         IsOnScreen(OnScreen(*plate, {0, 1}), 1) && IsOnScreen(OnScreen(*plate, {1, 0}), 1);
     if (!inside) flaw(*plate, fmt::format("holds '{}' and leaves the screen", label->PlainText()));
+  }
+  // Words and the plate that they stand on keep a little inside the sides of the screen: at an edge they look cut even
+  // when whole. (Bars slide out over the top and the bottom, and numbers float away there.) A bar or a panel drawn
+  // across the whole width is the screen's own, and meets both edges.
+  const Vec2 screen = Screen::Get().Size();
+  const float room = screen.y / 200;
+  for (const Ref<Text>& label : UncoveredTexts()) {
+    if (!label->node->FirstInParents<Canvas>() || label->node->FirstInParents<ScrollView>()) continue;
+    const Rect words = ScreenRectOf(*label->node, label->ShownRect());
+    if (words.size.x <= 0 || words.size.y <= 0) continue;
+    if (words.min.x < room || words.Max().x > screen.x - room) {
+      flaw(*label->node, fmt::format("'{}' meets the screen's edge", label->PlainText()));
+      continue;
+    }
+    const Ref<Node> ground = GroundBeside(*label->node);
+    if (!ground || ground->Size().y > 20) continue;
+    const Rect plate = ScreenRectOf(*ground, ground->LocalRect());
+    if (SpansTheScreen(*ground)) continue;
+    const bool cut = plate.min.x < -1 || plate.Max().x > screen.x + 1;
+    if (plate.min.x < room || plate.Max().x > screen.x - room)
+      flaw(*ground, fmt::format("holds '{}' {} the screen's edge", label->PlainText(), cut ? "cut by" : "flush with"));
   }
   const float slack = Screen::Get().Size().y / 50;
   for (const Ref<Node>& control : Controls()) {

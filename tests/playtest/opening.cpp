@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "framework/cutscene/cut_scene_mgr.h"
+#include "game/battle/card_views.h"
 #include "game/battle/hand.h"
 #include "game/battle/hero_hp.h"
 #include "game/core/game_main.h"
@@ -18,10 +19,12 @@
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
+#include "game/runes/rune_bar.h"
 #include "game/shell/tutorial.h"
 #include "playtest/fighting.h"
 #include "playtest/map_steps.h"
 #include "playtest/start.h"
+#include "playtest/tactics.h"
 
 namespace quennet {
 namespace {
@@ -155,20 +158,45 @@ void BuyRuneAndLeave(Driver& driver) {
   driver.Wait(1);
 }
 
+List<OpeningFight> fightsWon;
+
 void WinFight(Driver& driver) {
+  OpeningFight fight{Game().run->NowStageId()};
   while (WaitForTurn(driver)) {
-    TakeTurn(driver);
+    const Move move = BestMove();
+    move.change ? ChangeCards(driver, move.cards) : PlayCards(driver, move.cards);
+    if (!move.change) ++fight.plays;
     WaitForTurn(driver);
     if (Game().events->IsOpen()) HearEvent(driver);
   }
+  fight.hpLeft = Game().run->charaHp;
   CollectDrops(driver);
+  fightsWon.Add(fight);
 }
 
 void PlayFirstFight(Driver& driver) {
   TakeLesson(driver);
   driver.Wait(2.5f);
   driver.Shot("feather");
+  // The story is told before the fight's bars slide in, and a window that changes its shape meanwhile keeps them away.
+  Screen& screen = Screen::Get();
+  const int width = screen.width;
+  screen.width = width * 9 / 10;
+  driver.Step(2);
+  screen.width = width;
+  driver.Step(2);
+  Expect(Game().runeBar->root_rune->anchoredPosition.y > 0,
+         "the rune slots to wait above the screen through the story");
   while (!driver.TryFind("btn_enemyDrop")) TakeLesson(driver);
+  // The cards left in the hand have gone below the screen, whole.
+  driver.Wait(1);
+  for (const int card : Game().run->card_inHand) {
+    const CardItemUI* view = Game().cardViews->GetHandCardItemWithId(card);
+    const Node& face = *view->transform->Find("fit");
+    const float top =
+        Game().roots->uiCam->WorldToScreenPoint(face.TransformPoint({face.LocalRect().At({0.5f, 1}), 0})).y;
+    Expect(top < 0, "the hand's cards to be put away below the screen once the fight is won");
+  }
   TapAfterShot(driver, "btn_enemyDrop", "drops");
   TapAfterShot(driver, "TreasureBox/btn_take", "rewards");
 
@@ -245,12 +273,14 @@ void PassTutorial(Driver& driver) {
   }
 }
 
-void PlayOpening(Driver& driver) {
+List<OpeningFight> PlayOpening(Driver& driver) {
+  fightsWon.Clear();
   PassTitle(driver);
   PlayFirstFight(driver);
   WalkFirstMap(driver);
   WalkGateMap(driver);
   LoseOnBridge(driver);
+  return fightsWon;
 }
 
 void HearTownNews(Driver& driver) {

@@ -242,7 +242,7 @@ void AppendCell(std::string& table, std::string_view text) {
   table += kTextTableSeparator;
 }
 
-constexpr auto kBeingWritten = std::to_array<std::string_view>({"my-MM", "lo-LA", "km-KH", "tl-PH"});
+constexpr std::array<std::string_view, 0> kBeingWritten{};
 
 }  // namespace
 

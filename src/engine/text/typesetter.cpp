@@ -148,8 +148,22 @@ bool WrittenUnspaced(UChar32 c) {
          (c >= 0xA9E0 && c <= 0xA9FF) || (c >= 0x1780 && c <= 0x17FF) || (c >= 0x19E0 && c <= 0x19FF);
 }
 
-/// Puts a zero-width space wherever the dictionary ends a word inside such a script, for Pango to break lines at.
-Markup WithWordBreaks(Markup markup) {
+bool IsMyanmar(UChar32 c) {
+  return (c >= 0x1000 && c <= 0x109F) || (c >= 0xAA60 && c <= 0xAA7F) || (c >= 0xA9E0 && c <= 0xA9FF);
+}
+
+/// Myanmar writers space a sentence between its phrases, and a line should break only there: the dictionary's words
+/// part a verb from its ending.
+bool IsSpacedMyanmar(const std::vector<UChar32>& chars) {
+  for (size_t i = 1; i + 1 < chars.size(); ++i) {
+    if (chars[i] == ' ' && IsMyanmar(chars[i - 1]) && IsMyanmar(chars[i + 1])) return true;
+  }
+  return false;
+}
+
+/// Puts a zero-width space wherever the dictionary ends a word inside such a script, for Pango to break lines at;
+/// with `phrasesWhole`, none inside a phrase of spaced Myanmar.
+Markup WithWordBreaks(Markup markup, bool phrasesWhole) {
   const std::string& plain = markup.plain;
   std::vector<UChar32> chars;
   std::vector<size_t> offsets;
@@ -160,6 +174,7 @@ Markup WithWordBreaks(Markup markup) {
     chars.push_back(c < 0 ? 0xFFFD : c);
   }
   if (std::none_of(chars.begin(), chars.end(), WrittenUnspaced)) return markup;
+  const bool myanmarWhole = phrasesWhole && IsSpacedMyanmar(chars);
 
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::BreakIterator> words(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
@@ -173,7 +188,7 @@ Markup WithWordBreaks(Markup markup) {
     for (; units < unit; ++i) units += U16_LENGTH(chars[i]);
     // The Khmer sign of repetition belongs to the word before it.
     if (i < chars.size() && WrittenUnspaced(chars[i - 1]) && WrittenUnspaced(chars[i]) && !JoinsNext(chars[i - 1]) &&
-        chars[i] != 0x17D7)
+        chars[i] != 0x17D7 && !(myanmarWhole && IsMyanmar(chars[i - 1]) && IsMyanmar(chars[i])))
       breaks.push_back(offsets[i]);
   }
   if (breaks.empty()) return markup;
@@ -221,12 +236,15 @@ TextBlock::TextBlock(PangoContext* context, TextRequest wanted, uint64_t serial)
     : request(std::move(wanted)),
       serial(serial),
       fontSize(std::clamp(request.fontSize, 0.01f, 20.f)),
-      markup(WithWordBreaks(Markup::Parse(request.text, fontSize, request.richText))),
       layout(pango_layout_new(context)) {
-  pango_layout_set_text(layout, markup.plain.data(), static_cast<int>(markup.plain.size()));
-  PangoAttrList* attributes = Attributes(markup);
-  pango_layout_set_attributes(layout, attributes);
-  pango_attr_list_unref(attributes);
+  const Markup parsed = Markup::Parse(request.text, fontSize, request.richText);
+  Lay(WithWordBreaks(parsed, true));
+  // A phrase longer than a line parts at the dictionary's words rather than shrink the whole text.
+  Shape(false);
+  if (request.box.x > 0 && size.x > request.box.x + 0.01f) {
+    Markup everyWord = WithWordBreaks(parsed, false);
+    if (everyWord.plain != markup.plain) Lay(std::move(everyWord));
+  }
 
   const float smallest = std::max(request.minSize, 0.05f);
   for (Shape(false); overflows && fontSize > smallest; Shape(false))
@@ -235,6 +253,14 @@ TextBlock::TextBlock(PangoContext* context, TextRequest wanted, uint64_t serial)
 }
 
 TextBlock::~TextBlock() { g_object_unref(layout); }
+
+void TextBlock::Lay(Markup laid) {
+  markup = std::move(laid);
+  pango_layout_set_text(layout, markup.plain.data(), static_cast<int>(markup.plain.size()));
+  PangoAttrList* attributes = Attributes(markup);
+  pango_layout_set_attributes(layout, attributes);
+  pango_attr_list_unref(attributes);
+}
 
 void TextBlock::Shape(bool breakWords) {
   if (request.wrap && request.box.x > 0) pango_layout_set_width(layout, ToPango((request.box.x + 0.001f) / fontSize));

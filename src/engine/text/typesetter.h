@@ -50,11 +50,12 @@ class TextBlock {
   bool rightToLeft = false;
 
  private:
+  void Lay(Markup laid);
   void Shape(bool breakWords);
   void PlaceLines();
   void PaintSprites(cairo_t* canvas) const;
 
-  const Markup markup;
+  Markup markup;
   PangoLayout* layout;
   /// The left end of each line's baseline.
   std::vector<Vec2> origins;

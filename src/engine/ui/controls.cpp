@@ -61,7 +61,7 @@ bool Control::HasLeft(const Place& place) const {
 
 void Control::OnEnable() {
   restingPlace.reset();
-  newFace = false;
+  unseen = changedBehind = false;
   restingSince = std::numeric_limits<double>::lowest();
   // What comes into view is placed by the layout at the end of the frame, which may be the next one.
   arrivingUpdates = 2;
@@ -76,26 +76,45 @@ void Control::OnUpdate() {
   if (arrivingUpdates > 0 || !restingPlace) {
     arrivingUpdates = std::max(arrivingUpdates - 1, 0);
     restingPlace = place;
+    // One that comes into view behind a panel, as a list filled again behind a reward box, has not been seen there.
+    if (arrivingUpdates == 0 && IsCovered()) {
+      unseen = true;
+      restingSince = Now();
+    }
     return;
   }
   if (HasLeft(*place)) {
     restingSince = Now();
-    newFace |= restingPlace && place->face != restingPlace->face;
+    unseen = true;
     restingPlace = place;
   }
-  // A button given another face behind a panel, as a list filled again gives it, is seen only once the panel has
-  // gone: it settles from then on. (What only moves is not asked, as asking costs a search of the screen.)
-  if (!newFace) return;
-  if (IsCovered(place->center)) {
+  // A button that moves or takes another face behind a panel, as a list that sorts itself behind a reward box changes
+  // it, is seen only once the panel has gone, and the player takes in the new list from then on. Until it has
+  // settled it asks at each look.
+  if (!unseen) return;
+  if (IsCovered()) {
     restingSince = Now();
-  } else if (Now() - restingSince >= kSettleSeconds) {
-    newFace = false;
+    changedBehind = true;
+  } else if (Now() - restingSince >= SettleSeconds()) {
+    unseen = changedBehind = false;
   }
 }
 
-bool Control::IsCovered(Vec2 point) const {
-  const Ref<Graphic> top = PointerRouter::Get().TappedGraphicAt(point);
-  return top && !top->node->IsWithin(*node);
+double Control::SettleSeconds() const { return changedBehind ? kSeenSeconds : kSettleSeconds; }
+
+bool Control::IsCovered() const {
+  const Ref<Canvas> canvas = node->FirstInParents<Canvas>();
+  if (!canvas || !canvas->camera) return false;
+  const Rect rect = node->LocalRect();
+  // Where the panel that it lies under leaves a part of it in view, as a panel leaves the corners of its backdrop,
+  // the player sees it.
+  for (const Vec2& fraction :
+       {Vec2(0.5f, 0.5f), Vec2(0.15f, 0.15f), Vec2(0.85f, 0.85f), Vec2(0.15f, 0.85f), Vec2(0.85f, 0.15f)}) {
+    const Vec2 point = canvas->camera->WorldToScreenPoint(node->TransformPoint({rect.At(fraction), 0}));
+    const Ref<Graphic> top = PointerRouter::Get().TappedGraphicAt(point);
+    if (!top || top->node->IsWithin(*node)) return false;
+  }
+  return true;
 }
 
 bool Control::HasSettled() const {
@@ -103,7 +122,7 @@ bool Control::HasSettled() const {
   // The place that this frame shows may be newer than the last one seen.
   const std::optional<Place> place = PlaceOnScreen();
   if (place && HasLeft(*place)) return false;
-  return Now() - restingSince >= kSettleSeconds;
+  return Now() - restingSince >= SettleSeconds();
 }
 
 void Control::OnPointerDown(const PointerEvent&) {

@@ -16,12 +16,15 @@ class Control : public Component, public PressHandler {
  public:
   /// How long a control must have kept its place on the screen for a press to act on it, in unscaled seconds.
   static constexpr double kSettleSeconds = 0.3;
+  /// For one that moved, changed or came into view behind a panel: how long it must show once the panel has gone, as
+  /// the player looks over what is new to him.
+  static constexpr double kSeenSeconds = 0.8;
 
   void Describe(Properties& properties) override;
   /// Enabled, active and `interactable`, also by every canvas group above.
   bool IsInteractable() const;
-  /// Whether it has kept its place and its face for `kSettleSeconds`, and been in view meanwhile. Coming into view
-  /// unchanged is not moving.
+  /// Whether it has kept its place and its face for `kSettleSeconds`, and been in view meanwhile; or, where it changed
+  /// behind a panel, for `kSeenSeconds` since the panel went. Coming into view unchanged and uncovered is not moving.
   bool HasSettled() const;
 
   void OnPointerDown(const PointerEvent& event) override;
@@ -48,16 +51,20 @@ class Control : public Component, public PressHandler {
   };
   std::optional<Place> PlaceOnScreen() const;
   bool HasLeft(const Place& place) const;
-  /// Whether something else takes a tap at that point of the screen.
-  bool IsCovered(Vec2 point) const;
+  /// Whether something else takes the taps all over it.
+  bool IsCovered() const;
+  double SettleSeconds() const;
 
   Ref<Graphic> darkened;
   std::optional<Place> restingPlace;
   double restingSince = 0;
   /// Updates to come in which it is still being laid out, having just come into view.
   int arrivingUpdates = 0;
-  /// It has another face, and has not yet been seen with it for long enough.
-  bool newFace = false;
+  /// It has moved, taken another face or come into view behind a panel, and has not yet been seen uncovered for long
+  /// enough since.
+  bool unseen = false;
+  /// And that happened while something else covered it.
+  bool changedBehind = false;
   bool pressTaken = false;
 };
 

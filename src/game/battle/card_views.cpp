@@ -23,6 +23,8 @@ namespace {
 constexpr float kCardGap = 2.1f;
 /// That of a card's view, as the template has it.
 constexpr float kCardWidth = 2;
+/// How far below the bottom of the screen the middle of a card that has been put away lies: more than half its height.
+constexpr float kCardAwayDepth = 2.5f;
 
 /// By element and by weapon. The highest rank lies leftmost.
 constexpr std::array ColorQueueDic = {2, 3, 4, 5, 6, 1, 7};
@@ -76,7 +78,22 @@ void CardViews::Reset() {
     view->SetInfo(CardItemUI::kNoCard);
     view->ResetToDrawDeck();
   }
+  handPutAway = false;
   OpenCardDesc(0);
+}
+
+Vec2 CardViews::AwaySlot(Vec2 slot) const {
+  const float bottom = -game.roots->uiRoot->sizeDelta.y / 2 - cardItemRoot->LocalPosition().y;
+  return {slot.x, bottom - kCardAwayDepth * cardScale};
+}
+
+void CardViews::PutHandAway() {
+  handPutAway = true;
+  const List<int>& held = game.run->card_inHand;
+  const List<Vec2> slots = CardInhandPosList();
+  for (int i = 0; i < held.Count(); ++i) {
+    if (CardItemUI* view = GetHandCardItemWithId(held[i])) view->ToPos(AwaySlot(slots[i]));
+  }
 }
 
 List<Vec2> CardViews::CardPosList(Vec2 centre, int count) const {
@@ -127,7 +144,9 @@ void CardViews::FitToScreen(float scale) {
   for (int i = 0; i < held.Count(); ++i) {
     CardItemUI* view = GetHandCardItemWithId(held[i]);
     if (!view) continue;
-    if (game.run->card_played.Contains(held[i])) {
+    if (handPutAway) {
+      view->ToPos(AwaySlot(slots[i]));
+    } else if (game.run->card_played.Contains(held[i])) {
       view->PlaceRaised(slots[i], CardItemUI::kSelectedLift);
     } else {
       view->StopLift();

@@ -30,6 +30,9 @@ class CardViews : public Topic {
   /// Shrinks the cards with a narrow window, by `scale` or as much as the outer card of a long hand needs to stay on
   /// the screen when raised, and sends the hand to the slots of the new width at once.
   void FitToScreen(float scale);
+  /// Once the fight is won, sends the cards left in the hand below the screen, where a new window shape keeps them,
+  /// rather than leave them half off its bottom through the drops and the rewards.
+  void PutHandAway();
   void SortHandCardItem();
   void SortPlayedCardDependPosIndex();
 
@@ -49,6 +52,10 @@ class CardViews : public Topic {
  private:
   void FitCards();
 
+  /// Below the hand's row, beyond the bottom of the screen.
+  Vec2 AwaySlot(Vec2 slot) const;
+
+  bool handPutAway = false;
   float screenScale = 1;
   float cardScale = 1;
   Ref<Text> cardDesc_title, cardDesc_desc;

@@ -114,7 +114,10 @@ void Effects::MakeSkillGetEffect(Vec2 at, const RunePtr& skill, const std::strin
   DoMove(badge, from, from + Vec3(0, 0.5f, 0), 1);
   DoGraphicAlpha(DoDelay(icon, 1, [badge] { Destroy(badge); }), 1, 0, 1);
   DoGraphicAlpha(DoDelay(back, 1), 1, 0, 0.9f);
-  game.floatingTexts->MakeShopHintFont(at, Tr(skill->Data().title) + extra, SkillTitleColor, 1.6f);
+  // The big title hangs a little below its point, under the cards that the play shows over the hero.
+  constexpr float kTitleDrop = 0.85f;
+  game.floatingTexts->MakeShopHintFont(at - Vec2(0, kTitleDrop), Tr(skill->Data().title) + extra, SkillTitleColor,
+                                       1.6f);
 }
 
 void Effects::ShowRuneEffectOnCard(const Sprite* sprite, const List<int>& cardIds) {

@@ -171,6 +171,7 @@ void Fight::PrepareScreen() {
   for (const auto& slot : game.runeBar->runeItemList_tali) slot->icon->SetEnabled(true);
   PlaySfx("event:/sfx/sfx_fightStage_zoom");
 
+  game.screenFit->KeepRuneRowClearOfGear();
   game.runeBar->root_rune->anchoredPosition = root_rune_fromAP;
   game.runeBar->root_giftRune->anchoredPosition = root_giftRune_fromAP;
   game.roots->battleCtn->anchoredPosition = battleCtn_fromAP;

@@ -91,6 +91,7 @@ void FightDrops::EnemyDropItem() {
     }
   }
 
+  game.cardViews->PutHandAway();
   btn_enemyDrop->node->SetActive(true);
   btn_enemyDrop->interactable = false;
   const Ref<Node> face = btn_enemyDrop->node->Find("face");

@@ -11,6 +11,9 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
 #include "framework/tween/do_tween_config.h"
+#include "game/battle/card_item_ui.h"
+#include "game/battle/card_views.h"
+#include "game/battle/damage_performance.h"
 #include "game/battle/floating_texts.h"
 #include "game/battle/locks.h"
 #include "game/core/actor_assets.h"
@@ -48,6 +51,7 @@ void HeroHp::AddHp(int add, Vec2 hintOffset, float fontScale, const std::string&
   if (add == 0 || (add > 0 && cannotHeal)) return;
   run.charaHp = std::max(0, std::min(TruncateToInt(static_cast<double>(run.charaHp) + add), run.CharaHpMax()));
   run.RefreshPlayerHpTmp();
+  PeekBar();
 
   const Vec2 at = Vec2(PlayerUiPos()) + hintOffset;
   if (add < 0) {
@@ -92,19 +96,39 @@ void HeroHp::RefreshPlayerHpBarPos() {
     return Vec3(Vec2(roots.uiCam->ScreenToWorldPoint(roots.stageCam->WorldToScreenPoint(point))), 0);
   };
   root_playerHp->SetPosition(overStage(roots.map_player->TransformPoint(up * 0.8f)));
-  // The bar hangs below his feet, however near the camera has come, but never below the foot of the screen.
+  // The bar hangs below his feet, however near the camera has come, but never below the foot of the screen, nor,
+  // during a play, where the cards of the hand would cover it when a change of HP shows it.
   const Ref<Node> feet = slider_playerHp->node->Parent();
   feet->SetPosition(overStage(roots.map_player->Position()));
+  float floor = 0;
+  if (game.performance->inDmgPerformProgress) {
+    for (const int id : game.run->card_inHand) {
+      const Node& card = *game.cardViews->ViewOf(id).transform;
+      if (!card.IsActiveInHierarchy()) continue;
+      floor = std::max(floor, roots.uiCam->WorldToScreenPoint(card.TransformPoint(Vec3(card.LocalRect().Max(), 0))).y);
+    }
+  }
   const Node& bar = *slider_playerHp->node;
   const Vec3 lowest = roots.uiCam->WorldToScreenPoint(bar.TransformPoint({bar.LocalRect().min, 0}));
-  if (lowest.y < 0) {
-    const Vec3 raised = roots.uiCam->ScreenToWorldPoint({lowest.x, 0, lowest.z});
+  if (lowest.y < floor) {
+    const Vec3 raised = roots.uiCam->ScreenToWorldPoint({lowest.x, floor, lowest.z});
     feet->SetPosition(feet->Position() + Vec3(0, raised.y - roots.uiCam->ScreenToWorldPoint(lowest).y, 0));
   }
 }
 
 void HeroHp::FadeBar(float from, float to, float seconds) {
+  Stop(barPeek);
+  barPeek = {};
   DoCanvasAlpha(root_playerHp->Get<CanvasGroup>(), from, to, seconds);
+}
+
+void HeroHp::PeekBar() {
+  constexpr float kShow = 0.2f, kHold = 1.6f, kHide = 0.3f;
+  const Ref<CanvasGroup> group = root_playerHp->Get<CanvasGroup>();
+  if (!game.performance->inDmgPerformProgress || !root_playerHp->IsActiveInHierarchy() || group->alpha >= 1) return;
+  Stop(barPeek);
+  RefreshPlayerHpBarPos();
+  barPeek = DoCanvasAlpha(DoDelay(DoCanvasAlpha(group, group->alpha, 1, kShow), kHold), 1, 0, kHide);
 }
 
 Vec3 HeroHp::PlayerUiPos() const {

@@ -1,6 +1,7 @@
 // How the hero gains and loses HP, the bar that follows him in a fight, and the warning when little is left.
 #pragma once
 
+#include "framework/tween/do_tween_task.h"
 #include "game/battle/battle_types.h"
 #include "game/core/topic.h"
 
@@ -29,8 +30,12 @@ class HeroHp : public Topic {
   Ref<Slider> slider_playerHp;
 
  private:
+  /// While a play hides the bar, a change of HP shows it for a moment, with its new number.
+  void PeekBar();
+
   Ref<Image> img_getHitEffect;
   Vec2 barRestPos{0, 0};
+  Tween barPeek;
 };
 
 }  // namespace quennet

@@ -100,7 +100,15 @@ void StageSelect::ShowStage(Ref<Node> row, int index, const std::string& stage) 
   Show(row, "treasure", isOpen && !map.box.Empty());
   Show(row, "icon", isOpen && IsFinished(stage));
   Show(row, "mask", !isOpen);
-  SetInteractable(row, isOpen);
+  if (!isOpen) {
+    // A locked stage says which one opens it.
+    const std::string opener = game.data->id2MapDataDic[*before]->Title();
+    OnClick(row, "", [row, opener] {
+      PressBounce(row);
+      ShowToast(Tr("ui_ss_locked", opener));
+    });
+    return;
+  }
   OnClick(row, "", [this, row, name = StageName(stage)] {
     BounceLocked(row, [this, name] { game.navigation->OpenDungeonTeamSelectPanel(true, name.mapId, name.folder); });
   });

@@ -32,6 +32,8 @@ constexpr float kBarScalePerUnit = 0.0625f;
 constexpr float kLargestBarScale = 0.75f;
 /// The rune bar's distance from the left edge, on the map.
 constexpr float kRuneBarMargin = 0.25f;
+/// Between the fight's rune slots and the settings button.
+constexpr float kGearRoom = 0.3f;
 constexpr float kTownBarContentWidth = 10.47f;
 constexpr float kAwayTolerance = 1e-3f;
 
@@ -115,25 +117,45 @@ void ScreenFit::PlaceRuneBars(const ScreenMetrics& metrics) {
   const bool inFight = static_cast<bool>(game.roots->stage_fight);
   const Design& designed = *design;  // NOLINT(bugprone-unchecked-optional-access): RefreshScreenFit() records it first.
   root_rune_targetAP_battle = {metrics.uiWidth / kDesignedWidth * 2.2f, below(0.7f)};
+  designedBattleRuneX = root_rune_targetAP_battle.x;
   if (!inFight) root_rune_targetAP = {kRuneBarMargin, below(0.3f)};
   root_talisman_targetAP = {metrics.barScale * (designed.talismanX - kRuneBarMargin) + kRuneBarMargin, below(0.3f)};
   root_giftRune_targetAP = {designed.giftRuneX, below(2.4f)};
   _battleCtn_config_initialAP = {metrics.barScale * -0.35f, below(0.25f)};
 
+  // What waits beyond the screen's edge, as the fight's bars do through its opening until they slide in, stays there:
+  // a window that changes its shape meanwhile must not show them early.
   const RuneBar& bar = *game.runeBar;
-  bar.root_rune->anchoredPosition = inFight ? root_rune_targetAP_battle : root_rune_targetAP;
+  if (bar.root_rune->anchoredPosition.y <= 0)
+    bar.root_rune->anchoredPosition = inFight ? root_rune_targetAP_battle : root_rune_targetAP;
   bar.root_talisman->anchoredPosition = root_talisman_targetAP;
-  bar.root_giftRune->anchoredPosition = root_giftRune_targetAP;
-  game.roots->btn_config->anchoredPosition = _battleCtn_config_initialAP;
+  if (bar.root_giftRune->anchoredPosition.y <= 0) bar.root_giftRune->anchoredPosition = root_giftRune_targetAP;
+  if (game.roots->btn_config->anchoredPosition.x <= 0)
+    game.roots->btn_config->anchoredPosition = _battleCtn_config_initialAP;
+  KeepRuneRowClearOfGear();
 
   Vec2& description = game.runeDetail->root_runeDesc->anchoredPosition;
   description.y = root_rune_targetAP.y - metrics.barScale * (bar.root_rune->sizeDelta.y + 0.3f);
   game.runeDetail->root_runeDescAnchor = description;
 }
 
+void ScreenFit::KeepRuneRowClearOfGear() {
+  const Ref<Node> runes = game.runeBar->root_rune;
+  const Ref<Node> gear = game.roots->btn_config;
+  const float gearLeft =
+      game.roots->uiRoot->sizeDelta.x + _battleCtn_config_initialAP.x - gear->localScale.x * gear->Size().x;
+  const float row = runes->localScale.x * runes->sizeDelta.x;
+  const float x = std::max(kRuneBarMargin, std::min(designedBattleRuneX, gearLeft - kGearRoom - row));
+  const bool resting = runes->anchoredPosition == root_rune_targetAP_battle;
+  root_rune_targetAP_battle.x = x;
+  if (resting) runes->anchoredPosition = root_rune_targetAP_battle;
+}
+
 void ScreenFit::PlaceTopBars(const ScreenMetrics& metrics) {
   const Design& designed = *design;  // NOLINT(bugprone-unchecked-optional-access): RefreshScreenFit() records it first.
-  const float lowered = designed.runeY - game.runeBar->root_rune->anchoredPosition.y;
+  // As far as the rune bar's resting place is below its designed one, wherever the bar is now.
+  const bool inFight = static_cast<bool>(game.roots->stage_fight);
+  const float lowered = designed.runeY - (inFight ? root_rune_targetAP_battle.y : root_rune_targetAP.y);
   const Ref<Node> townBar = game.townBars->mainTownCtn_upBar;
   game.statusBars->dungeonCtn_upBar->sizeDelta.y = lowered + designed.dungeonBarHeight - 0.55f;
   townBar->sizeDelta.y = lowered + designed.townBarHeight - 0.1f;

@@ -32,6 +32,9 @@ class ScreenFit : public Topic {
   /// Once a frame: fits again when the screen has changed.
   void UpdateScreenFit();
   void RefreshScreenFit();
+  /// Moves the fight's place for the rune slots left as far as their row needs to end clear of the settings button,
+  /// for a run with more slots or a narrow window.
+  void KeepRuneRowClearOfGear();
   /// Puts `ui_playerRect` over the hero, or over `targetOverride`.
   void RefreshUIPlayerRectPos(Ref<Node> targetOverride, float worldUpOffset, float uiYOffset);
 
@@ -43,6 +46,8 @@ class ScreenFit : public Topic {
   // Anchored positions.
   Vec2 root_rune_targetAP{0.3f, -0.3f};
   Vec2 root_rune_targetAP_battle{0.3f, -0.7f};
+  /// Where the window's width puts the fight's rune slots, with room for them.
+  float designedBattleRuneX = 0.3f;
   Vec2 root_talisman_targetAP{0.3f, -1.9f};
   Vec2 root_giftRune_targetAP{0.4f, -4};
   Vec2 _battleCtn_config_initialAP{0, 0};

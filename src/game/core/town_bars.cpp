@@ -4,6 +4,8 @@
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/image.h"
+#include "game/collection/items.h"
+#include "game/collection/panel_kit.h"
 #include "game/core/game_main.h"
 #include "game/core/navigation.h"
 #include "game/core/scene_roots.h"
@@ -28,6 +30,13 @@ void TownBars::Init() {
   const Ref<Node> town = game.roots->mainTownCtn;
   OnTap(town, "downBar/btns/btn_longQuest", [this] { game.navigation->OpenTargetUI(UIType::DailyTask); });
   OnTap(town, "downBar/btns/btn_achieve", [this] { game.achievePanel->OpenAchieve(true); });
+  const Ref<Node> counters = town->Find("upBar/ctn_up/mid/resBar");
+  for (const auto& [counter, item] : {std::pair{"resDiamond", Item::kDiamond},
+                                      {"resL", Item::kHeroTicket},
+                                      {"resDust", Item::kRuneMaterial},
+                                      {"resR", Item::kSoul}}) {
+    OnTap(counters, counter, [item] { InformOfItem(item); });
+  }
   // The screen fit scales this button, so its content bounces instead.
   OnClick(town, "upBar/btn_quest", [this, town] {
     PressBounce(town->Find("upBar/btn_quest")->Child(0));

@@ -3,6 +3,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/services/resources.h"
@@ -208,6 +209,26 @@ void MapConfig::ClearMapEvent(const MapTilePtr& record, bool withAni) {
   record->spInfo = "";
   // Not the ground, which a key may have replaced; and nothing at all on a map that has been left since.
   if (record->tile && record->tile->spr) RefreshIcon(*record, withAni);
+}
+
+void MapConfig::StopCalling(const MapTilePtr& record) {
+  constexpr std::string_view kCalling = "_calling";
+  // A sprite's name is "Map/Icon/<number>_<figure>".
+  const auto figure = [](const Sprite* sprite) -> std::string_view {
+    if (!sprite) return {};
+    const std::string_view name = sprite->name;
+    const size_t underscore = name.find('_', name.rfind('/') + 1);
+    return underscore == std::string_view::npos ? std::string_view{} : name.substr(underscore + 1);
+  };
+  const std::string_view calling = figure(Id2IconSpr().GetOr(record->iconId));
+  if (!calling.ends_with(kCalling)) return;
+  const std::string_view quiet = calling.substr(0, calling.size() - kCalling.size());
+  for (const auto& [id, sprite] : Id2IconSpr()) {
+    if (figure(sprite) != quiet) continue;
+    record->iconId = id;
+    if (record->tile && record->tile->spr) RefreshIcon(*record, false);
+    return;
+  }
 }
 
 void MapConfig::LightUpFromPoint(HexPoint point, int dis) {

@@ -58,6 +58,9 @@ class MapConfig : public HexGrid {
   /// Turns the cell at `to`'s point into `to`.
   void ReplaceMapGrip(const MapTilePtr& to, bool immediately, bool visualOnly = false);
   void ClearMapEvent(const MapTilePtr& record, bool withAni);
+  /// A figure that calls the hero over (its picture ends in "_calling") stands quietly once he has come: the run keeps
+  /// its plain picture.
+  void StopCalling(const MapTilePtr& record);
   void LightUpFromPoint(HexPoint point, int dis);
   /// The records queued under a key. They stay queued.
   List<MapTilePtr> AddKey(std::string_view key) const;

@@ -213,6 +213,7 @@ void TileEvents::TalkToNpc(const MapTilePtr& data) {
   const std::string info = data->Info();
   if (info.starts_with("Event")) {
     game.runSave->SaveBattleFile("NPC对话");
+    game.mapConfig->StopCalling(data);
     game.map->nowNpcGridData = data;
     game.events->OpenEventWithInfo(Replace(info, "Event_", ""));
   } else if (info.starts_with('@')) {

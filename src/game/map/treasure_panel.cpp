@@ -29,6 +29,8 @@ namespace {
 
 using namespace DoTweenConfig;
 
+/// Between the frame and each side of the screen.
+constexpr float kSideMargin = 0.35f;
 constexpr float kRowGap = 0.15f;
 /// The item that stands for HP in a row.
 constexpr const char* kHealingItem = "3";
@@ -177,7 +179,11 @@ void TreasurePanel::FitRows(int items) {
   const Vec2 margins = frame->Size() - rows->Parent()->Size();
   const Vec2 size(std::clamp(needed.x + margins.x, kNarrowest, frameWidth), needed.y + margins.y);
   frame->SetSize(size);
-  frame->anchoredPosition.y = frameBottom + size.y / 2;
+  // A narrow window shrinks a full row, so that the frame keeps a margin inside both sides of the screen.
+  const float room = root_TreasureBox->Size().x - 2 * kSideMargin;
+  const float scale = room > 0 && size.x > room ? room / size.x : 1.f;
+  frame->SetScale(scale);
+  frame->anchoredPosition.y = frameBottom + scale * size.y / 2;
 }
 
 void TreasurePanel::ClearHighlights() {

@@ -152,11 +152,11 @@ void SyncServerMailRedDotData::SyncServerData(const std::string&, const std::any
 }
 
 void SyncServerCrystalData::Describe(Properties& properties) {
-  properties.Add("serverCrystalType", serverCrystalType, "summonTicket summonHeroTicket crystal");
+  properties.Add("serverCrystalType", serverCrystalType, "summonTicket summonHeroTicket crystal runeDust");
 }
 
 void SyncServerCrystalData::OnUpdate() {
-  constexpr std::array kItems = {kDiamond, "5", "11"};
+  constexpr std::array kItems = {kDiamond, "5", "11", "2"};
   if (!HasProfile()) return;
   node->Get<Text>()->text = std::to_string(Game().playerData->GetItemNum(kItems.at(Number(serverCrystalType))));
 }

@@ -70,7 +70,8 @@ class SyncServerMailRedDotData : public Component {
 /// Writes the count of one currency into the text on its node.
 class SyncServerCrystalData : public Component {
  public:
-  enum class ServerCrystalType { SummonTicket, SummonHeroTicket, Crystal };
+  /// The last is not held by the server, but is counted beside the others in town.
+  enum class ServerCrystalType { SummonTicket, SummonHeroTicket, Crystal, RuneDust };
 
   void Describe(Properties& properties) override;
 

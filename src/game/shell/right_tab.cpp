@@ -35,7 +35,18 @@ void RightTab::InitRightTab() {
     });
   };
   onPress("btn_setting", [this] { game.navigation->OpenConfig(true, ConfigType::setting, !InTown()); });
-  onPress("btn_mail", [] { MailPanel::Instance()->Show(); });
+  // The mailbox is smaller than the column on a narrow screen, whose buttons would stand out above it: the column
+  // steps aside until the mailbox closes.
+  onPress("btn_mail", [this] {
+    const Ref<MailPanel> mail = MailPanel::Instance();
+    mail->Show();
+    if (!mail->node->IsActiveSelf()) return;
+    const Ref<Node> column = root_rightTab->Find("ctn");
+    DoAnchorBtnShowAni(column, false, true);
+    mail->onceHidden = [column] {
+      if (column && column->IsActiveInHierarchy()) DoAnchorBtnShowAni(column, true, true);
+    };
+  });
   onPress("btn_deck", [this] { game.navigation->OpenConfig(true, ConfigType::deck, true); });
   onPress("btn_rank", [] { RankPanel::Instance()->DoShow(); });
   onPress("btn_quest", [this] { game.navigation->OpenTargetUI(UIType::DailyTask); });

@@ -34,6 +34,8 @@ constexpr int kLabelRises = 3;
 const Vec2 kLabelMargin{0.3f, 0.12f};
 /// Kept clear around that plate, so that it does not touch what it rises over.
 constexpr float kLabelRoom = 0.1f;
+/// Between that plate and the edge of the screen.
+constexpr float kLabelEdgeRoom = 0.3f;
 constexpr float kGapAboveCard = 0.5f;
 constexpr float kGapAboveElement = 1;
 constexpr float kGapBelowElement = 2;
@@ -164,9 +166,21 @@ void Tutorial::PointHandAt(Vec3 point) {
 void Tutorial::PlaceLabel(Vec3 anchor, Vec2 offset) {
   const Ref<Node> label = tutorial_highlightTmp->node;
   label->SetPosition(anchor);
+  const Rect screen = WorldRectOf(*game.roots->uiRoot);
+  const float unit = screen.size.y / std::max(game.roots->uiRoot->sizeDelta.y, 1.f);
+  // On a narrow screen the box gives way, so that its plate keeps clear of both edges.
+  const float widest = screen.size.x / unit - 2 * (kLabelMargin.x + kLabelEdgeRoom);
+  if (label->sizeDelta.x > widest) label->sizeDelta.x = std::max(widest, 1.f);
   StaticConfig::_FitOnScreenHAtPosL(label, Vec2(label->LocalPosition()) + offset, game.roots->uiCam);
-  // The words may be narrower than their box.
+  // The words may be narrower than their box; their plate stands a little inside the screen, never flush with its
+  // edge nor cut by it.
   const Rect words = tutorial_highlightTmp->ShownRect();
+  const Vec3 left = label->TransformPoint({words.min.x - kLabelMargin.x, 0, 0});
+  const Vec3 right = label->TransformPoint({words.Max().x + kLabelMargin.x, 0, 0});
+  const float room = kLabelEdgeRoom * unit;
+  float shift = std::max(screen.min.x + room - std::min(left.x, right.x), 0.f);
+  shift -= std::max(std::max(left.x, right.x) - (screen.Max().x - room), 0.f);
+  if (shift != 0) label->SetPosition(label->Position() + Vec3(shift, 0, 0));
   const Ref<Node> ground = tutorial_highlightBg;
   ground->SetActive(label->IsActiveSelf());
   ground->sizeDelta = words.size + 2.f * kLabelMargin;

@@ -12,6 +12,7 @@
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
 #include "game/core/ui_helpers.h"
+#include "game/data/records.h"
 #include "game/data/static_config.h"
 
 namespace quennet {
@@ -58,17 +59,25 @@ void CardSelectItemUI::SetInfo(PairsType pairType) {
   ShowFace(CardElementType::length, false);
   Show(transform, "boneFollow/cardRunes", false);
   icon->sprite = Resources::Get().LoadSprite(Format("Shop/strike_{0}", Number(pairType)));
-  // As the turn's play button shows it.
-  SetText(transform, "boneFollow/power",
-          Format("<sprite=26><color=#4FC0FF>{0}</color><color=#FFFFFF> x </color><sprite=27><color=#FFEB00>{1}</color>",
-                 Game().pairRules->BaseDamage(pairType), Game().pairRules->BaseCombo(pairType)));
   RefreshPairTypeTmp(pairType, false);
 }
 
 void CardSelectItemUI::RefreshPairTypeTmp(PairsType pairType, bool selected) {
-  const int level = Game().run->pairTypeBuildDic[pairType]->lv;
+  const PairsBuild& build = *Game().run->pairTypeBuildDic[pairType];
+  const int level = build.lv;
   tmp->text = Format("{0}\r\nLv.{1}", StaticConfig::GetNameStr(pairType), level);
   if (selected) tmp->text += Format("<color=#42c5e6>→{0}</color>", level + 1);
+
+  // As the turn's play button shows it; a chosen strike also shows what the training makes of it.
+  constexpr std::string_view kPower =
+      "<sprite=26><color=#4FC0FF>{0}</color><color=#FFFFFF> x </color><sprite=27><color=#FFEB00>{1}</color>";
+  std::string power = Format(kPower, Game().pairRules->BaseDamage(pairType), Game().pairRules->BaseCombo(pairType));
+  const PairData* row = Game().pairRules->GetPairData(pairType);
+  if (selected && row) {
+    power = "<color=#42c5e6>→</color>" + Format(kPower, row->RealDamage(level + 1) + build.ex_dmg,
+                                                build.ex_combo + static_cast<float>(row->RealCombo(level + 1)));
+  }
+  SetText(transform, "boneFollow/power", power);
 }
 
 void CardSelectItemUI::Light(bool highlighted) {

@@ -2,7 +2,9 @@
 #include "base/text.h"
 #include "engine/services/time.h"
 #include "engine/text/text.h"
+#include "engine/ui/canvas.h"
 #include "game/battle/card_break.h"
+#include "game/battle/damage_performance.h"
 #include "game/battle/fight.h"
 #include "game/battle/fight_drops.h"
 #include "game/battle/hand.h"
@@ -112,7 +114,12 @@ TEST_F(BattleEffects, RecklessSwingShowsTheHpThatItTakes) {
   driver.WaitUntil("the cost to show over the hero", [&] { return Contains(driver.Texts(), "\"HP-2\""); });
   EXPECT_EQ(run.charaHp, hp - 2);
   EXPECT_EQ(game.heroHp->tmp_playerHp->text, std::to_string(hp - 2)) << "the bar's number";
+  // The play hides the bar, but the cost shows it for a moment.
+  driver.Wait(0.5f);
+  EXPECT_TRUE(game.performance->inDmgPerformProgress);
+  EXPECT_EQ(game.heroHp->root_playerHp->Get<CanvasGroup>()->alpha, 1);
   WaitForTurn(driver);
+  EXPECT_EQ(game.heroHp->root_playerHp->Get<CanvasGroup>()->alpha, 1);
 }
 
 }  // namespace

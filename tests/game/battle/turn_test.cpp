@@ -15,11 +15,15 @@
 #include "game/collection/abyss/abyss_config.h"
 #include "game/core/player_data.h"
 #include "game/core/run_save.h"
+#include "game/core/scene_roots.h"
+#include "game/data/card_data.h"
 #include "game/data/card_types.h"
+#include "game/data/game_data.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_keys.h"
 #include "game/runes/rune.h"
+#include "game/runes/rune_bar.h"
 #include "game/runes/rune_ids.h"
 #include "game/shell/tutorial.h"
 #include "game/shops/card_select.h"
@@ -278,10 +282,37 @@ TEST_F(Turn, ALessonsCardLabelKeepsClearOfTheRaisedCardsAndTheTurnButtons) {
 
   const Ref<Node> label = driver.TryFind("TutorialHint/highlightTmp");
   ASSERT_TRUE(label && label->IsActiveInHierarchy());
-  EXPECT_EQ(run.card_inHand[game.tutorial->tutorial_cardSelectionIdx], reds[2]);
+  // The deal may bring another red sword beside the three: the lesson points at one that is not raised yet.
+  const int pointed = run.card_inHand[game.tutorial->tutorial_cardSelectionIdx];
+  EXPECT_FALSE(run.card_played.Contains(pointed));
+  EXPECT_EQ(run.GetCardData(pointed)->elementType, run.GetCardData(reds[2])->elementType);
+  EXPECT_EQ(run.GetCardData(pointed)->weaponType, run.GetCardData(reds[2])->weaponType);
   for (const int id : {reds[0], reds[1]}) EXPECT_FALSE(overlap(*label, *game.cardViews->ViewOf(id).transform));
   for (const Ref<Button>& button : {game.midBar->btn_changeCard, game.midBar->btn_playCard})
     EXPECT_FALSE(overlap(*label, *button->node->Find("bg"))) << button->node->name;
+}
+
+// A run may hold more rune slots than the window was laid out for: the row moves left, clear of the settings button.
+TEST_F(Turn, TheRuneSlotsKeepClearOfTheSettingsButton) {
+  const auto edges = [](const Node& node) {
+    const Camera& camera = *Game().roots->uiCam;
+    const Vec2 a = camera.WorldToScreenPoint(node.TransformPoint({node.LocalRect().At({0, 0}), 0}));
+    const Vec2 b = camera.WorldToScreenPoint(node.TransformPoint({node.LocalRect().At({1, 1}), 0}));
+    return std::pair{std::min(a.x, b.x), std::max(a.x, b.x)};
+  };
+  for (const int slots : {5, 7}) {
+    game.data->gamedata_runeAmountMax = slots;
+    game.runeBar->RefreshRuneItem();
+    driver.Step(2);
+    Start();
+    driver.Wait(2);
+    const float gear = edges(*Game().roots->btn_config).first;
+    for (const Ref<Node>& slot : Game().runeBar->root_rune->Children()) {
+      if (!slot->IsActiveSelf()) continue;
+      EXPECT_LT(edges(*slot->Find("bg")).second, gear) << slots << " slots";
+      EXPECT_GE(edges(*slot->Find("bg")).first, 0) << slots << " slots";
+    }
+  }
 }
 
 TEST_F(Turn, HealingIsClampedAndMayBeRefused) {

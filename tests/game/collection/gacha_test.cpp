@@ -1,15 +1,21 @@
 // Draws of runes and of heroes.
 #include "base/json.h"
+#include "base/text.h"
 #include "engine/services/http.h"
+#include "engine/text/text.h"
 #include "game/collection/collection_fixture.h"
 #include "game/collection/gacha/chara_gacha_panel.h"
 #include "game/collection/gacha/common_rune_gocha_panel.h"
 #include "game/collection/gacha/draws.h"
+#include "game/collection/gacha/rune_gacha_panel.h"
 #include "game/collection/items.h"
 #include "game/core/navigation.h"
 #include "game/core/scene_roots.h"
+#include "game/data/game_data.h"
+#include "game/data/local_string.h"
 #include "game/online/net/server_manager.h"
 #include "game/online/net/server_setting.h"
+#include "game/runes/rune_data.h"
 #include "playtest/login.h"
 
 namespace quennet {
@@ -104,6 +110,29 @@ TEST_F(Gacha, AnAdDrawCostsAFreeDrawAndNoDiamonds) {
   driver.WaitFor("ResultPanel", 60);
   EXPECT_EQ(Player().GetItemNum(Item::kAdDraw), freeDraws - 1);
   EXPECT_EQ(Player().GetItemNum(Item::kDiamond), 50);
+}
+
+TEST_F(Gacha, EachOpenedChestNamesItsRuneAndSkipOpensTheRest) {
+  const List<int> runes = RunesOf(RuneRare::普通);
+  Open(UIType::RuneGacha);
+  Answer(Cards(List<int>::Filled(5, runes[0])));
+  driver.Tap("SummonBtn");
+  ConfirmPopup(driver);
+  driver.WaitFor("ResultPanel", 60);
+  driver.Wait(1);
+  const Ref<Node> chests = Game().runeGacha->root_runeGachaPanel->Find("ResultPanel/chests");
+  const auto name = [&](int slot) { return chests->Find(Format("ResultObj_{0}/name", slot)); };
+  EXPECT_FALSE(name(1)->IsActiveSelf()) << "a closed chest keeps its secret";
+  driver.Tap("ResultObj_1");
+  driver.Wait(0.6f);
+  EXPECT_TRUE(name(1)->IsActiveSelf());
+  EXPECT_EQ(name(1)->Get<Text>()->text, Tr(Game().data->id2RuneDataDic[runes[0]]->title));
+  EXPECT_FALSE(name(2)->IsActiveSelf());
+
+  driver.Tap("ResultPanel/btn_skip");
+  driver.WaitUntil("every chest open", [] { return !Game().roots->s_blockInput; });
+  for (int slot = 1; slot <= 5; ++slot) EXPECT_TRUE(name(slot)->IsActiveSelf()) << slot;
+  EXPECT_FALSE(driver.TryFind("ResultPanel/btn_skip") && driver.TryFind("ResultPanel/btn_skip")->IsActiveSelf());
 }
 
 TEST_F(Gacha, ABadReplyGrantsCostsAndBlocksNothing) {

@@ -1,12 +1,15 @@
 // The ways into a run: the order of the stages, and the abyss.
 #include <set>
 
+#include "base/text.h"
 #include "game/collection/abyss/abyss_config.h"
 #include "game/collection/collection_fixture.h"
 #include "game/collection/items.h"
 #include "game/collection/stage_select.h"
 #include "game/core/navigation.h"
 #include "game/core/run_state.h"
+#include "game/data/game_data.h"
+#include "game/data/local_string.h"
 #include "game/data/records.h"
 
 namespace quennet {
@@ -40,6 +43,17 @@ TEST_F(StageList, AShorterChapterHidesTheSurplusRows) {
   EXPECT_EQ(shownRows(), mapsOf("1_"));
   driver.Tap(driver.WaitFor("ctn/chapter")->Child(1));
   EXPECT_EQ(shownRows(), mapsOf("2_"));
+}
+
+TEST_F(StageList, ALockedStageSaysWhichStageOpensIt) {
+  Game().stageSelect->OpenStageSelect(true);
+  // No stage is finished: the second one waits for the first.
+  const Ref<Node> second = driver.WaitFor("mapItems/group")->Child(1);
+  EXPECT_TRUE(second->Find("mask")->IsActiveSelf());
+  driver.Tap(second);
+  const std::string expected = Tr("ui_ss_locked", Game().data->id2MapDataDic["1_1_1"]->Title());
+  driver.WaitUntil("the hint", [&] { return Contains(driver.Texts(), expected); });
+  EXPECT_FALSE(driver.TryFind("TeamSelectPanel") && driver.TryFind("TeamSelectPanel")->IsActiveInHierarchy());
 }
 
 TEST_F(Abyss, BossesDifferAndSurviveTheSave) {

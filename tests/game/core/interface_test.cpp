@@ -21,11 +21,13 @@
 #include "game/core/sound.h"
 #include "game/core/stage_camera.h"
 #include "game/core/ui_helpers.h"
+#include "game/data/local_string.h"
 #include "game/data/local_tmp.h"
 #include "game/map/map_flow.h"
 #include "game/online/account/user_mgr.h"
 #include "game/runes/rune_bar.h"
 #include "game/shell/widgets/layout_widgets.h"
+#include "playtest/start.h"
 
 namespace quennet {
 namespace {
@@ -154,13 +156,21 @@ TEST_F(InterfaceTest, APanelThatIsOpenedWhileItFadesOutStays) {
   EXPECT_TRUE(driver.CanTap("btn_longQuest"));
 }
 
-TEST_F(InterfaceTest, TheTownBarCountsHeroTicketsAndSouls) {
+TEST_F(InterfaceTest, TheTownBarCountsDiamondsHeroTicketsRuneDustAndSouls) {
+  Game().playerData->SetItemNum("4", 7);
   Game().playerData->SetItemNum("5", 3);
+  Game().playerData->SetItemNum("2", 12);
   Game().playerData->SetItemNum("11", 40);
   driver.Step();
   const Ref<Node> purse = Game().roots->mainTownCtn->Find("upBar/ctn_up/mid/resBar");
+  EXPECT_EQ(purse->Get<Text>("resDiamond/tmp")->text, "7");
   EXPECT_EQ(purse->Get<Text>("resL/tmp")->text, "3");
+  EXPECT_EQ(purse->Get<Text>("resDust/tmp")->text, "12");
   EXPECT_EQ(purse->Get<Text>("resR/tmp")->text, "40");
+
+  // A tap on a counter says what it is for: hero tickets call heroes at the tent.
+  driver.Tap(purse->Find("resL"));
+  driver.WaitUntil("the ticket's note", [] { return Contains(PopupText(), Tr("item_5_desc")); });
 }
 
 TEST_F(InterfaceTest, ClosingAPanelBringsBackTheOneBeneath) {

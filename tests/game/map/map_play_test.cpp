@@ -3,6 +3,7 @@
 
 #include "base/text.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/application.h"
 #include "engine/services/prefs.h"
@@ -439,6 +440,24 @@ TEST(TownPanelTest, EachCodeOpensAPanelOverTheMap) {
     driver.Wait(1.5f);
     EXPECT_TRUE(GameMain::IsPointerOverUIObject(Input::Get().pointerPosition)) << code;
   }
+}
+
+TEST_F(MapPlayTest, AFigureStopsCallingOnceTheHeroHasComeToHearIt) {
+  const auto iconNamed = [](std::string_view ending) {
+    for (const auto& [id, sprite] : Game().mapConfig->Id2IconSpr()) {
+      if (sprite && sprite->name.ends_with(ending)) return id;
+    }
+    ADD_FAILURE() << "no icon " << ending;
+    return 0;
+  };
+  const int calling = iconNamed("_elder_calling"), quiet = iconNamed("_elder");
+  StartInCorridor({fmt::format("{}_9_Event_1", calling), "0_0"});
+  TapTile(driver, {0, 1});
+  driver.WaitUntil("the event", [] { return Game().events->IsOpen(); });
+  EXPECT_EQ(Row(1).iconId, quiet);
+  EXPECT_EQ(Row(1).tile->Icon()->sprite, Game().mapConfig->Id2IconSpr()[quiet]);
+  EXPECT_EQ(Row(1).Info(), "Event_1") << "he may still be talked to";
+  EXPECT_THAT(Row(1).ToSaveStr(), testing::StartsWith(fmt::format("0_1_8_{}_", quiet)));
 }
 
 TEST_F(MapPlayTest, AShutGateSaysWhatOpensIt) {

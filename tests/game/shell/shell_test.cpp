@@ -92,6 +92,24 @@ TEST_F(ShellTest, TheTapThatEndsAHighlightGoesOnToWhatItLandsOn) {
   EXPECT_TRUE(driver.TryFind("UniversalTaskPanel")->IsActiveInHierarchy());
 }
 
+// A lesson's words may lie over a control, as the hall's lie over its rune grid: a tap on them ends the lesson only.
+TEST_F(ShellTest, ATapOnAHighlightsWordsEndsItAndPressesNothingBeneath) {
+  Tutorial& tutorial = *Game().tutorial;
+  tutorial.OpenTutorialHighlight(true, "13$btn_config$shell_back");
+  driver.Wait(1);
+  const Ref<Node> quests = driver.TryFind("btn_longQuest");
+  const Vec3 under = quests->TransformPoint({quests->LocalRect().At({0.5f, 0.5f}), 0});
+  const Ref<Node> words = driver.TryFind("TutorialHint/highlightBg");
+  ASSERT_TRUE(words);
+  words->SetPosition(under - Vec3(0, words->Size().y / 4, 0));
+  driver.Step();
+  driver.TapAt(Game().roots->uiCam->WorldToScreenPoint(under));
+  EXPECT_FALSE(tutorial.IsTutorialOpen());
+  driver.Wait(0.5f);
+  const Ref<Node> panel = driver.TryFind("UniversalTaskPanel");
+  EXPECT_FALSE(panel && panel->IsActiveInHierarchy());
+}
+
 TEST_F(ShellTest, AGoThatTookAClaimsPlaceBehindTheRewardsTakesNoTapUntilItHasBeenSeen) {
   // A task of the first day waits for its reward, which puts it above the one whose Go leads to the abyss.
   const List<TaskPtr> day =
@@ -113,6 +131,11 @@ TEST_F(ShellTest, AGoThatTookAClaimsPlaceBehindTheRewardsTakesNoTapUntilItHasBee
   driver.TapAt(*claim);
   driver.Wait(0.5f);
   EXPECT_FALSE(driver.TryFind("AbyssPrepare")) << "the tap was meant for the Claim that stood there";
+  // Once the list has stopped, the player still looks it over before a tap there is meant for what is new.
+  driver.TapAt(*claim);
+  driver.Wait(0.1f);
+  EXPECT_FALSE(driver.TryFind("AbyssPrepare")) << "the Go had shown for too short a time to be meant";
+  driver.Wait(Control::kSeenSeconds);
   driver.TapAt(*claim);
   driver.WaitFor("AbyssPrepare", 2);
 }

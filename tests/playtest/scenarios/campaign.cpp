@@ -1,8 +1,8 @@
 // The bot plays the game from its first launch to the end of abyss level 1; or, with --runs, measures its win rates.
 //
-// The arguments of a measurement are places ("1_1_1", "abyss=12") and, for the places after them, "hero=3", "random"
-// or "grown". Each run has a seed of its own and a fresh collection, or with "grown" the collection of some weeks of
-// play.
+// The arguments of a measurement are places ("1_1_1", "abyss=12", "opening") and, for the places after them, "hero=3",
+// "random" or "grown". Each run has a seed of its own and a fresh collection, or with "grown" the collection of some
+// weeks of play.
 #include "base/numbers.h"
 #include "base/text.h"
 #include "game/collection/abyss/abyss_config.h"
@@ -155,12 +155,37 @@ void Measure(const Trial& trial, const ScenarioOptions& options) {
   std::fflush(stdout);
 }
 
+/// The opening's fights as the careful bot plays them, one opening from an empty data folder for each seed.
+void MeasureOpening(const ScenarioOptions& options) {
+  std::map<std::string, Tally> fights;
+  std::map<std::string, int> leastHpLeft;
+  DriverOptions each = options.driver;
+  for (int run = 0; run < options.runs; ++run, ++each.seed) {
+    Driver driver(each);
+    for (const OpeningFight& fight : PlayOpening(driver)) {
+      Tally& tally = fights[fight.stage];
+      Describe(fight.stage, tally);
+      ++tally.met, ++tally.won, tally.playsToWin += fight.plays;
+      const auto least = leastHpLeft.try_emplace(fight.stage, fight.hpLeft).first;
+      least->second = std::min(least->second, fight.hpLeft);
+    }
+  }
+  fmt::print("the opening: {} runs\n", options.runs);
+  for (const auto& [name, tally] : fights) {
+    fmt::print("  fight {} ({} HP, {} coins): in {:.1f} plays, the hero left with {} HP or more\n", name, tally.hp,
+               tally.coins, 1.0 * tally.playsToWin / tally.won, leastHpLeft[name]);
+  }
+  std::fflush(stdout);
+}
+
 std::string Play(const ScenarioOptions& options) {
   if (options.runs == 1 && options.arguments.Empty()) return PlayThrough(options.driver);
   const List<std::string> usual = {"1_1_1", "abyss=1", "abyss=12", "random", "1_1_1"};
   Trial trial;
   for (const std::string& argument : options.arguments.Empty() ? usual : options.arguments) {
-    if (argument == "random") {
+    if (argument == "opening") {
+      MeasureOpening(options);
+    } else if (argument == "random") {
       trial.style = Bot::Style::Random;
     } else if (argument == "grown") {
       trial.grown = true;

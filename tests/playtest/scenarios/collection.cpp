@@ -67,7 +67,12 @@ void DrawRunes(Driver& driver, bool withShots) {
   driver.Wait(1);
   driver.Tap("ResultObj_3");
   if (withShots) Settle(driver, "rune-chests");
-  for (int closed = 4; closed > 0; --closed) driver.Tap("ResultPanel/BlackImg");
+  // One chest at a time by tapping beside them, or the rest at once.
+  if (withShots) {
+    driver.Tap("ResultPanel/btn_skip");
+  } else {
+    for (int closed = 4; closed > 0; --closed) driver.Tap("ResultPanel/BlackImg");
+  }
   driver.WaitUntil("the last chest", [] { return !Game().roots->s_blockInput; });
   if (withShots) Settle(driver, "rune-results");
   Leave(driver, "ResultPanel/BlackImg", "ResultPanel");
@@ -77,6 +82,11 @@ void DrawRunes(Driver& driver, bool withShots) {
 void UseRuneMachine(Driver& driver) {
   Visit(driver, Building::RuneGacha, "RuneGochaPanel");
   Settle(driver, "rune-machine");
+  const int diamonds = Player().GetItemNum(Item::kDiamond);
+  driver.Tap("SummonBtn");
+  CancelPopup(driver);
+  driver.Wait(0.5f);
+  Expect(PopupText().empty() && Player().GetItemNum(Item::kDiamond) == diamonds, "the draw to be called off");
   while (Player().GetItemNum(Item::kDiamond) >= 5) DrawRunes(driver, false);
 
   driver.Tap("SummonBtn");

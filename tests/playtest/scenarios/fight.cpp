@@ -1,4 +1,5 @@
 // Wins one fight and loses another, through change, play, drops and summary.
+#include "base/numbers.h"
 #include "game/battle/damage_performance.h"
 #include "game/battle/hand.h"
 #include "game/battle/pair_rules.h"
@@ -9,6 +10,7 @@
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/runes/rune.h"
+#include "game/runes/rune_ids.h"
 #include "playtest/fighting.h"
 #include "playtest/scenario.h"
 #include "playtest/start.h"
@@ -85,6 +87,29 @@ void Win(Driver& driver) {
   driver.Shot("map");
 }
 
+/// A Weapon Strike with Reckless Swing, whose price shows over the hero before the strike lands.
+void SwingRecklessly(Driver& driver) {
+  RunState& run = *Game().run;
+  const bool held =
+      run.charaSkillList.Any([](const RunePtr& skill) { return skill->id == Number(Skill::RecklessSwing); });
+  if (!held) run.charaSkillList.Add(std::make_shared<Rune>(Number(Skill::RecklessSwing), RuneType::角色技能));
+  // Two swords on top of the pile; the deck is stacked from its end.
+  Game().data->id2FightStageDataDic["0_1"]->deckOverride =
+      List<CardWeaponAndElement>{CardWeaponAndElement::FromChar('Y', 'j'), CardWeaponAndElement::FromChar('R', 'j')};
+  StartAgainst(1, 400, 4, {});
+  Game().data->id2FightStageDataDic["0_1"]->deckOverride.reset();
+  WaitForTurn(driver);
+  const int hp = run.charaHp;
+  PlayCards(driver, {run.card_inHand[0], run.card_inHand[1]});
+  ShootAfter(driver, 0.1f, "swing", [&] { return run.charaHp < hp; });
+  driver.Wait(0.6f);
+  driver.Shot("swing-after");
+  Expect(run.charaHp == hp - 2, fmt::format("the swing to cost 2 HP, not {}", hp - run.charaHp));
+  if (!held) run.charaSkillList.RemoveLast();
+  Expect(FightToTheEnd(driver), "a victory");
+  CollectDrops(driver);
+}
+
 /// By throwing single stones at a boss.
 void Lose(Driver& driver) {
   const RunState& run = *Game().run;
@@ -112,6 +137,7 @@ std::string Play(const ScenarioOptions& options) {
   Game().mapConfig->nowChapter = "1_1";
   Game().run->oriSeed = options.driver.seed * 1000;
   Win(driver);
+  SwingRecklessly(driver);
   Lose(driver);
   return fmt::format("won one fight and lost another with {} taps", driver.taps);
 }

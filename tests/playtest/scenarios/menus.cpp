@@ -240,6 +240,9 @@ void UseTheTownMenu(Driver& driver) {
   Close(driver, "userDataPanel/panel/btn_return");
   driver.Tap("btn_mail");
   Look(driver, "mail");
+  // The menu's column, taller than the mailbox, steps aside while it is open and comes back after.
+  const Ref<Node> column = driver.TryFind("RightTab/ctn");
+  Expect(column && column->anchoredPosition.x > 0, "the menu's column to stand aside behind the mailbox");
   driver.Tap("MailPanel/Content/BG/Btn_1");
   Look(driver, "mail-requests");
   Expect(driver.TryFind("MailPanel/Content/Empty/text")->Get<Text>()->text == Tr("ui_request_empty"),
@@ -247,6 +250,7 @@ void UseTheTownMenu(Driver& driver) {
   driver.Tap("MailPanel/Content/BG/Btn_0");
   Expect(static_cast<bool>(driver.TryFind("MailPanel/Content/PageView")), "the mail tab to list the mail again");
   Close(driver, "MailPanel/Content/CloseBtn");
+  Expect(column->anchoredPosition.x == 0, "the menu's column to come back once the mailbox closes");
   driver.Tap("btn_rank");
   Look(driver, "ranks");
   Close(driver, "RankPanel/Down/CloseBtn");

@@ -4,6 +4,7 @@
 #include "game/collection/runes/rarity_looks.h"
 #include "game/core/run_state.h"
 #include "game/core/ui_helpers.h"
+#include "game/data/local_string.h"
 #include "game/runes/rune_data.h"
 #include "game/runes/rune_views.h"
 
@@ -15,6 +16,8 @@ void PresentChest(Ref<Node> slot, const RuneData& rune, bool isNew) {
   SetSprite(slot, "rare", GetRareTag(rune.rare));
   Show(slot, "status", isNew);
   Show(slot, "Progress", false);
+  SetText(slot, "name", Tr(rune.title));
+  Show(slot, "name", false);
 
   const Ref<Skeleton> chest = slot->Get<Skeleton>("ResultSpine");
   const char kind = rune.equipType == Korund::RuneType::Talisman ? 'T' : 'R';
@@ -24,6 +27,9 @@ void PresentChest(Ref<Node> slot, const RuneData& rune, bool isNew) {
   for (const Ref<BoneFollower>& follower : slot->AllInTree<BoneFollower>()) follower->Initialize();
 }
 
-void OpenChest(Ref<Node> slot) { slot->Get<Skeleton>("ResultSpine")->PlayThenLoop("Play", "Idle-2"); }
+void OpenChest(Ref<Node> slot) {
+  slot->Get<Skeleton>("ResultSpine")->PlayThenLoop("Play", "Idle-2");
+  FadeIn(slot->Find("name"));
+}
 
 }  // namespace quennet

@@ -9,6 +9,7 @@ struct RuneData;
 
 /// Drops the closed chest in.
 void PresentChest(Ref<Node> slot, const RuneData& rune, bool isNew);
+/// Opens it, and names the rune inside.
 void OpenChest(Ref<Node> slot);
 
 }  // namespace quennet

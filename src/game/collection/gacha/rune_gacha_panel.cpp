@@ -108,7 +108,9 @@ void RuneGachaPanel::onSummonRuneCallback(bool fromAd) {
   game.popups->CallHintPopwindow({.title = Tr("ui_runePool_title"),
                                   .descBefore = Tr("ui_gacha_hint", Tr("ui_item_diamand"), kPrice, diamonds),
                                   .confirmTxt = Tr("ui_confirm"),
-                                  .confirmCallback = [this] { PayWithDiamonds(); }});
+                                  .confirmCallback = [this] { PayWithDiamonds(); },
+                                  // A way out that shows, beside the tap outside the box.
+                                  .cancelCallback = [] {}});
 }
 
 void RuneGachaPanel::PayWithDiamonds() {

@@ -20,6 +20,7 @@ RuneGachaResults::RuneGachaResults(GameMain& game, Ref<Node> root, Action onClos
     : Topic(game), root(root), onClosed(std::move(onClosed)) {
   OnClick(root, "BlackImg", [this] { OnTapBackground(); });
   for (int i = 0; i < kRunesPerDraw; ++i) OnClick(Slot(i), "", [this, i] { OnTapSlot(i); });
+  OnTap(root, "btn_skip", [this] { OpenTheRest(); });
   Hide();
 }
 
@@ -37,6 +38,7 @@ void RuneGachaResults::Gacha(List<DrawnRune> drawn) {
   gachaState = GachaState::ShowAllRare;
   runeGachaResultState = List<ChestState>::Filled(kRunesPerDraw, ChestState::Closed);
   root->SetActive(true);
+  Show(root, "btn_skip");
   root->Find("chests")->SetScale(game.screenFit->CappedScale());
   for (int i = 0; i < kRunesPerDraw; ++i) {
     PresentChest(Slot(i), *game.data->id2RuneDataDic[runes[i].runeID], runes[i].isNew);
@@ -76,7 +78,15 @@ void RuneGachaResults::DoOpenRuneResult(int index) {
   });
 }
 
+void RuneGachaResults::OpenTheRest() {
+  for (int i = 0; i < kRunesPerDraw; ++i) {
+    if (runeGachaResultState[i] == ChestState::Closed) DoOpenRuneResult(i);
+  }
+  Show(root, "btn_skip", false);
+}
+
 void RuneGachaResults::ShowProgress() {
+  Show(root, "btn_skip", false);
   gachaState = GachaState::End;
   game.roots->s_blockInput = false;
   const RuneInventory& inventory = *game.runeInventory;

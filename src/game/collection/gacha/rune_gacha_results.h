@@ -23,6 +23,8 @@ class RuneGachaResults : public Topic {
   void OnTapBackground();
   void OnTapSlot(int index);
   void DoOpenRuneResult(int index);
+  /// Opens every chest that is still closed, at once.
+  void OpenTheRest();
   void ShowProgress();
 
   const Ref<Node> root;

@@ -118,8 +118,9 @@ void RuneBagDetail::RefreshResonanceButton() {
   SetInteractable(resonanceBtn, canResonance);
   resonanceBtn->Get<Text>("text_rect/tmp")->color = canResonance ? kWhite : kDisabledText;
   SetSprite(resonanceBtn, "", Resources::Get().LoadSprite(canResonance ? "UI/button_purple" : "UI/button_grey"));
+  // What the player holds, as every purse shows it: a star's price is told by the help beside the button.
   SetText(window, "bottom_rect/btm_rect/material/tmp",
-          Fraction(game.playerData->GetItemNum(Item::kRuneMaterial), kResonanceCost));
+          std::to_string(game.playerData->GetItemNum(Item::kRuneMaterial)));
   canResonance ? ReplayAct(resonanceBtn) : CutAct(resonanceBtn);
 }
 

@@ -1,7 +1,9 @@
 // The mailbox window.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/scene/node.h"
 
@@ -17,6 +19,8 @@ class MailPanel : public Component {
   void Describe(Properties& properties) override;
   void Show();
   void Hide() { node->SetActive(false); }
+  /// Runs once, when the window next closes.
+  std::function<void()> onceHidden;
 
   // For the rows.
 
@@ -29,6 +33,9 @@ class MailPanel : public Component {
   void OnToggleChange(Ref<MailItem> mailItem);
 
  private:
+  void OnDisable() override {
+    if (auto hidden = std::exchange(onceHidden, {})) hidden();
+  }
   void InitData();
   void PlayOpening();
   void UpdateMailState(bool SortMail);

@@ -19,8 +19,11 @@ namespace {
 constexpr Color kLeafGreen{0.5686275f, 1, 0.2784314f};
 constexpr int kLuckySparkChance = 20, kCherryBombChance = 10;
 
-/// A skill's own cost or gain, labelled as such over the hero.
-void ChangeHp(GameMain& game, int amount) { game.heroHp->AddHp(amount, {0, 2.2f}, 1.1f, "HP"); }
+/// A skill's own cost or gain, labelled as such over the hero, and just clear of the skill's big title above it.
+void ChangeHp(GameMain& game, int amount) {
+  constexpr float kUnderTheTitle = 1.2f;
+  game.heroHp->AddHp(amount, {0, 2.2f - kUnderTheTitle}, 1.1f, "HP");
+}
 
 /// Tells Long Memory that Boiling Point has acted in this play.
 std::string BoiledKey() { return "P" + PlayContext::Key(Skill::BoilingPoint); }
