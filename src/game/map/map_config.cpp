@@ -231,6 +231,10 @@ void MapConfig::StopCalling(const MapTilePtr& record) {
   }
 }
 
+std::string MapConfig::QuietFigureKey(int mapId, HexPoint point) {
+  return fmt::format("quiet_{}_{}", mapId, point.ToString());
+}
+
 void MapConfig::LightUpFromPoint(HexPoint point, int dis) {
   for (const HexPoint near : GetAllNeighbor(point, dis)) GetMapData(near)->LightUp(true);
 }

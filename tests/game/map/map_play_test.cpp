@@ -460,6 +460,31 @@ TEST_F(MapPlayTest, AFigureStopsCallingOnceTheHeroHasComeToHearIt) {
   EXPECT_THAT(Row(1).ToSaveStr(), testing::StartsWith(fmt::format("0_1_8_{}_", quiet)));
 }
 
+TEST_F(MapPlayTest, AFigureThatHasStoppedCallingStaysQuietInAResumedRun) {
+  Game().map->TpMap(1, MapIsland::章节, false, "1_1");
+  driver.Wait(2);
+  WaitForMap(driver);
+  const auto figure = [] {
+    return Game().mapConfig->tile2MapData.Values().Find(
+        [](const MapTilePtr& record) { return record->Info() == "Event_41"; });
+  };
+  const auto picture = [&] { return std::string(Game().mapConfig->Id2IconSpr()[figure()->iconId]->name); };
+  ASSERT_TRUE(figure());
+  ASSERT_THAT(picture(), testing::EndsWith("_calling"));
+  Game().tileEvents->TriMapEvent(figure());
+  driver.WaitUntil("the event", [] { return Game().events->IsOpen(); });
+  const std::string quiet = picture();
+  ASSERT_THAT(quiet, testing::Not(testing::EndsWith("_calling")));
+
+  driver.Restart();
+  PassTitle(driver);
+  ConfirmPopup(driver);
+  WaitForMap(driver);
+  ASSERT_TRUE(figure());
+  EXPECT_EQ(picture(), quiet);
+  EXPECT_EQ(figure()->tile->Icon()->sprite, Game().mapConfig->Id2IconSpr()[figure()->iconId]);
+}
+
 TEST_F(MapPlayTest, AShutGateSaysWhatOpensIt) {
   Game().map->TpMap(1, MapIsland::章节, false, "1_1");
   driver.Wait(2);
