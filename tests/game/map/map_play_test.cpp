@@ -356,6 +356,24 @@ TEST_F(MapPlayTest, RowsOfRewardsShowWholeAndCentredAndATakeButtonBelowThem) {
   }
 }
 
+TEST_F(MapPlayTest, AFullRowOfRewardsFitsAgainWhenTheWindowNarrows) {
+  StartInCorridor({"0_0"});
+  Screen::Get().width = 1280;
+  Screen::Get().height = 720;
+  driver.Step(2);
+  Game().treasure->OpenTreasure(true, List<std::string>::Filled(6, "7#1"));
+  driver.Wait(1.5f);
+  Screen::Get().width = 380;
+  Screen::Get().height = 990;
+  driver.Wait(0.5f);
+  const Node& frame = *driver.WaitFor("TreasureBox/ctn");
+  const Camera& camera = *Game().roots->uiCam;
+  const Vec2 left = camera.WorldToScreenPoint(frame.TransformPoint({frame.LocalRect().min, 0}));
+  const Vec2 right = camera.WorldToScreenPoint(frame.TransformPoint({frame.LocalRect().Max(), 0}));
+  EXPECT_GT(left.x, 0);
+  EXPECT_LT(right.x, 380);
+}
+
 TEST_F(MapPlayTest, TakeClosesAnItemsDescriptionAndTakesTheRewards) {
   StartInCorridor({"0_0"});
   int taken = 0;
