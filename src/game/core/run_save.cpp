@@ -79,7 +79,7 @@ void ShowMap(GameMain& game, const SavedTiles& tiles) {
   RestoreEvents(map, tiles);
   // The save keeps no pictures: a figure that the hero has come to hear is told by the blackboard.
   for (const MapTilePtr& record : map.tile2MapData.Values()) {
-    if (!game.run->GetBlackBoard(MapConfig::QuietFigureKey(map.nowMapId, record->hexPoint)).empty())
+    if (!game.run->GetBlackBoard(MapConfig::QuietFigureKey(map.nowMapId, seed, record->hexPoint)).empty())
       map.StopCalling(record);
   }
   for (const HexPoint point : tiles.loadLightedUpMapPoint) {

@@ -231,8 +231,8 @@ void MapConfig::StopCalling(const MapTilePtr& record) {
   }
 }
 
-std::string MapConfig::QuietFigureKey(int mapId, HexPoint point) {
-  return fmt::format("quiet_{}_{}", mapId, point.ToString());
+std::string MapConfig::QuietFigureKey(int mapId, int mapSeed, HexPoint point) {
+  return fmt::format("quiet_{}_{}_{}", mapId, mapSeed, point.ToString());
 }
 
 void MapConfig::LightUpFromPoint(HexPoint point, int dis) {

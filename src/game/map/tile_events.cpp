@@ -213,7 +213,8 @@ void TileEvents::TalkToNpc(const MapTilePtr& data) {
   const std::string info = data->Info();
   if (info.starts_with("Event")) {
     game.mapConfig->StopCalling(data);
-    game.run->SetBlackBoard(MapConfig::QuietFigureKey(game.mapConfig->nowMapId, data->hexPoint), "1");
+    game.run->SetBlackBoard(MapConfig::QuietFigureKey(game.mapConfig->nowMapId, game.run->oriSeed, data->hexPoint),
+                            "1");
     game.runSave->SaveBattleFile("NPC对话");
     game.map->nowNpcGridData = data;
     game.events->OpenEventWithInfo(Replace(info, "Event_", ""));
