@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
@@ -11,6 +12,7 @@
 #include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
 #include "game/map/map_config.h"
+#include "game/map/map_flow.h"
 
 namespace quennet {
 namespace {
@@ -27,7 +29,14 @@ constexpr float kHalfCellWide = 0.37f, kHalfCellDeep = 0.3f;
 /// How far from the middle of the screen the hero may stand, as a share of the way to its edge: less towards the top,
 /// where its figure rises to the bars.
 constexpr float kHeroReachSideways = 0.6f, kHeroReachNear = 0.7f, kHeroReachFar = 0.4f;
+/// Sideways, where the whole width of the land shows: the hero on its outer cells is then in view as well.
+constexpr float kHeroReachSidewaysOnWholeLand = 0.9f;
 constexpr int kSearchSteps = 24;
+/// The land may be this much wider than the view for the camera to stand back until all of it shows; a wider land is
+/// followed across, as it would shrink too far.
+constexpr float kMostStandBack = 1.3f;
+/// What the camera leaves beside the land when it stands back for it, as a share of the land's width.
+constexpr float kStandBackMargin = 0.04f;
 
 float Damping(float halflife) {
   constexpr float kLn16 = 2.7725887f;
@@ -61,8 +70,53 @@ void StageCamera::Follow(const Node& target, float step) {
     UMath::CriticalDamp_D(_mapCamDis, _mapCamZoomSpeed, _mapCamDisTarget, 0, _mapCamZoomDamp, step);
   }
   const bool hero = &target == game.roots->map_player.Get();
-  const Vec3 goal = (hero ? FramedWithLand(target.Position()) : target.Position()) + _mapCamDir * _mapCamDis;
+  const Vec3 goal = hero ? FramedCamPos(target.Position()) : target.Position() + _mapCamDir * FramingDistance();
   UMath::CriticalDamp_D(_stageCamCurrPos, _mapCamFollowSpeed, goal, Vec3(0), _mapCamFollowDamp, step);
+}
+
+Vec3 StageCamera::FramedCamPos(Vec3 hero) const { return FramedWithLand(hero) + _mapCamDir * FramingDistance(); }
+
+std::optional<StageCamera::Land> StageCamera::LandBounds() const {
+  const MapConfig* map = game.mapConfig.get();
+  if (!map || map->hex2TileDic.Empty()) return std::nullopt;
+  Land land{Vec2(std::numeric_limits<float>::max()), Vec2(std::numeric_limits<float>::lowest())};
+  for (const auto& [point, tile] : map->hex2TileDic) {
+    const Vec3 at = tile->WorldPos();
+    land.low = glm::min(land.low, Vec2(at.x, at.z));
+    land.high = glm::max(land.high, Vec2(at.x, at.z));
+  }
+  land.low -= Vec2(kHalfCellWide, kHalfCellDeep);
+  land.high += Vec2(kHalfCellWide, kHalfCellDeep);
+  return land;
+}
+
+// Sizes on the screen shrink in proportion as the camera stands back, and as its lens widens.
+float StageCamera::FramingDistance() const {
+  const MapConfig* map = game.mapConfig.get();
+  const Camera& camera = *game.roots->stageCam;
+  if (!map || map->hex2TileDic.Empty() || camera.orthographic) return _mapCamDis;
+  // The ends of each row of cells, which perspective shows wider towards the top of the screen.
+  std::map<float, Vec2> rows;
+  float groundY = 0;
+  for (const auto& [point, tile] : map->hex2TileDic) {
+    const Vec3 at = tile->WorldPos();
+    groundY = at.y;
+    const auto [row, added] = rows.try_emplace(at.z, Vec2(at.x));
+    row->second = {std::min(row->second.x, at.x), std::max(row->second.y, at.x)};
+  }
+  const float screenWidth = std::max(Screen::Get().Size().x, 1.f);
+  float widest = 0;
+  for (const auto& [z, ends] : rows) {
+    const Vec3 left = camera.WorldToScreenPoint({ends.x - kHalfCellWide, groundY, z});
+    const Vec3 right = camera.WorldToScreenPoint({ends.y + kHalfCellWide, groundY, z});
+    if (left.z > 0 && right.z > 0) widest = std::max(widest, (right.x - left.x) / screenWidth);
+  }
+  const float now = (camera.node->Position().y - groundY) / _mapCamDir.y;
+  // Seen through the map's own lens, so that the zooms of an arrival and of a dive into a fight leave it alone.
+  const float lens = std::tan(glm::radians(std::max(camera.fieldOfView, 1.f)) / 2) /
+                     std::tan(glm::radians(game.map->mapFieldOfView) / 2);
+  const float back = now * widest * lens * (1 + kStandBackMargin) / DefaultMapCamDis;
+  return back > 1 && back <= kMostStandBack ? _mapCamDis * back : _mapCamDis;
 }
 
 Vec3 StageCamera::Shake(float step) {
@@ -77,29 +131,27 @@ Vec3 StageCamera::Shake(float step) {
   return offset;
 }
 
-// The camera looks at the followed point from a fixed direction and distance, and sees the ground around it in a
-// fixed shape: the ground points under the edges of the screen lie at fixed offsets from it.
+// The camera looks at the followed point from a fixed direction, and sees the ground around it in a fixed shape that
+// grows with its distance: the ground points under the edges of the screen lie at offsets from it in proportion.
 Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
-  const MapConfig* map = game.mapConfig.get();
-  if (!map || map->hex2TileDic.Empty()) return hero;
-  Vec2 landLow(std::numeric_limits<float>::max()), landHigh(std::numeric_limits<float>::lowest());
-  for (const auto& [point, tile] : map->hex2TileDic) {
-    const Vec3 at = tile->WorldPos();
-    landLow = glm::min(landLow, Vec2(at.x, at.z));
-    landHigh = glm::max(landHigh, Vec2(at.x, at.z));
-  }
-  landLow -= Vec2(kHalfCellWide, kHalfCellDeep);
-  landHigh += Vec2(kHalfCellWide, kHalfCellDeep);
+  const std::optional<Land> land = LandBounds();
+  if (!land) return hero;
+  const Vec2 landLow = land->low, landHigh = land->high;
 
   const Camera& camera = *game.roots->stageCam;
-  // Measured from where the camera stands now, shaken or not: the offsets below are then the same wherever it is.
-  const Vec3 followed = camera.node->Position() - _mapCamDir * _mapCamDis;
+  // Measured from where the camera stands now, shaken or not, and scaled to the distance that it is going to: the
+  // offsets below are then the same wherever it is.
+  const Vec3 from = camera.node->Position();
+  const float now = (from.y - hero.y) / _mapCamDir.y;
+  if (now <= 1e-3f) return hero;
+  const float scale = FramingDistance() / now;
+  const Vec3 followed = from - _mapCamDir * now;
   const Vec2 screen = Screen::Get().Size();
   const auto ground = [&](Vec2 point) {
     const Ray ray = camera.ScreenPointToRay(point);
     if (ray.direction.y > -1e-4f) return std::optional<Vec2>();
     const Vec3 hit = ray.At((followed.y - ray.origin.y) / ray.direction.y);
-    return std::optional(Vec2(hit.x, hit.z) - Vec2(followed.x, followed.z));
+    return std::optional((Vec2(hit.x, hit.z) - Vec2(followed.x, followed.z)) * scale);
   };
   // The ground under the edges of the screen, and under the farthest points where the hero may stand.
   const Vec2 middle = screen / 2.f;
@@ -113,12 +165,16 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
     if (!offset) return hero;
 
   // Along each axis: the view stays on the land where the land is wider than it, and is centred on it where it is
-  // narrower; but the hero keeps well inside the view in any case. `centred` finds the middle for the land's ends.
-  const auto frame = [](float at, float low, float high, float viewLow, float viewHigh, float reachLow, float reachHigh,
+  // narrower; but the hero keeps well inside the view in any case, and inside it at all where the land is narrower.
+  // `centred` finds the middle for the land's ends.
+  struct Reach {
+    float low, high;
+  };
+  const auto frame = [](float at, float low, float high, float viewLow, float viewHigh, Reach onPart, Reach onWhole,
                         const std::function<float(float, float)>& centred) {
     const float lowest = low - viewLow, highest = high - viewHigh;
-    const float onLand = lowest <= highest ? std::clamp(at, lowest, highest) : centred(highest, lowest);
-    return std::clamp(onLand, at - reachHigh, at - reachLow);
+    if (lowest <= highest) return std::clamp(std::clamp(at, lowest, highest), at - onPart.high, at - onPart.low);
+    return std::clamp(centred(highest, lowest), at - onWhole.high, at - onWhole.low);
   };
   // Sideways the ground keeps its scale across the screen.
   const auto halfway = [](float from, float to) { return (from + to) / 2; };
@@ -126,7 +182,7 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
   // and the top of the screen: as the view moves on, both rise, and a halving search finds it.
   const auto balanced = [&](float from, float to) {
     const auto height = [&](float z, float view) {
-      return camera.WorldToScreenPoint({hero.x, followed.y, z + followed.z - view}).y;
+      return camera.WorldToScreenPoint({hero.x, followed.y, followed.z + (z - view) / scale}).y;
     };
     for (int step = 0; step < kSearchSteps; ++step) {
       const float view = (from + to) / 2;
@@ -134,8 +190,11 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
     }
     return (from + to) / 2;
   };
-  return {frame(hero.x, landLow.x, landHigh.x, edges[0]->x, edges[1]->x, reaches[0]->x, reaches[1]->x, halfway), hero.y,
-          frame(hero.z, landLow.y, landHigh.y, edges[2]->y, edges[3]->y, reaches[2]->y, reaches[3]->y, balanced)};
+  const Reach sideways{reaches[0]->x, reaches[1]->x}, upwards{reaches[2]->y, reaches[3]->y};
+  // Sideways offsets grow evenly from the middle of the screen.
+  const Reach wholeWidth{edges[0]->x * kHeroReachSidewaysOnWholeLand, edges[1]->x * kHeroReachSidewaysOnWholeLand};
+  return {frame(hero.x, landLow.x, landHigh.x, edges[0]->x, edges[1]->x, sideways, wholeWidth, halfway), hero.y,
+          frame(hero.z, landLow.y, landHigh.y, edges[2]->y, edges[3]->y, upwards, upwards, balanced)};
 }
 
 void StageCamera::SetStageCamPos(Vec3 position) {

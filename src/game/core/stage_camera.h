@@ -23,6 +23,11 @@ class StageCamera : public Topic {
   /// Where to look in place of the hero, so that the land fills as much of the view as it can with the hero well
   /// inside it.
   Vec3 FramedWithLand(Vec3 hero) const;
+  /// How far the camera stands from what it follows: further than `_mapCamDis` where the land is only a little wider
+  /// than the view, so that all of it shows.
+  float FramingDistance() const;
+  /// Where the camera goes to frame the hero with the land.
+  Vec3 FramedCamPos(Vec3 hero) const;
 
   Ref<Node> mapCamFollow;
   /// Followed in its place while set.
@@ -32,6 +37,12 @@ class StageCamera : public Topic {
   float _mapCamDis = DefaultMapCamDis;
 
  private:
+  /// The corners of the land on the ground, as x and z.
+  struct Land {
+    Vec2 low;
+    Vec2 high;
+  };
+  std::optional<Land> LandBounds() const;
   Ref<Node> FollowTarget() const;
   void Follow(const Node& target, float step);
   Vec3 Shake(float step);

@@ -63,7 +63,7 @@ void MapHero::PrepareForNewMap() {
 }
 
 void MapHero::AppearAt(const Tile& tile) {
-  game.camera->SetStageCamPos(game.camera->FramedWithLand(tile.WorldPos()) + CamMapGridOffset());
+  game.camera->SetStageCamPos(game.camera->FramedCamPos(tile.WorldPos()));
   for (const Ref<Node>& node : {game.roots->map_player, map_player_point}) {
     node->SetActive(true);
     node->SetPosition(tile.WorldPos());
