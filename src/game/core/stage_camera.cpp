@@ -33,8 +33,11 @@ constexpr float kHeroReachSideways = 0.6f, kHeroReachNear = 0.7f, kHeroReachFar 
 constexpr float kHeroReachSidewaysOnWholeLand = 0.9f;
 constexpr int kSearchSteps = 24;
 /// The land may be this much wider than the view for the camera to stand back until all of it shows; a wider land is
-/// followed across, as it would shrink too far.
-constexpr float kMostStandBack = 1.3f;
+/// followed across, as it would shrink too far. The town is as wide as this on the narrowest phones.
+constexpr float kMostStandBack = 1.6f;
+/// Once standing back, the camera keeps to it until the land is this much wider still, so that the small change of the
+/// land's width on the screen as the view moves over it does not bring the camera in and out.
+constexpr float kStandBackHold = 1.06f;
 /// What the camera leaves beside the land when it stands back for it, as a share of the land's width.
 constexpr float kStandBackMargin = 0.04f;
 
@@ -56,7 +59,10 @@ void StageCamera::UpdateCam() {
   const float step = Time::Get().unscaledDeltaTime * game.timeSpeed;
   const Ref<Node> target = FollowTarget();
   const bool shaking = _stageCamShakeIntensity > 0;
-  if (target) Follow(*target, step);
+  if (target) {
+    RefreshStandBack();
+    Follow(*target, step);
+  }
   if (target || shaking) game.roots->stageCam->node->SetPosition(_stageCamCurrPos + (shaking ? Shake(step) : Vec3(0)));
 }
 
@@ -90,11 +96,15 @@ std::optional<StageCamera::Land> StageCamera::LandBounds() const {
   return land;
 }
 
+float StageCamera::FramingDistance() const { return _mapCamDis * _standBack; }
+
+void StageCamera::RefreshStandBack() { _standBack = StandBackFor(_standBack); }
+
 // Sizes on the screen shrink in proportion as the camera stands back, and as its lens widens.
-float StageCamera::FramingDistance() const {
+float StageCamera::StandBackFor(float standing) const {
   const MapConfig* map = game.mapConfig.get();
   const Camera& camera = *game.roots->stageCam;
-  if (!map || map->hex2TileDic.Empty() || camera.orthographic) return _mapCamDis;
+  if (!map || map->hex2TileDic.Empty() || camera.orthographic) return 1;
   // The ends of each row of cells, which perspective shows wider towards the top of the screen.
   std::map<float, Vec2> rows;
   float groundY = 0;
@@ -116,7 +126,7 @@ float StageCamera::FramingDistance() const {
   const float lens = std::tan(glm::radians(std::max(camera.fieldOfView, 1.f)) / 2) /
                      std::tan(glm::radians(game.map->mapFieldOfView) / 2);
   const float back = now * widest * lens * (1 + kStandBackMargin) / DefaultMapCamDis;
-  return back > 1 && back <= kMostStandBack ? _mapCamDis * back : _mapCamDis;
+  return back > 1 && back <= kMostStandBack * (standing > 1 ? kStandBackHold : 1) ? back : 1;
 }
 
 Vec3 StageCamera::Shake(float step) {

@@ -28,6 +28,8 @@ class StageCamera : public Topic {
   float FramingDistance() const;
   /// Where the camera goes to frame the hero with the land.
   Vec3 FramedCamPos(Vec3 hero) const;
+  /// Measures again how far the camera stands back for the land, as following does each frame.
+  void RefreshStandBack();
 
   Ref<Node> mapCamFollow;
   /// Followed in its place while set.
@@ -43,12 +45,15 @@ class StageCamera : public Topic {
     Vec2 high;
   };
   std::optional<Land> LandBounds() const;
+  /// How many times `_mapCamDis` the camera stands from what it follows, given how many it stands now.
+  float StandBackFor(float standing) const;
   Ref<Node> FollowTarget() const;
   void Follow(const Node& target, float step);
   Vec3 Shake(float step);
 
   Vec3 _stageCamCurrPos{0};
   float _mapCamDisTarget = DefaultMapCamDis;
+  float _standBack = 1;
   float _mapCamZoomSpeed = 0;
   float _mapCamZoomDamp = 0;
   Vec3 _mapCamFollowSpeed{0};
