@@ -35,6 +35,8 @@ constexpr int kSearchSteps = 24;
 /// The land may be this much wider than the view for the camera to stand back until all of it shows; a wider land is
 /// followed across, as it would shrink too far. The town is as wide as this on the narrowest phones.
 constexpr float kMostStandBack = 1.6f;
+/// Nor does it stand back so far that a cell becomes narrower than this, in units of the interface.
+constexpr float kLeastCellUnits = 1.f;
 /// Once standing back, the camera keeps to it until the land is this much wider still, so that the small change of the
 /// land's width on the screen as the view moves over it does not bring the camera in and out.
 constexpr float kStandBackHold = 1.06f;
@@ -85,11 +87,13 @@ Vec3 StageCamera::FramedCamPos(Vec3 hero) const { return FramedWithLand(hero) + 
 std::optional<StageCamera::Land> StageCamera::LandBounds() const {
   const MapConfig* map = game.mapConfig.get();
   if (!map || map->hex2TileDic.Empty()) return std::nullopt;
-  Land land{Vec2(std::numeric_limits<float>::max()), Vec2(std::numeric_limits<float>::lowest())};
+  Land land{Vec2(std::numeric_limits<float>::max()), Vec2(std::numeric_limits<float>::lowest()), {}};
   for (const auto& [point, tile] : map->hex2TileDic) {
     const Vec3 at = tile->WorldPos();
     land.low = glm::min(land.low, Vec2(at.x, at.z));
     land.high = glm::max(land.high, Vec2(at.x, at.z));
+    const auto [row, added] = land.rows.try_emplace(at.z, Vec2(at.x));
+    row->second = {std::min(row->second.x, at.x), std::max(row->second.y, at.x)};
   }
   land.low -= Vec2(kHalfCellWide, kHalfCellDeep);
   land.high += Vec2(kHalfCellWide, kHalfCellDeep);
@@ -102,31 +106,33 @@ void StageCamera::RefreshStandBack() { _standBack = StandBackFor(_standBack); }
 
 // Sizes on the screen shrink in proportion as the camera stands back, and as its lens widens.
 float StageCamera::StandBackFor(float standing) const {
-  const MapConfig* map = game.mapConfig.get();
+  const std::optional<Land> land = LandBounds();
   const Camera& camera = *game.roots->stageCam;
-  if (!map || map->hex2TileDic.Empty() || camera.orthographic) return 1;
-  // The ends of each row of cells, which perspective shows wider towards the top of the screen.
-  std::map<float, Vec2> rows;
-  float groundY = 0;
-  for (const auto& [point, tile] : map->hex2TileDic) {
-    const Vec3 at = tile->WorldPos();
-    groundY = at.y;
-    const auto [row, added] = rows.try_emplace(at.z, Vec2(at.x));
-    row->second = {std::min(row->second.x, at.x), std::max(row->second.y, at.x)};
+  if (!land || camera.orthographic) return 1;
+  // From the left end of the land to its right end, over all its rows, which perspective draws narrower the farther
+  // they are.
+  const float groundY = game.mapConfig->hex2TileDic.Values()[0]->WorldPos().y;
+  float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+  for (const auto& [z, ends] : land->rows) {
+    const Vec3 low = camera.WorldToScreenPoint({ends.x - kHalfCellWide, groundY, z});
+    const Vec3 high = camera.WorldToScreenPoint({ends.y + kHalfCellWide, groundY, z});
+    if (low.z <= 0 || high.z <= 0) return standing;
+    left = std::min(left, low.x);
+    right = std::max(right, high.x);
   }
-  const float screenWidth = std::max(Screen::Get().Size().x, 1.f);
-  float widest = 0;
-  for (const auto& [z, ends] : rows) {
-    const Vec3 left = camera.WorldToScreenPoint({ends.x - kHalfCellWide, groundY, z});
-    const Vec3 right = camera.WorldToScreenPoint({ends.y + kHalfCellWide, groundY, z});
-    if (left.z > 0 && right.z > 0) widest = std::max(widest, (right.x - left.x) / screenWidth);
-  }
+  const float widest = (right - left) / std::max(Screen::Get().Size().x, 1.f);
   const float now = (camera.node->Position().y - groundY) / _mapCamDir.y;
   // Seen through the map's own lens, so that the zooms of an arrival and of a dive into a fight leave it alone.
   const float lens = std::tan(glm::radians(std::max(camera.fieldOfView, 1.f)) / 2) /
                      std::tan(glm::radians(game.map->mapFieldOfView) / 2);
   const float back = now * widest * lens * (1 + kStandBackMargin) / DefaultMapCamDis;
-  return back > 1 && back <= kMostStandBack * (standing > 1 ? kStandBackHold : 1) ? back : 1;
+  // A cell must stay large enough for a finger.
+  const Vec2 screen = Screen::Get().Size();
+  const float unit = screen.y / std::max(game.roots->uiRoot->sizeDelta.y, 1.f);
+  const float cellAtBack = 2 * kHalfCellWide * (right - left) / std::max(land->high.x - land->low.x, 0.01f) *
+                           (now / DefaultMapCamDis) * lens / std::max(back, 1.f);
+  const float hold = standing > 1 ? kStandBackHold : 1;
+  return back > 1 && back <= kMostStandBack * hold && cellAtBack * hold >= kLeastCellUnits * unit ? back : 1;
 }
 
 Vec3 StageCamera::Shake(float step) {
@@ -186,8 +192,6 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
     if (lowest <= highest) return std::clamp(std::clamp(at, lowest, highest), at - onPart.high, at - onPart.low);
     return std::clamp(centred(highest, lowest), at - onWhole.high, at - onWhole.low);
   };
-  // Sideways the ground keeps its scale across the screen.
-  const auto halfway = [](float from, float to) { return (from + to) / 2; };
   // Upwards it shrinks with distance, so the middle is where the land's near and far ends lie as far from the bottom
   // and the top of the screen: as the view moves on, both rise, and a halving search finds it.
   const auto balanced = [&](float from, float to) {
@@ -201,10 +205,36 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
     return (from + to) / 2;
   };
   const Reach sideways{reaches[0]->x, reaches[1]->x}, upwards{reaches[2]->y, reaches[3]->y};
+  const float z = frame(hero.z, landLow.y, landHigh.y, edges[2]->y, edges[3]->y, upwards, upwards, balanced);
+
+  // Across, the farther rows reach out less: the middle is where the land's left and right ends lie as far from the
+  // sides of the screen, and as the view moves right, both move left.
+  const auto ends = [&](float view) {
+    float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+    for (const auto& [rowZ, row] : land->rows) {
+      const float depth = followed.z + (rowZ - z) / scale;
+      left = std::min(
+          left, camera.WorldToScreenPoint({followed.x + (row.x - kHalfCellWide - view) / scale, followed.y, depth}).x);
+      right = std::max(
+          right, camera.WorldToScreenPoint({followed.x + (row.y + kHalfCellWide - view) / scale, followed.y, depth}).x);
+    }
+    return Vec2(left, right);
+  };
+  float leftmost = landLow.x, rightmost = landHigh.x;
+  for (int step = 0; step < kSearchSteps; ++step) {
+    const float view = (leftmost + rightmost) / 2;
+    const Vec2 seen = ends(view);
+    (seen.x + seen.y > screen.x ? leftmost : rightmost) = view;
+  }
+  const float middleX = (leftmost + rightmost) / 2;
+  const Vec2 seen = ends(middleX);
   // Sideways offsets grow evenly from the middle of the screen.
   const Reach wholeWidth{edges[0]->x * kHeroReachSidewaysOnWholeLand, edges[1]->x * kHeroReachSidewaysOnWholeLand};
-  return {frame(hero.x, landLow.x, landHigh.x, edges[0]->x, edges[1]->x, sideways, wholeWidth, halfway), hero.y,
-          frame(hero.z, landLow.y, landHigh.y, edges[2]->y, edges[3]->y, upwards, upwards, balanced)};
+  const auto centred = [&](float, float) { return middleX; };
+  const float x = seen.y - seen.x <= screen.x
+                      ? std::clamp(middleX, hero.x - wholeWidth.high, hero.x - wholeWidth.low)
+                      : frame(hero.x, landLow.x, landHigh.x, edges[0]->x, edges[1]->x, sideways, wholeWidth, centred);
+  return {x, hero.y, z};
 }
 
 void StageCamera::SetStageCamPos(Vec3 position) {

@@ -1,6 +1,8 @@
 // The camera that sees the world: on the map it follows the hero, and anywhere it can shake.
 #pragma once
 
+#include <map>
+
 #include "game/core/topic.h"
 #include "game/core/tuning.h"
 
@@ -43,6 +45,8 @@ class StageCamera : public Topic {
   struct Land {
     Vec2 low;
     Vec2 high;
+    /// The middles of the outer cells of each row, as its z and the x of its two ends.
+    std::map<float, Vec2> rows;
   };
   std::optional<Land> LandBounds() const;
   /// How many times `_mapCamDis` the camera stands from what it follows, given how many it stands now.
