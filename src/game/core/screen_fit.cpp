@@ -110,6 +110,7 @@ void ScreenFit::ScalePanels(const ScreenMetrics& metrics) {
   Scale({game.runeBar->root_rune, game.runeBar->root_talisman, roots.btn_config}, metrics.barScale);
 
   game.cardViews->FitToScreen(metrics.capped);
+  game.treasure->FitToScreen();
 
   board.root_pairType->sizeDelta.x = board.root_pairType_tmpMaxWidth = metrics.capped * kDesignedWidth;
   if (game.runeShopPanel->root_shop) game.runeShopPanel->_refreshRootShopFit(metrics.capped);

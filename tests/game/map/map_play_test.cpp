@@ -394,6 +394,24 @@ TEST_F(MapPlayTest, RowsOfRewardsShowWholeAndCentredAndATakeButtonBelowThem) {
   }
 }
 
+TEST_F(MapPlayTest, AFullRowOfRewardsFitsAgainWhenTheWindowNarrows) {
+  StartInCorridor({"0_0"});
+  Screen::Get().width = 1280;
+  Screen::Get().height = 720;
+  driver.Step(2);
+  Game().treasure->OpenTreasure(true, List<std::string>::Filled(6, "7#1"));
+  driver.Wait(1.5f);
+  Screen::Get().width = 380;
+  Screen::Get().height = 990;
+  driver.Wait(0.5f);
+  const Node& frame = *driver.WaitFor("TreasureBox/ctn");
+  const Camera& camera = *Game().roots->uiCam;
+  const Vec2 left = camera.WorldToScreenPoint(frame.TransformPoint({frame.LocalRect().min, 0}));
+  const Vec2 right = camera.WorldToScreenPoint(frame.TransformPoint({frame.LocalRect().Max(), 0}));
+  EXPECT_GT(left.x, 0);
+  EXPECT_LT(right.x, 380);
+}
+
 TEST_F(MapPlayTest, TakeClosesAnItemsDescriptionAndTakesTheRewards) {
   StartInCorridor({"0_0"});
   int taken = 0;
@@ -496,6 +514,31 @@ TEST_F(MapPlayTest, AFigureStopsCallingOnceTheHeroHasComeToHearIt) {
   EXPECT_EQ(Row(1).tile->Icon()->sprite, Game().mapConfig->Id2IconSpr()[quiet]);
   EXPECT_EQ(Row(1).Info(), "Event_1") << "he may still be talked to";
   EXPECT_THAT(Row(1).ToSaveStr(), testing::StartsWith(fmt::format("0_1_8_{}_", quiet)));
+}
+
+TEST_F(MapPlayTest, AFigureThatHasStoppedCallingStaysQuietInAResumedRun) {
+  Game().map->TpMap(1, MapIsland::章节, false, "1_1");
+  driver.Wait(2);
+  WaitForMap(driver);
+  const auto figure = [] {
+    return Game().mapConfig->tile2MapData.Values().Find(
+        [](const MapTilePtr& record) { return record->Info() == "Event_41"; });
+  };
+  const auto picture = [&] { return std::string(Game().mapConfig->Id2IconSpr()[figure()->iconId]->name); };
+  ASSERT_TRUE(figure());
+  ASSERT_THAT(picture(), testing::EndsWith("_calling"));
+  Game().tileEvents->TriMapEvent(figure());
+  driver.WaitUntil("the event", [] { return Game().events->IsOpen(); });
+  const std::string quiet = picture();
+  ASSERT_THAT(quiet, testing::Not(testing::EndsWith("_calling")));
+
+  driver.Restart();
+  PassTitle(driver);
+  ConfirmPopup(driver);
+  WaitForMap(driver);
+  ASSERT_TRUE(figure());
+  EXPECT_EQ(picture(), quiet);
+  EXPECT_EQ(figure()->tile->Icon()->sprite, Game().mapConfig->Id2IconSpr()[figure()->iconId]);
 }
 
 TEST_F(MapPlayTest, AShutGateSaysWhatOpensIt) {

@@ -182,5 +182,23 @@ TEST_F(RuneShopTest, TheRowAndTheEventsBonusShiftTheOdds) {
   EXPECT_LT(CountOffers(kRuneShop, RuneRare::普通), commons * 0.9);
 }
 
+/// What a new game beside the shop is offered on entering it, and by three rolls after that.
+List<int> OffersOfANewGame(int seed) {
+  Driver driver({.seed = seed});
+  StartInTown(driver);
+  StartBesideShop(driver, kRuneShop, 0);
+  EnterShop(driver);
+  List<int> offers = Game().runeShop->nowShopSelling;
+  for (int i = 0; i < 3; ++i) offers.AddRange(Game().runeShop->RollShop(kRuneShop));
+  return offers;
+}
+
+// Like every other draw, they follow the game's seed: a seed plays the same run each time.
+TEST(RuneShopRolls, FollowTheGamesSeed) {
+  const List<int> first = OffersOfANewGame(1);
+  EXPECT_EQ(OffersOfANewGame(1), first);
+  EXPECT_NE(OffersOfANewGame(2), first);
+}
+
 }  // namespace
 }  // namespace quennet
