@@ -108,8 +108,8 @@ void RuneDetail::PlaceBeside(const Node& slot) {
   const float width = root_runeDesc->Size().x * root_runeDesc->localScale.x;
   const float x = bounds.min.x + width > room.Max().x ? bounds.Max().x - width : bounds.min.x;
   const float left = room.min.x + kSideRoom;
-  root_runeDesc->SetLocalPosition({std::clamp(x, left, std::max(left, room.Max().x - kSideRoom - width)),
-                                   bounds.min.y - 0.3f, 0});
+  root_runeDesc->SetLocalPosition(
+      {std::clamp(x, left, std::max(left, room.Max().x - kSideRoom - width)), bounds.min.y - 0.3f, 0});
 }
 
 void RuneDetail::ShowText(const std::string& title, const std::string& description, float footer) {

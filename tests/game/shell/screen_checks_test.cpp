@@ -7,8 +7,8 @@
 #include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
-#include "game/core/game_main.h"
 #include "framework/tween/do_tween_config.h"
+#include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
 #include "playtest/start.h"
 

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "game/collection/runes/rune_inventory.h"
 #include "engine/services/application.h"
+#include "game/collection/runes/rune_inventory.h"
 #include "game/core/player_data.h"
 #include "game/core/scene_roots.h"
 #include "game/data/records.h"
