@@ -15,6 +15,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
+#include "framework/tween/tweens.h"
 #include "game/components.h"
 #include "game/data/localization_type.h"
 
@@ -134,6 +135,22 @@ bool SpansTheScreen(const Node& node) {
     if (box->anchorMin.x != 0 || box->anchorMax.x != 1) return false;
   }
   return true;
+}
+
+/// Whether a tween is sliding it, or a box that holds it, sideways now: a pile or a button on its way in or out of the
+/// screen's side crosses the edge, and is judged where it comes to rest.
+bool IsSlidingSideways(const Node& node) {
+  const Ref<Tweens> tweens = Tweens::Existing();
+  if (!tweens) return false;
+  const auto slides = [&](const Tween& task) {
+    if (!task || !task->clips.HasIndex(task->index)) return false;
+    const DoTweenClip& clip = *task->clips[task->index];
+    using enum DoTweenClipType;
+    const bool moves = clip.aniType == move || clip.aniType == moveAnchor || clip.aniType == moveWorld;
+    return moves && clip.transform && clip.countingTime < clip.allTime && clip.fromVal.x != clip.toVal.x &&
+           node.IsWithin(*clip.transform);
+  };
+  return tweens->taskList.Any(slides) || tweens->taskList_realTime.Any(slides);
 }
 
 /// The sibling numbers from the top of the scene down to the node.
@@ -504,11 +521,12 @@ void Driver::AuditScreen() {
   }
   // Words and the plate that they stand on keep a little inside the sides of the screen: at an edge they look cut even
   // when whole. (Bars slide out over the top and the bottom, and numbers float away there.) A bar or a panel drawn
-  // across the whole width is the screen's own, and meets both edges.
+  // across the whole width is the screen's own, and meets both edges; one that slides in or out from a side crosses it.
   const Vec2 screen = Screen::Get().Size();
   const float room = screen.y / 200;
   for (const Ref<Text>& label : UncoveredTexts()) {
     if (!label->node->FirstInParents<Canvas>() || label->node->FirstInParents<ScrollView>()) continue;
+    if (IsSlidingSideways(*label->node)) continue;
     const Rect words = ScreenRectOf(*label->node, label->ShownRect());
     if (words.size.x <= 0 || words.size.y <= 0) continue;
     if (words.min.x < room || words.Max().x > screen.x - room) {

@@ -2,8 +2,10 @@
 
 #include <set>
 
+#include "engine/services/application.h"
 #include "game/collection/runes/rune_inventory.h"
 #include "game/core/player_data.h"
+#include "game/core/scene_roots.h"
 #include "game/data/records.h"
 #include "game/runes/rune_detail.h"
 #include "game/shops/in_shop.h"
@@ -126,6 +128,38 @@ TEST_F(RuneShopTest, ASaleIsPaidOnceEvenIfTheShopClosesMeanwhile) {
   driver.Wait(4);
   EXPECT_EQ(run.dungeonMoney, rune->Data().price / 2);
   EXPECT_TRUE(run.nowRuneList.Empty());
+}
+
+TEST_F(RuneShopTest, ARunesDescriptionOpensBesideItsSlotAndKeepsClearOfTheScreensSides) {
+  VisitWithStock(0);
+  const RunePtr rune = Give(Accessory::Whetstone);
+  // The narrowest phone, where the box is more than half as wide as the screen.
+  Screen::Get().width = 380;
+  Screen::Get().height = 990;
+  driver.Step();
+  RuneDetail& detail = *game.runeDetail;
+  const Node& parent = *detail.root_runeDesc->Parent();
+  const Rect room = parent.LocalRect();
+  const Ref<Node> slot = Node::Create("slot", game.roots->uiRoot);
+  slot->sizeDelta = {1.2f, 1.2f};
+  struct Case {
+    float slotLeft;  // from the left side of the screen
+    float boxLeft;   // likewise; below zero: where the slot's right edge less the box's width puts it
+  };
+  for (const Case& each : {Case{0, 0.25f}, Case{2, 2}, Case{4.5f, 0.25f}, Case{room.size.x - 1.6f, -1}}) {
+    slot->SetLocalPosition({room.min.x + each.slotLeft + 0.6f, 3, 0});
+    detail.OpenRuneDesc(true, rune, false, slot);
+    driver.Step();
+    const Rect box = detail.root_runeDesc->BoundsIn(parent);
+    const Rect beside = slot->BoundsIn(parent);
+    if (each.boxLeft >= 0) {
+      EXPECT_NEAR(box.min.x - room.min.x, each.boxLeft, 1e-3f) << each.slotLeft;
+    } else {
+      EXPECT_NEAR(box.Max().x, beside.Max().x, 1e-3f) << each.slotLeft;
+    }
+    EXPECT_LE(box.Max().x, room.Max().x - 0.25f + 1e-3f) << each.slotLeft;
+    EXPECT_NEAR(box.Max().y, beside.min.y - 0.3f, 1e-3f) << each.slotLeft;
+  }
 }
 
 TEST_F(RuneShopTest, APoolReplacesTheRoll) {
