@@ -204,25 +204,14 @@ List<Ref<Text>> UncoveredTexts() {
 
 /// The part of a rectangle of the node that the screen shows, in pixels: cut to the screen and to the masks around it.
 Rect SeenPart(const Node& node, Rect local) {
-  const Camera& camera = CanvasCameraOf(node);
-  const auto onScreen = [&](const Node& space, Rect rect) {
-    Vec2 low(std::numeric_limits<float>::max());
-    Vec2 high(std::numeric_limits<float>::lowest());
-    for (const Vec2& corner : {rect.At({0, 0}), rect.At({1, 0}), rect.At({0, 1}), rect.At({1, 1})}) {
-      const Vec2 point = camera.WorldToScreenPoint(space.TransformPoint({corner, 0}));
-      low = glm::min(low, point);
-      high = glm::max(high, point);
-    }
-    return Rect{low, high - low};
-  };
   const auto cut = [](Rect a, Rect b) {
     const Vec2 low = glm::max(a.min, b.min);
     return Rect{low, glm::max(glm::min(a.Max(), b.Max()) - low, Vec2(0))};
   };
-  Rect seen = cut(onScreen(node, local), {Vec2(0), Screen::Get().Size()});
+  Rect seen = cut(ScreenRectOf(node, local), {Vec2(0), Screen::Get().Size()});
   for (Ref<Node> parent = node.Parent(); parent; parent = parent->Parent()) {
     const Ref<Mask> mask = parent->TryGet<Mask>();
-    if (mask && mask->IsEnabled()) seen = cut(seen, onScreen(*parent, parent->LocalRect()));
+    if (mask && mask->IsEnabled()) seen = cut(seen, ScreenRectOf(*parent, parent->LocalRect()));
   }
   return seen;
 }
