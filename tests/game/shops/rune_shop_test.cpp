@@ -162,6 +162,25 @@ TEST_F(RuneShopTest, ARunesDescriptionOpensBesideItsSlotAndKeepsClearOfTheScreen
   }
 }
 
+TEST_F(RuneShopTest, APopupNearASideMovesInUntilItKeepsTheMargin) {
+  const Ref<Node> popup = Node::Create("popup", game.roots->uiRoot);
+  popup->sizeDelta = {2, 1};
+  const float side = game.roots->uiRoot->Size().x / 2;
+  struct Case {
+    float right;     // where the popup's right edge starts, from the right side of the screen
+    float expected;  // and where it ends
+  };
+  // Past the side, flush with it, within the margin, and clear of it; the same on the left.
+  for (const Case& each : {Case{0.5f, -0.25f}, Case{0, -0.25f}, Case{-0.1f, -0.25f}, Case{-1, -1}}) {
+    popup->SetLocalPosition({side + each.right - 1, 0, 0});
+    game.runeShopPanel->SetInsideScreen(popup);
+    EXPECT_NEAR(popup->LocalPosition().x + 1 - side, each.expected, 1e-4f) << each.right;
+    popup->SetLocalPosition({-side - each.right + 1, 0, 0});
+    game.runeShopPanel->SetInsideScreen(popup);
+    EXPECT_NEAR(-side - (popup->LocalPosition().x - 1), each.expected, 1e-4f) << each.right;
+  }
+}
+
 TEST_F(RuneShopTest, APoolReplacesTheRoll) {
   Visit(kFixedRuneShop, 20);
   EXPECT_THAT(shop.nowShopSelling, testing::UnorderedElementsAreArray(shop.nowShopData->pool.Items()));
