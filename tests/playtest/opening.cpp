@@ -107,9 +107,38 @@ bool CanWalkTo(HexPoint point) {
          map.FindPath(Game().mapHero->path_playerNowPoint, point).Count() > 1;
 }
 
+/// The maps of the opening are small enough to show whole across any screen, so that a player sees the portal, the
+/// tower and every figure to walk to; yet they fill the greater part of its width.
+void ExpectLandAcross() {
+  const Camera& camera = *Game().roots->stageCam;
+  const float width = Screen::Get().Size().x;
+  float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+  for (const auto& [point, tile] : Game().mapConfig->hex2TileDic) {
+    const Vec3 at = tile->WorldPos();
+    left = std::min(left, camera.WorldToScreenPoint(at - Vec3(0.37f, 0, 0)).x);
+    right = std::max(right, camera.WorldToScreenPoint(at + Vec3(0.37f, 0, 0)).x);
+  }
+  const std::string map = fmt::format("map {}", Game().mapConfig->nowMapId);
+  Expect(left >= 0 && right <= width, fmt::format("the whole width of {} on screen, not {:.0f} to {:.0f}", map, left, right));
+  if (Screen::Get().Size().x < Screen::Get().Size().y) {
+    Expect(right - left >= 0.75f * width, map + " to fill most of the screen's width");
+  }
+}
+
 /// While the target is under the fog or off the screen, the hero heads for the nearest empty tile.
 void WalkTo(Driver& driver, HexPoint target) {
   WaitForFreeMap(driver);
+  // Judged where the camera comes to rest, as it glides on after an arrival.
+  const Camera& camera = *Game().roots->stageCam;
+  Vec3 last = camera.node->Position();
+  driver.Step();
+  driver.WaitUntil("the camera to come to rest", [&] {
+    const bool still = glm::distance(camera.node->Position(), last) < 0.002f &&
+                       camera.fieldOfView == Game().map->mapFieldOfView;
+    last = camera.node->Position();
+    return still;
+  });
+  ExpectLandAcross();
   for (int leg = 0; !CanWalkTo(target); ++leg) {
     // A player whose first tap finds nothing to walk to looks again a moment later.
     List<MapTilePtr> stops;
