@@ -75,6 +75,18 @@ void ExpectHeroBarClear() {
   Expect(apart, "the lesson's box to leave the hero's HP in sight");
 }
 
+/// The cards left in the hand have gone below the screen, whole.
+void ExpectHandPutAway(Driver& driver, std::string_view fight) {
+  driver.Wait(1);
+  for (const int card : Game().run->card_inHand) {
+    const CardItemUI* view = Game().cardViews->GetHandCardItemWithId(card);
+    const Node& face = *view->transform->Find("fit");
+    const float top =
+        Game().roots->uiCam->WorldToScreenPoint(face.TransformPoint({face.LocalRect().At({0.5f, 1}), 0})).y;
+    Expect(top < 0, fmt::format("the hand's cards to be put away below the screen once the fight is {}", fight));
+  }
+}
+
 void TakeLesson(Driver& driver) {
   driver.WaitUntil("a lesson", InTutorial);
   PassTutorial(driver);
@@ -223,15 +235,7 @@ void PlayFirstFight(Driver& driver) {
   Expect(Game().runeBar->root_rune->anchoredPosition.y > 0,
          "the rune slots to wait above the screen through the story");
   while (!driver.TryFind("btn_enemyDrop")) TakeLesson(driver);
-  // The cards left in the hand have gone below the screen, whole.
-  driver.Wait(1);
-  for (const int card : Game().run->card_inHand) {
-    const CardItemUI* view = Game().cardViews->GetHandCardItemWithId(card);
-    const Node& face = *view->transform->Find("fit");
-    const float top =
-        Game().roots->uiCam->WorldToScreenPoint(face.TransformPoint({face.LocalRect().At({0.5f, 1}), 0})).y;
-    Expect(top < 0, "the hand's cards to be put away below the screen once the fight is won");
-  }
+  ExpectHandPutAway(driver, "won");
   TapAfterShot(driver, "btn_enemyDrop", "drops");
   TapAfterShot(driver, "TreasureBox/btn_take", "rewards");
 
@@ -281,6 +285,7 @@ void LoseOnBridge(Driver& driver) {
     TakeTurn(driver);
     driver.WaitUntil("the kraken's answer", [&] { return run.charaHp <= 0 || !Game().hand->drawingCard; });
   }
+  ExpectHandPutAway(driver, "lost");
   TakeLesson(driver);
   HearEvent(driver);
   WaitForFreeMap(driver);
