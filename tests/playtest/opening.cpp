@@ -20,6 +20,7 @@
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
 #include "game/runes/rune_bar.h"
+#include "game/shell/image_inner_clip.h"
 #include "game/shell/tutorial.h"
 #include "playtest/fighting.h"
 #include "playtest/map_steps.h"
@@ -45,6 +46,10 @@ std::optional<Vec2> IdlePoint() {
 
 /// How long a player looks at a step or a line before tapping.
 constexpr float kGlance = 0.9f;
+/// In units: how far a lesson's hand and label may drift from what they point at when the window changes its shape.
+constexpr float kPointerDrift = 0.3f;
+/// From the end of a fight until the cards left in the hand are out of sight.
+constexpr float kPutAwaySeconds = 3;
 
 bool InTutorial() { return Game().tutorial->IsTutorialOpen(); }
 
@@ -77,14 +82,15 @@ void ExpectHeroBarClear() {
 
 /// The cards left in the hand have gone below the screen, whole.
 void ExpectHandPutAway(Driver& driver, std::string_view fight) {
-  driver.Wait(1);
-  for (const int card : Game().run->card_inHand) {
-    const CardItemUI* view = Game().cardViews->GetHandCardItemWithId(card);
-    const Node& face = *view->transform->Find("fit");
-    const float top =
-        Game().roots->uiCam->WorldToScreenPoint(face.TransformPoint({face.LocalRect().At({0.5f, 1}), 0})).y;
-    Expect(top < 0, fmt::format("the hand's cards to be put away below the screen once the fight is {}", fight));
-  }
+  const auto away = [] {
+    return Game().run->card_inHand.All([](int card) {
+      const CardItemUI* view = Game().cardViews->GetHandCardItemWithId(card);
+      const Node& face = *view->transform->Find("fit");
+      return Game().roots->uiCam->WorldToScreenPoint(face.TransformPoint({face.LocalRect().At({0.5f, 1}), 0})).y < 0;
+    });
+  };
+  driver.WaitUntil(fmt::format("the hand's cards to be put away below the screen once the fight is {}", fight), away,
+                   kPutAwaySeconds);
 }
 
 void TakeLesson(Driver& driver) {
@@ -293,6 +299,43 @@ void LoseOnBridge(Driver& driver) {
 
 }  // namespace
 
+namespace {
+
+bool pointerResized = false;
+
+/// A window that changes its shape during a lesson moves what the lesson points at, and its hand and label go along.
+void ExpectPointerFollowsResize(Driver& driver) {
+  const Ref<Node> label = driver.TryFind("TutorialHint/highlightTmp");
+  const Ref<Node> hand = driver.TryFind("TutorialHint/spine");
+  const Ref<Node> target = Game().tutorial->tutorial_clip->innerTrans;
+  if (pointerResized || !label || !hand || !target) return;
+  pointerResized = true;
+  const Camera& camera = *Game().roots->uiCam;
+  const auto at = [&](const Node& node) {
+    const Rect rect = node.LocalRect();
+    return Vec2(camera.WorldToScreenPoint(node.TransformPoint({rect.At({0.5f, 0.5f}), 0})));
+  };
+  // From the target to the hand and from the hand to the label, in units.
+  const auto offsets = [&] {
+    const float unit = Screen::Get().Size().y / Game().roots->uiRoot->sizeDelta.y;
+    return std::pair((at(*hand) - at(*target)) / unit, (at(*label) - at(*hand)) / unit);
+  };
+  const auto [toHand, toLabel] = offsets();
+  Screen& screen = Screen::Get();
+  const int width = screen.width;
+  screen.width = width * 17 / 20;
+  driver.Wait(1);
+  const auto [toHandNow, toLabelNow] = offsets();
+  screen.width = width;
+  driver.Wait(1);
+  Expect(glm::distance(toHand, toHandNow) < kPointerDrift && glm::distance(toLabel, toLabelNow) < kPointerDrift,
+         fmt::format("the lesson's hand and label to follow what they point at in a narrower window, not drift by {:.2f} "
+                     "and {:.2f} units",
+                     glm::distance(toHand, toHandNow), glm::distance(toLabel, toLabelNow)));
+}
+
+}  // namespace
+
 void PassTutorial(Driver& driver) {
   const Tutorial& tutorial = *Game().tutorial;
   for (int steps = 0; InTutorial(); ++steps) {
@@ -303,6 +346,7 @@ void PassTutorial(Driver& driver) {
     driver.Wait(kGlance);
     driver.Shot("lesson");
     ExpectHeroBarClear();
+    ExpectPointerFollowsResize(driver);
     // A highlight lets the tap through to what it shows, which is the player's to choose.
     if (const std::optional<Vec2> idle = IdlePoint(); idle && tutorial._lastTutorial == TutorialType::高亮UI) {
       driver.TapAt(*idle);
@@ -315,6 +359,7 @@ void PassTutorial(Driver& driver) {
 
 List<OpeningFight> PlayOpening(Driver& driver) {
   fightsWon.Clear();
+  pointerResized = false;
   PassTitle(driver);
   PlayFirstFight(driver);
   WalkFirstMap(driver);
