@@ -23,8 +23,9 @@ namespace {
 constexpr float kCardGap = 2.1f;
 /// That of a card's view, as the template has it.
 constexpr float kCardWidth = 2;
-/// The card's face, drawn inside its view: the share of the view's width that it covers, and half its height in units.
-constexpr float kFaceWidthShare = 0.85f;
+/// The card's face, drawn inside its view, with the area that takes a tap around it: the share of the view's width
+/// that this covers, and half the face's height in units.
+constexpr float kFaceWidthShare = 0.9f;
 constexpr float kFaceHalfHeight = 1.26f;
 /// The height in units of the screen that the fight is drawn for; a narrower window is higher.
 constexpr float kDesignHeight = 23;
