@@ -40,7 +40,7 @@ constexpr int kGrownRuneLevel = 3;
 /// A fight should last this many plays on average, and is judged once it has been won this often.
 constexpr double kFewestPlays = 3;
 constexpr double kMostPlays = 6;
-constexpr int kWinsToJudge = 3;
+constexpr int kWinsToJudge = 5;
 
 std::string FinishKey(const std::string& stage) { return "stage_" + stage + "_finish"; }
 
