@@ -91,8 +91,8 @@ TEST_F(GameDataTest, WithinAStageAFightPaysTheMoreCoinsTheMoreHpItHas) {
   for (const auto& [riftHp, riftCoins] : rifts) {
     for (const auto& [stage, byHp] : stages) {
       for (const auto& [hp, coins] : byHp) {
-        if (stage >= 2 && hp <= riftHp)
-          EXPECT_GE(riftCoins, coins) << "the rift of " << riftHp << " HP, stage " << stage;
+        if (stage < 2 || hp > riftHp) continue;
+        EXPECT_GE(riftCoins, coins) << "the rift of " << riftHp << " HP, stage " << stage;
       }
     }
   }
