@@ -7,7 +7,9 @@
 // "thorough" makes the bot fight every enemy in reach before it leaves a map, not only those in its way.
 // "pacing" measures the stages after it, or every stage of both chapters when none follows, as tables of each fight's
 // HP, coins and plays, with the ways that the runs took through the stage, and fails when a fight that was won often
-// enough to judge took on average fewer than 3 plays or more than 6.
+// enough to judge took on average fewer than 3 plays or more than 6, beyond what chance explains.
+#include <cmath>
+
 #include "base/numbers.h"
 #include "base/text.h"
 #include "game/collection/abyss/abyss_config.h"
@@ -106,6 +108,7 @@ struct Tally {
   int met = 0;
   int won = 0;
   int playsToWin = 0;
+  int64_t playsSquared = 0;
   /// The enemy's HP and the coins that the fight pays, when it is a fight of a stage.
   int64_t hp = 0;
   int coins = 0;
@@ -147,7 +150,8 @@ bool PlayTrial(const Trial& trial, const DriverOptions& options, std::map<std::s
     Tally& tally = fights[way.back()];
     Describe(fight.name, tally);
     ++tally.met;
-    if (fight.won) ++tally.won, tally.playsToWin += fight.plays;
+    if (fight.won)
+      ++tally.won, tally.playsToWin += fight.plays, tally.playsSquared += int64_t{fight.plays} * fight.plays;
   }
   if (!won) way.emplace_back("lost");
   ++ways[way];
@@ -167,13 +171,20 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
   for (const auto& [name, tally] : rows) {
     const double plays = tally.won > 0 ? 1.0 * tally.playsToWin / tally.won : 0;
     const bool judged = tally.won >= kWinsToJudge;
+    // A few runs give a rough average: a fight fails only when its average is outside by more than twice its
+    // standard error, so that a short measure does not fail by chance.
+    const double variance =
+        judged ? std::max(0.0, (tally.playsSquared - tally.won * plays * plays) / (tally.won - 1)) : 0;
+    const double error = 2 * std::sqrt(variance / std::max(tally.won, 1));
     const bool off = judged && (plays < kFewestPlays || plays > kMostPlays);
+    const bool clearlyOff = judged && (plays + error < kFewestPlays || plays - error > kMostPlays);
+    std::string note;
+    if (!judged) note = "  (too few wins to judge)";
+    if (clearlyOff) note = "  <- outside 3 to 6";
+    if (off && !clearlyOff) note = fmt::format("  (outside 3 to 6 by less than chance, ±{:.1f})", error);
     fmt::print("  {:<9} {:>6} {:>6} {:>6} {:>8}{}\n", name, tally.hp, tally.coins,
-               tally.won > 0 ? fmt::format("{:.1f}", plays) : "-", fmt::format("{}/{}", tally.won, tally.met),
-               off      ? "  <- outside 3 to 6"
-               : judged ? ""
-                        : "  (too few wins to judge)");
-    if (off) problems.Add(fmt::format("{} fight {} took {:.1f} plays", trial.place, name, plays));
+               tally.won > 0 ? fmt::format("{:.1f}", plays) : "-", fmt::format("{}/{}", tally.won, tally.met), note);
+    if (clearlyOff) problems.Add(fmt::format("{} fight {} took {:.1f} plays", trial.place, name, plays));
   }
   // The most common ways first, each fight with its HP; a fall in HP along a way is marked.
   std::vector<std::pair<std::vector<std::string>, int>> taken(ways.begin(), ways.end());
