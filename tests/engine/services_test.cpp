@@ -5,9 +5,12 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "engine/services/application.h"
 #include "engine/services/http.h"
@@ -369,6 +372,38 @@ TEST(Http, CompletesInALaterFrameAndReportsFailures) {
   EXPECT_TRUE(results.Empty());
   engine.Step();
   EXPECT_THAT(results, testing::ElementsAre("ab", "HTTP 404", "Unsupported protocol"));
+  server.stop();
+}
+
+// On a simulated clock a request goes only once the one before it has its answer, so that no load on the machine can
+// change the order in which a server takes them. The first here waits a while for the second to overtake it.
+TEST(Http, OnASimulatedClockRequestsGoOneAfterAnother) {
+  std::mutex guard;
+  std::condition_variable arrived;
+  std::vector<std::string> taken;
+  httplib::Server server;
+  server.Get("/first", [&](const auto&, auto& response) {
+    std::unique_lock lock(guard);
+    taken.emplace_back("first");
+    const bool overtaken = arrived.wait_for(lock, std::chrono::milliseconds(500), [&] { return taken.size() > 1; });
+    response.body = overtaken ? "overtaken" : "alone";
+  });
+  server.Get("/second", [&](const auto&, auto& response) {
+    const std::lock_guard lock(guard);
+    taken.emplace_back("second");
+    arrived.notify_all();
+    response.body = "second";
+  });
+  const std::string base = fmt::format("http://127.0.0.1:{}", server.bind_to_any_port("127.0.0.1"));
+  std::jthread serving([&] { server.listen_after_bind(); });
+
+  TestEngine engine;
+  List<std::string> results;
+  const auto note = [&](const HttpResponse& response) { results.Add(response.Ok() ? response.body : response.error); };
+  Http::Get().Send({.url = base + "/first"}, note);
+  Http::Get().Send({.url = base + "/second"}, note);
+  engine.Step();
+  EXPECT_THAT(results, testing::ElementsAre("alone", "second"));
   server.stop();
 }
 

@@ -48,7 +48,7 @@ bool IsRunOver() { return static_cast<bool>(Game().summary->root_summary); }
 /// The camera looks at something else than the hero, or is still on its way back to him.
 bool IsCameraAway() {
   const StageCamera& camera = *Game().camera;
-  const Vec3 goal = camera.FramedWithLand(Game().roots->map_player->Position()) + camera._mapCamDir * camera._mapCamDis;
+  const Vec3 goal = camera.FramedCamPos(Game().roots->map_player->Position());
   return glm::distance(camera.StageCamPos(), goal) > 0.5f;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
+#include "framework/tween/tweens.h"
 #include "game/components.h"
 #include "game/data/localization_type.h"
 
@@ -136,6 +137,22 @@ bool SpansTheScreen(const Node& node) {
   return true;
 }
 
+/// Whether a tween is sliding it, or a box that holds it, sideways now: a pile or a button on its way in or out of the
+/// screen's side crosses the edge, and is judged where it comes to rest.
+bool IsSlidingSideways(const Node& node) {
+  const Ref<Tweens> tweens = Tweens::Existing();
+  if (!tweens) return false;
+  const auto slides = [&](const Tween& task) {
+    if (!task || !task->clips.HasIndex(task->index)) return false;
+    const DoTweenClip& clip = *task->clips[task->index];
+    using enum DoTweenClipType;
+    const bool moves = clip.aniType == move || clip.aniType == moveAnchor || clip.aniType == moveWorld;
+    return moves && clip.transform && clip.countingTime < clip.allTime && clip.fromVal.x != clip.toVal.x &&
+           node.IsWithin(*clip.transform);
+  };
+  return tweens->taskList.Any(slides) || tweens->taskList_realTime.Any(slides);
+}
+
 /// The sibling numbers from the top of the scene down to the node.
 std::vector<int> PlaceInTree(const Node& node) {
   std::vector<int> place;
@@ -187,25 +204,14 @@ List<Ref<Text>> UncoveredTexts() {
 
 /// The part of a rectangle of the node that the screen shows, in pixels: cut to the screen and to the masks around it.
 Rect SeenPart(const Node& node, Rect local) {
-  const Camera& camera = CanvasCameraOf(node);
-  const auto onScreen = [&](const Node& space, Rect rect) {
-    Vec2 low(std::numeric_limits<float>::max());
-    Vec2 high(std::numeric_limits<float>::lowest());
-    for (const Vec2& corner : {rect.At({0, 0}), rect.At({1, 0}), rect.At({0, 1}), rect.At({1, 1})}) {
-      const Vec2 point = camera.WorldToScreenPoint(space.TransformPoint({corner, 0}));
-      low = glm::min(low, point);
-      high = glm::max(high, point);
-    }
-    return Rect{low, high - low};
-  };
   const auto cut = [](Rect a, Rect b) {
     const Vec2 low = glm::max(a.min, b.min);
     return Rect{low, glm::max(glm::min(a.Max(), b.Max()) - low, Vec2(0))};
   };
-  Rect seen = cut(onScreen(node, local), {Vec2(0), Screen::Get().Size()});
+  Rect seen = cut(ScreenRectOf(node, local), {Vec2(0), Screen::Get().Size()});
   for (Ref<Node> parent = node.Parent(); parent; parent = parent->Parent()) {
     const Ref<Mask> mask = parent->TryGet<Mask>();
-    if (mask && mask->IsEnabled()) seen = cut(seen, onScreen(*parent, parent->LocalRect()));
+    if (mask && mask->IsEnabled()) seen = cut(seen, ScreenRectOf(*parent, parent->LocalRect()));
   }
   return seen;
 }
@@ -504,11 +510,12 @@ void Driver::AuditScreen() {
   }
   // Words and the plate that they stand on keep a little inside the sides of the screen: at an edge they look cut even
   // when whole. (Bars slide out over the top and the bottom, and numbers float away there.) A bar or a panel drawn
-  // across the whole width is the screen's own, and meets both edges.
+  // across the whole width is the screen's own, and meets both edges; one that slides in or out from a side crosses it.
   const Vec2 screen = Screen::Get().Size();
   const float room = screen.y / 200;
   for (const Ref<Text>& label : UncoveredTexts()) {
     if (!label->node->FirstInParents<Canvas>() || label->node->FirstInParents<ScrollView>()) continue;
+    if (IsSlidingSideways(*label->node)) continue;
     const Rect words = ScreenRectOf(*label->node, label->ShownRect());
     if (words.size.x <= 0 || words.size.y <= 0) continue;
     if (words.min.x < room || words.Max().x > screen.x - room) {

@@ -111,9 +111,15 @@ bool CanWalkTo(HexPoint point) {
 void WalkTo(Driver& driver, HexPoint target) {
   WaitForFreeMap(driver);
   for (int leg = 0; !CanWalkTo(target); ++leg) {
-    const List<MapTilePtr> stops = Game().mapConfig->tile2MapData.Values().Where(
-        [](const MapTilePtr& tile) { return tile->type == MapEventType::无 && CanWalkTo(tile->hexPoint); });
-    Expect(leg < 10 && !stops.Empty(), "a way to " + target.ToString());
+    // A player whose first tap finds nothing to walk to looks again a moment later.
+    List<MapTilePtr> stops;
+    driver.WaitUntil("a way to " + target.ToString(), [&] {
+      stops = Game().mapConfig->tile2MapData.Values().Where(
+          [](const MapTilePtr& tile) { return tile->type == MapEventType::无 && CanWalkTo(tile->hexPoint); });
+      return CanWalkTo(target) || !stops.Empty();
+    });
+    if (CanWalkTo(target)) break;
+    Expect(leg < 10, "a way to " + target.ToString());
     const auto distance = [&](const MapTilePtr& tile) { return tile->hexPoint.Distance(target); };
     TapTile(driver, std::ranges::min(stops, {}, distance)->hexPoint);
     WaitForFreeMap(driver);

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <list>
+#include <utility>
 
 #include "base/log.h"
 #include "base/numbers.h"
@@ -24,6 +25,8 @@ struct Transfer {
   HttpResponse response;
   CURL* handle = nullptr;
   curl_slist* headers = nullptr;
+  /// Sent, and not yet handed to the transfers under way.
+  bool queued = false;
   bool finished = false;
 };
 
@@ -126,13 +129,24 @@ void Http::Send(HttpRequest request, Completion done) {
     Finish(transfer, prepared);
     return;
   }
-  curl_multi_add_handle(transfers->multi, transfer.handle);
+  transfer.queued = true;
 }
 
 void Http::Update(bool waitForAll) {
   if (!transfers || transfers->all.empty()) return;
   constexpr int kPollMilliseconds = 100;
-  while (transfers->Pump() && waitForAll) curl_multi_poll(transfers->multi, nullptr, 0, kPollMilliseconds, nullptr);
+  const auto pump = [&] {
+    while (transfers->Pump() && waitForAll) curl_multi_poll(transfers->multi, nullptr, 0, kPollMilliseconds, nullptr);
+  };
+  // Waiting for them all, each goes only once the one before it has its answer: a server then takes them in the order
+  // sent however busy the machine is, and an answer that tells of the server's state never reports it as it was before
+  // a request sent earlier.
+  for (Transfer& transfer : transfers->all) {
+    if (!std::exchange(transfer.queued, false)) continue;
+    curl_multi_add_handle(transfers->multi, transfer.handle);
+    if (waitForAll) pump();
+  }
+  pump();
 
   // Taken out first, since completions send further requests.
   std::list<Transfer> finished;

@@ -41,7 +41,8 @@ class Http : public Service<Http> {
 
   /// `done` runs on the main thread, in a later frame.
   void Send(HttpRequest request, Completion done);
-  /// Once a frame. With `waitForAll`, as on a simulated clock, every request ends in the frame after it was sent.
+  /// Once a frame. With `waitForAll`, as on a simulated clock, every request ends in the frame after it was sent, and
+  /// each is sent only once the one before it has its answer.
   void Update(bool waitForAll);
 
   /// When set, answers in place of the network.

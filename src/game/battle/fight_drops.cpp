@@ -213,7 +213,7 @@ void FightDrops::ShowMap() {
   const Ref<Node> marker = game.mapHero->map_player_point;
   marker->SetActive(true);
   roots.map_player->SetPosition(marker->Position());
-  game.camera->SetStageCamPos(marker->Position() + game.camera->_mapCamDir * DefaultMapCamDis);
+  game.camera->SetStageCamPos(game.camera->FramedCamPos(marker->Position()));
 }
 
 }  // namespace quennet

@@ -1,6 +1,7 @@
 #include "game/core/game_main.h"
 
 #include "engine/input/pointer.h"
+#include "engine/services/random.h"
 #include "engine/services/resources.h"
 #include "engine/services/time.h"
 #include "framework/cutscene/cut_scene_mgr.h"
@@ -23,9 +24,18 @@ namespace {
 
 constexpr int kFrameRate = 60;
 
+/// The library's rolls, which choose the rune shop's offers, follow the game's seed as every other draw does, so that a
+/// seed plays the same run each time. The seed comes from a copy of the game's generator, which leaves the game's own
+/// sequence as it was; it is never 0, which would have the library seed itself from the system.
+uint32_t RollSeed() {
+  RandomGenerator copy = Random::Get();
+  return static_cast<uint32_t>(copy.Range(1, INT32_MAX));
+}
+
 void Korund_OnAwake() {
   Log::Info("Korund_OnAwake..");
-  const Korund::InitParams params{JUtf8String(Resources::Get().LoadText("RuneCfgData"))};
+  const Korund::InitParams params{.cfgData = JUtf8String(Resources::Get().LoadText("RuneCfgData")),
+                                  .randSeed = RollSeed()};
   Log::Info("[korund] awake ret: {}", Korund::ToString(Korund::korund_init(&params, Korund::LogToEngineConsole)));
 }
 

@@ -77,6 +77,11 @@ void ShowMap(GameMain& game, const SavedTiles& tiles) {
   // The keys come first, so that what they revealed can be found used up.
   for (const std::string& key : List(game.mapKeys->dungeonKeyList)) game.mapKeys->MapAddKey(key, true, false, false);
   RestoreEvents(map, tiles);
+  // The save keeps no pictures: a figure that the hero has come to hear is told by the blackboard.
+  for (const MapTilePtr& record : map.tile2MapData.Values()) {
+    if (!game.run->GetBlackBoard(MapConfig::QuietFigureKey(map.nowMapId, seed, record->hexPoint)).empty())
+      map.StopCalling(record);
+  }
   for (const HexPoint point : tiles.loadLightedUpMapPoint) {
     if (const MapTilePtr record = map.GetMapData(point)) record->LightUp(true);
   }

@@ -9,6 +9,7 @@
 #include "game/battle/enemy_view.h"
 #include "game/battle/score_board.h"
 #include "game/core/game_main.h"
+#include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/core/town_bars.h"
 #include "game/events/event_choices.h"
@@ -34,6 +35,8 @@ constexpr float kLargestBarScale = 0.75f;
 constexpr float kRuneBarMargin = 0.25f;
 /// Between the fight's rune slots and the settings button.
 constexpr float kGearRoom = 0.3f;
+/// Between the map's last talisman slot and the settings button, in units of the bar before it is scaled.
+constexpr float kTalismanGearRoom = 0.6f;
 constexpr float kTownBarContentWidth = 10.47f;
 constexpr float kAwayTolerance = 1e-3f;
 
@@ -107,6 +110,7 @@ void ScreenFit::ScalePanels(const ScreenMetrics& metrics) {
   Scale({game.runeBar->root_rune, game.runeBar->root_talisman, roots.btn_config}, metrics.barScale);
 
   game.cardViews->FitToScreen(metrics.capped);
+  game.treasure->FitToScreen();
 
   board.root_pairType->sizeDelta.x = board.root_pairType_tmpMaxWidth = metrics.capped * kDesignedWidth;
   if (game.runeShopPanel->root_shop) game.runeShopPanel->_refreshRootShopFit(metrics.capped);
@@ -119,9 +123,11 @@ void ScreenFit::PlaceRuneBars(const ScreenMetrics& metrics) {
   root_rune_targetAP_battle = {metrics.uiWidth / kDesignedWidth * 2.2f, below(0.7f)};
   designedBattleRuneX = root_rune_targetAP_battle.x;
   if (!inFight) root_rune_targetAP = {kRuneBarMargin, below(0.3f)};
-  root_talisman_targetAP = {metrics.barScale * (designed.talismanX - kRuneBarMargin) + kRuneBarMargin, below(0.3f)};
   root_giftRune_targetAP = {designed.giftRuneX, below(2.4f)};
   _battleCtn_config_initialAP = {metrics.barScale * -0.35f, below(0.25f)};
+  root_talisman_targetAP = {std::min(metrics.barScale * (designed.talismanX - kRuneBarMargin) + kRuneBarMargin,
+                                     GearLeft() - metrics.barScale * (kTalismanGearRoom + TalismanRowWidth())),
+                            below(0.3f)};
 
   // What waits beyond the screen's edge, as the fight's bars do through its opening until they slide in, stays there:
   // a window that changes its shape meanwhile must not show them early.
@@ -139,13 +145,21 @@ void ScreenFit::PlaceRuneBars(const ScreenMetrics& metrics) {
   game.runeDetail->root_runeDescAnchor = description;
 }
 
+float ScreenFit::GearLeft() const {
+  const Ref<Node> gear = game.roots->btn_config;
+  return game.roots->uiRoot->sizeDelta.x + _battleCtn_config_initialAP.x - gear->localScale.x * gear->Size().x;
+}
+
+float ScreenFit::TalismanRowWidth() const {
+  // Counted from the slots that a run shows, as the bar makes them only when a run begins.
+  const Ref<Node> slot = game.runeBar->root_talisman->Children()[0];
+  return static_cast<float>(RunState::RuneAountMax_Tali()) * slot->Size().x;
+}
+
 void ScreenFit::KeepRuneRowClearOfGear() {
   const Ref<Node> runes = game.runeBar->root_rune;
-  const Ref<Node> gear = game.roots->btn_config;
-  const float gearLeft =
-      game.roots->uiRoot->sizeDelta.x + _battleCtn_config_initialAP.x - gear->localScale.x * gear->Size().x;
   const float row = runes->localScale.x * runes->sizeDelta.x;
-  const float x = std::max(kRuneBarMargin, std::min(designedBattleRuneX, gearLeft - kGearRoom - row));
+  const float x = std::max(kRuneBarMargin, std::min(designedBattleRuneX, GearLeft() - kGearRoom - row));
   const bool resting = runes->anchoredPosition == root_rune_targetAP_battle;
   root_rune_targetAP_battle.x = x;
   if (resting) runes->anchoredPosition = root_rune_targetAP_battle;

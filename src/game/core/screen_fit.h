@@ -35,6 +35,10 @@ class ScreenFit : public Topic {
   /// Moves the fight's place for the rune slots left as far as their row needs to end clear of the settings button,
   /// for a run with more slots or a narrow window.
   void KeepRuneRowClearOfGear();
+  /// Where the settings button begins, in units from the left of the screen.
+  float GearLeft() const;
+  /// The talisman row's width before the bar is scaled.
+  float TalismanRowWidth() const;
   /// Puts `ui_playerRect` over the hero, or over `targetOverride`.
   void RefreshUIPlayerRectPos(Ref<Node> targetOverride, float worldUpOffset, float uiYOffset);
 

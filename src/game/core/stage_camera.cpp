@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
@@ -11,6 +12,7 @@
 #include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
 #include "game/map/map_config.h"
+#include "game/map/map_flow.h"
 
 namespace quennet {
 namespace {
@@ -27,7 +29,19 @@ constexpr float kHalfCellWide = 0.37f, kHalfCellDeep = 0.3f;
 /// How far from the middle of the screen the hero may stand, as a share of the way to its edge: less towards the top,
 /// where its figure rises to the bars.
 constexpr float kHeroReachSideways = 0.6f, kHeroReachNear = 0.7f, kHeroReachFar = 0.4f;
+/// Sideways, where the whole width of the land shows: the hero on its outer cells is then in view as well.
+constexpr float kHeroReachSidewaysOnWholeLand = 0.9f;
 constexpr int kSearchSteps = 24;
+/// The land may be this much wider than the view for the camera to stand back until all of it shows; a wider land is
+/// followed across, as it would shrink too far. The town is as wide as this on the narrowest phones.
+constexpr float kMostStandBack = 1.6f;
+/// Nor does it stand back so far that a cell becomes narrower than this, in units of the interface.
+constexpr float kLeastCellUnits = 1.f;
+/// Once standing back, the camera keeps to it until the land is this much wider still, so that the small change of the
+/// land's width on the screen as the view moves over it does not bring the camera in and out.
+constexpr float kStandBackHold = 1.06f;
+/// What the camera leaves beside the land when it stands back for it, as a share of the land's width.
+constexpr float kStandBackMargin = 0.04f;
 
 float Damping(float halflife) {
   constexpr float kLn16 = 2.7725887f;
@@ -47,7 +61,10 @@ void StageCamera::UpdateCam() {
   const float step = Time::Get().unscaledDeltaTime * game.timeSpeed;
   const Ref<Node> target = FollowTarget();
   const bool shaking = _stageCamShakeIntensity > 0;
-  if (target) Follow(*target, step);
+  if (target) {
+    RefreshStandBack();
+    Follow(*target, step);
+  }
   if (target || shaking) game.roots->stageCam->node->SetPosition(_stageCamCurrPos + (shaking ? Shake(step) : Vec3(0)));
 }
 
@@ -61,8 +78,61 @@ void StageCamera::Follow(const Node& target, float step) {
     UMath::CriticalDamp_D(_mapCamDis, _mapCamZoomSpeed, _mapCamDisTarget, 0, _mapCamZoomDamp, step);
   }
   const bool hero = &target == game.roots->map_player.Get();
-  const Vec3 goal = (hero ? FramedWithLand(target.Position()) : target.Position()) + _mapCamDir * _mapCamDis;
+  const Vec3 goal = hero ? FramedCamPos(target.Position()) : target.Position() + _mapCamDir * FramingDistance();
   UMath::CriticalDamp_D(_stageCamCurrPos, _mapCamFollowSpeed, goal, Vec3(0), _mapCamFollowDamp, step);
+}
+
+Vec3 StageCamera::FramedCamPos(Vec3 hero) const { return FramedWithLand(hero) + _mapCamDir * FramingDistance(); }
+
+std::optional<StageCamera::Land> StageCamera::LandBounds() const {
+  const MapConfig* map = game.mapConfig.get();
+  if (!map || map->hex2TileDic.Empty()) return std::nullopt;
+  Land land{Vec2(std::numeric_limits<float>::max()), Vec2(std::numeric_limits<float>::lowest()), {}};
+  for (const auto& [point, tile] : map->hex2TileDic) {
+    const Vec3 at = tile->WorldPos();
+    land.low = glm::min(land.low, Vec2(at.x, at.z));
+    land.high = glm::max(land.high, Vec2(at.x, at.z));
+    const auto [row, added] = land.rows.try_emplace(at.z, Vec2(at.x));
+    row->second = {std::min(row->second.x, at.x), std::max(row->second.y, at.x)};
+  }
+  land.low -= Vec2(kHalfCellWide, kHalfCellDeep);
+  land.high += Vec2(kHalfCellWide, kHalfCellDeep);
+  return land;
+}
+
+float StageCamera::FramingDistance() const { return _mapCamDis * _standBack; }
+
+void StageCamera::RefreshStandBack() { _standBack = StandBackFor(_standBack); }
+
+// Sizes on the screen shrink in proportion as the camera stands back, and as its lens widens.
+float StageCamera::StandBackFor(float standing) const {
+  const std::optional<Land> land = LandBounds();
+  const Camera& camera = *game.roots->stageCam;
+  if (!land || camera.orthographic) return 1;
+  // From the left end of the land to its right end, over all its rows, which perspective draws narrower the farther
+  // they are.
+  const float groundY = game.mapConfig->hex2TileDic.Values()[0]->WorldPos().y;
+  float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+  for (const auto& [z, ends] : land->rows) {
+    const Vec3 low = camera.WorldToScreenPoint({ends.x - kHalfCellWide, groundY, z});
+    const Vec3 high = camera.WorldToScreenPoint({ends.y + kHalfCellWide, groundY, z});
+    if (low.z <= 0 || high.z <= 0) return standing;
+    left = std::min(left, low.x);
+    right = std::max(right, high.x);
+  }
+  const float widest = (right - left) / std::max(Screen::Get().Size().x, 1.f);
+  const float now = (camera.node->Position().y - groundY) / _mapCamDir.y;
+  // Seen through the map's own lens, so that the zooms of an arrival and of a dive into a fight leave it alone.
+  const float lens = std::tan(glm::radians(std::max(camera.fieldOfView, 1.f)) / 2) /
+                     std::tan(glm::radians(game.map->mapFieldOfView) / 2);
+  const float back = now * widest * lens * (1 + kStandBackMargin) / DefaultMapCamDis;
+  // A cell must stay large enough for a finger.
+  const Vec2 screen = Screen::Get().Size();
+  const float unit = screen.y / std::max(game.roots->uiRoot->sizeDelta.y, 1.f);
+  const float cellAtBack = 2 * kHalfCellWide * (right - left) / std::max(land->high.x - land->low.x, 0.01f) *
+                           (now / DefaultMapCamDis) * lens / std::max(back, 1.f);
+  const float hold = standing > 1 ? kStandBackHold : 1;
+  return back > 1 && back <= kMostStandBack * hold && cellAtBack * hold >= kLeastCellUnits * unit ? back : 1;
 }
 
 Vec3 StageCamera::Shake(float step) {
@@ -77,29 +147,27 @@ Vec3 StageCamera::Shake(float step) {
   return offset;
 }
 
-// The camera looks at the followed point from a fixed direction and distance, and sees the ground around it in a
-// fixed shape: the ground points under the edges of the screen lie at fixed offsets from it.
+// The camera looks at the followed point from a fixed direction, and sees the ground around it in a fixed shape that
+// grows with its distance: the ground points under the edges of the screen lie at offsets from it in proportion.
 Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
-  const MapConfig* map = game.mapConfig.get();
-  if (!map || map->hex2TileDic.Empty()) return hero;
-  Vec2 landLow(std::numeric_limits<float>::max()), landHigh(std::numeric_limits<float>::lowest());
-  for (const auto& [point, tile] : map->hex2TileDic) {
-    const Vec3 at = tile->WorldPos();
-    landLow = glm::min(landLow, Vec2(at.x, at.z));
-    landHigh = glm::max(landHigh, Vec2(at.x, at.z));
-  }
-  landLow -= Vec2(kHalfCellWide, kHalfCellDeep);
-  landHigh += Vec2(kHalfCellWide, kHalfCellDeep);
+  const std::optional<Land> land = LandBounds();
+  if (!land) return hero;
+  const Vec2 landLow = land->low, landHigh = land->high;
 
   const Camera& camera = *game.roots->stageCam;
-  // Measured from where the camera stands now, shaken or not: the offsets below are then the same wherever it is.
-  const Vec3 followed = camera.node->Position() - _mapCamDir * _mapCamDis;
+  // Measured from where the camera stands now, shaken or not, and scaled to the distance that it is going to: the
+  // offsets below are then the same wherever it is.
+  const Vec3 from = camera.node->Position();
+  const float now = (from.y - hero.y) / _mapCamDir.y;
+  if (now <= 1e-3f) return hero;
+  const float scale = FramingDistance() / now;
+  const Vec3 followed = from - _mapCamDir * now;
   const Vec2 screen = Screen::Get().Size();
   const auto ground = [&](Vec2 point) {
     const Ray ray = camera.ScreenPointToRay(point);
     if (ray.direction.y > -1e-4f) return std::optional<Vec2>();
     const Vec3 hit = ray.At((followed.y - ray.origin.y) / ray.direction.y);
-    return std::optional(Vec2(hit.x, hit.z) - Vec2(followed.x, followed.z));
+    return std::optional((Vec2(hit.x, hit.z) - Vec2(followed.x, followed.z)) * scale);
   };
   // The ground under the edges of the screen, and under the farthest points where the hero may stand.
   const Vec2 middle = screen / 2.f;
@@ -113,20 +181,22 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
     if (!offset) return hero;
 
   // Along each axis: the view stays on the land where the land is wider than it, and is centred on it where it is
-  // narrower; but the hero keeps well inside the view in any case. `centred` finds the middle for the land's ends.
-  const auto frame = [](float at, float low, float high, float viewLow, float viewHigh, float reachLow, float reachHigh,
+  // narrower; but the hero keeps well inside the view in any case, and inside it at all where the land is narrower.
+  // `centred` finds the middle for the land's ends.
+  struct Reach {
+    float low, high;
+  };
+  const auto frame = [](float at, float low, float high, float viewLow, float viewHigh, Reach onPart, Reach onWhole,
                         const std::function<float(float, float)>& centred) {
     const float lowest = low - viewLow, highest = high - viewHigh;
-    const float onLand = lowest <= highest ? std::clamp(at, lowest, highest) : centred(highest, lowest);
-    return std::clamp(onLand, at - reachHigh, at - reachLow);
+    if (lowest <= highest) return std::clamp(std::clamp(at, lowest, highest), at - onPart.high, at - onPart.low);
+    return std::clamp(centred(highest, lowest), at - onWhole.high, at - onWhole.low);
   };
-  // Sideways the ground keeps its scale across the screen.
-  const auto halfway = [](float from, float to) { return (from + to) / 2; };
   // Upwards it shrinks with distance, so the middle is where the land's near and far ends lie as far from the bottom
   // and the top of the screen: as the view moves on, both rise, and a halving search finds it.
   const auto balanced = [&](float from, float to) {
     const auto height = [&](float z, float view) {
-      return camera.WorldToScreenPoint({hero.x, followed.y, z + followed.z - view}).y;
+      return camera.WorldToScreenPoint({hero.x, followed.y, followed.z + (z - view) / scale}).y;
     };
     for (int step = 0; step < kSearchSteps; ++step) {
       const float view = (from + to) / 2;
@@ -134,8 +204,37 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
     }
     return (from + to) / 2;
   };
-  return {frame(hero.x, landLow.x, landHigh.x, edges[0]->x, edges[1]->x, reaches[0]->x, reaches[1]->x, halfway), hero.y,
-          frame(hero.z, landLow.y, landHigh.y, edges[2]->y, edges[3]->y, reaches[2]->y, reaches[3]->y, balanced)};
+  const Reach sideways{reaches[0]->x, reaches[1]->x}, upwards{reaches[2]->y, reaches[3]->y};
+  const float z = frame(hero.z, landLow.y, landHigh.y, edges[2]->y, edges[3]->y, upwards, upwards, balanced);
+
+  // Across, the farther rows reach out less: the middle is where the land's left and right ends lie as far from the
+  // sides of the screen, and as the view moves right, both move left.
+  const auto ends = [&](float view) {
+    float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+    for (const auto& [rowZ, row] : land->rows) {
+      const float depth = followed.z + (rowZ - z) / scale;
+      left = std::min(
+          left, camera.WorldToScreenPoint({followed.x + (row.x - kHalfCellWide - view) / scale, followed.y, depth}).x);
+      right = std::max(
+          right, camera.WorldToScreenPoint({followed.x + (row.y + kHalfCellWide - view) / scale, followed.y, depth}).x);
+    }
+    return Vec2(left, right);
+  };
+  float leftmost = landLow.x, rightmost = landHigh.x;
+  for (int step = 0; step < kSearchSteps; ++step) {
+    const float view = (leftmost + rightmost) / 2;
+    const Vec2 seen = ends(view);
+    (seen.x + seen.y > screen.x ? leftmost : rightmost) = view;
+  }
+  const float middleX = (leftmost + rightmost) / 2;
+  const Vec2 seen = ends(middleX);
+  // Sideways offsets grow evenly from the middle of the screen.
+  const Reach wholeWidth{edges[0]->x * kHeroReachSidewaysOnWholeLand, edges[1]->x * kHeroReachSidewaysOnWholeLand};
+  const auto centred = [&](float, float) { return middleX; };
+  const float x = seen.y - seen.x <= screen.x
+                      ? std::clamp(middleX, hero.x - wholeWidth.high, hero.x - wholeWidth.low)
+                      : frame(hero.x, landLow.x, landHigh.x, edges[0]->x, edges[1]->x, sideways, wholeWidth, centred);
+  return {x, hero.y, z};
 }
 
 void StageCamera::SetStageCamPos(Vec3 position) {

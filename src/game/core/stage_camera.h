@@ -1,6 +1,8 @@
 // The camera that sees the world: on the map it follows the hero, and anywhere it can shake.
 #pragma once
 
+#include <map>
+
 #include "game/core/topic.h"
 #include "game/core/tuning.h"
 
@@ -23,6 +25,13 @@ class StageCamera : public Topic {
   /// Where to look in place of the hero, so that the land fills as much of the view as it can with the hero well
   /// inside it.
   Vec3 FramedWithLand(Vec3 hero) const;
+  /// How far the camera stands from what it follows: further than `_mapCamDis` where the land is only a little wider
+  /// than the view, so that all of it shows.
+  float FramingDistance() const;
+  /// Where the camera goes to frame the hero with the land.
+  Vec3 FramedCamPos(Vec3 hero) const;
+  /// Measures again how far the camera stands back for the land, as following does each frame.
+  void RefreshStandBack();
 
   Ref<Node> mapCamFollow;
   /// Followed in its place while set.
@@ -32,12 +41,23 @@ class StageCamera : public Topic {
   float _mapCamDis = DefaultMapCamDis;
 
  private:
+  /// The corners of the land on the ground, as x and z.
+  struct Land {
+    Vec2 low;
+    Vec2 high;
+    /// The middles of the outer cells of each row, as its z and the x of its two ends.
+    std::map<float, Vec2> rows;
+  };
+  std::optional<Land> LandBounds() const;
+  /// How many times `_mapCamDis` the camera stands from what it follows, given how many it stands now.
+  float StandBackFor(float standing) const;
   Ref<Node> FollowTarget() const;
   void Follow(const Node& target, float step);
   Vec3 Shake(float step);
 
   Vec3 _stageCamCurrPos{0};
   float _mapCamDisTarget = DefaultMapCamDis;
+  float _standBack = 1;
   float _mapCamZoomSpeed = 0;
   float _mapCamZoomDamp = 0;
   Vec3 _mapCamFollowSpeed{0};

@@ -42,6 +42,9 @@ using namespace DoTweenConfig;
 /// A script that plays more rows than this without waiting is jumping in a circle.
 constexpr int kMaxRowsAtOnce = 1000;
 
+/// The end action that starts a fight: "battle#" and the stage.
+constexpr std::string_view kFightAction = "battle#";
+
 bool IsCommand(std::string_view text) { return text.starts_with('@'); }
 
 }  // namespace
@@ -200,14 +203,22 @@ void EventFlow::Close() {
 void EventFlow::OnClosed() {
   Invoke(OnEventEnd);
   // An action that opens another event empties the queue, which ends this walk.
-  while (!event_endPlayCutScene.Empty()) RunEndAction(event_endPlayCutScene.RemoveAt(0));
-  if (!game.map->InTown()) game.runSave->SaveBattleFile("事件结束");
+  bool startsFight = false;
+  while (!event_endPlayCutScene.Empty()) {
+    const std::string action = event_endPlayCutScene.RemoveAt(0);
+    startsFight = startsFight || action.starts_with(kFightAction);
+    RunEndAction(action);
+  }
+  // A save holds no fight in progress. One taken here would bring the hero back to the map with the event's gifts
+  // kept and the figure offering them again; without it, a run resumed during the fight goes on from before the talk,
+  // as it does from before any other fight.
+  if (!startsFight && !game.map->InTown()) game.runSave->SaveBattleFile("事件结束");
   game.eventPortrait->ResetAtOnce();
 }
 
 void EventFlow::RunEndAction(const std::string& action) {
   const std::string argument = action.substr(action.find('#') + 1);
-  if (action.starts_with("battle#")) {
+  if (action.starts_with(kFightAction)) {
     game.map->StartFightWithAni(argument, 0);
   } else if (action.starts_with("shop#")) {
     if (argument == "1") game.runeShop->OpenShop(true, true, true);

@@ -231,6 +231,10 @@ void MapConfig::StopCalling(const MapTilePtr& record) {
   }
 }
 
+std::string MapConfig::QuietFigureKey(int mapId, int mapSeed, HexPoint point) {
+  return fmt::format("quiet_{}_{}_{}", mapId, mapSeed, point.ToString());
+}
+
 void MapConfig::LightUpFromPoint(HexPoint point, int dis) {
   for (const HexPoint near : GetAllNeighbor(point, dis)) GetMapData(near)->LightUp(true);
 }

@@ -61,6 +61,9 @@ class MapConfig : public HexGrid {
   /// A figure that calls the hero over (its picture ends in "_calling") stands quietly once he has come: the run keeps
   /// its plain picture.
   void StopCalling(const MapTilePtr& record);
+  /// The run's blackboard holds this key for a figure that has stopped calling, so that a resumed run keeps it quiet.
+  /// The map's seed tells this visit of the map from a later one that builds it again, as the abyss does.
+  static std::string QuietFigureKey(int mapId, int mapSeed, HexPoint point);
   void LightUpFromPoint(HexPoint point, int dis);
   /// The records queued under a key. They stay queued.
   List<MapTilePtr> AddKey(std::string_view key) const;

@@ -31,6 +31,9 @@ constexpr float kSetOffSeconds = 0.1f;
 constexpr const char* kIdle = "Idle-1";
 constexpr const char* kWalk = "Walk-1";
 constexpr const char* kRun = "Walk-2";
+/// How far the hero steps aside from a figure behind him that he has come to, as a share of the way across to it: his
+/// own figure, drawn over it, then leaves it in view.
+constexpr float kStepAside = 0.8f;
 
 void Dress(Ref<Skeleton> skeleton, SkeletonData* rig) {
   skeleton->SetRig(rig);
@@ -63,7 +66,8 @@ void MapHero::PrepareForNewMap() {
 }
 
 void MapHero::AppearAt(const Tile& tile) {
-  game.camera->SetStageCamPos(game.camera->FramedWithLand(tile.WorldPos()) + CamMapGridOffset());
+  game.camera->RefreshStandBack();
+  game.camera->SetStageCamPos(game.camera->FramedCamPos(tile.WorldPos()));
   for (const Ref<Node>& node : {game.roots->map_player, map_player_point}) {
     node->SetActive(true);
     node->SetPosition(tile.WorldPos());
@@ -169,6 +173,7 @@ void MapHero::EndStep() {
   const HexPoint event = pathList[0];
   path_endPoint = path_playerNowPoint;
   Face(map.GetPointPos(event));
+  StepAsideFrom(map.GetPointPos(event));
   StopWalking();
   game.tileEvents->TriMapEvent(map.GetMapData(event));
 }
@@ -187,6 +192,13 @@ void MapHero::StopWalking() {
   pathList.Clear();
   map_end_point->SetActive(false);
   spine->Play(kIdle, true);
+}
+
+void MapHero::StepAsideFrom(Vec3 figure) {
+  const Ref<Node> hero = game.roots->map_player;
+  const Vec3 at = hero->Position();
+  if (figure.z <= at.z) return;
+  hero->SetPosition(at + Vec3((at.x - figure.x) * kStepAside, 0, 0));
 }
 
 void MapHero::Face(Vec3 target) { game.roots->map_player->localScale.x = target.x < playerMoveFrom.x ? 1 : -1; }

@@ -60,6 +60,8 @@ class MapHero : public Topic {
   void BeginStep();
   void StopWalking();
   void Face(Vec3 target);
+  /// Where the figure of an event stands behind the hero's cell, he stands at the side of his cell away from it.
+  void StepAsideFrom(Vec3 figure);
 
   Ref<Skeleton> spine;
   Ref<Node> markers;

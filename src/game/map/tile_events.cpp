@@ -212,8 +212,10 @@ void TileEvents::EnterHotSpring(const MapTilePtr& data) {
 void TileEvents::TalkToNpc(const MapTilePtr& data) {
   const std::string info = data->Info();
   if (info.starts_with("Event")) {
-    game.runSave->SaveBattleFile("NPC对话");
     game.mapConfig->StopCalling(data);
+    game.run->SetBlackBoard(MapConfig::QuietFigureKey(game.mapConfig->nowMapId, game.run->oriSeed, data->hexPoint),
+                            "1");
+    game.runSave->SaveBattleFile("NPC对话");
     game.map->nowNpcGridData = data;
     game.events->OpenEventWithInfo(Replace(info, "Event_", ""));
   } else if (info.starts_with('@')) {

@@ -77,6 +77,7 @@ void TreasurePanel::OpenTreasure(bool open, List<std::string> itemList, Action o
     bagChanged |= !game.data->id2ItemDataDic[item->id]->stageOnly;
     Schedule(static_cast<float>(i) * kRowGap, [=, this] { ShowRow(i, *item, showX2); });
   }
+  shownRows = shown;
   FitRows(shown);
   if (bagChanged) game.playerData->SaveAllToLocal();
 }
@@ -184,6 +185,10 @@ void TreasurePanel::FitRows(int items) {
   const float scale = room > 0 && size.x > room ? room / size.x : 1.f;
   frame->SetScale(scale);
   frame->anchoredPosition.y = frameBottom + scale * size.y / 2;
+}
+
+void TreasurePanel::FitToScreen() {
+  if (root_TreasureBox->IsActiveSelf()) FitRows(shownRows);
 }
 
 void TreasurePanel::ClearHighlights() {

@@ -17,6 +17,8 @@ class TreasurePanel : public Topic {
                     bool showX2 = false);
   /// `pos` is in the units of the interface, from the middle of the screen.
   void OpenItemInfo(bool open, Vec2 pos = {0, 0}, const std::string& itemId = "0", Action onclose = {});
+  /// Sizes the open panel's frame again for a window that has changed its shape.
+  void FitToScreen();
 
   Ref<Node> root_TreasureBox;
   Ref<Node> itemInfoRoot;
@@ -43,6 +45,8 @@ class TreasurePanel : public Topic {
   Action OnCloseItemInfo;
   /// Counts the openings, so that what an earlier one scheduled leaves a later one alone.
   int opening = 0;
+  /// The rows that the last opening shows.
+  int shownRows = 0;
 };
 
 }  // namespace quennet

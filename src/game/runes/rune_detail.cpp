@@ -1,5 +1,7 @@
 #include "game/runes/rune_detail.h"
 
+#include <algorithm>
+
 #include "engine/scene/scene.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
@@ -18,6 +20,8 @@ namespace {
 
 // The heights of the box's bands.
 constexpr float kTitleHeight = 0.9f, kSellHeight = 1.1f, kUsesHeight = 1, kBottomMargin = 0.25f;
+/// What the box keeps clear of the screen's sides, as the rune bar does: at an edge it would look cut.
+constexpr float kSideRoom = 0.25f;
 
 std::string_view RarityMark(RuneRare rare) {
   switch (rare) {
@@ -102,8 +106,10 @@ void RuneDetail::PlaceBeside(const Node& slot) {
   const Rect bounds = slot.BoundsIn(parent);
   const Rect room = parent.LocalRect();
   const float width = root_runeDesc->Size().x * root_runeDesc->localScale.x;
-  const float x = bounds.min.x + width > room.Max().x ? std::max(bounds.Max().x - width, room.min.x) : bounds.min.x;
-  root_runeDesc->SetLocalPosition({x, bounds.min.y - 0.3f, 0});
+  const float x = bounds.min.x + width > room.Max().x ? bounds.Max().x - width : bounds.min.x;
+  const float left = room.min.x + kSideRoom;
+  root_runeDesc->SetLocalPosition(
+      {std::clamp(x, left, std::max(left, room.Max().x - kSideRoom - width)), bounds.min.y - 0.3f, 0});
 }
 
 void RuneDetail::ShowText(const std::string& title, const std::string& description, float footer) {

@@ -22,9 +22,10 @@ void RuneShopPanel::SetInsideScreen(Ref<Node> rect) const {
   const float edge = game.roots->uiRoot->Size().x / 2;
   const float halfWidth = rect->Size().x / 2;
   Vec3 position = rect->LocalPosition();
-  if (position.x + halfWidth > edge) {
+  // Whatever comes nearer the side than the margin moves in, so that nothing stands flush with it.
+  if (position.x + halfWidth > edge - kScreenMargin) {
     position.x = edge - kScreenMargin - halfWidth;
-  } else if (position.x - halfWidth < -edge) {
+  } else if (position.x - halfWidth < -edge + kScreenMargin) {
     position.x = -edge + kScreenMargin + halfWidth;
   }
   rect->SetLocalPosition(position);

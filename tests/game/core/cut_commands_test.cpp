@@ -114,9 +114,9 @@ TEST_F(CutCommandsTest, TheCameraVisitsCellsAndNodesAndReturnsToTheHero) {
   const auto expectOver = [&](Ref<Node> target) {
     driver.Wait(3);
     // The hero, unlike what a script points at, is framed with the land.
-    const Vec3 seen =
-        target == game.roots->map_player ? game.camera->FramedWithLand(target->Position()) : target->Position();
-    const Vec3 goal = seen + game.camera->_mapCamDir * game.camera->_mapCamDis;
+    const Vec3 goal = target == game.roots->map_player
+                          ? game.camera->FramedCamPos(target->Position())
+                          : target->Position() + game.camera->_mapCamDir * game.camera->FramingDistance();
     EXPECT_LT(glm::distance(game.camera->StageCamPos(), goal), 0.01f) << target->name;
   };
   Call("camSetMapFollowCellHL(0.9, 2, 0.1)");

@@ -309,8 +309,11 @@ TEST_F(InterfaceTest, TheCameraSettlesAtItsDistanceAfterAZoomAndAShake) {
   const Ref<Node> camera = Game().roots->stageCam->node;
   EXPECT_NE(camera->Position(), Game().camera->StageCamPos());
   driver.Wait(4);
-  const Vec3 framed = Game().camera->FramedWithLand(Game().roots->map_player->Position());
-  EXPECT_NEAR(glm::distance(camera->Position(), framed), DefaultMapCamDis + 4, 0.01);
+  const StageCamera& stage = *Game().camera;
+  EXPECT_NEAR(stage._mapCamDis, DefaultMapCamDis + 4, 0.01);
+  const Vec3 hero = Game().roots->map_player->Position();
+  EXPECT_NEAR(glm::distance(camera->Position(), stage.FramedCamPos(hero)), 0, 0.01);
+  EXPECT_NEAR(glm::distance(camera->Position(), stage.FramedWithLand(hero)), stage.FramingDistance(), 0.01);
 }
 
 TEST_F(InterfaceTest, ScriptsRemoveGreyCardsAndLeaveNoEffectBehind) {

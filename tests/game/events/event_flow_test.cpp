@@ -7,12 +7,16 @@
 #include "engine/ui/controls.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
+#include "game/core/run_save.h"
 #include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
 #include "game/data/game_data.h"
 #include "game/events/event_choices.h"
+#include "game/map/map_flow.h"
 #include "game/map/map_keys.h"
 #include "playtest/map_steps.h"
 #include "playtest/start.h"
+#include "playtest/town.h"
 
 namespace quennet {
 namespace {
@@ -112,6 +116,35 @@ TEST_F(EventFlowTest, ATileOpensAPackedEventAfterTheCompanionsAnimation) {
   EXPECT_FALSE(Game().events->IsOpen());
   EXPECT_NE(WaitForLine(driver), "");
   EXPECT_EQ(EventData::SheetName(Game().events->nowEventId), sheet);
+}
+
+TEST(EventResumeTest, ARunResumedDuringAnEventsFightHasNotKeptTheGiftGivenOnTheWay) {
+  constexpr int kRune = 270;
+  // Whether the event ends with a fight, and whether the resumed run holds the rune that it gave.
+  const std::pair<const char*, bool> cases[] = {{"@endPlayCutScene=battle#2_5", false}, {"", true}};
+  for (const auto& [fight, kept] : cases) {
+    SCOPED_TRACE(fight);
+    Driver driver;
+    StartInTown(driver, PanelTutorialKeys());
+    Game().map->TpMap(1, MapIsland::章节, false, "1_1");
+    driver.Wait(2);
+    WaitForMap(driver);
+    // As a tile saves the run before its event opens.
+    Game().runSave->SaveBattleFile("test");
+    OpenScript(kEvent, {"", "Take this.\n@item=1#rune_270", fmt::format("@getItem\n{}", fight), "You got @Item."});
+    ReadLine(driver);
+    ReadLine(driver);
+    WaitForEventEnd(driver);
+    driver.Wait(3);
+    ASSERT_NE(Game().run->TryGetRuneWithId(kRune), nullptr);
+    ASSERT_EQ(static_cast<bool>(Game().roots->stage_fight), !kept);
+
+    driver.Restart();
+    PassTitle(driver);
+    ConfirmPopup(driver);
+    driver.Wait(2);
+    EXPECT_EQ(Game().run->TryGetRuneWithId(kRune) != nullptr, kept);
+  }
 }
 
 TEST(EventErrorTest, AMalformedRowLogsWhatIsWrong) {

@@ -130,6 +130,44 @@ TEST_F(MapPlayTest, TheViewHoldsTheLandWithTheHeroWellInsideIt) {
   }
 }
 
+// Where the land is only a little wider than the view, the camera stands back until all of it shows, and a narrower
+// land stands in the middle; a much wider land keeps the usual distance and is followed across.
+TEST_F(MapPlayTest, TheCameraStandsBackForALandALittleWiderThanTheView) {
+  const Camera& camera = *Game().roots->stageCam;
+  const StageCamera& stage = *Game().camera;
+  const auto across = [&](Vec3 point) { return camera.WorldToScreenPoint(point).x / Screen::Get().Size().x; };
+  int stoodBack = 0, followed = 0;
+  for (const auto& [width, height] : {std::pair{380, 990}, {501, 922}, {540, 1080}, {1280, 720}})
+    for (int cells = 5; cells <= 13; ++cells) {
+      SCOPED_TRACE(fmt::format("{} cells at {}x{}", cells, width, height));
+      Screen::Get().width = width;
+      Screen::Get().height = height;
+      std::string text = "0_0_8_0_2";
+      for (int x = 1; x < cells; ++x) text += fmt::format("#{}_0_8_0_0", x);
+      StartRunOn(driver, text);
+      driver.Wait(3);
+      const float left = across(Game().mapConfig->GetPointPos({0, 0}) - Vec3(0.37f, 0, 0));
+      const float right = across(Game().mapConfig->GetPointPos({cells - 1, 0}) + Vec3(0.37f, 0, 0));
+      const float distance =
+          glm::distance(camera.node->Position(), stage.FramedWithLand(Game().roots->map_player->Position()));
+      EXPECT_NEAR(distance, stage.FramingDistance(), 0.01f);
+      if (stage.FramingDistance() > stage._mapCamDis + 0.01f) {
+        ++stoodBack;
+        EXPECT_GE(left, 0);
+        EXPECT_LE(right, 1);
+        EXPECT_LE(stage.FramingDistance(), 1.7f * stage._mapCamDis);
+      } else if (right - left > 1) {
+        ++followed;
+        EXPECT_GT(right - left, 1.2f);
+        continue;
+      }
+      // The whole land shows, in the middle, though the hero stands at its end.
+      EXPECT_NEAR(left, 1 - right, 0.02f);
+    }
+  EXPECT_GT(stoodBack, 0);
+  EXPECT_GT(followed, 0);
+}
+
 // A shake moves the picture and not the place that the camera looks at.
 TEST_F(MapPlayTest, AShakeLeavesTheFramingOfTheHeroAlone) {
   StartInCorridor(List<std::string>::Filled(14, "0_0"));
@@ -356,6 +394,24 @@ TEST_F(MapPlayTest, RowsOfRewardsShowWholeAndCentredAndATakeButtonBelowThem) {
   }
 }
 
+TEST_F(MapPlayTest, AFullRowOfRewardsFitsAgainWhenTheWindowNarrows) {
+  StartInCorridor({"0_0"});
+  Screen::Get().width = 1280;
+  Screen::Get().height = 720;
+  driver.Step(2);
+  Game().treasure->OpenTreasure(true, List<std::string>::Filled(6, "7#1"));
+  driver.Wait(1.5f);
+  Screen::Get().width = 380;
+  Screen::Get().height = 990;
+  driver.Wait(0.5f);
+  const Node& frame = *driver.WaitFor("TreasureBox/ctn");
+  const Camera& camera = *Game().roots->uiCam;
+  const Vec2 left = camera.WorldToScreenPoint(frame.TransformPoint({frame.LocalRect().min, 0}));
+  const Vec2 right = camera.WorldToScreenPoint(frame.TransformPoint({frame.LocalRect().Max(), 0}));
+  EXPECT_GT(left.x, 0);
+  EXPECT_LT(right.x, 380);
+}
+
 TEST_F(MapPlayTest, TakeClosesAnItemsDescriptionAndTakesTheRewards) {
   StartInCorridor({"0_0"});
   int taken = 0;
@@ -458,6 +514,31 @@ TEST_F(MapPlayTest, AFigureStopsCallingOnceTheHeroHasComeToHearIt) {
   EXPECT_EQ(Row(1).tile->Icon()->sprite, Game().mapConfig->Id2IconSpr()[quiet]);
   EXPECT_EQ(Row(1).Info(), "Event_1") << "he may still be talked to";
   EXPECT_THAT(Row(1).ToSaveStr(), testing::StartsWith(fmt::format("0_1_8_{}_", quiet)));
+}
+
+TEST_F(MapPlayTest, AFigureThatHasStoppedCallingStaysQuietInAResumedRun) {
+  Game().map->TpMap(1, MapIsland::章节, false, "1_1");
+  driver.Wait(2);
+  WaitForMap(driver);
+  const auto figure = [] {
+    return Game().mapConfig->tile2MapData.Values().Find(
+        [](const MapTilePtr& record) { return record->Info() == "Event_41"; });
+  };
+  const auto picture = [&] { return std::string(Game().mapConfig->Id2IconSpr()[figure()->iconId]->name); };
+  ASSERT_TRUE(figure());
+  ASSERT_THAT(picture(), testing::EndsWith("_calling"));
+  Game().tileEvents->TriMapEvent(figure());
+  driver.WaitUntil("the event", [] { return Game().events->IsOpen(); });
+  const std::string quiet = picture();
+  ASSERT_THAT(quiet, testing::Not(testing::EndsWith("_calling")));
+
+  driver.Restart();
+  PassTitle(driver);
+  ConfirmPopup(driver);
+  WaitForMap(driver);
+  ASSERT_TRUE(figure());
+  EXPECT_EQ(picture(), quiet);
+  EXPECT_EQ(figure()->tile->Icon()->sprite, Game().mapConfig->Id2IconSpr()[figure()->iconId]);
 }
 
 TEST_F(MapPlayTest, AShutGateSaysWhatOpensIt) {

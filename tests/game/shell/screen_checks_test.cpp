@@ -1,10 +1,13 @@
-// What the playtests' look over each screen finds: texts over texts and controls, and controls over texts.
+// What the playtests' look over each screen finds: texts over texts and controls, controls over texts, and words at the
+// screen's sides.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/services/resources.h"
 #include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
 #include "playtest/start.h"
@@ -21,6 +24,8 @@ class ScreenChecksTest : public testing::Test {
     StartInTown(driver);
     // Above the town's own panels.
     layer = Node::Create("layer", Game().roots->uiRoot);
+    layer->anchorMin = {0, 0};
+    layer->anchorMax = {1, 1};
   }
 
   // Each in a panel of its own, as a text laid on the control beside it counts as that control's.
@@ -86,6 +91,38 @@ TEST_F(ScreenChecksTest, AControlOverPartOfATextAndATextOverAControlAreFound) {
 
   AddText("lesson", {0, 4.6f}, "No hurry.");
   EXPECT_THAT(Flaws(), testing::Contains(HasSubstr("'No hurry.' lies over the control")));
+}
+
+TEST_F(ScreenChecksTest, APileAtTheSideIsJudgedWhereItRestsAndNotOnItsWayOut) {
+  // A counter on a pill, anchored to the right side as the fight's draw pile is.
+  const Ref<Node> pile = Node::Create("pile", layer);
+  pile->anchorMin = pile->anchorMax = {1, 0.5f};
+  pile->pivot = {1, 0.5f};
+  pile->sizeDelta = {2.8f, 0.72f};
+  const Ref<Node> pill = Node::Create("bg", pile);
+  pill->sizeDelta = {2.4f, 0.72f};
+  pill->Add<Image>()->sprite = Resources::Get().LoadSprite("UI/pill");
+  const Ref<Node> counter = Node::Create("tmp", pile);
+  counter->sizeDelta = {2.2f, 0.7f};
+  const Ref<Text> count = counter->Add<Text>();
+  count->text = "26 / 33";
+  count->fontSize = 0.4f;
+  EXPECT_THAT(Flaws(), IsEmpty());
+
+  const Vec2 cut(0.35f, 0);
+  pile->anchoredPosition = cut;
+  EXPECT_THAT(Flaws(), testing::ElementsAre(HasSubstr("holds '26 / 33' cut by the screen's edge")));
+
+  DoTweenConfig::DoMoveAnchor(pile, cut, {2.8f, 0}, 0.5f);
+  EXPECT_THAT(Flaws(), IsEmpty());
+  driver.Wait(0.6f);
+  EXPECT_THAT(Flaws(), IsEmpty());
+
+  // Slid back to the same cut place, it is found again once it stops there.
+  DoTweenConfig::DoMoveAnchor(pile, {2.8f, 0}, cut, 0.25f);
+  EXPECT_THAT(Flaws(), IsEmpty());
+  driver.Wait(0.3f);
+  EXPECT_THAT(Flaws(), testing::ElementsAre(HasSubstr("cut by the screen's edge")));
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <set>
 
+#include "engine/services/application.h"
 #include "game/collection/runes/rune_inventory.h"
 #include "game/core/player_data.h"
+#include "game/core/scene_roots.h"
 #include "game/data/records.h"
 #include "game/runes/rune_detail.h"
 #include "game/shops/in_shop.h"
@@ -128,6 +130,57 @@ TEST_F(RuneShopTest, ASaleIsPaidOnceEvenIfTheShopClosesMeanwhile) {
   EXPECT_TRUE(run.nowRuneList.Empty());
 }
 
+TEST_F(RuneShopTest, ARunesDescriptionOpensBesideItsSlotAndKeepsClearOfTheScreensSides) {
+  VisitWithStock(0);
+  const RunePtr rune = Give(Accessory::Whetstone);
+  // The narrowest phone, where the box is more than half as wide as the screen.
+  Screen::Get().width = 380;
+  Screen::Get().height = 990;
+  driver.Step();
+  RuneDetail& detail = *game.runeDetail;
+  const Node& parent = *detail.root_runeDesc->Parent();
+  const Rect room = parent.LocalRect();
+  const Ref<Node> slot = Node::Create("slot", game.roots->uiRoot);
+  slot->sizeDelta = {1.2f, 1.2f};
+  struct Case {
+    float slotLeft;  // from the left side of the screen
+    float boxLeft;   // likewise; below zero: where the slot's right edge less the box's width puts it
+  };
+  for (const Case& each : {Case{0, 0.25f}, Case{2, 2}, Case{4.5f, 0.25f}, Case{room.size.x - 1.6f, -1}}) {
+    slot->SetLocalPosition({room.min.x + each.slotLeft + 0.6f, 3, 0});
+    detail.OpenRuneDesc(true, rune, false, slot);
+    driver.Step();
+    const Rect box = detail.root_runeDesc->BoundsIn(parent);
+    const Rect beside = slot->BoundsIn(parent);
+    if (each.boxLeft >= 0) {
+      EXPECT_NEAR(box.min.x - room.min.x, each.boxLeft, 1e-3f) << each.slotLeft;
+    } else {
+      EXPECT_NEAR(box.Max().x, beside.Max().x, 1e-3f) << each.slotLeft;
+    }
+    EXPECT_LE(box.Max().x, room.Max().x - 0.25f + 1e-3f) << each.slotLeft;
+    EXPECT_NEAR(box.Max().y, beside.min.y - 0.3f, 1e-3f) << each.slotLeft;
+  }
+}
+
+TEST_F(RuneShopTest, APopupNearASideMovesInUntilItKeepsTheMargin) {
+  const Ref<Node> popup = Node::Create("popup", game.roots->uiRoot);
+  popup->sizeDelta = {2, 1};
+  const float side = game.roots->uiRoot->Size().x / 2;
+  struct Case {
+    float right;     // where the popup's right edge starts, from the right side of the screen
+    float expected;  // and where it ends
+  };
+  // Past the side, flush with it, within the margin, and clear of it; the same on the left.
+  for (const Case& each : {Case{0.5f, -0.25f}, Case{0, -0.25f}, Case{-0.1f, -0.25f}, Case{-1, -1}}) {
+    popup->SetLocalPosition({side + each.right - 1, 0, 0});
+    game.runeShopPanel->SetInsideScreen(popup);
+    EXPECT_NEAR(popup->LocalPosition().x + 1 - side, each.expected, 1e-4f) << each.right;
+    popup->SetLocalPosition({-side - each.right + 1, 0, 0});
+    game.runeShopPanel->SetInsideScreen(popup);
+    EXPECT_NEAR(-side - (popup->LocalPosition().x - 1), each.expected, 1e-4f) << each.right;
+  }
+}
+
 TEST_F(RuneShopTest, APoolReplacesTheRoll) {
   Visit(kFixedRuneShop, 20);
   EXPECT_THAT(shop.nowShopSelling, testing::UnorderedElementsAreArray(shop.nowShopData->pool.Items()));
@@ -180,6 +233,24 @@ TEST_F(RuneShopTest, TheRowAndTheEventsBonusShiftTheOdds) {
   EXPECT_LT(CountOffers("3", RuneRare::普通), commons * 0.9);
   run.exValDic.Set(ExVal::小菠萝商店额外高级饰品出现概率, 2);
   EXPECT_LT(CountOffers(kRuneShop, RuneRare::普通), commons * 0.9);
+}
+
+/// What a new game beside the shop is offered on entering it, and by three rolls after that.
+List<int> OffersOfANewGame(int seed) {
+  Driver driver({.seed = seed});
+  StartInTown(driver);
+  StartBesideShop(driver, kRuneShop, 0);
+  EnterShop(driver);
+  List<int> offers = Game().runeShop->nowShopSelling;
+  for (int i = 0; i < 3; ++i) offers.AddRange(Game().runeShop->RollShop(kRuneShop));
+  return offers;
+}
+
+// Like every other draw, they follow the game's seed: a seed plays the same run each time.
+TEST(RuneShopRolls, FollowTheGamesSeed) {
+  const List<int> first = OffersOfANewGame(1);
+  EXPECT_EQ(OffersOfANewGame(1), first);
+  EXPECT_NE(OffersOfANewGame(2), first);
 }
 
 }  // namespace

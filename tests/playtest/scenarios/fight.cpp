@@ -5,11 +5,13 @@
 #include "game/battle/pair_rules.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
 #include "game/data/game_data.h"
 #include "game/data/records.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/runes/rune.h"
+#include "game/runes/rune_bar.h"
 #include "game/runes/rune_ids.h"
 #include "playtest/fighting.h"
 #include "playtest/scenario.h"
@@ -17,6 +19,9 @@
 
 namespace quennet {
 namespace {
+
+/// In units of the interface: the map's last talisman slot keeps at least this far from the settings button.
+constexpr float kTalismanGearGap = 0.3f;
 
 void ShootAfter(Driver& driver, float seconds, std::string_view name, const std::function<bool()>& moment) {
   driver.WaitUntil(name, moment);
@@ -110,6 +115,17 @@ void SwingRecklessly(Driver& driver) {
   CollectDrops(driver);
 }
 
+void CheckTalismansClearOfGear(Driver& driver) {
+  const Node& canvas = *Game().roots->uiRoot;
+  const Rect last = Game().runeBar->root_talisman->Children().Last()->BoundsIn(canvas);
+  const Rect gear = Game().roots->btn_config->BoundsIn(canvas);
+  const float gap = gear.min.x - last.Max().x;
+  driver.Shot("map-bar");
+  Expect(gap >= kTalismanGearGap,
+         fmt::format("the last talisman slot {:.2f} units clear of the settings button, not {:.2f}", kTalismanGearGap,
+                     gap));
+}
+
 /// By throwing single stones at a boss.
 void Lose(Driver& driver) {
   const RunState& run = *Game().run;
@@ -136,6 +152,7 @@ std::string Play(const ScenarioOptions& options) {
   // Outside a chapter, the hero could not die on this map.
   Game().mapConfig->nowChapter = "1_1";
   Game().run->oriSeed = options.driver.seed * 1000;
+  CheckTalismansClearOfGear(driver);
   Win(driver);
   SwingRecklessly(driver);
   Lose(driver);

@@ -1,6 +1,7 @@
 // Plays other scenarios in many languages at several window shapes, with a text that spills out of its box or lies over
 // another, and a control that leaves the screen, taken as failures.
 #include <iostream>
+#include <sstream>
 
 #include "base/text.h"
 #include "game/data/localization_type.h"
@@ -32,13 +33,19 @@ constexpr std::array<std::string_view, 5> kShortLanguages = {"en-US", "de-DE", "
 std::string Play(const ScenarioOptions& options) {
   bool everything = false;
   List<std::string> languages;
+  std::vector<Size> chosenSizes;
   for (const std::string& word : options.arguments) {
+    Size size{};
+    char by = 0;
     if (word == "all") {
       everything = true;
     } else if (LanguageOfCode(word)) {
       languages.Add(word);
+    } else if (std::istringstream in(word);
+               in >> size.width >> by >> size.height && by == 'x' && in.eof() && size.width > 0 && size.height > 0) {
+      chosenSizes.push_back(size);
     } else {
-      Fail("'{}' is neither a language nor \"all\"", word);
+      Fail("'{}' is neither a language, a size such as 450x1000, nor \"all\"", word);
     }
   }
   if (languages.Empty()) {
@@ -49,7 +56,9 @@ std::string Play(const ScenarioOptions& options) {
   const std::span<const std::string_view> tour =
       everything ? std::span<const std::string_view>(kLongTour) : std::span<const std::string_view>(kShortTour);
 
-  const std::span<const Size> sizes = everything ? std::span<const Size>(kLongSizes) : std::span<const Size>(kSizes);
+  const std::span<const Size> sizes = !chosenSizes.empty() ? std::span<const Size>(chosenSizes)
+                                      : everything         ? std::span<const Size>(kLongSizes)
+                                                           : std::span<const Size>(kSizes);
 
   List<std::string> failures;
   int plays = 0;
@@ -88,8 +97,8 @@ const Scenario kSweep(
     "sweep",
     "Plays the opening, the town, the menus, a fight and the shops in five scripts at 380x990, 445x990, "
     "540x1080 and 1280x720, with "
-    "every text in its box and clear of the others; \"all\" plays every fixed scenario, at 450x1000 too, and codes "
-    "such as de-DE choose the languages (all 26 with \"all\")",
+    "every text in its box and clear of the others; \"all\" plays every fixed scenario, at 450x1000 too, codes "
+    "such as de-DE choose the languages (all 26 with \"all\"), and sizes such as 450x1000 the window shapes",
     Play, Scenario::Runs::Once);
 
 }  // namespace

@@ -1,9 +1,17 @@
 // The town as it opens up: every caller's news, and the first look at each panel.
 #include "playtest/town.h"
 
+#include "base/numbers.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/core/game_main.h"
 #include "game/core/navigation.h"
 #include "game/core/player_data.h"
+#include "game/core/scene_roots.h"
+#include "game/map/hex_grid.h"
+#include "game/map/map_config.h"
+#include "game/map/map_hero.h"
 #include "playtest/opening.h"
 #include "playtest/scenario.h"
 #include "playtest/start.h"
@@ -11,12 +19,59 @@
 namespace quennet {
 namespace {
 
+/// Across the screen, the hero stands at least this many widths of a figure behind his cell away from its middle.
+constexpr float kAsideOfFigure = 0.75f;
+
+/// In pixels.
+Rect OnScreen(const Camera& camera, const Node& node, Rect local) {
+  const Vec2 low(camera.WorldToScreenPoint(node.TransformPoint({local.min, 0})));
+  const Vec2 high(camera.WorldToScreenPoint(node.TransformPoint({local.Max(), 0})));
+  const Vec2 min = glm::min(low, high);
+  return {min, glm::max(low, high) - min};
+}
+
+bool Meet(Rect a, Rect b) {
+  return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
+}
+
+/// No building or caller stands under the button that hangs from the town's bar, and the one that the hero has come to
+/// does not hide behind his figure.
+void CheckFiguresInView(Driver& driver, std::string_view moment,
+                        const std::function<bool(const MapTileData&)>& cameTo) {
+  driver.Wait(1);
+  const SceneRoots& roots = *Game().roots;
+  const MapConfig& map = *Game().mapConfig;
+  const Ref<Node> button = driver.TryFind("mainTownCtn/upBar/btn_quest");
+  const Rect hanging = button ? OnScreen(*roots.uiCam, *button, button->LocalRect()) : Rect{};
+  const Vec3 heroCell = map.GetPointPos(Game().mapHero->path_playerNowPoint);
+  const float heroX = roots.stageCam->WorldToScreenPoint(roots.map_player->Position()).x;
+  float spacing = std::numeric_limits<float>::max();
+  for (const auto& [point, tile] : map.hex2TileDic) {
+    if (point != Game().mapHero->path_playerNowPoint)
+      spacing = std::min(spacing, glm::distance(tile->WorldPos(), heroCell));
+  }
+  for (const auto& [tile, record] : map.tile2MapData) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (!icon || !icon->IsActiveAndEnabled() || !icon->sprite) continue;
+    const Rect figure = OnScreen(*roots.stageCam, *icon->node, icon->LocalBounds());
+    const std::string where = fmt::format("the figure at ({}, {}) {}", record->hexPoint.x, record->hexPoint.y, moment);
+    if (button) Expect(!Meet(figure, hanging), where + " clear of the First Week button");
+    const bool event = record->type != MapEventType::无 && record->type != MapEventType::障碍;
+    const Vec3 cell = tile->WorldPos();
+    if (event && cameTo(*record) && cell.z > heroCell.z && glm::distance(cell, heroCell) < spacing * 1.1f) {
+      Expect(std::abs(heroX - figure.Center().x) >= kAsideOfFigure * figure.size.x, where + " beside the hero");
+    }
+  }
+}
+
 void LookInto(Driver& driver, Building building, std::string_view closeButton) {
   Visit(driver, building, closeButton);
   driver.WaitFor("TutorialHint");
   PassTutorial(driver);
   driver.Tap(closeButton);
   driver.Wait(3);
+  const std::string code = std::to_string(Number(building));
+  CheckFiguresInView(driver, "after a visit", [&](const MapTileData& record) { return record.Info() == code; });
 }
 
 std::string Town(const ScenarioOptions& options) {
@@ -25,6 +80,10 @@ std::string Town(const ScenarioOptions& options) {
   driver.Shot("callers");
   HearTownNews(driver);
   driver.Shot("buildings");
+  // The last caller stands at the gate, at the far side of the town.
+  CheckFiguresInView(driver, "after the news", [](const MapTileData& record) {
+    return record.tile->Icon()->sprite->name.find("gate") != std::string::npos;
+  });
   LookInto(driver, Building::Heroes, "CharaDetail/ctn_down/btn_close");
   LookInto(driver, Building::RuneBag, "RuneBagPanel/bottom_rect/guide_1/btn_close");
   LookInto(driver, Building::RuneGacha, "RuneGochaPanel/btn_close");
