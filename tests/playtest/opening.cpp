@@ -137,7 +137,8 @@ void ExpectLandAcross() {
     right = std::max(right, camera.WorldToScreenPoint(at + Vec3(0.37f, 0, 0)).x);
   }
   const std::string map = fmt::format("map {}", Game().mapConfig->nowMapId);
-  Expect(left >= 0 && right <= width, fmt::format("the whole width of {} on screen, not {:.0f} to {:.0f}", map, left, right));
+  Expect(left >= 0 && right <= width,
+         fmt::format("the whole width of {} on screen, not {:.0f} to {:.0f}", map, left, right));
   if (Screen::Get().Size().x < Screen::Get().Size().y) {
     Expect(right - left >= 0.75f * width, map + " to fill most of the screen's width");
   }
@@ -151,8 +152,8 @@ void WalkTo(Driver& driver, HexPoint target) {
   Vec3 last = camera.node->Position();
   driver.Step();
   driver.WaitUntil("the camera to come to rest", [&] {
-    const bool still = glm::distance(camera.node->Position(), last) < 0.002f &&
-                       camera.fieldOfView == Game().map->mapFieldOfView;
+    const bool still =
+        glm::distance(camera.node->Position(), last) < 0.002f && camera.fieldOfView == Game().map->mapFieldOfView;
     last = camera.node->Position();
     return still;
   });
@@ -328,10 +329,11 @@ void ExpectPointerFollowsResize(Driver& driver) {
   const auto [toHandNow, toLabelNow] = offsets();
   screen.width = width;
   driver.Wait(1);
-  Expect(glm::distance(toHand, toHandNow) < kPointerDrift && glm::distance(toLabel, toLabelNow) < kPointerDrift,
-         fmt::format("the lesson's hand and label to follow what they point at in a narrower window, not drift by {:.2f} "
-                     "and {:.2f} units",
-                     glm::distance(toHand, toHandNow), glm::distance(toLabel, toLabelNow)));
+  Expect(
+      glm::distance(toHand, toHandNow) < kPointerDrift && glm::distance(toLabel, toLabelNow) < kPointerDrift,
+      fmt::format("the lesson's hand and label to follow what they point at in a narrower window, not drift by {:.2f} "
+                  "and {:.2f} units",
+                  glm::distance(toHand, toHandNow), glm::distance(toLabel, toLabelNow)));
 }
 
 }  // namespace

@@ -173,7 +173,8 @@ void CardViews::FitCards() {
   const float higher = std::max(ui.y / kDesignHeight, 1.f);
   const float scale = std::min(screenScale * higher, room / raisedHalf);
 
-  if (!designedRowsY) designedRowsY = Vec2(cardItemRootPos->anchoredPosition.y, cardItemRootPos_hold->anchoredPosition.y);
+  if (!designedRowsY)
+    designedRowsY = Vec2(cardItemRootPos->anchoredPosition.y, cardItemRootPos_hold->anchoredPosition.y);
   // The bottoms of the faces keep the distance from the bottom of the screen that the design gives them.
   const float down = std::max(ui.y - kDesignHeight, 0.f) / 2 - kFaceHalfHeight * std::max(scale - screenScale, 0.f);
   cardItemRootPos->anchoredPosition.y = designedRowsY->x - down;

@@ -122,8 +122,8 @@ void ScreenFit::PlaceRuneBars(const ScreenMetrics& metrics) {
   const auto below = [&](float depth) { return metrics.barScale * -depth - metrics.safeUnits; };
   const bool inFight = static_cast<bool>(game.roots->stage_fight);
   const Design& designed = *design;  // NOLINT(bugprone-unchecked-optional-access): RefreshScreenFit() records it first.
-  // Up to the designed width the row's place grows with the screen, as it does with the enemy's bar below it; on a wider
-  // screen the bar keeps its size in the middle, and the row keeps its place above the bar.
+  // Up to the designed width the row's place grows with the screen, as it does with the enemy's bar below it; on a
+  // wider screen the bar keeps its size in the middle, and the row keeps its place above the bar.
   root_rune_targetAP_battle = {
       metrics.uiWidth / 2 - (kDesignedWidth / 2 - kFightRuneRowX) * std::min(metrics.uiWidth / kDesignedWidth, 1.f),
       below(0.7f)};

@@ -15,8 +15,8 @@
 #include "game/data/card_types.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
-#include "game/runes/rune_views.h"
 #include "game/runes/rune_ids.h"
+#include "game/runes/rune_views.h"
 
 namespace quennet {
 namespace {
@@ -105,7 +105,8 @@ TEST_F(BattleEffects, ARuneShowsItsTwoCountersApart) {
   const Rect enable = shown(*slot->tmp_countEnable), disable = shown(*slot->tmp_countDisable);
   EXPECT_EQ(slot->tmp_countEnable->text, "3");
   EXPECT_EQ(slot->tmp_countDisable->text, "2");
-  EXPECT_TRUE(slot->tmp_countEnable->node->IsActiveInHierarchy() && slot->tmp_countDisable->node->IsActiveInHierarchy());
+  EXPECT_TRUE(slot->tmp_countEnable->node->IsActiveInHierarchy() &&
+              slot->tmp_countDisable->node->IsActiveInHierarchy());
   const bool apart = enable.Max().x <= disable.min.x || disable.Max().x <= enable.min.x ||
                      enable.Max().y <= disable.min.y || disable.Max().y <= enable.min.y;
   EXPECT_TRUE(apart);

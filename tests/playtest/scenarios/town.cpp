@@ -3,9 +3,9 @@
 
 #include "base/numbers.h"
 #include "engine/render/camera.h"
-#include "engine/skeleton/skeleton.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/skeleton/skeleton.h"
 #include "game/core/game_main.h"
 #include "game/core/navigation.h"
 #include "game/core/player_data.h"
@@ -44,7 +44,8 @@ Rect HeroOnScreen() {
     const std::optional<PlacedBone> placed = hero.Bone(bone.name);
     if (!placed || !placed->sprite || placed->sprite->name.find("shadow") != std::string::npos) continue;
     const Rect bounds = placed->sprite->bounds;
-    for (const Vec2& corner : {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
+    for (const Vec2& corner :
+         {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
       const Vec2 local(placed->transform * Vec3(corner, 1));
       const Vec2 at(roots.stageCam->WorldToScreenPoint(hero.node->TransformPoint({local, 0})));
       low = glm::min(low, at);
