@@ -5,7 +5,18 @@
 #include "game/data/records.h"
 #include "game/runes/rune.h"
 #include "game/shops/card_select.h"
+#include "engine/input/input.h"
+#include "game/battle/pair_rules.h"
+#include "game/map/map_flow.h"
+#include "game/runes/gift_rune.h"
+#include "game/runes/rune_bar.h"
+#include "game/runes/rune_ids.h"
 #include "game/shops/rune_shop.h"
+#include "game/shops/stone_shop.h"
+#include "game/data/card_data.h"
+#include "game/runes/card_rune.h"
+#include "base/numbers.h"
+#include "playtest/fighting.h"
 #include "playtest/map_steps.h"
 #include "playtest/scenario.h"
 #include "playtest/shop_steps.h"
@@ -100,6 +111,85 @@ void VisitStoneShop(Driver& driver) {
   Expect(Game().run->card_all.Count() == cards + 1, "the stone to join the deck");
 }
 
+/// Starts a fight on the map's stage with these figures.
+void StartFight(const std::string& id, double hp, bool boss) {
+  auto& stages = Game().data->id2FightStageDataDic;
+  const auto stage = std::make_shared<FightStageData>(*stages["0_1"]);
+  stage->id = id;
+  stage->hp = hp;
+  stage->enemyAtk = 1;
+  stage->isBoss = boss;
+  stage->runeList.Clear();
+  stages.Set(stage->id, stage);
+  Game().map->StartFightWithAni(stage->id, 0);
+}
+
+/// The Omen Stone rides a card of the deck; played as the winning blow it leaves Doom, which waits on the map and
+/// weakens the next boss.
+void CarryOmenToTheBoss(Driver& driver) {
+  RunState& run = *Game().run;
+  StartBesideShop(driver, kStoneShop, 200);
+  EnterShop(driver);
+  const auto omenAt = [] {
+    return Game().stoneShop->sellingStone.FindIndex(
+        [](const auto& card) { return card->CardRune_main()->id == Number(Enchantment::OmenStone); });
+  };
+  for (int rerolls = 0; omenAt() < 0 && rerolls < 40; ++rerolls) {
+    driver.Tap("Btn_RefreshShop");
+    driver.Wait(0.5f);
+  }
+  Expect(omenAt() >= 0, "the Omen Stone among the offers");
+  driver.Shot("omen-offered");
+  driver.Tap(driver.WaitFor("Shop_stone/ItemGroup")->Child(omenAt()));
+  driver.WaitUntil("the stone shop to close", [] { return !InShop(); });
+  WaitForMap(driver);
+  const auto omen = run.cardDic_now.Values().Find(
+      [](const auto& card) { return card->CardRune_main()->id == Number(Enchantment::OmenStone); });
+  Expect(omen && run.card_all.Contains(omen->id), "the Omen Stone's card in the deck");
+  driver.Tap("btn_config");
+  driver.Wait(0.5f);
+  driver.Tap("btn_deck");
+  driver.Wait(1);
+  // The newest card comes last.
+  Input::Get().Post({.type = InputEvent::Type::Wheel, .position = {270, 540}, .wheel = -30});
+  driver.Wait(1);
+  driver.Shot("omen-in-deck");
+  driver.Tap("content/btn_leave");
+  driver.Wait(0.5f);
+  driver.TapAt({4, 4});
+  WaitForMap(driver);
+
+  StartFight("99_omen", 1e9, false);
+  while (WaitForTurn(driver)) {
+    if (!run.card_inHand.Contains(omen->id)) {
+      TakeTurn(driver);
+      continue;
+    }
+    driver.Shot("omen-in-hand");
+    run.enemyHp = 1;
+    // It scores nothing itself: the strike beside it deals the blow.
+    List<int> play = Game().pairRules->GetMaxPairs(run.card_inHand.Where([&](int id) { return id != omen->id; })).cards;
+    while (play.Count() >= run.PreUseCardMax()) play.RemoveLast();
+    play.Add(omen->id);
+    PlayCards(driver, play);
+  }
+  Expect(run.enemyHp <= 0, "the Omen Stone's play to win");
+  CollectDrops(driver);
+  WaitForMap(driver);
+  driver.Wait(1);
+  driver.Shot("doom-on-map");
+  const auto isDoom = [](const auto& gift) { return gift->id == Number(Blessing::Doom); };
+  Expect(run.nowGiftRuneList.Any(isDoom), "Doom among the blessings after the fight");
+  Expect(Game().runeBar->root_giftRune->IsActiveInHierarchy(), "the blessings' slots on the map");
+
+  StartFight("99_boss", 1000, true);
+  driver.WaitUntil("Doom to act", [&] { return !run.nowGiftRuneList.Any(isDoom); }, 30);
+  driver.Wait(1);
+  driver.Shot("doom-on-boss");
+  Expect(run.enemyHp == 700, fmt::format("the boss to start at 700 HP, not {}", run.enemyHp));
+  WinWeakenedFight(driver);
+}
+
 std::string Play(const ScenarioOptions& options) {
   Driver driver(options.driver);
   StartInTown(driver);
@@ -107,6 +197,7 @@ std::string Play(const ScenarioOptions& options) {
   for (int service = 0; service < 3; ++service) VisitWeaponShop(driver, service);
   VisitPotionShop(driver);
   VisitStoneShop(driver);
+  CarryOmenToTheBoss(driver);
   WaitForMap(driver);
   return "bought, sold, enchanted, forged and trained";
 }
