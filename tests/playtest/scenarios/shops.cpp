@@ -12,6 +12,7 @@
 #include "game/runes/rune_bar.h"
 #include "game/runes/rune_ids.h"
 #include "game/shops/rune_shop.h"
+#include "game/shops/rune_shop_panel.h"
 #include "game/shops/stone_shop.h"
 #include "game/data/card_data.h"
 #include "game/runes/card_rune.h"
@@ -61,6 +62,42 @@ void VisitRuneShop(Driver& driver) {
   driver.Shot("rune-for-sale");
   driver.Tap("btn_sell");
   driver.WaitUntil("the sale", [&] { return run.nowRuneList.Count() == 1; });
+  LeaveShop(driver);
+}
+
+/// With a Credit Note, the prices that the credit covers are not shaded, before a purchase into debt and after it.
+void BuyOnCredit(Driver& driver) {
+  RunState& run = *Game().run;
+  const RuneShop& shop = *Game().runeShop;
+  StartBesideShop(driver, kRuneShop, 0);
+  run.AddRune(std::make_shared<Rune>(Number(Accessory::CreditNote), RuneType::通用饰品), false);
+  EnterShop(driver);
+  int cheapest = 0;
+  for (int slot = 1; slot < RuneShop::kSlots; ++slot) {
+    if (shop.nowSellingRunePrice[slot] < shop.nowSellingRunePrice[cheapest]) cheapest = slot;
+  }
+  // The cheapest offer is one coin beyond the purse.
+  run.AddMoney(shop.nowSellingRunePrice[cheapest] - 1);
+  Game().runeShopPanel->RefreshPrices();
+  const auto expectShades = [&](std::string_view when) {
+    const int usable = shop.UsableMoney();
+    for (int slot = 0; slot < RuneShop::kSlots; ++slot) {
+      if (!shop.HasOffer(slot)) continue;
+      const bool shaded = driver.WaitFor("shopRune/Runes")->Child(slot)->Find("btn_buy/moneyBlock")->IsActiveSelf();
+      Expect(shaded == (usable < shop.nowSellingRunePrice[slot]),
+             fmt::format("{}: the price {} {} with {} to spend", when, shop.nowSellingRunePrice[slot],
+                         shaded ? "shaded" : "clear", usable));
+    }
+  };
+  driver.Wait(0.5f);
+  driver.Shot("credit-offers");
+  expectShades("before the purchase");
+
+  driver.Tap(driver.WaitFor("shopRune/Runes")->Child(cheapest)->Find("btn_buy"));
+  driver.Wait(1);
+  driver.Shot("credit-bought");
+  Expect(run.dungeonMoney == -1, fmt::format("a purse of -1 after buying into debt, not {}", run.dungeonMoney));
+  expectShades("after the purchase");
   LeaveShop(driver);
 }
 
@@ -194,6 +231,7 @@ std::string Play(const ScenarioOptions& options) {
   Driver driver(options.driver);
   StartInTown(driver);
   VisitRuneShop(driver);
+  BuyOnCredit(driver);
   for (int service = 0; service < 3; ++service) VisitWeaponShop(driver, service);
   VisitPotionShop(driver);
   VisitStoneShop(driver);
