@@ -139,8 +139,16 @@ void ClaimDailyTask(Driver& driver) {
   Look(driver, "task-reward");
   TakeRewards(driver);
   Expect(Count(kFlasks) > flasks, "the task's reward");
+  // The diamond's description stays open over the panel, and a tap on the next tab closes it and opens the tab.
+  driver.Tap("task_panel/top/reward");
+  Look(driver, "diamond-hint");
+  const std::string hint = PopupText();
+  Expect(!hint.empty(), "the reward's description");
   driver.Tap("theme_2");
   Look(driver, "long-term-tasks");
+  Expect(PopupText() != hint, "the first tap on the tab to close the reward's description");
+  Expect(driver.WaitFor("task_panel/top/bg/title")->Get<Text>()->text == Tr("task_banner_long"),
+         "the first tap on the tab to open it");
   Close(driver, "selections/btn_close");
   Expect(!driver.TryFind(kTaskDot), "the red dot to go with the reward");
 }
