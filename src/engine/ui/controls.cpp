@@ -60,6 +60,7 @@ bool Control::HasLeft(const Place& place) const {
 }
 
 void Control::OnEnable() {
+  shownBefore = shownBefore || restingPlace.has_value();
   restingPlace.reset();
   unseen = changedBehind = false;
   restingSince = std::numeric_limits<double>::lowest();
@@ -76,8 +77,9 @@ void Control::OnUpdate() {
   if (arrivingUpdates > 0 || !restingPlace) {
     arrivingUpdates = std::max(arrivingUpdates - 1, 0);
     restingPlace = place;
-    // One that comes into view behind a panel, as a list filled again behind a reward box, has not been seen there.
-    if (arrivingUpdates == 0 && IsCovered()) {
+    // One that comes into view again behind a panel, as a row of a list filled again behind a reward box, has not
+    // been seen there. One shown for the first time replaces nothing that the player might have meant to tap.
+    if (arrivingUpdates == 0 && shownBefore && IsCovered()) {
       unseen = true;
       restingSince = Now();
     }

@@ -65,6 +65,8 @@ class Control : public Component, public PressHandler {
   bool unseen = false;
   /// And that happened while something else covered it.
   bool changedBehind = false;
+  /// It has been in view before its latest showing.
+  bool shownBefore = false;
   bool pressTaken = false;
 };
 
