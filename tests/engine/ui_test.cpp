@@ -216,6 +216,22 @@ TEST_F(UiTest, AButtonNeverSeenBeforeTakesTheFirstTapOnceThePanelOverItGoes) {
   EXPECT_THAT(heard, ElementsAre("fresh"));
 }
 
+// A row that the list clips away is out of view, whatever lies beneath the list there: scrolled in, it is a row that
+// moved, not one that changed behind a panel.
+TEST_F(UiTest, ARowScrolledInFromBeyondTheListWaitsOnlyToStandStill) {
+  const Ref<Node> beneath = Node::Create("beneath", ui);
+  beneath->anchorMin = Vec2(0);
+  beneath->anchorMax = Vec2(1);
+  beneath->Add<Image>();
+  beneath->SetAsFirstSibling();
+  engine.Wait(kLongEnough);
+  Input::Get().Post({.type = Wheel, .position = CanvasCameraOf(*ui).WorldToScreenPoint(Vec3(0)), .wheel = -20});
+  engine.Step();
+  engine.Wait(kLongEnough);
+  Tap({0, -1});
+  EXPECT_THAT(heard, ElementsAre("last"));
+}
+
 TEST_F(UiTest, ATapOnTheVeilOfATooltipClosesItAndActsOnWhatItCovered) {
   // The list has been seen before the tooltip opens over it.
   engine.Wait(kLongEnough);
