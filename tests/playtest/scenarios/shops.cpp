@@ -1,22 +1,22 @@
 // Does business in each of the four shops.
-#include "game/core/game_main.h"
-#include "game/core/run_state.h"
-#include "game/data/game_data.h"
-#include "game/data/records.h"
-#include "game/runes/rune.h"
-#include "game/shops/card_select.h"
+#include "base/numbers.h"
 #include "engine/input/input.h"
 #include "game/battle/pair_rules.h"
+#include "game/core/game_main.h"
+#include "game/core/run_state.h"
+#include "game/data/card_data.h"
+#include "game/data/game_data.h"
+#include "game/data/records.h"
 #include "game/map/map_flow.h"
+#include "game/runes/card_rune.h"
 #include "game/runes/gift_rune.h"
+#include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
 #include "game/runes/rune_ids.h"
+#include "game/shops/card_select.h"
 #include "game/shops/rune_shop.h"
 #include "game/shops/rune_shop_panel.h"
 #include "game/shops/stone_shop.h"
-#include "game/data/card_data.h"
-#include "game/runes/card_rune.h"
-#include "base/numbers.h"
 #include "playtest/fighting.h"
 #include "playtest/map_steps.h"
 #include "playtest/scenario.h"
@@ -220,7 +220,8 @@ void CarryOmenToTheBoss(Driver& driver) {
   Expect(Game().runeBar->root_giftRune->IsActiveInHierarchy(), "the blessings' slots on the map");
 
   StartFight("99_boss", 1000, true);
-  driver.WaitUntil("Doom to act", [&] { return !run.nowGiftRuneList.Any(isDoom); }, 30);
+  driver.WaitUntil(
+      "Doom to act", [&] { return !run.nowGiftRuneList.Any(isDoom); }, 30);
   driver.Wait(1);
   driver.Shot("doom-on-boss");
   Expect(run.enemyHp == 700, fmt::format("the boss to start at 700 HP, not {}", run.enemyHp));
