@@ -180,6 +180,7 @@ void LeafThroughTheAlbum(Driver& driver) {
   Enter(driver, "-7", "Collection/down/btn_exit");
   Look(driver, "album");
   driver.Tap(driver.WaitFor("Collection/ctn")->Child(0));
+  Look(driver, "album-first");
   driver.Tap("ctn_detail/btn_next");
   Look(driver, "album-detail");
   Close(driver, "ctn_detail/btn_exit");
