@@ -111,7 +111,7 @@ TEST_F(ShellTest, ATapOnAHighlightsWordsEndsItAndPressesNothingBeneath) {
 }
 
 TEST_F(ShellTest, AGoThatTookAClaimsPlaceBehindTheRewardsTakesNoTapUntilItHasBeenSeen) {
-  // A task of the first day waits for its reward, which puts it above the one whose Go leads to the abyss.
+  // A task of the first day waits for its reward, which puts it above the one whose Go leads to the stages.
   const List<TaskPtr> day =
       TaskMgr::Instance()->GetOrderedTaskList(TaskType::StageByDate, false).Where([](const TaskPtr& task) {
         return task->Day() == 1 && task->Index() >= 1 && task->status == TaskStatus::Active;
@@ -130,14 +130,14 @@ TEST_F(ShellTest, AGoThatTookAClaimsPlaceBehindTheRewardsTakesNoTapUntilItHasBee
   driver.WaitUntil("the rewards to go", [&] { return !driver.TryFind("TreasureBox"); });
   driver.TapAt(*claim);
   driver.Wait(0.5f);
-  EXPECT_FALSE(driver.TryFind("AbyssPrepare")) << "the tap was meant for the Claim that stood there";
+  EXPECT_FALSE(driver.TryFind("StageSelect")) << "the tap was meant for the Claim that stood there";
   // Once the list has stopped, the player still looks it over before a tap there is meant for what is new.
   driver.TapAt(*claim);
   driver.Wait(0.1f);
-  EXPECT_FALSE(driver.TryFind("AbyssPrepare")) << "the Go had shown for too short a time to be meant";
+  EXPECT_FALSE(driver.TryFind("StageSelect")) << "the Go had shown for too short a time to be meant";
   driver.Wait(Control::kSeenSeconds);
   driver.TapAt(*claim);
-  driver.WaitFor("AbyssPrepare", 2);
+  driver.WaitFor("StageSelect", 2);
 }
 
 TEST_F(ShellTest, IdleToastsAreCutBackToFive) {

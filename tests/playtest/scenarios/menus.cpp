@@ -139,6 +139,16 @@ void ClaimDailyTask(Driver& driver) {
   Look(driver, "task-reward");
   TakeRewards(driver);
   Expect(Count(kFlasks) > flasks, "the task's reward");
+
+  // Enemies are met on the stages, so that is where the go button of a task of defeats leads.
+  Expect(TaskMgr::Instance()->id2taskDict["3_2"]->status == TaskStatus::Active, "a task of defeats to be open");
+  driver.Tap(kFirstTaskButton);
+  driver.WaitUntil("the stages", [&] { return driver.CanTap("StageSelect/btn_close"); });
+  Expect(!driver.CanTap("selections/btn_close"), "the task window to make way for the stages");
+  Look(driver, "defeats-go");
+  Close(driver, "StageSelect/btn_close");
+  WaitForTown(driver);
+  driver.Tap("btn_longQuest");
   driver.Tap("theme_2");
   Look(driver, "long-term-tasks");
   Close(driver, "selections/btn_close");
@@ -155,10 +165,17 @@ void FollowTheFirstWeek(Driver& driver) {
   TakeRewards(driver);
 
   driver.Tap(kFirstTaskButton);
+  Look(driver, "first-week-draw");
+  Expect(driver.CanTap("RuneGochaPanel/btn_close"), "the draw task to lead to the rune machine");
   Close(driver, "RuneGochaPanel/btn_close");
   Look(driver, "first-week-claimed");
+  // The week's other tab keeps the way back to the week.
   driver.Tap("theme_2");
   Look(driver, "collection-tasks");
+  Expect(driver.CanTap("theme_1"), "the first week's tab beside the curios");
+  driver.Tap("theme_1");
+  driver.WaitFor("stage_item_1");
+  Look(driver, "first-week-again");
   Close(driver, "selections/btn_close");
   Expect(Game().navigation->uiStack.Empty(), "no panel to be left on the stack");
 }

@@ -120,7 +120,8 @@ void UniversalTaskPanel::Go(const std::string& id, int targetUI) {
     game.sharedPopups->CallHintPopText(Tr("task_hint_unlock"));
     return;
   }
-  if (ui == UIType::Abyss) {
+  // These are the town's own screens, which the window would stand in front of.
+  if (ui == UIType::Abyss || ui == UIType::StageSelect) {
     OpenTaskPanel(false);
     game.rightTab->OpenRightTab(false);
   }
