@@ -36,6 +36,7 @@ namespace {
 
 constexpr const char* kDiamonds = "4";
 constexpr const char* kFlasks = "6";
+constexpr const char* kSouls = "11";
 constexpr const char* kTaskDot = "btn_longQuest/redDot/dot";
 constexpr const char* kFirstTaskButton = "task_item/rect/down/btn/go_btn";
 
@@ -100,6 +101,31 @@ void VisitBuildings(Driver& driver) {
     Close(driver, closeButton);
     WaitForTown(driver);
   }
+}
+
+/// Short of diamonds, the machine offers souls for them, or says why it cannot; each box can be left.
+void DrawShortOfDiamonds(Driver& driver) {
+  const int diamonds = Count(kDiamonds), souls = Count(kSouls);
+  Game().playerData->SetItemNum(kDiamonds, 0);
+  Game().playerData->SetItemNum(kSouls, 0);
+  Enter(driver, "-3", "RuneGochaPanel/btn_close");
+  driver.Tap("SummonBtn");
+  ConfirmPopup(driver);
+  Look(driver, "rune-draw-no-souls");
+  Expect(PopupButtons(driver) == List<std::string>{Tr("ui_ok")}, "one button to close the box without a trade");
+  ConfirmPopup(driver);
+
+  Game().playerData->SetItemNum(kSouls, 1000);
+  driver.Tap("SummonBtn");
+  ConfirmPopup(driver);
+  Look(driver, "rune-draw-trade");
+  Expect(PopupButtons(driver).Count() == 2, "the trade to be declinable");
+  CancelPopup(driver);
+  Expect(Count(kSouls) == 1000, "a declined trade to cost nothing");
+  Close(driver, "RuneGochaPanel/btn_close");
+  WaitForTown(driver);
+  Game().playerData->SetItemNum(kDiamonds, diamonds);
+  Game().playerData->SetItemNum(kSouls, souls);
 }
 
 /// The team is chosen on the way into a stage, and can be left again.
@@ -383,6 +409,7 @@ std::string Play(const ScenarioOptions& options) {
   LogInAndSync(driver);
   UseTheTownMenu(driver);
   VisitBuildings(driver);
+  DrawShortOfDiamonds(driver);
   LookAtTheTeam(driver);
   ComeBackTomorrow(driver);
   UseTheRunMenu(driver);
