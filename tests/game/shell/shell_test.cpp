@@ -22,6 +22,7 @@
 #include "game/shell/tutorial.h"
 #include "game/shell/widgets/time_remain.h"
 #include "host/ad_host.h"
+#include "playtest/town.h"
 
 namespace quennet {
 namespace {
@@ -138,6 +139,22 @@ TEST_F(ShellTest, AGoThatTookAClaimsPlaceBehindTheRewardsTakesNoTapUntilItHasBee
   driver.Wait(Control::kSeenSeconds);
   driver.TapAt(*claim);
   driver.WaitFor("StageSelect", 2);
+}
+
+TEST_F(ShellTest, AGoToAPanelThatTheStoryHasNotOpenedSaysHowToOpenIt) {
+  ASSERT_FALSE(Game().playerData->HasGameKey("0_2"));
+  driver.Tap("btn_quest");
+  const std::string draws = "task_item_1/rect/down/btn/go_btn";
+  driver.WaitUntil("the first week's tasks", [&] { return driver.CanTap(draws); });
+  ASSERT_EQ(TextAt(driver, "task_item_1/rect/top/title"), Tr("task_draw_count", 5));
+  driver.Tap(draws);
+  driver.Wait(0.3f);
+  EXPECT_FALSE(driver.TryFind("RuneGochaPanel"));
+  const auto told = Game().roots->PopoutWindowLayer->Children().Where([](Ref<Node> popup) {
+    return popup->IsActiveSelf() && popup->name.starts_with("hint_popText");
+  });
+  ASSERT_FALSE(told.Empty());
+  EXPECT_EQ(told.Last()->Get<Text>("bg/text")->text, Tr("task_hint_unlock_runeGacha"));
 }
 
 TEST_F(ShellTest, IdleToastsAreCutBackToFive) {
