@@ -150,9 +150,8 @@ TEST_F(ShellTest, AGoToAPanelThatTheStoryHasNotOpenedSaysHowToOpenIt) {
   driver.Tap(draws);
   driver.Wait(0.3f);
   EXPECT_FALSE(driver.TryFind("RuneGochaPanel"));
-  const auto told = Game().roots->PopoutWindowLayer->Children().Where([](Ref<Node> popup) {
-    return popup->IsActiveSelf() && popup->name.starts_with("hint_popText");
-  });
+  const auto told = Game().roots->PopoutWindowLayer->Children().Where(
+      [](Ref<Node> popup) { return popup->IsActiveSelf() && popup->name.starts_with("hint_popText"); });
   ASSERT_FALSE(told.Empty());
   EXPECT_EQ(told.Last()->Get<Text>("bg/text")->text, Tr("task_hint_unlock_runeGacha"));
 }
