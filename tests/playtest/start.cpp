@@ -55,4 +55,17 @@ void CancelPopup(Driver& driver) { Answer(driver, "confirm"); }
 
 std::string PopupText() { return TopPopup() ? TopPopup()->Get<Text>("detail/statement/Text")->text : ""; }
 
+std::string PopupTitle() { return TopPopup() ? TopPopup()->Get<Text>("detail/Title/title")->text : ""; }
+
+List<std::string> PopupButtons(const Driver& driver) {
+  List<std::string> labels;
+  if (!TopPopup()) return labels;
+  // The confirming one first: the layout names them the other way round.
+  for (const char* button : {"cancel", "confirm"}) {
+    const Ref<Node> found = TopPopup()->Find("detail/confirm_cancel")->Find(button);
+    if (driver.ReachablePoint(found)) labels.Add(found->Get<Text>("Text")->text);
+  }
+  return labels;
+}
+
 }  // namespace quennet

@@ -19,5 +19,8 @@ void ConfirmPopup(Driver& driver);
 void CancelPopup(Driver& driver);
 /// The text of the topmost confirmation pop-up; empty when none is open.
 std::string PopupText();
+/// The title of the topmost confirmation pop-up, and the labels of the buttons that a finger can reach on it.
+std::string PopupTitle();
+List<std::string> PopupButtons(const Driver& driver);
 
 }  // namespace quennet

@@ -133,6 +133,8 @@ void GameLauncher::AskForConsent() {
   game.popups->CallHintPopwindow({.title = Tr("ui_privacyTitle"),
                                   .descBefore = Tr("ui_privacyContent"),
                                   .confirmTxt = Tr("ui_agree"),
+                                  // Declining closes the game, and its button says so.
+                                  .cancelTxt = Tr("ui_error_quit"),
                                   .confirmCallback = agree,
                                   .cancelCallback = [] { Application::Get().Quit(); },
                                   .href = policy.empty() ? "" : Tr("ui_privacyLinkTip") + "#" + policy,

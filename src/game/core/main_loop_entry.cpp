@@ -100,7 +100,11 @@ void MainLoop::ChooseWayIn() {
     RunSave::ClearBattleFile();
     StartAfresh();
   };
-  game.popups->CallHintPopwindow({.descBefore = Tr("saveBattle_title"),
+  // The buttons say what they do: the second one loses the run.
+  game.popups->CallHintPopwindow({.title = Tr("saveBattle_heading"),
+                                  .descBefore = Tr("saveBattle_title"),
+                                  .confirmTxt = Tr("bag_continue"),
+                                  .cancelTxt = Tr("config_exitBattle"),
                                   .confirmCallback = [this, savedRun] { Resume(savedRun); },
                                   .cancelCallback = giveUp,
                                   .isBlock = true});

@@ -60,6 +60,7 @@ void Navigation::OpenTargetUI(UIType ui) {
     case UIType::Abyss: return OpenAbyssPrepare(true);
     case UIType::CharaInfo: return OpenCharaDetail(true);
     case UIType::RuneTree: return OpenRuneTree(true);
+    case UIType::StageSelect: return OpenStageSelect(true);
     default: return;
 
     case UIType::RuneBag: game.RuneBagCtn->OpenRuneBag(true); break;

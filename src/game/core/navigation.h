@@ -15,6 +15,8 @@ enum class UIType {
   CharaInfo = 4,
   CharaGacha = 5,
   RuneTree = 6,
+  /// The stages to set off to, where enemies are met.
+  StageSelect = 7,
   SevenDaysTask = 8,
   DailyTask = 9,
   Collection = 10,

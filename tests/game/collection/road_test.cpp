@@ -109,5 +109,17 @@ TEST_F(Abyss, EntryUnlocksOneLevelAndOffersOnlyATrialWithoutTickets) {
   EXPECT_TRUE(Game().run->isAbyssSimulating);
 }
 
+TEST_F(Abyss, TheRefillTimeShowsOnlyWhileTicketsAreShort) {
+  const int daily = Game().data->gamedata_abyssTicketRefresh;
+  for (const int tickets : {0, daily - 1, daily, daily + 2}) {
+    Player().SetItemNum(Item::kAbyssTicket, tickets);
+    Game().navigation->OpenAbyssPrepare(true);
+    driver.Wait(0.5f);
+    EXPECT_EQ(static_cast<bool>(driver.TryFind("hint_itemReq/tmp_countDown")), tickets < daily) << tickets;
+    driver.Tap("AbyssPrepare/btnGroup/btn_close");
+    driver.WaitUntil("the entry to close", [&] { return !driver.TryFind("AbyssPrepare"); });
+  }
+}
+
 }  // namespace
 }  // namespace quennet

@@ -26,6 +26,9 @@ void WaitForFirstFight(Driver& driver) {
 
 TEST(LaunchTest, ConsentIsAskedUntilItIsGivenAndThenTheFirstFightBegins) {
   Driver driver;
+  driver.WaitUntil("the consent", [] { return PopupText() == Tr("ui_privacyContent"); });
+  // Declining closes the game, and the button says so.
+  EXPECT_EQ(PopupButtons(driver), (List<std::string>{Tr("ui_agree"), Tr("ui_error_quit")}));
   CancelPopup(driver);
   EXPECT_TRUE(Application::Get().IsQuitting());
 
@@ -57,6 +60,9 @@ TEST(LaunchTest, DecliningASavedRunClearsItAndOpensTheTown) {
   Prefs::Get().SetString(Key_SaveFileBattle, "AAAA");
   PassTitle(driver);
   EXPECT_EQ(PopupText(), Tr("saveBattle_title"));
+  // The box is named for what it asks, and its second button says that the run is lost.
+  EXPECT_EQ(PopupTitle(), Tr("saveBattle_heading"));
+  EXPECT_EQ(PopupButtons(driver), (List<std::string>{Tr("bag_continue"), Tr("config_exitBattle")}));
   CancelPopup(driver);
   driver.WaitFor("mainTownCtn");
   EXPECT_EQ(RunSave::GetSavedBattle(), "");

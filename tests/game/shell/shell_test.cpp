@@ -22,6 +22,7 @@
 #include "game/shell/tutorial.h"
 #include "game/shell/widgets/time_remain.h"
 #include "host/ad_host.h"
+#include "playtest/town.h"
 
 namespace quennet {
 namespace {
@@ -111,7 +112,7 @@ TEST_F(ShellTest, ATapOnAHighlightsWordsEndsItAndPressesNothingBeneath) {
 }
 
 TEST_F(ShellTest, AGoThatTookAClaimsPlaceBehindTheRewardsTakesNoTapUntilItHasBeenSeen) {
-  // A task of the first day waits for its reward, which puts it above the one whose Go leads to the abyss.
+  // A task of the first day waits for its reward, which puts it above the one whose Go leads to the stages.
   const List<TaskPtr> day =
       TaskMgr::Instance()->GetOrderedTaskList(TaskType::StageByDate, false).Where([](const TaskPtr& task) {
         return task->Day() == 1 && task->Index() >= 1 && task->status == TaskStatus::Active;
@@ -130,14 +131,29 @@ TEST_F(ShellTest, AGoThatTookAClaimsPlaceBehindTheRewardsTakesNoTapUntilItHasBee
   driver.WaitUntil("the rewards to go", [&] { return !driver.TryFind("TreasureBox"); });
   driver.TapAt(*claim);
   driver.Wait(0.5f);
-  EXPECT_FALSE(driver.TryFind("AbyssPrepare")) << "the tap was meant for the Claim that stood there";
+  EXPECT_FALSE(driver.TryFind("StageSelect")) << "the tap was meant for the Claim that stood there";
   // Once the list has stopped, the player still looks it over before a tap there is meant for what is new.
   driver.TapAt(*claim);
   driver.Wait(0.1f);
-  EXPECT_FALSE(driver.TryFind("AbyssPrepare")) << "the Go had shown for too short a time to be meant";
+  EXPECT_FALSE(driver.TryFind("StageSelect")) << "the Go had shown for too short a time to be meant";
   driver.Wait(Control::kSeenSeconds);
   driver.TapAt(*claim);
-  driver.WaitFor("AbyssPrepare", 2);
+  driver.WaitFor("StageSelect", 2);
+}
+
+TEST_F(ShellTest, AGoToAPanelThatTheStoryHasNotOpenedSaysHowToOpenIt) {
+  ASSERT_FALSE(Game().playerData->HasGameKey("0_2"));
+  driver.Tap("btn_quest");
+  const std::string draws = "task_item_1/rect/down/btn/go_btn";
+  driver.WaitUntil("the first week's tasks", [&] { return driver.CanTap(draws); });
+  ASSERT_EQ(TextAt(driver, "task_item_1/rect/top/title"), Tr("task_draw_count", 5));
+  driver.Tap(draws);
+  driver.Wait(0.3f);
+  EXPECT_FALSE(driver.TryFind("RuneGochaPanel"));
+  const auto told = Game().roots->PopoutWindowLayer->Children().Where(
+      [](Ref<Node> popup) { return popup->IsActiveSelf() && popup->name.starts_with("hint_popText"); });
+  ASSERT_FALSE(told.Empty());
+  EXPECT_EQ(told.Last()->Get<Text>("bg/text")->text, Tr("task_hint_unlock_runeGacha"));
 }
 
 TEST_F(ShellTest, IdleToastsAreCutBackToFive) {

@@ -1,8 +1,10 @@
 // A new player's way from the title into the first fight, and then the screens that every part of the game shares.
+#include "engine/services/prefs.h"
 #include "game/battle/hand.h"
 #include "game/core/game_main.h"
 #include "game/core/navigation.h"
 #include "game/core/popups.h"
+#include "game/core/run_save.h"
 #include "game/data/local_string.h"
 #include "game/online/account/user_mgr.h"
 #include "playtest/opening.h"
@@ -56,12 +58,26 @@ void ShowSharedScreens(Driver& driver) {
   Expect(driver.CanTap("btn_longQuest"), "an optional update to let the player go on");
 }
 
+/// A run left behind is offered at the next start, and giving it up leads to the town.
+void OfferTheUnfinishedRun(Driver& driver) {
+  Prefs::Get().SetString(Key_SaveFileBattle, "unread, as it is given up");
+  driver.Restart();
+  PassTitle(driver);
+  driver.WaitUntil("the offer of the run", [] { return PopupText() == Tr("saveBattle_title"); });
+  driver.Wait(0.4f);
+  driver.Shot("unfinished-run");
+  CancelPopup(driver);
+  driver.WaitUntil("the town", [&] { return driver.CanTap("btn_longQuest"); });
+  Expect(RunSave::GetSavedBattle().empty(), "the run to be given up");
+}
+
 std::string Launch(const ScenarioOptions& options) {
   Driver driver(options.driver);
   ReachFirstFight(driver);
   driver.Restart();
   StartInTown(driver);
   ShowSharedScreens(driver);
+  OfferTheUnfinishedRun(driver);
   return "reached the first fight and the town";
 }
 

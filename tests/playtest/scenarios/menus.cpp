@@ -36,6 +36,7 @@ namespace {
 
 constexpr const char* kDiamonds = "4";
 constexpr const char* kFlasks = "6";
+constexpr const char* kSouls = "11";
 constexpr const char* kTaskDot = "btn_longQuest/redDot/dot";
 constexpr const char* kFirstTaskButton = "task_item/rect/down/btn/go_btn";
 
@@ -102,6 +103,31 @@ void VisitBuildings(Driver& driver) {
   }
 }
 
+/// Short of diamonds, the machine offers souls for them, or says why it cannot; each box can be left.
+void DrawShortOfDiamonds(Driver& driver) {
+  const int diamonds = Count(kDiamonds), souls = Count(kSouls);
+  Game().playerData->SetItemNum(kDiamonds, 0);
+  Game().playerData->SetItemNum(kSouls, 0);
+  Enter(driver, "-3", "RuneGochaPanel/btn_close");
+  driver.Tap("SummonBtn");
+  ConfirmPopup(driver);
+  Look(driver, "rune-draw-no-souls");
+  Expect(PopupButtons(driver) == List<std::string>{Tr("ui_ok")}, "one button to close the box without a trade");
+  ConfirmPopup(driver);
+
+  Game().playerData->SetItemNum(kSouls, 1000);
+  driver.Tap("SummonBtn");
+  ConfirmPopup(driver);
+  Look(driver, "rune-draw-trade");
+  Expect(PopupButtons(driver).Count() == 2, "the trade to be declinable");
+  CancelPopup(driver);
+  Expect(Count(kSouls) == 1000, "a declined trade to cost nothing");
+  Close(driver, "RuneGochaPanel/btn_close");
+  WaitForTown(driver);
+  Game().playerData->SetItemNum(kDiamonds, diamonds);
+  Game().playerData->SetItemNum(kSouls, souls);
+}
+
 /// The team is chosen on the way into a stage, and can be left again.
 void LookAtTheTeam(Driver& driver) {
   Enter(driver, "-9", "StageSelect/btn_close");
@@ -139,6 +165,16 @@ void ClaimDailyTask(Driver& driver) {
   Look(driver, "task-reward");
   TakeRewards(driver);
   Expect(Count(kFlasks) > flasks, "the task's reward");
+
+  // Enemies are met on the stages, so that is where the go button of a task of defeats leads.
+  Expect(TaskMgr::Instance()->id2taskDict["3_2"]->status == TaskStatus::Active, "a task of defeats to be open");
+  driver.Tap(kFirstTaskButton);
+  driver.WaitUntil("the stages", [&] { return driver.CanTap("StageSelect/btn_close"); });
+  Expect(!driver.CanTap("selections/btn_close"), "the task window to make way for the stages");
+  Look(driver, "defeats-go");
+  Close(driver, "StageSelect/btn_close");
+  WaitForTown(driver);
+  driver.Tap("btn_longQuest");
   // The diamond's description stays open over the panel, and a tap on the next tab closes it and opens the tab.
   driver.Tap("task_panel/top/reward");
   Look(driver, "diamond-hint");
@@ -163,10 +199,17 @@ void FollowTheFirstWeek(Driver& driver) {
   TakeRewards(driver);
 
   driver.Tap(kFirstTaskButton);
+  Look(driver, "first-week-draw");
+  Expect(driver.CanTap("RuneGochaPanel/btn_close"), "the draw task to lead to the rune machine");
   Close(driver, "RuneGochaPanel/btn_close");
   Look(driver, "first-week-claimed");
+  // The week's other tab keeps the way back to the week.
   driver.Tap("theme_2");
   Look(driver, "collection-tasks");
+  Expect(driver.CanTap("theme_1"), "the first week's tab beside the curios");
+  driver.Tap("theme_1");
+  driver.WaitFor("stage_item_1");
+  Look(driver, "first-week-again");
   Close(driver, "selections/btn_close");
   Expect(Game().navigation->uiStack.Empty(), "no panel to be left on the stack");
 }
@@ -385,6 +428,7 @@ std::string Play(const ScenarioOptions& options) {
   LogInAndSync(driver);
   UseTheTownMenu(driver);
   VisitBuildings(driver);
+  DrawShortOfDiamonds(driver);
   LookAtTheTeam(driver);
   ComeBackTomorrow(driver);
   UseTheRunMenu(driver);

@@ -79,8 +79,13 @@ void AbyssPrepare::ShowTickets() {
   SetText(Show(line, enough ? "tmp" : "tmp_notEnough"), "", Fraction(tickets, game.data->gamedata_abyssTicketRefresh));
   Show(root, "btnGroup/btn_go", enough);
   Show(root, "btnGroup/hint_go", !enough);
-  root->Get<TimeRemain>(kCountDown)
-      ->SetRemain(GameTimeManager::NowTimeDateTime_Local_Zero().AddDays(1), Tr("ui_absReady_tips"));
+  // Midnight only tops the tickets up to the daily number: while that many are held, there is nothing to wait for.
+  const bool full = tickets >= game.data->gamedata_abyssTicketRefresh;
+  const Ref<Node> countDown = Show(root, kCountDown, !full);
+  if (!full) {
+    countDown->Get<TimeRemain>()->SetRemain(GameTimeManager::NowTimeDateTime_Local_Zero().AddDays(1),
+                                            Tr("ui_absReady_tips"));
+  }
 }
 
 void AbyssPrepare::OnClickAbyssLevel(bool next, bool start) {

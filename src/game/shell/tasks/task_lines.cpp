@@ -1,4 +1,6 @@
 // The task window's list: one line for each task, with its rewards and its button.
+#include <optional>
+
 #include "base/numbers.h"
 #include "engine/ui/image.h"
 #include "game/core/game_main.h"
@@ -39,9 +41,17 @@ const Sprite* ImageOf(const TaskReward& reward, const GameData& data) {
   return rune ? rune->img : nullptr;
 }
 
-/// The saved key without which a panel is still locked, or null.
-const char* UnlockKeyOf(UIType ui) {
-  return ui == UIType::RuneGacha ? "0_2" : ui == UIType::CharaGacha ? "0_9" : nullptr;
+/// A panel that the story opens: the saved key without which it is still locked, and what tells the player how to
+/// get there.
+struct Lock {
+  const char* key;
+  const char* hint;
+};
+
+std::optional<Lock> LockOf(UIType ui) {
+  if (ui == UIType::RuneGacha) return Lock{"0_2", "task_hint_unlock_runeGacha"};
+  if (ui == UIType::CharaGacha) return Lock{"0_9", "task_hint_unlock_charaGacha"};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -116,11 +126,12 @@ void UniversalTaskPanel::DescribeItem(const std::string& itemId) {
 
 void UniversalTaskPanel::Go(const std::string& id, int targetUI) {
   const auto ui = static_cast<UIType>(targetUI);
-  if (const char* key = UnlockKeyOf(ui); key && !game.playerData->HasGameKey(key)) {
-    game.sharedPopups->CallHintPopText(Tr("task_hint_unlock"));
+  if (const std::optional<Lock> lock = LockOf(ui); lock && !game.playerData->HasGameKey(lock->key)) {
+    game.sharedPopups->CallHintPopText(Tr(lock->hint));
     return;
   }
-  if (ui == UIType::Abyss) {
+  // These are the town's own screens, which the window would stand in front of.
+  if (ui == UIType::Abyss || ui == UIType::StageSelect) {
     OpenTaskPanel(false);
     game.rightTab->OpenRightTab(false);
   }

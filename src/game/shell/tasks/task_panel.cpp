@@ -50,6 +50,11 @@ void UniversalTaskPanel::OnInit() {
 }
 
 void UniversalTaskPanel::OpenTaskPanel(bool open, TaskType type, BtnType selection) {
+  if (open && type != TaskType::None) windowType = type;
+  ShowTasks(open, type, selection);
+}
+
+void UniversalTaskPanel::ShowTasks(bool open, TaskType type, BtnType selection) {
   const bool wasOpen = std::exchange(isOpen, open);
   if (!open) {
     FadeOut(root);
@@ -64,7 +69,7 @@ void UniversalTaskPanel::OpenTaskPanel(bool open, TaskType type, BtnType selecti
   nextTaskType = type == TaskType::None ? currentTaskType : type;
   const bool showsOtherTasks = !wasOpen || nextTaskType != currentTaskType;
   taskList = TaskMgr::Instance()->GetOrderedTaskList(nextTaskType, false);
-  ChooseTabs(nextTaskType);
+  ChooseTabs();
   OnButtonClick(selection);
   if (showsOtherTasks) selection1ScrollRect->FirstInParents<ScrollView>()->ScrollToTop();
 }
@@ -84,7 +89,9 @@ void UniversalTaskPanel::OnButtonClick(BtnType type, const std::string& id, int 
   }
 }
 
-void UniversalTaskPanel::ChooseTabs(TaskType type) {
+void UniversalTaskPanel::ChooseTabs() {
+  // The tabs are those of the window as it was opened: a tab that shows other tasks keeps its neighbours.
+  const TaskType type = windowType;
   const List<const TitleTaskConfig*> tabs = TaskTabsFor(type);
   currentTitleConfig.Clear();
   for (const TitleTaskConfig* config : tabs) currentTitleConfig.Set(config->type, config);
@@ -96,7 +103,7 @@ void UniversalTaskPanel::ChooseTabs(TaskType type) {
   const Ref<TaskMgr> tasks = TaskMgr::Instance();
   sele1Hint->SetActive(tasks->NotifiedCompleteTask(GetNextTaskType(1)));
   sele2Hint->SetActive(type != TaskType::StageByDate && tasks->NotifiedCompleteTask(GetNextTaskType(2)));
-  Show(scrollPanel, "left", type == TaskType::StageByDate);
+  Show(scrollPanel, "left", nextTaskType == TaskType::StageByDate);
 }
 
 TaskType UniversalTaskPanel::GetNextTaskType(int selection) const {
@@ -111,7 +118,7 @@ int UniversalTaskPanel::GetIdxOfConfig(TaskType type) const {
 
 void UniversalTaskPanel::OnClickTab(int selection) {
   const TaskType type = GetNextTaskType(selection);
-  if (type != TaskType::None) OpenTaskPanel(true, type, BtnType::Selection1);
+  if (type != TaskType::None) ShowTasks(true, type, BtnType::Selection1);
 }
 
 void UniversalTaskPanel::SelectTab(BtnType tab) {

@@ -29,7 +29,9 @@ class UniversalTaskPanel : public Topic {
   Ref<Node> root;
 
  private:
-  void ChooseTabs(TaskType type);
+  /// Opens or closes the window on that type of task, among the tabs of `windowType`.
+  void ShowTasks(bool open, TaskType type, BtnType selection);
+  void ChooseTabs();
   /// Of the tab with that number, counted from 1; `None` when there is no such tab.
   TaskType GetNextTaskType(int selection) const;
   int GetIdxOfConfig(TaskType type) const;
@@ -62,6 +64,8 @@ class UniversalTaskPanel : public Topic {
 
   /// In the order of the tabs.
   Dictionary<TaskType, const TitleTaskConfig*> currentTitleConfig;
+  /// The type that the window was opened on from outside, which chooses its tabs.
+  TaskType windowType = TaskType::None;
   TaskType currentTaskType = TaskType::None;
   TaskType nextTaskType = TaskType::None;
   BtnType currentSelection = BtnType::None;
