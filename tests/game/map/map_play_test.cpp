@@ -360,6 +360,31 @@ TEST_F(MapPlayTest, RewardsAreGrantedOnOpeningAndBadEntriesAreSkipped) {
   EXPECT_EQ(taken, 2);
 }
 
+// The rewards are the run's at once, but the bar's counters show them only when the player takes them.
+TEST_F(MapPlayTest, TheBarCountsCoinsAndHealingWhenTheyAreTaken) {
+  StartInCorridor({"0_0"});
+  GameMain& game = Game();
+  game.run->charaHp = 10;
+  game.statusBars->CharaProfile_Refresh();
+  const std::string moneyBefore = game.statusBars->dungeon_upMoneyTmp->text;
+  const Ref<Text> hp = game.statusBars->dungeon_charaProfile->Get<Text>("hp/tmp");
+  const std::string hpBefore = hp->text;
+
+  game.treasure->OpenTreasure(true, {"1#8", "hp#15"});
+  EXPECT_EQ(game.run->charaHp, 25);
+  driver.WaitUntil("the take button", [&] { return driver.CanTap("TreasureBox/btn_take"); });
+  EXPECT_EQ(game.statusBars->dungeon_upMoneyTmp->text, moneyBefore);
+  EXPECT_EQ(hp->text, hpBefore);
+
+  driver.Tap("TreasureBox/btn_take");
+  EXPECT_EQ(game.statusBars->dungeon_upMoneyTmp->text, std::to_string(game.run->dungeonMoney));
+  EXPECT_NE(game.statusBars->dungeon_upMoneyTmp->text, moneyBefore);
+  EXPECT_THAT(hp->text, testing::StartsWith("25 "));
+  // Money earned later, as in a shop, shows at once again.
+  game.run->AddMoney(5);
+  EXPECT_EQ(game.statusBars->dungeon_upMoneyTmp->text, std::to_string(game.run->dungeonMoney));
+}
+
 // The panel is as wide as the rewards need, and a row that is not full stands in its middle.
 TEST_F(MapPlayTest, RowsOfRewardsShowWholeAndCentredAndATakeButtonBelowThem) {
   StartInCorridor({"0_0"});
