@@ -264,6 +264,7 @@ TEST_F(MapPlayTest, ThePineappleCountsLuckyTouchesAndLeavesAfterAnUnluckyOne) {
     WaitForMap(driver);
   };
   touch("25#-1#8");
+  EXPECT_TRUE(Contains(driver.Texts(), Tr("map_pineapple_pleased"))) << "a lucky touch says what it did";
   touch("25#-1#8");
   EXPECT_EQ(Row(1).spInfo, "@1=2#0");
   EXPECT_EQ(Game().run->exValDic[ExVal::小菠萝商店额外高级饰品出现概率], 0.25f);
@@ -564,6 +565,24 @@ TEST_F(MapPlayTest, AFigureThatHasStoppedCallingStaysQuietInAResumedRun) {
   ASSERT_TRUE(figure());
   EXPECT_EQ(picture(), quiet);
   EXPECT_EQ(figure()->tile->Icon()->sprite, Game().mapConfig->Id2IconSpr()[figure()->iconId]);
+}
+
+// A house in town is not a building to visit, and the hero who walks up to one hears why.
+TEST_F(MapPlayTest, TheHousesOfTheTownSayThatNobodyIsHome) {
+  WaitForMap(driver);
+  for (const auto& [sprite, text] : {std::pair{"house_blue", "npc_11_info"}, {"house_red", "npc_12_info"}}) {
+    SCOPED_TRACE(sprite);
+    const MapTilePtr house = Game().mapConfig->tile2MapData.Values().Find([&](const MapTilePtr& tile) {
+      return tile->tile->Icon()->sprite && tile->tile->Icon()->sprite->name.find(sprite) != std::string::npos;
+    });
+    ASSERT_TRUE(house);
+    TapTile(driver, house->hexPoint);
+    driver.WaitUntil("the house's words", [&] {
+      const Ref<Node> hint = driver.TryFind("TempHint/purple/ctn/tmp");
+      return hint && hint->IsActiveInHierarchy() && hint->Get<Text>()->text == Tr(text);
+    });
+    WaitForMap(driver);
+  }
 }
 
 TEST_F(MapPlayTest, AShutGateSaysWhatOpensIt) {
