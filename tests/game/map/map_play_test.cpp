@@ -570,19 +570,25 @@ TEST_F(MapPlayTest, AFigureThatHasStoppedCallingStaysQuietInAResumedRun) {
 // A house in town is not a building to visit, and the hero who walks up to one hears why.
 TEST_F(MapPlayTest, TheHousesOfTheTownSayThatNobodyIsHome) {
   WaitForMap(driver);
-  for (const auto& [sprite, text] : {std::pair{"house_blue", "npc_11_info"}, {"house_red", "npc_12_info"}}) {
-    SCOPED_TRACE(sprite);
-    const MapTilePtr house = Game().mapConfig->tile2MapData.Values().Find([&](const MapTilePtr& tile) {
+  const auto house = [](const char* sprite) {
+    return Game().mapConfig->tile2MapData.Values().Find([&](const MapTilePtr& tile) {
       return tile->tile->Icon()->sprite && tile->tile->Icon()->sprite->name.find(sprite) != std::string::npos;
     });
-    ASSERT_TRUE(house);
-    TapTile(driver, house->hexPoint);
-    driver.WaitUntil("the house's words", [&] {
+  };
+  const auto says = [&](const char* key) {
+    driver.WaitUntil(key, [&] {
       const Ref<Node> hint = driver.TryFind("TempHint/purple/ctn/tmp");
-      return hint && hint->IsActiveInHierarchy() && hint->Get<Text>()->text == Tr(text);
+      return hint && hint->IsActiveInHierarchy() && hint->Get<Text>()->text == Tr(key);
     });
-    WaitForMap(driver);
-  }
+  };
+  const MapTilePtr blue = house("house_blue"), red = house("house_red");
+  ASSERT_TRUE(blue && red);
+  TapTile(driver, blue->hexPoint);
+  says("npc_11_info");
+  WaitForMap(driver);
+  // As when the hero reaches the other, which stands out of view by now.
+  Game().tileEvents->TriMapEvent(red);
+  says("npc_12_info");
 }
 
 TEST_F(MapPlayTest, AShutGateSaysWhatOpensIt) {
