@@ -75,7 +75,7 @@ void CardSelectItemUI::RefreshPairTypeTmp(PairsType pairType, bool selected) {
   const PairData* row = Game().pairRules->GetPairData(pairType);
   if (selected && row) {
     power += "\n<color=#42c5e6>→</color>" + Format(kPower, row->RealDamage(level + 1) + build.ex_dmg,
-                                                    build.ex_combo + static_cast<float>(row->RealCombo(level + 1)));
+                                                   build.ex_combo + static_cast<float>(row->RealCombo(level + 1)));
   }
   SetText(transform, "boneFollow/power", power);
 }
