@@ -168,12 +168,14 @@ bool Bot::IsWorthAVisit(const MapTilePtr& tile) const {
   }
 }
 
-/// Whatever is peaceful comes first, and no fight is picked once the boss or the way out is in reach.
+/// Whatever is peaceful comes first, and no fight is picked once the boss or the way out is in reach, unless the bot
+/// seeks every fight.
 MapTilePtr Bot::NextGoal() const {
   using Wish = std::function<bool(const MapTilePtr&)>;
   const List<Wish> wishes = {
       [this](const MapTilePtr& tile) { return IsWorthAVisit(tile); },
       [this](const MapTilePtr& tile) { return IsBesideFog(tile) && !visited.contains(tile->hexPoint); },
+      [this](const MapTilePtr& tile) { return seeksEveryFight && IsFight(tile) && !IsBoss(tile); },
       [this](const MapTilePtr& tile) { return tile->type == 传送 && tile->Info() == onwardPortal; },
       [](const MapTilePtr& tile) { return tile->type == 传送 && (tile->Info() == "0" || tile->Info().empty()); },
       IsBoss,

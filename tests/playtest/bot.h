@@ -40,6 +40,8 @@ class Bot {
 
   /// A spring is kept for later until this many hit points are missing.
   int worthHealing = 20;
+  /// A thorough player fights every enemy in reach before it leaves the map; otherwise only those in its way.
+  bool seeksEveryFight = false;
   /// Where a stage has a portal to this map, the run goes on there.
   std::string onwardPortal;
   List<FightRecord> fights;

@@ -64,20 +64,37 @@ TEST_F(GameDataTest, EveryHeroHasSkillsAndRunesInOrderAndEveryItemAndRuneAnIcon)
 TEST_F(GameDataTest, WithinAStageAFightPaysTheMoreCoinsTheMoreHpItHas) {
   // A stage's fights are numbered "<stage>_<fight>"; the abyss pays apart, and the opening (below 2) counts as one
   // stage, but for its last fight, which cannot be won and pays nothing.
+  // The abyss's rift ("<100 + level>_5") is met on a chapter map, and pays at least what a chapter fight with no more
+  // HP does.
   std::map<int, std::map<int64_t, int>> stages;
+  std::map<int64_t, int> rifts;
   for (const auto& [id, fight] : data.id2FightStageDataDic) {
-    const std::optional<int> number = TryParseInt(Split(id, '_')[0]);
-    if (!number || *number >= 100) continue;
+    const List<std::string> parts = Split(id, '_');
+    const std::optional<int> number = TryParseInt(parts[0]);
+    if (!number) continue;
+    int coins = 0;
+    for (const std::string& drop : fight->DropList(false)) {
+      if (drop.starts_with("1#")) coins += ParseInt(drop.substr(2));
+    }
+    if (*number >= 100) {
+      if (parts.Count() > 1 && parts[1] == "5") rifts[fight->hp] = coins;
+      continue;
+    }
     int stage = *number;
     if (stage < 2) {
       if (fight->DropList(false).Empty()) continue;
       stage = 0;
     }
-    int coins = 0;
-    for (const std::string& drop : fight->DropList(false)) {
-      if (drop.starts_with("1#")) coins += ParseInt(drop.substr(2));
-    }
     stages[stage][fight->hp] = std::max(stages[stage][fight->hp], coins);
+  }
+  ASSERT_FALSE(rifts.empty());
+  for (const auto& [riftHp, riftCoins] : rifts) {
+    for (const auto& [stage, byHp] : stages) {
+      for (const auto& [hp, coins] : byHp) {
+        if (stage < 2 || hp > riftHp) continue;
+        EXPECT_GE(riftCoins, coins) << "the rift of " << riftHp << " HP, stage " << stage;
+      }
+    }
   }
   ASSERT_GE(stages.size(), 8u);
   for (const auto& [stage, byHp] : stages) {

@@ -3,6 +3,13 @@
 // The arguments of a measurement are places ("1_1_1", "abyss=12", "opening") and, for the places after them, "hero=3",
 // "random" or "grown". Each run has a seed of its own and a fresh collection, or with "grown" the collection of some
 // weeks of play.
+//
+// "thorough" makes the bot fight every enemy in reach before it leaves a map, not only those in its way.
+// "pacing" measures the stages after it, or every stage of both chapters when none follows, as tables of each fight's
+// HP, coins and plays, with the ways that the runs took through the stage, and fails when a fight that was won often
+// enough to judge took on average fewer than 3 plays or more than 6, beyond what chance explains.
+#include <cmath>
+
 #include "base/numbers.h"
 #include "base/text.h"
 #include "game/collection/abyss/abyss_config.h"
@@ -31,6 +38,11 @@ constexpr int kGrownPlayerLevel = 20;
 constexpr int kGrownHeroLevel = 15;
 constexpr int kGrownHeroStars = 3;
 constexpr int kGrownRuneLevel = 3;
+
+/// A fight should last this many plays on average, and is judged once it has been won this often.
+constexpr double kFewestPlays = 3;
+constexpr double kMostPlays = 6;
+constexpr int kWinsToJudge = 5;
 
 std::string FinishKey(const std::string& stage) { return "stage_" + stage + "_finish"; }
 
@@ -66,6 +78,8 @@ struct Trial {
   bool heroChosen = false;
   bool grown = false;
   Bot::Style style = Bot::Style::Careful;
+  bool thorough = false;
+  bool pacing = false;
 };
 
 /// The player and the talent tree levelled, the hero levelled and starred, and every rune that a draw gives owned and
@@ -94,6 +108,7 @@ struct Tally {
   int met = 0;
   int won = 0;
   int playsToWin = 0;
+  int64_t playsSquared = 0;
   /// The enemy's HP and the coins that the fight pays, when it is a fight of a stage.
   int64_t hp = 0;
   int coins = 0;
@@ -109,7 +124,10 @@ void Describe(const std::string& stage, Tally& tally) {
   }
 }
 
-bool PlayTrial(const Trial& trial, const DriverOptions& options, std::map<std::string, Tally>& fights) {
+/// The fights of one run in the order met, and how many runs took that way.
+using Ways = std::map<std::vector<std::string>, int>;
+
+bool PlayTrial(const Trial& trial, const DriverOptions& options, std::map<std::string, Tally>& fights, Ways& ways) {
   Driver driver(options);
   StartInTown(driver, PanelTutorialKeys());
   PlayerData& profile = *Game().playerData;
@@ -123,27 +141,84 @@ bool PlayTrial(const Trial& trial, const DriverOptions& options, std::map<std::s
   if (inAbyss) profile.SetPlayInfo(PlayerData_Game::深渊层数进度, trial.place.substr(kAbyss.size()));
 
   Bot bot(driver, trial.style);
+  bot.seeksEveryFight = trial.thorough;
   const bool won = inAbyss ? bot.PlayAbyss() : bot.PlayStage(trial.place);
   Expect(Game().run->nowCharaId == trial.hero, "the hero that was asked for");
+  std::vector<std::string> way;
   for (const Bot::FightRecord& fight : bot.fights) {
-    Tally& tally = fights[fight.name + (fight.isBoss ? " boss" : "")];
+    way.push_back(fight.name + (fight.isBoss ? " boss" : ""));
+    Tally& tally = fights[way.back()];
     Describe(fight.name, tally);
     ++tally.met;
-    if (fight.won) ++tally.won, tally.playsToWin += fight.plays;
+    if (fight.won)
+      ++tally.won, tally.playsToWin += fight.plays, tally.playsSquared += int64_t{fight.plays} * fight.plays;
   }
+  if (!won) way.emplace_back("lost");
+  ++ways[way];
   return won;
 }
 
-void Measure(const Trial& trial, const ScenarioOptions& options) {
+/// Prints the stage's fights as a table and returns the fights whose plays leave the range.
+List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Tally>& fights, const Ways& ways,
+                              int wins, int runs) {
+  List<std::string> problems;
+  fmt::print("{}: the careful bot{} won {} of {} runs\n", trial.place, trial.thorough ? ", fighting every enemy," : "",
+             wins, runs);
+  fmt::print("  {:<9} {:>6} {:>6} {:>6} {:>8}\n", "fight", "HP", "coins", "plays", "won/met");
+  // By HP, so that the coins and the plays read as they grow.
+  std::vector<std::pair<std::string, Tally>> rows(fights.begin(), fights.end());
+  std::ranges::stable_sort(rows, {}, [](const auto& row) { return row.second.hp; });
+  for (const auto& [name, tally] : rows) {
+    const double plays = tally.won > 0 ? 1.0 * tally.playsToWin / tally.won : 0;
+    const bool judged = tally.won >= kWinsToJudge;
+    // A few runs give a rough average: a fight fails only when its average is outside by more than twice its
+    // standard error, so that a short measure does not fail by chance.
+    const double variance =
+        judged ? std::max(0.0, (tally.playsSquared - tally.won * plays * plays) / (tally.won - 1)) : 0;
+    const double error = 2 * std::sqrt(variance / std::max(tally.won, 1));
+    const bool off = judged && (plays < kFewestPlays || plays > kMostPlays);
+    const bool clearlyOff = judged && (plays + error < kFewestPlays || plays - error > kMostPlays);
+    std::string note;
+    if (!judged) note = "  (too few wins to judge)";
+    if (clearlyOff) note = "  <- outside 3 to 6";
+    if (off && !clearlyOff) note = fmt::format("  (outside 3 to 6 by less than chance, ±{:.1f})", error);
+    fmt::print("  {:<9} {:>6} {:>6} {:>6} {:>8}{}\n", name, tally.hp, tally.coins,
+               tally.won > 0 ? fmt::format("{:.1f}", plays) : "-", fmt::format("{}/{}", tally.won, tally.met), note);
+    if (clearlyOff) problems.Add(fmt::format("{} fight {} took {:.1f} plays", trial.place, name, plays));
+  }
+  // The most common ways first, each fight with its HP; a fall in HP along a way is marked.
+  std::vector<std::pair<std::vector<std::string>, int>> taken(ways.begin(), ways.end());
+  std::ranges::stable_sort(taken, std::greater{}, [](const auto& each) { return each.second; });
+  for (const auto& [way, count] : taken) {
+    std::string line;
+    int64_t before = 0;
+    for (const std::string& name : way) {
+      const auto tally = fights.find(name);
+      const int64_t hp = tally == fights.end() ? 0 : tally->second.hp;
+      line += fmt::format("{}{}{}", line.empty() ? "" : " > ", hp > 0 && hp < before ? "(falls) " : "", name);
+      if (hp > 0) line += fmt::format(" {}", hp), before = hp;
+    }
+    fmt::print("  way, {} of {} runs: {}\n", count, runs, line);
+  }
+  return problems;
+}
+
+List<std::string> Measure(const Trial& trial, const ScenarioOptions& options) {
   std::map<std::string, Tally> fights;
+  Ways ways;
   DriverOptions each = options.driver;
   int wins = 0;
   for (int run = 0; run < options.runs; ++run, ++each.seed) {
     try {
-      wins += PlayTrial(trial, each, fights);
+      wins += PlayTrial(trial, each, fights, ways);
     } catch (const std::exception& failure) {
       Fail("on {} with seed {}: {}", trial.place, each.seed, failure.what());
     }
+  }
+  if (trial.pacing) {
+    List<std::string> problems = PrintPacing(trial, fights, ways, wins, options.runs);
+    std::fflush(stdout);
+    return problems;
   }
   fmt::print("{}, hero {}{}{}: won {} of {}\n", trial.place, trial.hero,
              trial.style == Bot::Style::Random ? ", at random" : "", trial.grown ? ", grown" : "", wins, options.runs);
@@ -153,6 +228,15 @@ void Measure(const Trial& trial, const ScenarioOptions& options) {
     fmt::print("{}\n", tally.won > 0 ? fmt::format(", in {:.1f} plays", 1.0 * tally.playsToWin / tally.won) : "");
   }
   std::fflush(stdout);
+  return {};
+}
+
+/// Every stage of both chapters, in the order of their maps.
+List<std::string> ChapterStages(const ScenarioOptions& options) {
+  Driver driver(options.driver);
+  List<std::string> stages;
+  for (const std::string& stage : Game().data->id2MapDataDic.Keys()) stages.Add(stage);
+  return stages;
 }
 
 /// The opening's fights as the careful bot plays them, one opening from an empty data folder for each seed.
@@ -182,11 +266,22 @@ std::string Play(const ScenarioOptions& options) {
   if (options.runs == 1 && options.arguments.Empty()) return PlayThrough(options.driver);
   const List<std::string> usual = {"1_1_1", "abyss=1", "abyss=12", "random", "1_1_1"};
   Trial trial;
+  List<std::string> problems;
+  bool measuredSincePacing = false;
+  const auto measure = [&] {
+    problems.AddRange(Measure(trial, options));
+    measuredSincePacing = true;
+  };
   for (const std::string& argument : options.arguments.Empty() ? usual : options.arguments) {
-    if (argument == "opening") {
+    if (argument == "pacing") {
+      trial.pacing = true;
+      measuredSincePacing = false;
+    } else if (argument == "opening") {
       MeasureOpening(options);
     } else if (argument == "random") {
       trial.style = Bot::Style::Random;
+    } else if (argument == "thorough") {
+      trial.thorough = true;
     } else if (argument == "grown") {
       trial.grown = true;
     } else if (argument.starts_with(kHero)) {
@@ -194,9 +289,16 @@ std::string Play(const ScenarioOptions& options) {
       trial.heroChosen = true;
     } else {
       trial.place = argument;
-      Measure(trial, options);
+      measure();
     }
   }
+  if (trial.pacing && !measuredSincePacing) {
+    for (const std::string& stage : ChapterStages(options)) {
+      trial.place = stage;
+      measure();
+    }
+  }
+  if (!problems.Empty()) Fail("fights outside 3 to 6 plays: {}", Join(problems, "; "));
   return fmt::format("{} runs of each", options.runs);
 }
 
