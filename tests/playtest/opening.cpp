@@ -20,6 +20,7 @@
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
 #include "game/runes/rune_bar.h"
+#include "game/shell/image_inner_clip.h"
 #include "game/shell/tutorial.h"
 #include "playtest/fighting.h"
 #include "playtest/map_steps.h"
@@ -45,6 +46,10 @@ std::optional<Vec2> IdlePoint() {
 
 /// How long a player looks at a step or a line before tapping.
 constexpr float kGlance = 0.9f;
+/// In units: how far a lesson's hand and label may drift from what they point at when the window changes its shape.
+constexpr float kPointerDrift = 0.3f;
+/// From the end of a fight until the cards left in the hand are out of sight.
+constexpr float kPutAwaySeconds = 3;
 
 bool InTutorial() { return Game().tutorial->IsTutorialOpen(); }
 
@@ -73,6 +78,19 @@ void ExpectHeroBarClear() {
   const auto [barLow, barHigh] = UiBounds(*hp.slider_playerHp->node);
   const bool apart = boxHigh.x <= barLow.x || barHigh.x <= boxLow.x || boxHigh.y <= barLow.y || barHigh.y <= boxLow.y;
   Expect(apart, "the lesson's box to leave the hero's HP in sight");
+}
+
+/// The cards left in the hand have gone below the screen, whole.
+void ExpectHandPutAway(Driver& driver, std::string_view fight) {
+  const auto away = [] {
+    return Game().run->card_inHand.All([](int card) {
+      const CardItemUI* view = Game().cardViews->GetHandCardItemWithId(card);
+      const Node& face = *view->transform->Find("fit");
+      return Game().roots->uiCam->WorldToScreenPoint(face.TransformPoint({face.LocalRect().At({0.5f, 1}), 0})).y < 0;
+    });
+  };
+  driver.WaitUntil(fmt::format("the hand's cards to be put away below the screen once the fight is {}", fight), away,
+                   kPutAwaySeconds);
 }
 
 void TakeLesson(Driver& driver) {
@@ -107,9 +125,39 @@ bool CanWalkTo(HexPoint point) {
          map.FindPath(Game().mapHero->path_playerNowPoint, point).Count() > 1;
 }
 
+/// The maps of the opening are small enough to show whole across any screen, so that a player sees the portal, the
+/// tower and every figure to walk to; yet they fill the greater part of its width.
+void ExpectLandAcross() {
+  const Camera& camera = *Game().roots->stageCam;
+  const float width = Screen::Get().Size().x;
+  float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+  for (const auto& [point, tile] : Game().mapConfig->hex2TileDic) {
+    const Vec3 at = tile->WorldPos();
+    left = std::min(left, camera.WorldToScreenPoint(at - Vec3(0.37f, 0, 0)).x);
+    right = std::max(right, camera.WorldToScreenPoint(at + Vec3(0.37f, 0, 0)).x);
+  }
+  const std::string map = fmt::format("map {}", Game().mapConfig->nowMapId);
+  Expect(left >= 0 && right <= width,
+         fmt::format("the whole width of {} on screen, not {:.0f} to {:.0f}", map, left, right));
+  if (Screen::Get().Size().x < Screen::Get().Size().y) {
+    Expect(right - left >= 0.75f * width, map + " to fill most of the screen's width");
+  }
+}
+
 /// While the target is under the fog or off the screen, the hero heads for the nearest empty tile.
 void WalkTo(Driver& driver, HexPoint target) {
   WaitForFreeMap(driver);
+  // Judged where the camera comes to rest, as it glides on after an arrival.
+  const Camera& camera = *Game().roots->stageCam;
+  Vec3 last = camera.node->Position();
+  driver.Step();
+  driver.WaitUntil("the camera to come to rest", [&] {
+    const bool still =
+        glm::distance(camera.node->Position(), last) < 0.002f && camera.fieldOfView == Game().map->mapFieldOfView;
+    last = camera.node->Position();
+    return still;
+  });
+  ExpectLandAcross();
   for (int leg = 0; !CanWalkTo(target); ++leg) {
     // A player whose first tap finds nothing to walk to looks again a moment later.
     List<MapTilePtr> stops;
@@ -194,15 +242,7 @@ void PlayFirstFight(Driver& driver) {
   Expect(Game().runeBar->root_rune->anchoredPosition.y > 0,
          "the rune slots to wait above the screen through the story");
   while (!driver.TryFind("btn_enemyDrop")) TakeLesson(driver);
-  // The cards left in the hand have gone below the screen, whole.
-  driver.Wait(1);
-  for (const int card : Game().run->card_inHand) {
-    const CardItemUI* view = Game().cardViews->GetHandCardItemWithId(card);
-    const Node& face = *view->transform->Find("fit");
-    const float top =
-        Game().roots->uiCam->WorldToScreenPoint(face.TransformPoint({face.LocalRect().At({0.5f, 1}), 0})).y;
-    Expect(top < 0, "the hand's cards to be put away below the screen once the fight is won");
-  }
+  ExpectHandPutAway(driver, "won");
   TapAfterShot(driver, "btn_enemyDrop", "drops");
   TapAfterShot(driver, "TreasureBox/btn_take", "rewards");
 
@@ -252,9 +292,48 @@ void LoseOnBridge(Driver& driver) {
     TakeTurn(driver);
     driver.WaitUntil("the kraken's answer", [&] { return run.charaHp <= 0 || !Game().hand->drawingCard; });
   }
+  ExpectHandPutAway(driver, "lost");
   TakeLesson(driver);
   HearEvent(driver);
   WaitForFreeMap(driver);
+}
+
+}  // namespace
+
+namespace {
+
+bool pointerResized = false;
+
+/// A window that changes its shape during a lesson moves what the lesson points at, and its hand and label go along.
+void ExpectPointerFollowsResize(Driver& driver) {
+  const Ref<Node> label = driver.TryFind("TutorialHint/highlightTmp");
+  const Ref<Node> hand = driver.TryFind("TutorialHint/spine");
+  const Ref<Node> target = Game().tutorial->tutorial_clip->innerTrans;
+  if (pointerResized || !label || !hand || !target) return;
+  pointerResized = true;
+  const Camera& camera = *Game().roots->uiCam;
+  const auto at = [&](const Node& node) {
+    const Rect rect = node.LocalRect();
+    return Vec2(camera.WorldToScreenPoint(node.TransformPoint({rect.At({0.5f, 0.5f}), 0})));
+  };
+  // From the target to the hand and from the hand to the label, in units.
+  const auto offsets = [&] {
+    const float unit = Screen::Get().Size().y / Game().roots->uiRoot->sizeDelta.y;
+    return std::pair((at(*hand) - at(*target)) / unit, (at(*label) - at(*hand)) / unit);
+  };
+  const auto [toHand, toLabel] = offsets();
+  Screen& screen = Screen::Get();
+  const int width = screen.width;
+  screen.width = width * 17 / 20;
+  driver.Wait(1);
+  const auto [toHandNow, toLabelNow] = offsets();
+  screen.width = width;
+  driver.Wait(1);
+  Expect(
+      glm::distance(toHand, toHandNow) < kPointerDrift && glm::distance(toLabel, toLabelNow) < kPointerDrift,
+      fmt::format("the lesson's hand and label to follow what they point at in a narrower window, not drift by {:.2f} "
+                  "and {:.2f} units",
+                  glm::distance(toHand, toHandNow), glm::distance(toLabel, toLabelNow)));
 }
 
 }  // namespace
@@ -269,6 +348,7 @@ void PassTutorial(Driver& driver) {
     driver.Wait(kGlance);
     driver.Shot("lesson");
     ExpectHeroBarClear();
+    ExpectPointerFollowsResize(driver);
     // A highlight lets the tap through to what it shows, which is the player's to choose.
     if (const std::optional<Vec2> idle = IdlePoint(); idle && tutorial._lastTutorial == TutorialType::高亮UI) {
       driver.TapAt(*idle);
@@ -281,6 +361,7 @@ void PassTutorial(Driver& driver) {
 
 List<OpeningFight> PlayOpening(Driver& driver) {
   fightsWon.Clear();
+  pointerResized = false;
   PassTitle(driver);
   PlayFirstFight(driver);
   WalkFirstMap(driver);

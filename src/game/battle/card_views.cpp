@@ -23,6 +23,12 @@ namespace {
 constexpr float kCardGap = 2.1f;
 /// That of a card's view, as the template has it.
 constexpr float kCardWidth = 2;
+/// The card's face, drawn inside its view, with the area that takes a tap around it: the share of the view's width
+/// that this covers, and half the face's height in units.
+constexpr float kFaceWidthShare = 0.9f;
+constexpr float kFaceHalfHeight = 1.26f;
+/// The height in units of the screen that the fight is drawn for; a narrower window is higher.
+constexpr float kDesignHeight = 23;
 /// How far below the bottom of the screen the middle of a card that has been put away lies: more than half its height.
 constexpr float kCardAwayDepth = 2.5f;
 
@@ -155,13 +161,24 @@ void CardViews::FitToScreen(float scale) {
   }
 }
 
-// The row leaves half a unit and half a gap beside its outer cards, and a raised card there must fit in that.
+// The row leaves half a unit and half a gap beside its outer cards, and the face of a raised card there must fit in
+// that. A window higher than the fight is drawn for gives its height to the cards, which then overlap a little, as a
+// hand held in the fingers does, and the rows of the hand go down into the room below them.
 void CardViews::FitCards() {
   const int cards = std::max({game.run->card_inHand.Count(), game.run->HandCardsNum(), 1});
   const List<Vec2> row = CardPosList({0, 0}, cards);
-  const float room = game.roots->uiRoot->sizeDelta.x / 2 - std::abs(row[0].x);
-  const float raisedHalf = CardItemUI::kSelectedScale * kCardWidth / 2;
-  const float scale = std::min(screenScale, room / raisedHalf);
+  const Vec2 ui = game.roots->uiRoot->sizeDelta;
+  const float room = ui.x / 2 - std::abs(row[0].x);
+  const float raisedHalf = CardItemUI::kSelectedScale * kFaceWidthShare * kCardWidth / 2;
+  const float higher = std::max(ui.y / kDesignHeight, 1.f);
+  const float scale = std::min(screenScale * higher, room / raisedHalf);
+
+  if (!designedRowsY)
+    designedRowsY = Vec2(cardItemRootPos->anchoredPosition.y, cardItemRootPos_hold->anchoredPosition.y);
+  // The bottoms of the faces keep the distance from the bottom of the screen that the design gives them.
+  const float down = std::max(ui.y - kDesignHeight, 0.f) / 2 - kFaceHalfHeight * std::max(scale - screenScale, 0.f);
+  cardItemRootPos->anchoredPosition.y = designedRowsY->x - down;
+  cardItemRootPos_hold->anchoredPosition.y = designedRowsY->y - down;
   if (scale == cardScale) return;
   cardScale = scale;
   for (const auto& view : cardItemList) view->transform->Find("fit")->SetScale(scale);

@@ -1,6 +1,8 @@
 // The pool of card views, the rows in which they lie, and the description of a card's rune.
 #pragma once
 
+#include <optional>
+
 #include "game/battle/card_item_ui.h"
 #include "game/core/topic.h"
 
@@ -28,10 +30,11 @@ class CardViews : public Topic {
   /// Sends each played card to its slot in the play row.
   void RefreshPlayedCardsPos();
   /// Shrinks the cards with a narrow window, by `scale` or as much as the outer card of a long hand needs to stay on
-  /// the screen when raised, and sends the hand to the slots of the new width at once.
+  /// the screen when raised, grows them with a window higher than the design, and sends the hand to the slots of the
+  /// new shape at once.
   void FitToScreen(float scale);
-  /// Once the fight is won, sends the cards left in the hand below the screen, where a new window shape keeps them,
-  /// rather than leave them half off its bottom through the drops and the rewards.
+  /// Once the fight is won or lost, sends the cards left in the hand below the screen, where a new window shape keeps
+  /// them, rather than leave them half off its bottom through the drops, the rewards or the story that follows.
   void PutHandAway();
   void SortHandCardItem();
   void SortPlayedCardDependPosIndex();
@@ -56,6 +59,8 @@ class CardViews : public Topic {
   Vec2 AwaySlot(Vec2 slot) const;
 
   bool handPutAway = false;
+  /// Of the hand's row and of the row held during a play, as the scene has them.
+  std::optional<Vec2> designedRowsY;
   float screenScale = 1;
   float cardScale = 1;
   Ref<Text> cardDesc_title, cardDesc_desc;

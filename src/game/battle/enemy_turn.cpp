@@ -3,6 +3,7 @@
 #include "engine/skeleton/skeleton.h"
 #include "framework/cutscene/cut_scene_mgr.h"
 #include "framework/tween/do_tween_config.h"
+#include "game/battle/card_views.h"
 #include "game/battle/damage_performance.h"
 #include "game/battle/enemy_view.h"
 #include "game/battle/fight_drops.h"
@@ -106,6 +107,7 @@ void EnemyTurn::OnHeroDead() {
       game.hand->DrawCard();
     });
   } else if (game.run->nowFightStageId == kScriptedDefeatStage) {
+    game.cardViews->PutHandAway();
     CutSceneMgr::Instance()->playCutScene("Cuts/MainChapter/MainCut_0_1");
   } else if (AdMgr::Instance()->GetAdColdLeftTime() > 0 || game.run->seeAd2RebirthChance <= 0) {
     Defeat();
@@ -128,6 +130,7 @@ void EnemyTurn::OfferRevival() {
 
 void EnemyTurn::Defeat() {
   game.runeBar->root_runeGroupCtn->SetActive(false);
+  game.cardViews->PutHandAway();
   game.summary->OpenSummaryPanel(true, SummaryType::战斗失败, [this] { game.drops->ReturnMainTown(true); });
 }
 

@@ -33,6 +33,8 @@ constexpr float kBarScalePerUnit = 0.0625f;
 constexpr float kLargestBarScale = 0.75f;
 /// The rune bar's distance from the left edge, on the map.
 constexpr float kRuneBarMargin = 0.25f;
+/// Where the fight's rune slots begin on a screen of the designed width, in units from its left.
+constexpr float kFightRuneRowX = 2.2f;
 /// Between the fight's rune slots and the settings button.
 constexpr float kGearRoom = 0.3f;
 /// Between the map's last talisman slot and the settings button, in units of the bar before it is scaled.
@@ -120,7 +122,11 @@ void ScreenFit::PlaceRuneBars(const ScreenMetrics& metrics) {
   const auto below = [&](float depth) { return metrics.barScale * -depth - metrics.safeUnits; };
   const bool inFight = static_cast<bool>(game.roots->stage_fight);
   const Design& designed = *design;  // NOLINT(bugprone-unchecked-optional-access): RefreshScreenFit() records it first.
-  root_rune_targetAP_battle = {metrics.uiWidth / kDesignedWidth * 2.2f, below(0.7f)};
+  // Up to the designed width the row's place grows with the screen, as it does with the enemy's bar below it; on a
+  // wider screen the bar keeps its size in the middle, and the row keeps its place above the bar.
+  root_rune_targetAP_battle = {
+      metrics.uiWidth / 2 - (kDesignedWidth / 2 - kFightRuneRowX) * std::min(metrics.uiWidth / kDesignedWidth, 1.f),
+      below(0.7f)};
   designedBattleRuneX = root_rune_targetAP_battle.x;
   if (!inFight) root_rune_targetAP = {kRuneBarMargin, below(0.3f)};
   root_giftRune_targetAP = {designed.giftRuneX, below(2.4f)};

@@ -33,8 +33,9 @@ constexpr float kHeroReachSideways = 0.6f, kHeroReachNear = 0.7f, kHeroReachFar 
 constexpr float kHeroReachSidewaysOnWholeLand = 0.9f;
 constexpr int kSearchSteps = 24;
 /// The land may be this much wider than the view for the camera to stand back until all of it shows; a wider land is
-/// followed across, as it would shrink too far. The town is as wide as this on the narrowest phones.
-constexpr float kMostStandBack = 1.6f;
+/// followed across, as it would shrink too far. The first maps, which are taller than they are wide and seen in
+/// perspective, reach nearly as far as this on the narrowest phones while the camera moves over them.
+constexpr float kMostStandBack = 2.f;
 /// Nor does it stand back so far that a cell becomes narrower than this, in units of the interface.
 constexpr float kLeastCellUnits = 1.f;
 /// Once standing back, the camera keeps to it until the land is this much wider still, so that the small change of the
@@ -42,6 +43,11 @@ constexpr float kLeastCellUnits = 1.f;
 constexpr float kStandBackHold = 1.06f;
 /// What the camera leaves beside the land when it stands back for it, as a share of the land's width.
 constexpr float kStandBackMargin = 0.04f;
+/// A small map that shows whole with water all round is seen from nearer, until it fills the width with this margin or
+/// this share of the height, where the bars leave the rest; but never nearer than this share of the usual distance.
+constexpr float kComeCloserMargin = 0.1f;
+constexpr float kMostOfHeight = 0.62f;
+constexpr float kNearest = 0.7f;
 
 float Damping(float halflife) {
   constexpr float kLn16 = 2.7725887f;
@@ -120,7 +126,13 @@ float StageCamera::StandBackFor(float standing) const {
     left = std::min(left, low.x);
     right = std::max(right, high.x);
   }
+  // And from the near end to the far end, in the middle of the land.
+  const float middleX = (land->low.x + land->high.x) / 2;
+  const Vec3 nearEnd = camera.WorldToScreenPoint({middleX, groundY, land->low.y});
+  const Vec3 farEnd = camera.WorldToScreenPoint({middleX, groundY, land->high.y});
+  if (nearEnd.z <= 0 || farEnd.z <= 0) return standing;
   const float widest = (right - left) / std::max(Screen::Get().Size().x, 1.f);
+  const float tallest = std::abs(farEnd.y - nearEnd.y) / std::max(Screen::Get().Size().y, 1.f);
   const float now = (camera.node->Position().y - groundY) / _mapCamDir.y;
   // Seen through the map's own lens, so that the zooms of an arrival and of a dive into a fight leave it alone.
   const float lens = std::tan(glm::radians(std::max(camera.fieldOfView, 1.f)) / 2) /
@@ -131,6 +143,11 @@ float StageCamera::StandBackFor(float standing) const {
   const float unit = screen.y / std::max(game.roots->uiRoot->sizeDelta.y, 1.f);
   const float cellAtBack = 2 * kHalfCellWide * (right - left) / std::max(land->high.x - land->low.x, 0.01f) *
                            (now / DefaultMapCamDis) * lens / std::max(back, 1.f);
+  if (back <= 1) {
+    if (game.map->InTown()) return 1;
+    const float fill = now * lens / DefaultMapCamDis;
+    return std::clamp(std::max(fill * widest * (1 + kComeCloserMargin), fill * tallest / kMostOfHeight), kNearest, 1.f);
+  }
   const float hold = standing > 1 ? kStandBackHold : 1;
   return back > 1 && back <= kMostStandBack * hold && cellAtBack * hold >= kLeastCellUnits * unit ? back : 1;
 }

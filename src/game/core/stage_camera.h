@@ -26,7 +26,7 @@ class StageCamera : public Topic {
   /// inside it.
   Vec3 FramedWithLand(Vec3 hero) const;
   /// How far the camera stands from what it follows: further than `_mapCamDis` where the land is only a little wider
-  /// than the view, so that all of it shows.
+  /// than the view, so that all of it shows, and nearer where a small map would show with water all round.
   float FramingDistance() const;
   /// Where the camera goes to frame the hero with the land.
   Vec3 FramedCamPos(Vec3 hero) const;

@@ -50,9 +50,12 @@ MapHero::MapHero(GameMain& game) : Topic(game) {
   Bind(markers, "map_markers");
   Bind(heroScale_map, "heroScale_map");
   Bind(heroScale_fight, "heroScale_fight");
+  Bind(heroScale_town, "heroScale_town");
 }
 
 Ref<Skeleton> MapHero::map_player_spine() const { return spine; }
+
+float MapHero::OnLandScale() const { return game.map->InTown() ? heroScale_town : heroScale_map; }
 
 Vec3 MapHero::CamMapGridOffset() const { return game.camera->_mapCamDir * game.camera->_mapCamDis; }
 
@@ -72,6 +75,7 @@ void MapHero::AppearAt(const Tile& tile) {
     node->SetActive(true);
     node->SetPosition(tile.WorldPos());
   }
+  spine->node->Parent()->SetScale(OnLandScale());
   spine->Play(kIdle, true);
   DoTweenConfig::DoShow(game.roots->map_player, 0, 1, DoTweenConfig::kTime, EaseType::Overshoot);
   path_playerNowPoint = tile.hexPoint;
@@ -80,7 +84,7 @@ void MapHero::AppearAt(const Tile& tile) {
 
 void MapHero::SetInFight(bool inFight) {
   game.roots->map_player->Get<BoxCollider>()->SetEnabled(inFight);
-  spine->node->Parent()->SetScale(inFight ? heroScale_fight : heroScale_map);
+  spine->node->Parent()->SetScale(inFight ? heroScale_fight : OnLandScale());
   markers->SetActive(!inFight);
 }
 

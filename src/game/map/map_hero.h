@@ -65,8 +65,13 @@ class MapHero : public Topic {
 
   Ref<Skeleton> spine;
   Ref<Node> markers;
+  /// Of the figure on the land: the town's buildings are drawn smaller than the figures of a map, and he is sized with
+  /// them.
+  float OnLandScale() const;
+
   float heroScale_map = 1;
   float heroScale_fight = 1;
+  float heroScale_town = 1;
   /// What is left of the current step.
   float playerMoveTime = 0;
   Vec3 playerMoveFrom{0};

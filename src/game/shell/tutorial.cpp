@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "base/numbers.h"
 #include "base/text.h"
+#include "engine/services/application.h"
 #include "engine/services/time.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
@@ -101,6 +102,8 @@ void Tutorial::InitTutorial() {
 }
 
 void Tutorial::Update(float unscaledDeltaTime) {
+  // A window of a new shape moves what a step points at, and its hand and label follow.
+  if (Screen::Get().Size() != placedForScreen && IsTutorialOpen() && placeStep) KeepPlacing(placeStep);
   if (tutorial_blockInputDuration <= 0) return;
   tutorial_blockInputDuration = std::max(tutorial_blockInputDuration - unscaledDeltaTime, 0.f);
   if (tutorial_blockInputDuration == 0 && _lastTutorial == TutorialType::屏蔽操作) DoNextTutorial();
@@ -184,6 +187,7 @@ void Tutorial::PrepareOverlay(TutorialType type) {
   tutorial_highlightTmp->node->SetActive(false);
   tutorial_highlightBg->SetActive(false);
   tutorial_fullClickTmp->text = "";
+  placeStep = nullptr;
 
   const bool dark = type == TutorialType::全屏文字 || type == TutorialType::黑屏背底文字;
   activate_tutorial_fulLClick(!spotlight, dark ? kDarkCatcherAlpha : kClearCatcherAlpha);

@@ -1,6 +1,7 @@
 // The overlay that walks the player through a list of steps, each pointing at one thing or showing a text.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,7 +65,7 @@ class Tutorial : public Topic {
   bool RunStep(TutorialType type, const Fields& fields);
   bool ShowFullScreenText(const Fields& fields);
   bool PointAtCard(const Fields& fields);
-  void PointAtTurnButton(Ref<Button> button, float side, const Fields& fields);
+  void PointAtTurnButton(Ref<Button> button, const Fields& fields);
   void PointAtWorld(Ref<Node> object);
   bool PointAtElement(const Fields& fields, bool tap);
   void PlaceElementLabel(Ref<Node> target, const std::string& key);
@@ -73,8 +74,11 @@ class Tutorial : public Topic {
   void PlaceLabel(Vec3 anchor, Vec2 offset);
   /// Puts the tapping hand on a point of the world, turned so that it stays on the screen.
   void PointHandAt(Vec3 point);
-  /// With `clearOfPlay` the label moves out of the way of the cards raised for play and of the turn buttons.
-  void Follow(Ref<Node> anchor, Vec2 labelOffset, bool clearOfPlay = false);
+  /// With `clearOfPlay` the label moves out of the way of the cards raised for play and of the turn buttons. With
+  /// `labelOver`, the label stands over that in place of `anchor`, no wider than it is on the screen.
+  void Follow(Ref<Node> anchor, Vec2 labelOffset, bool clearOfPlay = false, Ref<Node> labelOver = {});
+  /// Runs `place` now and while what it places by moves into place, and again whenever the window changes its shape.
+  void KeepPlacing(std::function<void()> place);
   void KeepLabelClearOfPlay();
   CardItemUI* CardViewAt(int handIndex) const;
   Ref<Node> HandArea() const;
@@ -93,6 +97,9 @@ class Tutorial : public Topic {
   Ref<Node> tutorial_highlightBg;
   /// The label's size as its step gives it.
   Vec2 labelSize{0, 0};
+  /// Places the tapping hand and the label of the step on show by what they point at.
+  std::function<void()> placeStep;
+  Vec2 placedForScreen{0, 0};
   Ref<Image> tutorial_textWithBg_bg;
   Ref<Text> tutorial_textWithBg;
   Ref<Graphic> tutorial_textWithBg_cp;

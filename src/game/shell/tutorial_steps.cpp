@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/scene/scene.h"
+#include "engine/services/application.h"
 #include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
@@ -118,8 +119,8 @@ bool Tutorial::RunStep(TutorialType type, const Fields& fields) {
   const bool hasArgument = fields.Count() > 1;
   switch (type) {
     case TutorialType::选牌: return hasArgument && PointAtCard(fields);
-    case TutorialType::出牌: PointAtTurnButton(game.midBar->btn_playCard, -1, fields); return true;
-    case TutorialType::换牌: PointAtTurnButton(game.midBar->btn_changeCard, 1, fields); return true;
+    case TutorialType::出牌: PointAtTurnButton(game.midBar->btn_playCard, fields); return true;
+    case TutorialType::换牌: PointAtTurnButton(game.midBar->btn_changeCard, fields); return true;
     case TutorialType::全屏文字: return hasArgument && ShowFullScreenText(fields);
     case TutorialType::手牌区:
       tutorial_clip->innerTrans = HandArea();
@@ -282,35 +283,56 @@ bool Tutorial::PointAtCard(const Fields& fields) {
   return true;
 }
 
-void Tutorial::PointAtTurnButton(Ref<Button> button, float side, const Fields& fields) {
+// The label stands over the button's face and keeps to its width, wrapping if it must: beside the button stands the
+// hero, whose figure it would cover.
+void Tutorial::PointAtTurnButton(Ref<Button> button, const Fields& fields) {
   const Ref<Node> face = button->node->Find("bg");
   tutorial_clip->innerTrans = face;
-  if (fields.Count() > 1) ShowLabel(fields[1], {face->Size().x, kLabelSize.y});
-  Follow(button->node->Find("textIcon"), {side, face->Size().y / 2});
+  if (fields.Count() > 1) ShowLabel(fields[1], kLabelSize);
+  Follow(button->node->Find("textIcon"), {0, kGapAboveTurnButtons}, false, face);
 }
 
 /// Keeps the tap hint on `anchor`, and the label beside it, while that moves into place.
-void Tutorial::Follow(Ref<Node> anchor, Vec2 labelOffset, bool clearOfPlay) {
-  const auto place = [this, anchor, labelOffset, clearOfPlay, step = _lastTutorialIdx] {
-    if (step != _lastTutorialIdx || !anchor) return;
+void Tutorial::Follow(Ref<Node> anchor, Vec2 labelOffset, bool clearOfPlay, Ref<Node> labelOver) {
+  KeepPlacing([this, anchor, labelOffset, clearOfPlay, labelOver, over = static_cast<bool>(labelOver),
+               step = _lastTutorialIdx] {
+    if (step != _lastTutorialIdx || !anchor || over != static_cast<bool>(labelOver)) return;
     PointHandAt(anchor->Position());
     tutorial_highlightTmp->node->sizeDelta = labelSize;
-    PlaceLabel(anchor->Position(), labelOffset);
+    if (!labelOver) {
+      PlaceLabel(anchor->Position(), labelOffset);
+    } else {
+      const Rect over = WorldRectOf(*labelOver);
+      const Rect label = WorldRectOf(*tutorial_highlightTmp->node);
+      const float unit = label.size.y / std::max(labelSize.y, 0.01f);
+      Ref<Node> node = tutorial_highlightTmp->node;
+      node->sizeDelta.x = std::min(labelSize.x, over.size.x / std::max(unit, 1e-6f));
+      node->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
+      PlaceLabel(WorldPointOf(*labelOver, {0.5f, 1}), labelOffset);
+    }
     if (clearOfPlay) KeepLabelClearOfPlay();
-  };
+  });
+}
+
+void Tutorial::KeepPlacing(std::function<void()> place) {
+  placeStep = place;
+  placedForScreen = Screen::Get().Size();
   place();
   DoTweenConfig::DoUpdate(
       game.node, [place](DoTweenClip&) { place(); }, kFollowButtonSeconds);
 }
 
 void Tutorial::PointAtWorld(Ref<Node> object) {
-  if (object) {
-    game.screenFit->RefreshUIPlayerRectPos(object, 0, 0);
-  } else {
-    game.screenFit->RefreshUIPlayerRectPos(nullptr, kHeroWorldOffset, kHeroUiOffset);
-  }
   tutorial_clip->innerTrans = game.roots->ui_playerRect;
-  PointHandAt(game.roots->ui_playerRect->Position());
+  KeepPlacing([this, object, given = static_cast<bool>(object), step = _lastTutorialIdx] {
+    if (step != _lastTutorialIdx || given != static_cast<bool>(object)) return;
+    if (object) {
+      game.screenFit->RefreshUIPlayerRectPos(object, 0, 0);
+    } else {
+      game.screenFit->RefreshUIPlayerRectPos(nullptr, kHeroWorldOffset, kHeroUiOffset);
+    }
+    PointHandAt(game.roots->ui_playerRect->Position());
+  });
 }
 
 bool Tutorial::PointAtElement(const Fields& fields, bool tap) {
@@ -324,8 +346,14 @@ bool Tutorial::PointAtElement(const Fields& fields, bool tap) {
   PointHandAt(WorldPointOf(*target));
   DoTweenConfig::DoDelay(game.node, kLayoutSeconds, [this, target, fields, step = _lastTutorialIdx] {
     if (step != _lastTutorialIdx || !target || !IsTutorialOpen()) return;
-    PointHandAt(WorldPointOf(*target));
-    if (fields.Count() > 2) PlaceElementLabel(target, fields[2]);
+    const auto place = [this, target, fields, step] {
+      if (step != _lastTutorialIdx || !target) return;
+      PointHandAt(WorldPointOf(*target));
+      if (fields.Count() > 2) PlaceElementLabel(target, fields[2]);
+    };
+    place();
+    placeStep = place;
+    placedForScreen = Screen::Get().Size();
   });
   return true;
 }

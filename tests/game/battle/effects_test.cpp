@@ -14,7 +14,9 @@
 #include "game/core/sound.h"
 #include "game/data/card_types.h"
 #include "game/runes/rune.h"
+#include "game/runes/rune_bar.h"
 #include "game/runes/rune_ids.h"
+#include "game/runes/rune_views.h"
 
 namespace quennet {
 namespace {
@@ -82,6 +84,32 @@ TEST_F(BattleEffects, MakeTheChangeThatTheyShowWithOrWithoutASlot) {
   driver.Wait(2);
   EXPECT_EQ(run.dungeonMoney, 50);
   EXPECT_EQ(game.drops->dropItemList.Count(), 6);
+}
+
+// A rune that counts down to its effect while it is switched off shows both counts, each where it can be read.
+TEST_F(BattleEffects, ARuneShowsItsTwoCountersApart) {
+  const RunePtr rune = AddAccessory(3);
+  Start();
+  rune->runeState.enableTurnAll = 3;
+  rune->runeState.disableTurnAll = rune->runeState.disableTurn = 2;
+  game.runeEffects->MakeRuneAni_refreshEnableTurn(rune, false);
+  game.runeEffects->MakeRuneAni_refreshDisableTurn(rune, false);
+  driver.Wait(0.5f);
+  const auto slot = game.runeBar->GetRuneUiItem(rune);
+  ASSERT_TRUE(slot);
+  const auto shown = [&](const Text& text) {
+    const Rect lines = text.ShownRect();
+    const Vec3 low = text.node->TransformPoint({lines.min, 0}), high = text.node->TransformPoint({lines.Max(), 0});
+    return Rect{glm::min(Vec2(low), Vec2(high)), glm::abs(Vec2(high - low))};
+  };
+  const Rect enable = shown(*slot->tmp_countEnable), disable = shown(*slot->tmp_countDisable);
+  EXPECT_EQ(slot->tmp_countEnable->text, "3");
+  EXPECT_EQ(slot->tmp_countDisable->text, "2");
+  EXPECT_TRUE(slot->tmp_countEnable->node->IsActiveInHierarchy() &&
+              slot->tmp_countDisable->node->IsActiveInHierarchy());
+  const bool apart = enable.Max().x <= disable.min.x || disable.Max().x <= enable.min.x ||
+                     enable.Max().y <= disable.min.y || disable.Max().y <= enable.min.y;
+  EXPECT_TRUE(apart);
 }
 
 TEST_F(BattleEffects, RuneLocksLastAsLongAsTheirType) {

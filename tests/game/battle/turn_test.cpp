@@ -63,9 +63,9 @@ TEST_F(Turn, TheOuterCardsOfAFullHandCanBeTapped) {
 }
 
 TEST_F(Turn, EveryCardOfTheHandStaysOnATallScreenAndMovesAtOnceWhenItChanges) {
-  // How much of the card's width the screen shows.
+  // How much of the width of the card's face, where it takes a tap, the screen shows.
   const auto shown = [](const Node& card) {
-    const Node& fit = *card.Find("fit");
+    const Node& fit = *card.Find("fit/clickArea");
     const float raised = card.Find("fit/spine")->localScale.x;
     const Camera& camera = CanvasCameraOf(card);
     const Vec2 centre = camera.WorldToScreenPoint(fit.TransformPoint({fit.LocalRect().Center(), 0}));

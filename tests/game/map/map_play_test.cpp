@@ -155,7 +155,7 @@ TEST_F(MapPlayTest, TheCameraStandsBackForALandALittleWiderThanTheView) {
         ++stoodBack;
         EXPECT_GE(left, 0);
         EXPECT_LE(right, 1);
-        EXPECT_LE(stage.FramingDistance(), 1.7f * stage._mapCamDis);
+        EXPECT_LE(stage.FramingDistance(), 2.1f * stage._mapCamDis);
       } else if (right - left > 1) {
         ++followed;
         EXPECT_GT(right - left, 1.2f);

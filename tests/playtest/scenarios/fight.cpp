@@ -1,6 +1,11 @@
 // Wins one fight and loses another, through change, play, drops and summary.
 #include "base/numbers.h"
+#include "engine/render/camera.h"
+#include "engine/services/application.h"
+#include "engine/ui/controls.h"
+#include "game/battle/card_views.h"
 #include "game/battle/damage_performance.h"
+#include "game/battle/enemy_view.h"
 #include "game/battle/hand.h"
 #include "game/battle/pair_rules.h"
 #include "game/core/game_main.h"
@@ -22,6 +27,36 @@ namespace {
 
 /// In units of the interface: the map's last talisman slot keeps at least this far from the settings button.
 constexpr float kTalismanGearGap = 0.3f;
+/// How far the middle of the fight's rune slots may lie from that of the enemy's bar, as a share of the bar's width.
+constexpr float kRunesOffBar = 0.12f;
+/// In units of the interface: the most that the hand leaves under its cards.
+constexpr float kBandUnderHand = 1.2f;
+
+/// In pixels from the lower left corner.
+Rect OnScreen(const Node& node) {
+  const Camera& camera = *Game().roots->uiCam;
+  const Rect local = node.LocalRect();
+  const Vec2 low(camera.WorldToScreenPoint(node.TransformPoint({local.min, 0})));
+  const Vec2 high(camera.WorldToScreenPoint(node.TransformPoint({local.Max(), 0})));
+  return {glm::min(low, high), glm::abs(high - low)};
+}
+
+/// The rune slots stand over the enemy's bar, and the hand uses the height of a tall window: no empty band lies under
+/// its cards.
+void CheckFightLayout() {
+  const Rect bar = OnScreen(*Game().enemy->slider_enemyHp->node);
+  const Rect runes = OnScreen(*Game().runeBar->root_rune);
+  Expect(std::abs(runes.Center().x - bar.Center().x) <= kRunesOffBar * bar.size.x,
+         fmt::format("the rune slots, from {:.0f} to {:.0f} px, over the enemy's bar, from {:.0f} to {:.0f}",
+                     runes.min.x, runes.Max().x, bar.min.x, bar.Max().x));
+  const float unit = Screen::Get().Size().y / Game().roots->uiRoot->sizeDelta.y;
+  for (const int card : Game().run->card_inHand) {
+    const Rect face = OnScreen(*Game().cardViews->ViewOf(card).transform->Find("fit/clickArea"));
+    Expect(face.min.y >= 0 && face.min.y <= kBandUnderHand * unit,
+           fmt::format("the hand's cards to stand whole near the bottom of the screen, not {:.0f} px above it",
+                       face.min.y));
+  }
+}
 
 void ShootAfter(Driver& driver, float seconds, std::string_view name, const std::function<bool()>& moment) {
   driver.WaitUntil(name, moment);
@@ -51,6 +86,7 @@ void ShowFirstTurn(Driver& driver) {
   WaitForTurn(driver);
   driver.Wait(1);
   driver.Shot("hand");
+  CheckFightLayout();
 
   ChangeCards(driver, {run.card_inHand[0], run.card_inHand[1]});
   WaitForTurn(driver);

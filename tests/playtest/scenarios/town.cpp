@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/skeleton/skeleton.h"
 #include "game/core/game_main.h"
 #include "game/core/navigation.h"
 #include "game/core/player_data.h"
@@ -21,6 +22,10 @@ namespace {
 
 /// Across the screen, the hero stands at least this many widths of a figure behind his cell away from its middle.
 constexpr float kAsideOfFigure = 0.75f;
+/// The share of the picture of the building that he has come to that his figure may cover.
+constexpr float kMostCovered = 1 / 3.f;
+/// His figure's height, as a share of that of the middle one of the town's buildings.
+constexpr float kHeroOfBuilding = 0.85f;
 
 /// In pixels.
 Rect OnScreen(const Camera& camera, const Node& node, Rect local) {
@@ -28,6 +33,31 @@ Rect OnScreen(const Camera& camera, const Node& node, Rect local) {
   const Vec2 high(camera.WorldToScreenPoint(node.TransformPoint({local.Max(), 0})));
   const Vec2 min = glm::min(low, high);
   return {min, glm::max(low, high) - min};
+}
+
+/// The hero's figure without its shadow, in pixels.
+Rect HeroOnScreen() {
+  const SceneRoots& roots = *Game().roots;
+  Skeleton& hero = *Game().mapHero->map_player_spine();
+  Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+  for (const auto& bone : hero.Rig()->bones) {
+    const std::optional<PlacedBone> placed = hero.Bone(bone.name);
+    if (!placed || !placed->sprite || placed->sprite->name.find("shadow") != std::string::npos) continue;
+    const Rect bounds = placed->sprite->bounds;
+    for (const Vec2& corner :
+         {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
+      const Vec2 local(placed->transform * Vec3(corner, 1));
+      const Vec2 at(roots.stageCam->WorldToScreenPoint(hero.node->TransformPoint({local, 0})));
+      low = glm::min(low, at);
+      high = glm::max(high, at);
+    }
+  }
+  return {low, high - low};
+}
+
+float OverlapArea(Rect a, Rect b) {
+  const Vec2 size = glm::max(glm::min(a.Max(), b.Max()) - glm::max(a.min, b.min), Vec2(0));
+  return size.x * size.y;
 }
 
 bool Meet(Rect a, Rect b) {
@@ -50,6 +80,8 @@ void CheckFiguresInView(Driver& driver, std::string_view moment,
     if (point != Game().mapHero->path_playerNowPoint)
       spacing = std::min(spacing, glm::distance(tile->WorldPos(), heroCell));
   }
+  const Rect hero = HeroOnScreen();
+  List<float> heights;
   for (const auto& [tile, record] : map.tile2MapData) {
     const Ref<SpriteRenderer> icon = tile->Icon();
     if (!icon || !icon->IsActiveAndEnabled() || !icon->sprite) continue;
@@ -58,10 +90,20 @@ void CheckFiguresInView(Driver& driver, std::string_view moment,
     if (button) Expect(!Meet(figure, hanging), where + " clear of the First Week button");
     const bool event = record->type != MapEventType::无 && record->type != MapEventType::障碍;
     const Vec3 cell = tile->WorldPos();
+    if (event) heights.Add(figure.size.y);
+    // Where it stands behind him, he is drawn over it.
+    if (event && cameTo(*record) && cell.z > heroCell.z) {
+      Expect(OverlapArea(hero, figure) <= kMostCovered * figure.size.x * figure.size.y,
+             where + " for the most part clear of the hero's figure");
+    }
     if (event && cameTo(*record) && cell.z > heroCell.z && glm::distance(cell, heroCell) < spacing * 1.1f) {
       Expect(std::abs(heroX - figure.Center().x) >= kAsideOfFigure * figure.size.x, where + " beside the hero");
     }
   }
+  // He is sized with the buildings, as a map's figures are with its cells.
+  heights.Sort();
+  Expect(!heights.Empty() && hero.size.y <= kHeroOfBuilding * heights[heights.Count() / 2],
+         fmt::format("the hero's figure, {:.0f} px high, {}, to stand lower than most buildings", hero.size.y, moment));
 }
 
 void LookInto(Driver& driver, Building building, std::string_view closeButton) {
