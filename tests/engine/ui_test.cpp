@@ -191,6 +191,47 @@ TEST_F(UiTest, AButtonThatCameUnderAPanelIsNewWhenThePanelGoes) {
   }
 }
 
+// Buttons that pop in behind a first notice, as a title's do, replace nothing that the player saw there: once the
+// notice goes, the first tap on one acts.
+TEST_F(UiTest, AButtonNeverSeenBeforeTakesTheFirstTapOnceThePanelOverItGoes) {
+  const Ref<Node> fresh = Node::Create("fresh", ui);
+  fresh->sizeDelta = Vec2(3, 1);
+  fresh->anchoredPosition = Vec2(0, -5);
+  fresh->Add<Image>();
+  fresh->Add<Button>()->onClick.Add([] { heard.Add("fresh"); });
+  const Ref<Node> box = Node::Create("box", ui);
+  box->anchorMin = Vec2(0);
+  box->anchorMax = Vec2(1);
+  box->Add<Image>();
+  engine.Step();
+  // It grows into its place while the box stands over it.
+  for (const float y : {-6.5f, -6.f}) {
+    engine.Wait(0.1f);
+    fresh->anchoredPosition = Vec2(0, y);
+  }
+  engine.Wait(kLongEnough);
+  box->SetActive(false);
+  engine.Step();
+  Tap({0, -6});
+  EXPECT_THAT(heard, ElementsAre("fresh"));
+}
+
+// A row that the list clips away is out of view, whatever lies beneath the list there: scrolled in, it is a row that
+// moved, not one that changed behind a panel.
+TEST_F(UiTest, ARowScrolledInFromBeyondTheListWaitsOnlyToStandStill) {
+  const Ref<Node> beneath = Node::Create("beneath", ui);
+  beneath->anchorMin = Vec2(0);
+  beneath->anchorMax = Vec2(1);
+  beneath->Add<Image>();
+  beneath->SetAsFirstSibling();
+  engine.Wait(kLongEnough);
+  Input::Get().Post({.type = Wheel, .position = CanvasCameraOf(*ui).WorldToScreenPoint(Vec3(0)), .wheel = -20});
+  engine.Step();
+  engine.Wait(kLongEnough);
+  Tap({0, -1});
+  EXPECT_THAT(heard, ElementsAre("last"));
+}
+
 TEST_F(UiTest, ATapOnTheVeilOfATooltipClosesItAndActsOnWhatItCovered) {
   // The list has been seen before the tooltip opens over it.
   engine.Wait(kLongEnough);

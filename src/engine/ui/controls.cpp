@@ -10,6 +10,7 @@
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_view.h"
 
 namespace quennet {
 
@@ -35,6 +36,9 @@ constexpr float kStillPixels = 2;
 /// A control that moves by less than this share of its smaller side is still where the finger found it, as one
 /// that bobs or pulses.
 constexpr float kStillShare = 0.25f;
+/// Thinner than this, as a list that unfolds from a line, a control is not yet in view: what is drawn over that line
+/// covers nothing that the player could see.
+constexpr float kVisiblePixels = 1;
 
 double Now() { return Time::Get().unscaledTime; }
 
@@ -72,14 +76,19 @@ void Control::OnUpdate() {
   const int frame = Time::Get().frameCount;
   if (arrivingUpdates == 0 && (frame + InstanceId()) % kFramesBetweenLooks != 0) return;
   const std::optional<Place> place = PlaceOnScreen();
-  if (!place) return;
+  if (!place || (!restingPlace && place->side < kVisiblePixels)) return;
   if (arrivingUpdates > 0 || !restingPlace) {
     arrivingUpdates = std::max(arrivingUpdates - 1, 0);
     restingPlace = place;
-    // One that comes into view behind a panel, as a list filled again behind a reward box, has not been seen there.
-    if (arrivingUpdates == 0 && IsCovered()) {
-      unseen = true;
-      restingSince = Now();
+    // One that comes into view again behind a panel, as a row of a list filled again behind a reward box, has not
+    // been seen there.
+    if (arrivingUpdates == 0) {
+      const View view = ViewNow();
+      if (view == View::Covered && MayReplaceWhatWasSeen()) {
+        unseen = true;
+        restingSince = Now();
+      }
+      everSeen = everSeen || view == View::Seen;
     }
     return;
   }
@@ -90,31 +99,43 @@ void Control::OnUpdate() {
   }
   // A button that moves or takes another face behind a panel, as a list that sorts itself behind a reward box changes
   // it, is seen only once the panel has gone, and the player takes in the new list from then on. Until it has
-  // settled it asks at each look.
-  if (!unseen) return;
-  if (IsCovered()) {
+  // settled it asks at each look; until it has first been seen, too.
+  if (!unseen && everSeen) return;
+  const View view = ViewNow();
+  if (unseen && view == View::Covered && MayReplaceWhatWasSeen()) {
     restingSince = Now();
     changedBehind = true;
-  } else if (Now() - restingSince >= SettleSeconds()) {
+  } else if (unseen && Now() - restingSince >= SettleSeconds()) {
     unseen = changedBehind = false;
   }
+  everSeen = everSeen || view == View::Seen;
 }
+
+bool Control::MayReplaceWhatWasSeen() const { return everSeen || node->FirstInParents<ScrollView>(); }
 
 double Control::SettleSeconds() const { return changedBehind ? kSeenSeconds : kSettleSeconds; }
 
-bool Control::IsCovered() const {
+Control::View Control::ViewNow() const {
   const Ref<Canvas> canvas = node->FirstInParents<Canvas>();
-  if (!canvas || !canvas->camera) return false;
+  if (!canvas || !canvas->camera) return View::Seen;
+  const Camera& camera = *canvas->camera;
+  List<Ref<Node>> clips;
+  for (Ref<Node> above = node; above; above = above->Parent()) {
+    if (const Ref<Mask> mask = above->TryGet<Mask>(); mask && mask->IsEnabled()) clips.Add(above);
+  }
   const Rect rect = node->LocalRect();
   // Where the panel that it lies under leaves a part of it in view, as a panel leaves the corners of its backdrop,
-  // the player sees it.
+  // the player sees it. What a list clips away is out of view, not covered.
+  View view = View::Hidden;
   for (const Vec2& fraction :
        {Vec2(0.5f, 0.5f), Vec2(0.15f, 0.15f), Vec2(0.85f, 0.85f), Vec2(0.15f, 0.85f), Vec2(0.85f, 0.15f)}) {
-    const Vec2 point = canvas->camera->WorldToScreenPoint(node->TransformPoint({rect.At(fraction), 0}));
+    const Vec2 point = camera.WorldToScreenPoint(node->TransformPoint({rect.At(fraction), 0}));
+    if (clips.Any([&](const Ref<Node>& clip) { return !camera.RectContainsScreenPoint(*clip, point); })) continue;
     const Ref<Graphic> top = PointerRouter::Get().TappedGraphicAt(point);
-    if (!top || top->node->IsWithin(*node)) return false;
+    if (!top || top->node->IsWithin(*node)) return View::Seen;
+    view = View::Covered;
   }
-  return true;
+  return view;
 }
 
 bool Control::HasSettled() const {

@@ -24,7 +24,8 @@ class Control : public Component, public PressHandler {
   /// Enabled, active and `interactable`, also by every canvas group above.
   bool IsInteractable() const;
   /// Whether it has kept its place and its face for `kSettleSeconds`, and been in view meanwhile; or, where it changed
-  /// behind a panel, for `kSeenSeconds` since the panel went. Coming into view unchanged and uncovered is not moving.
+  /// behind a panel after the player had seen it, for `kSeenSeconds` since the panel went. Coming into view unchanged
+  /// and uncovered is not moving.
   bool HasSettled() const;
 
   void OnPointerDown(const PointerEvent& event) override;
@@ -51,8 +52,14 @@ class Control : public Component, public PressHandler {
   };
   std::optional<Place> PlaceOnScreen() const;
   bool HasLeft(const Place& place) const;
-  /// Whether something else takes the taps all over it.
-  bool IsCovered() const;
+  /// Covered where something else takes the taps all over what a list leaves of it in view; hidden where a list
+  /// clips all of it away.
+  enum class View { Seen, Covered, Hidden };
+  View ViewNow() const;
+  /// Whether, when it changes behind a panel, it may take the place of what the player saw there: it has been seen
+  /// itself, or it is a row of a list, whose rows slide into each other's places. A button that has only ever stood
+  /// behind a panel, as a title's behind its first notice, takes a tap once it has stood still for a moment.
+  bool MayReplaceWhatWasSeen() const;
   double SettleSeconds() const;
 
   Ref<Graphic> darkened;
@@ -65,6 +72,8 @@ class Control : public Component, public PressHandler {
   bool unseen = false;
   /// And that happened while something else covered it.
   bool changedBehind = false;
+  /// It has been in view, and not covered, at some look since it was made.
+  bool everSeen = false;
   bool pressTaken = false;
 };
 

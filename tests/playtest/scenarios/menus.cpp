@@ -139,8 +139,16 @@ void ClaimDailyTask(Driver& driver) {
   Look(driver, "task-reward");
   TakeRewards(driver);
   Expect(Count(kFlasks) > flasks, "the task's reward");
+  // The diamond's description stays open over the panel, and a tap on the next tab closes it and opens the tab.
+  driver.Tap("task_panel/top/reward");
+  Look(driver, "diamond-hint");
+  const std::string hint = PopupText();
+  Expect(!hint.empty(), "the reward's description");
   driver.Tap("theme_2");
   Look(driver, "long-term-tasks");
+  Expect(PopupText() != hint, "the first tap on the tab to close the reward's description");
+  Expect(driver.WaitFor("task_panel/top/bg/title")->Get<Text>()->text == Tr("task_banner_long"),
+         "the first tap on the tab to open it");
   Close(driver, "selections/btn_close");
   Expect(!driver.TryFind(kTaskDot), "the red dot to go with the reward");
 }
@@ -240,11 +248,21 @@ void UseTheTownMenu(Driver& driver) {
   Close(driver, "userDataPanel/panel/btn_return");
   driver.Tap("btn_mail");
   Look(driver, "mail");
+  // The tab in view has the brighter label.
+  const auto expectChosen = [&](const char* chosen, const char* other) {
+    const auto brightness = [&](const char* tab) {
+      const Color color = driver.WaitFor(fmt::format("MailPanel/Content/BG/{}/Text", tab))->Get<Text>()->color;
+      return 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+    };
+    Expect(brightness(chosen) > brightness(other), fmt::format("the label of {} to stand out over {}", chosen, other));
+  };
+  expectChosen("Btn_0", "Btn_1");
   // The menu's column, taller than the mailbox, steps aside while it is open and comes back after.
   const Ref<Node> column = driver.TryFind("RightTab/ctn");
   Expect(column && column->anchoredPosition.x > 0, "the menu's column to stand aside behind the mailbox");
   driver.Tap("MailPanel/Content/BG/Btn_1");
   Look(driver, "mail-requests");
+  expectChosen("Btn_1", "Btn_0");
   Expect(driver.TryFind("MailPanel/Content/Empty/text")->Get<Text>()->text == Tr("ui_request_empty"),
          "the requests tab to say that it is empty");
   driver.Tap("MailPanel/Content/BG/Btn_0");

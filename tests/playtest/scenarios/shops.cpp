@@ -1,11 +1,23 @@
 // Does business in each of the four shops.
+#include "base/numbers.h"
+#include "engine/input/input.h"
+#include "game/battle/pair_rules.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
+#include "game/data/card_data.h"
 #include "game/data/game_data.h"
 #include "game/data/records.h"
+#include "game/map/map_flow.h"
+#include "game/runes/card_rune.h"
+#include "game/runes/gift_rune.h"
 #include "game/runes/rune.h"
+#include "game/runes/rune_bar.h"
+#include "game/runes/rune_ids.h"
 #include "game/shops/card_select.h"
 #include "game/shops/rune_shop.h"
+#include "game/shops/rune_shop_panel.h"
+#include "game/shops/stone_shop.h"
+#include "playtest/fighting.h"
 #include "playtest/map_steps.h"
 #include "playtest/scenario.h"
 #include "playtest/shop_steps.h"
@@ -50,6 +62,42 @@ void VisitRuneShop(Driver& driver) {
   driver.Shot("rune-for-sale");
   driver.Tap("btn_sell");
   driver.WaitUntil("the sale", [&] { return run.nowRuneList.Count() == 1; });
+  LeaveShop(driver);
+}
+
+/// With a Credit Note, the prices that the credit covers are not shaded, before a purchase into debt and after it.
+void BuyOnCredit(Driver& driver) {
+  RunState& run = *Game().run;
+  const RuneShop& shop = *Game().runeShop;
+  StartBesideShop(driver, kRuneShop, 0);
+  run.AddRune(std::make_shared<Rune>(Number(Accessory::CreditNote), RuneType::通用饰品), false);
+  EnterShop(driver);
+  int cheapest = 0;
+  for (int slot = 1; slot < RuneShop::kSlots; ++slot) {
+    if (shop.nowSellingRunePrice[slot] < shop.nowSellingRunePrice[cheapest]) cheapest = slot;
+  }
+  // The cheapest offer is one coin beyond the purse.
+  run.AddMoney(shop.nowSellingRunePrice[cheapest] - 1);
+  Game().runeShopPanel->RefreshPrices();
+  const auto expectShades = [&](std::string_view when) {
+    const int usable = shop.UsableMoney();
+    for (int slot = 0; slot < RuneShop::kSlots; ++slot) {
+      if (!shop.HasOffer(slot)) continue;
+      const bool shaded = driver.WaitFor("shopRune/Runes")->Child(slot)->Find("btn_buy/moneyBlock")->IsActiveSelf();
+      Expect(shaded == (usable < shop.nowSellingRunePrice[slot]),
+             fmt::format("{}: the price {} {} with {} to spend", when, shop.nowSellingRunePrice[slot],
+                         shaded ? "shaded" : "clear", usable));
+    }
+  };
+  driver.Wait(0.5f);
+  driver.Shot("credit-offers");
+  expectShades("before the purchase");
+
+  driver.Tap(driver.WaitFor("shopRune/Runes")->Child(cheapest)->Find("btn_buy"));
+  driver.Wait(1);
+  driver.Shot("credit-bought");
+  Expect(run.dungeonMoney == -1, fmt::format("a purse of -1 after buying into debt, not {}", run.dungeonMoney));
+  expectShades("after the purchase");
   LeaveShop(driver);
 }
 
@@ -102,13 +150,95 @@ void VisitStoneShop(Driver& driver) {
   Expect(Game().run->card_all.Count() == cards + 1, "the stone to join the deck");
 }
 
+/// Starts a fight on the map's stage with these figures.
+void StartFight(const std::string& id, double hp, bool boss) {
+  auto& stages = Game().data->id2FightStageDataDic;
+  const auto stage = std::make_shared<FightStageData>(*stages["0_1"]);
+  stage->id = id;
+  stage->hp = hp;
+  stage->enemyAtk = 1;
+  stage->isBoss = boss;
+  stage->runeList.Clear();
+  stages.Set(stage->id, stage);
+  Game().map->StartFightWithAni(stage->id, 0);
+}
+
+/// The Omen Stone rides a card of the deck; played as the winning blow it leaves Doom, which waits on the map and
+/// weakens the next boss.
+void CarryOmenToTheBoss(Driver& driver) {
+  RunState& run = *Game().run;
+  StartBesideShop(driver, kStoneShop, 200);
+  EnterShop(driver);
+  const auto omenAt = [] {
+    return Game().stoneShop->sellingStone.FindIndex(
+        [](const auto& card) { return card->CardRune_main()->id == Number(Enchantment::OmenStone); });
+  };
+  for (int rerolls = 0; omenAt() < 0 && rerolls < 40; ++rerolls) {
+    driver.Tap("Btn_RefreshShop");
+    driver.Wait(0.5f);
+  }
+  Expect(omenAt() >= 0, "the Omen Stone among the offers");
+  driver.Shot("omen-offered");
+  driver.Tap(driver.WaitFor("Shop_stone/ItemGroup")->Child(omenAt()));
+  driver.WaitUntil("the stone shop to close", [] { return !InShop(); });
+  WaitForMap(driver);
+  const auto omen = run.cardDic_now.Values().Find(
+      [](const auto& card) { return card->CardRune_main()->id == Number(Enchantment::OmenStone); });
+  Expect(omen && run.card_all.Contains(omen->id), "the Omen Stone's card in the deck");
+  driver.Tap("btn_config");
+  driver.Wait(0.5f);
+  driver.Tap("btn_deck");
+  driver.Wait(1);
+  // The newest card comes last.
+  Input::Get().Post({.type = InputEvent::Type::Wheel, .position = {270, 540}, .wheel = -30});
+  driver.Wait(1);
+  driver.Shot("omen-in-deck");
+  driver.Tap("content/btn_leave");
+  driver.Wait(0.5f);
+  driver.TapAt({4, 4});
+  WaitForMap(driver);
+
+  StartFight("99_omen", 1e9, false);
+  while (WaitForTurn(driver)) {
+    if (!run.card_inHand.Contains(omen->id)) {
+      TakeTurn(driver);
+      continue;
+    }
+    driver.Shot("omen-in-hand");
+    run.enemyHp = 1;
+    // It scores nothing itself: the strike beside it deals the blow.
+    List<int> play = Game().pairRules->GetMaxPairs(run.card_inHand.Where([&](int id) { return id != omen->id; })).cards;
+    while (play.Count() >= run.PreUseCardMax()) play.RemoveLast();
+    play.Add(omen->id);
+    PlayCards(driver, play);
+  }
+  Expect(run.enemyHp <= 0, "the Omen Stone's play to win");
+  CollectDrops(driver);
+  WaitForMap(driver);
+  driver.Wait(1);
+  driver.Shot("doom-on-map");
+  const auto isDoom = [](const auto& gift) { return gift->id == Number(Blessing::Doom); };
+  Expect(run.nowGiftRuneList.Any(isDoom), "Doom among the blessings after the fight");
+  Expect(Game().runeBar->root_giftRune->IsActiveInHierarchy(), "the blessings' slots on the map");
+
+  StartFight("99_boss", 1000, true);
+  driver.WaitUntil(
+      "Doom to act", [&] { return !run.nowGiftRuneList.Any(isDoom); }, 30);
+  driver.Wait(1);
+  driver.Shot("doom-on-boss");
+  Expect(run.enemyHp == 700, fmt::format("the boss to start at 700 HP, not {}", run.enemyHp));
+  WinWeakenedFight(driver);
+}
+
 std::string Play(const ScenarioOptions& options) {
   Driver driver(options.driver);
   StartInTown(driver);
   VisitRuneShop(driver);
+  BuyOnCredit(driver);
   for (int service = 0; service < 3; ++service) VisitWeaponShop(driver, service);
   VisitPotionShop(driver);
   VisitStoneShop(driver);
+  CarryOmenToTheBoss(driver);
   WaitForMap(driver);
   return "bought, sold, enchanted, forged and trained";
 }

@@ -30,6 +30,16 @@ bool ListedBefore(Ref<MailItem> a, Ref<MailItem> b) {
 
 bool IsGreyedOut(Ref<Node> button) { return button->Find("CloseMask")->IsActiveSelf(); }
 
+/// The tab in view stands out in its own colours; the other is dulled.
+constexpr Color kDulledRibbon{0.55f, 0.52f, 0.64f};
+constexpr Color kDulledLabel{0.62f, 0.6f, 0.74f};
+
+void ShowTabLooks(Ref<Node> tabs, bool requests) {
+  tabs->Get<Graphic>("Btn_0")->color = requests ? kDulledRibbon : kWhite;
+  tabs->Get<Text>("Btn_0/Text")->color = requests ? kDulledLabel : kWhite;
+  tabs->Get<Text>("Btn_1/Text")->color = requests ? ParseColor("gold") : kDulledLabel;
+}
+
 /// Between the pictures above the window and the top of the screen.
 constexpr float kScreenMargin = 0.2f;
 
@@ -111,7 +121,7 @@ void MailPanel::ShowTab(bool requests) {
   contentNode->Find("Btns")->SetActive(!requests);
   quennet::Show(contentNode, "Empty", requests || Mailbox()->mailDic.Empty());
   SetText(contentNode, "Empty/text", Tr(requests ? "ui_request_empty" : "ui_mail_empty"));
-  contentNode->Get<Text>("BG/Btn_1/Text")->color = ParseColor(requests ? "gold" : "white");
+  ShowTabLooks(contentNode->Find("BG"), requests);
   if (!requests) CheckGetAllBtn();
 }
 
