@@ -15,6 +15,7 @@
 #include "game/core/run_state.h"
 #include "game/core/stage_camera.h"
 #include "game/data/game_data.h"
+#include "game/data/local_string.h"
 #include "game/data/localization.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
@@ -140,8 +141,12 @@ void TeamSelectPanel::RefreshHeroButtons() {
 }
 
 void TeamSelectPanel::_refresh_rune_configs() {
-  RefreshSlots(root->Find("runes/runes_use"), true);
+  RefreshSlots(root->Find("runes/use/runes_use"), true);
   RefreshSlots(root->Find("runes/runes_ban"), false);
+  // Empty slots are no locked ones: the line under them says what fills them.
+  const bool roomLeft = game.runeInventory->Chosen(true).Count() < game.runeInventory->ChoiceLimit(true);
+  if (roomLeft) SetText(root, "runes/use/useHint", Tr("team_useHint"));
+  Show(root, "runes/use/useHint", roomLeft);
   Show(root, "runes/noBans", game.runeInventory->NormBanCount() < 1);
 }
 

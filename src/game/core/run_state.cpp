@@ -117,9 +117,8 @@ void RunState::AddMoney(int add, bool isPlayBack) {
   if (add > 0) totalValDic[TotalVal::当前章节总获得金币] += add;
   game.runStatistics->AddDungeonStatisticsGold(add);
 
-  const std::string money = std::to_string(dungeonMoney);
-  game.statusBars->dungeon_upMoneyTmp->text = money;
-  if (game.runeShopPanel->shop_tmp_money) game.runeShopPanel->shop_tmp_money->text = money;
+  game.statusBars->ShowMoney();
+  if (game.runeShopPanel->shop_tmp_money) game.runeShopPanel->shop_tmp_money->text = std::to_string(dungeonMoney);
 }
 
 void RunState::RefreshPlayerHpTmp() const {

@@ -7,6 +7,7 @@
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/hero_hp.h"
 #include "game/core/game_main.h"
+#include "game/core/popups.h"
 #include "game/core/run_state.h"
 #include "game/core/sound.h"
 #include "game/data/game_data.h"
@@ -61,6 +62,8 @@ void Sp_xbl::OnTri(const SpEventData& data, const std::string& mapInfo, MapTileP
     DoJump(icon);
     PlaySfx("event:/event/generic/PineApple/touchPineApple");
     game.run->exValDic.Set(ExVal::小菠萝商店额外高级饰品出现概率, static_cast<float>(bonusPercent) / 100);
+    // What the giggle means: the next rune shop looks further up the shelves.
+    game.popups->OpenTempPopHint(true, Tr("map_pineapple_pleased"), TempPopHint::purple);
   } else {
     DoShake(icon, 0.25f, icon->LocalPosition());
     game.heroHp->PlayerGetHit(damage, Tr("map_hurt_pineapple"));

@@ -1,5 +1,7 @@
 #include "game/map/status_bars.h"
 
+#include <utility>
+
 #include "base/numbers.h"
 #include "engine/scene/scene.h"
 #include "engine/text/text.h"
@@ -70,7 +72,16 @@ void StatusBars::RefreshMainTownUpBarContent() {
   bars.mainTownCtn_userExp_bar->fillAmount = Share(experience, need);
 }
 
+void StatusBars::HoldCounters(bool hold) {
+  if (std::exchange(countersHeld, hold) && !hold) CharaProfile_Refresh();
+}
+
+void StatusBars::ShowMoney() {
+  if (!countersHeld) dungeon_upMoneyTmp->text = std::to_string(game.run->dungeonMoney);
+}
+
 void StatusBars::CharaProfile_Refresh() {
+  if (countersHeld) return;
   const RunState& run = *game.run;
   dungeon_upMoneyTmp->text = std::to_string(run.dungeonMoney);
   cp_lvTmp->text = std::to_string(game.playerData->GetTrainCharaInfo(run.nowCharaId)->lv);

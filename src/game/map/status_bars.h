@@ -17,6 +17,12 @@ class StatusBars : public Topic {
   void RefreshMainTownUpBarContent();
   /// Money, level and hit points.
   void CharaProfile_Refresh();
+  /// The run's money on the bar.
+  void ShowMoney();
+  /// While a reward panel stands over the map, the bar keeps what it showed: what the panel grants reaches the
+  /// counters when the player takes it, and not before.
+  void HoldCounters(bool hold);
+  bool CountersHeld() const { return countersHeld; }
 
   Ref<Node> dungeonCtn_upBar;
   Ref<Node> dungeon_charaProfile;
@@ -26,6 +32,7 @@ class StatusBars : public Topic {
   Ref<Text> cp_lvTmp;
   Ref<Text> cp_hpTmp;
   Ref<Image> cp_hpSlider;
+  bool countersHeld = false;
 };
 
 }  // namespace quennet

@@ -18,8 +18,10 @@
 #include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
 #include "game/data/records.h"
+#include "game/map/map_flow.h"
 #include "game/map/map_keys.h"
 #include "game/map/rewards.h"
+#include "game/map/status_bars.h"
 #include "game/shell/shared_popups.h"
 #include "game/shell/tasks/task_mgr.h"
 #include "game/shops/rune_shop_panel.h"
@@ -58,10 +60,14 @@ TreasurePanel::TreasurePanel(GameMain& game) : Topic(game) {
 
 void TreasurePanel::OpenTreasure(bool open, List<std::string> itemList, Action onBtn, bool adBtn, bool showX2) {
   Log::Info("OpenTreasure({})", open ? "True" : "False");
-  if (!open) return FadeOut(root_TreasureBox);
+  if (!open) {
+    game.statusBars->HoldCounters(false);
+    return FadeOut(root_TreasureBox);
+  }
   if (itemList.Empty()) return Invoke(onBtn);
 
   ++opening;
+  if (!game.map->InTown()) game.statusBars->HoldCounters(true);
   PlaySfx("event:/sfx/battle/Reward_show");
   FadeIn(root_TreasureBox);
   for (const Ref<Node>& row : rows->Children()) row->SetActive(false);

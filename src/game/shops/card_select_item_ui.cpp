@@ -68,14 +68,14 @@ void CardSelectItemUI::RefreshPairTypeTmp(PairsType pairType, bool selected) {
   tmp->text = Format("{0}\r\nLv.{1}", StaticConfig::GetNameStr(pairType), level);
   if (selected) tmp->text += Format("<color=#42c5e6>→{0}</color>", level + 1);
 
-  // As the turn's play button shows it; a chosen strike also shows what the training makes of it.
+  // As the turn's play button shows it; a chosen strike also shows, below, what the training makes of it.
   constexpr std::string_view kPower =
       "<sprite=26><color=#4FC0FF>{0}</color><color=#FFFFFF> x </color><sprite=27><color=#FFEB00>{1}</color>";
   std::string power = Format(kPower, Game().pairRules->BaseDamage(pairType), Game().pairRules->BaseCombo(pairType));
   const PairData* row = Game().pairRules->GetPairData(pairType);
   if (selected && row) {
-    power = "<color=#42c5e6>→</color>" + Format(kPower, row->RealDamage(level + 1) + build.ex_dmg,
-                                                build.ex_combo + static_cast<float>(row->RealCombo(level + 1)));
+    power += "\n<color=#42c5e6>→</color>" + Format(kPower, row->RealDamage(level + 1) + build.ex_dmg,
+                                                   build.ex_combo + static_cast<float>(row->RealCombo(level + 1)));
   }
   SetText(transform, "boneFollow/power", power);
 }

@@ -7,9 +7,12 @@
 #include "game/battle/rune_effects.h"
 #include "game/core/achieve_counters.h"
 #include "game/core/game_main.h"
+#include "game/core/popups.h"
 #include "game/core/run_state.h"
 #include "game/data/card_data.h"
 #include "game/data/game_data.h"
+#include "game/data/local_string.h"
+#include "game/data/static_config.h"
 #include "game/runes/card_rune.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_dispatch.h"
@@ -107,7 +110,13 @@ void CardSelect::AdornNewCards() {
 
 void CardSelect::Apply(const CardSelectData& option) {
   switch (nowPowerUpType) {
-    case 牌型: return game.run->pairTypeBuildDic[option.Pair()]->LvUp();
+    case 牌型: {
+      PairsBuild& build = *game.run->pairTypeBuildDic[option.Pair()];
+      build.LvUp();
+      // The smithy closes on the map: the player hears what the training did, and for how long.
+      return game.popups->OpenTempPopHint(true, Tr("cs_trained", StaticConfig::GetNameStr(option.Pair()), build.lv),
+                                          TempPopHint::purple);
+    }
     case 造卡: return ForgeCard(option);
     case 附魔: return SameTypeCardAddTag(option.Element(), option.Weapon(), option.val3);
     case 升卡:

@@ -8,6 +8,9 @@
 #include "game/core/run_state.h"
 #include "game/core/tuning.h"
 #include "game/data/local_string.h"
+#include "game/shell/image_inner_clip.h"
+#include "game/shell/tutorial.h"
+#include "playtest/opening.h"
 
 namespace quennet {
 namespace {
@@ -48,6 +51,50 @@ TEST_F(Heroes, LevelChooserStepsBackAndStopsAtTheCap) {
   EXPECT_EQ(kJugs - Player().GetItemNum("8"), (GetExpAll(CharaLvMax) + 19) / 20);
   driver.Tap("LvUp/btn_close");
   EXPECT_TRUE(driver.TryFind("hint_lvMax"));
+}
+
+// The box shows one level until the flasks bring another, and it has a button that closes it.
+TEST_F(Heroes, TheLevelUpBoxShowsARiseOnlyWhenThereIsOneAndCloses) {
+  Player().SetItemNum("8", 5);
+  Game().charaDetail->OpenCharaDetailV2(true);
+  driver.Tap("btn_lvUp");
+  const Ref<Node> box = driver.WaitFor("ctn_lvUp");
+  EXPECT_TRUE(box->Find("ctn/lv/tmp_lv")->IsActiveInHierarchy());
+  EXPECT_FALSE(box->Find("ctn/lv/arrow")->IsActiveInHierarchy());
+  EXPECT_FALSE(box->Find("ctn/lv/tmp_lv2")->IsActiveInHierarchy());
+  for (int i = 0; i < 5; ++i) driver.Tap("ItemGroup/item3");
+  EXPECT_TRUE(box->Find("ctn/lv/arrow")->IsActiveInHierarchy());
+  EXPECT_EQ(TextAt(driver, "tmp_lv2"), "2");
+
+  driver.Tap("ctn_lvUp/ctn/btn_close");
+  driver.Wait(1);
+  EXPECT_FALSE(box->IsActiveInHierarchy());
+  EXPECT_EQ(Player().GetItemNum("8"), 5) << "closing spends nothing";
+}
+
+// Wherever the player taps first in the hall's lesson, the tap acts at once, and no lesson is left over what opens.
+TEST(HallLesson, LeavesNothingOverTheLevelUpBoxAndTheSkillsTabTakesOneTap) {
+  for (const bool toSkills : {false, true}) {
+    SCOPED_TRACE(toSkills ? "skills" : "level up");
+    Driver driver;
+    StartInTown(driver, PanelTutorialKeys().Where([](const std::string& key) { return key != "MainCut_Charintf"; }));
+    Game().charaDetail->OpenCharaDetailV2(true);
+    driver.WaitFor("TutorialHint");
+    const Tutorial& tutorial = *Game().tutorial;
+    driver.Tap("TutorialHint/fullClick");
+    driver.WaitUntil("the lesson's pointer", [&] { return tutorial._lastTutorial == TutorialType::高亮UI; });
+    // The skills come first, so that the level's box, which the last pointer leads to, opens on no lesson.
+    EXPECT_EQ(tutorial.tutorial_clip->innerTrans->name, "btn_star");
+    // The player goes where he likes, as a pointer lets the tap through.
+    driver.Tap(toSkills ? "ctn_down/btn_star" : "btn_lvUp");
+    driver.Wait(1);
+    EXPECT_FALSE(tutorial.IsTutorialOpen());
+    if (toSkills) {
+      EXPECT_TRUE(driver.WaitFor("stage/ctn/ctn_skill")->IsActiveInHierarchy());
+      continue;
+    }
+    EXPECT_TRUE(driver.WaitFor("ctn_lvUp")->IsActiveInHierarchy());
+  }
 }
 
 TEST_F(Heroes, OnlyTheNextSkillTakesAShard) {

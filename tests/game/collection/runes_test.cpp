@@ -1,12 +1,15 @@
 // The rune inventory, its bag and the rune tree.
 #include "base/format.h"
 #include "engine/render/sprite.h"
+#include "engine/text/text.h"
 #include "engine/ui/image.h"
 #include "framework/native/korund.h"
 #include "game/collection/collection_fixture.h"
 #include "game/collection/runes/rune_bag_panel.h"
 #include "game/collection/runes/rune_tree_panel.h"
+#include "game/core/navigation.h"
 #include "game/core/scene_roots.h"
+#include "game/data/local_string.h"
 #include "game/shell/tasks/task_mgr.h"
 
 namespace quennet {
@@ -99,6 +102,29 @@ TEST_F(RuneCollection, TheBagsButtonConfirmsAChoiceAndTakesItBackWithTheNeutralF
   driver.WaitUntil("the rune to be chosen", [&] { return Runes().IsChosen(rune); });
   driver.Wait(1);
   EXPECT_EQ(face(), "button_blue");
+}
+
+// Before a run, the empty slots say what fills them until none is left, and the picker counts them.
+TEST_F(RuneCollection, TheSetOffScreenExplainsItsEmptySlotsAndThePickerCountsThem) {
+  const List<int> ids = RunesOf(RuneRare::稀有);
+  const int limit = Runes().ChoiceLimit(true);
+  Runes().Unlock(ids[0]);
+  Runes().playerUseRuneDict.Set(ids[0], true);
+  Game().navigation->OpenDungeonTeamSelectPanel(true, 1, "1_1");
+  EXPECT_EQ(driver.WaitFor("runes/use/useHint")->Get<Text>()->text, Tr("team_useHint"));
+  driver.Tap("runes/use/runes_use/slot");
+  EXPECT_EQ(TextAt(driver, "rank_type/count"), fmt::format("1/{}", limit));
+
+  for (int i = 1; i < limit; ++i) {
+    Runes().Unlock(ids[i]);
+    Runes().playerUseRuneDict.Set(ids[i], true);
+  }
+  Game().RuneBagCtn->OpenRuneBag(false);
+  driver.Wait(1);
+  Game().navigation->OpenDungeonTeamSelectPanel(true, 1, "1_1");
+  driver.WaitFor("TeamSelectPanel/runes/use/runes_use/slot");
+  const Ref<Node> hint = driver.TryFind("TeamSelectPanel/runes/use/useHint");
+  EXPECT_FALSE(hint && hint->IsActiveInHierarchy()) << "every slot is taken";
 }
 
 TEST_F(RuneCollection, TreeStopsAtItsTop) {

@@ -264,6 +264,7 @@ TEST_F(MapPlayTest, ThePineappleCountsLuckyTouchesAndLeavesAfterAnUnluckyOne) {
     WaitForMap(driver);
   };
   touch("25#-1#8");
+  EXPECT_TRUE(Contains(driver.Texts(), Tr("map_pineapple_pleased"))) << "a lucky touch says what it did";
   touch("25#-1#8");
   EXPECT_EQ(Row(1).spInfo, "@1=2#0");
   EXPECT_EQ(Game().run->exValDic[ExVal::小菠萝商店额外高级饰品出现概率], 0.25f);
@@ -358,6 +359,31 @@ TEST_F(MapPlayTest, RewardsAreGrantedOnOpeningAndBadEntriesAreSkipped) {
   driver.Tap("TreasureBox/btn_take");
   game.treasure->OpenTreasure(true, {}, [&] { ++taken; });
   EXPECT_EQ(taken, 2);
+}
+
+// The rewards are the run's at once, but the bar's counters show them only when the player takes them.
+TEST_F(MapPlayTest, TheBarCountsCoinsAndHealingWhenTheyAreTaken) {
+  StartInCorridor({"0_0"});
+  GameMain& game = Game();
+  game.run->charaHp = 10;
+  game.statusBars->CharaProfile_Refresh();
+  const std::string moneyBefore = game.statusBars->dungeon_upMoneyTmp->text;
+  const Ref<Text> hp = game.statusBars->dungeon_charaProfile->Get<Text>("hp/tmp");
+  const std::string hpBefore = hp->text;
+
+  game.treasure->OpenTreasure(true, {"1#8", "hp#15"});
+  EXPECT_EQ(game.run->charaHp, 25);
+  driver.WaitUntil("the take button", [&] { return driver.CanTap("TreasureBox/btn_take"); });
+  EXPECT_EQ(game.statusBars->dungeon_upMoneyTmp->text, moneyBefore);
+  EXPECT_EQ(hp->text, hpBefore);
+
+  driver.Tap("TreasureBox/btn_take");
+  EXPECT_EQ(game.statusBars->dungeon_upMoneyTmp->text, std::to_string(game.run->dungeonMoney));
+  EXPECT_NE(game.statusBars->dungeon_upMoneyTmp->text, moneyBefore);
+  EXPECT_THAT(hp->text, testing::StartsWith("25 "));
+  // Money earned later, as in a shop, shows at once again.
+  game.run->AddMoney(5);
+  EXPECT_EQ(game.statusBars->dungeon_upMoneyTmp->text, std::to_string(game.run->dungeonMoney));
 }
 
 // The panel is as wide as the rewards need, and a row that is not full stands in its middle.
@@ -539,6 +565,30 @@ TEST_F(MapPlayTest, AFigureThatHasStoppedCallingStaysQuietInAResumedRun) {
   ASSERT_TRUE(figure());
   EXPECT_EQ(picture(), quiet);
   EXPECT_EQ(figure()->tile->Icon()->sprite, Game().mapConfig->Id2IconSpr()[figure()->iconId]);
+}
+
+// A house in town is not a building to visit, and the hero who walks up to one hears why.
+TEST_F(MapPlayTest, TheHousesOfTheTownSayThatNobodyIsHome) {
+  WaitForMap(driver);
+  const auto house = [](const char* sprite) {
+    return Game().mapConfig->tile2MapData.Values().Find([&](const MapTilePtr& tile) {
+      return tile->tile->Icon()->sprite && tile->tile->Icon()->sprite->name.find(sprite) != std::string::npos;
+    });
+  };
+  const auto says = [&](const char* key) {
+    driver.WaitUntil(key, [&] {
+      const Ref<Node> hint = driver.TryFind("TempHint/purple/ctn/tmp");
+      return hint && hint->IsActiveInHierarchy() && hint->Get<Text>()->text == Tr(key);
+    });
+  };
+  const MapTilePtr blue = house("house_blue"), red = house("house_red");
+  ASSERT_TRUE(blue && red);
+  TapTile(driver, blue->hexPoint);
+  says("npc_11_info");
+  WaitForMap(driver);
+  // As when the hero reaches the other, which stands out of view by now.
+  Game().tileEvents->TriMapEvent(red);
+  says("npc_12_info");
 }
 
 TEST_F(MapPlayTest, AShutGateSaysWhatOpensIt) {

@@ -1,6 +1,8 @@
 #include "engine/text/text.h"
+#include "game/battle/pair_rules.h"
 #include "game/battle/pairs.h"
 #include "game/data/card_data.h"
+#include "game/data/local_string.h"
 #include "game/data/static_config.h"
 #include "game/runes/card_rune.h"
 #include "game/runes/gift_rune.h"
@@ -47,6 +49,29 @@ TEST_F(CardSelectTest, TapsAfterTheConfirmationChangeNothing) {
   driver.Wait(2);
   EXPECT_EQ(chosen.lv, level + 1);
   EXPECT_EQ(other.lv, level);
+}
+
+// A chosen strike shows what it deals now above what the training makes of it, and the map hears the outcome.
+TEST_F(CardSelectTest, TrainingShowsTheStrikeBeforeAndAfterAndSaysItLastsTheRun) {
+  select.OpenCardSelect(true, PowerUpType::牌型);
+  driver.Wait(1);
+  const PairsType pair = select.cardSelectDataList[0].Pair();
+  const std::string now = fmt::format("{}</color><color=#FFFFFF> x </color><sprite=27><color=#FFEB00>{}",
+                                      game.pairRules->BaseDamage(pair), game.pairRules->BaseCombo(pair));
+  select.OnClickCardSelect(0);
+  const std::string shown = select.root_cardSelect->Find("cardGroup")->Child(0)->Get<Text>("boneFollow/power")->text;
+  const size_t arrow = shown.find("→");
+  ASSERT_NE(arrow, std::string::npos) << shown;
+  EXPECT_NE(shown.substr(0, arrow).find(now), std::string::npos) << shown;
+  EXPECT_LT(shown.find('\n'), arrow) << "the present power stands on a line of its own";
+
+  const int level = run.pairTypeBuildDic[pair]->lv;
+  select.OnClickCardSelectConfirm();
+  driver.WaitUntil("the word on the training", [&] {
+    const Ref<Node> hint = driver.TryFind("TempHint/purple/ctn/tmp");
+    return hint && hint->IsActiveInHierarchy() &&
+           hint->Get<Text>()->text == Tr("cs_trained", StaticConfig::GetNameStr(pair), level + 1);
+  });
 }
 
 TEST_F(CardSelectTest, ASkipStaysASkip) {

@@ -130,6 +130,11 @@ void TrainHero(Driver& driver) {
   Leave(driver, "ctn_runeDesc/btn_close", "ctn_runeDesc");
 
   driver.Tap("btn_lvUp");
+  // Before any flask, the present level alone, and a way out.
+  Settle(driver, "level-up-box");
+  driver.Tap("ctn_lvUp/ctn/btn_close");
+  driver.WaitUntil("the box to close", [&] { return !driver.TryFind("ctn_lvUp/ctn"); });
+  driver.Tap("btn_lvUp");
   driver.Tap("btn_chose");
   driver.Tap("ctn_choose/btn_add");
   driver.Tap("ctn_choose/btn_add");

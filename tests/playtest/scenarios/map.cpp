@@ -1,7 +1,15 @@
 // Shows every screen of the map and of events, on a map and a script of its own.
+#include <utility>
+
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
+#include "game/data/game_data.h"
+#include "game/data/records.h"
+#include "game/events/special_events.h"
+#include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "playtest/map_steps.h"
 #include "playtest/scenario.h"
@@ -10,8 +18,9 @@
 namespace quennet {
 namespace {
 
-/// Around the start: a chest, a spring and a fight.
-constexpr const char* kClearing = "2_2_8_0_2#1_2_5_27_3_1_1#3_2_7_35_8_30#2_3_8_71_4_0_1#1_3_5_1_1#1_1_6_0_0#2_1_5_6_1";
+/// Around the start: a chest, a spring, a fight and the pineapple.
+constexpr const char* kClearing =
+    "2_2_8_0_2#1_2_5_27_3_1_1#3_2_7_35_8_30#2_3_8_71_4_0_1#1_3_5_1_1#1_1_6_0_0#2_1_5_6_1#3_3_8_153_9_@1";
 
 void ShotAfter(Driver& driver, float seconds, std::string_view name) {
   driver.Wait(seconds);
@@ -86,10 +95,36 @@ void BuyInEvent(Driver& driver) {
   Expect(Game().run->TryGetRuneWithId(12) != nullptr, "the rune that was bought");
 }
 
+/// A house in town, which says that nobody is home.
+void KnockAtTheBlueHouse(Driver& driver) {
+  const MapTilePtr house = Game().mapConfig->tile2MapData.Values().Find([](const MapTilePtr& tile) {
+    return tile->tile->Icon()->sprite && tile->tile->Icon()->sprite->name.find("house_blue") != std::string::npos;
+  });
+  Expect(static_cast<bool>(house), "the blue house");
+  TapTile(driver, house->hexPoint);
+  driver.WaitFor("TempHint/purple/ctn/tmp");
+  ShotAfter(driver, 0.5f, "house");
+  driver.Tap("TempHint/purple/btn");
+  WaitForMap(driver);
+}
+
+/// The pineapple beside the start, in a good mood for once: what its giggle means shows.
+void TouchThePineapple(Driver& driver) {
+  std::string& parameters = Game().data->id2SpEventData["1"]->info;
+  const std::string usual = std::exchange(parameters, "25#-1#8");
+  TapTile(driver, {3, 3});
+  driver.WaitFor("TempHint/purple/ctn/tmp");
+  ShotAfter(driver, 0.5f, "pineapple");
+  driver.Tap("TempHint/purple/btn");
+  parameters = usual;
+  WaitForMap(driver);
+}
+
 std::string Play(const ScenarioOptions& options) {
   Driver driver(options.driver);
   StartInTown(driver);
   ShotAfter(driver, 1, "town");
+  KnockAtTheBlueHouse(driver);
   Game().map->TpMap(1);
   ShotAfter(driver, 2, "first-map");
 
@@ -97,11 +132,12 @@ std::string Play(const ScenarioOptions& options) {
   OpenChest(driver);
   Bathe(driver);
   BuyInEvent(driver);
+  TouchThePineapple(driver);
   PlayEveryEffect(driver);
   TapTile(driver, {2, 3});
   driver.WaitUntil("the fight", [] { return static_cast<bool>(Game().roots->stage_fight); });
   ShotAfter(driver, 6, "fight");
-  return "a chest, a spring, two events and a fight";
+  return "a house, a chest, a spring, two events, the pineapple and a fight";
 }
 
 const Scenario kMap("map", "Shows the map, its rewards, the hot spring and every effect of events", &Play);

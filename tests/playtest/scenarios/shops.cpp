@@ -119,6 +119,8 @@ void VisitWeaponShop(Driver& driver, int service) {
   }
   ChooseCard(driver, 1);
   driver.WaitUntil("the smithy to close", [] { return !InShop(); });
+  // A training says on the map what it did.
+  if (service == 2) driver.Shot("trained");
 }
 
 void VisitPotionShop(Driver& driver) {

@@ -120,6 +120,13 @@ std::string Town(const ScenarioOptions& options) {
   Driver driver(options.driver);
   StartInTown(driver, {"stage_1_1_1_finish", "stage_1_1_2_finish", "1_1ChapterOver", "RankListUnlock"});
   driver.Shot("callers");
+  // A Hero Ticket's note says where the tent is, and when it opens.
+  driver.Tap("upBar/ctn_up/mid/resBar/resL");
+  driver.Wait(0.5f);
+  driver.Shot("ticket");
+  // It has no buttons: a tap beside it closes it.
+  driver.Tap("hint_popout_window_Pooled_0/BlackImg");
+  driver.Wait(0.5f);
   HearTownNews(driver);
   driver.Shot("buildings");
   // The last caller stands at the gate, at the far side of the town.

@@ -6,6 +6,7 @@
 #include "game/core/screen_fit.h"
 #include "game/core/tuning.h"
 #include "game/shell/tasks/task_mgr.h"
+#include "game/shell/tutorial.h"
 
 namespace quennet {
 namespace {
@@ -29,10 +30,14 @@ CharaLevelUp::CharaLevelUp(GameMain& game, Ref<Node> root, Action onConfirm)
   }
   WireChooser();
   OnClick(root, "ctn/btn_confirm", [this] { OnClick_CharaDetail_LvUp_Confirm(); });
-  OnClick(root, "bgMask", [&game, root] {
-    game.sound->PlayClick();
-    FadeOut(root);
-  });
+  // The dim background closes the box, and so does a button that shows it can be closed.
+  for (const char* closer : {"bgMask", "ctn/btn_close"}) {
+    OnClick(root, closer, [&game, root] {
+      game.sound->PlayClick();
+      FadeOut(root);
+    });
+  }
+  designedLevelX = root->Find("ctn/lv/tmp_lv")->anchoredPosition.x;
   root->SetActive(false);
 }
 
@@ -59,6 +64,8 @@ ExpItemCounts CharaLevelUp::Owned() const {
 }
 
 void CharaLevelUp::Open_CharaDetail_LvUp(int id) {
+  // The hall's lesson points at what lies under the box; it has been followed.
+  if (game.tutorial->IsTutorialOpen()) game.tutorial->OpenTutorialHighlight(false);
   charaId = id;
   const auto training = game.playerData->GetTrainCharaInfo(charaId);
   preview = current = {training->lv, training->nowExp, GetCharaLvUpExp(training->lv)};
@@ -111,8 +118,11 @@ void CharaLevelUp::ShowNumbers() {
   }
   Show(root, "ctn/btn_confirm", ExpOf(chosen) > 0);
   SetText(root, "ctn/ctn_choose/tmp_lv", Format("Lv.{0}", preview.lv));
-  SetText(root, "ctn/lv/tmp_lv", std::to_string(current.lv));
-  SetText(root, "ctn/lv/tmp_lv2", std::to_string(preview.lv));
+  // Until the chosen flasks bring a level, the box shows the present one alone, and not "1 > 1".
+  const bool rises = preview.lv != current.lv;
+  SetText(root, "ctn/lv/tmp_lv", std::to_string(current.lv))->node->anchoredPosition.x = rises ? designedLevelX : 0;
+  Show(root, "ctn/lv/arrow", rises);
+  SetText(Show(root, "ctn/lv/tmp_lv2", rises), "", std::to_string(preview.lv));
   SetText(root, "ctn/progress/tmp", Format("{0} / {1}", preview.exp, preview.expMax));
 }
 

@@ -27,6 +27,8 @@ class CharaLevelUp : public Topic {
   const Ref<Node> root;
   const Action onConfirm;
   int charaId = 0;
+  /// Where the present level stands beside the arrow to the next.
+  float designedLevelX = 0;
   ExpItemCounts chosen{};
   /// The hero without the chosen items, and with them.
   CharaProgress current;

@@ -51,6 +51,9 @@ void RuneBagPanel::switchCallback() {
   runeItemShowPanel->Get<LayoutGroup>()->align = {shownRunes.Count() > kFewRunes ? 0.5f : 0, 1};
   Show(root_runeBag, "item_scrollView/ScrollRect/empty_hint", isRare && shownRunes.Empty());
 
+  // The row shows the next free slot alone; the count beside the heading tells how many there are.
+  SetText(Show(root_runeBag, "item_scrollView/rank_type/count", ReadyStage), "",
+          Fraction(selectedRunes.Count(), inventory.ChoiceLimit(isRare)));
   UseButtons(selectedRuneBtns, selectedRunes.Count() + (isSelectionMax() ? 0 : 1), "rune_selected_item_{0}");
   for (int i = 0; i < selectedRunes.Count(); ++i) RefreshSelections(i);
   if (!isSelectionMax()) ShowEmptySlot(selectedRuneBtns[selectedRunes.Count()]);
