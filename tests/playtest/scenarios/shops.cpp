@@ -119,8 +119,12 @@ void VisitWeaponShop(Driver& driver, int service) {
   }
   ChooseCard(driver, 1);
   driver.WaitUntil("the smithy to close", [] { return !InShop(); });
-  // A training says on the map what it did.
-  if (service == 2) driver.Shot("trained");
+  // A training says on the map what it did, in a note that waits for OK.
+  if (service == 2) {
+    driver.WaitFor("TempHint/purple/ctn/tmp");
+    driver.Shot("trained");
+    driver.Tap("TempHint/purple/btn");
+  }
 }
 
 void VisitPotionShop(Driver& driver) {
