@@ -13,7 +13,6 @@
 #include "game/core/scene_roots.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
-#include "game/data/records.h"
 #include "game/online/net/server_manager.h"
 #include "game/online/net/server_setting.h"
 #include "game/runes/rune_data.h"
@@ -189,15 +188,19 @@ TEST_F(Gacha, ShortOfDiamondsEachBoxSaysWhyAndHasAWayOut) {
   Open(UIType::RuneGacha);
   Player().SetItemNum(Item::kDiamond, 3);
   Player().SetItemNum(Item::kSoul, 0);
-  const std::string diamond = Tr(Game().data->id2ItemDataDic[Item::kDiamond]->title);
 
-  // Two diamonds short and no souls: no trade is offered, and the box says what it would take.
+  // Two diamonds short and no souls: the trade is offered with its cost and the souls held, and confirming it
+  // says that the souls are too few, with one button that closes the box.
   driver.Tap("SummonBtn");
   ConfirmPopup(driver);
-  EXPECT_EQ(PopupText(), Tr("ui_stoneLess_need", 320, 2, 0, diamond));
+  EXPECT_EQ(PopupText(), Tr("ui_less_hint", 320, 2, 0));
+  EXPECT_EQ(PopupButtons(driver), (List<std::string>{Tr("ui_confirm"), Tr("ui_cancel")}));
+  ConfirmPopup(driver);
+  EXPECT_EQ(PopupText(), Tr("ui_stoneLess_hint", 0));
   EXPECT_EQ(PopupButtons(driver), (List<std::string>{Tr("ui_ok")}));
   ConfirmPopup(driver);
   EXPECT_EQ(PopupText(), "");
+  EXPECT_EQ(Player().GetItemNum(Item::kDiamond), 3);
 
   // With the souls, the trade is offered, and it can be declined.
   Player().SetItemNum(Item::kSoul, 320);

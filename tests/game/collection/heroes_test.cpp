@@ -72,8 +72,9 @@ TEST_F(Heroes, TheLevelUpBoxShowsARiseOnlyWhenThereIsOneAndCloses) {
   EXPECT_EQ(Player().GetItemNum("8"), 5) << "closing spends nothing";
 }
 
-// Wherever the player taps first in the hall's lesson, the tap acts at once, and no lesson is left over what opens.
-TEST(HallLesson, LeavesNothingOverTheLevelUpBoxAndTheSkillsTabTakesOneTap) {
+// Wherever the player taps first in the hall's lesson, the tap acts at once, no lesson is left over what opens, and a
+// player who follows the pointers meets both of its words.
+TEST(HallLesson, LeavesNothingOverTheLevelUpBoxAndFollowedShowsBothPointers) {
   for (const bool toSkills : {false, true}) {
     SCOPED_TRACE(toSkills ? "skills" : "level up");
     Driver driver;
@@ -85,15 +86,26 @@ TEST(HallLesson, LeavesNothingOverTheLevelUpBoxAndTheSkillsTabTakesOneTap) {
     driver.WaitUntil("the lesson's pointer", [&] { return tutorial._lastTutorial == TutorialType::高亮UI; });
     // The skills come first, so that the level's box, which the last pointer leads to, opens on no lesson.
     EXPECT_EQ(tutorial.tutorial_clip->innerTrans->name, "btn_star");
-    // The player goes where he likes, as a pointer lets the tap through.
-    driver.Tap(toSkills ? "ctn_down/btn_star" : "btn_lvUp");
-    driver.Wait(1);
-    EXPECT_FALSE(tutorial.IsTutorialOpen());
-    if (toSkills) {
-      EXPECT_TRUE(driver.WaitFor("stage/ctn/ctn_skill")->IsActiveInHierarchy());
+    if (!toSkills) {
+      // The player goes where he likes, as a pointer lets the tap through.
+      driver.Tap("btn_lvUp");
+      driver.Wait(1);
+      EXPECT_FALSE(tutorial.IsTutorialOpen());
+      EXPECT_TRUE(driver.WaitFor("ctn_lvUp")->IsActiveInHierarchy());
       continue;
     }
-    EXPECT_TRUE(driver.WaitFor("ctn_lvUp")->IsActiveInHierarchy());
+    // The skills tab opens at the first tap, and the level's pointer follows on a button that the tab leaves in view.
+    driver.Tap("ctn_down/btn_star");
+    driver.Wait(1);
+    EXPECT_TRUE(driver.WaitFor("stage/ctn/ctn_skill")->IsActiveInHierarchy());
+    ASSERT_TRUE(tutorial.IsTutorialOpen());
+    EXPECT_EQ(tutorial.tutorial_clip->innerTrans->name, "btn_lv");
+    EXPECT_TRUE(tutorial.tutorial_clip->innerTrans->IsActiveInHierarchy());
+    EXPECT_NE(driver.Texts().find(Tr("tut_heroLevel")), std::string::npos);
+    driver.Tap("ctn_down/btn_lv");
+    driver.Wait(1);
+    EXPECT_FALSE(tutorial.IsTutorialOpen());
+    EXPECT_TRUE(driver.WaitFor("stage/ctn/ctn_lv")->IsActiveInHierarchy());
   }
 }
 

@@ -111,6 +111,9 @@ void DrawShortOfDiamonds(Driver& driver) {
   Enter(driver, "-3", "RuneGochaPanel/btn_close");
   driver.Tap("SummonBtn");
   ConfirmPopup(driver);
+  Look(driver, "rune-draw-offer-without-souls");
+  Expect(PopupButtons(driver).Count() == 2, "the trade to be declinable");
+  ConfirmPopup(driver);
   Look(driver, "rune-draw-no-souls");
   Expect(PopupButtons(driver) == List<std::string>{Tr("ui_ok")}, "one button to close the box without a trade");
   ConfirmPopup(driver);

@@ -6,8 +6,6 @@
 #include "game/core/player_data.h"
 #include "game/core/popups.h"
 #include "game/core/scene_roots.h"
-#include "game/data/game_data.h"
-#include "game/data/records.h"
 #include "game/map/treasure_panel.h"
 #include "game/online/data/crystal_data.h"
 
@@ -17,19 +15,16 @@ namespace {
 int SoulsHeld() { return Game().playerData->GetItemNum(Item::kSoul); }
 
 /// Why the trade cannot be made, with the one button that closes the box.
-void RefuseExchange(const std::string& itemId, int count) {
-  const ItemData& item = *Game().data->id2ItemDataDic[itemId];
-  Game().popups->CallHintPopwindow(
-      {.title = Tr("ui_less_item"),
-       .descBefore = Tr("ui_stoneLess_need", count * kSoulsPerTicket, count, SoulsHeld(), Tr(item.title)),
-       .confirmTxt = Tr("ui_ok"),
-       .confirmCallback = [] {}});
+void RefuseExchange() {
+  Game().popups->CallHintPopwindow({.title = Tr("ui_less_item"),
+                                    .descBefore = Tr("ui_stoneLess_hint", SoulsHeld()),
+                                    .confirmTxt = Tr("ui_ok"),
+                                    .confirmCallback = [] {}});
 }
 
 void Exchange(const std::string& itemId, int count, const Action& onTaken) {
   const int cost = count * kSoulsPerTicket;
-  // The souls may have gone while the offer was on the screen.
-  if (SoulsHeld() < cost) return RefuseExchange(itemId, count);
+  if (SoulsHeld() < cost) return RefuseExchange();
 
   const auto grant = [=] {
     Game().roots->s_blockInput = false;
@@ -48,8 +43,7 @@ void Exchange(const std::string& itemId, int count, const Action& onTaken) {
 }  // namespace
 
 void OfferSoulExchange(const std::string& itemId, int lackCount, const char* offerKey, Action onTaken) {
-  // A trade that the souls cannot pay for is not offered: the player is told what it would take.
-  if (SoulsHeld() < lackCount * kSoulsPerTicket) return RefuseExchange(itemId, lackCount);
+  // The offer names its cost and the souls held, and can be declined; confirming it without the souls says so.
   Game().popups->CallHintPopwindow({.title = Tr("ui_less_item"),
                                     .descBefore = Tr(offerKey, lackCount * kSoulsPerTicket, lackCount, SoulsHeld()),
                                     .confirmTxt = Tr("ui_confirm"),

@@ -14,7 +14,6 @@
 #include "game/data/game_data.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_views.h"
-#include "game/shell/tutorial.h"
 
 namespace quennet {
 namespace {
@@ -83,8 +82,6 @@ void CharaDetail::InitCharaDetailV2() {
   for (const CharaDetailCtn tab : {CharaDetailCtn::等级, CharaDetailCtn::技能}) {
     OnClick(root, tab == CharaDetailCtn::等级 ? "ctn_down/btn_lv" : "ctn_down/btn_star", [this, tab] {
       game.sound->PlayClick();
-      // The hall's lesson points at the level tab's button, which another tab hides: the player has moved on.
-      if (game.tutorial->IsTutorialOpen()) game.tutorial->OpenTutorialHighlight(false);
       CharaDetail_setCtnV2(tab, true);
     });
   }
