@@ -145,8 +145,8 @@ void CheckPicksShowShapes() {
     const float raised = CardItemUI::kSelectedScale;
     const float clear = over.Center().x - raised * over.size.x / 2 - under.Center().x;
     const float wanted = kClearShare * raised * under.size.x;
-    Expect(clear >= wanted, fmt::format("picked card {} to show {:.0f} px of its face beyond its middle, not {:.0f}", i,
-                                        wanted, clear));
+    Expect(clear >= wanted,
+           fmt::format("picked card {} to show {:.0f} px of its face beyond its middle, not {:.0f}", i, wanted, clear));
   }
 }
 
