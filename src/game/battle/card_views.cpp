@@ -29,12 +29,22 @@ constexpr float kFaceWidthShare = 0.9f;
 constexpr float kFaceHalfHeight = 1.26f;
 /// The height in units of the screen that the fight is drawn for; a narrower window is higher.
 constexpr float kDesignHeight = 23;
+/// How much of a picked card's face the picked card to its right leaves in sight, both raised.
+constexpr float kPickedShownShare = 2.f / 3;
 /// How far below the bottom of the screen the middle of a card that has been put away lies: more than half its height.
 constexpr float kCardAwayDepth = 2.5f;
 
 /// By element and by weapon. The highest rank lies leftmost.
 constexpr std::array ColorQueueDic = {2, 3, 4, 5, 6, 1, 7};
 constexpr std::array WeaponQueueDic = {4, 3, 2, 1};
+
+/// Between the middles of neighbouring cards in a row of this many on a screen this wide; a crowded row shares the
+/// width, less a unit, among its cards.
+float RowGap(float width, int count) {
+  const auto cards = static_cast<float>(std::max(count, 1));
+  const float room = width - 1;
+  return cards * kCardGap > room ? room / cards : kCardGap;
+}
 
 int HandRank(const CardData& card) {
   return 10 * ColorQueueDic.at(Number(card.elementType)) + WeaponQueueDic.at(Number(card.weaponType));
@@ -104,8 +114,7 @@ void CardViews::PutHandAway() {
 
 List<Vec2> CardViews::CardPosList(Vec2 centre, int count) const {
   const auto cards = static_cast<float>(count);
-  const float room = game.roots->uiRoot->sizeDelta.x - 1;
-  const float gap = cards * kCardGap > room ? room / cards : kCardGap;
+  const float gap = RowGap(game.roots->uiRoot->sizeDelta.x, count);
   List<Vec2> points;
   for (int i = 0; i < count; ++i) points.Add({centre.x + (static_cast<float>(i) - (cards - 1) / 2) * gap, centre.y});
   return points;
@@ -163,7 +172,9 @@ void CardViews::FitToScreen(float scale) {
 
 // The row leaves half a unit and half a gap beside its outer cards, and the face of a raised card there must fit in
 // that. A window higher than the fight is drawn for gives its height to the cards, which then overlap a little, as a
-// hand held in the fingers does, and the rows of the hand go down into the room below them.
+// hand held in the fingers does, and the rows of the hand go down into the room below them. A crowded row makes them
+// smaller: a picked card, raised and larger, covers no more than a third of the picked card on its left, whose shape
+// in the middle of its face then stays in sight.
 void CardViews::FitCards() {
   const int cards = std::max({game.run->card_inHand.Count(), game.run->HandCardsNum(), 1});
   const List<Vec2> row = CardPosList({0, 0}, cards);
@@ -171,7 +182,8 @@ void CardViews::FitCards() {
   const float room = ui.x / 2 - std::abs(row[0].x);
   const float raisedHalf = CardItemUI::kSelectedScale * kFaceWidthShare * kCardWidth / 2;
   const float higher = std::max(ui.y / kDesignHeight, 1.f);
-  const float scale = std::min(screenScale * higher, room / raisedHalf);
+  const float picked = RowGap(ui.x, cards) / (kPickedShownShare * 2 * raisedHalf);
+  const float scale = std::min({screenScale * higher, picked, room / raisedHalf});
 
   if (!designedRowsY)
     designedRowsY = Vec2(cardItemRootPos->anchoredPosition.y, cardItemRootPos_hold->anchoredPosition.y);

@@ -131,6 +131,8 @@ void CommonEventTemplate_1::InitData(Ref<CommonEventPanel> panel) {
   effectSpine = rolesNode->Get<Skeleton>("RightCharacters/EffectSpine");
   rolesNodeEndPos = rolesNode->LocalPosition();
   contentTipNodeEndPos = contentTipNode->LocalPosition();
+  moreMarker = closeInterface->Find("more");
+  moreMarkerOffset = moreMarker->LocalPosition() - contentTipNodeEndPos;
 
   OnClick(btn_0, "", [this] { OnClickBtn_0(); });
   OnClick(btn_1, "", [this] { OnClickBtn_1(); });
@@ -157,7 +159,10 @@ void CommonEventTemplate_1::DressScene() {
 
   rolesNode->SetScale(Game().screenFit->ScreenScale());
   // The paper and the buttons keep inside a narrow window.
-  for (const Ref<Node>& part : {contentTipNode, selectBtnNode}) part->SetScale(Game().screenFit->CappedScale());
+  const float paperScale = Game().screenFit->CappedScale();
+  for (const Ref<Node>& part : {contentTipNode, selectBtnNode, moreMarker}) part->SetScale(paperScale);
+  // The next-line mark stays at the paper's corner, which comes in with the paper's scale.
+  moreMarker->SetLocalPosition(contentTipNodeEndPos + moreMarkerOffset * paperScale);
   ShowOneOf(rolesNode->Get<Image>("BackBG"), backImgs, data.backImgs);
   ShowOneOf(rolesNode->Get<Image>("ForeBG"), foreImgs, data.foreImgs);
   for (const Ref<Skeleton>& character : leftCharacters) {

@@ -76,6 +76,9 @@ class CommonEventTemplate_1 : public BaseCommonEventTemplate {
   Ref<Skeleton> rightCharacter, effectSpine;
   Vec3 rolesNodeEndPos{0};
   Vec3 contentTipNodeEndPos{0};
+  /// The next-line mark, at its designed distance from the paper's middle.
+  Ref<Node> moreMarker;
+  Vec3 moreMarkerOffset{0};
 
   TalkState talkState = TalkState::Start;
   /// Taps are ignored while an animation runs.

@@ -7,6 +7,7 @@
 #include "game/core/scene_roots.h"
 #include "game/data/game_data.h"
 #include "game/map/map_config.h"
+#include "playtest/driver.h"
 #include "playtest/login.h"
 #include "playtest/scenario.h"
 #include "playtest/start.h"
@@ -168,9 +169,30 @@ void GrowTree(Driver& driver) {
   Leave(driver, "ctn_down/btn_close", "RuneTreeV2");
 }
 
+/// A rune's "New!" badge sits on the top edge of its frame and leaves the picture below it whole, but for the sliver
+/// of margin that a picture keeps at its top.
+void ExpectBadgesClearOfIcons(const Driver& driver) {
+  constexpr float kMarginShare = 0.1f;
+  const auto edgeY = [](const Node& node, float fraction) {
+    return node.TransformPoint({node.LocalRect().At({0.5f, fraction}), 0}).y;
+  };
+  int badges = 0;
+  for (const Ref<Node>& item : driver.TryFind("ScrollRect/ViewPort/itemSet")->Children()) {
+    const Ref<Node> badge = item->Find("new");
+    if (!item->IsActiveInHierarchy() || !badge->IsActiveInHierarchy()) continue;
+    ++badges;
+    const Node& icon = *item->Find("icon");
+    const float iconTop = edgeY(icon, 1);
+    const float allowed = iconTop - kMarginShare * (iconTop - edgeY(icon, 0));
+    Expect(edgeY(*badge, 0) >= allowed, "a rune's New! badge to leave its picture in sight");
+  }
+  Expect(badges > 0, "new runes in the bag, with their badges");
+}
+
 void LevelRunes(Driver& driver) {
   Visit(driver, Building::RuneBag, "RuneBagPanel");
   Settle(driver, "rune-bag");
+  ExpectBadgesClearOfIcons(driver);
   driver.Tap("resonance_btn");
   driver.Wait(1);
   Expect(Runes().playerOwnedRuneStarLevel.Values().Contains(2), "a rune with a second star");

@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "engine/services/application.h"
 #include "engine/ui/controls.h"
+#include "game/battle/card_item_ui.h"
 #include "game/battle/card_views.h"
 #include "game/battle/damage_performance.h"
 #include "game/battle/enemy_view.h"
@@ -128,6 +129,47 @@ void Win(Driver& driver) {
   driver.Shot("map");
 }
 
+/// Picked cards stand raised and larger, each over its left-hand neighbour; the picked card on the left still shows
+/// its middle, where its shape is, and a good share of the face beyond it.
+void CheckPicksShowShapes() {
+  constexpr float kClearShare = 0.15f;
+  const RunState& run = *Game().run;
+  CardViews& views = *Game().cardViews;
+  for (int i = 0; i + 1 < run.card_inHand.Count(); ++i) {
+    const int left = run.card_inHand[i];
+    const int right = run.card_inHand[i + 1];
+    if (!run.card_played.Contains(left) || !run.card_played.Contains(right)) continue;
+    const Rect under = OnScreen(*views.ViewOf(left).transform->Find("fit/clickArea"));
+    const Rect over = OnScreen(*views.ViewOf(right).transform->Find("fit/clickArea"));
+    // The tap area keeps the size of a card at rest; a picked card's picture grows around its middle.
+    const float raised = CardItemUI::kSelectedScale;
+    const float clear = over.Center().x - raised * over.size.x / 2 - under.Center().x;
+    const float wanted = kClearShare * raised * under.size.x;
+    Expect(clear >= wanted,
+           fmt::format("picked card {} to show {:.0f} px of its face beyond its middle, not {:.0f}", i, wanted, clear));
+  }
+}
+
+/// A hand of eight, the most a row must hold, with three neighbours picked.
+void PickNeighbours(Driver& driver) {
+  RunState& run = *Game().run;
+  const int grown = 8 - run.HandCardsNum();
+  run.ex_handCardsNum_potion += grown;
+  StartAgainst(1, 300, 4, {});
+  WaitForTurn(driver);
+  Expect(run.card_inHand.Count() == 8, fmt::format("a hand of eight, not {}", run.card_inHand.Count()));
+  const List<int> picks = {run.card_inHand[2], run.card_inHand[3], run.card_inHand[4]};
+  TapCards(driver, picks);
+  driver.Wait(0.5f);
+  driver.Shot("neighbours");
+  CheckPicksShowShapes();
+  TapCards(driver, picks);
+  driver.Wait(0.5f);
+  run.ex_handCardsNum_potion -= grown;
+  Expect(FightToTheEnd(driver), "a victory");
+  CollectDrops(driver);
+}
+
 /// A Weapon Strike with Reckless Swing, whose price shows over the hero before the strike lands.
 void SwingRecklessly(Driver& driver) {
   RunState& run = *Game().run;
@@ -191,6 +233,7 @@ std::string Play(const ScenarioOptions& options) {
   CheckTalismansClearOfGear(driver);
   Win(driver);
   SwingRecklessly(driver);
+  PickNeighbours(driver);
   Lose(driver);
   return fmt::format("won one fight and lost another with {} taps", driver.taps);
 }

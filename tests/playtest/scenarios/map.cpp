@@ -38,9 +38,21 @@ void OpenChest(Driver& driver) {
   driver.Wait(0.5f);
 }
 
+/// The mark that a tap goes on to the next line stands on the paper of the line, whatever the window's shape.
+void ExpectMarkOnPaper(const Driver& driver) {
+  const Ref<Node> paper = driver.TryFind("CommonEventTemplate_1/Content/ContentTip");
+  const Ref<Node> mark = driver.TryFind("CommonEventTemplate_1/CloseInterface/more");
+  Expect(paper && mark, "the spring's paper and its next-line mark to show");
+  const Rect rect = paper->LocalRect();
+  const Vec2 at(paper->InverseTransformPoint(mark->Position()));
+  Expect(rect.Contains(at), "the next-line mark to stand on the spring's paper");
+}
+
 void Bathe(Driver& driver) {
   TapTile(driver, {3, 2});
   driver.Wait(1);
+  ExpectMarkOnPaper(driver);
+  driver.Shot("spring-talk");
   driver.Tap("CloseInterface");
   ShotAfter(driver, 0.5f, "spring");
   driver.Tap("SelectBtn/Btn_0");
