@@ -150,9 +150,9 @@ TEST_F(BattleEffects, RecklessSwingShowsTheHpThatItTakes) {
   EXPECT_EQ(game.heroHp->root_playerHp->Get<CanvasGroup>()->alpha, 1);
 }
 
-TEST_F(BattleEffects, RecklessSwingTakesItsHpAlsoFromTheStrikeThatWins) {
+TEST_F(BattleEffects, RecklessSwingTakesItsHpAlsoFromAFourCardStrikeThatWins) {
   run.charaSkillList.Add(std::make_shared<Rune>(Number(Skill::RecklessSwing), RuneType::角色技能));
-  const List<int> swords = AddCards("Rj Yj");
+  const List<int> swords = AddCards("Rf Yf Bf Gf");
   Start({.hp = 1}, swords);
   const int hp = run.charaHp;
   PlayCards(driver, swords);
