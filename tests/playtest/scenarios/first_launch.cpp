@@ -25,7 +25,8 @@ void TryTheDrawTaskTooEarly(Driver& driver) {
     const Ref<Node> rows = driver.TryFind("selection1_right/content_rect/content");
     for (const Ref<Node>& row : rows ? rows->Children() : List<Ref<Node>>()) {
       const Ref<Node> label = row->Find("rect/top/title");
-      if (row->IsActiveInHierarchy() && label && label->Get<Text>()->text == title) button = row->Find("rect/down/btn/go_btn");
+      if (row->IsActiveInHierarchy() && label && label->Get<Text>()->text == title)
+        button = row->Find("rect/down/btn/go_btn");
     }
     return button && driver.ReachablePoint(button);
   });
@@ -39,12 +40,14 @@ void TryTheDrawTaskTooEarly(Driver& driver) {
       [](Ref<Node> popup) { return popup->IsActiveSelf() && popup->name.starts_with("hint_popText"); });
   Expect(!notes.Empty(), "a note on why the Go leads nowhere yet");
   const Ref<Node> note = notes.Last();
-  Expect(note->Get<Text>("bg/text")->text == Tr("task_hint_unlock_runeGacha"), "the note to say how to open the machine");
+  Expect(note->Get<Text>("bg/text")->text == Tr("task_hint_unlock_runeGacha"),
+         "the note to say how to open the machine");
   Expect(note->Get<CanvasGroup>()->alpha > 0.9f, "the note to show at full strength");
   const Rect bounds = note->Find("bg")->BoundsIn(screen), window = screen.LocalRect();
-  Expect(window.Contains(bounds.min) && window.Contains(bounds.Max() - Vec2(1e-3f)), "the note to stand inside the screen");
-  Expect(Game().roots->PopoutWindowLayer->SiblingIndex() >
-             driver.TryFind("UniversalTaskPanel")->SiblingIndex(), "the note to be drawn over the task window");
+  Expect(window.Contains(bounds.min) && window.Contains(bounds.Max() - Vec2(1e-3f)),
+         "the note to stand inside the screen");
+  Expect(Game().roots->PopoutWindowLayer->SiblingIndex() > driver.TryFind("UniversalTaskPanel")->SiblingIndex(),
+         "the note to be drawn over the task window");
   Expect(!driver.TryFind("RuneGochaPanel"), "the machine to stay shut");
   driver.Wait(2.5f);
   driver.Tap("selections/btn_close");
