@@ -150,5 +150,16 @@ TEST_F(BattleEffects, RecklessSwingShowsTheHpThatItTakes) {
   EXPECT_EQ(game.heroHp->root_playerHp->Get<CanvasGroup>()->alpha, 1);
 }
 
+TEST_F(BattleEffects, RecklessSwingTakesItsHpAlsoFromAFourCardStrikeThatWins) {
+  run.charaSkillList.Add(std::make_shared<Rune>(Number(Skill::RecklessSwing), RuneType::角色技能));
+  const List<int> swords = AddCards("Rf Yf Bf Gf");
+  Start({.hp = 1}, swords);
+  const int hp = run.charaHp;
+  PlayCards(driver, swords);
+  driver.WaitUntil("the cost to show over the hero", [&] { return Contains(driver.Texts(), "\"HP-2\""); });
+  driver.Wait(5);
+  EXPECT_EQ(run.charaHp, hp - 2);
+}
+
 }  // namespace
 }  // namespace quennet

@@ -175,6 +175,7 @@ void SwingRecklessly(Driver& driver) {
   RunState& run = *Game().run;
   const bool held =
       run.charaSkillList.Any([](const RunePtr& skill) { return skill->id == Number(Skill::RecklessSwing); });
+  Expect(held, "the first hero to set off with his first skill");
   if (!held) run.charaSkillList.Add(std::make_shared<Rune>(Number(Skill::RecklessSwing), RuneType::角色技能));
   // Two swords on top of the pile; the deck is stacked from its end.
   Game().data->id2FightStageDataDic["0_1"]->deckOverride =

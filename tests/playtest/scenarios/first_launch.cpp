@@ -1,6 +1,10 @@
 // A new player's first minutes: from an empty data folder to the town, by taps alone.
+#include "engine/text/text.h"
+#include "engine/ui/canvas.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
+#include "game/core/scene_roots.h"
+#include "game/data/local_string.h"
 #include "game/map/map_flow.h"
 #include "playtest/map_steps.h"
 #include "playtest/opening.h"
@@ -11,11 +15,51 @@
 namespace quennet {
 namespace {
 
+/// The first week's draw task leads to the rune machine, which the story has not opened yet: its Go says so, in a
+/// note that stands over the task window and inside the screen.
+void TryTheDrawTaskTooEarly(Driver& driver) {
+  driver.Tap("upBar/btn_quest");
+  const std::string title = Tr("task_draw_count", 5);
+  Ref<Node> button;
+  driver.WaitUntil("the first week's draw task", [&] {
+    const Ref<Node> rows = driver.TryFind("selection1_right/content_rect/content");
+    for (const Ref<Node>& row : rows ? rows->Children() : List<Ref<Node>>()) {
+      const Ref<Node> label = row->Find("rect/top/title");
+      if (row->IsActiveInHierarchy() && label && label->Get<Text>()->text == title)
+        button = row->Find("rect/down/btn/go_btn");
+    }
+    return button && driver.ReachablePoint(button);
+  });
+  driver.Wait(0.5f);
+  driver.Tap(button);
+  driver.Wait(0.4f);
+  driver.Shot("first-week-too-early");
+
+  const Node& screen = *Game().roots->uiRoot;
+  const auto notes = Game().roots->PopoutWindowLayer->Children().Where(
+      [](Ref<Node> popup) { return popup->IsActiveSelf() && popup->name.starts_with("hint_popText"); });
+  Expect(!notes.Empty(), "a note on why the Go leads nowhere yet");
+  const Ref<Node> note = notes.Last();
+  Expect(note->Get<Text>("bg/text")->text == Tr("task_hint_unlock_runeGacha"),
+         "the note to say how to open the machine");
+  Expect(note->Get<CanvasGroup>()->alpha > 0.9f, "the note to show at full strength");
+  const Rect bounds = note->Find("bg")->BoundsIn(screen), window = screen.LocalRect();
+  Expect(window.Contains(bounds.min) && window.Contains(bounds.Max() - Vec2(1e-3f)),
+         "the note to stand inside the screen");
+  Expect(Game().roots->PopoutWindowLayer->SiblingIndex() > driver.TryFind("UniversalTaskPanel")->SiblingIndex(),
+         "the note to be drawn over the task window");
+  Expect(!driver.TryFind("RuneGochaPanel"), "the machine to stay shut");
+  driver.Wait(2.5f);
+  driver.Tap("selections/btn_close");
+  driver.WaitUntil("the task window to close", [&] { return !driver.TryFind("UniversalTaskPanel"); });
+}
+
 std::string FirstLaunch(const ScenarioOptions& options) {
   Driver driver(options.driver);
   PlayOpening(driver);
   const std::string report = fmt::format("reached the town in {:.0f} s and {} taps", driver.secondsPlayed, driver.taps);
   driver.Shot("town");
+  TryTheDrawTaskTooEarly(driver);
 
   driver.Restart();
   PassTitle(driver);
