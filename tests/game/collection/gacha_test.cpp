@@ -187,14 +187,18 @@ TEST_F(Gacha, HeroShowEndsByTapsAndBySkipping) {
 TEST_F(Gacha, ShortOfDiamondsEachBoxSaysWhyAndHasAWayOut) {
   Open(UIType::RuneGacha);
   Player().SetItemNum(Item::kDiamond, 3);
-  Player().SetItemNum(Item::kSoul, 0);
 
-  // Two diamonds short and no souls: the trade is offered with its cost and the souls held, and confirming it
-  // says that the souls are too few, with one button that closes the box.
-  driver.Tap("SummonBtn");
-  ConfirmPopup(driver);
-  EXPECT_EQ(PopupText(), Tr("ui_less_hint", 320, 2, 0));
-  EXPECT_EQ(PopupButtons(driver), (List<std::string>{Tr("ui_confirm"), Tr("ui_cancel")}));
+  // Two diamonds short: asking for a draw offers the trade with its cost and the souls held, and a way out.
+  const auto askForADraw = [&](int souls) {
+    Player().SetItemNum(Item::kSoul, souls);
+    driver.Tap("SummonBtn");
+    ConfirmPopup(driver);
+    EXPECT_EQ(PopupText(), Tr("ui_less_hint", 320, 2, souls));
+    EXPECT_EQ(PopupButtons(driver), (List<std::string>{Tr("ui_confirm"), Tr("ui_cancel")}));
+  };
+
+  // With no souls, confirming the trade says that they are too few, with one button that closes the box.
+  askForADraw(0);
   ConfirmPopup(driver);
   EXPECT_EQ(PopupText(), Tr("ui_stoneLess_hint", 0));
   EXPECT_EQ(PopupButtons(driver), (List<std::string>{Tr("ui_ok")}));
@@ -203,11 +207,7 @@ TEST_F(Gacha, ShortOfDiamondsEachBoxSaysWhyAndHasAWayOut) {
   EXPECT_EQ(Player().GetItemNum(Item::kDiamond), 3);
 
   // With the souls, the trade is offered, and it can be declined.
-  Player().SetItemNum(Item::kSoul, 320);
-  driver.Tap("SummonBtn");
-  ConfirmPopup(driver);
-  EXPECT_EQ(PopupText(), Tr("ui_less_hint", 320, 2, 320));
-  EXPECT_EQ(PopupButtons(driver), (List<std::string>{Tr("ui_confirm"), Tr("ui_cancel")}));
+  askForADraw(320);
   CancelPopup(driver);
   EXPECT_EQ(PopupText(), "");
   EXPECT_EQ(Player().GetItemNum(Item::kSoul), 320);
