@@ -111,7 +111,7 @@ TEST_F(ShellTest, ATapOnAHighlightsWordsEndsItAndPressesNothingBeneath) {
   EXPECT_FALSE(panel && panel->IsActiveInHierarchy());
 }
 
-TEST_F(ShellTest, AGoThatTookAClaimsPlaceBehindTheRewardsTakesNoTapUntilItHasBeenSeen) {
+TEST_F(ShellTest, AGoThatTookAClaimsPlaceBehindTheRewardsTurnsAwayOnlyTheFirstTap) {
   // A task of the first day waits for its reward, which puts it above the one whose Go leads to the stages.
   const List<TaskPtr> day =
       TaskMgr::Instance()->GetOrderedTaskList(TaskType::StageByDate, false).Where([](const TaskPtr& task) {
@@ -132,11 +132,7 @@ TEST_F(ShellTest, AGoThatTookAClaimsPlaceBehindTheRewardsTakesNoTapUntilItHasBee
   driver.TapAt(*claim);
   driver.Wait(0.5f);
   EXPECT_FALSE(driver.TryFind("StageSelect")) << "the tap was meant for the Claim that stood there";
-  // Once the list has stopped, the player still looks it over before a tap there is meant for what is new.
-  driver.TapAt(*claim);
-  driver.Wait(0.1f);
-  EXPECT_FALSE(driver.TryFind("StageSelect")) << "the Go had shown for too short a time to be meant";
-  driver.Wait(Control::kSeenSeconds);
+  // Tapped again where it stands, the Go is what the player means, however soon.
   driver.TapAt(*claim);
   driver.WaitFor("StageSelect", 2);
 }

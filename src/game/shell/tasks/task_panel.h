@@ -73,6 +73,8 @@ class UniversalTaskPanel : public Topic {
   int currentGuide = 1;
   List<TaskPtr> taskList;
   bool isOpen = false;
+  /// The line's button whose press is being handled, which a note on that press stands over.
+  Ref<Node> pressedGo;
 };
 
 }  // namespace quennet
