@@ -1,4 +1,6 @@
 // Wins one fight and loses another, through change, play, drops and summary; or times the phases of a strike.
+#include <array>
+
 #include "base/numbers.h"
 #include "engine/render/camera.h"
 #include "engine/services/application.h"
