@@ -216,12 +216,21 @@ void BuyRuneAndLeave(Driver& driver) {
 List<OpeningFight> fightsWon;
 
 void WinFight(Driver& driver) {
-  OpeningFight fight{Game().run->NowStageId()};
+  const RunState& run = *Game().run;
+  OpeningFight fight{run.NowStageId()};
+  // The heroes' skills come with the hero tent, after the opening: what a turn costs here is the enemy's blow alone.
+  Expect(run.charaSkillList.Empty(), "the opening's fights to be fought without the hero's skills");
   while (WaitForTurn(driver)) {
     const Move move = BestMove();
+    const int hp = run.charaHp;
     move.change ? ChangeCards(driver, move.cards) : PlayCards(driver, move.cards);
     if (!move.change) ++fight.plays;
     WaitForTurn(driver);
+    if (!move.change && run.enemyHp > 0 && run.charaHp <= hp) {
+      Expect(hp - run.charaHp == run.enemyDmg,
+             fmt::format("a turn of fight {} to cost the enemy's blow of {} HP, not {}", fight.stage, run.enemyDmg,
+                         hp - run.charaHp));
+    }
     if (Game().events->IsOpen()) HearEvent(driver);
   }
   fight.hpLeft = Game().run->charaHp;

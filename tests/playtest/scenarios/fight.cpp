@@ -1,7 +1,10 @@
-// Wins one fight and loses another, through change, play, drops and summary.
+// Wins one fight and loses another, through change, play, drops and summary; or times the phases of a strike.
+#include <array>
+
 #include "base/numbers.h"
 #include "engine/render/camera.h"
 #include "engine/services/application.h"
+#include "engine/services/time.h"
 #include "engine/ui/controls.h"
 #include "game/battle/card_item_ui.h"
 #include "game/battle/card_views.h"
@@ -9,9 +12,11 @@
 #include "game/battle/enemy_view.h"
 #include "game/battle/hand.h"
 #include "game/battle/pair_rules.h"
+#include "game/battle/score_board.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
+#include "game/data/card_data.h"
 #include "game/data/game_data.h"
 #include "game/data/records.h"
 #include "game/map/map_config.h"
@@ -194,6 +199,105 @@ void SwingRecklessly(Driver& driver) {
   CollectDrops(driver);
 }
 
+/// The moments of one strike, in seconds of the player's clock from the tap on Attack: the score boards stand, the
+/// strike's own damage is on them, the cards begin to score, the score rolls, the enemy's HP is taken, the cards land,
+/// the turn closes, the enemy's blow lands, and the new hand takes taps.
+struct StrikeTimes {
+  int cards = 0;
+  double boards = -1, pair = -1, scoring = -1, roll = -1, strike = -1, landed = -1, closed = -1, hurt = -1, turn = -1;
+};
+
+/// Marks each moment the first frame it is seen, after the one before it.
+void Mark(double& moment, double after, bool seen, double since) {
+  if (moment < 0 && after >= 0 && seen) moment = Time::Get().unscaledTime - since;
+}
+
+/// One strike of the first `cards` cards of a hand of diamonds, against an enemy that lives through it and answers.
+StrikeTimes TimeStrike(Driver& driver, int cards) {
+  RunState& run = *Game().run;
+  const DamagePerformance& play = *Game().performance;
+  Game().data->id2FightStageDataDic["0_1"]->deckOverride =
+      List<CardWeaponAndElement>{CardWeaponAndElement::FromChar('R', 'j'), CardWeaponAndElement::FromChar('Y', 'j'),
+                                 CardWeaponAndElement::FromChar('G', 'j'), CardWeaponAndElement::FromChar('B', 'j')};
+  StartAgainst(1, 1000000, 4, {});
+  Game().data->id2FightStageDataDic["0_1"]->deckOverride.reset();
+  WaitForTurn(driver);
+  List<int> picks =
+      run.card_inHand.Where([&](int id) { return run.GetCardData(id)->weaponType == CardWeaponType::尖尖; });
+  while (picks.Count() > cards) picks.RemoveLast();
+  TapCards(driver, picks);
+  driver.Wait(0.4f);
+
+  StrikeTimes t{.cards = cards};
+  const double enemyHp = run.enemyHp;
+  const float bar = Game().enemy->slider_enemyHp->Value();
+  int heroHp = run.charaHp;
+  const double start = Time::Get().unscaledTime;
+  driver.afterFrame = [&] {
+    constexpr double kTapped = 0;
+    Mark(t.boards, kTapped, Game().scoreBoard->root_dmgPerform->IsActiveInHierarchy(), start);
+    Mark(t.pair, t.boards, play.dp_dmgStack > 0, start);
+    Mark(t.scoring, t.pair, play.nowCulTimes > 0, start);
+    Mark(t.roll, t.scoring, play.dpState == DpState::计分滚动, start);
+    Mark(t.strike, t.roll, run.enemyHp < enemyHp, start);
+    Mark(t.landed, t.strike, Game().enemy->slider_enemyHp->Value() < bar, start);
+    Mark(t.closed, t.landed, !play.inDmgPerformProgress, start);
+    // A skill's own price, taken before, is not the enemy's blow.
+    if (t.closed < 0) heroHp = run.charaHp;
+    Mark(t.hurt, t.closed, run.charaHp < heroHp, start);
+  };
+  driver.Tap("midBar/btn_playCard");
+  WaitForTurn(driver);
+  t.turn = Time::Get().unscaledTime - start;
+  driver.afterFrame = nullptr;
+  WinWeakenedFight(driver);
+  return t;
+}
+
+std::string Row(const StrikeTimes& t) {
+  return fmt::format("{:5}  {:6.2f}  {:4.2f}  {:7.2f}  {:4.2f}  {:6.2f}  {:6.2f}  {:6.2f}  {:4.2f}  {:4.2f}\n", t.cards,
+                     t.boards, t.pair, t.scoring, t.roll, t.strike, t.landed, t.closed, t.hurt, t.turn);
+}
+
+/// Strikes of two, three and four cards, phase by phase, at the usual speed and at the fastest that the settings
+/// offer, which shortens every phase alike.
+std::string TimeStrikes(Driver& driver) {
+  constexpr float kFastest = 2;
+  // Each step of a play waits for a frame after its time has come, and a frame is the same length at either speed:
+  // some twenty steps lose up to a frame each.
+  constexpr double kFrames = 0.05;
+  constexpr double kSlack = 3.0 / 60;
+  const std::string heading = "cards  boards  pair  scoring  roll  strike  landed  closed  hurt  turn\n";
+  std::string usual = heading, fast = heading;
+  for (const int cards : {2, 3, 4}) {
+    Game().timeSpeed = 1;
+    Game().OnTimeChange();
+    const StrikeTimes slow = TimeStrike(driver, cards);
+    Game().timeSpeed = kFastest;
+    Game().OnTimeChange();
+    const StrikeTimes quick = TimeStrike(driver, cards);
+    usual += Row(slow);
+    fast += Row(quick);
+    const std::array<std::pair<double, double>, 9> phases = {{{slow.boards, quick.boards},
+                                                              {slow.pair, quick.pair},
+                                                              {slow.scoring, quick.scoring},
+                                                              {slow.roll, quick.roll},
+                                                              {slow.strike, quick.strike},
+                                                              {slow.landed, quick.landed},
+                                                              {slow.closed, quick.closed},
+                                                              {slow.hurt, quick.hurt},
+                                                              {slow.turn, quick.turn}}};
+    for (const auto& [at1, at2] : phases) {
+      Expect(at1 > 0 && at2 > 0 && at2 <= at1 * (1 / kFastest + kFrames) + kSlack,
+             fmt::format("every moment of a strike of {} cards to come about twice as soon at speed x2:\n{}{}", cards,
+                         Row(slow), Row(quick)));
+    }
+  }
+  Game().timeSpeed = 1;
+  Game().OnTimeChange();
+  return fmt::format("strikes timed at speed x1:\n{}and at speed x2:\n{}", usual, fast);
+}
+
 void CheckTalismansClearOfGear(Driver& driver) {
   const Node& canvas = *Game().roots->uiRoot;
   const Rect last = Game().runeBar->root_talisman->Children().Last()->BoundsIn(canvas);
@@ -231,6 +335,7 @@ std::string Play(const ScenarioOptions& options) {
   // Outside a chapter, the hero could not die on this map.
   Game().mapConfig->nowChapter = "1_1";
   Game().run->oriSeed = options.driver.seed * 1000;
+  if (options.arguments.Contains("tempo")) return TimeStrikes(driver);
   CheckTalismansClearOfGear(driver);
   Win(driver);
   SwingRecklessly(driver);
@@ -239,7 +344,8 @@ std::string Play(const ScenarioOptions& options) {
   return fmt::format("won one fight and lost another with {} taps", driver.taps);
 }
 
-const Scenario kFight("fight", "Wins one fight and loses another", Play);
+const Scenario kFight(
+    "fight", "Wins one fight and loses another; with \"tempo\", times strikes phase by phase at speed x1 and x2", Play);
 
 }  // namespace
 }  // namespace quennet
