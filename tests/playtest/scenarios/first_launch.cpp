@@ -34,7 +34,8 @@ Ref<Node> LineButton(Driver& driver, const std::string& title) {
 void TryTheDrawTaskTooEarly(Driver& driver) {
   driver.Tap("upBar/btn_quest");
   const std::string prologue = Tr("task_story", Tr("task_story_Chapter0Over"));
-  driver.WaitUntil("the prologue's reward", [&] { return driver.ReachablePoint(LineButton(driver, prologue)).has_value(); });
+  driver.WaitUntil("the prologue's reward",
+                   [&] { return driver.ReachablePoint(LineButton(driver, prologue)).has_value(); });
   driver.Wait(0.5f);
   driver.Tap(LineButton(driver, prologue));
   driver.WaitFor("TreasureBox/btn_take");
@@ -66,7 +67,8 @@ void TryTheDrawTaskTooEarly(Driver& driver) {
          "the note to be drawn over the task window");
   Expect(!driver.TryFind("RuneGochaPanel"), "the machine to stay shut");
   // The prologue's Odd Sock is the first curio found, whose reward waits in the Curios tab.
-  Expect(driver.TryFind("UniversalTaskPanel/selections/theme_2/hint") != nullptr, "the Curios tab to mark its waiting reward");
+  Expect(driver.TryFind("UniversalTaskPanel/selections/theme_2/hint") != nullptr,
+         "the Curios tab to mark its waiting reward");
   driver.Wait(2.5f);
   driver.Tap("selections/btn_close");
   driver.WaitUntil("the task window to close", [&] { return !driver.TryFind("UniversalTaskPanel"); });
