@@ -119,10 +119,13 @@ TEST_F(UiTest, APressIsNotTakenByAButtonThatHasJustComeUnderIt) {
   Input::Get().Post({.type = Wheel, .position = CanvasCameraOf(*ui).WorldToScreenPoint(Vec3(0)), .wheel = -20});
   engine.Step();
   Tap({0, -1});
-  engine.Wait(Control::kSettleSeconds - 0.1f);
+  EXPECT_THAT(heard, ElementsAre());
+  // It moves on before the next tap, which was no more meant for it than the first.
+  ui->Find("list/rows")->anchoredPosition.y = 2;
+  engine.Step();
   Tap({0, -1});
   EXPECT_THAT(heard, ElementsAre());
-  engine.Wait(0.2f);
+  // Tapped again where it stands, at once: the player has seen it.
   Tap({0, -1});
   EXPECT_THAT(heard, ElementsAre("last"));
 
@@ -179,16 +182,42 @@ TEST_F(UiTest, AButtonThatCameUnderAPanelIsNewWhenThePanelGoes) {
     engine.Wait(kLongEnough * 2);
     box->SetActive(false);
     engine.Step();
-    Tap(each.tap);
     // Longer than a list takes to stop under the finger, as the player looks over what is new.
     engine.Wait(kLongEnough);
     Tap(each.tap);
-    const List<std::string> stillNone = each.atOnce.Empty() ? each.atOnce : List<std::string>({"first", "first"});
-    EXPECT_EQ(heard, stillNone) << each.what;
+    EXPECT_EQ(heard, each.atOnce) << each.what;
+    // A second tap where it still stands is meant for what the player now sees there.
+    Tap(each.tap);
+    EXPECT_EQ(heard.Count(), each.atOnce.Count() + 1) << each.what;
     engine.Wait(Control::kSeenSeconds);
     Tap(each.tap);
-    EXPECT_EQ(heard.Count(), each.atOnce.Count() * 2 + 1) << each.what;
+    EXPECT_EQ(heard.Count(), each.atOnce.Count() + 2) << each.what;
   }
+}
+
+// A box that fades away after its Take leaves the screen beneath to the next tap, but for its own buttons: a second
+// tap on Take must not reach what lies under it.
+TEST_F(UiTest, ABoxOnItsWayOutTakesOnlyTheTapsOnItsButtons) {
+  engine.Wait(kLongEnough);
+  const Ref<Node> box = Node::Create("box", ui);
+  box->anchorMin = Vec2(0);
+  box->anchorMax = Vec2(1);
+  box->Add<Image>();
+  const Ref<Node> take = Node::Create("take", box);
+  take->sizeDelta = Vec2(4, 2);
+  take->anchoredPosition = Vec2(0, -2);
+  take->Add<Image>();
+  take->Add<Button>()->onClick.Add([] { heard.Add("take"); });
+  engine.Wait(kLongEnough);
+  box->GetOrAdd<CanvasGroup>()->interactable = false;
+  Tap({0, 1});
+  Tap({0, -2});
+  EXPECT_THAT(heard, ElementsAre()) << "a box whose controls are only off still covers the screen";
+
+  box->Get<CanvasGroup>()->leaving = true;
+  Tap({0, 1});
+  Tap({0, -2});
+  EXPECT_THAT(heard, ElementsAre("first"));
 }
 
 // Buttons that pop in behind a first notice, as a title's do, replace nothing that the player saw there: once the

@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/application.h"
+#include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "framework/cutscene/cut_scene_mgr.h"
@@ -252,8 +253,14 @@ void PlayFirstFight(Driver& driver) {
          "the rune slots to wait above the screen through the story");
   while (!driver.TryFind("btn_enemyDrop")) TakeLesson(driver);
   ExpectHandPutAway(driver, "won");
+  const std::string hpBefore = Game().heroHp->tmp_playerHp->text;
   TapAfterShot(driver, "btn_enemyDrop", "drops");
+  // The rewards heal the hero at once, but the bar under him, which shows beneath them, counts it on Take.
+  driver.WaitUntil("the rewards", [&] { return driver.CanTap("TreasureBox/btn_take"); });
+  Expect(Game().heroHp->tmp_playerHp->text == hpBefore, "the hero's bar to wait for Take");
   TapAfterShot(driver, "TreasureBox/btn_take", "rewards");
+  Expect(Game().heroHp->tmp_playerHp->text == std::to_string(Game().run->charaHp),
+         "the hero's bar to count the healing on Take");
 
   TakeLesson(driver);
   TakeLesson(driver);

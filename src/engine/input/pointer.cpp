@@ -17,26 +17,6 @@ namespace {
 /// How far the pointer must move to start a drag, as a share of the screen's height.
 constexpr float kDragThreshold = 0.012f;
 
-/// The topmost hit in a branch, which is the last one drawn.
-Ref<Graphic> HitIn(const Node& node, const Camera& camera, Vec2 position, const Node* skipped) {
-  if (!node.IsActiveSelf() || &node == skipped) return {};
-  const Ref<CanvasGroup> group = node.TryGet<CanvasGroup>();
-  if (group && group->IsEnabled() && !group->blocksRaycasts) return {};
-  const Ref<Mask> mask = node.TryGet<Mask>();
-  if (mask && mask->IsEnabled() && !camera.RectContainsScreenPoint(node, position)) return {};
-
-  for (const auto& child : std::views::reverse(node.RawChildren())) {
-    if (const Ref<Graphic> hit = HitIn(*child, camera, position, skipped)) return hit;
-  }
-  for (const auto& component : node.RawComponents()) {
-    auto* graphic = dynamic_cast<Graphic*>(component.get());
-    if (!graphic || !graphic->raycastTarget || !graphic->IsEnabled()) continue;
-    const std::optional<Vec2> local = camera.ScreenToLocalPoint(node, position);
-    if (local && graphic->IsHit(*local)) return graphic;
-  }
-  return {};
-}
-
 template <class Handler>
 List<Ref<Component>> HandlersOn(Ref<Node> node) {
   List<Ref<Component>> handlers;
@@ -51,6 +31,39 @@ template <class Handler>
 Ref<Node> NearestWith(Ref<Node> node) {
   while (node && HandlersOn<Handler>(node).Empty()) node = node->Parent();
   return node;
+}
+
+Ref<Graphic> HitIn(const Node& node, const Camera& camera, Vec2 position, const Node* skipped);
+
+/// The topmost hit among a node's children and then on itself.
+Ref<Graphic> TopHitIn(const Node& node, const Camera& camera, Vec2 position, const Node* skipped) {
+  for (const auto& child : std::views::reverse(node.RawChildren())) {
+    if (const Ref<Graphic> hit = HitIn(*child, camera, position, skipped)) return hit;
+  }
+  for (const auto& component : node.RawComponents()) {
+    auto* graphic = dynamic_cast<Graphic*>(component.get());
+    if (!graphic || !graphic->raycastTarget || !graphic->IsEnabled()) continue;
+    const std::optional<Vec2> local = camera.ScreenToLocalPoint(node, position);
+    if (local && graphic->IsHit(*local)) return graphic;
+  }
+  return {};
+}
+
+/// The topmost hit in a branch, which is the last one drawn.
+Ref<Graphic> HitIn(const Node& node, const Camera& camera, Vec2 position, const Node* skipped) {
+  if (!node.IsActiveSelf() || &node == skipped) return {};
+  const Ref<CanvasGroup> group = node.TryGet<CanvasGroup>();
+  if (group && group->IsEnabled() && !group->blocksRaycasts) return {};
+  const Ref<Mask> mask = node.TryGet<Mask>();
+  if (mask && mask->IsEnabled() && !camera.RectContainsScreenPoint(node, position)) return {};
+
+  const Ref<Graphic> hit = TopHitIn(node, camera, position, skipped);
+  // A panel on its way out is a backdrop no more; its controls still catch the taps meant for them.
+  if (hit && group && group->IsEnabled() && group->leaving) {
+    const Ref<Node> handler = NearestWith<PressHandler>(hit->node);
+    if (!handler || !handler->IsWithin(node)) return {};
+  }
+  return hit;
 }
 
 template <class Handler, class Parameter, class Argument>

@@ -29,6 +29,8 @@ class CanvasGroup : public Component {
   bool interactable = true;
   /// When false, taps pass through everything below.
   bool blocksRaycasts = true;
+  /// While it fades away: taps pass through all below but its controls, which still catch theirs. Set in code.
+  bool leaving = false;
 };
 
 /// Clips its node's descendants, and taps on them, to the node's rectangle.

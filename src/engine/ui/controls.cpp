@@ -56,15 +56,17 @@ std::optional<Control::Place> Control::PlaceOnScreen() const {
   return Place{(low + high) * 0.5f, std::min(span.x, span.y), image ? image->sprite : nullptr};
 }
 
-bool Control::HasLeft(const Place& place) const {
-  if (!restingPlace) return false;
-  if (place.face != restingPlace->face) return true;
-  const float tolerance = std::max(kStillPixels, kStillShare * std::min(place.side, restingPlace->side));
-  return glm::distance(place.center, restingPlace->center) > tolerance;
+bool Control::Differ(const Place& now, const Place& before) {
+  if (now.face != before.face) return true;
+  const float tolerance = std::max(kStillPixels, kStillShare * std::min(now.side, before.side));
+  return glm::distance(now.center, before.center) > tolerance;
 }
+
+bool Control::HasLeft(const Place& place) const { return restingPlace && Differ(place, *restingPlace); }
 
 void Control::OnEnable() {
   restingPlace.reset();
+  refusedAt.reset();
   unseen = changedBehind = false;
   restingSince = std::numeric_limits<double>::lowest();
   // What comes into view is placed by the layout at the end of the frame, which may be the next one.
@@ -147,7 +149,10 @@ bool Control::HasSettled() const {
 }
 
 void Control::OnPointerDown(const PointerEvent&) {
-  pressTaken = HasSettled();
+  const std::optional<Place> place = PlaceOnScreen();
+  // A second tap on what turned the first away, and has not moved since, is no slip: the player has seen it.
+  pressTaken = HasSettled() || (refusedAt && place && !Differ(*place, *refusedAt));
+  refusedAt = pressTaken ? std::nullopt : place;
   if (!pressTaken || !IsInteractable()) return;
   darkened = node->FirstInTree<Graphic>(Search::ActiveOnly);
   if (darkened) darkened->tint = pressedTint;

@@ -12,6 +12,7 @@ namespace quennet {
 ///
 /// A press acts only on a control that has stood still under it for a moment: when a list moves, as it does when a
 /// row above shrinks or goes, another control slides under the finger, and the next tap was meant for what was there.
+/// The player who taps it again where it still stands means it, and that tap acts.
 class Control : public Component, public PressHandler {
  public:
   /// How long a control must have kept its place on the screen for a press to act on it, in unscaled seconds.
@@ -51,6 +52,8 @@ class Control : public Component, public PressHandler {
     const Sprite* face = nullptr;
   };
   std::optional<Place> PlaceOnScreen() const;
+  /// Whether `now` is another place or face than `before`, beyond a bob or a pulse.
+  static bool Differ(const Place& now, const Place& before);
   bool HasLeft(const Place& place) const;
   /// Covered where something else takes the taps all over what a list leaves of it in view; hidden where a list
   /// clips all of it away.
@@ -75,6 +78,8 @@ class Control : public Component, public PressHandler {
   /// It has been in view, and not covered, at some look since it was made.
   bool everSeen = false;
   bool pressTaken = false;
+  /// Where it stood when it last turned a press away, until a press is taken.
+  std::optional<Place> refusedAt;
 };
 
 class Button : public Control {

@@ -122,6 +122,8 @@ void RunState::AddMoney(int add, bool isPlayBack) {
 }
 
 void RunState::RefreshPlayerHpTmp() const {
+  // Under a reward panel the hero's bars keep what he had, until the player takes what it grants.
+  if (game.statusBars->CountersHeld()) return;
   game.heroHp->tmp_playerHp->text = std::to_string(charaHp);
   game.heroHp->slider_playerHp->SetValue(static_cast<float>(charaHp) / static_cast<float>(CharaHpMax()));
   game.statusBars->CharaProfile_Refresh();

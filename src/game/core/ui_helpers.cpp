@@ -24,6 +24,8 @@ class PanelFade : public Component {
     Interrupt();
     closing = Group()->interactable;
     Group()->interactable = false;
+    // What it uncovers takes the taps that miss its buttons: a tap on its Take is still its own.
+    Group()->leaving = true;
     Start(Group()->alpha, 0, [self = Ref(this), remove, onEnd = std::move(onEnd)] {
       if (self) {
         self->Interrupt();
@@ -43,6 +45,7 @@ class PanelFade : public Component {
 
   void Interrupt() {
     DoTweenConfig::Stop(std::exchange(task, nullptr));
+    Group()->leaving = false;
     if (std::exchange(closing, false)) Group()->interactable = true;
   }
 

@@ -73,7 +73,7 @@ void StatusBars::RefreshMainTownUpBarContent() {
 }
 
 void StatusBars::HoldCounters(bool hold) {
-  if (std::exchange(countersHeld, hold) && !hold) CharaProfile_Refresh();
+  if (std::exchange(countersHeld, hold) && !hold) game.run->RefreshPlayerHpTmp();
 }
 
 void StatusBars::ShowMoney() {

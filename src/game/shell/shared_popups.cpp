@@ -24,6 +24,9 @@ using namespace DoTweenConfig;
 
 constexpr const char* kToast = "hint_popText";
 constexpr int kPooledToasts = 5;
+/// Between a toast and the control that it answers, and between a toast and the top of the screen.
+constexpr float kToastGap = 0.5f;
+constexpr float kToastMargin = 1.5f;
 constexpr float kCardSeconds = 0.2f;
 constexpr float kBackdropAlpha = 0.8f;
 constexpr Color kTalismanFrame{11 / 255.f, 87 / 255.f, 140 / 255.f};
@@ -78,9 +81,19 @@ Ref<Node> SharedPopups::TakeFromPool(const std::string& name) {
   return popup;
 }
 
-Ref<Node> SharedPopups::CallHintPopText(const std::string& content) {
+Ref<Node> SharedPopups::CallHintPopText(const std::string& content, Ref<Node> near) {
   const Ref<Node> toast = TakeFromPool(kToast);
   SetText(toast, "bg/text", content);
+  toast->anchoredPosition = LoadPrefabAB(kToast)->anchoredPosition;
+  if (near) {
+    // Where the player looks, clear of the control itself, and inside the screen.
+    RebuildLayout(toast);
+    const Rect space = toast->Parent()->LocalRect(), control = near->BoundsIn(*toast->Parent());
+    const float halfHeight = toast->Find("bg")->sizeDelta.y * 0.5f;
+    const float top = space.Max().y - halfHeight - kToastMargin;
+    const float y = std::min(control.Max().y + kToastGap + halfHeight, top);
+    toast->anchoredPosition.y = y - space.Center().y;
+  }
   PoolMgr::Of(LoadPrefabAB(kToast))->TrimTo(kPooledToasts);
   return toast;
 }

@@ -12,8 +12,8 @@ class SharedPopups : public Topic {
  public:
   using Topic::Topic;
 
-  /// A short notice that goes by itself.
-  Ref<Node> CallHintPopText(const std::string& content);
+  /// A short notice that goes by itself; just above `near` where one is given, as the answer to a tap on it.
+  Ref<Node> CallHintPopText(const std::string& content, Ref<Node> near = {});
   /// Closes on a tap beside it.
   Ref<Node> CallRuneHintPopwindow(int runeID);
 

@@ -9,6 +9,7 @@
 #include "engine/services/prefs.h"
 #include "engine/text/text.h"
 #include "engine/ui/controls.h"
+#include "game/battle/hero_hp.h"
 #include "game/collection/abyss/abyss_config.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
@@ -366,21 +367,28 @@ TEST_F(MapPlayTest, TheBarCountsCoinsAndHealingWhenTheyAreTaken) {
   StartInCorridor({"0_0"});
   GameMain& game = Game();
   game.run->charaHp = 10;
-  game.statusBars->CharaProfile_Refresh();
+  game.run->RefreshPlayerHpTmp();
   const std::string moneyBefore = game.statusBars->dungeon_upMoneyTmp->text;
   const Ref<Text> hp = game.statusBars->dungeon_charaProfile->Get<Text>("hp/tmp");
   const std::string hpBefore = hp->text;
+  // The bar under the hero, which shows under the panel after a fight, waits as well.
+  const Ref<Text> heroBar = game.heroHp->tmp_playerHp;
+  const float heroBarBefore = game.heroHp->slider_playerHp->Value();
 
   game.treasure->OpenTreasure(true, {"1#8", "hp#15"});
   EXPECT_EQ(game.run->charaHp, 25);
   driver.WaitUntil("the take button", [&] { return driver.CanTap("TreasureBox/btn_take"); });
   EXPECT_EQ(game.statusBars->dungeon_upMoneyTmp->text, moneyBefore);
   EXPECT_EQ(hp->text, hpBefore);
+  EXPECT_EQ(heroBar->text, "10");
+  EXPECT_EQ(game.heroHp->slider_playerHp->Value(), heroBarBefore);
 
   driver.Tap("TreasureBox/btn_take");
   EXPECT_EQ(game.statusBars->dungeon_upMoneyTmp->text, std::to_string(game.run->dungeonMoney));
   EXPECT_NE(game.statusBars->dungeon_upMoneyTmp->text, moneyBefore);
   EXPECT_THAT(hp->text, testing::StartsWith("25 "));
+  EXPECT_EQ(heroBar->text, "25");
+  EXPECT_GT(game.heroHp->slider_playerHp->Value(), heroBarBefore);
   // Money earned later, as in a shop, shows at once again.
   game.run->AddMoney(5);
   EXPECT_EQ(game.statusBars->dungeon_upMoneyTmp->text, std::to_string(game.run->dungeonMoney));

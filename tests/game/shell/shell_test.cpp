@@ -19,6 +19,7 @@
 #include "game/shell/shared_popups.h"
 #include "game/shell/tasks/task_instance.h"
 #include "game/shell/tasks/task_mgr.h"
+#include "game/shell/tasks/task_panel.h"
 #include "game/shell/tutorial.h"
 #include "game/shell/widgets/time_remain.h"
 #include "host/ad_host.h"
@@ -111,7 +112,7 @@ TEST_F(ShellTest, ATapOnAHighlightsWordsEndsItAndPressesNothingBeneath) {
   EXPECT_FALSE(panel && panel->IsActiveInHierarchy());
 }
 
-TEST_F(ShellTest, AGoThatTookAClaimsPlaceBehindTheRewardsTakesNoTapUntilItHasBeenSeen) {
+TEST_F(ShellTest, AGoThatTookAClaimsPlaceBehindTheRewardsTurnsAwayOnlyTheFirstTap) {
   // A task of the first day waits for its reward, which puts it above the one whose Go leads to the stages.
   const List<TaskPtr> day =
       TaskMgr::Instance()->GetOrderedTaskList(TaskType::StageByDate, false).Where([](const TaskPtr& task) {
@@ -132,13 +133,38 @@ TEST_F(ShellTest, AGoThatTookAClaimsPlaceBehindTheRewardsTakesNoTapUntilItHasBee
   driver.TapAt(*claim);
   driver.Wait(0.5f);
   EXPECT_FALSE(driver.TryFind("StageSelect")) << "the tap was meant for the Claim that stood there";
-  // Once the list has stopped, the player still looks it over before a tap there is meant for what is new.
-  driver.TapAt(*claim);
-  driver.Wait(0.1f);
-  EXPECT_FALSE(driver.TryFind("StageSelect")) << "the Go had shown for too short a time to be meant";
-  driver.Wait(Control::kSeenSeconds);
+  // Tapped again where it stands, the Go is what the player means, however soon.
   driver.TapAt(*claim);
   driver.WaitFor("StageSelect", 2);
+}
+
+// The first week's window keeps its Curios tab beside its own: that tab marks the rewards that wait in it, and a
+// screen that one of its Go's opened closes back onto it.
+TEST_F(ShellTest, TheCuriosTabMarksItsRewardsAndIsWhereItsGoComesBack) {
+  const TaskPtr first = TaskMgr::Instance()->id2taskDict["8_1"];
+  driver.Tap("btn_quest");
+  driver.WaitUntil("the first week", [&] { return driver.CanTap("selections/theme_2"); });
+  const Ref<Node> mark = Game().universalTaskCtn->root->Find("selections/theme_2/hint");
+  EXPECT_FALSE(mark->IsActiveSelf());
+  ASSERT_TRUE(first->CheckActive());
+  first->conditionList[0] = first->Target().requiredValue;
+  ASSERT_TRUE(first->CheckComplete());
+  Game().universalTaskCtn->RefreshIfActive();
+  EXPECT_TRUE(mark->IsActiveSelf()) << "a curio's reward waits";
+  EXPECT_FALSE(Game().universalTaskCtn->root->Find("selections/theme_1/hint")->IsActiveSelf());
+
+  driver.Wait(0.5f);
+  driver.Tap("selections/theme_2");
+  const std::string banner = "UniversalTaskPanel/task_panel/top/bg/title";
+  driver.WaitUntil("the Curios tab", [&] { return TextAt(driver, banner) == Tr("task_banner_collection"); });
+  driver.Wait(0.5f);
+  driver.Tap("task_item_1/rect/down/btn/go_btn");
+  driver.WaitFor("Collection/down/btn_exit");
+  driver.Wait(0.5f);
+  driver.Tap("Collection/down/btn_exit");
+  driver.WaitUntil("the album to close", [&] { return !driver.TryFind("Collection"); });
+  EXPECT_EQ(TextAt(driver, banner), Tr("task_banner_collection"));
+  EXPECT_TRUE(mark->IsActiveSelf());
 }
 
 TEST_F(ShellTest, AGoToAPanelThatTheStoryHasNotOpenedSaysHowToOpenIt) {

@@ -1,4 +1,6 @@
 // A new player's first minutes: from an empty data folder to the town, by taps alone.
+#include <optional>
+
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "game/core/game_main.h"
@@ -15,23 +17,35 @@
 namespace quennet {
 namespace {
 
+/// The button of the first week's line with that title, if it shows.
+Ref<Node> LineButton(Driver& driver, const std::string& title) {
+  const Ref<Node> rows = driver.TryFind("selection1_right/content_rect/content");
+  for (const Ref<Node>& row : rows ? rows->Children() : List<Ref<Node>>()) {
+    const Ref<Node> label = row->Find("rect/top/title");
+    if (row->IsActiveInHierarchy() && label && label->Get<Text>()->text == title)
+      return row->Find("rect/down/btn/go_btn");
+  }
+  return nullptr;
+}
+
 /// The first week's draw task leads to the rune machine, which the story has not opened yet: its Go says so, in a
-/// note that stands over the task window and inside the screen.
+/// note that stands over the task window, inside the screen and just above the Go. The player claims the prologue's
+/// reward first and taps that Go at once, while the rewards fade: the tap is his, not the fading box's.
 void TryTheDrawTaskTooEarly(Driver& driver) {
   driver.Tap("upBar/btn_quest");
-  const std::string title = Tr("task_draw_count", 5);
-  Ref<Node> button;
-  driver.WaitUntil("the first week's draw task", [&] {
-    const Ref<Node> rows = driver.TryFind("selection1_right/content_rect/content");
-    for (const Ref<Node>& row : rows ? rows->Children() : List<Ref<Node>>()) {
-      const Ref<Node> label = row->Find("rect/top/title");
-      if (row->IsActiveInHierarchy() && label && label->Get<Text>()->text == title)
-        button = row->Find("rect/down/btn/go_btn");
-    }
-    return button && driver.ReachablePoint(button);
-  });
+  const std::string prologue = Tr("task_story", Tr("task_story_Chapter0Over"));
+  driver.WaitUntil("the prologue's reward",
+                   [&] { return driver.ReachablePoint(LineButton(driver, prologue)).has_value(); });
   driver.Wait(0.5f);
-  driver.Tap(button);
+  driver.Tap(LineButton(driver, prologue));
+  driver.WaitFor("TreasureBox/btn_take");
+  driver.Wait(0.5f);
+  driver.Tap("TreasureBox/btn_take");
+  driver.Step(2);
+  const Ref<Node> button = LineButton(driver, Tr("task_draw_count", 5));
+  const std::optional<Vec2> go = driver.ReachablePoint(button);
+  Expect(driver.TryFind("TreasureBox") && go, "the Go to take a tap while the rewards fade");
+  driver.TapAt(*go);
   driver.Wait(0.4f);
   driver.Shot("first-week-too-early");
 
@@ -46,9 +60,15 @@ void TryTheDrawTaskTooEarly(Driver& driver) {
   const Rect bounds = note->Find("bg")->BoundsIn(screen), window = screen.LocalRect();
   Expect(window.Contains(bounds.min) && window.Contains(bounds.Max() - Vec2(1e-3f)),
          "the note to stand inside the screen");
+  const Rect goBounds = button->BoundsIn(screen);
+  Expect(bounds.min.y >= goBounds.Max().y && bounds.min.y < goBounds.Max().y + 1.5f,
+         "the note to stand just above the Go, where the player looks");
   Expect(Game().roots->PopoutWindowLayer->SiblingIndex() > driver.TryFind("UniversalTaskPanel")->SiblingIndex(),
          "the note to be drawn over the task window");
   Expect(!driver.TryFind("RuneGochaPanel"), "the machine to stay shut");
+  // The prologue's Odd Sock is the first curio found, whose reward waits in the Curios tab.
+  Expect(driver.TryFind("UniversalTaskPanel/selections/theme_2/hint") != nullptr,
+         "the Curios tab to mark its waiting reward");
   driver.Wait(2.5f);
   driver.Tap("selections/btn_close");
   driver.WaitUntil("the task window to close", [&] { return !driver.TryFind("UniversalTaskPanel"); });

@@ -115,7 +115,9 @@ void UniversalTaskPanel::ShowLineButton(Ref<Node> line, const TaskInstance& task
   Show(button, "togfy", take);
   OnClick(button, "", [this, button, take, id = task.id, targetUI] {
     PressBounce(button);
+    pressedGo = button;
     OnButtonClick(take ? BtnType::TaskRewardGet : BtnType::TaskItemGo, id, targetUI);
+    pressedGo = nullptr;
   });
 }
 
@@ -127,7 +129,7 @@ void UniversalTaskPanel::DescribeItem(const std::string& itemId) {
 void UniversalTaskPanel::Go(const std::string& id, int targetUI) {
   const auto ui = static_cast<UIType>(targetUI);
   if (const std::optional<Lock> lock = LockOf(ui); lock && !game.playerData->HasGameKey(lock->key)) {
-    game.sharedPopups->CallHintPopText(Tr(lock->hint));
+    game.sharedPopups->CallHintPopText(Tr(lock->hint), pressedGo);
     return;
   }
   // These are the town's own screens, which the window would stand in front of.
