@@ -49,6 +49,8 @@ constexpr float kStandBackMargin = 0.04f;
 constexpr float kComeCloserMargin = 0.1f;
 constexpr float kMostOfHeight = 0.62f;
 constexpr float kNearest = 0.7f;
+/// A land that the camera came nearer to for its width is seen whole again only once it is this much shorter.
+constexpr float kShortLand = 0.8f;
 /// On a window wider than it is tall, where the land is a column down the middle.
 constexpr float kNearestOnWide = 0.55f;
 
@@ -71,6 +73,8 @@ void StageCamera::UpdateCam() {
   const Ref<Node> target = FollowTarget();
   const bool shaking = _stageCamShakeIntensity > 0;
   if (target) {
+    // The land's width is measured from where the camera stands, not where a shake has thrown it.
+    if (shaking) game.roots->stageCam->node->SetPosition(_stageCamCurrPos);
     RefreshStandBack();
     Follow(*target, step);
   }
@@ -153,7 +157,9 @@ float StageCamera::StandBackFor(float standing) const {
     // A land taller than the view is followed up and down in any case, and so is any land on a window wider than it
     // is tall: there it need only fill the width, or water fills the sides.
     const bool wide = screen.x > screen.y;
-    const float need = byHeight > 1 || wide ? byWidth : std::max(byWidth, byHeight);
+    // Once nearer, the far end of a long land leaves the view sooner: it holds until the land is clearly short.
+    const bool followedUpDown = byHeight > (standing < 1 ? kShortLand : 1.f);
+    const float need = followedUpDown || wide ? byWidth : std::max(byWidth, byHeight);
     return std::clamp(need, wide ? kNearestOnWide : kNearest, 1.f);
   }
   const float hold = standing > 1 ? kStandBackHold : 1;
