@@ -44,8 +44,9 @@ constexpr float kLeastCellUnits = 1.f;
 constexpr float kStandBackHold = 1.06f;
 /// What the camera leaves beside the land when it stands back for it, as a share of the land's width.
 constexpr float kStandBackMargin = 0.04f;
-/// A map narrower than the view is seen from nearer, until it fills the width with this margin or, where it shows whole,
-/// this share of the height, where the bars leave the rest; but never nearer than this share of the usual distance.
+/// A map narrower than the view is seen from nearer, until it fills the width with this margin or, where it shows
+/// whole, this share of the height, where the bars leave the rest; but never nearer than this share of the usual
+/// distance.
 constexpr float kComeCloserMargin = 0.1f;
 constexpr float kMostOfHeight = 0.62f;
 constexpr float kNearest = 0.7f;
@@ -208,10 +209,10 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
   const float halfHeight = (rows.y - rows.x) / 2;
   const std::optional<Vec2> edges[] = {ground({0, middle.y}), ground({screen.x, middle.y}), ground({middle.x, rows.x}),
                                        ground({middle.x, rows.y})};
-  const std::optional<Vec2> reaches[] = {
-      ground({middle.x * (1 - kHeroReachSideways), middle.y}), ground({middle.x * (1 + kHeroReachSideways), middle.y}),
-      ground({middle.x, middle.y - halfHeight * kHeroReachNear}),
-      ground({middle.x, middle.y + halfHeight * kHeroReachFar})};
+  const std::optional<Vec2> reaches[] = {ground({middle.x * (1 - kHeroReachSideways), middle.y}),
+                                         ground({middle.x * (1 + kHeroReachSideways), middle.y}),
+                                         ground({middle.x, middle.y - halfHeight * kHeroReachNear}),
+                                         ground({middle.x, middle.y + halfHeight * kHeroReachFar})};
   for (const std::optional<Vec2>& offset :
        {edges[0], edges[1], edges[2], edges[3], reaches[0], reaches[1], reaches[2], reaches[3]})
     if (!offset) return hero;

@@ -112,8 +112,8 @@ void MapFlow::FitBackground() const {
     if (!shade) continue;
     const Ref<SpriteRenderer> sprite = shade->Get<SpriteRenderer>();
     const Vec2 size = glm::max(sprite->size, Vec2(0.01f));
-    const Vec2 reach = 2.f * camera.HalfViewAt(shade->LocalPosition().z) * (widest / camera.fieldOfView) *
-                       kBackgroundMargin;
+    const Vec2 reach =
+        2.f * camera.HalfViewAt(shade->LocalPosition().z) * (widest / camera.fieldOfView) * kBackgroundMargin;
     shade->localScale = {std::max(1.f, reach.x / size.x), std::max(1.f, reach.y / size.y), 1};
   }
 }

@@ -45,7 +45,8 @@ constexpr float kSceneryWeight = 0.3f;
 /// In pixels.
 Rect ScreenRect(const Camera& camera, const Node& node, Rect local) {
   Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-  for (const Vec2& corner : {local.min, local.Max(), Vec2(local.min.x, local.Max().y), Vec2(local.Max().x, local.min.y)}) {
+  for (const Vec2& corner :
+       {local.min, local.Max(), Vec2(local.min.x, local.Max().y), Vec2(local.Max().x, local.min.y)}) {
     const Vec2 at(camera.WorldToScreenPoint(node.TransformPoint({corner, 0})));
     low = glm::min(low, at);
     high = glm::max(high, at);

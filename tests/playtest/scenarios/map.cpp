@@ -5,20 +5,20 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
-#include "engine/services/application.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/services/application.h"
+#include "engine/skeleton/skeleton.h"
 #include "game/core/game_main.h"
+#include "game/core/navigation.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/data/game_data.h"
 #include "game/data/records.h"
 #include "game/events/special_events.h"
-#include "engine/skeleton/skeleton.h"
-#include "game/core/navigation.h"
 #include "game/map/hex_grid.h"
 #include "game/map/map_config.h"
-#include "game/map/map_hero.h"
 #include "game/map/map_flow.h"
+#include "game/map/map_hero.h"
 #include "playtest/map_steps.h"
 #include "playtest/opening.h"
 #include "playtest/scenario.h"
@@ -75,8 +75,10 @@ void ExpectFramed(Driver& driver, std::string_view moment) {
   const Rect top = OnScreen(*game.roots->uiCam, *driver.WaitFor("dungeonCtn/upBar"));
   const Rect bottom = OnScreen(*game.roots->uiCam, *driver.WaitFor("dungeonCtn/charaProfile"));
   const Rect hero = HeroOnScreen();
-  Expect(hero.min.y >= bottom.Max().y + kAboveBottomBar * screen.y && hero.Max().y <= top.min.y && hero.min.x >= 0 && hero.Max().x <= screen.x,
-         fmt::format("the hero's figure {} well above the bottom bar, under the top one and on the screen: from {:.0f} to {:.0f} px up, the bars "
+  Expect(hero.min.y >= bottom.Max().y + kAboveBottomBar * screen.y && hero.Max().y <= top.min.y && hero.min.x >= 0 &&
+             hero.Max().x <= screen.x,
+         fmt::format("the hero's figure {} well above the bottom bar, under the top one and on the screen: from {:.0f} "
+                     "to {:.0f} px up, the bars "
                      "ending at {:.0f} and starting at {:.0f}",
                      moment, hero.min.y, hero.Max().y, bottom.Max().y, top.min.y));
 

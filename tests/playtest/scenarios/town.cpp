@@ -106,9 +106,8 @@ void CheckFiguresInView(Driver& driver, std::string_view moment,
       Expect(coveredAbove <= kMostCoveredAbove,
              fmt::format("{} ({}): its top clear of the hero's figure ({:.0f} % of it covered)", where,
                          icon->sprite->name, coveredAbove * 100));
-      Expect(covered <= kMostCovered,
-             fmt::format("{} ({}) clear of the hero's figure ({:.0f} % of it covered)", where, icon->sprite->name,
-                         covered * 100));
+      Expect(covered <= kMostCovered, fmt::format("{} ({}) clear of the hero's figure ({:.0f} % of it covered)", where,
+                                                  icon->sprite->name, covered * 100));
     }
   }
   Expect(nextToIt, fmt::format("the hero {} on a cell next to the figure that he came to", moment));
