@@ -13,6 +13,7 @@
 #include "game/core/scene_roots.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
+#include "game/map/status_bars.h"
 
 namespace quennet {
 namespace {
@@ -43,11 +44,16 @@ constexpr float kLeastCellUnits = 1.f;
 constexpr float kStandBackHold = 1.06f;
 /// What the camera leaves beside the land when it stands back for it, as a share of the land's width.
 constexpr float kStandBackMargin = 0.04f;
-/// A small map that shows whole with water all round is seen from nearer, until it fills the width with this margin or
-/// this share of the height, where the bars leave the rest; but never nearer than this share of the usual distance.
+/// A map narrower than the view is seen from nearer, until it fills the width with this margin or, where it shows
+/// whole, this share of the height, where the bars leave the rest; but never nearer than this share of the usual
+/// distance.
 constexpr float kComeCloserMargin = 0.1f;
 constexpr float kMostOfHeight = 0.62f;
 constexpr float kNearest = 0.7f;
+/// A land that the camera came nearer to for its width is seen whole again only once it is this much shorter.
+constexpr float kShortLand = 0.8f;
+/// On a window wider than it is tall, where the land is a column down the middle.
+constexpr float kNearestOnWide = 0.55f;
 
 float Damping(float halflife) {
   constexpr float kLn16 = 2.7725887f;
@@ -68,6 +74,8 @@ void StageCamera::UpdateCam() {
   const Ref<Node> target = FollowTarget();
   const bool shaking = _stageCamShakeIntensity > 0;
   if (target) {
+    // The land's width is measured from where the camera stands, not where a shake has thrown it.
+    if (shaking) game.roots->stageCam->node->SetPosition(_stageCamCurrPos);
     RefreshStandBack();
     Follow(*target, step);
   }
@@ -146,7 +154,14 @@ float StageCamera::StandBackFor(float standing) const {
   if (back <= 1) {
     if (game.map->InTown()) return 1;
     const float fill = now * lens / DefaultMapCamDis;
-    return std::clamp(std::max(fill * widest * (1 + kComeCloserMargin), fill * tallest / kMostOfHeight), kNearest, 1.f);
+    const float byWidth = fill * widest * (1 + kComeCloserMargin), byHeight = fill * tallest / kMostOfHeight;
+    // A land taller than the view is followed up and down in any case, and so is any land on a window wider than it
+    // is tall: there it need only fill the width, or water fills the sides.
+    const bool wide = screen.x > screen.y;
+    // Once nearer, the far end of a long land leaves the view sooner: it holds until the land is clearly short.
+    const bool followedUpDown = byHeight > (standing < 1 ? kShortLand : 1.f);
+    const float need = followedUpDown || wide ? byWidth : std::max(byWidth, byHeight);
+    return std::clamp(need, wide ? kNearestOnWide : kNearest, 1.f);
   }
   const float hold = standing > 1 ? kStandBackHold : 1;
   return back > 1 && back <= kMostStandBack * hold && cellAtBack * hold >= kLeastCellUnits * unit ? back : 1;
@@ -187,12 +202,17 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
     return std::optional((Vec2(hit.x, hit.z) - Vec2(followed.x, followed.z)) * scale);
   };
   // The ground under the edges of the screen, and under the farthest points where the hero may stand.
-  const Vec2 middle = screen / 2.f;
-  const std::optional<Vec2> edges[] = {ground({0, middle.y}), ground({screen.x, middle.y}), ground({middle.x, 0}),
-                                       ground({middle.x, screen.y})};
-  const std::optional<Vec2> reaches[] = {
-      ground({middle.x * (1 - kHeroReachSideways), middle.y}), ground({middle.x * (1 + kHeroReachSideways), middle.y}),
-      ground({middle.x, middle.y * (1 - kHeroReachNear)}), ground({middle.x, middle.y * (1 + kHeroReachFar)})};
+  // Upwards, what counts is the part of the screen between the bars: the land's near end lies on the bottom bar, not
+  // under it, and the hero keeps above it.
+  const Vec2 rows = ClearRows();
+  const Vec2 middle(screen.x / 2, (rows.x + rows.y) / 2);
+  const float halfHeight = (rows.y - rows.x) / 2;
+  const std::optional<Vec2> edges[] = {ground({0, middle.y}), ground({screen.x, middle.y}), ground({middle.x, rows.x}),
+                                       ground({middle.x, rows.y})};
+  const std::optional<Vec2> reaches[] = {ground({middle.x * (1 - kHeroReachSideways), middle.y}),
+                                         ground({middle.x * (1 + kHeroReachSideways), middle.y}),
+                                         ground({middle.x, middle.y - halfHeight * kHeroReachNear}),
+                                         ground({middle.x, middle.y + halfHeight * kHeroReachFar})};
   for (const std::optional<Vec2>& offset :
        {edges[0], edges[1], edges[2], edges[3], reaches[0], reaches[1], reaches[2], reaches[3]})
     if (!offset) return hero;
@@ -217,7 +237,7 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
     };
     for (int step = 0; step < kSearchSteps; ++step) {
       const float view = (from + to) / 2;
-      (height(landLow.y, view) + height(landHigh.y, view) > screen.y ? from : to) = view;
+      (height(landLow.y, view) + height(landHigh.y, view) > rows.x + rows.y ? from : to) = view;
     }
     return (from + to) / 2;
   };
@@ -252,6 +272,29 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
                       ? std::clamp(middleX, hero.x - wholeWidth.high, hero.x - wholeWidth.low)
                       : frame(hero.x, landLow.x, landHigh.x, edges[0]->x, edges[1]->x, sideways, wholeWidth, centred);
   return {x, hero.y, z};
+}
+
+Vec2 StageCamera::ClearRows() const {
+  const Vec2 screen = Screen::Get().Size();
+  Vec2 rows(0, screen.y);
+  const StatusBars* bars = game.statusBars.get();
+  if (!bars || game.map->InTown() || !bars->dungeonCtn_upBar || !bars->dungeonCtn_upBar->IsActiveInHierarchy()) {
+    return rows;
+  }
+  const Camera& ui = *game.roots->uiCam;
+  const auto span = [&](const Node& bar) {
+    const Rect local = bar.LocalRect();
+    const float low = ui.WorldToScreenPoint(bar.TransformPoint({local.min, 0})).y;
+    const float high = ui.WorldToScreenPoint(bar.TransformPoint({local.Max(), 0})).y;
+    return Vec2(std::min(low, high), std::max(low, high));
+  };
+  rows.y = std::min(rows.y, span(*bars->dungeonCtn_upBar).x);
+  if (bars->dungeon_charaProfile && bars->dungeon_charaProfile->IsActiveInHierarchy()) {
+    rows.x = std::max(rows.x, span(*bars->dungeon_charaProfile).y);
+  }
+  // A bar that fills most of a strange window leaves the framing to the whole screen.
+  if (rows.y - rows.x < screen.y / 2) return {0, screen.y};
+  return rows;
 }
 
 void StageCamera::SetStageCamPos(Vec3 position) {

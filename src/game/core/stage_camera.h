@@ -49,6 +49,9 @@ class StageCamera : public Topic {
     std::map<float, Vec2> rows;
   };
   std::optional<Land> LandBounds() const;
+  /// The rows of the screen between the run's top bar and its bottom one, in pixels upwards: the whole screen where
+  /// they do not show.
+  Vec2 ClearRows() const;
   /// How many times `_mapCamDis` the camera stands from what it follows, given how many it stands now.
   float StandBackFor(float standing) const;
   Ref<Node> FollowTarget() const;

@@ -103,6 +103,19 @@ void MapFlow::FitBackground() const {
   const Vec2 seen = 2.f * camera.HalfViewAt(distance) * kBackgroundMargin;
   const Vec2 drawn = glm::max(picture->size, Vec2(0.01f));
   stage_map_bg->SetScale(std::max({1.f, seen.x / drawn.x, seen.y / drawn.y}));
+
+  // The shades darken the view's edges: each stretches to reach past them, or a tall window shows where one ends.
+  // The fight's view is the wider one, so both are fitted to it.
+  const float widest = std::max({camera.fieldOfView, fightFieldOfView, mapFieldOfView});
+  for (const char* name : {"eyeShade", "eyeShade_battle"}) {
+    const Ref<Node> shade = camera.node->Find(name);
+    if (!shade) continue;
+    const Ref<SpriteRenderer> sprite = shade->Get<SpriteRenderer>();
+    const Vec2 size = glm::max(sprite->size, Vec2(0.01f));
+    const Vec2 reach =
+        2.f * camera.HalfViewAt(shade->LocalPosition().z) * (widest / camera.fieldOfView) * kBackgroundMargin;
+    shade->localScale = {std::max(1.f, reach.x / size.x), std::max(1.f, reach.y / size.y), 1};
+  }
 }
 
 void MapFlow::InitMap() {

@@ -1,9 +1,11 @@
 #include "game/map/map_hero.h"
 
+#include <array>
 #include <limits>
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/skeleton/skeleton.h"
@@ -17,6 +19,7 @@
 #include "game/core/stage_camera.h"
 #include "game/data/game_data.h"
 #include "game/data/records.h"
+#include "game/map/hex_grid.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/status_bars.h"
@@ -31,9 +34,50 @@ constexpr float kSetOffSeconds = 0.1f;
 constexpr const char* kIdle = "Idle-1";
 constexpr const char* kWalk = "Walk-1";
 constexpr const char* kRun = "Walk-2";
-/// How far the hero steps aside from a figure behind him that he has come to, as a share of the way across to it: his
-/// own figure, drawn over it, then leaves it in view.
-constexpr float kStepAside = 0.8f;
+/// Where the hero may stand about his cell when he stops beside a figure, as shares of the way to it: across the
+/// screen either way, and towards the viewer. He is drawn over every figure behind him, so he takes the place where
+/// his figure covers the least of theirs, and the nearest of those.
+constexpr std::array kAcross{0.f, 0.25f, -0.25f, 0.45f, -0.45f, 0.65f, -0.65f, 0.85f, -0.85f, 1.05f, -1.05f};
+constexpr std::array kForward{0.f, 0.2f, 0.4f, 0.6f};
+/// What covering a tree or a barrel counts for, against a building or a sign.
+constexpr float kSceneryWeight = 0.3f;
+
+/// In pixels.
+Rect ScreenRect(const Camera& camera, const Node& node, Rect local) {
+  Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+  for (const Vec2& corner :
+       {local.min, local.Max(), Vec2(local.min.x, local.Max().y), Vec2(local.Max().x, local.min.y)}) {
+    const Vec2 at(camera.WorldToScreenPoint(node.TransformPoint({corner, 0})));
+    low = glm::min(low, at);
+    high = glm::max(high, at);
+  }
+  return {low, high - low};
+}
+
+/// The figure without its shadow, in pixels.
+Rect FigureOnScreen(const Camera& camera, Skeleton& figure) {
+  Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+  if (!figure.Rig()) return {};
+  for (const auto& bone : figure.Rig()->bones) {
+    const std::optional<PlacedBone> placed = figure.Bone(bone.name);
+    if (!placed || !placed->sprite || placed->sprite->name.find("shadow") != std::string::npos) continue;
+    const Rect bounds = placed->sprite->bounds;
+    for (const Vec2& corner :
+         {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
+      const Vec2 local(placed->transform * Vec3(corner, 1));
+      const Vec2 at(camera.WorldToScreenPoint(figure.node->TransformPoint({local, 0})));
+      low = glm::min(low, at);
+      high = glm::max(high, at);
+    }
+  }
+  if (low.x > high.x) return {};
+  return {low, high - low};
+}
+
+float OverlapArea(Rect a, Rect b) {
+  const Vec2 size = glm::max(glm::min(a.Max(), b.Max()) - glm::max(a.min, b.min), Vec2(0));
+  return size.x * size.y;
+}
 
 void Dress(Ref<Skeleton> skeleton, SkeletonData* rig) {
   skeleton->SetRig(rig);
@@ -200,9 +244,51 @@ void MapHero::StopWalking() {
 
 void MapHero::StepAsideFrom(Vec3 figure) {
   const Ref<Node> hero = game.roots->map_player;
+  const Camera& camera = *game.roots->stageCam;
   const Vec3 at = hero->Position();
-  if (figure.z <= at.z) return;
-  hero->SetPosition(at + Vec3((at.x - figure.x) * kStepAside, 0, 0));
+  const Rect standing = FigureOnScreen(camera, *spine);
+  const float reach = glm::distance(Vec2(figure.x, figure.z), Vec2(at.x, at.z));
+  if (standing.size.x <= 0 || reach <= 0) return;
+
+  // The figures that he could stand over, with their places on screen.
+  struct Behind {
+    float z;
+    Rect rect;
+    float weight;
+  };
+  List<Behind> figures;
+  for (const auto& [tile, record] : game.mapConfig->tile2MapData) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (!icon || !icon->IsActiveAndEnabled() || !icon->sprite) continue;
+    const Rect rect = ScreenRect(camera, *icon->node, icon->LocalBounds());
+    // Trees and barrels may be stood over before a building's face or a sign.
+    const float weight = record->type == MapEventType::障碍 ? kSceneryWeight : 1;
+    if (rect.size.x > 0 && rect.size.y > 0) figures.Add({tile->WorldPos().z, rect, weight});
+  }
+
+  const Vec2 from(camera.WorldToScreenPoint(at));
+  Vec3 best = at;
+  float leastCover = std::numeric_limits<float>::max(), nearest = std::numeric_limits<float>::max();
+  for (const float forward : kForward) {
+    for (const float across : kAcross) {
+      const Vec3 place = at + Vec3(across * reach, 0, -forward * reach);
+      const Vec2 shift = Vec2(camera.WorldToScreenPoint(place)) - from;
+      const Rect drawn{standing.min + shift, standing.size};
+      float cover = 0;
+      for (const Behind& other : figures) {
+        if (other.z <= place.z) continue;
+        cover += other.weight * OverlapArea(drawn, other.rect) / (other.rect.size.x * other.rect.size.y);
+      }
+      const float away = glm::distance(place, at);
+      // A hair's difference in cover is no reason to walk further.
+      if (cover < leastCover - 0.01f || (cover < leastCover + 0.01f && away < nearest)) {
+        leastCover = std::min(leastCover, cover);
+        nearest = away;
+        best = place;
+      }
+    }
+  }
+  hero->SetPosition(best);
 }
 
 void MapHero::Face(Vec3 target) { game.roots->map_player->localScale.x = target.x < playerMoveFrom.x ? 1 : -1; }

@@ -1,5 +1,7 @@
 #include "game/shops/rune_shop_panel.h"
 
+#include <algorithm>
+
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
@@ -303,6 +305,14 @@ void RuneShopPanel::ShowIncome(int amount) {
 void RuneShopPanel::MakeShopMoneyFontVfx(Vec3 fromPos, const std::string& str, Color color) {
   const Ref<Text> label = game.floatingTexts->MakeTempFont(fromPos, str);
   label->color = color;
+  // The purse sits under awnings and on walls of every colour: a dark figure (the red of a price) gets a pale, wider
+  // edge so that it reads on its own colour too; a light one keeps the dark edge.
+  constexpr Color kPaleEdge{1, 0.96f, 0.9f};
+  const float luminance = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
+  if (luminance < 0.5f) {
+    label->outline = std::max(label->outline, 0.16f);
+    label->outlineColor = kPaleEdge;
+  }
   const Tween rise = DoMoveWorld(label->node, fromPos, fromPos + Vec3(0, 0.5f, 0), 1, kEaseOut,
                                  [node = label->node] { Destroy(node); });
   DoGraphicAlpha(rise, 1, 0, 1);

@@ -1,17 +1,26 @@
 // Shows every screen of the map and of events, on a map and a script of its own.
 #include <utility>
 
+#include <limits>
+
+#include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/services/application.h"
+#include "engine/skeleton/skeleton.h"
 #include "game/core/game_main.h"
+#include "game/core/navigation.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/data/game_data.h"
 #include "game/data/records.h"
 #include "game/events/special_events.h"
+#include "game/map/hex_grid.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
+#include "game/map/map_hero.h"
 #include "playtest/map_steps.h"
+#include "playtest/opening.h"
 #include "playtest/scenario.h"
 #include "playtest/start.h"
 
@@ -21,6 +30,85 @@ namespace {
 /// Around the start: a chest, a spring, a fight and the pineapple.
 constexpr const char* kClearing =
     "2_2_8_0_2#1_2_5_27_3_1_1#3_2_7_35_8_30#2_3_8_71_4_0_1#1_3_5_1_1#1_1_6_0_0#2_1_5_6_1#3_3_8_153_9_@1";
+
+/// Of the view between the run's bars, the share that a run's first map fills with lit land, at the least: on a
+/// window wider than it is tall, where the land is a column, the camera comes nearer for it.
+constexpr float kLeastLitLand = 0.12f, kLeastLitLandOnWide = 0.18f;
+/// How far above the bottom bar the hero's feet stay, as a share of the screen's height.
+constexpr float kAboveBottomBar = 0.08f;
+
+/// In pixels, upwards.
+Rect OnScreen(const Camera& camera, const Node& node) {
+  const Rect local = node.LocalRect();
+  const Vec2 low(camera.WorldToScreenPoint(node.TransformPoint({local.min, 0})));
+  const Vec2 high(camera.WorldToScreenPoint(node.TransformPoint({local.Max(), 0})));
+  return {glm::min(low, high), glm::abs(high - low)};
+}
+
+/// The hero's figure without its shadow, in pixels upwards.
+Rect HeroOnScreen() {
+  const Camera& camera = *Game().roots->stageCam;
+  Skeleton& hero = *Game().mapHero->map_player_spine();
+  Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+  for (const auto& bone : hero.Rig()->bones) {
+    const std::optional<PlacedBone> placed = hero.Bone(bone.name);
+    if (!placed || !placed->sprite || placed->sprite->name.find("shadow") != std::string::npos) continue;
+    const Rect bounds = placed->sprite->bounds;
+    for (const Vec2& corner :
+         {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
+      const Vec2 local(placed->transform * Vec3(corner, 1));
+      const Vec2 at(camera.WorldToScreenPoint(hero.node->TransformPoint({local, 0})));
+      low = glm::min(low, at);
+      high = glm::max(high, at);
+    }
+  }
+  return {low, high - low};
+}
+
+/// A run's first map, once the camera has settled: the hero stands between the bars, and lit land, not fog or water,
+/// fills much of the view between them.
+void ExpectFramed(Driver& driver, std::string_view moment) {
+  driver.Wait(3);
+  const GameMain& game = Game();
+  const Camera& camera = *game.roots->stageCam;
+  const Vec2 screen = Screen::Get().Size();
+  const Rect top = OnScreen(*game.roots->uiCam, *driver.WaitFor("dungeonCtn/upBar"));
+  const Rect bottom = OnScreen(*game.roots->uiCam, *driver.WaitFor("dungeonCtn/charaProfile"));
+  const Rect hero = HeroOnScreen();
+  Expect(hero.min.y >= bottom.Max().y + kAboveBottomBar * screen.y && hero.Max().y <= top.min.y && hero.min.x >= 0 &&
+             hero.Max().x <= screen.x,
+         fmt::format("the hero's figure {} well above the bottom bar, under the top one and on the screen: from {:.0f} "
+                     "to {:.0f} px up, the bars "
+                     "ending at {:.0f} and starting at {:.0f}",
+                     moment, hero.min.y, hero.Max().y, bottom.Max().y, top.min.y));
+
+  // Where the ground under points across the view lies on a lit cell.
+  const MapConfig& map = *game.mapConfig;
+  const float groundY = map.hex2TileDic.Values()[0]->WorldPos().y;
+  constexpr int kAcross = 32, kUp = 24;
+  int lit = 0, seen = 0;
+  for (int i = 0; i < kAcross; ++i) {
+    for (int j = 0; j < kUp; ++j) {
+      const Vec2 point((i + 0.5f) * screen.x / kAcross,
+                       bottom.Max().y + (j + 0.5f) * (top.min.y - bottom.Max().y) / kUp);
+      const Ray ray = camera.ScreenPointToRay(point);
+      if (ray.direction.y > -1e-4f) continue;
+      const Vec3 hit = ray.At((groundY - ray.origin.y) / ray.direction.y);
+      ++seen;
+      for (const auto& [cell, tile] : map.hex2TileDic) {
+        const Vec3 at = tile->WorldPos();
+        if (std::abs(hit.x - at.x) < HexGrid::gridGap.x / 2 && std::abs(hit.z - at.z) < HexGrid::gridGap.y / 2) {
+          lit += tile->spr->IsEnabled() ? 0 : 1;
+          break;
+        }
+      }
+    }
+  }
+  const float share = seen ? static_cast<float>(lit) / seen : 0;
+  const float least = screen.x > screen.y ? kLeastLitLandOnWide : kLeastLitLand;
+  Expect(share >= least, fmt::format("lit land {} to fill at least {:.0f} % of the view between the bars, not {:.0f} %",
+                                     moment, least * 100, share * 100));
+}
 
 void ShotAfter(Driver& driver, float seconds, std::string_view name) {
   driver.Wait(seconds);
@@ -132,6 +220,22 @@ void TouchThePineapple(Driver& driver) {
   WaitForMap(driver);
 }
 
+/// Back in town, a second run sets off from the stage board, as a player's does after the opening.
+void SetOffAgain(Driver& driver) {
+  Game().map->TpMap(MapFlow::kTownMapId);
+  driver.WaitUntil("the town", [] { return Game().map->InTown(); });
+  WaitForMap(driver);
+  Game().navigation->OpenStageSelect(true);
+  driver.Tap(driver.WaitFor("mapItems/group")->Child(0));
+  // The first look at the team comes with its lesson.
+  driver.Wait(1);
+  PassTutorial(driver);
+  driver.Tap(driver.WaitFor("activateBtn"));
+  driver.WaitUntil("the first stage", [] { return !Game().map->InTown() && IsMapReady(); });
+  ExpectFramed(driver, "on the first map of a second run");
+  driver.Shot("second-run");
+}
+
 std::string Play(const ScenarioOptions& options) {
   Driver driver(options.driver);
   StartInTown(driver);
@@ -139,6 +243,8 @@ std::string Play(const ScenarioOptions& options) {
   KnockAtTheBlueHouse(driver);
   Game().map->TpMap(1);
   ShotAfter(driver, 2, "first-map");
+  ExpectFramed(driver, "on the first map");
+  SetOffAgain(driver);
 
   StartRunOn(driver, kClearing);
   OpenChest(driver);

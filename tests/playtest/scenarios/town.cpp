@@ -20,10 +20,12 @@
 namespace quennet {
 namespace {
 
-/// Across the screen, the hero stands at least this many widths of a figure behind his cell away from its middle.
-constexpr float kAsideOfFigure = 0.75f;
-/// The share of the picture of the building that he has come to that his figure may cover.
-constexpr float kMostCovered = 1 / 3.f;
+/// The share of the picture of any building, caller or sign behind him that his figure may cover (trees and barrels
+/// may be stood over).
+constexpr float kMostCovered = 0.12f;
+/// Of the same, in its upper part: he may stand before a door, not over a roof or a sign.
+constexpr float kUpperPart = 0.6f;
+constexpr float kMostCoveredAbove = 0.02f;
 /// His figure's height, as a share of that of the middle one of the town's buildings.
 constexpr float kHeroOfBuilding = 0.85f;
 
@@ -64,8 +66,8 @@ bool Meet(Rect a, Rect b) {
   return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
 }
 
-/// No building or caller stands under the button that hangs from the town's bar, and the one that the hero has come to
-/// does not hide behind his figure.
+/// No building or caller stands under the button that hangs from the town's bar; the hero has stopped next to the one
+/// that he came to, and no building, caller or sign behind him hides behind his figure.
 void CheckFiguresInView(Driver& driver, std::string_view moment,
                         const std::function<bool(const MapTileData&)>& cameTo) {
   driver.Wait(1);
@@ -74,7 +76,7 @@ void CheckFiguresInView(Driver& driver, std::string_view moment,
   const Ref<Node> button = driver.TryFind("mainTownCtn/upBar/btn_quest");
   const Rect hanging = button ? OnScreen(*roots.uiCam, *button, button->LocalRect()) : Rect{};
   const Vec3 heroCell = map.GetPointPos(Game().mapHero->path_playerNowPoint);
-  const float heroX = roots.stageCam->WorldToScreenPoint(roots.map_player->Position()).x;
+  const float heroZ = roots.map_player->Position().z;
   float spacing = std::numeric_limits<float>::max();
   for (const auto& [point, tile] : map.hex2TileDic) {
     if (point != Game().mapHero->path_playerNowPoint)
@@ -82,6 +84,7 @@ void CheckFiguresInView(Driver& driver, std::string_view moment,
   }
   const Rect hero = HeroOnScreen();
   List<float> heights;
+  bool nextToIt = false;
   for (const auto& [tile, record] : map.tile2MapData) {
     const Ref<SpriteRenderer> icon = tile->Icon();
     if (!icon || !icon->IsActiveAndEnabled() || !icon->sprite) continue;
@@ -91,15 +94,23 @@ void CheckFiguresInView(Driver& driver, std::string_view moment,
     const bool event = record->type != MapEventType::无 && record->type != MapEventType::障碍;
     const Vec3 cell = tile->WorldPos();
     if (event) heights.Add(figure.size.y);
-    // Where it stands behind him, he is drawn over it.
-    if (event && cameTo(*record) && cell.z > heroCell.z) {
-      Expect(OverlapArea(hero, figure) <= kMostCovered * figure.size.x * figure.size.y,
-             where + " for the most part clear of the hero's figure");
-    }
-    if (event && cameTo(*record) && cell.z > heroCell.z && glm::distance(cell, heroCell) < spacing * 1.1f) {
-      Expect(std::abs(heroX - figure.Center().x) >= kAsideOfFigure * figure.size.x, where + " beside the hero");
+    if (event && cameTo(*record)) nextToIt |= glm::distance(cell, heroCell) < spacing * 1.1f;
+    // Where it stands behind him, he is drawn over it: whatever it is, its face stays in view.
+    if (record->type != MapEventType::障碍 && cell.z > heroZ) {
+      const float area = figure.size.x * figure.size.y;
+      const float covered = OverlapArea(hero, figure) / area;
+      // Screen points run upwards: the upper part of a figure is its roof, its sign or a caller's face.
+      const Rect upper{{figure.min.x, figure.Max().y - figure.size.y * kUpperPart},
+                       {figure.size.x, figure.size.y * kUpperPart}};
+      const float coveredAbove = OverlapArea(hero, upper) / area;
+      Expect(coveredAbove <= kMostCoveredAbove,
+             fmt::format("{} ({}): its top clear of the hero's figure ({:.0f} % of it covered)", where,
+                         icon->sprite->name, coveredAbove * 100));
+      Expect(covered <= kMostCovered, fmt::format("{} ({}) clear of the hero's figure ({:.0f} % of it covered)", where,
+                                                  icon->sprite->name, covered * 100));
     }
   }
+  Expect(nextToIt, fmt::format("the hero {} on a cell next to the figure that he came to", moment));
   // He is sized with the buildings, as a map's figures are with its cells.
   heights.Sort();
   Expect(!heights.Empty() && hero.size.y <= kHeroOfBuilding * heights[heights.Count() / 2],
@@ -114,6 +125,7 @@ void LookInto(Driver& driver, Building building, std::string_view closeButton) {
   driver.Wait(3);
   const std::string code = std::to_string(Number(building));
   CheckFiguresInView(driver, "after a visit", [&](const MapTileData& record) { return record.Info() == code; });
+  driver.Shot("after-visit");
 }
 
 std::string Town(const ScenarioOptions& options) {
