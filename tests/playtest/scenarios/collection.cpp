@@ -83,6 +83,16 @@ void DrawRunes(Driver& driver, bool withShots) {
 void UseRuneMachine(Driver& driver) {
   Visit(driver, Building::RuneGacha, "RuneGochaPanel");
   Settle(driver, "rune-machine");
+  // The Free Draw asks first whether the player will watch the ad that pays for it.
+  const int freeDraws = Player().GetItemNum(Item::kAdDraw);
+  Player().SetItemNum(Item::kAdDraw, 1);
+  driver.Tap("SummonAdBtn");
+  driver.WaitFor("ads_win/btn_noAd");
+  Settle(driver, "free-draw-offer");
+  driver.Tap("ads_win/btn_noAd");
+  driver.WaitUntil("the offer to close", [&] { return !driver.TryFind("ads_win"); });
+  Expect(Player().GetItemNum(Item::kAdDraw) == 1, "a declined Free Draw to keep its ticket");
+  Player().SetItemNum(Item::kAdDraw, freeDraws);
   const int diamonds = Player().GetItemNum(Item::kDiamond);
   driver.Tap("SummonBtn");
   CancelPopup(driver);
