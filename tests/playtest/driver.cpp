@@ -92,18 +92,6 @@ Ref<Node> PlateOf(const Node& text) {
   return nullptr;
 }
 
-/// A rectangle of the node on the screen, in pixels, wherever it lies.
-Rect ScreenRectOf(const Node& node, Rect local) {
-  const Camera& camera = CanvasCameraOf(node);
-  Vec2 low(std::numeric_limits<float>::max());
-  Vec2 high(std::numeric_limits<float>::lowest());
-  for (const Vec2& corner : {local.At({0, 0}), local.At({1, 0}), local.At({0, 1}), local.At({1, 1})}) {
-    const Vec2 point = camera.WorldToScreenPoint(node.TransformPoint({corner, 0}));
-    low = glm::min(low, point);
-    high = glm::max(high, point);
-  }
-  return Rect{low, high - low};
-}
 
 /// The ground drawn just before a text or a box that holds it, beside it and not its parent: a lesson's label has its
 /// pill so, and a panel's rows the panel's picture that fills it.
@@ -239,6 +227,18 @@ thread_local ProblemWatch* watch = nullptr;
 thread_local int collectors = 0;
 
 }  // namespace
+
+Rect ScreenRectOf(const Node& node, Rect local) {
+  const Camera& camera = CanvasCameraOf(node);
+  Vec2 low(std::numeric_limits<float>::max());
+  Vec2 high(std::numeric_limits<float>::lowest());
+  for (const Vec2& corner : {local.At({0, 0}), local.At({1, 0}), local.At({0, 1}), local.At({1, 1})}) {
+    const Vec2 point = camera.WorldToScreenPoint(node.TransformPoint({corner, 0}));
+    low = glm::min(low, point);
+    high = glm::max(high, point);
+  }
+  return Rect{low, high - low};
+}
 
 /// A window's drawing without the graphics card: the atlas finds, places and paints the art as it would for one.
 class Driver::Drawing : private TextureStore {

@@ -138,6 +138,9 @@ class ProblemWatch {
   LogHook hook;
 };
 
+/// A rectangle of the node on the screen, in pixels, wherever it lies.
+Rect ScreenRectOf(const Node& node, Rect local);
+
 /// Throws unless the condition holds; `what` completes "expected …".
 void Expect(bool condition, std::string_view what);
 

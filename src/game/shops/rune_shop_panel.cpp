@@ -1,6 +1,7 @@
 #include "game/shops/rune_shop_panel.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
@@ -34,6 +35,33 @@ constexpr float kOfferStaggerSeconds = 0.1f;
 constexpr float kFlightSeconds = 0.5f;
 constexpr float kRevealDim = 0.7f;
 constexpr float kRevealSeconds = 3;
+
+/// The figure keeps this far inside the screen's edges, in world units.
+constexpr float kFigureMargin = 0.1f;
+
+/// A node's rectangle in world units, wherever it lies.
+Rect WorldRect(const Node& node, Rect local) {
+  Vec2 low(std::numeric_limits<float>::max());
+  Vec2 high(std::numeric_limits<float>::lowest());
+  for (const Vec2& corner : {local.At({0, 0}), local.At({1, 0}), local.At({0, 1}), local.At({1, 1})}) {
+    const Vec2 point(node.TransformPoint({corner, 0}));
+    low = glm::min(low, point);
+    high = glm::max(high, point);
+  }
+  return Rect{low, high - low};
+}
+
+/// How far a label must move so that its lines stay inside the screen both where they are and `rise` higher: down
+/// from the top, in from a side. A label taller or wider than the screen keeps its top or its left side inside.
+Vec3 ShiftInside(const Node& screen, const Text& label, float rise) {
+  const Rect bounds = WorldRect(screen, screen.LocalRect());
+  const Rect lines = WorldRect(*label.node, label.ShownRect());
+  Vec3 shift(0);
+  if (const float over = lines.Max().y + rise - (bounds.Max().y - kFigureMargin); over > 0) shift.y = -over;
+  if (const float over = lines.Max().x - (bounds.Max().x - kFigureMargin); over > 0) shift.x = -over;
+  if (const float under = bounds.min.x + kFigureMargin - (lines.min.x + shift.x); under > 0) shift.x += under;
+  return shift;
+}
 
 const char* BarRow(bool isArti) { return isArti ? "playerRune/runes" : "playerRune/tali"; }
 
@@ -313,7 +341,13 @@ void RuneShopPanel::MakeShopMoneyFontVfx(Vec3 fromPos, const std::string& str, C
     label->outline = std::max(label->outline, 0.16f);
     label->outlineColor = kPaleEdge;
   }
-  const Tween rise = DoMoveWorld(label->node, fromPos, fromPos + Vec3(0, 0.5f, 0), 1, kEaseOut,
+  // Beside a purse at the top of a tall window the figure would rise out of sight: it sets off low enough, and far
+  // enough from the sides, to stay whole all the way up.
+  constexpr float kRise = 0.5f;
+  label->node->SetPosition(fromPos);
+  fromPos += ShiftInside(*game.roots->uiRoot, *label, kRise);
+  label->node->SetPosition(fromPos);
+  const Tween rise = DoMoveWorld(label->node, fromPos, fromPos + Vec3(0, kRise, 0), 1, kEaseOut,
                                  [node = label->node] { Destroy(node); });
   DoGraphicAlpha(rise, 1, 0, 1);
 }

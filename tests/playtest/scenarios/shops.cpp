@@ -1,9 +1,14 @@
 // Does business in each of the four shops.
 #include "base/numbers.h"
+#include "base/text.h"
 #include "engine/input/input.h"
+#include "engine/scene/scene.h"
+#include "engine/services/application.h"
+#include "engine/text/text.h"
 #include "game/battle/pair_rules.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
 #include "game/data/card_data.h"
 #include "game/data/game_data.h"
 #include "game/data/records.h"
@@ -33,6 +38,29 @@ int FirstRune(RuneRare rare, Korund::RuneType type) {
   return Game().data->id2RuneDataDic.Values().Find(fits)->id;
 }
 
+/// Waits out the rise of a price figure from the purse, and fails if any part of one leaves the screen on its way.
+void WatchPriceRise(Driver& driver, std::string_view what) {
+  const Vec2 screen = Screen::Get().Size();
+  int seen = 0;
+  int frames = 0;
+  for (float waited = 0; waited < 1.05f; waited += 1 / 60.f) {
+    driver.Step();
+    // Near the top of its rise, while it still shows.
+    if (++frames == 30 && !driver.options.shots.empty())
+      driver.SavePicture(driver.options.shots / fmt::format("price-rising-{}.png", Replace(std::string(what), " ", "-")));
+    for (const Ref<Text>& label : Scene::Get().FindAll<Text>(Search::ActiveOnly)) {
+      if (!label->node->IsWithin(*Game().roots->vfx_pool) || !label->PlainText().starts_with("-")) continue;
+      const Rect box = ScreenRectOf(*label->node, label->ShownRect());
+      ++seen;
+      Expect(box.min.x >= 0 && box.min.y >= 0 && box.Max().x <= screen.x && box.Max().y <= screen.y,
+             fmt::format("the price '{}' of {} to stay on the {}x{} screen as it rises, not at ({}, {}) to ({}, {})",
+                         label->PlainText(), what, screen.x, screen.y, box.min.x, box.min.y, box.Max().x,
+                         box.Max().y));
+    }
+  }
+  Expect(seen > 0, fmt::format("a price rising from the purse for {}", what));
+}
+
 void VisitRuneShop(Driver& driver) {
   RunState& run = *Game().run;
   StartBesideShop(driver, kRuneShop, 20);
@@ -44,7 +72,7 @@ void VisitRuneShop(Driver& driver) {
                                                   FirstRune(RuneRare::稀有, Korund::RuneType::Artifact),
                                                   FirstRune(RuneRare::高级, Korund::RuneType::Talisman)};
   driver.Tap("Btn_RefreshShop");
-  driver.Wait(1);
+  WatchPriceRise(driver, "a refresh");
   driver.Shot("rune-reveal");
   driver.Wait(2.6f);
   driver.Shot("rare-offers");
@@ -52,7 +80,7 @@ void VisitRuneShop(Driver& driver) {
   run.AddMoney(20);
   for (const Ref<Node>& offer : driver.WaitFor("shopRune/Runes")->Children()) {
     driver.Tap(offer->Find("btn_buy"));
-    driver.Wait(0.9f);
+    WatchPriceRise(driver, "a rune");
     driver.Shot("rune-bought");
   }
   Expect(run.nowRuneList.Count() == 2 && run.nowRuneList_Tali.Count() == 1, "two accessories and a talisman");
@@ -132,7 +160,7 @@ void VisitPotionShop(Driver& driver) {
   EnterShop(driver);
   driver.Shot("potion-shop");
   driver.Tap("ItemGroup/item/btn");
-  driver.Wait(1);
+  WatchPriceRise(driver, "a potion");
   driver.Shot("potion-bought");
   driver.Wait(2);
   if (Game().cardSelect->root_cardSelect) ChooseCard(driver, 0);
