@@ -92,7 +92,6 @@ Ref<Node> PlateOf(const Node& text) {
   return nullptr;
 }
 
-
 /// The ground drawn just before a text or a box that holds it, beside it and not its parent: a lesson's label has its
 /// pill so, and a panel's rows the panel's picture that fills it.
 Ref<Node> GroundBeside(const Node& text) {

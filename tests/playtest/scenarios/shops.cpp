@@ -47,15 +47,15 @@ void WatchPriceRise(Driver& driver, std::string_view what) {
     driver.Step();
     // Near the top of its rise, while it still shows.
     if (++frames == 30 && !driver.options.shots.empty())
-      driver.SavePicture(driver.options.shots / fmt::format("price-rising-{}.png", Replace(std::string(what), " ", "-")));
+      driver.SavePicture(driver.options.shots /
+                         fmt::format("price-rising-{}.png", Replace(std::string(what), " ", "-")));
     for (const Ref<Text>& label : Scene::Get().FindAll<Text>(Search::ActiveOnly)) {
       if (!label->node->IsWithin(*Game().roots->vfx_pool) || !label->PlainText().starts_with("-")) continue;
       const Rect box = ScreenRectOf(*label->node, label->ShownRect());
       ++seen;
       Expect(box.min.x >= 0 && box.min.y >= 0 && box.Max().x <= screen.x && box.Max().y <= screen.y,
              fmt::format("the price '{}' of {} to stay on the {}x{} screen as it rises, not at ({}, {}) to ({}, {})",
-                         label->PlainText(), what, screen.x, screen.y, box.min.x, box.min.y, box.Max().x,
-                         box.Max().y));
+                         label->PlainText(), what, screen.x, screen.y, box.min.x, box.min.y, box.Max().x, box.Max().y));
     }
   }
   Expect(seen > 0, fmt::format("a price rising from the purse for {}", what));
