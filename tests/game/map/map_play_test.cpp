@@ -544,6 +544,8 @@ TEST_F(MapPlayTest, AFigureStopsCallingOnceTheHeroHasComeToHearIt) {
   StartInCorridor({fmt::format("{}_9_Event_1", calling), "0_0"});
   TapTile(driver, {0, 1});
   driver.WaitUntil("the event", [] { return Game().events->IsOpen(); });
+  // On a run's map he stops in the middle of his cell, the figure behind him.
+  EXPECT_EQ(Game().roots->map_player->Position(), Game().mapConfig->GetPointPos({0, 0}));
   EXPECT_EQ(Row(1).iconId, quiet);
   EXPECT_EQ(Row(1).tile->Icon()->sprite, Game().mapConfig->Id2IconSpr()[quiet]);
   EXPECT_EQ(Row(1).Info(), "Event_1") << "he may still be talked to";
