@@ -125,7 +125,10 @@ TEST_F(UiTest, APressIsNotTakenByAButtonThatHasJustComeUnderIt) {
   engine.Step();
   Tap({0, -1});
   EXPECT_THAT(heard, ElementsAre());
-  // Tapped again where it stands, at once: the player has seen it.
+  // Tapped again where it stands, at once: however often it is tapped, what came there a moment ago waits.
+  Tap({0, -1});
+  EXPECT_THAT(heard, ElementsAre());
+  engine.Wait(Control::kSettleSeconds);
   Tap({0, -1});
   EXPECT_THAT(heard, ElementsAre("last"));
 

@@ -150,8 +150,14 @@ bool Control::HasSettled() const {
 
 void Control::OnPointerDown(const PointerEvent&) {
   const std::optional<Place> place = PlaceOnScreen();
-  // A second tap on what turned the first away, and has not moved since, is no slip: the player has seen it.
-  pressTaken = HasSettled() || (refusedAt && place && !Differ(*place, *refusedAt));
+  // A second tap on what turned the first away, and has not moved since, is no slip: the player has seen it, and need
+  // not wait as long as for a control that changed behind a panel. What came under the finger a moment ago still
+  // waits out the usual pause, however often it is tapped.
+  const bool again = refusedAt && place && !Differ(*place, *refusedAt);
+  // The last look may not have seen it move yet; the turned-away tap did.
+  const double stillSince = place && !HasLeft(*place) ? restingSince : refusedSince;
+  pressTaken = HasSettled() || (again && Now() - stillSince >= kSettleSeconds);
+  if (!again && !pressTaken) refusedSince = Now();
   refusedAt = pressTaken ? std::nullopt : place;
   if (!pressTaken || !IsInteractable()) return;
   darkened = node->FirstInTree<Graphic>(Search::ActiveOnly);

@@ -12,7 +12,8 @@ namespace quennet {
 ///
 /// A press acts only on a control that has stood still under it for a moment: when a list moves, as it does when a
 /// row above shrinks or goes, another control slides under the finger, and the next tap was meant for what was there.
-/// The player who taps it again where it still stands means it, and that tap acts.
+/// The player who taps it again where it still stands means it, and that tap acts once the usual pause is over, without
+/// the longer wait of a control that changed behind a panel.
 class Control : public Component, public PressHandler {
  public:
   /// How long a control must have kept its place on the screen for a press to act on it, in unscaled seconds.
@@ -80,6 +81,8 @@ class Control : public Component, public PressHandler {
   bool pressTaken = false;
   /// Where it stood when it last turned a press away, until a press is taken.
   std::optional<Place> refusedAt;
+  /// Since when it has stood at that place, as far as the presses tell.
+  double refusedSince = 0;
 };
 
 class Button : public Control {

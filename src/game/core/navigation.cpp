@@ -29,9 +29,7 @@ namespace {
 
 constexpr float kDeckFadeSeconds = 0.2f;
 
-/// Back from a screen that one of its tasks led to, the window shows the tab that the player left.
-void OpenTasks(GameMain& game, TaskType type, bool returning) {
-  if (returning) return game.universalTaskCtn->ReturnTo(type);
+void OpenTasks(GameMain& game, TaskType type) {
   game.universalTaskCtn->OpenTaskPanel(true, type, UniversalTaskPanel::BtnType::Selection1);
 }
 
@@ -52,10 +50,7 @@ void Navigation::PushUI(UIType ui) {
 
 void Navigation::PopUI() {
   if (!uiStack.Empty()) uiStack.RemoveLast();
-  if (uiStack.Empty()) return;
-  returning = true;
-  OpenTargetUI(uiStack.Last());
-  returning = false;
+  if (!uiStack.Empty()) OpenTargetUI(uiStack.Last());
 }
 
 void Navigation::OpenTargetUI(UIType ui) {
@@ -71,10 +66,10 @@ void Navigation::OpenTargetUI(UIType ui) {
     case UIType::RuneBag: game.RuneBagCtn->OpenRuneBag(true); break;
     case UIType::RuneGacha: OpenRuneGachaPanel(true); break;
     case UIType::CharaGacha: game.CharaGachaCtn->OpenCharaGacha(true); break;
-    case UIType::SevenDaysTask: OpenTasks(game, TaskType::StageByDate, returning); break;
-    case UIType::DailyTask: OpenTasks(game, TaskType::Daily, returning); break;
+    case UIType::SevenDaysTask: OpenTasks(game, TaskType::StageByDate); break;
+    case UIType::DailyTask: OpenTasks(game, TaskType::Daily); break;
     case UIType::Collection: OpenCollection(true); break;
-    case UIType::CollectionTask: OpenTasks(game, TaskType::Collection, returning); break;
+    case UIType::CollectionTask: OpenTasks(game, TaskType::Collection); break;
   }
   // clang-format on
   PushUI(ui);

@@ -55,8 +55,6 @@ class Navigation : public Topic {
 
   /// The visible panel is last.
   List<UIType> uiStack;
-  /// While a screen below the one that closed opens again.
-  bool returning = false;
 
  private:
   Ref<Node> loadingRotationCtn;

@@ -52,6 +52,8 @@ constexpr float kMostOfHeight = 0.62f;
 constexpr float kNearest = 0.7f;
 /// A land that the camera came nearer to for its width is seen whole again only once it is this much shorter.
 constexpr float kShortLand = 0.8f;
+/// Within this share of the distance that shows a land whole, the camera stands where it shows it whole.
+constexpr float kShownWhole = 0.95f;
 /// On a window wider than it is tall, where the land is a column down the middle.
 constexpr float kNearestOnWide = 0.55f;
 
@@ -158,8 +160,10 @@ float StageCamera::StandBackFor(float standing) const {
     // A land taller than the view is followed up and down in any case, and so is any land on a window wider than it
     // is tall: there it need only fill the width, or water fills the sides.
     const bool wide = screen.x > screen.y;
-    // Once nearer, the far end of a long land leaves the view sooner: it holds until the land is clearly short.
-    const bool followedUpDown = byHeight > (standing < 1 ? kShortLand : 1.f);
+    // Once nearer than a land shown whole would need, the far end of a long land leaves the view sooner: it holds
+    // until the land is clearly short. A land that shows whole keeps showing whole.
+    const bool cameNearer = standing < std::min(byHeight, 1.f) * kShownWhole;
+    const bool followedUpDown = byHeight > (cameNearer ? kShortLand : 1.f);
     const float need = followedUpDown || wide ? byWidth : std::max(byWidth, byHeight);
     return std::clamp(need, wide ? kNearestOnWide : kNearest, 1.f);
   }

@@ -243,6 +243,8 @@ void MapHero::StopWalking() {
 }
 
 void MapHero::StepAsideFrom(Vec3 figure) {
+  // On a run's map he stays on his cell, where the light and the taps around him are measured from.
+  if (!game.map->InTown()) return;
   const Ref<Node> hero = game.roots->map_player;
   const Camera& camera = *game.roots->stageCam;
   const Vec3 at = hero->Position();

@@ -60,7 +60,8 @@ class MapHero : public Topic {
   void BeginStep();
   void StopWalking();
   void Face(Vec3 target);
-  /// Where the figure of an event stands behind the hero's cell, he stands at the side of his cell away from it.
+  /// In town, where the figure of an event stands behind the hero's cell, he stands where his own figure leaves it in
+  /// view. On a run's map he keeps to the middle of his cell.
   void StepAsideFrom(Vec3 figure);
 
   Ref<Skeleton> spine;

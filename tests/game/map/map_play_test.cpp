@@ -169,6 +169,23 @@ TEST_F(MapPlayTest, TheCameraStandsBackForALandALittleWiderThanTheView) {
   EXPECT_GT(followed, 0);
 }
 
+// A short road on a narrow window is seen from nearer, but never so near that its far end leaves the view: the
+// camera that came nearer to show it whole keeps it whole.
+TEST_F(MapPlayTest, AShortRoadSeenFromNearerStaysWhole) {
+  const Camera& camera = *Game().roots->stageCam;
+  const auto upwards = [&](Vec3 point) { return camera.WorldToScreenPoint(point).y / Screen::Get().Size().y; };
+  Screen::Get().width = 380;
+  Screen::Get().height = 990;
+  for (int rows = 8; rows <= 12; ++rows) {
+    SCOPED_TRACE(fmt::format("{} rows", rows));
+    StartInCorridor(List<std::string>::Filled(rows, "0_0"));
+    driver.Wait(3);
+    EXPECT_LT(Game().camera->FramingDistance(), Game().camera->_mapCamDis);
+    EXPECT_GT(upwards(Game().mapConfig->GetPointPos({0, 0}) - Vec3(0, 0, 0.3f)), 0.15f);
+    EXPECT_LT(upwards(Game().mapConfig->GetPointPos({0, rows}) + Vec3(0, 0, 0.3f)), 0.85f);
+  }
+}
+
 // A shake moves the picture and not the place that the camera looks at.
 TEST_F(MapPlayTest, AShakeLeavesTheFramingOfTheHeroAlone) {
   StartInCorridor(List<std::string>::Filled(14, "0_0"));
@@ -544,6 +561,8 @@ TEST_F(MapPlayTest, AFigureStopsCallingOnceTheHeroHasComeToHearIt) {
   StartInCorridor({fmt::format("{}_9_Event_1", calling), "0_0"});
   TapTile(driver, {0, 1});
   driver.WaitUntil("the event", [] { return Game().events->IsOpen(); });
+  // On a run's map he stops in the middle of his cell, the figure behind him.
+  EXPECT_EQ(Game().roots->map_player->Position(), Game().mapConfig->GetPointPos({0, 0}));
   EXPECT_EQ(Row(1).iconId, quiet);
   EXPECT_EQ(Row(1).tile->Icon()->sprite, Game().mapConfig->Id2IconSpr()[quiet]);
   EXPECT_EQ(Row(1).Info(), "Event_1") << "he may still be talked to";

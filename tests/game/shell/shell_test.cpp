@@ -138,24 +138,26 @@ TEST_F(ShellTest, AGoThatTookAClaimsPlaceBehindTheRewardsTurnsAwayOnlyTheFirstTa
   driver.WaitFor("StageSelect", 2);
 }
 
-// The first week's window keeps its Curios tab beside its own: that tab marks the rewards that wait in it, and a
-// screen that one of its Go's opened closes back onto it.
-TEST_F(ShellTest, TheCuriosTabMarksItsRewardsAndIsWhereItsGoComesBack) {
+// The first week's window carries the Curios tab beside its own, but marks only its own: a curio's waiting reward
+// is marked in the Curios window. A screen that one of its Go's opened closes back onto the window's first tab.
+TEST_F(ShellTest, TheFirstWeekMarksOnlyItsOwnTabAndItsGoComesBackToIt) {
   const TaskPtr first = TaskMgr::Instance()->id2taskDict["8_1"];
-  driver.Tap("btn_quest");
-  driver.WaitUntil("the first week", [&] { return driver.CanTap("selections/theme_2"); });
-  const Ref<Node> mark = Game().universalTaskCtn->root->Find("selections/theme_2/hint");
-  EXPECT_FALSE(mark->IsActiveSelf());
   ASSERT_TRUE(first->CheckActive());
   first->conditionList[0] = first->Target().requiredValue;
   ASSERT_TRUE(first->CheckComplete());
-  Game().universalTaskCtn->RefreshIfActive();
-  EXPECT_TRUE(mark->IsActiveSelf()) << "a curio's reward waits";
-  EXPECT_FALSE(Game().universalTaskCtn->root->Find("selections/theme_1/hint")->IsActiveSelf());
+  const Ref<Node> panel = Game().universalTaskCtn->root;
+  Game().universalTaskCtn->OpenTaskPanel(true, TaskType::Collection, UniversalTaskPanel::BtnType::Selection1);
+  EXPECT_TRUE(panel->Find("selections/theme_1/hint")->IsActiveSelf()) << "a curio's reward waits";
+  Game().universalTaskCtn->OpenTaskPanel(false);
+  driver.Wait(0.5f);
 
+  driver.Tap("btn_quest");
+  driver.WaitUntil("the first week", [&] { return driver.CanTap("selections/theme_2"); });
+  EXPECT_FALSE(panel->Find("selections/theme_2/hint")->IsActiveSelf());
+  const std::string banner = "UniversalTaskPanel/task_panel/top/bg/title";
+  const std::string firstWeek = TextAt(driver, banner);
   driver.Wait(0.5f);
   driver.Tap("selections/theme_2");
-  const std::string banner = "UniversalTaskPanel/task_panel/top/bg/title";
   driver.WaitUntil("the Curios tab", [&] { return TextAt(driver, banner) == Tr("task_banner_collection"); });
   driver.Wait(0.5f);
   driver.Tap("task_item_1/rect/down/btn/go_btn");
@@ -163,8 +165,8 @@ TEST_F(ShellTest, TheCuriosTabMarksItsRewardsAndIsWhereItsGoComesBack) {
   driver.Wait(0.5f);
   driver.Tap("Collection/down/btn_exit");
   driver.WaitUntil("the album to close", [&] { return !driver.TryFind("Collection"); });
-  EXPECT_EQ(TextAt(driver, banner), Tr("task_banner_collection"));
-  EXPECT_TRUE(mark->IsActiveSelf());
+  EXPECT_EQ(TextAt(driver, banner), firstWeek);
+  EXPECT_FALSE(panel->Find("selections/theme_2/hint")->IsActiveSelf());
 }
 
 TEST_F(ShellTest, AGoToAPanelThatTheStoryHasNotOpenedSaysHowToOpenIt) {

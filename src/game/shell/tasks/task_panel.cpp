@@ -78,14 +78,6 @@ void UniversalTaskPanel::RefreshIfActive() {
   if (isOpen) OpenTaskPanel(true);
 }
 
-void UniversalTaskPanel::ReturnTo(TaskType type) {
-  if (type != windowType || currentTaskType == TaskType::None) {
-    return OpenTaskPanel(true, type, BtnType::Selection1);
-  }
-  // An open window keeps its tab through a redraw; a closed one has forgotten which it was.
-  ShowTasks(true, currentTaskType, isOpen ? BtnType::None : BtnType::Selection1);
-}
-
 void UniversalTaskPanel::OnButtonClick(BtnType type, const std::string& id, int nid) {
   switch (type) {
     case BtnType::None: break;
@@ -110,8 +102,7 @@ void UniversalTaskPanel::ChooseTabs() {
   }
   const Ref<TaskMgr> tasks = TaskMgr::Instance();
   sele1Hint->SetActive(tasks->NotifiedCompleteTask(GetNextTaskType(1)));
-  // The window keeps both of its tabs whichever shows, so each tells of its own waiting rewards.
-  sele2Hint->SetActive(tasks->NotifiedCompleteTask(GetNextTaskType(2)));
+  sele2Hint->SetActive(type != TaskType::StageByDate && tasks->NotifiedCompleteTask(GetNextTaskType(2)));
   Show(scrollPanel, "left", nextTaskType == TaskType::StageByDate);
 }
 

@@ -18,9 +18,6 @@ class UniversalTaskPanel : public Topic {
   /// `None` keeps the current type, and the current tab. Closing pops the navigation stack.
   void OpenTaskPanel(bool open, TaskType type = TaskType::None, BtnType selection = BtnType::None);
   void RefreshIfActive();
-  /// Opens the window of that type again as the player left it, on the same tab, once a screen that a Go opened over
-  /// it has closed; a window of another type opens on its first tab.
-  void ReturnTo(TaskType windowType);
   /// `id` is a task's, and `nid` the panel that its go button leads to.
   void OnButtonClick(BtnType type, const std::string& id = {}, int nid = 0);
 
