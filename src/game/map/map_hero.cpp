@@ -54,7 +54,19 @@ Rect ScreenRect(const Camera& camera, const Node& node, Rect local) {
   return {low, high - low};
 }
 
-/// The figure without its shadow, in pixels.
+
+float OverlapArea(Rect a, Rect b) {
+  const Vec2 size = glm::max(glm::min(a.Max(), b.Max()) - glm::max(a.min, b.min), Vec2(0));
+  return size.x * size.y;
+}
+
+void Dress(Ref<Skeleton> skeleton, SkeletonData* rig) {
+  skeleton->SetRig(rig);
+  skeleton->Play(kIdle, true);
+}
+
+}  // namespace
+
 Rect FigureOnScreen(const Camera& camera, Skeleton& figure) {
   Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
   if (!figure.Rig()) return {};
@@ -73,18 +85,6 @@ Rect FigureOnScreen(const Camera& camera, Skeleton& figure) {
   if (low.x > high.x) return {};
   return {low, high - low};
 }
-
-float OverlapArea(Rect a, Rect b) {
-  const Vec2 size = glm::max(glm::min(a.Max(), b.Max()) - glm::max(a.min, b.min), Vec2(0));
-  return size.x * size.y;
-}
-
-void Dress(Ref<Skeleton> skeleton, SkeletonData* rig) {
-  skeleton->SetRig(rig);
-  skeleton->Play(kIdle, true);
-}
-
-}  // namespace
 
 MapHero::MapHero(GameMain& game) : Topic(game) {
   Bind(spine, "map_player_spine");

@@ -8,8 +8,14 @@
 
 namespace quennet {
 
+class Camera;
+class Skeleton;
+struct Rect;
 struct Tile;
 using TilePtr = std::shared_ptr<Tile>;
+
+/// The figure as drawn without its shadow, in screen pixels; empty without a rig.
+Rect FigureOnScreen(const Camera& camera, Skeleton& figure);
 
 class MapHero : public Topic {
  public:

@@ -45,25 +45,8 @@ Rect OnScreen(const Camera& camera, const Node& node) {
   return {glm::min(low, high), glm::abs(high - low)};
 }
 
-/// The hero's figure without its shadow, in pixels upwards.
-Rect HeroOnScreen() {
-  const Camera& camera = *Game().roots->stageCam;
-  Skeleton& hero = *Game().mapHero->map_player_spine();
-  Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-  for (const auto& bone : hero.Rig()->bones) {
-    const std::optional<PlacedBone> placed = hero.Bone(bone.name);
-    if (!placed || !placed->sprite || placed->sprite->name.find("shadow") != std::string::npos) continue;
-    const Rect bounds = placed->sprite->bounds;
-    for (const Vec2& corner :
-         {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
-      const Vec2 local(placed->transform * Vec3(corner, 1));
-      const Vec2 at(camera.WorldToScreenPoint(hero.node->TransformPoint({local, 0})));
-      low = glm::min(low, at);
-      high = glm::max(high, at);
-    }
-  }
-  return {low, high - low};
-}
+/// The hero's figure without its shadow, in pixels.
+Rect HeroOnScreen() { return FigureOnScreen(*Game().roots->stageCam, *Game().mapHero->map_player_spine()); }
 
 /// A run's first map, once the camera has settled: the hero stands between the bars, and lit land, not fog or water,
 /// fills much of the view between them.

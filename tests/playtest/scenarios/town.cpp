@@ -38,24 +38,7 @@ Rect OnScreen(const Camera& camera, const Node& node, Rect local) {
 }
 
 /// The hero's figure without its shadow, in pixels.
-Rect HeroOnScreen() {
-  const SceneRoots& roots = *Game().roots;
-  Skeleton& hero = *Game().mapHero->map_player_spine();
-  Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-  for (const auto& bone : hero.Rig()->bones) {
-    const std::optional<PlacedBone> placed = hero.Bone(bone.name);
-    if (!placed || !placed->sprite || placed->sprite->name.find("shadow") != std::string::npos) continue;
-    const Rect bounds = placed->sprite->bounds;
-    for (const Vec2& corner :
-         {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
-      const Vec2 local(placed->transform * Vec3(corner, 1));
-      const Vec2 at(roots.stageCam->WorldToScreenPoint(hero.node->TransformPoint({local, 0})));
-      low = glm::min(low, at);
-      high = glm::max(high, at);
-    }
-  }
-  return {low, high - low};
-}
+Rect HeroOnScreen() { return FigureOnScreen(*Game().roots->stageCam, *Game().mapHero->map_player_spine()); }
 
 float OverlapArea(Rect a, Rect b) {
   const Vec2 size = glm::max(glm::min(a.Max(), b.Max()) - glm::max(a.min, b.min), Vec2(0));
