@@ -54,7 +54,6 @@ Rect ScreenRect(const Camera& camera, const Node& node, Rect local) {
   return {low, high - low};
 }
 
-
 float OverlapArea(Rect a, Rect b) {
   const Vec2 size = glm::max(glm::min(a.Max(), b.Max()) - glm::max(a.min, b.min), Vec2(0));
   return size.x * size.y;
