@@ -21,6 +21,7 @@
 #include "game/runes/card_rune.h"
 #include "game/runes/gift_rune.h"
 #include "game/runes/rune.h"
+#include "game/shell/tasks/task_mgr.h"
 #include "playtest/driver.h"
 
 namespace quennet {
@@ -151,6 +152,18 @@ TEST_F(GameDataTest, TheLanguageIsTheStoredOneOrElseTheDevices) {
   localization.Texts(jpn).Set("game_title", "題");
   localization.RefreshLocalization();
   EXPECT_EQ(driver.TryFind("logo/name")->Get<Text>()->text, "題");
+}
+
+TEST_F(GameDataTest, EveryTaskThatIsWorkedAtSomewhereHasAGoThere) {
+  using Target = TaskCondition::TargetItem;
+  int withGo = 0;
+  for (const auto& [id, condition] : TaskMgr::Instance()->id2TaskConditonDict) {
+    // Days come by themselves, and a summary counts the tasks below it.
+    if (condition.target.itemType == Target::SignInDays || condition.target.id == "none") continue;
+    EXPECT_NE(condition.target.targetUI, 0) << "task condition " << id;
+    withGo += condition.target.targetUI != 0;
+  }
+  EXPECT_GT(withGo, 40);
 }
 
 TEST_F(GameDataTest, TheGrandBlowDoesNotCountAsThePlainOne) {
