@@ -62,15 +62,23 @@ void RightTab::InitRightTab() {
 bool RightTab::InTown() const { return game.mapConfig->nowMapId == 0; }
 
 void RightTab::OpenRightTab(bool open) {
-  if (!open && !root_rightTab->IsActiveSelf()) return;
   const Ref<CanvasGroup> group = root_rightTab->Get<CanvasGroup>();
+  // Already closing, or closed.
+  if (!open && (!root_rightTab->IsActiveSelf() || !group->blocksRaycasts)) return;
   group->interactable = false;
+  // A closing menu is out of the way at once: its backdrop, still fading, lies over the gear and the town, and would
+  // take the taps meant for them.
+  group->blocksRaycasts = open;
   if (open) {
     root_rightTab->SetActive(true);
     ChooseButtons();
   }
-  DoTweenConfig::DoGraphicAlpha(root_rightTab->Get<Image>("bg"), open ? 0 : kBackdropAlpha, open ? kBackdropAlpha : 0);
-  DoAnchorBtnShowAni(root_rightTab->Find("ctn"), open, true, [group, open] {
+  // The gear reopens a menu that is still closing: the closing must not put it away afterwards.
+  DoTweenConfig::Stop(std::exchange(backdropFade, nullptr));
+  DoTweenConfig::Stop(std::exchange(columnSlide, nullptr));
+  const Ref<Image> backdrop = root_rightTab->Get<Image>("bg");
+  backdropFade = DoTweenConfig::DoGraphicAlpha(backdrop, backdrop->color.a, open ? kBackdropAlpha : 0);
+  columnSlide = DoAnchorBtnShowAni(root_rightTab->Find("ctn"), open, true, [group, open] {
     group->interactable = open;
     group->node->SetActive(open);
   });

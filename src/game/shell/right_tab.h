@@ -1,6 +1,7 @@
 // The menu that slides in from the right, in the town and on a run's map.
 #pragma once
 
+#include "framework/tween/do_tween_task.h"
 #include "game/core/topic.h"
 
 namespace quennet {
@@ -22,6 +23,8 @@ class RightTab : public Topic {
 
   /// Of the column without its optional buttons.
   float rightTab_heigh = 0;
+  Tween backdropFade;
+  Tween columnSlide;
 };
 
 }  // namespace quennet

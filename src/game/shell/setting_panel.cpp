@@ -6,6 +6,8 @@
 #include "base/version.h"
 #include "engine/services/application.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/scroll_view.h"
 #include "framework/resources/game_build_so.h"
 #include "framework/tween/do_tween_config.h"
 #include "game/core/game_main.h"
@@ -246,7 +248,26 @@ void SettingPanel::ChooseLanguage(LocalizationType language) {
 
 void SettingPanel::Config_OpenLanguage(bool open) {
   OpenDropDown(node->Find(kLanguageList), node->Find("Panel/downMask"), open);
-  if (open) Refresh();
+  if (!open) return;
+  Refresh();
+  ScrollToCurrentLanguage();
+}
+
+/// The list opens where the player's own language stands, never where it was last left: a row under the finger is
+/// then always the one that the list shows there on opening.
+void SettingPanel::ScrollToCurrentLanguage() {
+  const Ref<Node> list = node->Find(kLanguageList);
+  const Ref<ScrollView> scroll = list->Get<ScrollView>();
+  scroll->ScrollToTop();
+  // The list is measured at its full size: it unfolds from nothing as it opens.
+  const Vec3 unfolding = std::exchange(list->localScale, Vec3(1));
+  const Ref<Node> row = node->Find(kLanguageGroup)->Child(Number(Game().localization->localizationType));
+  const Rect window = list->LocalRect();
+  const Rect shown = row->BoundsIn(*list);
+  const float slack = std::max(scroll->content->BoundsIn(*list).size.y - window.size.y, 0.f);
+  list->localScale = unfolding;
+  if (shown.min.y >= window.min.y && shown.Max().y <= window.Max().y) return;
+  scroll->content->anchoredPosition.y += std::clamp(window.Center().y - shown.Center().y, 0.f, slack);
 }
 
 }  // namespace quennet

@@ -53,6 +53,7 @@ class SettingPanel : public Component {
   void BuildLanguages();
   void DrawSwitch(BtnType btnType);
   void DrawLanguage();
+  void ScrollToCurrentLanguage();
   void ToggleVolume(BtnType btnType);
   void ChooseLanguage(LocalizationType language);
 

@@ -16,6 +16,7 @@
 #include "game/runes/rune.h"
 #include "game/runes/rune_data.h"
 #include "game/shell/ad_mgr.h"
+#include "game/shell/widgets/effect_widgets.h"
 
 namespace quennet {
 namespace {
@@ -84,6 +85,7 @@ Ref<Node> SharedPopups::TakeFromPool(const std::string& name) {
 Ref<Node> SharedPopups::CallHintPopText(const std::string& content, Ref<Node> near) {
   const Ref<Node> toast = TakeFromPool(kToast);
   SetText(toast, "bg/text", content);
+  toast->Get<ToastMotion>()->HoldFor(content);
   toast->anchoredPosition = LoadPrefabAB(kToast)->anchoredPosition;
   if (near) {
     // Where the player looks, clear of the control itself, and inside the screen.

@@ -1,14 +1,18 @@
 // The tutorial, the pop-ups, the ads and the goals, in the running game.
+#include "base/numbers.h"
 #include "engine/render/camera.h"
 #include "engine/services/time.h"
 #include "engine/text/text.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/scroll_view.h"
 #include "game/core/achieve_counters.h"
 #include "game/core/in_town.h"
 #include "game/core/navigation.h"
 #include "game/core/player_data.h"
 #include "game/core/scene_roots.h"
 #include "game/data/game_data.h"
+#include "game/data/localization.h"
 #include "game/data/records.h"
 #include "game/online/account/user_mgr.h"
 #include "game/online/game_time_manager.h"
@@ -21,6 +25,7 @@
 #include "game/shell/tasks/task_mgr.h"
 #include "game/shell/tasks/task_panel.h"
 #include "game/shell/tutorial.h"
+#include "game/shell/widgets/effect_widgets.h"
 #include "game/shell/widgets/time_remain.h"
 #include "host/ad_host.h"
 #include "playtest/town.h"
@@ -182,6 +187,61 @@ TEST_F(ShellTest, AGoToAPanelThatTheStoryHasNotOpenedSaysHowToOpenIt) {
       [](Ref<Node> popup) { return popup->IsActiveSelf() && popup->name.starts_with("hint_popText"); });
   ASSERT_FALSE(told.Empty());
   EXPECT_EQ(told.Last()->Get<Text>("bg/text")->text, Tr("task_hint_unlock_runeGacha"));
+  // A sentence of advice stays whole, and on top, for as long as it takes to read it.
+  driver.Wait(2.2f);
+  EXPECT_TRUE(told.Last()->IsActiveSelf());
+  EXPECT_EQ(told.Last()->Get<CanvasGroup>()->alpha, 1);
+  EXPECT_EQ(told.Last()->SiblingIndex(), Game().roots->PopoutWindowLayer->ChildCount() - 1);
+  driver.Wait(4);
+  EXPECT_FALSE(told.Last()->IsActiveSelf());
+}
+
+TEST_F(ShellTest, AToastRestsAsLongAsItTakesToReadIt) {
+  const auto restOf = [](const std::string& text) {
+    return Game().sharedPopups->CallHintPopText(text)->Get<ToastMotion>()->RestSeconds();
+  };
+  EXPECT_EQ(restOf("Saved"), ToastMotion::kShortestRest);
+  EXPECT_GE(restOf(Tr("task_hint_unlock_runeGacha")), 3);
+  EXPECT_LE(restOf(std::string(2000, 'x')), 5);
+}
+
+// The list opens where the player's own language stands, whatever was scrolled to the last time.
+TEST_F(ShellTest, TheLanguageListOpensOnTheCurrentLanguage) {
+  Game().navigation->OpenConfig(true, ConfigType::setting, false);
+  Ref<Node> rows;
+  const auto open = [&](LocalizationType language) {
+    Game().localization->localizationType = language;
+    driver.Tap("SettingPanel/Panel/Language/Bar");
+    driver.Wait(0.5f);
+    rows = driver.WaitFor("SettingPanel/Panel/Language/Bar/Lang_DownBar/Group");
+    const Ref<Node> row = rows->Child(Number(language));
+    EXPECT_TRUE(driver.ReachablePoint(row)) << row->name;
+    EXPECT_TRUE(row->Find("show")->IsActiveSelf()) << row->name;
+    return rows->anchoredPosition.y;
+  };
+  const float atTop = open(LocalizationType::eng);
+  rows->Parent()->Get<ScrollView>()->SetNormalizedPosition({0, 0});
+  driver.Tap("SettingPanel/Panel/downMask");
+  EXPECT_EQ(open(LocalizationType::eng), atTop);
+  driver.Tap("SettingPanel/Panel/downMask");
+  EXPECT_NE(open(LocalizationType::ar), atTop);
+  driver.Tap("SettingPanel/Panel/downMask");
+  EXPECT_EQ(open(LocalizationType::eng), atTop);
+}
+
+// The gear lies under the menu's backdrop, which fades for a moment after the menu closes.
+TEST_F(ShellTest, TheGearTappedAsTheMenuClosesOpensItAgain) {
+  RightTab& menu = *Game().rightTab;
+  driver.Tap("btn_config");
+  driver.Wait(1);
+  ASSERT_TRUE(menu.root_rightTab->IsActiveSelf());
+  driver.Tap("RightTab/ctn/btnGroup/btn_exit");
+  driver.Step(2);
+  ASSERT_TRUE(menu.root_rightTab->IsActiveSelf()) << "still closing";
+  driver.TapAt(Game().roots->uiCam->WorldToScreenPoint(Game().roots->btn_config->Child(0)->Position()));
+  driver.Wait(1);
+  EXPECT_TRUE(menu.root_rightTab->IsActiveSelf());
+  EXPECT_TRUE(driver.CanTap("RightTab/ctn/btnGroup/btn_exit"));
 }
 
 TEST_F(ShellTest, IdleToastsAreCutBackToFive) {

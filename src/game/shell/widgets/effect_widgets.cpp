@@ -1,5 +1,8 @@
 #include "game/shell/widgets/effect_widgets.h"
 
+#include <algorithm>
+
+#include "base/text.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/time.h"
 #include "engine/text/text.h"
@@ -116,6 +119,16 @@ void BattleDebugConfigUguiTgl::OnTgl(bool on) const {
   GameConfigSo::Instance()->SetDebugFlag(static_cast<GameConfigSo::BattleDebugFlags>(flag), on);
 }
 
+void ToastMotion::HoldFor(std::string_view text) {
+  // About as long as it takes to read it, on top of a short look.
+  constexpr float kLook = 1.0f;
+  constexpr float kPerLetter = 0.04f;
+  constexpr float kLongest = 5.0f;
+  restSeconds = std::clamp(kLook + kPerLetter * static_cast<float>(DecodeUtf8(text).size()), kShortestRest, kLongest);
+  age = 0;
+  Pose();
+}
+
 void ToastMotion::OnEnable() {
   age = 0;
   Pose();
@@ -128,11 +141,10 @@ void ToastMotion::OnUpdate() {
 
 void ToastMotion::Pose() {
   constexpr float kPopSeconds = 0.2f;
-  constexpr float kRestSeconds = 1.6f;
   constexpr float kLeaveSeconds = 0.4f;
   constexpr float kRise = 1.2f;
 
-  const float leaving = Clamp01((age - kPopSeconds - kRestSeconds) / kLeaveSeconds);
+  const float leaving = Clamp01((age - kPopSeconds - restSeconds) / kLeaveSeconds);
   const Ref<Node> bubble = node->Child(0);
   bubble->SetScale(Ease(EaseType::Overshoot, Clamp01(age / kPopSeconds)));
   bubble->anchoredPosition.y = kRise * Ease(EaseType::Accelerate, leaving);

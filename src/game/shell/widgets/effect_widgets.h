@@ -130,11 +130,21 @@ class BattleDebugConfigUguiTgl : public Component {
 
 /// Pops its first child up, lets it rise and fade, and deactivates its node: the life of a toast.
 class ToastMotion : public Component {
+ public:
+  /// How long a toast rests before it leaves, at the least: a short one is read at a glance.
+  static constexpr float kShortestRest = 1.6f;
+
+  /// Rests long enough to read `text`, from now on.
+  void HoldFor(std::string_view text);
+  float RestSeconds() const { return restSeconds; }
+
+ private:
   void OnEnable() override;
   void OnUpdate() override;
   void Pose();
 
   float age = 0;
+  float restSeconds = kShortestRest;
 };
 
 }  // namespace quennet
