@@ -130,6 +130,8 @@ void ExpectBoxLooksRight() {
   const Ref<Node> box = view.root_event->Find("ctn/dialog/box");
   const Vec2 at(box->InverseTransformPoint(view.event_hintClick->Position()));
   Expect(box->LocalRect().Contains(at), "the next-line marker to stand on the dialogue box");
+  Expect(std::abs(view.event_hintClick->localScale.x - box->Parent()->localScale.x) < 1e-3f,
+         "the next-line marker to keep the box's scale");
   const Ref<Node> card = view.root_event->Find("ctn/card");
   const bool itemUp = card->IsActiveInHierarchy() && card->Get<CanvasGroup>()->alpha > 0.99f;
   const bool named = !itemUp && !view.event_tmp_name->text.empty();

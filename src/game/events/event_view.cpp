@@ -157,7 +157,8 @@ void EventView::ShowEventInfo(const std::string& info) {
     game.eventPortrait->OnLineShown();
     BounceBox();
   }
-  PopScale(event_hintClick, kTapPop);
+  // The arrow pops inside the marker, which keeps the scale that a narrow window gives it.
+  PopScale(event_hintClick->Find("arrow"), kTapPop);
   if (!event_DialogActive || event_waitingDialogActive) return;
   DoGraphicAlpha(event_tmp_info, 0, 1, kQuickFade);
   DoMoveAnchor(event_tmp_info->node, {2, 0}, {0, 0}, 7 * kFrame, EaseType::Overshoot);
