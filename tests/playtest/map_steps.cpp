@@ -4,8 +4,11 @@
 #include "base/numbers.h"
 #include "engine/render/camera.h"
 #include "engine/services/application.h"
+#include "engine/services/resources.h"
 #include "engine/text/text.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/image.h"
 #include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
 #include "game/data/localization.h"
@@ -121,9 +124,26 @@ bool AwaitsTap() {
   return flow.event_clickable && !flow.eventDelaying && Game().eventView->event_hintClick->IsActiveInHierarchy();
 }
 
+void ExpectBoxLooksRight() {
+  const EventView& view = *Game().eventView;
+  if (!AwaitsTap() || view.root_event->Find("full")->IsActiveSelf()) return;
+  const Ref<Node> box = view.root_event->Find("ctn/dialog/box");
+  const Vec2 at(box->InverseTransformPoint(view.event_hintClick->Position()));
+  Expect(box->LocalRect().Contains(at), "the next-line marker to stand on the dialogue box");
+  Expect(std::abs(view.event_hintClick->localScale.x - box->Parent()->localScale.x) < 1e-3f,
+         "the next-line marker to keep the box's scale");
+  const Ref<Node> card = view.root_event->Find("ctn/card");
+  const bool itemUp = card->IsActiveInHierarchy() && card->Get<CanvasGroup>()->alpha > 0.99f;
+  const bool named = !itemUp && !view.event_tmp_name->text.empty();
+  const Sprite* shown = box->Get<Image>()->sprite;
+  Expect(shown == Resources::Get().LoadSprite(named ? "Event/dialogue_box" : "Event/dialogue_box_plain"),
+         named ? "a named line's box to show its name ribbon" : "a box with no name to show no name ribbon");
+}
+
 std::string WaitForLine(Driver& driver) {
   const EventView& view = *Game().eventView;
   driver.WaitUntil("a line of the event", AwaitsTap);
+  ExpectBoxLooksRight();
   const Ref<Node> page = view.root_event->Find("full");
   return (page->IsActiveSelf() ? page->Get<Text>("tmp") : view.event_tmp_info)->PlainText();
 }

@@ -32,6 +32,9 @@ List<Ref<Button>> OfferedButtons();
 /// The open event shows a line that a tap would pass.
 bool AwaitsTap();
 /// Waits until the open event shows a line that a tap would pass, and returns that without its tags.
+/// At a line that waits for a tap: the tap-to-continue marker stands on the dialogue box at any window shape, and the
+/// box's name ribbon shows only under a name.
+void ExpectBoxLooksRight();
 std::string WaitForLine(Driver& driver);
 /// Returns the line and taps on.
 std::string ReadLine(Driver& driver);

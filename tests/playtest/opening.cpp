@@ -108,6 +108,7 @@ void HearEvent(Driver& driver) {
                      [&] { return !flow.IsOpen() || flow.event_clickable || driver.CanTap("Event/btn_left"); });
     if (!flow.IsOpen()) return;
     driver.Wait(kGlance);
+    ExpectBoxLooksRight();
     driver.Shot("event");
     driver.Tap(driver.CanTap("Event/btn_left") ? "Event/btn_left" : "Event/btn_click");
     driver.Step();

@@ -31,6 +31,16 @@ std::pair<Tween, Tween> Arrive(Ref<Text> label, Vec2 at, Color color) {
 
 }  // namespace
 
+void EdgeToReadAnywhere(Text& label) {
+  constexpr Color kPaleEdge{1, 0.96f, 0.9f};
+  constexpr float kPaleEdgeWidth = 0.16f;
+  const Color color = label.color;
+  const float luminance = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
+  if (luminance >= 0.5f) return;
+  label.outline = std::max(label.outline, kPaleEdgeWidth);
+  label.outlineColor = kPaleEdge;
+}
+
 FloatingTexts::FloatingTexts(GameMain& game) : Topic(game) {
   Bind(vfx_tempTxt, "vfx_tempTxt");
   Bind(vfx_tempImg, "vfx_tempImg");
@@ -72,7 +82,7 @@ void FloatingTexts::MakeRuneFontVfx(const RunePtr& rune, const std::string& text
   MakeRuneEffectFont(rune, text, duration)->color = color;
 }
 
-void FloatingTexts::MakeShopHintFont(Vec2 at, const std::string& text, Color color, float fontScale) {
+Ref<Text> FloatingTexts::MakeShopHintFont(Vec2 at, const std::string& text, Color color, float fontScale) {
   const Ref<Text> label = MakeTempFont(at, text);
   const Ref<Node> node = label->node;
   label->fontSize *= fontScale;
@@ -82,6 +92,7 @@ void FloatingTexts::MakeShopHintFont(Vec2 at, const std::string& text, Color col
 
   const Vec3 from = node->LocalPosition();
   DoGraphicAlpha(DoMove(node, from, from + Vec3(0, 0.5f, 0), 1, kEaseOut, [node] { Destroy(node); }), 1, 0, 1);
+  return label;
 }
 
 Ref<Node> FloatingTexts::MakeTempImg(Vec2 at, const Sprite* sprite) {

@@ -10,6 +10,10 @@ namespace quennet {
 inline constexpr Color kMoneyColor = kYellow;
 inline constexpr Color SkillTitleColor{1, 145 / 255.f, 71 / 255.f};
 
+/// A dark figure (the red of a price or of a loss) gets a pale, wider edge, so that it reads on its own colour and on
+/// a dark ground alike; a light one keeps the dark edge of its style.
+void EdgeToReadAnywhere(Text& label);
+
 class FloatingTexts : public Topic {
  public:
   explicit FloatingTexts(GameMain& game);
@@ -26,7 +30,7 @@ class FloatingTexts : public Topic {
   Ref<Text> MakeRuneEffectFont(const std::shared_ptr<Rune>& rune, const std::string& text, float duration = 2);
   void MakeRuneFontVfx(const std::shared_ptr<Rune>& rune, const std::string& text, Color color, float duration);
   /// Rises and fades, kept on the screen.
-  void MakeShopHintFont(Vec2 at, const std::string& text, Color color, float fontScale = 1);
+  Ref<Text> MakeShopHintFont(Vec2 at, const std::string& text, Color color, float fontScale = 1);
 
   /// An icon at rest, for `DoRuneActiveIcon`, which pops it, lets it rise and fade, and destroys it.
   Ref<Node> MakeTempImg(Vec2 at, const Sprite* sprite);

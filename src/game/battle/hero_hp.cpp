@@ -55,7 +55,8 @@ void HeroHp::AddHp(int add, Vec2 hintOffset, float fontScale, const std::string&
 
   const Vec2 at = Vec2(PlayerUiPos()) + hintOffset;
   if (add < 0) {
-    game.floatingTexts->MakeShopHintFont(at, Format("{0}{1}", prefix, add), kRed, fontScale);
+    // The loss stands over sand, grass and night skies: its red keeps a pale edge to read on each.
+    EdgeToReadAnywhere(*game.floatingTexts->MakeShopHintFont(at, Format("{0}{1}", prefix, add), kRed, fontScale));
     img_getHitEffect->node->SetActive(true);
     DoGraphicAlpha(img_getHitEffect, 1, 0, 1, kEaseOut, [this] { img_getHitEffect->node->SetActive(false); });
     game.runes->TriRuneEvent(RuneEvent::失去生命值时, -add);

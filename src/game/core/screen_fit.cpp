@@ -111,6 +111,7 @@ void ScreenFit::ScalePanels(const ScreenMetrics& metrics) {
         metrics.capped);
   Scale({game.runeBar->root_rune, game.runeBar->root_talisman, roots.btn_config}, metrics.barScale);
 
+  game.eventView->FitMarker(metrics.capped);
   game.cardViews->FitToScreen(metrics.capped);
   game.treasure->FitToScreen();
 

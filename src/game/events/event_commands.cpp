@@ -46,7 +46,7 @@ void EventCommands::EventDoAtFunc(const std::string& info) {
     case Kind::BlackFull:
       if (isSwitch) view.SetBlackPage(on);
       return;
-    case Kind::Name: view.event_tmp_name->text = argument; return;
+    case Kind::Name: view.event_tmp_name->text = argument; return view.RefreshRibbon();
     case Kind::Item: return game.eventGift->Declare(argument);
     case Kind::GetItem: return game.eventGift->GetNowItem();
     case Kind::AddLove:

@@ -117,6 +117,7 @@ int EventFlow::ResolveStartRow() {
 
 void EventFlow::Start(int startRow) {
   game.eventView->event_tmp_name->text = "?  ?  ?";
+  game.eventView->RefreshRibbon();
   PlayEventConfig(startRow);
   if (IsCommand(RowText(startRow))) RunCommand(RowText(startRow));
   game.eventView->SpreadShade([this, firstRow = startRow + 1] { OpenFirstRow(firstRow); });

@@ -1,6 +1,7 @@
 #include "game/events/event_view.h"
 
 #include "engine/scene/scene.h"
+#include "engine/services/resources.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
@@ -51,8 +52,19 @@ EventView::EventView(GameMain& game) : Topic(game) {
 
 Ref<Node> EventView::BoxHolder() const { return event_info_bg->node->Parent(); }
 
+void EventView::FitMarker(float scale) {
+  if (!markerDesign) markerDesign = event_hintClick->LocalPosition();
+  const Vec3 rest{0, kBoxY, 0};
+  event_hintClick->SetLocalPosition(rest + (*markerDesign - rest) * scale);
+}
+
+void EventView::RefreshRibbon() {
+  const bool named = !itemShown && !event_tmp_name->text.empty();
+  event_info_bg->sprite = Resources::Get().LoadSprite(named ? "Event/dialogue_box" : "Event/dialogue_box_plain");
+}
+
 void EventView::FadeInBlank(Action onEnd) {
-  event_DialogActive = event_waitingDialogActive = inFullBlack = false;
+  event_DialogActive = event_waitingDialogActive = inFullBlack = itemShown = false;
   event_bg_temp = nullptr;
   root_event->SetActive(true);
   for (const Ref<Node>& node : {event_hintClick, event_loveRoot, event_full_root}) node->SetActive(false);
@@ -145,7 +157,8 @@ void EventView::ShowEventInfo(const std::string& info) {
     game.eventPortrait->OnLineShown();
     BounceBox();
   }
-  PopScale(event_hintClick, kTapPop);
+  // The arrow pops inside the marker, which keeps the scale that a narrow window gives it.
+  PopScale(event_hintClick->Find("arrow"), kTapPop);
   if (!event_DialogActive || event_waitingDialogActive) return;
   DoGraphicAlpha(event_tmp_info, 0, 1, kQuickFade);
   DoMoveAnchor(event_tmp_info->node, {2, 0}, {0, 0}, 7 * kFrame, EaseType::Overshoot);
@@ -163,6 +176,8 @@ void EventView::ShowMarker(bool show) { event_hintClick->SetActive(show); }
 void EventView::MoveBoxForItem(bool down) {
   const Vec3 high{0, 0.5f, 0}, low{0, -3.5f, 0};
   eventTabMoving = true;
+  itemShown = down;
+  RefreshRibbon();
   DoMove(BoxHolder(), down ? high : low, down ? low : high, kTime, kEaseOut, [this] { eventTabMoving = false; });
   DoGraphicAlpha(event_tmp_name, down ? 1 : 0, down ? 0 : 1);
   if (down) FadeTo(event_bgImg, 0);

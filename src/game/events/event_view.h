@@ -1,6 +1,7 @@
 // The event window: its backdrop, dialogue box, black page and love bar.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "game/core/topic.h"
@@ -28,6 +29,10 @@ class EventView : public Topic {
   void BindBoxToBone(const std::string& bone);
   /// What carries the box and its motions; the screen fit scales it to a narrow window.
   Ref<Node> BoxHolder() const;
+  /// Scales the tap-to-continue marker with the box, and keeps it at the box's corner.
+  void FitMarker(float scale);
+  /// The box shows its name ribbon only while a name shows on it.
+  void RefreshRibbon();
 
   void SetBackground(const std::string& suffix);
   void SetShade(bool on);
@@ -63,6 +68,10 @@ class EventView : public Topic {
   bool event_waitingDialogActive = false;
   bool eventTabMoving = false;
   bool inFullBlack = false;
+  /// The box is down for an item, and its name is faded out.
+  bool itemShown = false;
+  /// Where the marker was drawn to stand, for the box at full size.
+  std::optional<Vec3> markerDesign;
 };
 
 }  // namespace quennet

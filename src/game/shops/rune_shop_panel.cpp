@@ -333,14 +333,8 @@ void RuneShopPanel::ShowIncome(int amount) {
 void RuneShopPanel::MakeShopMoneyFontVfx(Vec3 fromPos, const std::string& str, Color color) {
   const Ref<Text> label = game.floatingTexts->MakeTempFont(fromPos, str);
   label->color = color;
-  // The purse sits under awnings and on walls of every colour: a dark figure (the red of a price) gets a pale, wider
-  // edge so that it reads on its own colour too; a light one keeps the dark edge.
-  constexpr Color kPaleEdge{1, 0.96f, 0.9f};
-  const float luminance = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
-  if (luminance < 0.5f) {
-    label->outline = std::max(label->outline, 0.16f);
-    label->outlineColor = kPaleEdge;
-  }
+  // The purse sits under awnings and on walls of every colour.
+  EdgeToReadAnywhere(*label);
   // Beside a purse at the top of a tall window the figure would rise out of sight: it sets off low enough, and far
   // enough from the sides, to stay whole all the way up.
   constexpr float kRise = 0.5f;

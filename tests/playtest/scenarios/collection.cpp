@@ -199,6 +199,25 @@ void ExpectBadgesClearOfIcons(const Driver& driver) {
   Expect(badges > 0, "new runes in the bag, with their badges");
 }
 
+/// With nothing left to level, the button says so just above itself, clear of the open rune's buttons.
+void ExpectNothingToLevelSaidClear(Driver& driver) {
+  driver.Wait(1);
+  driver.Tap("lvup_btn");
+  driver.Wait(0.4f);
+  const auto notes = Game().roots->PopoutWindowLayer->Children().Where(
+      [](Ref<Node> popup) { return popup->IsActiveSelf() && popup->name.starts_with("hint_popText"); });
+  Expect(!notes.Empty(), "a note that nothing is left to level");
+  const Node& screen = *Game().roots->uiRoot;
+  const Rect said = notes.Last()->Find("bg")->BoundsIn(screen);
+  Expect(said.min.y >= driver.TryFind("lvup_btn")->BoundsIn(screen).Max().y,
+         "the note of nothing to level to stand above its button");
+  if (const Ref<Node> resonate = driver.TryFind("resonance_btn"); resonate && resonate->IsActiveInHierarchy()) {
+    const Rect other = resonate->BoundsIn(screen);
+    Expect(said.min.y >= other.Max().y || said.Max().y <= other.min.y, "the note to leave the Resonate button clear");
+  }
+  driver.Shot("nothing-to-level");
+}
+
 void LevelRunes(Driver& driver) {
   Visit(driver, Building::RuneBag, "RuneBagPanel");
   Settle(driver, "rune-bag");
@@ -213,6 +232,7 @@ void LevelRunes(Driver& driver) {
   Settle(driver, "runes-improved", 2.5f);
   Leave(driver, "continue_btn", "upgrade_hint");
   Expect(CopiesHeld() == Runes().playerOwnedRuneLevel.Count(), "no spare copies");
+  ExpectNothingToLevelSaidClear(driver);
   Leave(driver, "guide_1/btn_close", "RuneBagPanel");
 }
 

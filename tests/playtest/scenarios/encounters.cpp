@@ -68,6 +68,7 @@ class Explorer {
                        [&] { return !flow.IsOpen() || AwaitsTap() || !OfferedButtons().Empty(); });
       driver.Wait(0.7f);
       if (!flow.IsOpen()) return;
+      ExpectBoxLooksRight();
       if (shownRows.insert(flow.nowEventIndex).second) driver.Shot(fmt::format("{}-{}", eventId, flow.nowEventIndex));
 
       const List<Ref<Button>> buttons = OfferedButtons();

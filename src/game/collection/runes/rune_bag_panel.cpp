@@ -15,6 +15,7 @@
 #include "game/data/local_tmp.h"
 #include "game/online/statistics/statistics_collector.h"
 #include "game/runes/rune_data.h"
+#include "game/shell/shared_popups.h"
 
 namespace quennet {
 namespace {
@@ -144,7 +145,11 @@ void RuneBagPanel::RefreshLvUpButton() {
 void RuneBagPanel::LvUpOnceTouch() {
   if (game.roots->s_blockInput) return;
   const List<int> levelled = game.runeInventory->SpendSpareCopies();
-  if (levelled.Empty()) return ShowToast(Tr("ui_no_lvUpable_rune"));
+  if (levelled.Empty()) {
+    // Just above the button that was tapped, clear of the open rune's own buttons higher up.
+    game.sharedPopups->CallHintPopText(Tr("ui_no_lvUpable_rune"), root_runeBag->Find(kLvUpButton));
+    return;
+  }
 
   game.playerData->SaveAllToLocal();
   RecordRuneGrowth(currentRuneID);
