@@ -63,6 +63,15 @@ class UiTest : public testing::Test {
     engine.Step();
   }
 
+  /// A picture over the whole screen, which catches every tap there.
+  Ref<Node> Cover(const char* name) {
+    const Ref<Node> cover = Node::Create(name, ui);
+    cover->anchorMin = Vec2(0);
+    cover->anchorMax = Vec2(1);
+    cover->Add<Image>();
+    return cover;
+  }
+
   void Send(InputEvent::Type type, Vec2 point) {
     Input::Get().Post({type, CanvasCameraOf(*ui).WorldToScreenPoint({point, 0})});
     engine.Step();
@@ -154,10 +163,7 @@ TEST_F(UiTest, APressIsNotTakenByAButtonThatHasJustComeUnderIt) {
 // A reward box stands over a list that sorts itself behind it: what moved or came into view there is new to the
 // player when the box goes, however long ago it stopped.
 TEST_F(UiTest, AButtonThatCameUnderAPanelIsNewWhenThePanelGoes) {
-  const Ref<Node> box = Node::Create("box", ui);
-  box->anchorMin = Vec2(0);
-  box->anchorMax = Vec2(1);
-  box->Add<Image>();
+  const Ref<Node> box = Cover("box");
   box->SetActive(false);
   const Ref<Node> rows = ui->Find("list/rows");
   const Ref<Node> last = rows->Find("last");
@@ -202,10 +208,7 @@ TEST_F(UiTest, AButtonThatCameUnderAPanelIsNewWhenThePanelGoes) {
 // tap on Take must not reach what lies under it.
 TEST_F(UiTest, ABoxOnItsWayOutTakesOnlyTheTapsOnItsButtons) {
   engine.Wait(kLongEnough);
-  const Ref<Node> box = Node::Create("box", ui);
-  box->anchorMin = Vec2(0);
-  box->anchorMax = Vec2(1);
-  box->Add<Image>();
+  const Ref<Node> box = Cover("box");
   const Ref<Node> take = Node::Create("take", box);
   take->sizeDelta = Vec2(4, 2);
   take->anchoredPosition = Vec2(0, -2);
@@ -231,10 +234,7 @@ TEST_F(UiTest, AButtonNeverSeenBeforeTakesTheFirstTapOnceThePanelOverItGoes) {
   fresh->anchoredPosition = Vec2(0, -5);
   fresh->Add<Image>();
   fresh->Add<Button>()->onClick.Add([] { heard.Add("fresh"); });
-  const Ref<Node> box = Node::Create("box", ui);
-  box->anchorMin = Vec2(0);
-  box->anchorMax = Vec2(1);
-  box->Add<Image>();
+  const Ref<Node> box = Cover("box");
   engine.Step();
   // It grows into its place while the box stands over it.
   for (const float y : {-6.5f, -6.f}) {
@@ -251,10 +251,7 @@ TEST_F(UiTest, AButtonNeverSeenBeforeTakesTheFirstTapOnceThePanelOverItGoes) {
 // A row that the list clips away is out of view, whatever lies beneath the list there: scrolled in, it is a row that
 // moved, not one that changed behind a panel.
 TEST_F(UiTest, ARowScrolledInFromBeyondTheListWaitsOnlyToStandStill) {
-  const Ref<Node> beneath = Node::Create("beneath", ui);
-  beneath->anchorMin = Vec2(0);
-  beneath->anchorMax = Vec2(1);
-  beneath->Add<Image>();
+  const Ref<Node> beneath = Cover("beneath");
   beneath->SetAsFirstSibling();
   engine.Wait(kLongEnough);
   Input::Get().Post({.type = Wheel, .position = CanvasCameraOf(*ui).WorldToScreenPoint(Vec3(0)), .wheel = -20});
@@ -267,10 +264,7 @@ TEST_F(UiTest, ARowScrolledInFromBeyondTheListWaitsOnlyToStandStill) {
 TEST_F(UiTest, ATapOnTheVeilOfATooltipClosesItAndActsOnWhatItCovered) {
   // The list has been seen before the tooltip opens over it.
   engine.Wait(kLongEnough);
-  const Ref<Node> veil = Node::Create("veil", ui);
-  veil->anchorMin = Vec2(0);
-  veil->anchorMax = Vec2(1);
-  veil->Add<Image>();
+  const Ref<Node> veil = Cover("veil");
   const Ref<Button> button = veil->Add<Button>();
   button->onClick.Add([veil] {
     heard.Add("veil");
