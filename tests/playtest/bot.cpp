@@ -194,9 +194,8 @@ bool Bot::IsOnward(const MapTilePtr& tile) const {
 int Bot::Detour(const MapTilePtr& tile) const {
   if (!keepsOnward) return 0;
   // The same for a tile all through the run, and another for each run.
-  const uint64_t mixed = (uint64_t(uint32_t(road)) << 32 | uint32_t(tile->hexPoint.x * 131 + tile->hexPoint.y)) *
-                         0x9E3779B97F4A7C15ull;
-  return int((mixed >> 40) % (kMostDetour + 1));
+  RandomGenerator draw(road + tile->hexPoint.GetHashCode());
+  return draw.Range(0, kMostDetour + 1);
 }
 
 /// Whatever is peaceful comes first, and no fight is picked once the boss or the way out is in reach, unless the bot

@@ -223,7 +223,8 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
     if (!average.judged) note = "  (too few wins to judge)";
     if (clearlyOff) note = "  <- outside 3 to 6";
     if (off && !clearlyOff) note = fmt::format("  (outside 3 to 6 by less than chance, ±{:.1f})", average.error);
-    if (tooLong) note += fmt::format("  <- over {:.1f}, {}x the plain fights' plays", mostHardPlays, kMostHardFightPlays);
+    if (tooLong)
+      note += fmt::format("  <- over {:.1f}, {}x the plain fights' plays", mostHardPlays, kMostHardFightPlays);
     fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8}{}\n", name, tally.kind, tally.hp, tally.coins,
                tally.won > 0 ? fmt::format("{:.1f}", plays) : "-", fmt::format("{}/{}", tally.won, tally.met), note);
     if (clearlyOff) problems.Add(fmt::format("{} fight {} took {:.1f} plays", trial.place, name, plays));
