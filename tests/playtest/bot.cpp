@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
 #include "engine/services/application.h"
 #include "engine/ui/controls.h"
 #include "game/battle/summary.h"
@@ -38,6 +39,8 @@ constexpr float kQuietSeconds = 1.25f;
 constexpr int kMostWalks = 1000;
 /// A rune shop is worth a second visit with this much more money.
 constexpr int kWorthShopping = 4;
+/// A player who keeps onward may take a fight that is up to this many more steps away first.
+constexpr int kMostDetour = 6;
 /// What ends or advances each screen that asks for no decision.
 constexpr std::array kWaysOn = {"AbyssBossHint/btn", "BlackImg",       "purple/btn",     "btn_take",
                                 "SelectBtn/Btn_0",   "CloseInterface", "Event/btn_click"};
@@ -65,13 +68,16 @@ std::string MapName() {
 
 List<HexPoint> WayTo(HexPoint point) { return Game().mapConfig->FindPath(Game().mapHero->path_playerNowPoint, point); }
 
-/// Null when none of the matching tiles can be reached.
-MapTilePtr Nearest(const std::function<bool(const MapTilePtr&)>& matches) {
+/// Null when none of the matching tiles can be reached. `detour` adds steps to a tile's way.
+MapTilePtr Nearest(const std::function<bool(const MapTilePtr&)>& matches,
+                   const std::function<int(const MapTilePtr&)>& detour = nullptr) {
   MapTilePtr nearest;
   int shortest = 0;
   for (const MapTilePtr& tile : Game().mapConfig->tile2MapData.Values()) {
-    const int steps = tile->lighted && matches(tile) ? WayTo(tile->hexPoint).Count() : 0;
-    if (steps > 1 && (!nearest || steps < shortest)) nearest = tile, shortest = steps;
+    int steps = tile->lighted && matches(tile) ? WayTo(tile->hexPoint).Count() : 0;
+    if (steps <= 1) continue;
+    if (detour) steps += detour(tile);
+    if (!nearest || steps < shortest) nearest = tile, shortest = steps;
   }
   return nearest;
 }
@@ -87,6 +93,16 @@ bool IsFight(const MapTilePtr& tile) { return tile->type == 战斗; }
 bool IsBoss(const MapTilePtr& tile) {
   const auto stage = IsFight(tile) ? Game().data->id2FightStageDataDic.GetOr(tile->Info()) : nullptr;
   return stage && stage->isBoss;
+}
+
+/// What kind of fight the one beginning is, as a player sees it on the map.
+std::string FightKind() {
+  const GameMain& game = Game();
+  if (game.run->NowStageData()->isBoss) return "boss";
+  const MapTilePtr& tile = game.map->nowNpcGridData;
+  if (!tile || tile->type != 战斗) return "event";
+  const Sprite* figure = game.mapConfig->Id2IconSpr().GetOr(tile->iconId);
+  return figure && std::string_view(figure->name).ends_with("_elite") ? "elite" : "fight";
 }
 
 /// The left choice costs money when any does, so it is the right one once that has been refused.
@@ -134,6 +150,9 @@ bool Bot::PlayRun() {
   for (int walks = 0; !IsRunOver(); ++walks) {
     if (std::exchange(map, MapName()) != MapName()) {
       visited.clear();
+      start = Game().mapHero->path_playerNowPoint;
+      farthestFight = -1;
+      road = dice.Range(0, 1 << 30);
       Meet(fmt::format("map-{}-{}", Game().mapConfig->nowChapter, Game().mapConfig->nowMapId));
       for (const MapTilePtr& tile : Game().mapConfig->tile2MapData.Values()) {
         if (tile->lighted && tile->type <= 起点) tilesMet.insert(tile->type);
@@ -168,6 +187,17 @@ bool Bot::IsWorthAVisit(const MapTilePtr& tile) const {
   }
 }
 
+bool Bot::IsOnward(const MapTilePtr& tile) const {
+  return !keepsOnward || tile->hexPoint.Distance(start) > farthestFight;
+}
+
+int Bot::Detour(const MapTilePtr& tile) const {
+  if (!keepsOnward) return 0;
+  // The same for a tile all through the run, and another for each run.
+  RandomGenerator draw(road + tile->hexPoint.GetHashCode());
+  return draw.Range(0, kMostDetour + 1);
+}
+
 /// Whatever is peaceful comes first, and no fight is picked once the boss or the way out is in reach, unless the bot
 /// seeks every fight.
 MapTilePtr Bot::NextGoal() const {
@@ -175,13 +205,14 @@ MapTilePtr Bot::NextGoal() const {
   const List<Wish> wishes = {
       [this](const MapTilePtr& tile) { return IsWorthAVisit(tile); },
       [this](const MapTilePtr& tile) { return IsBesideFog(tile) && !visited.contains(tile->hexPoint); },
-      [this](const MapTilePtr& tile) { return seeksEveryFight && IsFight(tile) && !IsBoss(tile); },
+      [this](const MapTilePtr& tile) { return seeksEveryFight && IsFight(tile) && !IsBoss(tile) && IsOnward(tile); },
       [this](const MapTilePtr& tile) { return tile->type == 传送 && tile->Info() == onwardPortal; },
       [](const MapTilePtr& tile) { return tile->type == 传送 && (tile->Info() == "0" || tile->Info().empty()); },
       IsBoss,
       IsFight};
+  const auto detour = [this](const MapTilePtr& tile) { return Detour(tile); };
   for (const Wish& wish : wishes) {
-    if (const MapTilePtr tile = Nearest(wish)) return tile;
+    if (const MapTilePtr tile = Nearest(wish, detour)) return tile;
   }
   return nullptr;
 }
@@ -237,7 +268,8 @@ void Bot::Fight() {
   const GameMain& game = Game();
   const bool inAbyss = game.mapConfig->IsAbyssMap();
   FightRecord fight{inAbyss ? fmt::format("{:02}", game.abyss->enemyKilled + 1) : game.run->NowStageId(),
-                    game.run->NowStageData()->isBoss};
+                    game.run->NowStageData()->isBoss, FightKind()};
+  const MapTilePtr tile = game.map->nowNpcGridData;
   while (WaitForTurn(driver)) {
     Meet(fight.isBoss ? "boss" : "fight");
     const Move move = style == Style::Careful ? BestMove() : RandomMove(dice);
@@ -245,6 +277,9 @@ void Bot::Fight() {
     if (!move.change) ++fight.plays;
   }
   fight.won = game.run->enemyHp <= 0;
+  if (fight.won && tile && fight.kind != "event") {
+    farthestFight = std::max(farthestFight, tile->hexPoint.Distance(start));
+  }
   fights.Add(fight);
   defeated = !fight.won;
   fight.won ? CollectDrops(driver) : AcceptDefeat(driver);

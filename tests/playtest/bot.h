@@ -19,6 +19,9 @@ class Bot {
     /// The stage's id, or in the abyss the fight's number.
     std::string name;
     bool isBoss = false;
+    /// "boss", "elite" (a fight tile whose figure is an elite's), "fight" (any other fight tile) or "event" (a fight
+    /// that an event or a cut-scene began).
+    std::string kind;
     bool won = false;
     int plays = 0;
   };
@@ -42,6 +45,9 @@ class Bot {
   int worthHealing = 20;
   /// A thorough player fights every enemy in reach before it leaves the map; otherwise only those in its way.
   bool seeksEveryFight = false;
+  /// With `seeksEveryFight`, a player who keeps to one road: it takes the fights in reach in an order of its own,
+  /// another in each run, but only those that lie farther from the map's start than every fight it has won there.
+  bool keepsOnward = false;
   /// Where a stage has a portal to this map, the run goes on there.
   std::string onwardPortal;
   List<FightRecord> fights;
@@ -54,6 +60,9 @@ class Bot {
   bool PlayRun();
   MapTilePtr NextGoal() const;
   bool IsWorthAVisit(const MapTilePtr& tile) const;
+  bool IsOnward(const MapTilePtr& tile) const;
+  /// How much farther than it is a fight may seem, so that each run takes the forks of its own road.
+  int Detour(const MapTilePtr& tile) const;
   /// Taps the goal or, when that is off the screen, the last tile in sight on the way there.
   void WalkTowards(HexPoint goal);
   /// Deals with whatever opens, until the map is free or the run is over.
@@ -76,6 +85,11 @@ class Bot {
   /// The tiles visited on this map, each with the money that was left afterwards.
   std::map<HexPoint, int> visited;
   std::optional<HexPoint> lastGoal;
+  /// Where the hero began this map, the most steps from there, as the crow flies, of a fight won on it, and a number
+  /// that picks this run's road.
+  HexPoint start;
+  int farthestFight = -1;
+  int road = 0;
   bool defeated = false;
 };
 

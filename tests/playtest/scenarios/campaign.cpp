@@ -6,8 +6,12 @@
 //
 // "thorough" makes the bot fight every enemy in reach before it leaves a map, not only those in its way.
 // "pacing" measures the stages after it, or every stage of both chapters when none follows, as tables of each fight's
-// HP, coins and plays, with the ways that the runs took through the stage, and fails when a fight that was won often
-// enough to judge took on average fewer than 3 plays or more than 6, beyond what chance explains.
+// kind, HP, coins and plays, with the ways that the runs took through the stage. It fails when a fight that was won
+// often enough to judge took on average fewer than 3 plays or more than 6, or an elite or a boss more than half as
+// many again as the stage's plain fights, beyond what chance explains; and when a fight pays fewer coins than one of
+// less HP, or an elite or a boss no more than a plain fight of less HP. With "thorough" it meets the fights off the
+// bot's road too, the elites and the fights that events begin; with "roads" it fights what it meets on one road of
+// the stage, another road for each seed, and never turns back for a fight behind it.
 #include <cmath>
 
 #include "base/numbers.h"
@@ -43,6 +47,8 @@ constexpr int kGrownRuneLevel = 3;
 constexpr double kFewestPlays = 3;
 constexpr double kMostPlays = 6;
 constexpr int kWinsToJudge = 5;
+/// An elite or a boss may take this many times the plays of the stage's plain fights.
+constexpr double kMostHardFightPlays = 1.5;
 
 std::string FinishKey(const std::string& stage) { return "stage_" + stage + "_finish"; }
 
@@ -79,6 +85,7 @@ struct Trial {
   bool grown = false;
   Bot::Style style = Bot::Style::Careful;
   bool thorough = false;
+  bool onward = false;
   bool pacing = false;
 };
 
@@ -112,6 +119,7 @@ struct Tally {
   /// The enemy's HP and the coins that the fight pays, when it is a fight of a stage.
   int64_t hp = 0;
   int coins = 0;
+  std::string kind;
 };
 
 void Describe(const std::string& stage, Tally& tally) {
@@ -142,6 +150,7 @@ bool PlayTrial(const Trial& trial, const DriverOptions& options, std::map<std::s
 
   Bot bot(driver, trial.style);
   bot.seeksEveryFight = trial.thorough;
+  bot.keepsOnward = trial.onward;
   const bool won = inAbyss ? bot.PlayAbyss() : bot.PlayStage(trial.place);
   Expect(Game().run->nowCharaId == trial.hero, "the hero that was asked for");
   std::vector<std::string> way;
@@ -149,6 +158,7 @@ bool PlayTrial(const Trial& trial, const DriverOptions& options, std::map<std::s
     way.push_back(fight.name + (fight.isBoss ? " boss" : ""));
     Tally& tally = fights[way.back()];
     Describe(fight.name, tally);
+    tally.kind = fight.kind;
     ++tally.met;
     if (fight.won)
       ++tally.won, tally.playsToWin += fight.plays, tally.playsSquared += int64_t{fight.plays} * fight.plays;
@@ -158,33 +168,80 @@ bool PlayTrial(const Trial& trial, const DriverOptions& options, std::map<std::s
   return won;
 }
 
-/// Prints the stage's fights as a table and returns the fights whose plays leave the range.
+/// The average plays of a fight, and twice its standard error once the fight has been won often enough to judge.
+struct Average {
+  explicit Average(const Tally& tally) : judged(tally.won >= kWinsToJudge) {
+    plays = tally.won > 0 ? 1.0 * tally.playsToWin / tally.won : 0;
+    const double variance =
+        judged ? std::max(0.0, (tally.playsSquared - tally.won * plays * plays) / (tally.won - 1)) : 0;
+    error = 2 * std::sqrt(variance / std::max(tally.won, 1));
+  }
+  bool judged;
+  double plays = 0;
+  double error = 0;
+};
+
+bool IsHardFight(const Tally& tally) { return tally.kind == "elite" || tally.kind == "boss"; }
+
+/// Prints the stage's fights as a table and returns the fights whose plays leave the range, or whose pay is out of
+/// step with their HP.
 List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Tally>& fights, const Ways& ways,
                               int wins, int runs) {
   List<std::string> problems;
-  fmt::print("{}: the careful bot{} won {} of {} runs\n", trial.place, trial.thorough ? ", fighting every enemy," : "",
-             wins, runs);
-  fmt::print("  {:<9} {:>6} {:>6} {:>6} {:>8}\n", "fight", "HP", "coins", "plays", "won/met");
+  const char* how = trial.onward     ? ", fighting every enemy on its road,"
+                    : trial.thorough ? ", fighting every enemy,"
+                                     : "";
+  fmt::print("{}: the careful bot{} won {} of {} runs\n", trial.place, how, wins, runs);
+  fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8}\n", "fight", "kind", "HP", "coins", "plays", "won/met");
   // By HP, so that the coins and the plays read as they grow.
   std::vector<std::pair<std::string, Tally>> rows(fights.begin(), fights.end());
   std::ranges::stable_sort(rows, {}, [](const auto& row) { return row.second.hp; });
+  // The plain fights of the stage, all their wins together.
+  Tally plain;
   for (const auto& [name, tally] : rows) {
-    const double plays = tally.won > 0 ? 1.0 * tally.playsToWin / tally.won : 0;
-    const bool judged = tally.won >= kWinsToJudge;
+    if (IsHardFight(tally)) continue;
+    plain.won += tally.won, plain.playsToWin += tally.playsToWin, plain.playsSquared += tally.playsSquared;
+  }
+  const Average plainAverage(plain);
+  const double mostHardPlays = kMostHardFightPlays * plainAverage.plays;
+  int64_t lessHp = 0;
+  int lessHpCoins = 0;
+  std::string lessHpName;
+  // The most that a plain fight of no more HP pays.
+  int plainCoins = 0;
+  for (const auto& [name, tally] : rows) {
+    const Average average(tally);
+    const double plays = average.plays;
     // A few runs give a rough average: a fight fails only when its average is outside by more than twice its
     // standard error, so that a short measure does not fail by chance.
-    const double variance =
-        judged ? std::max(0.0, (tally.playsSquared - tally.won * plays * plays) / (tally.won - 1)) : 0;
-    const double error = 2 * std::sqrt(variance / std::max(tally.won, 1));
-    const bool off = judged && (plays < kFewestPlays || plays > kMostPlays);
-    const bool clearlyOff = judged && (plays + error < kFewestPlays || plays - error > kMostPlays);
+    const bool off = average.judged && (plays < kFewestPlays || plays > kMostPlays);
+    const bool clearlyOff =
+        average.judged && (plays + average.error < kFewestPlays || plays - average.error > kMostPlays);
+    const bool hard = IsHardFight(tally) && average.judged && plainAverage.judged;
+    const bool tooLong = hard && plays - average.error - plainAverage.error > mostHardPlays;
     std::string note;
-    if (!judged) note = "  (too few wins to judge)";
+    if (!average.judged) note = "  (too few wins to judge)";
     if (clearlyOff) note = "  <- outside 3 to 6";
-    if (off && !clearlyOff) note = fmt::format("  (outside 3 to 6 by less than chance, ±{:.1f})", error);
-    fmt::print("  {:<9} {:>6} {:>6} {:>6} {:>8}{}\n", name, tally.hp, tally.coins,
+    if (off && !clearlyOff) note = fmt::format("  (outside 3 to 6 by less than chance, ±{:.1f})", average.error);
+    if (tooLong)
+      note += fmt::format("  <- over {:.1f}, {}x the plain fights' plays", mostHardPlays, kMostHardFightPlays);
+    fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8}{}\n", name, tally.kind, tally.hp, tally.coins,
                tally.won > 0 ? fmt::format("{:.1f}", plays) : "-", fmt::format("{}/{}", tally.won, tally.met), note);
     if (clearlyOff) problems.Add(fmt::format("{} fight {} took {:.1f} plays", trial.place, name, plays));
+    if (tooLong) {
+      problems.Add(fmt::format("{} {} {} took {:.1f} plays, the plain fights {:.1f}", trial.place, tally.kind, name,
+                               plays, plainAverage.plays));
+    }
+    if (tally.hp > lessHp && tally.coins < lessHpCoins) {
+      problems.Add(fmt::format("{} fight {} of {} HP pays {} coins, {} of {} HP {}", trial.place, name, tally.hp,
+                               tally.coins, lessHpName, lessHp, lessHpCoins));
+    }
+    if (IsHardFight(tally) && plainCoins > 0 && tally.coins <= plainCoins) {
+      problems.Add(fmt::format("{} {} {} pays {} coins, no more than a plain fight of less HP, {}", trial.place,
+                               tally.kind, name, tally.coins, plainCoins));
+    }
+    if (!IsHardFight(tally)) plainCoins = std::max(plainCoins, tally.coins);
+    if (tally.coins >= lessHpCoins) lessHp = tally.hp, lessHpCoins = tally.coins, lessHpName = name;
   }
   // The most common ways first, each fight with its HP; a fall in HP along a way is marked.
   std::vector<std::pair<std::vector<std::string>, int>> taken(ways.begin(), ways.end());
@@ -282,6 +339,8 @@ std::string Play(const ScenarioOptions& options) {
       trial.style = Bot::Style::Random;
     } else if (argument == "thorough") {
       trial.thorough = true;
+    } else if (argument == "roads") {
+      trial.thorough = trial.onward = true;
     } else if (argument == "grown") {
       trial.grown = true;
     } else if (argument.starts_with(kHero)) {
@@ -298,7 +357,7 @@ std::string Play(const ScenarioOptions& options) {
       measure();
     }
   }
-  if (!problems.Empty()) Fail("fights outside 3 to 6 plays: {}", Join(problems, "; "));
+  if (!problems.Empty()) Fail("fights out of pace: {}", Join(problems, "; "));
   return fmt::format("{} runs of each", options.runs);
 }
 
