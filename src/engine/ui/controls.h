@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/input/pointer.h"
 
@@ -38,6 +40,7 @@ class Control : public Component, public PressHandler {
   /// another one in the same place and with the same face, and a finger that was there meant the one before: that
   /// counts as a move.
   void StandFor(int64_t item) { standsFor = item; }
+  void StandFor(std::string_view item) { standsFor = static_cast<int64_t>(std::hash<std::string_view>{}(item)); }
 
   bool interactable = true;
   Color pressedTint{0.85f, 0.85f, 0.85f};

@@ -1,5 +1,6 @@
 // The rune bag's grid and its row of chosen runes.
 #include "engine/services/resources.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/layout.h"
 #include "game/collection/panel_kit.h"
 #include "game/collection/runes/rune_bag_detail.h"
