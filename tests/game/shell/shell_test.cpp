@@ -155,7 +155,9 @@ TEST_F(ShellTest, AClaimThatTookAnothersPlaceTurnsAwayTheFirstTap) {
     task->conditionList[0] = task->Target().requiredValue;
     ASSERT_TRUE(task->CheckComplete());
   }
-  const auto waiting = [&] { return day.CountIf([](const TaskPtr& task) { return task->status == TaskStatus::Completed; }); };
+  const auto waiting = [&] {
+    return day.CountIf([](const TaskPtr& task) { return task->status == TaskStatus::Completed; });
+  };
 
   driver.Tap("btn_quest");
   const std::string firstButton = "task_item/rect/down/btn/go_btn";
