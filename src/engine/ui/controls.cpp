@@ -53,11 +53,11 @@ std::optional<Control::Place> Control::PlaceOnScreen() const {
   const Vec2 low = onScreen(rect.min), high = onScreen(rect.Max());
   const Vec2 span = glm::abs(high - low);
   const Ref<Image> image = node->TryGet<Image>();
-  return Place{(low + high) * 0.5f, std::min(span.x, span.y), image ? image->sprite : nullptr};
+  return Place{(low + high) * 0.5f, std::min(span.x, span.y), image ? image->sprite : nullptr, standsFor};
 }
 
 bool Control::Differ(const Place& now, const Place& before) {
-  if (now.face != before.face) return true;
+  if (now.face != before.face || now.item != before.item) return true;
   const float tolerance = std::max(kStillPixels, kStillShare * std::min(now.side, before.side));
   return glm::distance(now.center, before.center) > tolerance;
 }

@@ -1,8 +1,11 @@
 // Buttons, toggles, sliders and input fields.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/input/pointer.h"
 
@@ -33,6 +36,12 @@ class Control : public Component, public PressHandler {
   void OnPointerDown(const PointerEvent& event) override;
   void OnPointerUp(const PointerEvent& event) override;
 
+  /// What it stands for, as a rune for a button in a grid of runes. A list that is filled again may give a button
+  /// another one in the same place and with the same face, and a finger that was there meant the one before: that
+  /// counts as a move.
+  void StandFor(int64_t item) { standsFor = item; }
+  void StandFor(std::string_view item) { standsFor = static_cast<int64_t>(std::hash<std::string_view>{}(item)); }
+
   bool interactable = true;
   Color pressedTint{0.85f, 0.85f, 0.85f};
 
@@ -51,6 +60,7 @@ class Control : public Component, public PressHandler {
     /// The smaller side, in screen pixels.
     float side = 0;
     const Sprite* face = nullptr;
+    int64_t item = 0;
   };
   std::optional<Place> PlaceOnScreen() const;
   /// Whether `now` is another place or face than `before`, beyond a bob or a pulse.
@@ -67,6 +77,7 @@ class Control : public Component, public PressHandler {
   double SettleSeconds() const;
 
   Ref<Graphic> darkened;
+  int64_t standsFor = 0;
   std::optional<Place> restingPlace;
   double restingSince = 0;
   /// Updates to come in which it is still being laid out, having just come into view.

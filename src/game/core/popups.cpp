@@ -79,10 +79,13 @@ void SetUpTexts(Ref<Node> detail, const HintPopwindow& hint) {
   SetText(Show(detail, "statement_levelup", !hint.descAfter.empty()), "Text", hint.descAfter);
 }
 
+/// Above this share of the way the cells are darkened into a black screen.
+constexpr float kDarkCover = 0.5f;
+
 /// From 0, where the scene is clear, to 1, where it is covered.
 void SetWipe(Ref<Image> visual, float cover) {
   visual->material.SetFloat("_Scale", cover * 100);
-  visual->material.SetFloat("_Black", std::max(cover * 2 - 1, 0.f));
+  visual->material.SetFloat("_Black", std::max((cover - kDarkCover) / (1 - kDarkCover), 0.f));
 }
 
 }  // namespace
@@ -168,12 +171,16 @@ void Popups::MakeSceneSwitch(float durTime, Action onInvoke) {
   PlaySfx("event:/sfx/sfx_sceneTrans");
   root_sceneSwitch->SetActive(true);
   SetWipe(visual, 0);
+  visual->raycastTarget = true;
 
   const auto cover = [visual](DoTweenClip& clip) {
     SetWipe(visual, Ease(EaseType::AccelerateStrongly, clip.Progress()));
   };
   const auto uncover = [visual](DoTweenClip& clip) {
-    SetWipe(visual, 1 - Ease(EaseType::DecelerateStrongly, clip.Progress()));
+    const float cover = 1 - Ease(EaseType::DecelerateStrongly, clip.Progress());
+    SetWipe(visual, cover);
+    // Once the dark has lifted the new scene shows between the shrinking cells, and a tap is meant for what it shows.
+    visual->raycastTarget = cover > kDarkCover;
   };
   DoTweenConfig::DoUpdate(game.node, cover, half, std::move(onInvoke));
   DoTweenConfig::DoDelay(game.node, half + kCoveredSeconds, [=, this] {

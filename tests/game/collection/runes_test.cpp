@@ -2,6 +2,7 @@
 #include "base/format.h"
 #include "engine/render/sprite.h"
 #include "engine/text/text.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/image.h"
 #include "framework/native/korund.h"
 #include "game/collection/collection_fixture.h"
@@ -10,6 +11,7 @@
 #include "game/core/navigation.h"
 #include "game/core/scene_roots.h"
 #include "game/data/local_string.h"
+#include "game/runes/rune_views.h"
 #include "game/shell/tasks/task_mgr.h"
 
 namespace quennet {
@@ -102,6 +104,36 @@ TEST_F(RuneCollection, TheBagsButtonConfirmsAChoiceAndTakesItBackWithTheNeutralF
   driver.WaitUntil("the rune to be chosen", [&] { return Runes().IsChosen(rune); });
   driver.Wait(1);
   EXPECT_EQ(face(), "button_blue");
+}
+
+// A rune that is put in a slot leaves the grid, and the next takes its button, in the same place and in the same frame:
+// a tap there at once was meant for the rune that went, and only a tap once the grid has stood still shows the one
+// that came.
+TEST_F(RuneCollection, APickedRuneThatLeavesTheGridLetsNoTapThroughToTheNext) {
+  Game().RuneBagCtn->OpenRuneBag(true, RuneBagPanel::kNoRune, true);
+  const Ref<Node> grid = driver.WaitFor("ViewPort/itemSet");
+  const List<Ref<Node>> shown = grid->Children().Where([](const Ref<Node>& button) { return button->IsActiveSelf(); });
+  const auto frame = [](const Ref<Node>& button) { return button->Get<Image>()->sprite; };
+  // Past the legendary runes, which the grid puts first.
+  Ref<Node> button;
+  for (int i = 0; i + 1 < shown.Count() && !button; ++i) {
+    if (frame(shown[i]) == frame(shown[i + 1]) && frame(shown[i]) != RarityFrame(RuneRare::传说)) button = shown[i];
+  }
+  ASSERT_TRUE(button);
+  const auto shownTitle = [&] { return TextAt(driver, "title_rect/type/name"); };
+  driver.Tap(button);
+  const std::optional<Vec2> place = driver.ReachablePoint(button);
+  ASSERT_TRUE(place);
+  const std::string picked = shownTitle();
+
+  driver.Tap("bottom_rect/rect/btn");
+  ASSERT_EQ(Runes().Chosen(true).Count(), 1);
+  driver.TapAt(*place);
+  EXPECT_EQ(shownTitle(), picked);
+  driver.Wait(Control::kSettleSeconds + 0.1f);
+  driver.TapAt(*place);
+  EXPECT_NE(shownTitle(), picked);
+  EXPECT_EQ(Runes().Chosen(true).Count(), 1);
 }
 
 // Before a run, the empty slots say what fills them until none is left, and the picker counts them.

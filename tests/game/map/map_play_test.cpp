@@ -30,6 +30,7 @@
 #include "game/map/status_bars.h"
 #include "game/map/tile_events.h"
 #include "game/map/treasure_panel.h"
+#include "playtest/fighting.h"
 #include "playtest/map_steps.h"
 #include "playtest/start.h"
 #include "playtest/town.h"
@@ -309,6 +310,29 @@ TEST_F(MapPlayTest, ATeleportBlocksTapsAtOnceAndOnlyANewRunForgetsSavePoints) {
   WaitForMap(driver);
   EXPECT_TRUE(Game().events->event2SavePoint_temp.Empty());
   EXPECT_EQ(RunSave::GetSavedBattle(), "");
+}
+
+// After a won fight the map comes back behind a wipe, and from the moment that the dark lifts and the map shows
+// through its cells, a tap on a tile walks the hero there.
+TEST_F(MapPlayTest, ATapReachesTheMapAsSoonAsItShowsAfterAFight) {
+  for (const float delay : {0.2f, 0.3f, 0.45f, 0.7f}) {
+    SCOPED_TRACE(delay);
+    StartInCorridor({"83_4_0_1", "0_0", "0_0", "0_0"});
+    TapTile(driver, {0, 1});
+    WaitForTurn(driver);
+    Game().run->enemyHp = 1;
+    ASSERT_TRUE(FightToTheEnd(driver));
+    driver.Tap("btn_enemyDrop");
+    driver.WaitUntil("the map", [&] {
+      if (driver.CanTap("btn_take")) driver.Tap("btn_take");
+      return !Game().roots->stage_fight;
+    });
+    ASSERT_EQ(HeroRow(), 0);
+    driver.Wait(delay);
+    driver.TapWorld(Game().mapConfig->GetPointPos({0, 3}));
+    driver.Wait(2);
+    EXPECT_EQ(HeroRow(), 3);
+  }
 }
 
 TEST_F(MapPlayTest, AResumedRunHasTheSameMapAndTheHeroWhereItWas) {

@@ -143,6 +143,40 @@ TEST_F(ShellTest, AGoThatTookAClaimsPlaceBehindTheRewardsTurnsAwayOnlyTheFirstTa
   driver.WaitFor("StageSelect", 2);
 }
 
+// Two rewards wait: when the first is taken its row sinks, and the second's Claim, of the same look, comes up in its
+// place. The tap at once was meant for the first; tapped again, the second is what the player means.
+TEST_F(ShellTest, AClaimThatTookAnothersPlaceTurnsAwayTheFirstTap) {
+  const List<TaskPtr> day =
+      TaskMgr::Instance()->GetOrderedTaskList(TaskType::StageByDate, false).Where([](const TaskPtr& task) {
+        return task->Day() == 1 && task->Index() >= 1 && task->status == TaskStatus::Active;
+      });
+  ASSERT_GE(day.Count(), 2);
+  for (const TaskPtr& task : {day[0], day[1]}) {
+    task->conditionList[0] = task->Target().requiredValue;
+    ASSERT_TRUE(task->CheckComplete());
+  }
+  const auto waiting = [&] {
+    return day.CountIf([](const TaskPtr& task) { return task->status == TaskStatus::Completed; });
+  };
+
+  driver.Tap("btn_quest");
+  const std::string firstButton = "task_item/rect/down/btn/go_btn";
+  driver.WaitUntil("the first week's tasks", [&] { return driver.CanTap(firstButton); });
+  const std::optional<Vec2> claim = driver.ReachablePoint(driver.TryFind(firstButton));
+  ASSERT_TRUE(claim);
+  driver.Tap(firstButton);
+  driver.Tap("TreasureBox/btn_take");
+  driver.WaitUntil("the rewards to go", [&] { return !driver.TryFind("TreasureBox"); });
+  ASSERT_EQ(waiting(), 1);
+  driver.TapAt(*claim);
+  driver.Wait(0.5f);
+  EXPECT_FALSE(driver.TryFind("TreasureBox")) << "the tap was meant for the Claim that stood there";
+  EXPECT_EQ(waiting(), 1);
+  driver.TapAt(*claim);
+  driver.WaitFor("TreasureBox", 2);
+  EXPECT_EQ(waiting(), 0);
+}
+
 // The first week's window carries the Curios tab beside its own, but marks only its own: a curio's waiting reward
 // is marked in the Curios window. A screen that one of its Go's opened closes back onto the window's first tab.
 TEST_F(ShellTest, TheFirstWeekMarksOnlyItsOwnTabAndItsGoComesBackToIt) {

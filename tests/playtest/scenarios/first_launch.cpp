@@ -3,6 +3,7 @@
 
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/controls.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
 #include "game/core/scene_roots.h"
@@ -30,7 +31,9 @@ Ref<Node> LineButton(Driver& driver, const std::string& title) {
 
 /// The first week's draw task leads to the rune machine, which the story has not opened yet: its Go says so, in a
 /// note that stands over the task window, inside the screen and just above the Go. The player claims the prologue's
-/// reward first and taps that Go at once, while the rewards fade: the tap is his, not the fading box's.
+/// reward first and taps that Go at once, while the rewards fade. The rows below the prologue's have moved up behind
+/// the box, and the Go now stands where another task's stood: the first tap is turned away, and the second, where it
+/// stands, is the player's.
 void TryTheDrawTaskTooEarly(Driver& driver) {
   driver.Tap("upBar/btn_quest");
   const std::string prologue = Tr("task_story", Tr("task_story_Chapter0Over"));
@@ -45,6 +48,8 @@ void TryTheDrawTaskTooEarly(Driver& driver) {
   const Ref<Node> button = LineButton(driver, Tr("task_draw_count", 5));
   const std::optional<Vec2> go = driver.ReachablePoint(button);
   Expect(driver.TryFind("TreasureBox") && go, "the Go to take a tap while the rewards fade");
+  driver.TapAt(*go);
+  driver.Wait(Control::kSettleSeconds);
   driver.TapAt(*go);
   driver.Wait(0.4f);
   driver.Shot("first-week-too-early");

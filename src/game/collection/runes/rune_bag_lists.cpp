@@ -1,5 +1,6 @@
 // The rune bag's grid and its row of chosen runes.
 #include "engine/services/resources.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/layout.h"
 #include "game/collection/panel_kit.h"
 #include "game/collection/runes/rune_bag_detail.h"
@@ -75,7 +76,7 @@ void RuneBagPanel::RefreshPanel(int idx) {
   Show(button, "new", false);
   if (int* place = inventory.newRuneId2BtnIdxDic.Find(id)) *place = idx;
   if (data.rare == RuneRare::传说 || data.rare == RuneRare::高级) button->SetAsFirstSibling();
-  OnClick(button, "", [this, button, id] { Select(button, id); });
+  OnClick(button, "", [this, button, id] { Select(button, id); })->StandFor(id);
 }
 
 void RuneBagPanel::RefreshSelections(int idx) {
@@ -88,7 +89,7 @@ void RuneBagPanel::RefreshSelections(int idx) {
   Show(slot, "circleMask/add", false);
   Show(slot, "circleMask/hint", false);
   Show(slot, "circleMask/tag", rareType == Tab::Normal);
-  OnClick(slot, "", [this, slot, id] { Select(slot, id); });
+  OnClick(slot, "", [this, slot, id] { Select(slot, id); })->StandFor(id);
 }
 
 void RuneBagPanel::ShowEmptySlot(Ref<Node> slot) {
@@ -105,7 +106,7 @@ void RuneBagPanel::ShowEmptySlot(Ref<Node> slot) {
     Highlight({});
     detail->Hide();
     ShowHintPop();
-  });
+  })->StandFor(kNoRune);
 }
 
 void RuneBagPanel::DefaultItem() {

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "base/numbers.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/image.h"
 #include "game/core/game_main.h"
 #include "game/core/navigation.h"
@@ -113,12 +114,14 @@ void UniversalTaskPanel::ShowLineButton(Ref<Node> line, const TaskInstance& task
   (take ? task_looks::kTake : task_looks::kGo).ApplyTo(button);
   SetText(button, "Text", Tr(take ? "ui_take" : "ui_btn_go"));
   Show(button, "togfy", take);
+  // The rows are filled again in their order after a reward is taken, and another task's button of the same look may
+  // come to stand where the finger was.
   OnClick(button, "", [this, button, take, id = task.id, targetUI] {
     PressBounce(button);
     pressedGo = button;
     OnButtonClick(take ? BtnType::TaskRewardGet : BtnType::TaskItemGo, id, targetUI);
     pressedGo = nullptr;
-  });
+  })->StandFor(task.id);
 }
 
 void UniversalTaskPanel::DescribeItem(const std::string& itemId) {
