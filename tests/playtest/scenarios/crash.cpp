@@ -41,6 +41,12 @@ namespace quennet {
 namespace {
 
 constexpr int kKillsInShortForm = 6;
+/// How often the killed process tells its clock, in seconds of game time.
+constexpr double kBeatSeconds = 1;
+/// Of game time, from the start to the activity: a resumed abyss run is finished first.
+constexpr double kLongestWayIn = 3600;
+/// Of real time without a word from the killed process: it has hung, however busy the machine is.
+constexpr auto kLongestSilence = std::chrono::minutes(3);
 /// Enough for 200 kills. The server takes at most a hundred more of each at a sync.
 constexpr int kHeroTickets = 20'000, kDiamonds = 20'000, kAbyssTickets = 1000;
 /// Those that the server counts too.
@@ -188,6 +194,8 @@ class Journal {
   Journal& operator=(const Journal&) = delete;
 
   void Mark(std::string_view what) { Append(fmt::format("mark {}\n", what)); }
+  /// "clock <seconds>": how far the killed process has played on its own clock.
+  void Clock(double seconds) { Append(fmt::format("clock {:.1f}\n", seconds)); }
   /// The options of a driver on that data folder, or on its own, whose every launch the journal follows.
   DriverOptions Following(DriverOptions options, const Path& data = {}) {
     if (!data.empty()) options.dataFolder = data;
@@ -332,6 +340,13 @@ const Activity& ActivityNamed(const std::string& name) {
 [[noreturn]] void PlayUntilKilled(const ScenarioOptions& options, const Path& journalFile, const Activity& activity) {
   Journal journal(journalFile);
   Driver driver(journal.Following(options.driver));
+  // The killer judges the way to the activity by this clock, which goes only as fast as the machine lets the game go.
+  double nextBeat = 0;
+  driver.afterFrame = [&] {
+    if (driver.secondsPlayed < nextBeat) return;
+    journal.Clock(driver.secondsPlayed);
+    nextBeat = driver.secondsPlayed + kBeatSeconds;
+  };
   journal.Mark("title");
   Enter(driver);
   Bot bot(driver);
@@ -377,25 +392,40 @@ void RunAndKill(const Path& data, const Path& journal, int seed, const Activity&
   if (spawned != 0) Fail("cannot start the game: {}", std::strerror(spawned));
 
   using Clock = std::chrono::steady_clock;
-  constexpr auto kLongestWait = std::chrono::minutes(5);
   Tail news(journal);
   news.ReadOn();
-  const std::string mark = fmt::format("mark {}\n", activity.name);
+  const std::string mark = fmt::format("mark {}", activity.name);
   std::optional<Clock::time_point> deadline;
+  double played = 0;
+  std::string stopped;
   int status = 0;
-  for (const auto start = Clock::now(); waitpid(child, &status, WNOHANG) == 0;) {
+  for (auto heard = Clock::now(); waitpid(child, &status, WNOHANG) == 0;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const auto now = Clock::now();
-    if (!deadline && Contains(news.ReadOn(), mark))
-      deadline =
-          now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(moment * activity.seconds));
-    if ((deadline && now >= *deadline) || now - start > kLongestWait) break;
+    for (const std::string& line : Split(news.ReadOn(), '\n')) {
+      if (line.empty()) continue;
+      heard = now;
+      if (line.starts_with("clock ")) played = ParseDouble(line.substr(6));
+      if (!deadline && line == mark)
+        deadline =
+            now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(moment * activity.seconds));
+    }
+    if (deadline && now >= *deadline) break;
+    if (!deadline && played > kLongestWayIn)
+      stopped = fmt::format("played {:.0f} s without beginning {}", played, activity.name);
+    if (now - heard > kLongestSilence)
+      stopped = fmt::format("fell silent for {} minutes {} {}", kLongestSilence.count(), deadline ? "during" : "before",
+                            activity.name);
+    if (!stopped.empty()) break;
   }
   if (kill(child, SIGKILL) == 0) waitpid(child, &status, 0);
-  if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL || !deadline) {
+  if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL || !deadline || !stopped.empty()) {
     const std::string output = ReadFile(log);
-    Fail("the game {} before it was killed during {}:\n{}", deadline ? "ended by itself" : "took too long",
-         activity.name, output.substr(output.size() - std::min<size_t>(output.size(), 3000)));
+    const std::string what =
+        !stopped.empty() ? stopped
+        : deadline       ? fmt::format("ended by itself before it was killed during {}", activity.name)
+                   : fmt::format("ended by itself after {:.0f} s of play, before {} began", played, activity.name);
+    Fail("the game {}:\n{}", what, output.substr(output.size() - std::min<size_t>(output.size(), 3000)));
   }
 }
 
