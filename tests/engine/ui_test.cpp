@@ -429,6 +429,12 @@ TEST_F(UiTest, TextThatReadsFromTheRightStandsAtTheRight) {
       EXPECT_LT(astray, 0.1f) << text << ", line " << line;
     }
   }
+
+  // A box without a width is a point to start from, and the text keeps to the side of it that the scene names.
+  label->node->sizeDelta = {0, 1};
+  label->text = kArabic;
+  label->align = Text::Align::Left;
+  EXPECT_NEAR(label->ShownRect().min.x, label->node->LocalRect().min.x, 0.01f);
 }
 
 TEST_F(UiTest, TextWithoutSpacesWrapsBetweenWords) {

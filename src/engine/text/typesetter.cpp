@@ -298,6 +298,7 @@ void TextBlock::PlaceLines() {
     size = {std::max(size.x, widths.back()), size.y + lineSize * kLineHeight};
   }
   side = rightToLeft ? std::max(request.align, 1 - request.align) : request.align;
+  place = request.box.x > 0 ? side : request.align;
   for (size_t i = 0; i < origins.size(); ++i) origins[i].x = (size.x - widths[i]) * side;
 }
 

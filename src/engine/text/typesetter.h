@@ -49,9 +49,11 @@ class TextBlock {
   float fontSize = 0;
   bool overflows = false;
   bool rightToLeft = false;
-  /// Where the lines gather across the block and the block across its box, as `TextRequest::align`, once the
-  /// direction of the text has turned it.
+  /// Where the lines gather across the block, as `TextRequest::align` once the direction of the text has turned it.
   float side = 0;
+  /// Where the block stands across its box: the same, but a box without a width is only a point, which keeps the
+  /// block on the side of it that the request names.
+  float place = 0;
 
  private:
   void Lay(Markup laid);
