@@ -214,7 +214,13 @@ void MapHero::EndStep() {
 
   // The event also lights the surroundings.
   const bool mustStop = game.tileEvents->TriMapEvent(map.GetMapData(path_playerNowPoint));
-  if (mustStop || pathList.Empty()) return StopWalking();
+  if (mustStop || pathList.Empty()) {
+    // A held press brings him up beside an event without entering it, and he stands there as a tap would leave him.
+    if (!mustStop && path_endPoint != path_playerNowPoint && path_endPoint.Distance(path_playerNowPoint) == 1 &&
+        StopsBeside(path_endPoint))
+      StepAsideFrom(map.GetPointPos(path_endPoint));
+    return StopWalking();
+  }
   if (pathList.Count() > 1 || !StopsBeside(pathList[0])) return BeginStep();
 
   const HexPoint event = pathList[0];
