@@ -121,6 +121,14 @@ List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const
       const HexPoint at = Game().mapHero->path_playerNowPoint;
       if (beside && at != *beside) faults.Add(fmt::format("{}: he stopped on {}", stop, at.ToString()));
       if (at.Distance(target->hexPoint) != 1) faults.Add(fmt::format("{}: he stopped away from it", stop));
+      // He may stand aside on his cell, not on the next one: his feet are nearer its middle than any other's.
+      const Vec3 feet = Game().roots->map_player->Position();
+      const auto fromFeet = [&](HexPoint point) {
+        const Vec3 middle = map.GetPointPos(point);
+        return glm::distance(Vec2(middle.x, middle.z), Vec2(feet.x, feet.z));
+      };
+      const HexPoint under = std::ranges::min(map.hex2TileDic.Keys(), {}, fromFeet);
+      if (under != at) faults.Add(fmt::format("{}: he stands on {}, not on his own cell", stop, under.ToString()));
       for (const std::string& fault : FiguresUnderHero()) faults.Add(fmt::format("{}, {}", stop, fault));
       if (!driverOptions.shots.empty())
         driver.SavePicture(driverOptions.shots / fmt::format("{}-{}_{}-{}-from-{}_{}.png", town.name,
