@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/skeleton/skeleton.h"
 #include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
 #include "game/map/hex_grid.h"
@@ -85,6 +86,35 @@ void SendTo(Driver& driver, HexPoint point) {
   WaitForMap(driver);
 }
 
+/// Each figure whose picture meets his and which the window draws on the wrong side of him: a figure that stands
+/// nearer the viewer than his feet is drawn over him, and one that stands further off under him.
+List<std::string> FiguresOutOfDepthOrder(Driver& driver) {
+  const std::vector<const Graphic*> order = driver.WorldDrawOrder();
+  const auto place = [&](const Graphic* graphic) { return std::ranges::find(order, graphic) - order.begin(); };
+  const auto hero = place(Game().mapHero->map_player_spine().Get());
+  const Rect heroRect = HeroOnScreen();
+  const float feet = Game().roots->map_player->Position().z;
+  List<std::string> faults;
+  if (hero == std::ssize(order)) return {"the hero is not drawn"};
+  for (const auto& [tile, record] : Game().mapConfig->tile2MapData) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (!icon || !icon->IsActiveAndEnabled() || !icon->sprite) continue;
+    const Camera& camera = *Game().roots->stageCam;
+    const Vec2 low(camera.WorldToScreenPoint(icon->node->TransformPoint({icon->LocalBounds().min, 0})));
+    const Vec2 high(camera.WorldToScreenPoint(icon->node->TransformPoint({icon->LocalBounds().Max(), 0})));
+    const Rect figure{glm::min(low, high), glm::abs(high - low)};
+    const bool meet = figure.min.x < heroRect.Max().x && heroRect.min.x < figure.Max().x &&
+                      figure.min.y < heroRect.Max().y && heroRect.min.y < figure.Max().y;
+    const float base = tile->WorldPos().z;
+    if (!meet || std::abs(base - feet) < 0.01f) continue;
+    const bool inFront = base < feet;
+    if (inFront != (place(icon.Get()) > hero))
+      faults.Add(fmt::format("the {} at {}, {} him, is drawn {} him", icon->sprite->name, record->hexPoint.ToString(),
+                             inFront ? "in front of" : "behind", inFront ? "under" : "over"));
+  }
+  return faults;
+}
+
 /// Every stop in one town at one shape; the faults found, one on each line.
 List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const Town& town, int& stops) {
   DriverOptions driverOptions = options.driver;
@@ -130,6 +160,7 @@ List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const
       const HexPoint under = std::ranges::min(map.hex2TileDic.Keys(), {}, fromFeet);
       if (under != at) faults.Add(fmt::format("{}: he stands on {}, not on his own cell", stop, under.ToString()));
       for (const std::string& fault : FiguresUnderHero()) faults.Add(fmt::format("{}, {}", stop, fault));
+      for (const std::string& fault : FiguresOutOfDepthOrder(driver)) faults.Add(fmt::format("{}, {}", stop, fault));
       if (!driverOptions.shots.empty())
         driver.SavePicture(driverOptions.shots / fmt::format("{}-{}_{}-{}-from-{}_{}.png", town.name,
                                                              target->hexPoint.x, target->hexPoint.y, figure, at.x,
