@@ -5,8 +5,8 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/text/text.h"
-#include "game/core/scene_roots.h"
 #include "game/core/game_main.h"
+#include "game/core/scene_roots.h"
 #include "game/map/hex_grid.h"
 #include "game/map/map_config.h"
 #include "game/map/map_hero.h"
@@ -97,7 +97,8 @@ List<std::string> FiguresUnderHero() {
     const std::string what = fmt::format("the {} at {}", icon->sprite->name, record->hexPoint.ToString());
     if (coveredAbove > kMostCoveredAbove)
       faults.Add(fmt::format("{}: {:.0f} % of its top under the hero's figure", what, coveredAbove * 100));
-    if (covered > kMostCovered) faults.Add(fmt::format("{}: {:.0f} % of it under the hero's figure", what, covered * 100));
+    if (covered > kMostCovered)
+      faults.Add(fmt::format("{}: {:.0f} % of it under the hero's figure", what, covered * 100));
   }
   return faults;
 }

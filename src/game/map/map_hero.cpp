@@ -36,8 +36,8 @@ constexpr const char* kIdle = "Idle-1";
 constexpr const char* kWalk = "Walk-1";
 constexpr const char* kRun = "Walk-2";
 /// Where the hero may stand on his cell when he stops beside a figure, as shares of the way from its middle to its
-/// edge across the screen, either way, and to its corner towards the viewer. He is drawn over every figure behind him, so he
-/// takes the place where his figure covers the least of theirs, and the nearest of those.
+/// edge across the screen, either way, and to its corner towards the viewer. He is drawn over every figure behind him,
+/// so he takes the place where his figure covers the least of theirs, and the nearest of those.
 constexpr std::array kAcross{0.f, 0.15f, -0.15f, 0.3f, -0.3f, 0.45f, -0.45f, 0.6f, -0.6f, 0.75f, -0.75f, 0.9f, -0.9f};
 constexpr std::array kForward{0.f, 0.15f, 0.3f, 0.45f, 0.6f, 0.75f, 0.9f};
 /// His feet keep nearer the middle of his own cell than this share of their way to the next one's, so that he
@@ -278,7 +278,7 @@ void MapHero::StepAsideFrom(Vec3 figure) {
 
   // The middles of the cells around his, from the middle of his own: a row's neighbours and the next rows'.
   const Vec2 gap = HexGrid::gridGap;
-  const std::array<Vec2, 6> around{Vec2(gap.x, 0),           Vec2(-gap.x, 0),           Vec2(gap.x / 2, gap.y),
+  const std::array<Vec2, 6> around{Vec2(gap.x, 0),          Vec2(-gap.x, 0),         Vec2(gap.x / 2, gap.y),
                                    Vec2(-gap.x / 2, gap.y), Vec2(gap.x / 2, -gap.y), Vec2(-gap.x / 2, -gap.y)};
   const auto onOwnCell = [&](Vec2 offset) {
     return std::ranges::all_of(

@@ -41,9 +41,8 @@ struct Town {
 };
 
 List<Town> Towns() {
-  const List<std::string> callers = {"Chapter0Over",       "CharaOpen",      "0_8",
-                                     "stage_1_1_1_finish", "stage_1_1_2_finish", "1_1ChapterOver",
-                                     "RankListUnlock"};
+  const List<std::string> callers = {"Chapter0Over",       "CharaOpen",      "0_8",           "stage_1_1_1_finish",
+                                     "stage_1_1_2_finish", "1_1ChapterOver", "RankListUnlock"};
   List<std::string> everything = callers;
   everything.AddRange(PanelTutorialKeys());
   return {{"after-the-opening", {"Chapter0Over"}},
@@ -218,8 +217,8 @@ std::string Play(const ScenarioOptions& options) {
   for (const Shape shape : shapes) {
     for (const Town& town : Towns()) faults.AddRange(WalkTheTown(options, shape, town, stops));
   }
-  Expect(faults.Empty(), fmt::format("every figure in view wherever he stops; of {} stops:\n{}", stops,
-                                     Join(faults, "\n")));
+  Expect(faults.Empty(),
+         fmt::format("every figure in view wherever he stops; of {} stops:\n{}", stops, Join(faults, "\n")));
   return fmt::format("{} stops at {} window shapes, every building, caller and sign in view", stops, shapes.size());
 }
 
