@@ -242,7 +242,10 @@ Rect ScreenRectOf(const Node& node, Rect local) {
 /// A window's drawing without the graphics card: the atlas finds, places and paints the art as it would for one.
 class Driver::Drawing : private TextureStore {
  public:
-  void Draw() { list.Build(atlas); }
+  const DrawList& Draw() {
+    list.Build(atlas);
+    return list;
+  }
 
  private:
   unsigned Create(int, int) override { return ++lastTexture; }
@@ -333,7 +336,7 @@ void Driver::Step(int frames) {
   for (; frames > 0; --frames) {
     Invoke(beforeFrame);
     engine->Step(kFrameTime);
-    if (drawing) drawing->Draw();
+    if (drawing && options.drawEachFrame) drawing->Draw();
     Invoke(afterFrame);
     secondsPlayed += kFrameTime;
     ThrowOnProblem();
@@ -477,6 +480,11 @@ void Driver::Shot(std::string_view name) {
 void Driver::Check() {
   AuditScreen();
   ThrowOnProblem();
+}
+
+std::vector<const Graphic*> Driver::WorldDrawOrder() {
+  if (!drawing) drawing = std::make_unique<Drawing>();
+  return drawing->Draw().world;
 }
 
 void Driver::SavePicture(const Path& file) {

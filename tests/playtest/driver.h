@@ -10,6 +10,7 @@
 #include "base/log.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/render/graphic.h"
 #include "engine/scene/node.h"
 
 namespace quennet {
@@ -84,6 +85,9 @@ class Driver {
   /// The reachable controls and the texts that are visible and not covered, one on each line.
   std::string Tree() const;
   std::string Texts() const;
+
+  /// The graphics of the world as a window draws them now, first to last.
+  std::vector<const Graphic*> WorldDrawOrder();
 
   /// Runs `work`, in which errors are expected, and returns their messages.
   List<std::string> CollectErrors(const std::function<void()>& work);

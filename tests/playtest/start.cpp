@@ -34,12 +34,16 @@ void PassTitle(Driver& driver) {
   driver.WaitUntil("the game to be entered", [] { return Game().HasStart; });
 }
 
+void StoreProfileWithKeys(const List<std::string>& gameKeys) {
+  PlayerData profile;
+  profile.SetVal(PlayerDataConfig::RecordKey(SaveType_Player::游戏key记录), CompressStr(Join(gameKeys, "\n")));
+  Prefs::Get().SetString(PlayerData::SaveFileKey, profile.ToSaveStr());
+}
+
 void StoreTownProfile(const List<std::string>& gameKeys) {
   List<std::string> keys = {"Chapter0Over", "CharaOpen"};
   keys.AddRange(gameKeys);
-  PlayerData profile;
-  profile.SetVal(PlayerDataConfig::RecordKey(SaveType_Player::游戏key记录), CompressStr(Join(keys, "\n")));
-  Prefs::Get().SetString(PlayerData::SaveFileKey, profile.ToSaveStr());
+  StoreProfileWithKeys(keys);
 }
 
 void StartInTown(Driver& driver, const List<std::string>& gameKeys) {

@@ -8,6 +8,8 @@ namespace quennet {
 /// Agrees to the privacy notice if it is shown, starts as a guest, and waits until the game has been entered.
 void PassTitle(Driver& driver);
 
+/// Before `PassTitle`: stores a profile that holds these game keys and nothing else.
+void StoreProfileWithKeys(const List<std::string>& gameKeys);
 /// Before `PassTitle`: stores the profile of a player who has finished the tutorial, with these further game keys.
 void StoreTownProfile(const List<std::string>& gameKeys = {});
 

@@ -1,13 +1,42 @@
 #include "playtest/town.h"
 
 #include "base/numbers.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/text/text.h"
 #include "game/core/game_main.h"
+#include "game/core/scene_roots.h"
+#include "game/map/hex_grid.h"
 #include "game/map/map_config.h"
 #include "game/map/map_hero.h"
 #include "playtest/map_steps.h"
 
 namespace quennet {
+namespace {
+
+/// The share of the picture of any building, caller or sign behind him that his figure may cover (trees and barrels
+/// may be stood over).
+constexpr float kMostCovered = 0.12f;
+/// Of the same, in its upper part: he may stand before a door, not over a roof or a sign.
+constexpr float kUpperPart = 0.6f;
+constexpr float kMostCoveredAbove = 0.02f;
+
+float OverlapArea(Rect a, Rect b) {
+  const Vec2 size = glm::max(glm::min(a.Max(), b.Max()) - glm::max(a.min, b.min), Vec2(0));
+  return size.x * size.y;
+}
+
+/// In pixels, as the stage camera shows it.
+Rect InWorldOnScreen(const Node& node, Rect local) {
+  const Camera& camera = *Game().roots->stageCam;
+  const Vec2 low(camera.WorldToScreenPoint(node.TransformPoint({local.min, 0})));
+  const Vec2 high(camera.WorldToScreenPoint(node.TransformPoint({local.Max(), 0})));
+  const Vec2 min = glm::min(low, high);
+  return {min, glm::max(low, high) - min};
+}
+
+}  // namespace
 
 List<std::string> PanelTutorialKeys() {
   return {"Tutorial_MainCut_0_2",
@@ -43,6 +72,35 @@ void Visit(Driver& driver, Building building, std::string_view panel) {
   }
   TapTile(driver, tile->hexPoint);
   driver.WaitFor(panel);
+}
+
+Rect HeroOnScreen() { return FigureOnScreen(*Game().roots->stageCam, *Game().mapHero->map_player_spine()); }
+
+List<std::string> FiguresUnderHero() {
+  const Rect hero = HeroOnScreen();
+  const float heroZ = Game().roots->map_player->Position().z;
+  List<std::string> faults;
+  for (const auto& [tile, record] : Game().mapConfig->tile2MapData) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    // Where it stands behind him, he is drawn over it: whatever it is, its face stays in view.
+    if (!icon || !icon->IsActiveAndEnabled() || !icon->sprite || record->type == MapEventType::障碍 ||
+        tile->WorldPos().z <= heroZ)
+      continue;
+    const Rect figure = InWorldOnScreen(*icon->node, icon->LocalBounds());
+    const float area = figure.size.x * figure.size.y;
+    if (area <= 0) continue;
+    const float covered = OverlapArea(hero, figure) / area;
+    // Screen points run upwards: the upper part of a figure is its roof, its sign or a caller's face.
+    const Rect upper{{figure.min.x, figure.Max().y - figure.size.y * kUpperPart},
+                     {figure.size.x, figure.size.y * kUpperPart}};
+    const float coveredAbove = OverlapArea(hero, upper) / area;
+    const std::string what = fmt::format("the {} at {}", icon->sprite->name, record->hexPoint.ToString());
+    if (coveredAbove > kMostCoveredAbove)
+      faults.Add(fmt::format("{}: {:.0f} % of its top under the hero's figure", what, coveredAbove * 100));
+    if (covered > kMostCovered)
+      faults.Add(fmt::format("{}: {:.0f} % of it under the hero's figure", what, covered * 100));
+  }
+  return faults;
 }
 
 std::string TextAt(Driver& driver, std::string_view path) { return driver.WaitFor(path)->Get<Text>()->PlainText(); }

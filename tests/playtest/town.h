@@ -24,6 +24,12 @@ List<std::string> TravelledKeys();
 /// Walks to the building by taps, and waits for that node of its panel.
 void Visit(Driver& driver, Building building, std::string_view panel);
 
+/// The hero's figure without its shadow, in pixels.
+Rect HeroOnScreen();
+/// Each building, caller or sign behind the hero of which his figure covers more than a little, or any of its top,
+/// where he stands now: one line for each, naming the figure and how much of it he covers.
+List<std::string> FiguresUnderHero();
+
 /// The text of an active node.
 std::string TextAt(Driver& driver, std::string_view path);
 

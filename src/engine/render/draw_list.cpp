@@ -51,7 +51,10 @@ class ListPainter : public Painter {
     std::ranges::stable_sort(deferred, {}, [](const Deferred& item) {
       return std::pair(item.graphic->sortingOrder, -std::round(item.state.transform[3].w * 1000));
     });
-    for (const Deferred& item : deferred) Draw(*item.graphic, item.state);
+    for (const Deferred& item : deferred) {
+      list.world.push_back(item.graphic);
+      Draw(*item.graphic, item.state);
+    }
     worldCamera = nullptr;
   }
 
@@ -229,6 +232,7 @@ Ref<Camera> FindWorldCamera(const List<Ref<Canvas>>& canvases) {
 }  // namespace
 
 void DrawList::Build(Atlas& atlas) {
+  world.clear();
   points.clear();
   batches.clear();
   atlas.BeginFrame(Screen::Get().Size().y / kDesignHeight);

@@ -32,6 +32,8 @@ struct DrawList {
   void Build(Atlas& atlas);
 
   Color background;
+  /// What the world camera drew, first to last: good until the scene next changes.
+  std::vector<const Graphic*> world;
   std::vector<Point> points;
   std::vector<Batch> batches;
 };

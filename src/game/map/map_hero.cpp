@@ -1,5 +1,6 @@
 #include "game/map/map_hero.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -34,11 +35,14 @@ constexpr float kSetOffSeconds = 0.1f;
 constexpr const char* kIdle = "Idle-1";
 constexpr const char* kWalk = "Walk-1";
 constexpr const char* kRun = "Walk-2";
-/// Where the hero may stand about his cell when he stops beside a figure, as shares of the way to it: across the
-/// screen either way, and towards the viewer. He is drawn over every figure behind him, so he takes the place where
-/// his figure covers the least of theirs, and the nearest of those.
-constexpr std::array kAcross{0.f, 0.25f, -0.25f, 0.45f, -0.45f, 0.65f, -0.65f, 0.85f, -0.85f, 1.05f, -1.05f};
-constexpr std::array kForward{0.f, 0.2f, 0.4f, 0.6f};
+/// Where the hero may stand on his cell when he stops beside a figure, as shares of the way from its middle to its
+/// edge across the screen, either way, and to its corner towards the viewer. He is drawn over every figure behind him,
+/// so he takes the place where his figure covers the least of theirs, and the nearest of those.
+constexpr std::array kAcross{0.f, 0.15f, -0.15f, 0.3f, -0.3f, 0.45f, -0.45f, 0.6f, -0.6f, 0.75f, -0.75f, 0.9f, -0.9f};
+constexpr std::array kForward{0.f, 0.15f, 0.3f, 0.45f, 0.6f, 0.75f, 0.9f};
+/// His feet keep nearer the middle of his own cell than this share of their way to the next one's, so that he
+/// stands on it and not on the line to another.
+constexpr float kOnOwnCell = 0.9f;
 /// What covering a tree or a barrel counts for, against a building or a sign.
 constexpr float kSceneryWeight = 0.3f;
 
@@ -214,7 +218,13 @@ void MapHero::EndStep() {
 
   // The event also lights the surroundings.
   const bool mustStop = game.tileEvents->TriMapEvent(map.GetMapData(path_playerNowPoint));
-  if (mustStop || pathList.Empty()) return StopWalking();
+  if (mustStop || pathList.Empty()) {
+    // A held press brings him up beside an event without entering it, and he stands there as a tap would leave him.
+    if (!mustStop && path_endPoint != path_playerNowPoint && path_endPoint.Distance(path_playerNowPoint) == 1 &&
+        StopsBeside(path_endPoint))
+      StepAsideFrom(map.GetPointPos(path_endPoint));
+    return StopWalking();
+  }
   if (pathList.Count() > 1 || !StopsBeside(pathList[0])) return BeginStep();
 
   const HexPoint event = pathList[0];
@@ -248,8 +258,7 @@ void MapHero::StepAsideFrom(Vec3 figure) {
   const Camera& camera = *game.roots->stageCam;
   const Vec3 at = hero->Position();
   const Rect standing = FigureOnScreen(camera, *spine);
-  const float reach = glm::distance(Vec2(figure.x, figure.z), Vec2(at.x, at.z));
-  if (standing.size.x <= 0 || reach <= 0) return;
+  if (standing.size.x <= 0 || glm::distance(Vec2(figure.x, figure.z), Vec2(at.x, at.z)) <= 0) return;
 
   // The figures that he could stand over, with their places on screen.
   struct Behind {
@@ -267,12 +276,23 @@ void MapHero::StepAsideFrom(Vec3 figure) {
     if (rect.size.x > 0 && rect.size.y > 0) figures.Add({tile->WorldPos().z, rect, weight});
   }
 
+  // The middles of the cells around his, from the middle of his own: a row's neighbours and the next rows'.
+  const Vec2 gap = HexGrid::gridGap;
+  const std::array<Vec2, 6> around{Vec2(gap.x, 0),          Vec2(-gap.x, 0),         Vec2(gap.x / 2, gap.y),
+                                   Vec2(-gap.x / 2, gap.y), Vec2(gap.x / 2, -gap.y), Vec2(-gap.x / 2, -gap.y)};
+  const auto onOwnCell = [&](Vec2 offset) {
+    return std::ranges::all_of(
+        around, [&](Vec2 other) { return glm::length(offset) < kOnOwnCell * glm::distance(offset, other); });
+  };
+
   const Vec2 from(camera.WorldToScreenPoint(at));
   Vec3 best = at;
   float leastCover = std::numeric_limits<float>::max(), nearest = std::numeric_limits<float>::max();
   for (const float forward : kForward) {
     for (const float across : kAcross) {
-      const Vec3 place = at + Vec3(across * reach, 0, -forward * reach);
+      const Vec2 offset(across * gap.x / 2, -forward * gap.y * 2 / 3);
+      if (!onOwnCell(offset)) continue;
+      const Vec3 place = at + Vec3(offset.x, 0, offset.y);
       const Vec2 shift = Vec2(camera.WorldToScreenPoint(place)) - from;
       const Rect drawn{standing.min + shift, standing.size};
       float cover = 0;

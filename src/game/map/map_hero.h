@@ -66,8 +66,8 @@ class MapHero : public Topic {
   void BeginStep();
   void StopWalking();
   void Face(Vec3 target);
-  /// In town, where the figure of an event stands behind the hero's cell, he stands where his own figure leaves it in
-  /// view. On a run's map he keeps to the middle of his cell.
+  /// In town, beside the figure of an event, the hero stands where on his cell his own figure leaves it and those
+  /// behind him most in view. On a run's map he keeps to the middle of his cell.
   void StepAsideFrom(Vec3 figure);
 
   Ref<Skeleton> spine;

@@ -44,6 +44,24 @@ class ShellTest : public InTown {
     return Game().roots->PopoutWindowLayer->Children().CountIf(
         [](Ref<Node> popup) { return popup->name.starts_with("hint_popText"); });
   }
+  // The first day's tasks after the first that are still to be done.
+  static List<TaskPtr> LaterTasksOfTheFirstDay() {
+    return TaskMgr::Instance()->GetOrderedTaskList(TaskType::StageByDate, false).Where([](const TaskPtr& task) {
+      return task->Day() == 1 && task->Index() >= 1 && task->status == TaskStatus::Active;
+    });
+  }
+  // Opens the first week, claims the reward of its first row and takes it; answers where that Claim stood.
+  Vec2 ClaimTheFirstRow() {
+    driver.Tap("btn_quest");
+    const std::string firstButton = "task_item/rect/down/btn/go_btn";
+    driver.WaitUntil("the first week's tasks", [&] { return driver.CanTap(firstButton); });
+    const std::optional<Vec2> claim = driver.ReachablePoint(driver.TryFind(firstButton));
+    EXPECT_TRUE(claim);
+    driver.Tap(firstButton);
+    driver.Tap("TreasureBox/btn_take");
+    driver.WaitUntil("the rewards to go", [&] { return !driver.TryFind("TreasureBox"); });
+    return claim.value_or(Vec2{});
+  }
 
   int declined = 0;
   int rewarded = 0;
@@ -119,37 +137,24 @@ TEST_F(ShellTest, ATapOnAHighlightsWordsEndsItAndPressesNothingBeneath) {
 
 TEST_F(ShellTest, AGoThatTookAClaimsPlaceBehindTheRewardsTurnsAwayOnlyTheFirstTap) {
   // A task of the first day waits for its reward, which puts it above the one whose Go leads to the stages.
-  const List<TaskPtr> day =
-      TaskMgr::Instance()->GetOrderedTaskList(TaskType::StageByDate, false).Where([](const TaskPtr& task) {
-        return task->Day() == 1 && task->Index() >= 1 && task->status == TaskStatus::Active;
-      });
+  const List<TaskPtr> day = LaterTasksOfTheFirstDay();
   ASSERT_GE(day.Count(), 2);
   day.Last()->conditionList[0] = day.Last()->Target().requiredValue;
   ASSERT_TRUE(day.Last()->CheckComplete());
 
-  driver.Tap("btn_quest");
-  const std::string firstButton = "task_item/rect/down/btn/go_btn";
-  driver.WaitUntil("the first week's tasks", [&] { return driver.CanTap(firstButton); });
-  const std::optional<Vec2> claim = driver.ReachablePoint(driver.TryFind(firstButton));
-  ASSERT_TRUE(claim);
-  driver.Tap(firstButton);
-  driver.Tap("TreasureBox/btn_take");
-  driver.WaitUntil("the rewards to go", [&] { return !driver.TryFind("TreasureBox"); });
-  driver.TapAt(*claim);
+  const Vec2 claim = ClaimTheFirstRow();
+  driver.TapAt(claim);
   driver.Wait(0.5f);
   EXPECT_FALSE(driver.TryFind("StageSelect")) << "the tap was meant for the Claim that stood there";
   // Tapped again where it stands, the Go is what the player means, however soon.
-  driver.TapAt(*claim);
+  driver.TapAt(claim);
   driver.WaitFor("StageSelect", 2);
 }
 
 // Two rewards wait: when the first is taken its row sinks, and the second's Claim, of the same look, comes up in its
 // place. The tap at once was meant for the first; tapped again, the second is what the player means.
 TEST_F(ShellTest, AClaimThatTookAnothersPlaceTurnsAwayTheFirstTap) {
-  const List<TaskPtr> day =
-      TaskMgr::Instance()->GetOrderedTaskList(TaskType::StageByDate, false).Where([](const TaskPtr& task) {
-        return task->Day() == 1 && task->Index() >= 1 && task->status == TaskStatus::Active;
-      });
+  const List<TaskPtr> day = LaterTasksOfTheFirstDay();
   ASSERT_GE(day.Count(), 2);
   for (const TaskPtr& task : {day[0], day[1]}) {
     task->conditionList[0] = task->Target().requiredValue;
@@ -159,20 +164,13 @@ TEST_F(ShellTest, AClaimThatTookAnothersPlaceTurnsAwayTheFirstTap) {
     return day.CountIf([](const TaskPtr& task) { return task->status == TaskStatus::Completed; });
   };
 
-  driver.Tap("btn_quest");
-  const std::string firstButton = "task_item/rect/down/btn/go_btn";
-  driver.WaitUntil("the first week's tasks", [&] { return driver.CanTap(firstButton); });
-  const std::optional<Vec2> claim = driver.ReachablePoint(driver.TryFind(firstButton));
-  ASSERT_TRUE(claim);
-  driver.Tap(firstButton);
-  driver.Tap("TreasureBox/btn_take");
-  driver.WaitUntil("the rewards to go", [&] { return !driver.TryFind("TreasureBox"); });
+  const Vec2 claim = ClaimTheFirstRow();
   ASSERT_EQ(waiting(), 1);
-  driver.TapAt(*claim);
+  driver.TapAt(claim);
   driver.Wait(0.5f);
   EXPECT_FALSE(driver.TryFind("TreasureBox")) << "the tap was meant for the Claim that stood there";
   EXPECT_EQ(waiting(), 1);
-  driver.TapAt(*claim);
+  driver.TapAt(claim);
   driver.WaitFor("TreasureBox", 2);
   EXPECT_EQ(waiting(), 0);
 }

@@ -20,12 +20,6 @@
 namespace quennet {
 namespace {
 
-/// The share of the picture of any building, caller or sign behind him that his figure may cover (trees and barrels
-/// may be stood over).
-constexpr float kMostCovered = 0.12f;
-/// Of the same, in its upper part: he may stand before a door, not over a roof or a sign.
-constexpr float kUpperPart = 0.6f;
-constexpr float kMostCoveredAbove = 0.02f;
 /// His figure's height, as a share of that of the middle one of the town's buildings.
 constexpr float kHeroOfBuilding = 0.85f;
 
@@ -35,14 +29,6 @@ Rect OnScreen(const Camera& camera, const Node& node, Rect local) {
   const Vec2 high(camera.WorldToScreenPoint(node.TransformPoint({local.Max(), 0})));
   const Vec2 min = glm::min(low, high);
   return {min, glm::max(low, high) - min};
-}
-
-/// The hero's figure without its shadow, in pixels.
-Rect HeroOnScreen() { return FigureOnScreen(*Game().roots->stageCam, *Game().mapHero->map_player_spine()); }
-
-float OverlapArea(Rect a, Rect b) {
-  const Vec2 size = glm::max(glm::min(a.Max(), b.Max()) - glm::max(a.min, b.min), Vec2(0));
-  return size.x * size.y;
 }
 
 bool Meet(Rect a, Rect b) {
@@ -59,7 +45,6 @@ void CheckFiguresInView(Driver& driver, std::string_view moment,
   const Ref<Node> button = driver.TryFind("mainTownCtn/upBar/btn_quest");
   const Rect hanging = button ? OnScreen(*roots.uiCam, *button, button->LocalRect()) : Rect{};
   const Vec3 heroCell = map.GetPointPos(Game().mapHero->path_playerNowPoint);
-  const float heroZ = roots.map_player->Position().z;
   float spacing = std::numeric_limits<float>::max();
   for (const auto& [point, tile] : map.hex2TileDic) {
     if (point != Game().mapHero->path_playerNowPoint)
@@ -78,21 +63,8 @@ void CheckFiguresInView(Driver& driver, std::string_view moment,
     const Vec3 cell = tile->WorldPos();
     if (event) heights.Add(figure.size.y);
     if (event && cameTo(*record)) nextToIt |= glm::distance(cell, heroCell) < spacing * 1.1f;
-    // Where it stands behind him, he is drawn over it: whatever it is, its face stays in view.
-    if (record->type != MapEventType::障碍 && cell.z > heroZ) {
-      const float area = figure.size.x * figure.size.y;
-      const float covered = OverlapArea(hero, figure) / area;
-      // Screen points run upwards: the upper part of a figure is its roof, its sign or a caller's face.
-      const Rect upper{{figure.min.x, figure.Max().y - figure.size.y * kUpperPart},
-                       {figure.size.x, figure.size.y * kUpperPart}};
-      const float coveredAbove = OverlapArea(hero, upper) / area;
-      Expect(coveredAbove <= kMostCoveredAbove,
-             fmt::format("{} ({}): its top clear of the hero's figure ({:.0f} % of it covered)", where,
-                         icon->sprite->name, coveredAbove * 100));
-      Expect(covered <= kMostCovered, fmt::format("{} ({}) clear of the hero's figure ({:.0f} % of it covered)", where,
-                                                  icon->sprite->name, covered * 100));
-    }
   }
+  for (const std::string& fault : FiguresUnderHero()) Expect(false, fmt::format("{} {}", fault, moment));
   Expect(nextToIt, fmt::format("the hero {} on a cell next to the figure that he came to", moment));
   // He is sized with the buildings, as a map's figures are with its cells.
   heights.Sort();

@@ -1,0 +1,232 @@
+// The hero walks up to every building, caller and sign of the town from every cell beside it, at every shape of
+// window that the game fills, and leaves each of them in view.
+#include <sstream>
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/skeleton/skeleton.h"
+#include "game/core/game_main.h"
+#include "game/core/scene_roots.h"
+#include "game/map/hex_grid.h"
+#include "game/map/map_config.h"
+#include "game/map/map_hero.h"
+#include "playtest/map_steps.h"
+#include "playtest/scenario.h"
+#include "playtest/start.h"
+#include "playtest/town.h"
+
+namespace quennet {
+namespace {
+
+struct Shape {
+  int width;
+  int height;
+};
+
+/// The smallest window that the game allows, a square, and the narrowest screen that it draws in one: then tall phones,
+/// a desktop window at a phone's shape, common phones, a tablet upright and on its side, and two wide monitors.
+constexpr std::array kAllShapes = {Shape{200, 200},  Shape{200, 526},  Shape{380, 990},  Shape{445, 990},
+                                   Shape{501, 922},  Shape{540, 1080}, Shape{600, 800},  Shape{720, 1280},
+                                   Shape{1024, 768}, Shape{1280, 720}, Shape{1920, 1080}};
+/// The short form: the narrowest phone, the desktop window at a phone's shape, a common phone and a wide window.
+constexpr std::array kShortShapes = {Shape{380, 990}, Shape{501, 922}, Shape{540, 1080}, Shape{1280, 720}};
+
+/// The town as a player meets it: at the end of the opening, with its callers, and with every building open.
+struct Town {
+  const char* name;
+  List<std::string> keys;
+};
+
+List<Town> Towns() {
+  const List<std::string> callers = {"Chapter0Over",       "CharaOpen",      "0_8",           "stage_1_1_1_finish",
+                                     "stage_1_1_2_finish", "1_1ChapterOver", "RankListUnlock"};
+  List<std::string> everything = callers;
+  everything.AddRange(PanelTutorialKeys());
+  return {{"after-the-opening", {"Chapter0Over"}},
+          {"heroes-open", {"Chapter0Over", "CharaOpen"}},
+          {"callers", callers},
+          {"every-building", everything}};
+}
+
+/// Seconds that a slow click holds the button down before it counts as held.
+constexpr float kSlowClick = 0.1f;
+/// Seconds for the camera to come to rest after he stops: some six of its half-lives.
+constexpr float kSettle = 1.5f;
+
+bool StopsBeside(MapEventType type) {
+  using enum MapEventType;
+  return type == 奖励 || type == 战斗 || type == 传送 || type == 商店 || type == 温泉 || type == NPC;
+}
+
+/// Waits until the camera no longer moves.
+void WaitForCamera(Driver& driver) {
+  const Camera& camera = *Game().roots->stageCam;
+  Vec3 last = camera.node->Position();
+  driver.Step();
+  driver.WaitUntil("the camera to come to rest", [&] {
+    const bool still = glm::distance(camera.node->Position(), last) < 0.0005f;
+    last = camera.node->Position();
+    return still;
+  });
+}
+
+/// Sends him by a tap where a finger can reach the tile, as the cut-scenes do where it cannot.
+void SendTo(Driver& driver, HexPoint point) {
+  WaitForMap(driver);
+  if (CanTapTile(point)) {
+    TapTile(driver, point);
+  } else {
+    Game().mapHero->Map_ClickMapGrid_AtHexPoint(point);
+  }
+  driver.Step(2);
+  WaitForMap(driver);
+}
+
+/// Each figure whose picture meets his and which the window draws on the wrong side of him: a figure that stands
+/// nearer the viewer than his feet is drawn over him, and one that stands further off under him.
+List<std::string> FiguresOutOfDepthOrder(Driver& driver) {
+  const std::vector<const Graphic*> order = driver.WorldDrawOrder();
+  const auto place = [&](const Graphic* graphic) { return std::ranges::find(order, graphic) - order.begin(); };
+  const auto hero = place(Game().mapHero->map_player_spine().Get());
+  const Rect heroRect = HeroOnScreen();
+  const float feet = Game().roots->map_player->Position().z;
+  List<std::string> faults;
+  if (hero == std::ssize(order)) return {"the hero is not drawn"};
+  for (const auto& [tile, record] : Game().mapConfig->tile2MapData) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (!icon || !icon->IsActiveAndEnabled() || !icon->sprite) continue;
+    const Camera& camera = *Game().roots->stageCam;
+    const Vec2 low(camera.WorldToScreenPoint(icon->node->TransformPoint({icon->LocalBounds().min, 0})));
+    const Vec2 high(camera.WorldToScreenPoint(icon->node->TransformPoint({icon->LocalBounds().Max(), 0})));
+    const Rect figure{glm::min(low, high), glm::abs(high - low)};
+    const bool meet = figure.min.x < heroRect.Max().x && heroRect.min.x < figure.Max().x &&
+                      figure.min.y < heroRect.Max().y && heroRect.min.y < figure.Max().y;
+    const float base = tile->WorldPos().z;
+    if (!meet || std::abs(base - feet) < 0.01f) continue;
+    const bool inFront = base < feet;
+    if (inFront != (place(icon.Get()) > hero))
+      faults.Add(fmt::format("the {} at {}, {} him, is drawn {} him", icon->sprite->name, record->hexPoint.ToString(),
+                             inFront ? "in front of" : "behind", inFront ? "under" : "over"));
+  }
+  return faults;
+}
+
+/// Every stop in one town at one shape; the faults found, one on each line.
+List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const Town& town, int& stops) {
+  DriverOptions driverOptions = options.driver;
+  driverOptions.width = shape.width;
+  driverOptions.height = shape.height;
+  const std::string label = fmt::format("{}x{} {}", shape.width, shape.height, town.name);
+  if (!options.driver.shots.empty()) {
+    driverOptions.shots = options.driver.shots / fmt::format("{}x{}", shape.width, shape.height);
+    create_directories(driverOptions.shots);
+  }
+  Driver driver(driverOptions);
+  StoreProfileWithKeys(town.keys);
+  PassTitle(driver);
+  driver.WaitUntil("the hero", [] { return Game().roots->map_player->IsActiveInHierarchy(); });
+  WaitForMap(driver);
+
+  MapConfig& map = *Game().mapConfig;
+  List<std::string> faults;
+  // Nearest first, so that each walk is short.
+  List<MapTilePtr> targets = map.tile2MapData.Values().Where([](const MapTilePtr& record) {
+    const Ref<SpriteRenderer> icon = record->tile->Icon();
+    return record->lighted && StopsBeside(record->type) && icon && icon->IsActiveAndEnabled() && icon->sprite;
+  });
+  Expect(targets.Count() >= 10, fmt::format("the town's buildings, callers and signs at {}", label));
+  for (const MapTilePtr& target : targets) {
+    const std::string figure = target->tile->Icon()->sprite->name;
+    // What each of them opens is the town's own play; here an errand that the town does not know only shakes it, so
+    // that he can go on to the next.
+    const std::optional<std::string> errand = target->spInfo;
+    target->spInfo = "";
+    const auto check = [&](const std::string& stop, std::optional<HexPoint> beside) {
+      WaitForCamera(driver);
+      ++stops;
+      const HexPoint at = Game().mapHero->path_playerNowPoint;
+      if (beside && at != *beside) faults.Add(fmt::format("{}: he stopped on {}", stop, at.ToString()));
+      if (at.Distance(target->hexPoint) != 1) faults.Add(fmt::format("{}: he stopped away from it", stop));
+      // He may stand aside on his cell, not on the next one: his feet are nearer its middle than any other's.
+      const Vec3 feet = Game().roots->map_player->Position();
+      const auto fromFeet = [&](HexPoint point) {
+        const Vec3 middle = map.GetPointPos(point);
+        return glm::distance(Vec2(middle.x, middle.z), Vec2(feet.x, feet.z));
+      };
+      const HexPoint under = std::ranges::min(map.hex2TileDic.Keys(), {}, fromFeet);
+      if (under != at) faults.Add(fmt::format("{}: he stands on {}, not on his own cell", stop, under.ToString()));
+      for (const std::string& fault : FiguresUnderHero()) faults.Add(fmt::format("{}, {}", stop, fault));
+      for (const std::string& fault : FiguresOutOfDepthOrder(driver)) faults.Add(fmt::format("{}, {}", stop, fault));
+      if (!driverOptions.shots.empty())
+        driver.SavePicture(driverOptions.shots / fmt::format("{}-{}_{}-{}-from-{}_{}.png", town.name,
+                                                             target->hexPoint.x, target->hexPoint.y, figure, at.x,
+                                                             at.y));
+    };
+    // From each cell beside it, the camera at rest.
+    for (const HexPoint beside : map.GetOutLineNeighbor(target->hexPoint, 1)) {
+      if (map.IsBlocked(beside) || map.FindPath(Game().mapHero->path_playerNowPoint, beside).Empty()) continue;
+      if (Game().mapHero->path_playerNowPoint != beside) SendTo(driver, beside);
+      WaitForCamera(driver);
+      SendTo(driver, target->hexPoint);
+      check(fmt::format("{}: at the {} from {}", label, figure, beside.ToString()), beside);
+    }
+    // And from the far side of the town, the camera still gliding after him as he stops.
+    const List<HexPoint> free = map.hex2TileDic.Keys().Where([&](HexPoint point) {
+      return !map.IsBlocked(point) && !map.FindPath(Game().mapHero->path_playerNowPoint, point).Empty();
+    });
+    const HexPoint far = std::ranges::max(free, {}, [&](HexPoint point) { return point.Distance(target->hexPoint); });
+    SendTo(driver, far);
+    WaitForCamera(driver);
+    SendTo(driver, target->hexPoint);
+    check(fmt::format("{}: at the {} from afar ({})", label, figure, far.ToString()), std::nullopt);
+    // A press held a moment, as a slow click is, walks him up to it without opening it: the tap, and then the press
+    // that it turns into, on the same tile however the view moves beneath the pointer.
+    SendTo(driver, far);
+    WaitForCamera(driver);
+    Game().mapHero->Map_ClickMapGrid_AtTile(*target->tile, false);
+    driver.Step(TruncateToInt(kSlowClick * 60));
+    Game().mapHero->Map_ClickMapGrid_AtTile(*target->tile, true);
+    driver.Step(2);
+    WaitForMap(driver);
+    check(fmt::format("{}: up to the {} by a slow click from afar ({})", label, figure, far.ToString()), std::nullopt);
+    target->spInfo = errand;
+  }
+  return faults;
+}
+
+std::string Play(const ScenarioOptions& options) {
+  std::vector<Shape> shapes;
+  for (const std::string& word : options.arguments) {
+    if (word == "all") {
+      shapes.insert(shapes.end(), kAllShapes.begin(), kAllShapes.end());
+      continue;
+    }
+    Shape shape{};
+    char by = 0;
+    std::istringstream in(word);
+    if (!(in >> shape.width >> by >> shape.height) || by != 'x' || !in.eof() || shape.width <= 0 || shape.height <= 0)
+      Fail("'{}' is neither a window shape such as 501x922 nor \"all\"", word);
+    shapes.push_back(shape);
+  }
+  if (shapes.empty()) shapes.assign(kShortShapes.begin(), kShortShapes.end());
+  List<std::string> faults;
+  int stops = 0;
+  for (const Shape shape : shapes) {
+    for (const Town& town : Towns()) faults.AddRange(WalkTheTown(options, shape, town, stops));
+  }
+  Expect(faults.Empty(),
+         fmt::format("every figure in view wherever he stops; of {} stops:\n{}", stops, Join(faults, "\n")));
+  return fmt::format("{} stops at {} window shapes, every building, caller and sign in view", stops, shapes.size());
+}
+
+const Scenario kTownStops("town-stops",
+                          "Walks the hero up to every building, caller and sign of the town from each cell beside it "
+                          "and from afar, at 380x990, 501x922, 540x1080 and 1280x720, at every window shape from the "
+                          "smallest with \"all\", or at those given, such as 600x800, and checks that he hides none",
+                          &Play, Scenario::Runs::Once);
+
+}  // namespace
+}  // namespace quennet
