@@ -334,15 +334,16 @@ TEST_F(UiTest, TextWrapsShrinksAndKnowsItsSize) {
   }
 }
 
+/// A block painted white with a black outline of a tenth of its font size.
+struct Painted : Picture {
+  explicit Painted(const TextBlock& block) : block(block) {}
+  uint64_t Key() const override { return 1; }
+  Vec2 Size() const override { return block.size; }
+  void Paint(cairo_t* canvas) const override { block.Paint(canvas, kWhite, block.fontSize / 10, Color{0, 0, 0, 1}); }
+  const TextBlock& block;
+};
+
 TEST_F(UiTest, TextOfAnySizeIsTheSameTextScaled) {
-  /// A block painted white with a black outline of a tenth of its font size.
-  struct Painted : Picture {
-    explicit Painted(const TextBlock& block) : block(block) {}
-    uint64_t Key() const override { return 1; }
-    Vec2 Size() const override { return block.size; }
-    void Paint(cairo_t* canvas) const override { block.Paint(canvas, kWhite, block.fontSize / 10, Color{0, 0, 0, 1}); }
-    const TextBlock& block;
-  };
   TextRequest request{.text = "Gains <b>+2</b> <size=150%>combo</size> if HP < 5, and again each turn",
                       .fontSize = 1,
                       .minSize = 1,
@@ -366,6 +367,74 @@ TEST_F(UiTest, TextOfAnySizeIsTheSameTextScaled) {
     }
     EXPECT_LT(differing, 20) << "at " << fontSize;
   }
+}
+
+TEST_F(UiTest, TextThatReadsFromTheRightStandsAtTheRight) {
+  const Ref<quennet::Text> label = Node::Create("label", ui)->Add<quennet::Text>();
+  label->node->sizeDelta = {9, 5};
+  label->fontSize = label->minSize = 0.5f;
+  const Rect box = label->node->LocalRect();
+  constexpr const char* kArabic = "لم أبنه.\nلكنني أقف عليه منذ زمن طويل.\nثلاث عملات.";
+  constexpr const char* kEnglish = "I did not build it.\nBut I have stood on it a long time.\nThree coins.";
+  // Where the lines gather in the box: 0 flush with its left side, 1 with its right, 0.5 about its middle.
+  const struct {
+    const char* text;
+    quennet::Text::Align align;
+    float side;
+  } cases[] = {
+      {kArabic, Text::Align::TopLeft, 1},
+      {kArabic, Text::Align::Left, 1},
+      {kArabic, Text::Align::Top, 0.5f},
+      {kArabic, Text::Align::TopRight, 1},
+      // Numbers and a Latin name inside keep the paragraph's direction; a wrapped paragraph is flush too.
+      {"ادفع 40 عملة إلى Tansy قبل أن يغلق الجسر، أو ارجع من حيث أتيت ولا تلتفت إلى الوراء أبدا.",
+       Text::Align::BottomLeft, 1},
+      {kEnglish, Text::Align::TopLeft, 0},
+      {kEnglish, Text::Align::Top, 0.5f},
+      {kEnglish, Text::Align::TopRight, 1},
+      // A text without letters reads from the left in any language.
+      {"100 / 100", Text::Align::Left, 0},
+  };
+  for (const auto& [text, align, side] : cases) {
+    label->text = text;
+    label->align = align;
+    const Rect shown = label->ShownRect();
+    EXPECT_NEAR(shown.At({side, 0}).x, box.At({side, 0}).x, 0.01f) << text;
+
+    // The label's own block, which equal requests share, painted to find where each line's ink begins and ends
+    // across the middle half of its height.
+    const float across = align == Text::Align::Top ? 0.5f : align == Text::Align::TopRight ? 1.f : 0.f;
+    const auto block =
+        Typesetter::Get().Set({.text = text, .fontSize = 0.5f, .minSize = 0.5f, .box = box.size, .align = across});
+    ASSERT_EQ(block->size, shown.size) << text;
+    constexpr float kPixels = 40;
+    const Bitmap bitmap =
+        Painted(*block).Rasterize(RoundToInt(block->size.x * kPixels), RoundToInt(block->size.y * kPixels));
+    const float lineHeight = 1.15f * block->fontSize * kPixels;
+    const int lines = RoundToInt(static_cast<float>(bitmap.height) / lineHeight);
+    ASSERT_GE(lines, std::string_view(text).size() > 20 ? 2 : 1) << text;
+    for (int line = 0; line < lines; ++line) {
+      int left = bitmap.width, right = 0;
+      for (int y = RoundToInt((line + 0.25f) * lineHeight); y < RoundToInt((line + 0.75f) * lineHeight); ++y) {
+        for (int x = 0; x < bitmap.width; ++x) {
+          if ((bitmap.pixels[static_cast<size_t>(y * bitmap.width + x)] >> 24) < 128) continue;
+          left = std::min(left, x);
+          right = std::max(right, x + 1);
+        }
+      }
+      const float before = shown.min.x - box.min.x + static_cast<float>(left) / kPixels;
+      const float after = box.Max().x - shown.min.x - static_cast<float>(right) / kPixels;
+      // What the sides of the glyphs leave, half of it on each side of a centred line.
+      const float astray = side == 0 ? before : side == 1 ? after : std::abs(before - after) / 2;
+      EXPECT_LT(astray, 0.1f) << text << ", line " << line;
+    }
+  }
+
+  // A box without a width is a point to start from, and the text keeps to the side of it that the scene names.
+  label->node->sizeDelta = {0, 1};
+  label->text = kArabic;
+  label->align = Text::Align::Left;
+  EXPECT_NEAR(label->ShownRect().min.x, label->node->LocalRect().min.x, 0.01f);
 }
 
 TEST_F(UiTest, TextWithoutSpacesWrapsBetweenWords) {

@@ -115,7 +115,7 @@ bool Text::LacksGlyphs() const { return !text.empty() && cache->Shown(*this).Mis
 Rect Text::ShownRect() const {
   if (text.empty()) return {node->LocalRect().Center(), {0, 0}};
   const TextBlock& block = cache->Shown(*this);
-  const Vec2 point = AlignPoint(align);
+  const Vec2 point(block.place, AlignPoint(align).y);
   return {node->LocalRect().At(point) - block.size * point, block.size};
 }
 

@@ -42,6 +42,7 @@ class Text : public Graphic {
   bool wrap = true;
   /// When false, tags are shown as they are: for what a player has typed.
   bool richText = true;
+  /// A text that reads from the right, as Arabic, stands at the right of its box where the others stand at the left.
   Align align = Align::Center;
   float lineSpacing = 1;
   /// The width of the outline in units; 0 for none.

@@ -297,9 +297,9 @@ void TextBlock::PlaceLines() {
     widths.push_back(FromPango(extent.width) * fontSize);
     size = {std::max(size.x, widths.back()), size.y + lineSize * kLineHeight};
   }
-  for (size_t i = 0; i < origins.size(); ++i) {
-    origins[i].x = (size.x - widths[i]) * (rightToLeft ? 1 - request.align : request.align);
-  }
+  side = rightToLeft ? std::max(request.align, 1 - request.align) : request.align;
+  place = request.box.x > 0 ? side : request.align;
+  for (size_t i = 0; i < origins.size(); ++i) origins[i].x = (size.x - widths[i]) * side;
 }
 
 int TextBlock::MissingGlyphs() const { return pango_layout_get_unknown_glyphs_count(layout); }

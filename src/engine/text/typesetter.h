@@ -24,7 +24,8 @@ struct TextRequest {
   Vec2 box{0, 0};
   bool wrap = true;
   bool richText = true;
-  /// 0 is the side where lines begin, 1 where they end.
+  /// Across the box: 0 at its left, 0.5 in its middle, 1 at its right. A text that reads from the right never stands
+  /// at the left: it takes the mirrored place, so that its lines begin flush at the box's right.
   float align = 0;
   float lineSpacing = 1;
 };
@@ -48,6 +49,11 @@ class TextBlock {
   float fontSize = 0;
   bool overflows = false;
   bool rightToLeft = false;
+  /// Where the lines gather across the block, as `TextRequest::align` once the direction of the text has turned it.
+  float side = 0;
+  /// Where the block stands across its box: the same, but a box without a width is only a point, which keeps the
+  /// block on the side of it that the request names.
+  float place = 0;
 
  private:
   void Lay(Markup laid);
