@@ -213,7 +213,10 @@ void MapHero::EndStep() {
   const MapConfig& map = *game.mapConfig;
   const char* gait = Input::Get().IsHeld() ? kRun : kWalk;
   if (spine->CurrentName() != gait) spine->Play(gait, true);
-  playerMoveFrom = map.GetPointPos(pathList.RemoveAt(0));
+  const Vec3 reached = map.GetPointPos(pathList.RemoveAt(0));
+  // In town he may stand aside on his cell, and he sets off from where he stands, not with a jump to its middle.
+  const bool settingOff = playerMoveFrom == playerMoveTo;
+  playerMoveFrom = settingOff && game.map->InTown() ? game.roots->map_player->Position() : reached;
   game.roots->map_player->SetPosition(playerMoveFrom);
 
   // The event also lights the surroundings.
@@ -256,7 +259,9 @@ void MapHero::StepAsideFrom(Vec3 figure) {
   if (!game.map->InTown()) return;
   const Ref<Node> hero = game.roots->map_player;
   const Camera& camera = *game.roots->stageCam;
-  const Vec3 at = hero->Position();
+  // From the middle of his cell, wherever on it he set off from.
+  const Vec3 at = game.mapConfig->GetPointPos(path_playerNowPoint);
+  hero->SetPosition(at);
   const Rect standing = FigureOnScreen(camera, *spine);
   if (standing.size.x <= 0 || glm::distance(Vec2(figure.x, figure.z), Vec2(at.x, at.z)) <= 0) return;
 
