@@ -301,6 +301,7 @@ void MapHero::StepAsideFrom(Vec3 figure) {
       for (int j = 0; j < kLooksUp; ++j) {
         const Vec2 point = drawn.min + drawn.size * Vec2((i + 0.5f) / kLooksAcross, (j + 0.5f) / kLooksUp);
         covered += before.Any([&](const Figure* other) {
+          if (!other->rect.Contains(point)) return false;
           const std::optional<Vec2> local = camera.ScreenToLocalPoint(*other->icon->node, point);
           return local && other->icon->IsHit(*local);
         });
@@ -328,11 +329,14 @@ void MapHero::StepAsideFrom(Vec3 figure) {
       const Vec3 place = at + Vec3(offset.x, 0, offset.y);
       const Vec2 shift = Vec2(camera.WorldToScreenPoint(place)) - from;
       const Rect drawn{standing.min + shift, standing.size};
-      float cover = kHiddenWeight * std::max(hidden(drawn, place.z) - kHiddenFree, 0.f);
+      float cover = 0;
       for (const Figure& other : figures) {
         if (other.z <= place.z) continue;
         cover += other.weight * OverlapArea(drawn, other.rect) / (other.rect.size.x * other.rect.size.y);
       }
+      // What hides him only adds to that, and here it could not be less than the least yet.
+      if (cover >= leastCover + 0.01f) continue;
+      cover += kHiddenWeight * std::max(hidden(drawn, place.z) - kHiddenFree, 0.f);
       const float away = glm::distance(place, at);
       // A hair's difference in cover is no reason to walk further.
       if (cover < leastCover - 0.01f || (cover < leastCover + 0.01f && away < nearest)) {
