@@ -103,6 +103,30 @@ List<std::string> FiguresUnderHero() {
   return faults;
 }
 
+float HeroHiddenShare() {
+  constexpr int kAcross = 12, kUp = 16;
+  const Camera& camera = *Game().roots->stageCam;
+  const Rect hero = HeroOnScreen();
+  const float feet = Game().roots->map_player->Position().z;
+  List<Ref<SpriteRenderer>> inFront;
+  for (const auto& [tile, record] : Game().mapConfig->tile2MapData) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    // Those of his own row are drawn on either side of him.
+    if (icon && icon->IsActiveAndEnabled() && icon->sprite && tile->WorldPos().z < feet - 0.01f) inFront.Add(icon);
+  }
+  int hidden = 0;
+  for (int i = 0; i < kAcross; ++i) {
+    for (int j = 0; j < kUp; ++j) {
+      const Vec2 point = hero.min + hero.size * Vec2((i + 0.5f) / kAcross, (j + 0.5f) / kUp);
+      hidden += inFront.Any([&](const Ref<SpriteRenderer>& icon) {
+        const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon->node, point);
+        return local && icon->IsHit(*local);
+      });
+    }
+  }
+  return static_cast<float>(hidden) / (kAcross * kUp);
+}
+
 std::string TextAt(Driver& driver, std::string_view path) { return driver.WaitFor(path)->Get<Text>()->PlainText(); }
 
 }  // namespace quennet

@@ -30,6 +30,9 @@ Rect HeroOnScreen();
 /// where he stands now: one line for each, naming the figure and how much of it he covers.
 List<std::string> FiguresUnderHero();
 
+/// The share of the box around the hero's figure that the art of the figures standing in front of him hides.
+float HeroHiddenShare();
+
 /// The text of an active node.
 std::string TextAt(Driver& driver, std::string_view path);
 

@@ -37,7 +37,8 @@ constexpr const char* kWalk = "Walk-1";
 constexpr const char* kRun = "Walk-2";
 /// Where the hero may stand on his cell when he stops beside a figure, as shares of the way from its middle to its
 /// edge across the screen, either way, and to its corner towards the viewer. He is drawn over every figure behind him,
-/// so he takes the place where his figure covers the least of theirs, and the nearest of those.
+/// and every figure in front of him over him, so he takes the place where his figure covers the least of theirs while
+/// those in front leave most of him in view, and the nearest of those.
 constexpr std::array kAcross{0.f, 0.15f, -0.15f, 0.3f, -0.3f, 0.45f, -0.45f, 0.6f, -0.6f, 0.75f, -0.75f, 0.9f, -0.9f};
 constexpr std::array kForward{0.f, 0.15f, 0.3f, 0.45f, 0.6f, 0.75f, 0.9f};
 /// His feet keep nearer the middle of his own cell than this share of their way to the next one's, so that he
@@ -45,6 +46,12 @@ constexpr std::array kForward{0.f, 0.15f, 0.3f, 0.45f, 0.6f, 0.75f, 0.9f};
 constexpr float kOnOwnCell = 0.9f;
 /// What covering a tree or a barrel counts for, against a building or a sign.
 constexpr float kSceneryWeight = 0.3f;
+/// He may stand behind a figure in front of him up to this share of his own, as one stands behind a barrel; what it
+/// hides of him beyond that counts as much as covering the whole of a building.
+constexpr float kHiddenFree = 0.25f;
+constexpr float kHiddenWeight = 1;
+/// Across and up his figure, the points at which it is looked whether a figure in front hides him.
+constexpr int kLooksAcross = 8, kLooksUp = 12;
 
 /// In pixels.
 Rect ScreenRect(const Camera& camera, const Node& node, Rect local) {
@@ -213,7 +220,10 @@ void MapHero::EndStep() {
   const MapConfig& map = *game.mapConfig;
   const char* gait = Input::Get().IsHeld() ? kRun : kWalk;
   if (spine->CurrentName() != gait) spine->Play(gait, true);
-  playerMoveFrom = map.GetPointPos(pathList.RemoveAt(0));
+  const Vec3 reached = map.GetPointPos(pathList.RemoveAt(0));
+  // In town he may stand aside on his cell, and he sets off from where he stands, not with a jump to its middle.
+  const bool settingOff = playerMoveFrom == playerMoveTo;
+  playerMoveFrom = settingOff && game.map->InTown() ? game.roots->map_player->Position() : reached;
   game.roots->map_player->SetPosition(playerMoveFrom);
 
   // The event also lights the surroundings.
@@ -256,25 +266,49 @@ void MapHero::StepAsideFrom(Vec3 figure) {
   if (!game.map->InTown()) return;
   const Ref<Node> hero = game.roots->map_player;
   const Camera& camera = *game.roots->stageCam;
-  const Vec3 at = hero->Position();
+  // From the middle of his cell, wherever on it he set off from.
+  const Vec3 at = game.mapConfig->GetPointPos(path_playerNowPoint);
+  hero->SetPosition(at);
   const Rect standing = FigureOnScreen(camera, *spine);
   if (standing.size.x <= 0 || glm::distance(Vec2(figure.x, figure.z), Vec2(at.x, at.z)) <= 0) return;
 
-  // The figures that he could stand over, with their places on screen.
-  struct Behind {
+  // The figures around him, with their places on screen: he is drawn over those behind him, and those in front of him
+  // over him.
+  struct Figure {
     float z;
     Rect rect;
     float weight;
+    Ref<SpriteRenderer> icon;
   };
-  List<Behind> figures;
+  List<Figure> figures;
   for (const auto& [tile, record] : game.mapConfig->tile2MapData) {
     const Ref<SpriteRenderer> icon = tile->Icon();
     if (!icon || !icon->IsActiveAndEnabled() || !icon->sprite) continue;
     const Rect rect = ScreenRect(camera, *icon->node, icon->LocalBounds());
     // Trees and barrels may be stood over before a building's face or a sign.
     const float weight = record->type == MapEventType::障碍 ? kSceneryWeight : 1;
-    if (rect.size.x > 0 && rect.size.y > 0) figures.Add({tile->WorldPos().z, rect, weight});
+    if (rect.size.x > 0 && rect.size.y > 0) figures.Add({tile->WorldPos().z, rect, weight, icon});
   }
+  // The share of his figure, drawn there, that the art of those in front of him hides.
+  const auto hidden = [&](const Rect& drawn, float z) {
+    List<const Figure*> before;
+    for (const Figure& other : figures) {
+      if (other.z < z && OverlapArea(drawn, other.rect) > 0) before.Add(&other);
+    }
+    if (before.Empty()) return 0.f;
+    int covered = 0;
+    for (int i = 0; i < kLooksAcross; ++i) {
+      for (int j = 0; j < kLooksUp; ++j) {
+        const Vec2 point = drawn.min + drawn.size * Vec2((i + 0.5f) / kLooksAcross, (j + 0.5f) / kLooksUp);
+        covered += before.Any([&](const Figure* other) {
+          if (!other->rect.Contains(point)) return false;
+          const std::optional<Vec2> local = camera.ScreenToLocalPoint(*other->icon->node, point);
+          return local && other->icon->IsHit(*local);
+        });
+      }
+    }
+    return static_cast<float>(covered) / (kLooksAcross * kLooksUp);
+  };
 
   // The middles of the cells around his, from the middle of his own: a row's neighbours and the next rows'.
   const Vec2 gap = HexGrid::gridGap;
@@ -296,10 +330,13 @@ void MapHero::StepAsideFrom(Vec3 figure) {
       const Vec2 shift = Vec2(camera.WorldToScreenPoint(place)) - from;
       const Rect drawn{standing.min + shift, standing.size};
       float cover = 0;
-      for (const Behind& other : figures) {
+      for (const Figure& other : figures) {
         if (other.z <= place.z) continue;
         cover += other.weight * OverlapArea(drawn, other.rect) / (other.rect.size.x * other.rect.size.y);
       }
+      // What hides him only adds to that, and here it could not be less than the least yet.
+      if (cover >= leastCover + 0.01f) continue;
+      cover += kHiddenWeight * std::max(hidden(drawn, place.z) - kHiddenFree, 0.f);
       const float away = glm::distance(place, at);
       // A hair's difference in cover is no reason to walk further.
       if (cover < leastCover - 0.01f || (cover < leastCover + 0.01f && away < nearest)) {

@@ -67,7 +67,8 @@ class MapHero : public Topic {
   void StopWalking();
   void Face(Vec3 target);
   /// In town, beside the figure of an event, the hero stands where on his cell his own figure leaves it and those
-  /// behind him most in view. On a run's map he keeps to the middle of his cell.
+  /// behind him most in view, and those in front of him leave him in view. On a run's map he keeps to the middle of
+  /// his cell.
   void StepAsideFrom(Vec3 figure);
 
   Ref<Skeleton> spine;

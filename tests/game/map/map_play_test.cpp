@@ -22,6 +22,7 @@
 #include "game/data/local_string.h"
 #include "game/events/event_flow.h"
 #include "game/events/special_events.h"
+#include "game/map/hex_grid.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
@@ -640,6 +641,47 @@ TEST_F(MapPlayTest, TheHousesOfTheTownSayThatNobodyIsHome) {
   // As when the hero reaches the other, which stands out of view by now.
   Game().tileEvents->TriMapEvent(red);
   says("npc_12_info");
+}
+
+// In town the hero may stand aside on his cell beside a building, and he sets off from there as he walks on, with no
+// jump back to its middle.
+TEST_F(MapPlayTest, TheTownHeroSetsOffFromWhereHeStandsAside) {
+  WaitForMap(driver);
+  const MapConfig& map = *Game().mapConfig;
+  MapHero& mover = *Game().mapHero;
+  const Ref<Node> hero = Game().roots->map_player;
+  const auto aside = [&] {
+    const Vec3 middle = map.GetPointPos(mover.path_playerNowPoint);
+    return glm::distance(Vec2(middle.x, middle.z), Vec2(hero->Position().x, hero->Position().z));
+  };
+  // Held presses bring him up beside the buildings without opening them, until he stands aside beside one.
+  const List<MapTilePtr> buildings = map.tile2MapData.Values().Where([](const MapTilePtr& tile) {
+    return tile->lighted && tile->type == MapEventType::NPC && tile->tile->Icon()->sprite;
+  });
+  for (int i = 0; i < buildings.Count() && aside() < 0.05f; ++i) {
+    mover.Map_ClickMapGrid_AtTile(*buildings[i]->tile, true);
+    driver.Wait(3);
+    WaitForMap(driver);
+  }
+  ASSERT_GE(aside(), 0.05f);
+  const HexPoint from = mover.path_playerNowPoint;
+  const List<HexPoint> afar = map.hex2TileDic.Keys().Where(
+      [&](HexPoint point) { return !map.IsBlocked(point) && map.FindPath(from, point).Count() > 2; });
+  ASSERT_FALSE(afar.Empty());
+
+  // A step takes him from the middle of one cell to the next in its time, a little of the way in each frame.
+  const float mostInAFrame = 1.5f * HexGrid::gridGap.x / mover.StageMoveProgressTime / 60;
+  float longest = 0;
+  Vec3 last = hero->Position();
+  driver.afterFrame = [&] {
+    longest = std::max(longest, glm::distance(hero->Position(), last));
+    last = hero->Position();
+  };
+  mover.Map_ClickMapGrid_AtTile(*map.hex2TileDic[afar[0]], true);
+  driver.Wait(1);
+  driver.afterFrame = nullptr;
+  EXPECT_NE(mover.path_playerNowPoint, from);
+  EXPECT_LE(longest, mostInAFrame);
 }
 
 TEST_F(MapPlayTest, AShutGateSaysWhatOpensIt) {

@@ -1,5 +1,5 @@
 // The hero walks up to every building, caller and sign of the town from every cell beside it, at every shape of
-// window that the game fills, and leaves each of them in view.
+// window that the game fills, and leaves each of them in view, as the figures in front of him leave him.
 #include <sstream>
 
 #include "base/numbers.h"
@@ -51,6 +51,9 @@ List<Town> Towns() {
           {"every-building", everything}};
 }
 
+/// Of the box around his figure, the most that the figures in front of him may hide: he may stand behind a barrel or
+/// a bush, and is not lost behind a house.
+constexpr float kMostHidden = 0.4f;
 /// Seconds that a slow click holds the button down before it counts as held.
 constexpr float kSlowClick = 0.1f;
 /// Seconds for the camera to come to rest after he stops: some six of its half-lives.
@@ -160,6 +163,8 @@ List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const
       if (under != at) faults.Add(fmt::format("{}: he stands on {}, not on his own cell", stop, under.ToString()));
       for (const std::string& fault : FiguresUnderHero()) faults.Add(fmt::format("{}, {}", stop, fault));
       for (const std::string& fault : FiguresOutOfDepthOrder(driver)) faults.Add(fmt::format("{}, {}", stop, fault));
+      if (const float hidden = HeroHiddenShare(); hidden > kMostHidden)
+        faults.Add(fmt::format("{}: what stands in front of him hides {:.0f} % of him", stop, hidden * 100));
       if (!driverOptions.shots.empty())
         driver.SavePicture(driverOptions.shots / fmt::format("{}-{}_{}-{}-from-{}_{}.png", town.name,
                                                              target->hexPoint.x, target->hexPoint.y, figure, at.x,
@@ -225,7 +230,8 @@ std::string Play(const ScenarioOptions& options) {
 const Scenario kTownStops("town-stops",
                           "Walks the hero up to every building, caller and sign of the town from each cell beside it "
                           "and from afar, at 380x990, 501x922, 540x1080 and 1280x720, at every window shape from the "
-                          "smallest with \"all\", or at those given, such as 600x800, and checks that he hides none",
+                          "smallest with \"all\", or at those given, such as 600x800, and checks that he hides none "
+                          "and none hides him",
                           &Play, Scenario::Runs::Once);
 
 }  // namespace
