@@ -25,8 +25,8 @@ class MapHero : public Topic {
   void Map_ClickMapGrid(bool isClickDown);
   /// What the pointer points at in the world, or none.
   Ref<Node> Map_RayGetTarget() const;
-  /// The cell of the enemy, chest, shop or other event whose figure covers that point of the screen; of several, the
-  /// nearest.
+  /// The cell of the enemy, chest, shop or other event whose figure is seen at that point of the screen: of several,
+  /// the one drawn over the others; none where scenery is drawn over them.
   TilePtr TileOfFigureAt(Vec2 screen) const;
   /// A held press (`isPress`) walks up to an event without starting it.
   void Map_ClickMapGrid_AtTile(const Tile& tile, bool isPress);
