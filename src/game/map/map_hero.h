@@ -40,6 +40,9 @@ class MapHero : public Topic {
   /// In a fight the hero is larger and can be tapped.
   void SetInFight(bool inFight);
   bool IsWalking() const { return playerMoveTime > 0; }
+  /// Whether the hero walks up to the event of that cell and stops beside it: a chest, fight, portal, shop, spring or
+  /// figure to talk to.
+  bool StopsBeside(HexPoint point) const;
 
   /// The hero's rig, on the map and in a fight.
   Ref<Skeleton> map_player_spine() const;
@@ -61,7 +64,6 @@ class MapHero : public Topic {
   Ref<Node> map_end_point;
 
  private:
-  bool StopsBeside(HexPoint point) const;
   void EndStep();
   void BeginStep();
   void StopWalking();

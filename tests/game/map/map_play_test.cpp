@@ -172,6 +172,30 @@ TEST_F(MapPlayTest, TheViewHoldsTheLandWithTheHeroWellInsideIt) {
   }
 }
 
+// At the far end of a long road the land reaches up to the top bar, and a boss on its last cell rises above the land:
+// the view goes on far enough that the whole figure shows below the bar.
+TEST_F(MapPlayTest, AFigureAtTheFarEndOfTheLandShowsBelowTheTopBar) {
+  constexpr int kRows = 14;
+  List<std::string> cells = List<std::string>::Filled(kRows, "0_0");
+  cells.Last() = "83_4_0_1";
+  StartInCorridor(cells);
+  for (int step = 1; step <= kRows - 2; ++step) TapTile(driver, {0, step}), driver.Wait(0.4f);
+  const Camera& camera = *Game().roots->stageCam;
+  const Ref<SpriteRenderer> boss = Row(kRows).tile->Icon();
+  for (const auto& [width, height] : {std::pair{445, 990}, {380, 990}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Wait(3);
+    const Rect bounds = boss->LocalBounds();
+    const float top = std::max(camera.WorldToScreenPoint(boss->node->TransformPoint({bounds.Max(), 0})).y,
+                               camera.WorldToScreenPoint(boss->node->TransformPoint({bounds.min.x, bounds.Max().y, 0})).y);
+    EXPECT_LE(top, Game().camera->ClearRows().y);
+    const Vec2 hero(camera.WorldToScreenPoint(Game().roots->map_player->Position()));
+    EXPECT_GT(hero.y, Game().camera->ClearRows().x);
+  }
+}
+
 // Where the land is only a little wider than the view, the camera stands back until all of it shows, and a narrower
 // land stands in the middle; a much wider land keeps the usual distance and is followed across.
 TEST_F(MapPlayTest, TheCameraStandsBackForALandALittleWiderThanTheView) {
