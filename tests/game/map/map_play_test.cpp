@@ -108,7 +108,8 @@ TEST_F(MapPlayTest, ATapOnTheTopOfAFigureMeansItsOwnCell) {
 TEST_F(MapPlayTest, ATapGoesToTheFigureDrawnOnTopThere) {
   std::string text = "0_0_8_0_2";
   for (int y = 1; y <= 4; ++y) {
-    for (int x = 0; x <= 2; ++x) text += fmt::format("#{}_{}_8_{}", x, y, y < 2 ? "0_0" : (x + y) % 2 ? "83_4_0_1" : "27_3_0_0");
+    for (int x = 0; x <= 2; ++x)
+      text += fmt::format("#{}_{}_8_{}", x, y, y < 2 ? "0_0" : (x + y) % 2 ? "83_4_0_1" : "27_3_0_0");
   }
   StartRunOn(driver, text);
   const MapConfig& map = *Game().mapConfig;
@@ -188,8 +189,9 @@ TEST_F(MapPlayTest, AFigureAtTheFarEndOfTheLandShowsBelowTheTopBar) {
     Screen::Get().height = height;
     driver.Wait(3);
     const Rect bounds = boss->LocalBounds();
-    const float top = std::max(camera.WorldToScreenPoint(boss->node->TransformPoint({bounds.Max(), 0})).y,
-                               camera.WorldToScreenPoint(boss->node->TransformPoint({bounds.min.x, bounds.Max().y, 0})).y);
+    const float top =
+        std::max(camera.WorldToScreenPoint(boss->node->TransformPoint({bounds.Max(), 0})).y,
+                 camera.WorldToScreenPoint(boss->node->TransformPoint({bounds.min.x, bounds.Max().y, 0})).y);
     EXPECT_LE(top, Game().camera->ClearRows().y);
     const Vec2 hero(camera.WorldToScreenPoint(Game().roots->map_player->Position()));
     EXPECT_GT(hero.y, Game().camera->ClearRows().x);
