@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
 #include "engine/services/time.h"
@@ -13,6 +15,7 @@
 #include "game/core/scene_roots.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
+#include "game/map/map_hero.h"
 #include "game/map/status_bars.h"
 
 namespace quennet {
@@ -188,9 +191,9 @@ Vec3 StageCamera::Shake(float step) {
 Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
   const std::optional<Land> land = LandBounds();
   if (!land) return hero;
-  const Vec2 landLow = land->low, landHigh = land->high;
-
   const Camera& camera = *game.roots->stageCam;
+  const Vec2 landLow = land->low, landHigh(land->high.x, std::max(land->high.y, FarthestFigureTop(hero.y)));
+
   // Measured from where the camera stands now, shaken or not, and scaled to the distance that it is going to: the
   // offsets below are then the same wherever it is.
   const Vec3 from = camera.node->Position();
@@ -276,6 +279,28 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
                       ? std::clamp(middleX, hero.x - wholeWidth.high, hero.x - wholeWidth.low)
                       : frame(hero.x, landLow.x, landHigh.x, edges[0]->x, edges[1]->x, sideways, wholeWidth, centred);
   return {x, hero.y, z};
+}
+
+// A figure that the player must tap rises above its cell, and at the far end of the land above the land itself: the
+// ground seen behind the top of the farthest one is where the view must reach for all of it to show.
+float StageCamera::FarthestFigureTop(float groundY) const {
+  float farthest = std::numeric_limits<float>::lowest();
+  const MapConfig* map = game.mapConfig.get();
+  if (!map || !game.mapHero) return farthest;
+  const Camera& camera = *game.roots->stageCam;
+  const Vec3 eye = camera.node->Position();
+  for (const auto& [tile, record] : map->tile2MapData) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (!record->lighted || !icon->IsActiveAndEnabled() || !game.mapHero->StopsBeside(record->hexPoint)) continue;
+    const Rect bounds = icon->LocalBounds();
+    for (const float x : {bounds.min.x, bounds.Max().x}) {
+      const Vec3 top = icon->node->TransformPoint({x, bounds.Max().y, 0});
+      const Vec3 down = top - eye;
+      if (down.y > -1e-4f || top.y <= groundY) continue;
+      farthest = std::max(farthest, (eye + down * ((groundY - eye.y) / down.y)).z);
+    }
+  }
+  return farthest;
 }
 
 Vec2 StageCamera::ClearRows() const {

@@ -40,6 +40,10 @@ class StageCamera : public Topic {
   const Vec3 _mapCamDir{0, 0.78260106f, -0.62252355f};
   float _mapCamDis = DefaultMapCamDis;
 
+  /// The rows of the screen between the run's top bar and its bottom one, in pixels upwards: the whole screen where
+  /// they do not show.
+  Vec2 ClearRows() const;
+
  private:
   /// The corners of the land on the ground, as x and z.
   struct Land {
@@ -49,9 +53,9 @@ class StageCamera : public Topic {
     std::map<float, Vec2> rows;
   };
   std::optional<Land> LandBounds() const;
-  /// The rows of the screen between the run's top bar and its bottom one, in pixels upwards: the whole screen where
-  /// they do not show.
-  Vec2 ClearRows() const;
+  /// How far back, as z on the ground at that height, the tallest reach of the lit figures that the hero stops beside
+  /// is seen from where the camera stands; lowest where there are none.
+  float FarthestFigureTop(float groundY) const;
   /// How many times `_mapCamDis` the camera stands from what it follows, given how many it stands now.
   float StandBackFor(float standing) const;
   Ref<Node> FollowTarget() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 
 #include "engine/input/input.h"
@@ -154,18 +155,28 @@ void MapHero::Map_ClickMapGrid(bool isClickDown) {
 
 TilePtr MapHero::TileOfFigureAt(Vec2 screen) const {
   const Camera& camera = *game.roots->stageCam;
-  TilePtr nearest;
-  float nearestDistance = std::numeric_limits<float>::max();
-  for (const auto& [tile, record] : game.mapConfig->tile2MapData) {
+  const MapConfig& map = *game.mapConfig;
+  const Mat4 viewProjection = camera.ViewProjection();
+  // The stage draws its figures by sorting order, then from far to near, and at one depth in the order of the tree,
+  // so the last one met in that order at the point is the one the player sees there. A tree or a rock seen there
+  // hides the figures behind it, and the tap goes to the ground.
+  TilePtr seen;
+  std::pair<int, float> seenOrder;
+  for (const Ref<Node>& cell : map.mapGridRoot->Children()) {
+    const TilePtr tile = map.transform2TileDic.GetOr(cell);
+    const MapTilePtr record = tile ? map.tile2MapData.GetOr(tile) : nullptr;
+    if (!record || !record->lighted) continue;
     const Ref<SpriteRenderer> icon = tile->Icon();
-    if (!record->lighted || !StopsBeside(record->hexPoint) || !icon->IsActiveAndEnabled()) continue;
+    if (!icon->IsActiveAndEnabled()) continue;
     const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon->node, screen);
-    const float distance = glm::distance(camera.node->Position(), icon->node->Position());
-    if (!local || !icon->IsHit(*local) || distance >= nearestDistance) continue;
-    nearest = tile;
-    nearestDistance = distance;
+    if (!local || !icon->IsHit(*local)) continue;
+    const float depth = (viewProjection * glm::vec4(icon->node->Position(), 1)).w;
+    const std::pair<int, float> order(icon->sortingOrder, -std::round(depth * 1000));
+    if (seen && order < seenOrder) continue;
+    seen = tile;
+    seenOrder = order;
   }
-  return nearest;
+  return seen && StopsBeside(seen->hexPoint) ? seen : nullptr;
 }
 
 Ref<Node> MapHero::Map_RayGetTarget() const {

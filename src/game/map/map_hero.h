@@ -25,8 +25,8 @@ class MapHero : public Topic {
   void Map_ClickMapGrid(bool isClickDown);
   /// What the pointer points at in the world, or none.
   Ref<Node> Map_RayGetTarget() const;
-  /// The cell of the enemy, chest, shop or other event whose figure covers that point of the screen; of several, the
-  /// nearest.
+  /// The cell of the enemy, chest, shop or other event whose figure is seen at that point of the screen: of several,
+  /// the one drawn over the others; none where scenery is drawn over them.
   TilePtr TileOfFigureAt(Vec2 screen) const;
   /// A held press (`isPress`) walks up to an event without starting it.
   void Map_ClickMapGrid_AtTile(const Tile& tile, bool isPress);
@@ -40,6 +40,9 @@ class MapHero : public Topic {
   /// In a fight the hero is larger and can be tapped.
   void SetInFight(bool inFight);
   bool IsWalking() const { return playerMoveTime > 0; }
+  /// Whether the hero walks up to the event of that cell and stops beside it: a chest, fight, portal, shop, spring or
+  /// figure to talk to.
+  bool StopsBeside(HexPoint point) const;
 
   /// The hero's rig, on the map and in a fight.
   Ref<Skeleton> map_player_spine() const;
@@ -61,7 +64,6 @@ class MapHero : public Topic {
   Ref<Node> map_end_point;
 
  private:
-  bool StopsBeside(HexPoint point) const;
   void EndStep();
   void BeginStep();
   void StopWalking();

@@ -103,6 +103,46 @@ TEST_F(MapPlayTest, ATapOnTheTopOfAFigureMeansItsOwnCell) {
   }
 }
 
+// Bosses and chests crowd each other, side by side and one behind another: wherever their figures overlap, a tap goes
+// to the one the stage draws over the others.
+TEST_F(MapPlayTest, ATapGoesToTheFigureDrawnOnTopThere) {
+  std::string text = "0_0_8_0_2";
+  for (int y = 1; y <= 4; ++y) {
+    for (int x = 0; x <= 2; ++x)
+      text += fmt::format("#{}_{}_8_{}", x, y, y < 2 ? "0_0" : (x + y) % 2 ? "83_4_0_1" : "27_3_0_0");
+  }
+  StartRunOn(driver, text);
+  const MapConfig& map = *Game().mapConfig;
+  for (const auto& [tile, record] : map.tile2MapData) record->LightUp(false);
+  driver.Wait(1);
+  const Camera& camera = *Game().roots->stageCam;
+  Dictionary<const Graphic*, HexPoint> cellOf;
+  for (const auto& [tile, record] : map.tile2MapData) {
+    if (record->type != MapEventType::无) cellOf.Set(tile->Icon().Get(), tile->hexPoint);
+  }
+  const std::vector<const Graphic*> order = driver.WorldDrawOrder();
+  int crowded = 0;
+  for (float x = 0; x < Screen::Get().Size().x; x += 4) {
+    for (float y = 0; y < Screen::Get().Size().y; y += 4) {
+      std::optional<HexPoint> onTop;
+      int figures = 0;
+      for (const Graphic* graphic : order) {
+        const auto icon = dynamic_cast<const SpriteRenderer*>(graphic);
+        if (!icon || !cellOf.Contains(graphic)) continue;
+        const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon->node, {x, y});
+        if (!local || !icon->IsHit(*local)) continue;
+        ++figures;
+        onTop = cellOf[graphic];
+      }
+      if (figures < 2) continue;
+      ++crowded;
+      SCOPED_TRACE(fmt::format("at ({}, {})", x, y));
+      EXPECT_EQ(Game().mapHero->TileOfFigureAt({x, y})->hexPoint, *onTop);
+    }
+  }
+  EXPECT_GT(crowded, 0);
+}
+
 // The camera follows the hero, but holds as much land in view as it can: at the near end of a long road the road
 // reaches down to the foot of the screen, and at its far end up towards the top.
 TEST_F(MapPlayTest, TheViewHoldsTheLandWithTheHeroWellInsideIt) {
@@ -130,6 +170,31 @@ TEST_F(MapPlayTest, TheViewHoldsTheLandWithTheHeroWellInsideIt) {
         EXPECT_GT(onScreen(farEnd).y, 0.6f);
       }
     }
+  }
+}
+
+// At the far end of a long road the land reaches up to the top bar, and a boss on its last cell rises above the land:
+// the view goes on far enough that the whole figure shows below the bar.
+TEST_F(MapPlayTest, AFigureAtTheFarEndOfTheLandShowsBelowTheTopBar) {
+  constexpr int kRows = 14;
+  List<std::string> cells = List<std::string>::Filled(kRows, "0_0");
+  cells.Last() = "83_4_0_1";
+  StartInCorridor(cells);
+  for (int step = 1; step <= kRows - 2; ++step) TapTile(driver, {0, step}), driver.Wait(0.4f);
+  const Camera& camera = *Game().roots->stageCam;
+  const Ref<SpriteRenderer> boss = Row(kRows).tile->Icon();
+  for (const auto& [width, height] : {std::pair{445, 990}, {380, 990}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Wait(3);
+    const Rect bounds = boss->LocalBounds();
+    const float top =
+        std::max(camera.WorldToScreenPoint(boss->node->TransformPoint({bounds.Max(), 0})).y,
+                 camera.WorldToScreenPoint(boss->node->TransformPoint({bounds.min.x, bounds.Max().y, 0})).y);
+    EXPECT_LE(top, Game().camera->ClearRows().y);
+    const Vec2 hero(camera.WorldToScreenPoint(Game().roots->map_player->Position()));
+    EXPECT_GT(hero.y, Game().camera->ClearRows().x);
   }
 }
 

@@ -1,5 +1,6 @@
-// The hero walks up to every building, caller and sign of the town from every cell beside it, at every shape of
-// window that the game fills, and leaves each of them in view, as the figures in front of him leave him.
+// The hero walks up to every building, caller and sign of the town from every cell beside it, and straight on from
+// one to the next, at every shape of window that the game fills, and leaves each of them in view, as the figures in
+// front of him leave him.
 #include <sstream>
 
 #include "base/numbers.h"
@@ -141,35 +142,38 @@ List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const
     return record->lighted && StopsBeside(record->type) && icon && icon->IsActiveAndEnabled() && icon->sprite;
   });
   Expect(targets.Count() >= 10, fmt::format("the town's buildings, callers and signs at {}", label));
+  // The stop that `check` looks at.
+  MapTilePtr current;
+  const auto check = [&](const std::string& stop, std::optional<HexPoint> beside) {
+    WaitForCamera(driver);
+    ++stops;
+    const HexPoint at = Game().mapHero->path_playerNowPoint;
+    if (beside && at != *beside) faults.Add(fmt::format("{}: he stopped on {}", stop, at.ToString()));
+    if (at.Distance(current->hexPoint) != 1) faults.Add(fmt::format("{}: he stopped away from it", stop));
+    // He may stand aside on his cell, not on the next one: his feet are nearer its middle than any other's.
+    const Vec3 feet = Game().roots->map_player->Position();
+    const auto fromFeet = [&](HexPoint point) {
+      const Vec3 middle = map.GetPointPos(point);
+      return glm::distance(Vec2(middle.x, middle.z), Vec2(feet.x, feet.z));
+    };
+    const HexPoint under = std::ranges::min(map.hex2TileDic.Keys(), {}, fromFeet);
+    if (under != at) faults.Add(fmt::format("{}: he stands on {}, not on his own cell", stop, under.ToString()));
+    for (const std::string& fault : FiguresUnderHero()) faults.Add(fmt::format("{}, {}", stop, fault));
+    for (const std::string& fault : FiguresOutOfDepthOrder(driver)) faults.Add(fmt::format("{}, {}", stop, fault));
+    if (const float hidden = HeroHiddenShare(); hidden > kMostHidden)
+      faults.Add(fmt::format("{}: what stands in front of him hides {:.0f} % of him", stop, hidden * 100));
+    if (!driverOptions.shots.empty())
+      driver.SavePicture(driverOptions.shots / fmt::format("{}-{}_{}-{}-from-{}_{}.png", town.name, current->hexPoint.x,
+                                                           current->hexPoint.y, current->tile->Icon()->sprite->name,
+                                                           at.x, at.y));
+  };
   for (const MapTilePtr& target : targets) {
+    current = target;
     const std::string figure = target->tile->Icon()->sprite->name;
     // What each of them opens is the town's own play; here an errand that the town does not know only shakes it, so
     // that he can go on to the next.
     const std::optional<std::string> errand = target->spInfo;
     target->spInfo = "";
-    const auto check = [&](const std::string& stop, std::optional<HexPoint> beside) {
-      WaitForCamera(driver);
-      ++stops;
-      const HexPoint at = Game().mapHero->path_playerNowPoint;
-      if (beside && at != *beside) faults.Add(fmt::format("{}: he stopped on {}", stop, at.ToString()));
-      if (at.Distance(target->hexPoint) != 1) faults.Add(fmt::format("{}: he stopped away from it", stop));
-      // He may stand aside on his cell, not on the next one: his feet are nearer its middle than any other's.
-      const Vec3 feet = Game().roots->map_player->Position();
-      const auto fromFeet = [&](HexPoint point) {
-        const Vec3 middle = map.GetPointPos(point);
-        return glm::distance(Vec2(middle.x, middle.z), Vec2(feet.x, feet.z));
-      };
-      const HexPoint under = std::ranges::min(map.hex2TileDic.Keys(), {}, fromFeet);
-      if (under != at) faults.Add(fmt::format("{}: he stands on {}, not on his own cell", stop, under.ToString()));
-      for (const std::string& fault : FiguresUnderHero()) faults.Add(fmt::format("{}, {}", stop, fault));
-      for (const std::string& fault : FiguresOutOfDepthOrder(driver)) faults.Add(fmt::format("{}, {}", stop, fault));
-      if (const float hidden = HeroHiddenShare(); hidden > kMostHidden)
-        faults.Add(fmt::format("{}: what stands in front of him hides {:.0f} % of him", stop, hidden * 100));
-      if (!driverOptions.shots.empty())
-        driver.SavePicture(driverOptions.shots / fmt::format("{}-{}_{}-{}-from-{}_{}.png", town.name,
-                                                             target->hexPoint.x, target->hexPoint.y, figure, at.x,
-                                                             at.y));
-    };
     // From each cell beside it, the camera at rest.
     for (const HexPoint beside : map.GetOutLineNeighbor(target->hexPoint, 1)) {
       if (map.IsBlocked(beside) || map.FindPath(Game().mapHero->path_playerNowPoint, beside).Empty()) continue;
@@ -198,6 +202,28 @@ List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const
     WaitForMap(driver);
     check(fmt::format("{}: up to the {} by a slow click from afar ({})", label, figure, far.ToString()), std::nullopt);
     target->spInfo = errand;
+  }
+  // Straight on from one stop to the next, where both stand beside one cell: he sets off from where he stood aside for
+  // the first.
+  for (const MapTilePtr& first : targets) {
+    for (const MapTilePtr& next : targets) {
+      const List<HexPoint> shared = map.GetOutLineNeighbor(first->hexPoint, 1).Where([&](HexPoint point) {
+        return point.Distance(next->hexPoint) == 1 && !map.IsBlocked(point) &&
+               !map.FindPath(Game().mapHero->path_playerNowPoint, point).Empty();
+      });
+      if (first == next || shared.Empty()) continue;
+      const std::string from = first->tile->Icon()->sprite->name, to = next->tile->Icon()->sprite->name;
+      const std::optional<std::string> errands[] = {first->spInfo, next->spInfo};
+      first->spInfo = next->spInfo = "";
+      if (Game().mapHero->path_playerNowPoint != shared[0]) SendTo(driver, shared[0]);
+      SendTo(driver, first->hexPoint);
+      SendTo(driver, next->hexPoint);
+      current = next;
+      check(fmt::format("{}: at the {} straight on from the {} ({})", label, to, from, shared[0].ToString()),
+            shared[0]);
+      first->spInfo = errands[0];
+      next->spInfo = errands[1];
+    }
   }
   return faults;
 }
@@ -229,7 +255,8 @@ std::string Play(const ScenarioOptions& options) {
 
 const Scenario kTownStops("town-stops",
                           "Walks the hero up to every building, caller and sign of the town from each cell beside it "
-                          "and from afar, at 380x990, 501x922, 540x1080 and 1280x720, at every window shape from the "
+                          "and from afar, and straight on from one to the next beside a shared cell, at 380x990, "
+                          "501x922, 540x1080 and 1280x720, at every window shape from the "
                           "smallest with \"all\", or at those given, such as 600x800, and checks that he hides none "
                           "and none hides him",
                           &Play, Scenario::Runs::Once);
