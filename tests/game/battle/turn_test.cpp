@@ -253,10 +253,15 @@ TEST_F(Turn, ADefeatInAChapterEndsTheRunWithItsExactBestHit) {
 TEST_F(Turn, AnAdRevivesTheHeroOnce) {
   game.mapConfig->nowChapter = "1_1";
   Start({.attack = 9999});
+  // An earlier turn left him low: the red glow is on when he falls.
+  game.heroHp->ShowLowHpVfx(true);
+  const Ref<Node> glow = game.roots->battleCtn->Find("Hint_LowHpVfx");
+  ASSERT_TRUE(glow && glow->IsActiveSelf());
   Play({run.card_inHand[0]});
   driver.Tap("ads_win/btn_ad");
   driver.WaitUntil("the revival", [&] { return run.charaHp == run.CharaHpMax(); });
   WaitForTurn(driver);
+  EXPECT_FALSE(glow->IsActiveSelf()) << "the glow outlasted the revival to full HP";
   Play({run.card_inHand[0]});
   EXPECT_TRUE(game.summary->root_summary);
 }
