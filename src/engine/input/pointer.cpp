@@ -97,7 +97,9 @@ Ref<Node> PointerRouter::ThroughVeil(Vec2 position) const {
   const Ref<Button> button = target ? target->TryGet<Button>() : nullptr;
   if (!button || !button->passesTaps || !button->IsInteractable()) return {};
   const Ref<Graphic> beneath = GraphicAt(position, target.Get());
-  const Ref<Node> reached = beneath ? NearestWith<PressHandler>(beneath->node) : nullptr;
+  // Nothing of the interface lies beneath: the tap goes on to the world behind it, a map or a stage.
+  if (!beneath) return target;
+  const Ref<Node> reached = NearestWith<PressHandler>(beneath->node);
   if (!reached || (button->opener && reached->IsWithin(*button->opener))) return {};
   return target;
 }
