@@ -97,10 +97,16 @@ Ref<Node> PointerRouter::ThroughVeil(Vec2 position) const {
   const Ref<Button> button = target ? target->TryGet<Button>() : nullptr;
   if (!button || !button->passesTaps || !button->IsInteractable()) return {};
   const Ref<Graphic> beneath = GraphicAt(position, target.Get());
-  // Nothing of the interface lies beneath: the tap goes on to the world behind it, a map or a stage.
-  if (!beneath) return target;
-  const Ref<Node> reached = NearestWith<PressHandler>(beneath->node);
+  const Ref<Node> reached = beneath ? NearestWith<PressHandler>(beneath->node) : nullptr;
   if (!reached || (button->opener && reached->IsWithin(*button->opener))) return {};
+  return target;
+}
+
+Ref<Node> PointerRouter::VeilOverWorld(Vec2 position) const {
+  const Ref<Graphic> graphic = GraphicAt(position);
+  const Ref<Node> target = graphic ? NearestWith<PressHandler>(graphic->node) : nullptr;
+  const Ref<Button> button = target ? target->TryGet<Button>() : nullptr;
+  if (!button || !button->passesTaps || !button->IsInteractable() || GraphicAt(position, target.Get())) return {};
   return target;
 }
 
@@ -113,6 +119,7 @@ void PointerRouter::Update() {
   if (input.WentDown()) {
     // The veil goes as the tap comes, and the tap goes on to what it covered.
     veil = ThroughVeil(event.position);
+    if (!veil) veil = VeilOverWorld(event.position);
     if (const Ref<Button> button = veil ? veil->TryGet<Button>() : nullptr) Guard([&] { button->Press(); });
   }
   const Ref<Graphic> graphic = GraphicAt(event.position, veil.Get());
