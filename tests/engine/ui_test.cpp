@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "engine/input/input.h"
+#include "engine/input/pointer.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/services/resources.h"
@@ -281,10 +282,14 @@ TEST_F(UiTest, ATapOnTheVeilOfATooltipClosesItAndActsOnWhatItCovered) {
   }
 
   // Where nothing beneath takes taps, it only closes, as it does over what opened the tooltip; and one that cannot
-  // be tapped is no way through.
+  // be tapped is no way through. Over no part of the interface it goes as the press comes, so that the world behind,
+  // a map or a stage, has the tap.
   heard.Clear();
   veil->SetActive(true);
-  Tap({5, 10});
+  ASSERT_FALSE(PointerRouter::Get().GraphicAt(CanvasCameraOf(*ui).WorldToScreenPoint({5, 10, 0}), veil.Get()));
+  Send(PointerDown, {5, 10});
+  EXPECT_FALSE(veil->IsActiveSelf());
+  Send(PointerUp, {5, 10});
   veil->SetActive(true);
   button->opener = ui->Find("list/rows/first");
   engine.Step();

@@ -102,6 +102,14 @@ Ref<Node> PointerRouter::ThroughVeil(Vec2 position) const {
   return target;
 }
 
+Ref<Node> PointerRouter::VeilOverWorld(Vec2 position) const {
+  const Ref<Graphic> graphic = GraphicAt(position);
+  const Ref<Node> target = graphic ? NearestWith<PressHandler>(graphic->node) : nullptr;
+  const Ref<Button> button = target ? target->TryGet<Button>() : nullptr;
+  if (!button || !button->passesTaps || !button->IsInteractable() || GraphicAt(position, target.Get())) return {};
+  return target;
+}
+
 void PointerRouter::Update() {
   const Input& input = Input::Get();
   event.delta = input.WentDown() ? Vec2(0) : input.pointerPosition - event.position;
@@ -111,6 +119,7 @@ void PointerRouter::Update() {
   if (input.WentDown()) {
     // The veil goes as the tap comes, and the tap goes on to what it covered.
     veil = ThroughVeil(event.position);
+    if (!veil) veil = VeilOverWorld(event.position);
     if (const Ref<Button> button = veil ? veil->TryGet<Button>() : nullptr) Guard([&] { button->Press(); });
   }
   const Ref<Graphic> graphic = GraphicAt(event.position, veil.Get());

@@ -56,6 +56,9 @@ class PointerRouter : public Service<PointerRouter> {
   void Update();
 
  private:
+  /// Such a veil where no part of the interface lies beneath: the press lifts it, and the world behind it, a map or a
+  /// stage, has the tap.
+  Ref<Node> VeilOverWorld(Vec2 position) const;
   void Press(Ref<Node> hit);
   void Drag();
   void Release(Ref<Node> hit);

@@ -106,8 +106,8 @@ class Button : public Control {
   }
 
   Event<> onClick;
-  /// For the veil behind a tooltip or a hint, whose tap closes it: a tap on the veil over a control also reaches that
-  /// control, as if the tooltip had already gone.
+  /// For the veil behind a tooltip or a hint, whose tap closes it: a tap on the veil over a control, or over no part of
+  /// the interface at all, also reaches that control or the world behind, as if the tooltip had already gone.
   bool passesTaps = false;
   /// For such a veil, what opened the tooltip: a tap on it through the veil only closes, as a second tap should.
   Ref<Node> opener;

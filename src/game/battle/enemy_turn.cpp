@@ -92,9 +92,17 @@ bool EnemyTurn::IsHeroProtected() const {
 
 void EnemyTurn::SaveHero() {
   game.run->charaHp = 1;
-  DoDelay(game.node, 0.5f, [this] { game.heroHp->AddHp(game.run->CharaHpMax() - 1); });
+  DoDelay(game.node, 0.5f, [this] {
+    game.heroHp->AddHp(game.run->CharaHpMax() - 1);
+    ClearLowHpWarning();
+  });
   game.events->OpenEvent(true, game.run->GetPlayerRuneWithId(kCharmId) ? kRescueEventWithCharm : kRescueEvent);
   game.hand->DrawCard();
+}
+
+/// A hero brought back on his feet is no longer in danger: the red glow of an earlier low-HP turn goes.
+void EnemyTurn::ClearLowHpWarning() {
+  if (game.run->charaHp > kLowHp) game.heroHp->ShowLowHpVfx(false);
 }
 
 void EnemyTurn::OnHeroDead() {
@@ -121,6 +129,7 @@ void EnemyTurn::OfferRevival() {
     --game.run->seeAd2RebirthChance;
     game.mapHero->map_player_spine()->Play("Idle-1", true);
     game.heroHp->AddHp(game.run->CharaHpMax());
+    ClearLowHpWarning();
     game.hand->DrawCard();
   };
   game.sharedPopups->RewardedAdPopWindow(

@@ -16,6 +16,7 @@ class EnemyTurn : public Topic {
   void CloseIn();
   bool IsHeroProtected() const;
   void SaveHero();
+  void ClearLowHpWarning();
   void OnHeroDead();
   void OfferRevival();
   void Defeat();

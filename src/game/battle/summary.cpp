@@ -126,7 +126,11 @@ void Summary::ShowRunes(Ref<Node> group, const List<RunePtr>& runes) {
     const RunePtr rune = runes[index];
     SetSprite(slot, "", RarityFrame(rune->Data().rare));
     SetSprite(slot, "icon", rune->Data().img);
-    OnClick(slot, "", [this, rune] { game.runeDetail->OpenRuneDesc(true, rune, true); });
+    OnClick(slot, "", [this, rune, slot] {
+      game.runeDetail->OpenRuneDesc(true, rune, true);
+      // A second tap on the rune only closes its box.
+      game.runeDetail->btn_runeDescMask->opener = slot;
+    });
   });
 }
 

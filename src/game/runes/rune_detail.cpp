@@ -49,6 +49,8 @@ RuneDetail::RuneDetail(GameMain& game) : Topic(game) {
 
 void RuneDetail::InitRuneDetailUI() {
   OnClick(root_runeDesc, "content/btn_sell", [this] { game.runeShop->OnClickSellRune(); });
+  // A tap beside the box closes it and still reaches the map, a fight or a button.
+  btn_runeDescMask->passesTaps = true;
 }
 
 const Sprite* RuneDetail::GetRuneTagSprite(int id) const {
@@ -60,6 +62,7 @@ void RuneDetail::SetShown(bool show) {
   root_runeDesc->SetActive(show);
   const Ref<Node> mask = btn_runeDescMask->node;
   mask->SetActive(show);
+  btn_runeDescMask->opener = nullptr;
   // The mask lies under the bar, so that a tap can move to another slot; but a shop covers the bar.
   const Ref<Node> above = game.runeShopPanel->root_shop ? root_runeDesc : game.runeBar->root_runeGroupCtn;
   mask->SetAsLastSibling();

@@ -19,12 +19,14 @@
 #include "game/data/card_data.h"
 #include "game/data/card_types.h"
 #include "game/data/game_data.h"
+#include "game/data/records.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_keys.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
 #include "game/runes/rune_ids.h"
+#include "game/shell/tasks/task_mgr.h"
 #include "game/shell/tutorial.h"
 #include "game/shops/card_select.h"
 #include "game/shops/rune_shop.h"
@@ -192,6 +194,29 @@ TEST_F(Turn, AVictoryHealsPaysAndSaves) {
   EXPECT_FALSE(RunSave::GetSavedBattle().empty());
 }
 
+// The Road's board ticks a stage when its finish key is saved; the task that asks for the first stage counts the same
+// victory over the stage's boss.
+TEST_F(Turn, WinningTheFirstStageFinishesItsTask) {
+  TaskMgr& tasks = *TaskMgr::Instance();
+  List<std::string> waiting;
+  for (const auto& [id, task] : tasks.id2taskDict) {
+    if (!task->config.conditions.Empty() && task->config.conditions[0].desc == "task_story_1_1ChapterOver") {
+      waiting.Add(id);
+    }
+  }
+  ASSERT_EQ(waiting.Count(), 1);
+  const auto boss = std::ranges::find_if(game.data->id2FightStageDataDic, [](const auto& entry) {
+    return entry.second->DropList(false).Contains("key_save$stage_1_1_1_finish");
+  });
+  ASSERT_NE(boss, game.data->id2FightStageDataDic.end());
+
+  Start({.hp = 5, .drops = boss->second->DropList(false)});
+  Play({run.card_inHand[0]});
+  CollectDrops(driver);
+  ASSERT_TRUE(game.playerData->HasGameKey("stage_1_1_1_finish"));
+  EXPECT_TRUE(tasks.id2taskDict[waiting[0]]->IsDone()) << "task " << waiting[0];
+}
+
 TEST_F(Turn, AnEnemyThatIsKnockedAwayDropsItsRewardsOnce) {
   Start({.drops = {"1#20"}});
   PlayCards(driver, {run.card_inHand[0]});
@@ -253,10 +278,15 @@ TEST_F(Turn, ADefeatInAChapterEndsTheRunWithItsExactBestHit) {
 TEST_F(Turn, AnAdRevivesTheHeroOnce) {
   game.mapConfig->nowChapter = "1_1";
   Start({.attack = 9999});
+  // An earlier turn left him low: the red glow is on when he falls.
+  game.heroHp->ShowLowHpVfx(true);
+  const Ref<Node> glow = game.roots->battleCtn->Find("Hint_LowHpVfx");
+  ASSERT_TRUE(glow && glow->IsActiveSelf());
   Play({run.card_inHand[0]});
   driver.Tap("ads_win/btn_ad");
   driver.WaitUntil("the revival", [&] { return run.charaHp == run.CharaHpMax(); });
   WaitForTurn(driver);
+  EXPECT_FALSE(glow->IsActiveSelf()) << "the glow outlasted the revival to full HP";
   Play({run.card_inHand[0]});
   EXPECT_TRUE(game.summary->root_summary);
 }

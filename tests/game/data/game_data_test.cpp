@@ -10,6 +10,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/services/prefs.h"
+#include "engine/services/resources.h"
 #include "engine/text/text.h"
 #include "game/battle/battle_types.h"
 #include "game/core/game_main.h"
@@ -164,6 +165,30 @@ TEST_F(GameDataTest, EveryTaskThatIsWorkedAtSomewhereHasAGoThere) {
     withGo += condition.target.targetUI != 0;
   }
   EXPECT_GT(withGo, 40);
+}
+
+// A story task waits for a key that the game saves somewhere: a fight's drops, a map, an event or a cut.
+TEST_F(GameDataTest, EveryStoryTaskWaitsForAKeyThatTheGameSaves) {
+  using Type = TaskCondition::ConditionType;
+  using Target = TaskCondition::TargetItem;
+  std::string saved;
+  for (const std::string& path : Resources::Get().Paths(ResourceKind::Text, "")) {
+    saved += Resources::Get().LoadText(path);
+    saved += '\n';
+  }
+  int keys = 0;
+  for (const auto& [id, condition] : TaskMgr::Instance()->id2TaskConditonDict) {
+    if (condition.condType != Type::Stage || condition.target.itemType != Target::Key) continue;
+    ++keys;
+    const std::string key = "save$" + condition.target.id;
+    bool found = false;
+    for (size_t at = saved.find(key); at != std::string::npos && !found; at = saved.find(key, at + 1)) {
+      const char next = saved[at + key.size()];
+      found = !std::isalnum(static_cast<unsigned char>(next)) && next != '_';
+    }
+    EXPECT_TRUE(found) << "task condition " << id << " waits for " << key << ", which nothing saves";
+  }
+  EXPECT_GT(keys, 0);
 }
 
 TEST_F(GameDataTest, TheGrandBlowDoesNotCountAsThePlainOne) {

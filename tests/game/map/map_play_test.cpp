@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/numbers.h"
 #include "base/text.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
@@ -31,6 +32,10 @@
 #include "game/map/status_bars.h"
 #include "game/map/tile_events.h"
 #include "game/map/treasure_panel.h"
+#include "game/runes/rune_bar.h"
+#include "game/runes/rune_detail.h"
+#include "game/runes/rune_ids.h"
+#include "game/runes/rune_types.h"
 #include "playtest/fighting.h"
 #include "playtest/map_steps.h"
 #include "playtest/start.h"
@@ -399,6 +404,22 @@ TEST_F(MapPlayTest, ATapReachesTheMapAsSoonAsItShowsAfterAFight) {
     driver.Wait(2);
     EXPECT_EQ(HeroRow(), 3);
   }
+}
+
+// The box of a rune just taken stays open until the next tap; that tap, on the map, closes it and still walks there.
+TEST_F(MapPlayTest, ATapOnTheMapBesideARunesBoxClosesItAndWalks) {
+  StartInCorridor({"0_0", "0_0", "0_0"});
+  WaitForMap(driver);
+  const std::optional<Vec2> spot = TapPointOf({0, 3});
+  ASSERT_TRUE(spot);
+  Game().runeBar->MakeFlyRuneVfx({0, 0, Game().roots->uiRoot->Position().z}, Number(Accessory::PaperFan),
+                                 RuneType::通用饰品);
+  const Ref<Node> box = Game().runeDetail->root_runeDesc;
+  driver.WaitUntil("the rune's box", [&] { return box->IsActiveInHierarchy(); });
+  driver.TapAt(*spot);
+  driver.Wait(2);
+  EXPECT_FALSE(box->IsActiveInHierarchy());
+  EXPECT_EQ(HeroRow(), 3) << "the tap that closed the box did not reach the map";
 }
 
 TEST_F(MapPlayTest, AResumedRunHasTheSameMapAndTheHeroWhereItWas) {

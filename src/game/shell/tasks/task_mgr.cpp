@@ -27,10 +27,12 @@ TaskMgr::TaskMgr() : TaskBook({&GameTimeManager::NowTimeUnix, &DeviceMidnight, &
 
 void TaskMgr::OnInit() {
   Game().profile->OnAfterPlayerDataLoad([self = Ref(this)] { self->CheckTaskStatus(); });
-  // Older profiles passed these two marks before any task counted them.
+  // Older profiles passed these marks before any task counted them.
   HandleConditionProgress(ConditionType::Stage, TargetItem::Stage, "2:1");
-  if (Game().playerData->HasGameKey("1_1ChapterOver")) {
-    HandleConditionProgress(ConditionType::Stage, TargetItem::Key, "1_1ChapterOver:1");
+  for (const char* key : {"1_1ChapterOver", "stage_1_1_1_finish"}) {
+    if (Game().playerData->HasGameKey(key)) {
+      HandleConditionProgress(ConditionType::Stage, TargetItem::Key, key + std::string(":1"));
+    }
   }
 }
 
