@@ -5,6 +5,8 @@
 #include "engine/render/camera.h"
 #include "engine/services/application.h"
 #include "engine/services/resources.h"
+#include "engine/render/sprite.h"
+#include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
@@ -124,12 +126,26 @@ bool AwaitsTap() {
   return flow.event_clickable && !flow.eventDelaying && Game().eventView->event_hintClick->IsActiveInHierarchy();
 }
 
+void ExpectMarkerOn(const Ref<Node>& box, const Ref<Node>& marker, std::string_view what) {
+  const List<Ref<Skeleton>> rigs = marker->AllInTree<Skeleton>();
+  Expect(!rigs.Empty(), fmt::format("{} to show its arrow", what));
+  const Ref<Skeleton>& rig = rigs[0];
+  const std::optional<PlacedBone> arrow = rig->Bone("arrow");
+  Expect(arrow && arrow->sprite, fmt::format("{} to show its arrow", what));
+  const Rect drawn = arrow->sprite->bounds;
+  const Rect onBox = box->LocalRect();
+  for (const Vec2& corner : {drawn.min, drawn.Max(), Vec2(drawn.min.x, drawn.Max().y), Vec2(drawn.Max().x, drawn.min.y)}) {
+    const glm::vec3 local = arrow->transform * glm::vec3(corner, 1);
+    const Vec2 at(box->InverseTransformPoint(rig->node->TransformPoint({local.x, local.y, 0})));
+    Expect(onBox.Contains(at), fmt::format("{} to stand whole on its box", what));
+  }
+}
+
 void ExpectBoxLooksRight() {
   const EventView& view = *Game().eventView;
   if (!AwaitsTap() || view.root_event->Find("full")->IsActiveSelf()) return;
   const Ref<Node> box = view.root_event->Find("ctn/dialog/box");
-  const Vec2 at(box->InverseTransformPoint(view.event_hintClick->Position()));
-  Expect(box->LocalRect().Contains(at), "the next-line marker to stand on the dialogue box");
+  ExpectMarkerOn(box, view.event_hintClick, "the next-line marker");
   Expect(std::abs(view.event_hintClick->localScale.x - box->Parent()->localScale.x) < 1e-3f,
          "the next-line marker to keep the box's scale");
   const Ref<Node> card = view.root_event->Find("ctn/card");
