@@ -146,6 +146,16 @@ void ExpectBoxLooksRight() {
   if (!AwaitsTap() || view.root_event->Find("full")->IsActiveSelf()) return;
   const Ref<Node> box = view.root_event->Find("ctn/dialog/box");
   ExpectMarkerOn(box, view.event_hintClick, "the next-line marker");
+  if (view.event_bgImg->color.a > 0) {
+    // The backdrop reaches the top and the bottom of the window: what lies behind the event never shows below it.
+    const Ref<Node> backdrop = view.event_bgImg->node;
+    const Rect drawn = backdrop->LocalRect();
+    const Rect screen = view.root_event->LocalRect();
+    const Vec2 low(view.root_event->InverseTransformPoint(backdrop->TransformPoint({drawn.min, 0})));
+    const Vec2 high(view.root_event->InverseTransformPoint(backdrop->TransformPoint({drawn.Max(), 0})));
+    Expect(low.y <= screen.min.y + 1e-3f && high.y >= screen.Max().y - 1e-3f,
+           "the event's backdrop to reach the top and the bottom of the window");
+  }
   Expect(std::abs(view.event_hintClick->localScale.x - box->Parent()->localScale.x) < 1e-3f,
          "the next-line marker to keep the box's scale");
   const Ref<Node> card = view.root_event->Find("ctn/card");
