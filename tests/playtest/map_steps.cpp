@@ -3,9 +3,9 @@
 #include "base/json.h"
 #include "base/numbers.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
 #include "engine/services/application.h"
 #include "engine/services/resources.h"
-#include "engine/render/sprite.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
@@ -134,7 +134,8 @@ void ExpectMarkerOn(const Ref<Node>& box, const Ref<Node>& marker, std::string_v
   Expect(arrow && arrow->sprite, fmt::format("{} to show its arrow", what));
   const Rect drawn = arrow->sprite->bounds;
   const Rect onBox = box->LocalRect();
-  for (const Vec2& corner : {drawn.min, drawn.Max(), Vec2(drawn.min.x, drawn.Max().y), Vec2(drawn.Max().x, drawn.min.y)}) {
+  for (const Vec2& corner :
+       {drawn.min, drawn.Max(), Vec2(drawn.min.x, drawn.Max().y), Vec2(drawn.Max().x, drawn.min.y)}) {
     const glm::vec3 local = arrow->transform * glm::vec3(corner, 1);
     const Vec2 at(box->InverseTransformPoint(rig->node->TransformPoint({local.x, local.y, 0})));
     Expect(onBox.Contains(at), fmt::format("{} to stand whole on its box", what));

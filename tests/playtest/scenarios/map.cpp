@@ -116,7 +116,8 @@ void ExpectMarkOnPaper(const Driver& driver) {
   const Ref<Node> mark = driver.TryFind("CommonEventTemplate_1/CloseInterface/more");
   Expect(paper && mark, "the spring's paper and its next-line mark to show");
   ExpectMarkerOn(paper, mark, "the spring's next-line mark");
-  Expect(std::abs(mark->localScale.x - paper->localScale.x) < 1e-3f, "the spring's next-line mark to keep its paper's scale");
+  Expect(std::abs(mark->localScale.x - paper->localScale.x) < 1e-3f,
+         "the spring's next-line mark to keep its paper's scale");
 }
 
 void Bathe(Driver& driver) {
@@ -127,7 +128,8 @@ void Bathe(Driver& driver) {
   driver.Tap("CloseInterface");
   ShotAfter(driver, 0.5f, "spring");
   driver.Tap("SelectBtn/Btn_0");
-  driver.WaitUntil("the spring's closing line", [&] { return static_cast<bool>(driver.TryFind("CommonEventTemplate_1/CloseInterface/more")); });
+  driver.WaitUntil("the spring's closing line",
+                   [&] { return static_cast<bool>(driver.TryFind("CommonEventTemplate_1/CloseInterface/more")); });
   ExpectMarkOnPaper(driver);
   driver.Tap("CloseInterface");
   ShotAfter(driver, 0.5f, "spring-healing");
