@@ -3,8 +3,10 @@
 #include "base/json.h"
 #include "base/numbers.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
 #include "engine/services/application.h"
 #include "engine/services/resources.h"
+#include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
@@ -124,12 +126,37 @@ bool AwaitsTap() {
   return flow.event_clickable && !flow.eventDelaying && Game().eventView->event_hintClick->IsActiveInHierarchy();
 }
 
+void ExpectMarkerOn(const Ref<Node>& box, const Ref<Node>& marker, std::string_view what) {
+  const List<Ref<Skeleton>> rigs = marker->AllInTree<Skeleton>();
+  Expect(!rigs.Empty(), fmt::format("{} to show its arrow", what));
+  const Ref<Skeleton>& rig = rigs[0];
+  const std::optional<PlacedBone> arrow = rig->Bone("arrow");
+  Expect(arrow && arrow->sprite, fmt::format("{} to show its arrow", what));
+  const Rect drawn = arrow->sprite->bounds;
+  const Rect onBox = box->LocalRect();
+  for (const Vec2& corner :
+       {drawn.min, drawn.Max(), Vec2(drawn.min.x, drawn.Max().y), Vec2(drawn.Max().x, drawn.min.y)}) {
+    const glm::vec3 local = arrow->transform * glm::vec3(corner, 1);
+    const Vec2 at(box->InverseTransformPoint(rig->node->TransformPoint({local.x, local.y, 0})));
+    Expect(onBox.Contains(at), fmt::format("{} to stand whole on its box", what));
+  }
+}
+
 void ExpectBoxLooksRight() {
   const EventView& view = *Game().eventView;
   if (!AwaitsTap() || view.root_event->Find("full")->IsActiveSelf()) return;
   const Ref<Node> box = view.root_event->Find("ctn/dialog/box");
-  const Vec2 at(box->InverseTransformPoint(view.event_hintClick->Position()));
-  Expect(box->LocalRect().Contains(at), "the next-line marker to stand on the dialogue box");
+  ExpectMarkerOn(box, view.event_hintClick, "the next-line marker");
+  if (view.event_bgImg->color.a > 0) {
+    // The backdrop reaches the top and the bottom of the window: what lies behind the event never shows below it.
+    const Ref<Node> backdrop = view.event_bgImg->node;
+    const Rect drawn = backdrop->LocalRect();
+    const Rect screen = view.root_event->LocalRect();
+    const Vec2 low(view.root_event->InverseTransformPoint(backdrop->TransformPoint({drawn.min, 0})));
+    const Vec2 high(view.root_event->InverseTransformPoint(backdrop->TransformPoint({drawn.Max(), 0})));
+    Expect(low.y <= screen.min.y + 1e-3f && high.y >= screen.Max().y - 1e-3f,
+           "the event's backdrop to reach the top and the bottom of the window");
+  }
   Expect(std::abs(view.event_hintClick->localScale.x - box->Parent()->localScale.x) < 1e-3f,
          "the next-line marker to keep the box's scale");
   const Ref<Node> card = view.root_event->Find("ctn/card");

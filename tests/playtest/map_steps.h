@@ -35,6 +35,8 @@ bool AwaitsTap();
 /// At a line that waits for a tap: the tap-to-continue marker stands on the dialogue box at any window shape, and the
 /// box's name ribbon shows only under a name.
 void ExpectBoxLooksRight();
+/// Every corner of the tap-to-continue mark's arrow, where its bob has taken it now, lies on the box.
+void ExpectMarkerOn(const Ref<Node>& box, const Ref<Node>& marker, std::string_view what);
 std::string WaitForLine(Driver& driver);
 /// Returns the line and taps on.
 std::string ReadLine(Driver& driver);

@@ -112,6 +112,7 @@ void ScreenFit::ScalePanels(const ScreenMetrics& metrics) {
   Scale({game.runeBar->root_rune, game.runeBar->root_talisman, roots.btn_config}, metrics.barScale);
 
   game.eventView->FitMarker(metrics.capped);
+  game.eventView->FitBackdrop(metrics.uiHeight);
   game.cardViews->FitToScreen(metrics.capped);
   game.treasure->FitToScreen();
 

@@ -159,7 +159,7 @@ void CommonEventTemplate_1::DressScene() {
 
   rolesNode->SetScale(Game().screenFit->ScreenScale());
   // The paper and the buttons keep inside a narrow window.
-  const float paperScale = Game().screenFit->CappedScale();
+  paperScale = Game().screenFit->CappedScale();
   for (const Ref<Node>& part : {contentTipNode, selectBtnNode, moreMarker}) part->SetScale(paperScale);
   // The next-line mark stays at the paper's corner, which comes in with the paper's scale.
   moreMarker->SetLocalPosition(contentTipNodeEndPos + moreMarkerOffset * paperScale);
@@ -256,7 +256,9 @@ void CommonEventTemplate_1::OnClickBtn_1() {
 void CommonEventTemplate_1::OnClickCloseInterface() {
   if (std::exchange(aning, true)) return;
   UpdateContentTip();
-  PopScale(contentTipNode, kPulse, [self = Ref(this)] {
+  List<float> pulse;
+  for (const float step : kPulse) pulse.Add(step * paperScale);
+  PopScale(contentTipNode, pulse, [self = Ref(this)] {
     self->aning = false;
     const bool talkIsOver = !self->commonEventData.talkList.HasIndex(self->preTalkIndex);
     if (self->talkState == TalkState::Start && talkIsOver) self->UpdateContentTip();

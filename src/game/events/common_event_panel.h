@@ -79,6 +79,8 @@ class CommonEventTemplate_1 : public BaseCommonEventTemplate {
   /// The next-line mark, at its designed distance from the paper's middle.
   Ref<Node> moreMarker;
   Vec3 moreMarkerOffset{0};
+  /// The paper's scale in this window, to which its pulse on a tap returns.
+  float paperScale = 1;
 
   TalkState talkState = TalkState::Start;
   /// Taps are ignored while an animation runs.

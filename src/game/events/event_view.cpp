@@ -58,6 +58,13 @@ void EventView::FitMarker(float scale) {
   event_hintClick->SetLocalPosition(rest + (*markerDesign - rest) * scale);
 }
 
+void EventView::FitBackdrop(float screenHeight) {
+  Node& backdrop = *event_bgImg->node;
+  if (!backdropDesign) backdropDesign = backdrop.sizeDelta.y;
+  // Its copies stand side by side as high as it is, so a taller backdrop keeps its shape and still fills the width.
+  backdrop.sizeDelta.y = std::max(*backdropDesign, screenHeight);
+}
+
 void EventView::RefreshRibbon() {
   const bool named = !itemShown && !event_tmp_name->text.empty();
   event_info_bg->sprite = Resources::Get().LoadSprite(named ? "Event/dialogue_box" : "Event/dialogue_box_plain");

@@ -31,6 +31,8 @@ class EventView : public Topic {
   Ref<Node> BoxHolder() const;
   /// Scales the tap-to-continue marker with the box, and keeps it at the box's corner.
   void FitMarker(float scale);
+  /// Makes the backdrop at least as tall as the screen, so that what lies behind the event never shows below it.
+  void FitBackdrop(float screenHeight);
   /// The box shows its name ribbon only while a name shows on it.
   void RefreshRibbon();
 
@@ -72,6 +74,7 @@ class EventView : public Topic {
   bool itemShown = false;
   /// Where the marker was drawn to stand, for the box at full size.
   std::optional<Vec3> markerDesign;
+  std::optional<float> backdropDesign;
 };
 
 }  // namespace quennet

@@ -1,6 +1,7 @@
 // Shows every screen of the map and of events, on a map and a script of its own.
 #include <utility>
 
+#include <cmath>
 #include <limits>
 
 #include "engine/render/camera.h"
@@ -114,9 +115,9 @@ void ExpectMarkOnPaper(const Driver& driver) {
   const Ref<Node> paper = driver.TryFind("CommonEventTemplate_1/Content/ContentTip");
   const Ref<Node> mark = driver.TryFind("CommonEventTemplate_1/CloseInterface/more");
   Expect(paper && mark, "the spring's paper and its next-line mark to show");
-  const Rect rect = paper->LocalRect();
-  const Vec2 at(paper->InverseTransformPoint(mark->Position()));
-  Expect(rect.Contains(at), "the next-line mark to stand on the spring's paper");
+  ExpectMarkerOn(paper, mark, "the spring's next-line mark");
+  Expect(std::abs(mark->localScale.x - paper->localScale.x) < 1e-3f,
+         "the spring's next-line mark to keep its paper's scale");
 }
 
 void Bathe(Driver& driver) {
@@ -127,6 +128,9 @@ void Bathe(Driver& driver) {
   driver.Tap("CloseInterface");
   ShotAfter(driver, 0.5f, "spring");
   driver.Tap("SelectBtn/Btn_0");
+  driver.WaitUntil("the spring's closing line",
+                   [&] { return static_cast<bool>(driver.TryFind("CommonEventTemplate_1/CloseInterface/more")); });
+  ExpectMarkOnPaper(driver);
   driver.Tap("CloseInterface");
   ShotAfter(driver, 0.5f, "spring-healing");
   WaitForMap(driver);
