@@ -497,7 +497,9 @@ TEST_F(UiTest, LinesBreakOnlyWhereTheWritingAllows) {
 }
 
 TEST_F(UiTest, ChineseAndJapaneseLeaveNoCharacterAloneOnALastLine) {
-  const auto width = [](const std::string& text) { return Typesetter::Get().Set({.text = text, .fontSize = 1})->size.x; };
+  const auto width = [](const std::string& text) {
+    return Typesetter::Get().Set({.text = text, .fontSize = 1})->size.x;
+  };
   // Each box just holds the text up to `fullLine`, so that the rest would make a last line of its own.
   const struct {
     std::string text, fullLine, lastLine;
@@ -524,8 +526,10 @@ TEST_F(UiTest, ChineseAndJapaneseLeaveNoCharacterAloneOnALastLine) {
   }
   // Each paragraph is judged on its own, and a paragraph of one line is left alone.
   const std::string first = "同じ色で同じ形のカード2枚以上。", second = "上。";
-  const TextRequest request{
-      .text = first + "\n" + second, .fontSize = 1, .minSize = 1, .box = {width("同じ色で同じ形のカード2枚以") + 0.05f, 0}};
+  const TextRequest request{.text = first + "\n" + second,
+                            .fontSize = 1,
+                            .minSize = 1,
+                            .box = {width("同じ色で同じ形のカード2枚以") + 0.05f, 0}};
   const std::vector<std::string> lines = Typesetter::Get().Set(request)->LineTexts();
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1], "枚以上。");

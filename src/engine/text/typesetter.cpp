@@ -59,8 +59,8 @@ bool IsCjk(UChar32 c) {
 /// What closes a sentence or a clause, and so never counts as company for a last line.
 bool IsClosing(UChar32 c) {
   const auto lineBreak = static_cast<ULineBreak>(u_getIntPropertyValue(c, UCHAR_LINE_BREAK));
-  return lineBreak == U_LB_CLOSE_PUNCTUATION || lineBreak == U_LB_CLOSE_PARENTHESIS ||
-         lineBreak == U_LB_EXCLAMATION || lineBreak == U_LB_INFIX_NUMERIC || lineBreak == U_LB_QUOTATION;
+  return lineBreak == U_LB_CLOSE_PUNCTUATION || lineBreak == U_LB_CLOSE_PARENTHESIS || lineBreak == U_LB_EXCLAMATION ||
+         lineBreak == U_LB_INFIX_NUMERIC || lineBreak == U_LB_QUOTATION;
 }
 
 /// The most characters of a last line, besides its closing marks, that stand too much alone.
