@@ -496,5 +496,45 @@ TEST_F(UiTest, LinesBreakOnlyWhereTheWritingAllows) {
   }
 }
 
+TEST_F(UiTest, ChineseAndJapaneseLeaveNoCharacterAloneOnALastLine) {
+  const auto width = [](const std::string& text) {
+    return Typesetter::Get().Set({.text = text, .fontSize = 1})->size.x;
+  };
+  // Each box just holds the text up to `fullLine`, so that the rest would make a last line of its own.
+  const struct {
+    std::string text, fullLine, lastLine;
+  } cases[] = {
+      // A character alone before its full stop takes company from the line before, until three stand together.
+      {"同じ色で同じ形のカード2枚以上。", "同じ色で同じ形のカード2枚以", "枚以上。"},
+      {"每次打出同色的牌时获得连击。", "每次打出同色的牌时获得连", "得连击。"},
+      // Two, before a closing bracket: the bracket, which no line may begin with, took the one down already.
+      {"「山の上のお城」", "「山の上のお城", "のお城」"},
+      // The line may not begin with a small kana, so the break goes one further back.
+      {"すべてのカードをカット。", "すべてのカードをカッ", "カット。"},
+      // Three characters are company enough.
+      {"同じ色のカード二枚以上。", "同じ色のカード二", "枚以上。"},
+      // A spaced language keeps its short last word.
+      {"Gains combo for each card on", "Gains combo for each card", "on"},
+  };
+  for (const auto& [text, fullLine, lastLine] : cases) {
+    const TextRequest request{.text = text, .fontSize = 1, .minSize = 1, .box = {width(fullLine) + 0.05f, 0}};
+    const auto block = Typesetter::Get().Set(request);
+    const std::vector<std::string> lines = block->LineTexts();
+    ASSERT_EQ(lines.size(), 2u) << text;
+    EXPECT_EQ(lines.back(), lastLine) << text;
+    EXPECT_FALSE(block->overflows) << text;
+  }
+  // Each paragraph is judged on its own, and a paragraph of one line is left alone.
+  const std::string first = "同じ色で同じ形のカード2枚以上。", second = "上。";
+  const TextRequest request{.text = first + "\n" + second,
+                            .fontSize = 1,
+                            .minSize = 1,
+                            .box = {width("同じ色で同じ形のカード2枚以") + 0.05f, 0}};
+  const std::vector<std::string> lines = Typesetter::Get().Set(request)->LineTexts();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "枚以上。");
+  EXPECT_EQ(lines[2], "上。");
+}
+
 }  // namespace
 }  // namespace quennet

@@ -27,6 +27,7 @@
 #include "playtest/map_steps.h"
 #include "playtest/start.h"
 #include "playtest/tactics.h"
+#include "playtest/town.h"
 
 namespace quennet {
 namespace {
@@ -396,9 +397,14 @@ void HearTownNews(Driver& driver) {
     // The rune tree's story goes on through two cut-scenes and ends in its panel.
     while (CutSceneMgr::Instance()->Playing()) HearEvent(driver);
     driver.Wait(1);
-    if (driver.TryFind("RuneTreeV2")) TapAfterShot(driver, "RuneTreeV2/ctn/ctn_down/btn_close", "rune-tree");
+    const bool runeTree = static_cast<bool>(driver.TryFind("RuneTreeV2"));
+    if (runeTree) TapAfterShot(driver, "RuneTreeV2/ctn/ctn_down/btn_close", "rune-tree");
     driver.Wait(1);
     WaitForFreeMap(driver);
+    // Where the seed's fall walked him, the figures around him stay in view.
+    if (runeTree) {
+      for (const std::string& fault : FiguresUnderHero()) Expect(false, fault + " after the rune tree");
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
@@ -99,6 +100,33 @@ List<std::string> FiguresUnderHero() {
       faults.Add(fmt::format("{}: {:.0f} % of its top under the hero's figure", what, coveredAbove * 100));
     if (covered > kMostCovered)
       faults.Add(fmt::format("{}: {:.0f} % of it under the hero's figure", what, covered * 100));
+  }
+  return faults;
+}
+
+List<std::string> FiguresOutOfDepthOrder(Driver& driver) {
+  const std::vector<const Graphic*> order = driver.WorldDrawOrder();
+  const auto place = [&](const Graphic* graphic) { return std::ranges::find(order, graphic) - order.begin(); };
+  const auto hero = place(Game().mapHero->map_player_spine().Get());
+  const Rect heroRect = HeroOnScreen();
+  const float feet = Game().roots->map_player->Position().z;
+  List<std::string> faults;
+  if (hero == std::ssize(order)) return {"the hero is not drawn"};
+  for (const auto& [tile, record] : Game().mapConfig->tile2MapData) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (!icon || !icon->IsActiveAndEnabled() || !icon->sprite) continue;
+    const Camera& camera = *Game().roots->stageCam;
+    const Vec2 low(camera.WorldToScreenPoint(icon->node->TransformPoint({icon->LocalBounds().min, 0})));
+    const Vec2 high(camera.WorldToScreenPoint(icon->node->TransformPoint({icon->LocalBounds().Max(), 0})));
+    const Rect figure{glm::min(low, high), glm::abs(high - low)};
+    const bool meet = figure.min.x < heroRect.Max().x && heroRect.min.x < figure.Max().x &&
+                      figure.min.y < heroRect.Max().y && heroRect.min.y < figure.Max().y;
+    const float base = tile->WorldPos().z;
+    if (!meet || std::abs(base - feet) < 0.01f) continue;
+    const bool inFront = base < feet;
+    if (inFront != (place(icon.Get()) > hero))
+      faults.Add(fmt::format("the {} at {}, {} him, is drawn {} him", icon->sprite->name, record->hexPoint.ToString(),
+                             inFront ? "in front of" : "behind", inFront ? "under" : "over"));
   }
   return faults;
 }

@@ -30,6 +30,11 @@ Rect HeroOnScreen();
 /// where he stands now: one line for each, naming the figure and how much of it he covers.
 List<std::string> FiguresUnderHero();
 
+/// Each figure, in town or on a run's map, whose picture meets his and which the window draws on the wrong side of
+/// him: a figure that stands nearer the viewer than his feet is drawn over him, and one that stands further off under
+/// him. One line for each.
+List<std::string> FiguresOutOfDepthOrder(Driver& driver);
+
 /// The share of the box around the hero's figure that the art of the figures standing in front of him hides.
 float HeroHiddenShare();
 

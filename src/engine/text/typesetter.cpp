@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
@@ -44,6 +45,28 @@ bool IsHangul(UChar32 c) {
   return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) ||
          (c >= 0xA960 && c <= 0xA97F) || (c >= 0xD7B0 && c <= 0xD7FF);
 }
+
+/// Han, kana and their marks, which Chinese and Japanese set one by one with a break allowed between any two.
+bool IsCjk(UChar32 c) {
+  UErrorCode status = U_ZERO_ERROR;
+  const UScriptCode script = uscript_getScript(c, &status);
+  if (script == USCRIPT_HAN || script == USCRIPT_HIRAGANA || script == USCRIPT_KATAKANA || script == USCRIPT_BOPOMOFO)
+    return true;
+  const auto lineBreak = static_cast<ULineBreak>(u_getIntPropertyValue(c, UCHAR_LINE_BREAK));
+  return lineBreak == U_LB_IDEOGRAPHIC || lineBreak == U_LB_CONDITIONAL_JAPANESE_STARTER;
+}
+
+/// What closes a sentence or a clause, and so never counts as company for a last line.
+bool IsClosing(UChar32 c) {
+  const auto lineBreak = static_cast<ULineBreak>(u_getIntPropertyValue(c, UCHAR_LINE_BREAK));
+  return lineBreak == U_LB_CLOSE_PUNCTUATION || lineBreak == U_LB_CLOSE_PARENTHESIS || lineBreak == U_LB_EXCLAMATION ||
+         lineBreak == U_LB_INFIX_NUMERIC || lineBreak == U_LB_QUOTATION;
+}
+
+/// The most characters of a last line, besides its closing marks, that stand too much alone.
+constexpr int kWidowCharacters = 2;
+/// A line before that keeps fewer than this would only pass its loneliness on.
+constexpr int kLeastLeftBehind = 3;
 
 /// At a font size of one unit.
 PangoAttrList* Attributes(const Markup& markup) {
@@ -265,6 +288,12 @@ void TextBlock::Lay(Markup laid) {
 void TextBlock::Shape(bool breakWords) {
   if (request.wrap && request.box.x > 0) pango_layout_set_width(layout, ToPango((request.box.x + 0.001f) / fontSize));
   pango_layout_set_wrap(layout, breakWords ? PANGO_WRAP_WORD_CHAR : PANGO_WRAP_WORD);
+  if (std::exchange(widowsKept, false)) {
+    PangoAttrList* attributes = Attributes(markup);
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
+  }
+  if (request.wrap && request.box.x > 0) KeepWidowsCompany();
   PlaceLines();
   // One line may reach out of the box by its leading. Of several lines, only the leading under the last one may: the
   // lines themselves must fit, or they spill over what lies above and below.
@@ -300,6 +329,73 @@ void TextBlock::PlaceLines() {
   side = rightToLeft ? std::max(request.align, 1 - request.align) : request.align;
   place = request.box.x > 0 ? side : request.align;
   for (size_t i = 0; i < origins.size(); ++i) origins[i].x = (size.x - widths[i]) * side;
+}
+
+void TextBlock::KeepWidowsCompany() {
+  const std::string& plain = markup.plain;
+  const auto size = static_cast<int32_t>(plain.size());
+  // Each pass may find a line before that, once it lends a character, leaves the last line as short as before; a
+  // few passes settle any paragraph.
+  for (int pass = 0; pass < 3; ++pass) {
+    std::vector<std::pair<int32_t, int32_t>> kept;
+    const PangoLayoutLine* before = nullptr;
+    for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
+      const auto* line = static_cast<const PangoLayoutLine*>(item->data);
+      const auto* next = item->next ? static_cast<const PangoLayoutLine*>(item->next->data) : nullptr;
+      const PangoLayoutLine* previous = std::exchange(before, line);
+      if (line->is_paragraph_start || !previous || (next && !next->is_paragraph_start)) continue;
+
+      // The last line of a paragraph of several: its characters, past any closing marks.
+      int characters = 0;
+      bool cjk = true;
+      for (int32_t at = line->start_index, end = std::min(line->start_index + line->length, size); at < end;) {
+        UChar32 c;
+        U8_NEXT(plain.data(), at, end, c);
+        if (c < 0 || u_isUWhiteSpace(c) || c == '\n' || IsClosing(c)) continue;
+        ++characters;
+        cjk = cjk && IsCjk(c);
+      }
+      if (!cjk || characters == 0 || characters > kWidowCharacters) continue;
+
+      // The line before lends its last character, if it keeps enough of its own and that character is of the same
+      // writing.
+      int32_t lent = previous->start_index + previous->length;
+      UChar32 last = 0;
+      U8_PREV(plain.data(), previous->start_index, lent, last);
+      int keeps = 0;
+      for (int32_t at = previous->start_index; at < lent;) {
+        UChar32 c;
+        U8_NEXT(plain.data(), at, lent, c);
+        keeps += c > 0 && !u_isUWhiteSpace(c) ? 1 : 0;
+      }
+      if (last <= 0 || u_isUWhiteSpace(last) || keeps < kLeastLeftBehind) continue;
+      kept.emplace_back(lent, line->start_index + line->length);
+    }
+    if (kept.empty()) return;
+
+    // No break from that character to the paragraph's end: the line then breaks before it, or earlier where the
+    // writing forbids a line to begin with it.
+    PangoAttrList* current = pango_layout_get_attributes(layout);
+    PangoAttrList* attributes = current ? pango_attr_list_copy(current) : pango_attr_list_new();
+    for (const auto& [begin, end] : kept) {
+      PangoAttribute* whole = pango_attr_allow_breaks_new(false);
+      whole->start_index = static_cast<guint>(begin);
+      whole->end_index = static_cast<guint>(end);
+      pango_attr_list_insert(attributes, whole);
+    }
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
+    widowsKept = true;
+  }
+}
+
+std::vector<std::string> TextBlock::LineTexts() const {
+  std::vector<std::string> lines;
+  for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
+    const auto* line = static_cast<const PangoLayoutLine*>(item->data);
+    lines.push_back(markup.plain.substr(static_cast<size_t>(line->start_index), static_cast<size_t>(line->length)));
+  }
+  return lines;
 }
 
 int TextBlock::MissingGlyphs() const { return pango_layout_get_unknown_glyphs_count(layout); }

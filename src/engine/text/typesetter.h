@@ -42,6 +42,8 @@ class TextBlock {
   void Paint(cairo_t* canvas, Color color, float outline, Color outlineColor) const;
   /// Characters that no installed font has.
   int MissingGlyphs() const;
+  /// The plain text of each line, as broken.
+  std::vector<std::string> LineTexts() const;
 
   const TextRequest request;
   const uint64_t serial;
@@ -58,11 +60,15 @@ class TextBlock {
  private:
   void Lay(Markup laid);
   void Shape(bool breakWords);
+  /// Gives a last line of Chinese or Japanese that would hold a character or two a third from the line before.
+  void KeepWidowsCompany();
   void PlaceLines();
   void PaintSprites(cairo_t* canvas) const;
 
   Markup markup;
   PangoLayout* layout;
+  /// Whether the layout holds breaks taken away for the sake of a last line, which another width would not need.
+  bool widowsKept = false;
   /// The left end of each line's baseline.
   std::vector<Vec2> origins;
 };

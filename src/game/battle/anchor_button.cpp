@@ -11,7 +11,12 @@ using namespace DoTweenConfig;
 namespace {
 
 Vec2 RestingPlace(const Node& rect, bool shown) {
-  return {shown ? 0 : rect.localScale.x * AnchorSide(rect) * rect.Size().x, rect.anchoredPosition.y};
+  if (shown) return {0, rect.anchoredPosition.y};
+  // Anchored short of its parent's side, it still goes all the way out beyond that side.
+  const float side = AnchorSide(rect);
+  const Ref<Node> parent = rect.Parent();
+  const float beyond = parent ? (side > 0 ? 1 - rect.anchorMin.x : rect.anchorMin.x) * parent->Size().x : 0;
+  return {side * (rect.localScale.x * rect.Size().x + beyond), rect.anchoredPosition.y};
 }
 
 }  // namespace

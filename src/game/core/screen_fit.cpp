@@ -94,10 +94,15 @@ void ScreenFit::ScalePanels(const ScreenMetrics& metrics) {
   ScoreBoard& board = *game.scoreBoard;
   const Ref<Node> treasure = game.treasure->root_TreasureBox;
 
+  // Change and Play stand at the sides of a column of the designed shape, at the buttons' scale: up to that width the
+  // screen's sides, and in a wider window beside the hand, not out at the window's far edges.
+  const float width = std::max(roots.uiRoot->sizeDelta.x, 1e-3f);
+  const float columnSide = std::max(0.f, 0.5f - kDesignedWidth * metrics.screenScale / (2 * width));
   for (const Ref<Node>& button : roots.battleCtn->Find("midBar")->Children()) {
     // A button that waits off the screen must stay off it when a wider window makes it larger.
     const bool away = std::abs(button->anchoredPosition.x) >= button->localScale.x * button->Size().x - kAwayTolerance;
     button->SetScale(metrics.screenScale);
+    button->anchorMin.x = button->anchorMax.x = AnchorSide(*button) > 0 ? 1 - columnSide : columnSide;
     if (away) SetAnchorBtnShow(button, false);
   }
   Scale({board.root_dp_dmg, board.root_dp_combo, board.dp_mulSign, roots.mainTownCtn->Find("downBar"),

@@ -42,11 +42,15 @@ constexpr const char* kRun = "Walk-2";
 /// edge across the screen, either way, and to its corner towards the viewer. He is drawn over every figure behind him,
 /// and every figure in front of him over him, so he takes the place where his figure covers the least of theirs while
 /// those in front leave most of him in view, and the nearest of those.
-constexpr std::array kAcross{0.f, 0.15f, -0.15f, 0.3f, -0.3f, 0.45f, -0.45f, 0.6f, -0.6f, 0.75f, -0.75f, 0.9f, -0.9f};
-constexpr std::array kForward{0.f, 0.15f, 0.3f, 0.45f, 0.6f, 0.75f, 0.9f};
+constexpr std::array kAcross{0.f,   0.1f, -0.1f, 0.2f, -0.2f, 0.3f, -0.3f, 0.4f, -0.4f, 0.5f,
+                             -0.5f, 0.6f, -0.6f, 0.7f, -0.7f, 0.8f, -0.8f, 0.9f, -0.9f};
+constexpr std::array kForward{0.f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f};
 /// His feet keep nearer the middle of his own cell than this share of their way to the next one's, so that he
 /// stands on it and not on the line to another.
 constexpr float kOnOwnCell = 0.9f;
+/// What he covers of a figure beyond this share of it counts this many times more.
+constexpr float kCoverFree = 0.1f;
+constexpr float kCoverBeyondWeight = 5;
 /// What covering a tree or a barrel counts for, against a building or a sign.
 constexpr float kSceneryWeight = 0.3f;
 /// He may stand behind a figure in front of him up to this share of his own, as one stands behind a barrel; what it
@@ -252,10 +256,9 @@ void MapHero::EndStep() {
   // The event also lights the surroundings.
   const bool mustStop = game.tileEvents->TriMapEvent(map.GetMapData(path_playerNowPoint));
   if (mustStop || pathList.Empty()) {
-    // A held press brings him up beside an event without entering it, and he stands there as a tap would leave him.
-    if (!mustStop && path_endPoint != path_playerNowPoint && path_endPoint.Distance(path_playerNowPoint) == 1 &&
-        StopsBeside(path_endPoint))
-      StepAsideFrom(map.GetPointPos(path_endPoint));
+    // A held press brings him up beside an event without entering it, and he stands there as a tap would leave him;
+    // on open ground, where a tap or a cut-scene's walk leaves him, he stands clear of the figures around him alike.
+    if (!mustStop) StandClear();
     return StopWalking();
   }
   if (pathList.Count() > 1 || !StopsBeside(pathList[0])) return BeginStep();
@@ -263,7 +266,7 @@ void MapHero::EndStep() {
   const HexPoint event = pathList[0];
   path_endPoint = path_playerNowPoint;
   Face(map.GetPointPos(event));
-  StepAsideFrom(map.GetPointPos(event));
+  StandClear();
   StopWalking();
   game.tileEvents->TriMapEvent(map.GetMapData(event));
 }
@@ -284,7 +287,7 @@ void MapHero::StopWalking() {
   spine->Play(kIdle, true);
 }
 
-void MapHero::StepAsideFrom(Vec3 figure) {
+void MapHero::StandClear() {
   // On a run's map he stays on his cell, where the light and the taps around him are measured from.
   if (!game.map->InTown()) return;
   const Ref<Node> hero = game.roots->map_player;
@@ -293,7 +296,7 @@ void MapHero::StepAsideFrom(Vec3 figure) {
   const Vec3 at = game.mapConfig->GetPointPos(path_playerNowPoint);
   hero->SetPosition(at);
   const Rect standing = FigureOnScreen(camera, *spine);
-  if (standing.size.x <= 0 || glm::distance(Vec2(figure.x, figure.z), Vec2(at.x, at.z)) <= 0) return;
+  if (standing.size.x <= 0) return;
 
   // The figures around him, with their places on screen: he is drawn over those behind him, and those in front of him
   // over him.
@@ -355,7 +358,9 @@ void MapHero::StepAsideFrom(Vec3 figure) {
       float cover = 0;
       for (const Figure& other : figures) {
         if (other.z <= place.z) continue;
-        cover += other.weight * OverlapArea(drawn, other.rect) / (other.rect.size.x * other.rect.size.y);
+        const float share = OverlapArea(drawn, other.rect) / (other.rect.size.x * other.rect.size.y);
+        // Beyond a tenth of it, what he covers of a figure weighs more: a little of two figures before much of one.
+        cover += other.weight * (share + kCoverBeyondWeight * std::max(share - kCoverFree, 0.f));
       }
       // What hides him only adds to that, and here it could not be less than the least yet.
       if (cover >= leastCover + 0.01f) continue;

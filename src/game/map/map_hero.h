@@ -68,10 +68,10 @@ class MapHero : public Topic {
   void BeginStep();
   void StopWalking();
   void Face(Vec3 target);
-  /// In town, beside the figure of an event, the hero stands where on his cell his own figure leaves it and those
-  /// behind him most in view, and those in front of him leave him in view. On a run's map he keeps to the middle of
-  /// his cell.
-  void StepAsideFrom(Vec3 figure);
+  /// In town, wherever he stops, beside the figure of an event or on open ground, the hero stands where on his cell
+  /// his own figure leaves those behind him most in view, and those in front of him leave him in view. On a run's map
+  /// he keeps to the middle of his cell.
+  void StandClear();
   /// A tap on an event that the hero sees but has no way to yet is dropped, and says why.
   void TellNoWayTo(HexPoint target) const;
 

@@ -17,6 +17,7 @@
 #include "game/core/sound.h"
 #include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
+#include "game/data/local_string.h"
 #include "game/data/records.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_keys.h"
@@ -36,6 +37,8 @@ constexpr float kSideMargin = 0.35f;
 constexpr float kRowGap = 0.15f;
 /// The item that stands for HP in a row.
 constexpr const char* kHealingItem = "3";
+constexpr const char* kTapHint = "treasure_hint";
+constexpr const char* kCurioAgain = "treasure_curioAgain";
 /// A third row scrolls.
 constexpr int kWholeRows = 2;
 /// Under the title's ribbon, which overhangs it.
@@ -76,6 +79,7 @@ void TreasurePanel::OpenTreasure(bool open, List<std::string> itemList, Action o
 
   bool bagChanged = false;
   int shown = 0;
+  anotherCurio = false;
   for (int i = 0; i < itemList.Count(); ++i) {
     const std::optional<ItemReward> item = Grant(itemList[i]);
     if (!item) continue;
@@ -85,6 +89,9 @@ void TreasurePanel::OpenTreasure(bool open, List<std::string> itemList, Action o
   }
   shownRows = shown;
   FitRows(shown);
+  // A curio already found is kept, but counts for nothing more: the line under the rewards says so.
+  const bool sayAgain = anotherCurio && StaticConfig::HasStr(kCurioAgain);
+  SetText(root_TreasureBox, "hint", Tr(sayAgain ? kCurioAgain : kTapHint));
   if (bagChanged) game.playerData->SaveAllToLocal();
 }
 
@@ -113,6 +120,7 @@ std::optional<TreasurePanel::ItemReward> TreasurePanel::Grant(const std::string&
   } else {
     game.rewards->GetItem(id, *count);
     const bool isNewCollectable = id.starts_with("2_") && game.playerData->GetItemNum(id) <= 1;
+    anotherCurio |= id.starts_with("2_") && !isNewCollectable;
     if (isNewCollectable) {
       TaskMgr::Instance()->HandleConditionProgress(TaskMgr::ConditionType::Collect, TaskMgr::TargetItem::NormalItem,
                                                    id + ":" + fields[1]);

@@ -47,6 +47,8 @@ class TreasurePanel : public Topic {
   int opening = 0;
   /// The rows that the last opening shows.
   int shownRows = 0;
+  /// Whether the last opening gave a curio that the player had found before.
+  bool anotherCurio = false;
 };
 
 }  // namespace quennet

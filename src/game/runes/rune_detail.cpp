@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "base/text.h"
 #include "engine/scene/scene.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "game/core/game_main.h"
 #include "game/core/ui_helpers.h"
+#include "game/data/game_data.h"
 #include "game/data/static_config.h"
 #include "game/runes/gift_rune.h"
 #include "game/runes/rune.h"
@@ -123,7 +125,19 @@ void RuneDetail::ShowText(const std::string& title, const std::string& descripti
 
   List<std::string> titles, texts;
   StaticConfig::GetTagStr(description, titles, texts);
+  AddNamedSkills(description, titles, texts);
   RuneDescShowTagGroup(titles, texts);
+}
+
+// A hero rune works through a hero's skill, which the hall alone tells otherwise: it is explained as the keywords are.
+void RuneDetail::AddNamedSkills(const std::string& description, List<std::string>& titles,
+                                List<std::string>& texts) const {
+  for (const auto& [id, skill] : game.data->id2CharaSkillDic) {
+    const std::string title = Tr(skill->title);
+    if (title.empty() || !Contains(description, title) || titles.Contains(title)) continue;
+    titles.Add(title);
+    texts.Add(Rune(id, RuneType::角色技能).Desc());
+  }
 }
 
 void RuneDetail::RuneDescShowTagGroup(const List<std::string>& titles, const List<std::string>& texts) {

@@ -32,6 +32,8 @@ class RuneDetail : public Topic {
   void PlaceBeside(const Node& slot);
   void ShowText(const std::string& title, const std::string& description, float footer);
   void RuneDescShowTagGroup(const List<std::string>& titles, const List<std::string>& texts);
+  /// The heroes' skills that the description names, with what each does.
+  void AddNamedSkills(const std::string& description, List<std::string>& titles, List<std::string>& texts) const;
 };
 
 }  // namespace quennet

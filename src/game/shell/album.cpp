@@ -9,10 +9,16 @@
 #include "game/core/sound.h"
 #include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
+#include "game/data/local_string.h"
 #include "game/data/records.h"
 #include "game/shell/tasks/task_mgr.h"
 
 namespace quennet {
+namespace {
+
+constexpr const char* kWhereFound = "collection_hint";
+
+}  // namespace
 
 void Album::InitCollection() {
   root_collection = Instantiate(LoadResource("UI/Panel/Collection"), game.roots->popPanelRoot);
@@ -25,6 +31,8 @@ void Album::InitCollection() {
   OnClick(detail, "btn_next", [this] { OpenCollection_Detail(true, nowCollectionIndex + 1); });
   OnClick(detail, "btn_exit", [this] { OpenCollection_Detail(false); });
   OnClick(root_collection, "quest", [this] { ClaimQuest(); });
+  // A locked tile answers no tap; the panel says once for all of them where curios are found.
+  if (StaticConfig::HasStr(kWhereFound)) SetText(Show(root_collection, "hint"), "", Tr(kWhereFound));
 }
 
 bool Album::IsOwned(int index) const {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "base/event.h"
 #include "game/core/topic.h"
 
 namespace quennet {
@@ -54,6 +55,9 @@ class Tutorial : public Topic {
   /// The hand position of the card that the step points at.
   int tutorial_cardSelectionIdx = -1;
   Ref<ImageInnerClip> tutorial_clip;
+  /// Hears of each element of the interface that a step points at, before its label is placed, so that its panel can
+  /// first show what the step speaks of.
+  Event<Ref<Node>> onPointAt;
 
  private:
   using Fields = List<std::string>;

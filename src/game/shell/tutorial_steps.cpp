@@ -346,6 +346,8 @@ bool Tutorial::PointAtElement(const Fields& fields, bool tap) {
   PointHandAt(WorldPointOf(*target));
   DoTweenConfig::DoDelay(game.node, kLayoutSeconds, [this, target, fields, step = _lastTutorialIdx] {
     if (step != _lastTutorialIdx || !target || !IsTutorialOpen()) return;
+    // Once the tap that ended the step before has acted on what it landed on.
+    onPointAt.Invoke(target);
     const auto place = [this, target, fields, step] {
       if (step != _lastTutorialIdx || !target) return;
       PointHandAt(WorldPointOf(*target));

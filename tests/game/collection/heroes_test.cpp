@@ -2,9 +2,11 @@
 #include "engine/services/application.h"
 #include "engine/text/text.h"
 #include "game/collection/collection_fixture.h"
+#include "game/collection/heroes/chara_browser.h"
 #include "game/collection/heroes/chara_detail.h"
 #include "game/collection/heroes/chara_growth.h"
 #include "game/core/navigation.h"
+#include "game/core/player_data.h"
 #include "game/core/run_state.h"
 #include "game/core/tuning.h"
 #include "game/data/local_string.h"
@@ -107,6 +109,29 @@ TEST(HallLesson, LeavesNothingOverTheLevelUpBoxAndFollowedShowsBothPointers) {
     EXPECT_FALSE(tutorial.IsTutorialOpen());
     EXPECT_TRUE(driver.WaitFor("stage/ctn/ctn_lv")->IsActiveInHierarchy());
   }
+}
+
+// The lesson's pointer at the level tab speaks of raising a level, which a locked hero turned to meanwhile cannot take.
+TEST(HallLesson, PointsAtTheLevelWithAHeroWhoCanTakeInsight) {
+  Driver driver;
+  StartInTown(driver, PanelTutorialKeys().Where([](const std::string& key) { return key != "MainCut_Charintf"; }));
+  Game().charaDetail->OpenCharaDetailV2(true);
+  driver.WaitFor("TutorialHint");
+  const Tutorial& tutorial = *Game().tutorial;
+  driver.Tap("TutorialHint/fullClick");
+  driver.WaitUntil("the lesson's pointer", [&] { return tutorial._lastTutorial == TutorialType::高亮UI; });
+  const int inUse = Game().run->nowCharaId;
+  // The player turns to the next hero, still to be called, and the tap ends the first pointer.
+  driver.Tap("stage/btn_next");
+  driver.Wait(1);
+  ASSERT_TRUE(tutorial.IsTutorialOpen());
+  EXPECT_EQ(tutorial.tutorial_clip->innerTrans->name, "btn_lv");
+  EXPECT_EQ(Game().charaDetail->browser->charaDetail_nowCharaId, inUse);
+  EXPECT_GT(Game().playerData->GetTrainCharaInfo(inUse)->lv, 0);
+  // Afterwards he leafs through them all as before.
+  driver.Tap("stage/btn_next");
+  driver.Wait(1);
+  EXPECT_NE(Game().charaDetail->browser->charaDetail_nowCharaId, inUse);
 }
 
 TEST_F(Heroes, OnlyTheNextSkillTakesAShard) {

@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "framework/native/korund.h"
 #include "game/collection/collection_fixture.h"
+#include "game/collection/items.h"
 #include "game/collection/runes/rune_bag_panel.h"
 #include "game/collection/runes/rune_tree_panel.h"
 #include "game/core/navigation.h"
@@ -104,6 +105,28 @@ TEST_F(RuneCollection, TheBagsButtonConfirmsAChoiceAndTakesItBackWithTheNeutralF
   driver.WaitUntil("the rune to be chosen", [&] { return Runes().IsChosen(rune); });
   driver.Wait(1);
   EXPECT_EQ(face(), "button_blue");
+}
+
+// Each star that a resonance gives is counted aloud, from the stars before to those after.
+TEST_F(RuneCollection, AResonanceSaysHowManyStarsTheRuneHadAndHas) {
+  Player().SetItemNum(Item::kRuneMaterial, 2);
+  Game().navigation->OpenTargetUI(UIType::RuneBag);
+  driver.Wait(1);
+  const auto stars = [] {
+    int all = 0;
+    for (const int each : Runes().playerOwnedRuneStarLevel.Values()) all += each;
+    return all;
+  };
+  const int before = stars();
+  for (const int had : {1, 2}) {
+    driver.Tap(driver.WaitFor("resonance_btn"));
+    EXPECT_EQ(stars(), before + had);
+    driver.Wait(0.2f);
+    EXPECT_NE(driver.Texts().find(Format("★ {0} → {1}", had, had + 1)), std::string::npos) << had;
+    driver.WaitUntil("the star to light", [] { return !Game().roots->s_blockInput; });
+    driver.Wait(2);
+  }
+  EXPECT_EQ(Player().GetItemNum(Item::kRuneMaterial), 0);
 }
 
 // A rune that is put in a slot leaves the grid, and the next takes its button, in the same place and in the same frame:

@@ -237,8 +237,10 @@ TEST_F(InterfaceTest, AFightButtonThatWaitsOffTheScreenStaysOffItInAWiderWindow)
   Screen::Get().width += 200;
   driver.Step();
   ASSERT_GT(change->localScale.x, 1);
-  // Its pivot is on its outer edge, so the whole button lies beyond the screen by exactly its scaled width.
-  EXPECT_FLOAT_EQ(change->anchoredPosition.x, -change->localScale.x * change->Size().x);
+  // Its pivot is on its outer edge, so the whole button lies beyond the screen's side by exactly its scaled width,
+  // wherever on the screen it is anchored when shown.
+  const float fromSide = change->anchorMin.x * change->Parent()->Size().x + change->anchoredPosition.x;
+  EXPECT_FLOAT_EQ(fromSide, -change->localScale.x * change->Size().x);
   EXPECT_EQ(play->anchoredPosition.x, 0);
 }
 

@@ -21,6 +21,7 @@
 #include "game/core/tuning.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
+#include "game/data/localization.h"
 #include "game/events/event_flow.h"
 #include "game/events/special_events.h"
 #include "game/map/hex_grid.h"
@@ -489,6 +490,29 @@ TEST_F(MapPlayTest, RewardsAreGrantedOnOpeningAndBadEntriesAreSkipped) {
   driver.Tap("TreasureBox/btn_take");
   game.treasure->OpenTreasure(true, {}, [&] { ++taken; });
   EXPECT_EQ(taken, 2);
+}
+
+// A curio found again is kept, and the line under the rewards says that it counts for nothing more.
+TEST_F(MapPlayTest, ASecondCurioIsSaidToCountForNothingMore) {
+  StartInCorridor({"0_0"});
+  GameMain& game = Game();
+  Localization& texts = *game.localization;
+  if (!StaticConfig::HasStr("treasure_curioAgain")) {
+    texts.Texts(texts.localizationType).Set("treasure_curioAgain", "Had it already.");
+  }
+  const auto hint = [&](const std::string& reward) {
+    game.treasure->OpenTreasure(true, {reward, "1#3"});
+    driver.WaitUntil("the take button", [&] { return driver.CanTap("TreasureBox/btn_take"); });
+    const std::string said = driver.WaitFor("TreasureBox/hint")->Get<Text>()->text;
+    driver.Tap("TreasureBox/btn_take");
+    driver.Wait(0.5f);
+    return said;
+  };
+  ASSERT_EQ(game.playerData->GetItemNum("2_5"), 0);
+  EXPECT_EQ(hint("2_5#1"), Tr("treasure_hint"));
+  EXPECT_EQ(hint("2_5#1"), Tr("treasure_curioAgain"));
+  EXPECT_EQ(game.playerData->GetItemNum("2_5"), 2) << "the second is kept";
+  EXPECT_EQ(hint("7#1"), Tr("treasure_hint"));
 }
 
 // The rewards are the run's at once, but the bar's counters show them only when the player takes them.

@@ -12,6 +12,7 @@
 #include "game/core/player_data.h"
 #include "game/core/scene_roots.h"
 #include "game/data/game_data.h"
+#include "game/data/local_string.h"
 #include "game/data/localization.h"
 #include "game/data/records.h"
 #include "game/online/account/user_mgr.h"
@@ -346,6 +347,26 @@ TEST_F(ShellTest, TheAlbumOffersACompletedQuest) {
   driver.Tap("Collection/quest");
   EXPECT_EQ(quest->status, TaskStatus::Finished);
   EXPECT_NE(Album::CollectionGetNowQuest(), quest);
+}
+
+// A dark tile answers no tap, and the album says for all of them where curios are found, in a language that has the
+// words for it.
+TEST_F(ShellTest, TheAlbumSaysWhereCuriosAreFound) {
+  const auto hint = [&] {
+    Game().navigation->OpenTargetUI(UIType::Collection);
+    driver.WaitFor("Collection/down/btn_exit");
+    const Ref<Node> shown = Game().album->root_collection->Find("hint");
+    const std::string text = shown->IsActiveInHierarchy() ? shown->Get<Text>()->text : "";
+    driver.Tap("Collection/down/btn_exit");
+    driver.WaitUntil("the album to close", [&] { return !driver.TryFind("Collection"); });
+    return text;
+  };
+  Localization& texts = *Game().localization;
+  if (!StaticConfig::HasStr("collection_hint")) {
+    EXPECT_EQ(hint(), "") << "no key in place of the words";
+    texts.Texts(texts.localizationType).Set("collection_hint", "Found in chests.");
+  }
+  EXPECT_EQ(hint(), Tr("collection_hint"));
 }
 
 TEST_F(ShellTest, TheBookOfAchievementsCanBeFilledToItsEnd) {

@@ -1,11 +1,14 @@
 #include "game/shops/rune_shop.h"
 
+#include <map>
 #include <set>
 
 #include "engine/services/application.h"
+#include "engine/text/text.h"
 #include "game/collection/runes/rune_inventory.h"
 #include "game/core/player_data.h"
 #include "game/core/scene_roots.h"
+#include "game/data/local_string.h"
 #include "game/data/records.h"
 #include "game/runes/rune_detail.h"
 #include "game/shops/in_shop.h"
@@ -160,6 +163,27 @@ TEST_F(RuneShopTest, ARunesDescriptionOpensBesideItsSlotAndKeepsClearOfTheScreen
     EXPECT_LE(box.Max().x, room.Max().x - 0.25f + 1e-3f) << each.slotLeft;
     EXPECT_NEAR(box.Max().y, beside.min.y - 0.3f, 1e-3f) << each.slotLeft;
   }
+}
+
+// A hero's rune names the skill it works through, and its box explains that skill beside its other keywords.
+TEST_F(RuneShopTest, AHerosRuneExplainsTheSkillItNames) {
+  RuneDetail& detail = *game.runeDetail;
+  const auto explained = [&](const RunePtr& rune) {
+    detail.OpenRuneDesc(true, rune, false);
+    driver.Step();
+    std::map<std::string, std::string> tips;
+    const Ref<Node> group = detail.root_runeDesc->Find("tagTips");
+    if (!group->IsActiveSelf()) return tips;
+    for (const Ref<Node>& tip : group->Children()) {
+      if (tip->IsActiveSelf()) tips[tip->Get<Text>("title")->text] = tip->Get<Text>("desc")->text;
+    }
+    return tips;
+  };
+  const std::string swing = Tr("charaSkill_1_title");
+  const std::map<std::string, std::string> glove = explained(Give(Accessory::DuelingGlove));
+  ASSERT_TRUE(glove.contains(swing));
+  EXPECT_EQ(glove.at(swing), Rune(1, RuneType::角色技能).Desc());
+  EXPECT_FALSE(explained(Give(Accessory::Whetstone)).contains(swing));
 }
 
 TEST_F(RuneShopTest, APopupNearASideMovesInUntilItKeepsTheMargin) {

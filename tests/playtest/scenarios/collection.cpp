@@ -1,4 +1,5 @@
 // Everything that a player does between runs, and that it is all still there after a restart.
+#include "base/text.h"
 #include "game/collection/items.h"
 #include "game/collection/runes/rune_inventory.h"
 #include "game/core/game_main.h"
@@ -223,7 +224,10 @@ void LevelRunes(Driver& driver) {
   Settle(driver, "rune-bag");
   ExpectBadgesClearOfIcons(driver);
   driver.Tap("resonance_btn");
-  driver.Wait(1);
+  driver.Wait(0.3f);
+  Expect(Contains(driver.Texts(), "★ 1 → 2"), "the star that Resonate gives counted, from one to two");
+  driver.Shot("resonated");
+  driver.Wait(0.7f);
   Expect(Runes().playerOwnedRuneStarLevel.Values().Contains(2), "a rune with a second star");
 
   driver.Tap("guide_3/bg/btn");

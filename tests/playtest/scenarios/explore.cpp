@@ -30,6 +30,9 @@ constexpr int kMostSteps = 60;
 constexpr std::array kWaysOn = {"BlackImg", "purple/btn",      "btn_take",       "Btn_ExitShop",
                                 "btn_exit", "SelectBtn/Btn_0", "CloseInterface", "Event/btn_click"};
 
+/// Each figure drawn on the wrong side of the hero where he stopped, on every stage.
+List<std::string> depthFaults;
+
 List<MapTilePtr> Tiles() { return Game().mapConfig->tile2MapData.Values(); }
 bool IsPortal(const MapTilePtr& tile) { return tile->type == MapEventType::传送; }
 bool IsEvent(const MapTilePtr& tile) { return tile->type >= MapEventType::奖励 && tile->type <= MapEventType::NPC; }
@@ -77,6 +80,11 @@ void WalkTo(Driver& driver, const MapTilePtr& tile) {
   }
   TapTile(driver, tile->hexPoint);
   driver.WaitUntil("the hero to arrive", [] { return !Game().mapHero->IsWalking(); });
+  // Where he stops, beside the figure or on the ground, each figure that meets him is drawn on its side of him.
+  if (Game().roots->map_player->IsActiveInHierarchy()) {
+    for (const std::string& fault : FiguresOutOfDepthOrder(driver))
+      depthFaults.Add(fmt::format("{} on {}: {}", Game().mapConfig->nowChapter, tile->hexPoint.ToString(), fault));
+  }
 }
 
 /// The nearest event not yet visited or, when there is none, the nearest ground beside the fog.
@@ -163,7 +171,10 @@ std::string Play(const ScenarioOptions& options) {
   Driver driver(options.driver);
   StartInTown(driver, PanelTutorialKeys());
   const List<std::string> stages = options.arguments.Empty() ? Game().data->id2MapDataDic.Keys() : options.arguments;
+  depthFaults.Clear();
   for (const std::string& stage : stages) Explore(driver, stage);
+  Expect(depthFaults.Empty(),
+         fmt::format("every figure beside the hero on its side of him:\n{}", Join(depthFaults, "\n")));
   return fmt::format("visited everything on {} stages", stages.Count());
 }
 

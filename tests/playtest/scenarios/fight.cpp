@@ -37,6 +37,8 @@ constexpr float kTalismanGearGap = 0.3f;
 constexpr float kRunesOffBar = 0.12f;
 /// In units of the interface: the most that the hand leaves under its cards.
 constexpr float kBandUnderHand = 1.2f;
+/// In units of the interface: the most that Change and Play reach out beyond the hand's outer cards.
+constexpr float kButtonsBeyondHand = 1.5f;
 
 /// In pixels from the lower left corner.
 Rect OnScreen(const Node& node) {
@@ -62,6 +64,25 @@ void CheckFightLayout() {
            fmt::format("the hand's cards to stand whole near the bottom of the screen, not {:.0f} px above it",
                        face.min.y));
   }
+}
+
+/// Change and Play stand at the two ends of the hand, in any shape of window, as far apart as the hand is wide.
+void CheckButtonsBesideHand() {
+  const float unit = Screen::Get().Size().y / Game().roots->uiRoot->sizeDelta.y;
+  Rect hand = OnScreen(*Game().cardViews->ViewOf(Game().run->card_inHand[0]).transform->Find("fit/clickArea"));
+  for (const int card : Game().run->card_inHand) {
+    const Rect face = OnScreen(*Game().cardViews->ViewOf(card).transform->Find("fit/clickArea"));
+    const Vec2 low = glm::min(hand.min, face.min), high = glm::max(hand.Max(), face.Max());
+    hand = {low, high - low};
+  }
+  const Rect change = OnScreen(*Game().roots->battleCtn->Find("midBar/btn_changeCard"));
+  const Rect play = OnScreen(*Game().roots->battleCtn->Find("midBar/btn_playCard"));
+  const float beyondLeft = (hand.min.x - change.min.x) / unit, beyondRight = (play.Max().x - hand.Max().x) / unit;
+  Expect(beyondLeft <= kButtonsBeyondHand && beyondRight <= kButtonsBeyondHand && change.Max().x < play.min.x,
+         fmt::format("Change and Play at the ends of the hand, from {:.0f} to {:.0f} px: Change from {:.0f} to {:.0f}, "
+                     "{:.1f} units beyond it, and Play from {:.0f} to {:.0f}, {:.1f} units beyond it",
+                     hand.min.x, hand.Max().x, change.min.x, change.Max().x, beyondLeft, play.min.x, play.Max().x,
+                     beyondRight));
 }
 
 void ShootAfter(Driver& driver, float seconds, std::string_view name, const std::function<bool()>& moment) {
@@ -102,6 +123,7 @@ void ShowFirstTurn(Driver& driver) {
   TapCards(driver, Game().pairRules->GetMaxPairs(run.card_inHand).cards);
   driver.Wait(0.5f);
   driver.Shot("selection");
+  CheckButtonsBesideHand();
   driver.Tap("btn_playCard");
   ShootAfter(driver, 0.35f, "pair", [&] { return play.dp_dmgStack > 0; });
   ShootAfter(driver, 0.4f, "cards", [&] { return play.nowCulTimes > 0; });

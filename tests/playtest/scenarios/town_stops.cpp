@@ -1,6 +1,6 @@
-// The hero walks up to every building, caller and sign of the town from every cell beside it, and straight on from
-// one to the next, at every shape of window that the game fills, and leaves each of them in view, as the figures in
-// front of him leave him.
+// The hero walks up to every building, caller and sign of the town from every cell beside it, straight on from one to
+// the next, and onto every free cell, at every shape of window that the game fills, and leaves each of them in view, as
+// the figures in front of him leave him.
 #include <sstream>
 
 #include "base/numbers.h"
@@ -48,6 +48,8 @@ List<Town> Towns() {
   everything.AddRange(PanelTutorialKeys());
   return {{"after-the-opening", {"Chapter0Over"}},
           {"heroes-open", {"Chapter0Over", "CharaOpen"}},
+          // As the seed's fall leaves it: the rune tree grown, and nobody calling yet.
+          {"rune-tree", {"Chapter0Over", "CharaOpen", "0_8"}},
           {"callers", callers},
           {"every-building", everything}};
 }
@@ -89,35 +91,6 @@ void SendTo(Driver& driver, HexPoint point) {
   WaitForMap(driver);
 }
 
-/// Each figure whose picture meets his and which the window draws on the wrong side of him: a figure that stands
-/// nearer the viewer than his feet is drawn over him, and one that stands further off under him.
-List<std::string> FiguresOutOfDepthOrder(Driver& driver) {
-  const std::vector<const Graphic*> order = driver.WorldDrawOrder();
-  const auto place = [&](const Graphic* graphic) { return std::ranges::find(order, graphic) - order.begin(); };
-  const auto hero = place(Game().mapHero->map_player_spine().Get());
-  const Rect heroRect = HeroOnScreen();
-  const float feet = Game().roots->map_player->Position().z;
-  List<std::string> faults;
-  if (hero == std::ssize(order)) return {"the hero is not drawn"};
-  for (const auto& [tile, record] : Game().mapConfig->tile2MapData) {
-    const Ref<SpriteRenderer> icon = tile->Icon();
-    if (!icon || !icon->IsActiveAndEnabled() || !icon->sprite) continue;
-    const Camera& camera = *Game().roots->stageCam;
-    const Vec2 low(camera.WorldToScreenPoint(icon->node->TransformPoint({icon->LocalBounds().min, 0})));
-    const Vec2 high(camera.WorldToScreenPoint(icon->node->TransformPoint({icon->LocalBounds().Max(), 0})));
-    const Rect figure{glm::min(low, high), glm::abs(high - low)};
-    const bool meet = figure.min.x < heroRect.Max().x && heroRect.min.x < figure.Max().x &&
-                      figure.min.y < heroRect.Max().y && heroRect.min.y < figure.Max().y;
-    const float base = tile->WorldPos().z;
-    if (!meet || std::abs(base - feet) < 0.01f) continue;
-    const bool inFront = base < feet;
-    if (inFront != (place(icon.Get()) > hero))
-      faults.Add(fmt::format("the {} at {}, {} him, is drawn {} him", icon->sprite->name, record->hexPoint.ToString(),
-                             inFront ? "in front of" : "behind", inFront ? "under" : "over"));
-  }
-  return faults;
-}
-
 /// Every stop in one town at one shape; the faults found, one on each line.
 List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const Town& town, int& stops) {
   DriverOptions driverOptions = options.driver;
@@ -149,7 +122,7 @@ List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const
     ++stops;
     const HexPoint at = Game().mapHero->path_playerNowPoint;
     if (beside && at != *beside) faults.Add(fmt::format("{}: he stopped on {}", stop, at.ToString()));
-    if (at.Distance(current->hexPoint) != 1) faults.Add(fmt::format("{}: he stopped away from it", stop));
+    if (current && at.Distance(current->hexPoint) != 1) faults.Add(fmt::format("{}: he stopped away from it", stop));
     // He may stand aside on his cell, not on the next one: his feet are nearer its middle than any other's.
     const Vec3 feet = Game().roots->map_player->Position();
     const auto fromFeet = [&](HexPoint point) {
@@ -162,10 +135,12 @@ List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const
     for (const std::string& fault : FiguresOutOfDepthOrder(driver)) faults.Add(fmt::format("{}, {}", stop, fault));
     if (const float hidden = HeroHiddenShare(); hidden > kMostHidden)
       faults.Add(fmt::format("{}: what stands in front of him hides {:.0f} % of him", stop, hidden * 100));
-    if (!driverOptions.shots.empty())
+    if (!driverOptions.shots.empty() && current)
       driver.SavePicture(driverOptions.shots / fmt::format("{}-{}_{}-{}-from-{}_{}.png", town.name, current->hexPoint.x,
                                                            current->hexPoint.y, current->tile->Icon()->sprite->name,
                                                            at.x, at.y));
+    else if (!driverOptions.shots.empty())
+      driver.SavePicture(driverOptions.shots / fmt::format("{}-on-{}_{}.png", town.name, at.x, at.y));
   };
   for (const MapTilePtr& target : targets) {
     current = target;
@@ -202,6 +177,17 @@ List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const
     WaitForMap(driver);
     check(fmt::format("{}: up to the {} by a slow click from afar ({})", label, figure, far.ToString()), std::nullopt);
     target->spInfo = errand;
+  }
+  // On every free cell, as a tap on the ground or a cut-scene's walk leaves him there, from the stop beside a building
+  // that he last made.
+  current = nullptr;
+  const List<HexPoint> cells = map.hex2TileDic.Keys().Where([&](HexPoint point) {
+    return !map.IsBlocked(point) && !map.FindPath(Game().mapHero->path_playerNowPoint, point).Empty();
+  });
+  for (const HexPoint cell : cells) {
+    if (Game().mapHero->path_playerNowPoint == cell) continue;
+    SendTo(driver, cell);
+    check(fmt::format("{}: on {}", label, cell.ToString()), cell);
   }
   // Straight on from one stop to the next, where both stand beside one cell: he sets off from where he stood aside for
   // the first.
@@ -255,7 +241,8 @@ std::string Play(const ScenarioOptions& options) {
 
 const Scenario kTownStops("town-stops",
                           "Walks the hero up to every building, caller and sign of the town from each cell beside it "
-                          "and from afar, and straight on from one to the next beside a shared cell, at 380x990, "
+                          "and from afar, straight on from one to the next beside a shared cell, and onto every free "
+                          "cell, at 380x990, "
                           "501x922, 540x1080 and 1280x720, at every window shape from the "
                           "smallest with \"all\", or at those given, such as 600x800, and checks that he hides none "
                           "and none hides him",

@@ -9,11 +9,13 @@
 #include "game/collection/heroes/chara_level_up.h"
 #include "game/collection/panel_kit.h"
 #include "game/core/player_data.h"
+#include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/core/screen_fit.h"
 #include "game/data/game_data.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_views.h"
+#include "game/shell/tutorial.h"
 
 namespace quennet {
 namespace {
@@ -75,6 +77,17 @@ void CharaDetail::InitCharaDetailV2() {
   browser->Attach(
       root->Find("stage"), [this] { CharaDetail_LoadCharaV2(false); },
       [this](int index) { OpenCharaDetail_runeDetailV2(true, index, true); });
+  // The hall's lesson on levels speaks of a hero who can take Insight: a locked one, turned to meanwhile, gives way to
+  // the hero in use.
+  game.tutorial->onPointAt.Remove(this);
+  game.tutorial->onPointAt.Add(
+      [this](Ref<Node> element) {
+        if (!charaDetail_root || element != charaDetail_root->TryFind("ctn_down/btn_lv")) return;
+        if (browser->Training()->lv > 0) return;
+        browser->charaDetail_nowCharaId = game.run->nowCharaId;
+        CharaDetail_LoadCharaV2(false);
+      },
+      this);
   levelUp = std::make_unique<CharaLevelUp>(game, root->Find("ctn_lvUp"), [this] { CharaDetail_LoadCharaV2(true); });
 
   OnTap(root, "stage/ctn/ctn_lv/btn_lvUp", [this] { levelUp->Open_CharaDetail_LvUp(browser->charaDetail_nowCharaId); });

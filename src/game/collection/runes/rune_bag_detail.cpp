@@ -14,12 +14,15 @@
 #include "game/runes/rune.h"
 #include "game/runes/rune_detail.h"
 #include "game/runes/rune_views.h"
+#include "game/shell/shared_popups.h"
 
 namespace quennet {
 namespace {
 
 constexpr int kResonanceCost = 1;
 constexpr Color kDisabledText{0.76f, 0.78f, 0.86f};
+/// Stars before and after: signs and numbers, the same in every language.
+constexpr const char* kStarGain = "★ {0} → {1}";
 
 }  // namespace
 
@@ -132,6 +135,8 @@ void RuneBagDetail::Resonate() {
   game.playerData->AddItem(Item::kRuneMaterial, -kResonanceCost);
   game.playerData->SaveAllToLocal();
   RecordRuneGrowth(shownId);
+  // The stars light one by one, and the count before and after says what this one did.
+  game.sharedPopups->CallHintPopText(Format(kStarGain, gainedStar, gainedStar + 1), resonanceBtn);
 
   const Ref<NpcActPlayer> player = resonanceBtn->Get<NpcActPlayer>();
   player->SwitchConfig(ActNamed("Acts/resonance_pressed"));
