@@ -80,17 +80,19 @@ void CommonEventPanel::InitData() {
   }
 }
 
-void CommonEventPanel::DoShow(int eventID, Action completeCallback, Action cancelCallback) {
+void CommonEventPanel::DoShow(int eventID, Action completeCallback, Action cancelCallback, std::string amount) {
   for (const auto& [number, view] : commonEventTemplates) view->DoHide();
   if (!commonEventTemplates.Contains(eventID)) return Log::Warning("要展示的事件不存在 eventID：{}", eventID);
   node->SetActive(true);
   node->SetAsLastSibling();
-  commonEventTemplates[eventID]->DoShow(eventID, std::move(completeCallback), std::move(cancelCallback));
+  commonEventTemplates[eventID]->DoShow(eventID, std::move(completeCallback), std::move(cancelCallback),
+                                        std::move(amount));
 }
 
-void BaseCommonEventTemplate::DoShow(int eventID, Action complete, Action cancel) {
+void BaseCommonEventTemplate::DoShow(int eventID, Action complete, Action cancel, std::string amount) {
   completeCallback = std::move(complete);
   cancelCallback = std::move(cancel);
+  buttonAmount = std::move(amount);
   const CommonEventData* row = Game().data->commonEvents.GetCommonEventData(eventID);
   if (!row) {
     Log::Warning("CommonEventData is null eventID:{}", eventID);
@@ -152,8 +154,8 @@ void CommonEventTemplate_1::Begin() {
 void CommonEventTemplate_1::DressScene() {
   const EventTemplateData_1 data = commonEventData.templateData.value_or(EventTemplateData_1());
   SetText(titleNode, "text", Tr(commonEventData.eventTitle));
-  SetText(btn_0, "Text (TMP)", Tr(data.btnLeftText));
-  SetText(btn_1, "Text (TMP)", Tr(data.btnRightText));
+  SetText(btn_0, "Text (TMP)", Tr(data.btnLeftText, buttonAmount));
+  SetText(btn_1, "Text (TMP)", Tr(data.btnRightText, buttonAmount));
   SetHeight(btn_0, 0);
   SetHeight(btn_1, 0);
 

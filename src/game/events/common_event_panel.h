@@ -13,8 +13,9 @@ class CommonEventPanel : public Component {
   /// Made on first use.
   static Ref<CommonEventPanel> Instance();
 
-  /// Event n plays in template n. Without that template, neither callback runs.
-  void DoShow(int eventID, Action completeCallback, Action cancelCallback);
+  /// Event n plays in template n. Without that template, neither callback runs. `amount` fills the {0} of its
+  /// buttons, such as the hit points that a spring heals.
+  void DoShow(int eventID, Action completeCallback, Action cancelCallback, std::string amount = {});
   void DoHide() { node->SetActive(false); }
 
  private:
@@ -28,7 +29,7 @@ class BaseCommonEventTemplate : public Component {
  public:
   virtual void InitData(Ref<CommonEventPanel> panel) { commonEventPanel = panel; }
   /// An event without a row is cancelled.
-  void DoShow(int eventID, Action complete, Action cancel);
+  void DoShow(int eventID, Action complete, Action cancel, std::string amount = {});
   void DoHide();
 
  protected:
@@ -38,6 +39,8 @@ class BaseCommonEventTemplate : public Component {
   void Finish(bool completed);
 
   CommonEventData commonEventData;
+  /// What a button's {0} stands for.
+  std::string buttonAmount;
 
  private:
   Ref<CommonEventPanel> commonEventPanel;

@@ -206,7 +206,7 @@ void TileEvents::EnterHotSpring(const MapTilePtr& data) {
     game.map->clickBlock = false;
     game.runSave->SaveBattleFile("温泉后");
   };
-  CommonEventPanel::Instance()->DoShow(kHotSpringEvent, bathe, bathe);
+  CommonEventPanel::Instance()->DoShow(kHotSpringEvent, bathe, bathe, std::to_string(heal));
 }
 
 void TileEvents::TalkToNpc(const MapTilePtr& data) {

@@ -17,7 +17,6 @@
 #include "game/core/sound.h"
 #include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
-#include "game/data/local_string.h"
 #include "game/data/records.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_keys.h"
@@ -90,8 +89,7 @@ void TreasurePanel::OpenTreasure(bool open, List<std::string> itemList, Action o
   shownRows = shown;
   FitRows(shown);
   // A curio already found is kept, but counts for nothing more: the line under the rewards says so.
-  const bool sayAgain = anotherCurio && StaticConfig::HasStr(kCurioAgain);
-  SetText(root_TreasureBox, "hint", Tr(sayAgain ? kCurioAgain : kTapHint));
+  SetText(root_TreasureBox, "hint", Tr(anotherCurio ? kCurioAgain : kTapHint));
   if (bagChanged) game.playerData->SaveAllToLocal();
 }
 

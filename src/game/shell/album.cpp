@@ -9,7 +9,6 @@
 #include "game/core/sound.h"
 #include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
-#include "game/data/local_string.h"
 #include "game/data/records.h"
 #include "game/shell/tasks/task_mgr.h"
 
@@ -32,7 +31,7 @@ void Album::InitCollection() {
   OnClick(detail, "btn_exit", [this] { OpenCollection_Detail(false); });
   OnClick(root_collection, "quest", [this] { ClaimQuest(); });
   // A locked tile answers no tap; the panel says once for all of them where curios are found.
-  if (StaticConfig::HasStr(kWhereFound)) SetText(Show(root_collection, "hint"), "", Tr(kWhereFound));
+  SetText(Show(root_collection, "hint"), "", Tr(kWhereFound));
 }
 
 bool Album::IsOwned(int index) const {

@@ -149,8 +149,9 @@ void ConfigWindow::AskToLeaveRun() {
     game.rightTab->OpenRightTab(false);
     game.summary->OpenSummaryPanel(true, SummaryType::战斗失败, [this] { game.drops->ReturnMainTown(true); });
   };
-  game.popups->CallHintPopwindow({.title = Tr("ui_popwin_hint"),
+  game.popups->CallHintPopwindow({.title = Tr("config_exitBattle_title"),
                                   .descBefore = Tr("config_exitBattle_hint"),
+                                  .confirmTxt = Tr("config_exitBattle_confirm"),
                                   .confirmCallback = leave,
                                   .cancelCallback = [] {}});
 }

@@ -338,6 +338,8 @@ TEST_F(MapPlayTest, ASpringHealsOnceEvenWhenDeclinedAndClearsItsGroup) {
     driver.Tap("CloseInterface");
     driver.Wait(0.5f);
   }
+  for (const char* choice : {"spring_soak", "spring_dip"})
+    EXPECT_TRUE(Contains(driver.Texts(), "\"" + Tr(choice, std::string("30")) + "\"")) << "each choice names the heal";
   driver.Tap("SelectBtn/Btn_1");
   driver.WaitUntil("the healing and its cause to show",
                    [&] { return Contains(driver.Texts(), "\"" + Tr("spring_title") + " +30\""); });

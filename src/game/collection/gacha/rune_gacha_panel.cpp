@@ -96,7 +96,7 @@ void RuneGachaPanel::OfferAdDraw() {
   if (game.roots->s_blockInput) return;
   if (game.playerData->GetItemNum(Item::kAdDraw) < 1) return ShowToast(Tr("ui_adWin_desc5"));
   game.sharedPopups->RewardedAdPopWindow(
-      Tr("ui_adWin_desc1"), Tr("ui_ad_cancel"), {}, Tr("ui_adReward_get"), [this] { onSummonRuneCallback(true); }, 0,
+      Tr("ui_adWin_descDraw"), Tr("ui_ad_cancel"), {}, Tr("ui_adReward_get"), [this] { onSummonRuneCallback(true); }, 0,
       AdsPopwin::AdType::奖励);
 }
 
