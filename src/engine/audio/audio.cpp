@@ -102,6 +102,10 @@ void SoundInstance::SetParameter(std::string_view name, float value) {
   if (IsValid() && !name.empty() && name == state->event.lowPassParameter) state->targetMuffle = ClampToUnit(value);
 }
 
+float SoundInstance::GetParameter(std::string_view name) const {
+  return IsValid() && !name.empty() && name == state->event.lowPassParameter ? state->targetMuffle : 0;
+}
+
 void SoundInstance::Release() { state.reset(); }
 
 struct Audio::Mixer {

@@ -31,6 +31,8 @@ class SoundInstance {
   /// From 0 to 1.
   void SetVolume(float volume);
   void SetParameter(std::string_view name, float value);
+  /// The value last set, from 0 to 1; 0 for a parameter that the event does not have.
+  float GetParameter(std::string_view name) const;
   /// Lets the instance play out and makes this handle empty.
   void Release();
 

@@ -100,9 +100,12 @@ void EnemyTurn::SaveHero() {
   game.hand->DrawCard();
 }
 
-/// A hero brought back on his feet is no longer in danger: the red glow of an earlier low-HP turn goes.
+/// A hero brought back on his feet is no longer in danger: the red glow of an earlier low-HP turn goes, and the
+/// music loses the muffle that came with it.
 void EnemyTurn::ClearLowHpWarning() {
-  if (game.run->charaHp > kLowHp) game.heroHp->ShowLowHpVfx(false);
+  if (game.run->charaHp <= kLowHp) return;
+  game.heroHp->ShowLowHpVfx(false);
+  game.sound->bgmPlaying.SetParameter("Health", 0);
 }
 
 void EnemyTurn::OnHeroDead() {

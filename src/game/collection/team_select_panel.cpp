@@ -43,6 +43,7 @@ TeamSelectPanel::TeamSelectPanel(GameMain& game) : Topic(game) {
   OnClick(root, "activateBtn", [this] { Go(); });
   OnClick(root, "hero/replaceBtn", [this] { SlideHeroList(true); });
   OnClick(root, "selectionMask", [this] { SlideHeroList(false); });
+  OnClick(root, "heroBtnRoot/btn_close", [this] { SlideHeroList(false); });
   OnClick(root, "returnBtn", [this] {
     Close(false);
     this->game.map->clickBlock = false;

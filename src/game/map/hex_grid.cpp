@@ -80,6 +80,14 @@ bool HexGrid::IsBlocked(HexPoint point) const {
 }
 
 List<HexPoint> HexGrid::FindPath(HexPoint start, HexPoint end) const {
+  return FindPath(start, end, [](const MapTileData&) { return false; });
+}
+
+List<HexPoint> HexGrid::FindPath(HexPoint start, HexPoint end,
+                                 const std::function<bool(const MapTileData&)>& crossable) const {
+  const auto isBlocked = [&](const TilePtr& tile) {
+    return IsBlocked(tile->hexPoint) && !crossable(*tile2MapData[tile]);
+  };
   const TilePtr goal = hex2TileDic[end];
   List<TilePtr> open{hex2TileDic[start]};
   List<TilePtr> closed;
@@ -93,7 +101,7 @@ List<HexPoint> HexGrid::FindPath(HexPoint start, HexPoint end) const {
 
     for (const std::weak_ptr<Tile>& link : current->allNeighborTiles) {
       const TilePtr next = link.lock();
-      if (!next || (next != goal && IsBlocked(next->hexPoint)) || closed.Contains(next)) continue;
+      if (!next || (next != goal && isBlocked(next)) || closed.Contains(next)) continue;
       const int steps = current->stepsUsed + 1;
       next->stepsUsed = open.AddUnique(next) ? steps : std::min(next->stepsUsed, steps);
       next->distance = next->hexPoint.Distance(end);

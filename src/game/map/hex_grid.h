@@ -1,6 +1,7 @@
 // The cells of a map with their records, and the searches over them. Ties are always broken by insertion order.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -57,6 +58,8 @@ class HexGrid {
   bool IsBlocked(HexPoint point) const;
   /// A shortest route with both ends, or an empty list. The end may be blocked.
   List<HexPoint> FindPath(HexPoint start, HexPoint end) const;
+  /// As `FindPath`, crossing the blocked cells whose records `crossable` accepts as if they were free.
+  List<HexPoint> FindPath(HexPoint start, HexPoint end, const std::function<bool(const MapTileData&)>& crossable) const;
   /// The first free cell one step away, or else two.
   std::optional<HexPoint> FindNearestPoint(HexPoint point) const;
 

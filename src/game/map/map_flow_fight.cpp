@@ -14,6 +14,7 @@
 #include "game/core/scene_roots.h"
 #include "game/core/screen_fit.h"
 #include "game/core/sound.h"
+#include "game/core/ui_helpers.h"
 #include "game/events/event_effects.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
@@ -85,6 +86,9 @@ void MapFlow::ActiveEnemyStage(bool active, const std::string& stageId) {
   }
   game.enemy->slider_enemyHp->node->Get<CanvasGroup>()->alpha = 1;
   game.mapHero->SetInFight(active);
+  // In a fight the gear opens the strikes, the deck and the settings, where no mail waits: its mail dot would
+  // point to nothing there.
+  Show(roots.btn_config, "ctn/redDot", !active);
   LayOutRuneBar(active);
   roots.stageCam->fieldOfView = active ? fightFieldOfView : mapFieldOfView;
   FitBackground();

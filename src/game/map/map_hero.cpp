@@ -20,12 +20,14 @@
 #include "game/core/sound.h"
 #include "game/core/stage_camera.h"
 #include "game/data/game_data.h"
+#include "game/data/local_string.h"
 #include "game/data/records.h"
 #include "game/map/hex_grid.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/status_bars.h"
 #include "game/map/tile_events.h"
+#include "game/shell/shared_popups.h"
 
 namespace quennet {
 namespace {
@@ -207,6 +209,7 @@ void MapHero::Map_ClickMapGrid_AtTile(const Tile& tile, bool isPress) {
   if (!target) return;
   List<HexPoint> path = map.FindPath(path_playerNowPoint, *target);
   if (isPress && path.Count() > 1 && StopsBeside(*target)) path.RemoveLast();
+  if (path.Empty() && !isPress && !isObstacle) TellNoWayTo(*target);
   if (path.Count() < 2) return;
 
   path_endPoint = *target;
@@ -216,6 +219,15 @@ void MapHero::Map_ClickMapGrid_AtTile(const Tile& tile, bool isPress) {
   if (IsWalking()) return;
   playerMoveTime = kSetOffSeconds;
   playerMoveFrom = playerMoveTo = game.roots->map_player->Position();
+}
+
+void MapHero::TellNoWayTo(HexPoint target) const {
+  const MapConfig& map = *game.mapConfig;
+  // Plain ground and the dark say nothing: the player meant an event he can see, and a cut-scene's walk means none.
+  if (!map.GetMapData(target)->lighted || !StopsBeside(target) || CutSceneMgr::Instance()->Playing()) return;
+  const auto unwonFight = [](const MapTileData& cell) { return cell.lighted && cell.type == MapEventType::战斗; };
+  const bool enemyInTheWay = !map.FindPath(path_playerNowPoint, target, unwonFight).Empty();
+  game.sharedPopups->CallHintPopText(Tr(enemyInTheWay ? "map_noWay_enemy" : "map_noWay"));
 }
 
 bool MapHero::StopsBeside(HexPoint point) const {

@@ -72,6 +72,8 @@ class MapHero : public Topic {
   /// his own figure leaves those behind him most in view, and those in front of him leave him in view. On a run's map
   /// he keeps to the middle of his cell.
   void StandClear();
+  /// A tap on an event that the hero sees but has no way to yet is dropped, and says why.
+  void TellNoWayTo(HexPoint target) const;
 
   Ref<Skeleton> spine;
   Ref<Node> markers;

@@ -16,6 +16,7 @@
 #include "game/core/player_data.h"
 #include "game/core/run_save.h"
 #include "game/core/scene_roots.h"
+#include "game/core/sound.h"
 #include "game/data/card_data.h"
 #include "game/data/card_types.h"
 #include "game/data/game_data.h"
@@ -278,15 +279,19 @@ TEST_F(Turn, ADefeatInAChapterEndsTheRunWithItsExactBestHit) {
 TEST_F(Turn, AnAdRevivesTheHeroOnce) {
   game.mapConfig->nowChapter = "1_1";
   Start({.attack = 9999});
-  // An earlier turn left him low: the red glow is on when he falls.
+  // An earlier turn left him low: the red glow is on when he falls, and the music muffled.
   game.heroHp->ShowLowHpVfx(true);
+  SoundInstance& music = game.sound->bgmPlaying;
+  music.SetParameter("Health", 1);
   const Ref<Node> glow = game.roots->battleCtn->Find("Hint_LowHpVfx");
   ASSERT_TRUE(glow && glow->IsActiveSelf());
+  ASSERT_EQ(music.GetParameter("Health"), 1) << "the fight's music has no low-HP muffle";
   Play({run.card_inHand[0]});
   driver.Tap("ads_win/btn_ad");
   driver.WaitUntil("the revival", [&] { return run.charaHp == run.CharaHpMax(); });
   WaitForTurn(driver);
   EXPECT_FALSE(glow->IsActiveSelf()) << "the glow outlasted the revival to full HP";
+  EXPECT_EQ(music.GetParameter("Health"), 0) << "the music stayed muffled after the revival to full HP";
   Play({run.card_inHand[0]});
   EXPECT_TRUE(game.summary->root_summary);
 }

@@ -144,6 +144,18 @@ TEST_F(Heroes, OnlyTheNextSkillTakesAShard) {
   EXPECT_EQ(Player().GetItemNum("3_1"), 2);
 }
 
+// A hero not yet had is called at the tent, which stands only after the second stage: till then he says when.
+TEST_F(Heroes, AHeroNotYetHadSaysWhenTheTentOpens) {
+  Player().savedGameKey.Remove("0_9");
+  Game().charaDetail->OpenCharaDetailV2(true);
+  driver.Tap("stage/btn_next");
+  EXPECT_EQ(TextAt(driver, "hint_notUnlock/tmp"), Tr("chara_locked_tentShut"));
+  driver.Tap("stage/btn_last");
+  Player().savedGameKey.Set("0_9", true);
+  driver.Tap("stage/btn_next");
+  EXPECT_EQ(TextAt(driver, "hint_notUnlock/tmp"), Tr("chara_locked"));
+}
+
 TEST_F(Heroes, OnlyAnOwnedHeroCanBeChosen) {
   Player().GetTrainCharaInfo(3)->lv = 1;
   Game().charaDetail->OpenCharaDetailV2(true);

@@ -39,6 +39,7 @@
 #include "game/runes/rune_types.h"
 #include "playtest/fighting.h"
 #include "playtest/map_steps.h"
+#include "playtest/shop_steps.h"
 #include "playtest/start.h"
 #include "playtest/town.h"
 
@@ -673,6 +674,35 @@ TEST_F(MapPlayTest, AMapThatCannotBeBuiltIsNamedAndLeavesTheOldOne) {
                 testing::ThrowsMessage<Error>(testing::HasSubstr(each.second)));
     EXPECT_EQ(map.ToSaveString(), before);
   }
+}
+
+// A shop in sight beyond water, or beyond an enemy on the only bridge: the tap walks nowhere, and says why.
+TEST_F(MapPlayTest, ATapOnAShopOutOfReachSaysWhy) {
+  const auto notes = [] {
+    return Game().roots->PopoutWindowLayer->Children().Where(
+        [](Ref<Node> popup) { return popup->IsActiveSelf() && popup->name.starts_with("hint_popText"); });
+  };
+  const auto tapRowThree = [&] {
+    driver.WaitUntil("the notes to go", [&] { return notes().Empty(); });
+    TapTile(driver, {0, 3});
+    driver.Wait(1);
+    EXPECT_EQ(HeroRow(), 0);
+  };
+  const std::string shop = std::string("31_6_") + kRuneShop;
+  for (const auto& [between, said] : {std::pair("41_1", "map_noWay"), {"83_4_0_1", "map_noWay_enemy"}}) {
+    SCOPED_TRACE(said);
+    StartInCorridor({"0_0", between, shop});
+    ASSERT_TRUE(Row(3).lighted);
+    tapRowThree();
+    EXPECT_FALSE(InShop());
+    const auto told = notes();
+    ASSERT_EQ(told.Count(), 1);
+    EXPECT_EQ(told[0]->Get<Text>("bg/text")->text, Tr(said));
+  }
+  // Plain ground out of reach says nothing.
+  StartInCorridor({"0_0", "41_1", "0_0"});
+  tapRowThree();
+  EXPECT_TRUE(notes().Empty());
 }
 
 TEST(TownPanelTest, EachCodeOpensAPanelOverTheMap) {

@@ -257,7 +257,7 @@ void SetOff(Driver& driver) {
   driver.Wait(1);
   driver.Tap(driver.WaitFor("heroBtnRoot/heroes")->Child(1));
   Settle(driver, "hero-list");
-  Leave(driver, "selectionMask", "selectionMask");
+  Leave(driver, "heroBtnRoot/btn_close", "selectionMask");
   ChooseFirstCandidate(driver, "runes_use", "rune-in-use");
   ChooseFirstCandidate(driver, "runes_ban", "rune-banned");
   Settle(driver, "team");

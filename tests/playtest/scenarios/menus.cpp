@@ -19,6 +19,8 @@
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
+#include "game/online/data/server_player_data.h"
+#include "game/online/mail/mail_data.h"
 #include "game/runes/rune_types.h"
 #include "game/shell/shared_popups.h"
 #include "game/shell/tasks/task_mgr.h"
@@ -347,9 +349,15 @@ void ComeBackTomorrow(Driver& driver) {
   driver.Wait(2);
 }
 
+/// The gear's dot stands for the mail that waits in the menu it opens.
+bool GearShowsMailDot() { return Game().roots->btn_config->Find("ctn/redDot/dot")->IsActiveInHierarchy(); }
+
 void UseTheRunMenu(Driver& driver) {
   Game().map->TpMap(1);
   driver.Wait(5);
+  const auto mail = ServerData<MailServerPlayerData>();
+  Expect(mail && mail->haveRedDot, "a mail to wait");
+  Expect(GearShowsMailDot(), "the gear on a run's map to show the dot of the mail in its menu");
   driver.Tap("btn_config");
   Look(driver, "run-menu");
   driver.Tap("btn_deck");
@@ -372,6 +380,7 @@ void BeRevived(Driver& driver) {
   Game().mapConfig->nowChapter = "1_1";
   Game().fight->StartFight("2_1");
   WaitForTurn(driver);
+  Expect(!GearShowsMailDot(), "no mail dot on the gear in a fight, whose menu holds no mail");
   run.enemyHp = run.enemyHpMax = 1e6;
   run.charaHp = 1;
 

@@ -8,11 +8,18 @@
 #include "game/core/run_state.h"
 #include "game/core/tuning.h"
 #include "game/data/game_data.h"
+#include "game/data/local_tmp.h"
 #include "game/data/records.h"
 #include "game/map/map_hero.h"
 #include "game/runes/rune_data.h"
 
 namespace quennet {
+namespace {
+
+/// Saved once the tent that calls heroes stands in town.
+constexpr const char* kTentUpKey = "0_9";
+
+}  // namespace
 
 void UseChara(GameMain& game, int charaId) {
   game.playerData->SetPlayInfo(PlayerData_Game::当前使用角色Id, std::to_string(charaId));
@@ -95,6 +102,12 @@ void CharaBrowser::ShowChara(bool withExpAni) {
 
   const bool owned = Training()->lv > 0;
   Show(stage, "btn_select", owned);
+  // Heroes are called at the tent, which the story puts up only after the second stage: till then the hero says when.
+  if (!owned) {
+    const Ref<LocalTmp> locked = stage->Get<LocalTmp>("hint_notUnlock/tmp");
+    locked->key = game.playerData->HasGameKey(kTentUpKey) ? "chara_locked" : "chara_locked_tentShut";
+    locked->UpdateStrWithKey();
+  }
   Show(stage, "hint_notUnlock", !owned);
   for (const Ref<Node>& star : Show(stage, "profile/stars", owned)->Children()) {
     Show(star, "icon", star->SiblingIndex() < Training()->star);
