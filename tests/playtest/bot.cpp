@@ -272,7 +272,7 @@ void Bot::Fight() {
   const MapTilePtr tile = game.map->nowNpcGridData;
   while (WaitForTurn(driver)) {
     Meet(fight.isBoss ? "boss" : "fight");
-    const Move move = style == Style::Careful ? BestMove() : RandomMove(dice);
+    const Move move = style == Style::Careful ? BestMove() : style == Style::Plain ? PlainMove() : RandomMove(dice);
     move.change ? ChangeCards(driver, move.cards) : PlayCards(driver, move.cards);
     if (!move.change) ++fight.plays;
   }

@@ -1,4 +1,5 @@
-// A bot that plays whole runs by taps. It knows only the tiles that it has lit, but can read face-down cards.
+// A bot that plays whole runs by taps. It knows only the tiles that it has lit; the careful one can read face-down
+// cards.
 #pragma once
 
 #include <map>
@@ -12,8 +13,9 @@ namespace quennet {
 
 class Bot {
  public:
-  /// A random bot takes the same ways, but plays any cards and buys nothing.
-  enum class Style { Careful, Random };
+  /// The others take the same ways. A plain bot plays as a new player does: the best-looking strike of the cards that
+  /// it can see, a reward or an accessory that it can pay for at random. A random bot plays any cards and buys nothing.
+  enum class Style { Careful, Plain, Random };
 
   struct FightRecord {
     /// The stage's id, or in the abyss the fight's number.
@@ -75,6 +77,8 @@ class Bot {
   bool Shop();
   void ShopForRunes();
   bool BuyBestRune();
+  /// One offer that the money pays for, when the bar has room.
+  void BuyAnyRune();
   void ShopForPotions();
   void ChooseCard();
   void Leave(Ref<Node> shop, std::string_view button);

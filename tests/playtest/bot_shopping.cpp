@@ -98,7 +98,23 @@ void Bot::ShopForRunes() {
     driver.Tap("Btn_RefreshShop");
     waitForOffers();
   }
+  if (style == Style::Plain) BuyAnyRune();
   Leave(game.runeShopPanel->root_shop, "Btn_ExitShop");
+}
+
+void Bot::BuyAnyRune() {
+  const RunState& run = *Game().run;
+  const RuneShop& shop = *Game().runeShop;
+  if (run.nowRuneList.Count() >= run.RuneAountMax()) return;
+  List<int> affordable;
+  for (int slot = 0; slot < RuneShop::kSlots; ++slot) {
+    if (shop.HasOffer(slot) && shop.nowSellingRunePrice[slot] <= run.dungeonMoney) affordable.Add(slot);
+  }
+  if (affordable.Empty()) return;
+  const int slot = affordable[dice.Range(0, affordable.Count())];
+  driver.Tap(driver.WaitFor("shopRune/Runes")->Child(slot)->Find("btn_buy"));
+  driver.WaitUntil("the purchase", [&] { return !Game().runeShop->HasOffer(slot); });
+  driver.Wait(1);
 }
 
 bool Bot::BuyBestRune() {
@@ -131,7 +147,7 @@ void Bot::ShopForPotions() {
   Leave(shop.root_shop_potion, "Btn_ExitShop");
 }
 
-/// The bot only asks for pair types, and takes the one that it has played most.
+/// The bot only asks for pair types, and takes the one that it has played most; a plain bot takes any.
 void Bot::ChooseCard() {
   const Ref<Node> options = driver.WaitFor("CardSelect/cardGroup");
   driver.WaitUntil("the options", [&] { return driver.CanTap("Btn_skip/btn"); });
@@ -142,8 +158,8 @@ void Bot::ChooseCard() {
     const auto build = Game().run->pairTypeBuildDic.GetOr(choices[i].Pair());
     return build ? build->used_total : 0;
   };
-  int best = 0;
-  for (int i = 1; i < choices.Count(); ++i) {
+  int best = style == Style::Plain ? dice.Range(0, choices.Count()) : 0;
+  for (int i = 1; i < choices.Count() && style != Style::Plain; ++i) {
     if (plays(i) > plays(best)) best = i;
   }
   driver.Tap(options->Child(best));

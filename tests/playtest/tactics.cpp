@@ -118,6 +118,22 @@ Move BestMove() {
   return {best.cards};
 }
 
+Move PlainMove() {
+  const GameMain& game = Game();
+  const RunState& run = *game.run;
+  const List<int> faceUp = Without(run.card_inHand, game.locks->card_showBack);
+  Pairs best;
+  for (const Pairs& pair : PairsIn(faceUp)) {
+    if (best.IsNull() || pair.AllDamage() > best.AllDamage()) best = pair;
+  }
+  List<int> others = Without(run.card_inHand, best.cards);
+  while (others.Count() > run.PreUseCardMax()) others.RemoveLast();
+  const bool canChange = run.changeCardNum > 0 && !game.locks->changeCardLock() && !others.Empty();
+  if (canChange && best.cards.Count() < 2) return {others, true};
+  // A hand of face-down cards alone is played blind.
+  return {best.IsNull() ? List<int>{run.card_inHand[0]} : best.cards};
+}
+
 Move RandomMove(RandomGenerator& dice) {
   const RunState& run = *Game().run;
   const int count = dice.Range(1, run.PreUseCardMax() + 1);

@@ -14,6 +14,10 @@ struct Move {
 
 /// Plays the best pair of the hand, unless that is below what the deck usually deals and other cards can be changed.
 Move BestMove();
+/// Plays as a new player does: of the cards that lie face up, the strike whose damage (its type's and its cards') times
+/// its combo is highest, with no thought of what the accessories add when it lands, or of later hands. It changes cards
+/// only when those make no strike of two.
+Move PlainMove();
 /// Plays any cards at all.
 Move RandomMove(RandomGenerator& dice);
 

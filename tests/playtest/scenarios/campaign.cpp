@@ -1,8 +1,8 @@
 // The bot plays the game from its first launch to the end of abyss level 1; or, with --runs, measures its win rates.
 //
 // The arguments of a measurement are places ("1_1_1", "abyss=12", "opening") and, for the places after them, "hero=3",
-// "random" or "grown". Each run has a seed of its own and a fresh collection, or with "grown" the collection of some
-// weeks of play.
+// "random", "plain" or "grown". Each run has a seed of its own and a fresh collection, or with "grown" the collection
+// of some weeks of play.
 //
 // "thorough" makes the bot fight every enemy in reach before it leaves a map, not only those in its way.
 // "pacing" measures the stages after it, or every stage of both chapters when none follows, as tables of each fight's
@@ -12,6 +12,10 @@
 // less HP, or an elite or a boss no more than a plain fight of less HP. With "thorough" it meets the fights off the
 // bot's road too, the elites and the fights that events begin; with "roads" it fights what it meets on one road of
 // the stage, another road for each seed, and never turns back for a fight behind it.
+//
+// "plain" plays the places after it as a new player does (see `Bot::Style::Plain`). A plain player takes longer, and
+// on the first stage, where players meet the game, it is held to its own limits: at most 6 plays on average for a
+// plain fight and 8 for an elite or a boss, beyond chance; elsewhere its tables are printed but not judged.
 #include <cmath>
 
 #include "base/numbers.h"
@@ -49,6 +53,9 @@ constexpr double kMostPlays = 6;
 constexpr int kWinsToJudge = 5;
 /// An elite or a boss may take this many times the plays of the stage's plain fights.
 constexpr double kMostHardFightPlays = 1.5;
+/// What a plain player may take on the first stage, for a plain fight and for an elite or a boss.
+constexpr double kMostPlainPlayerPlays = 6;
+constexpr double kMostPlainPlayerHardPlays = 8;
 
 std::string FinishKey(const std::string& stage) { return "stage_" + stage + "_finish"; }
 
@@ -116,6 +123,8 @@ struct Tally {
   int won = 0;
   int playsToWin = 0;
   int64_t playsSquared = 0;
+  /// The plays of the fights that the hero lost.
+  int playsToLose = 0;
   /// The enemy's HP and the coins that the fight pays, when it is a fight of a stage.
   int64_t hp = 0;
   int coins = 0;
@@ -162,6 +171,8 @@ bool PlayTrial(const Trial& trial, const DriverOptions& options, std::map<std::s
     ++tally.met;
     if (fight.won)
       ++tally.won, tally.playsToWin += fight.plays, tally.playsSquared += int64_t{fight.plays} * fight.plays;
+    else
+      tally.playsToLose += fight.plays;
   }
   if (!won) way.emplace_back("lost");
   ++ways[way];
@@ -183,16 +194,45 @@ struct Average {
 
 bool IsHardFight(const Tally& tally) { return tally.kind == "elite" || tally.kind == "boss"; }
 
+const char* StyleName(Bot::Style style) {
+  switch (style) {
+    case Bot::Style::Careful: return "careful";
+    case Bot::Style::Plain: return "plain";
+    case Bot::Style::Random: return "random";
+  }
+  return "";
+}
+
+/// The plain player's limits on the first stage: the problems of one fight, and its note in the table.
+std::string CheckPlainPlayer(const Trial& trial, const std::string& name, const Tally& tally, const Average& average,
+                             List<std::string>& problems) {
+  if (!average.judged) return "";
+  const double most = IsHardFight(tally) ? kMostPlainPlayerHardPlays : kMostPlainPlayerPlays;
+  if (average.plays - average.error > most) {
+    problems.Add(
+        fmt::format("{} {} {} took the plain player {:.1f} plays", trial.place, tally.kind, name, average.plays));
+    return fmt::format("  <- over {:.0f}", most);
+  }
+  if (average.plays > most) return fmt::format("  (over {:.0f} by less than chance, ±{:.1f})", most, average.error);
+  return "";
+}
+
 /// Prints the stage's fights as a table and returns the fights whose plays leave the range, or whose pay is out of
 /// step with their HP.
 List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Tally>& fights, const Ways& ways,
-                              int wins, int runs) {
+                              int wins, int runs, bool firstStage) {
   List<std::string> problems;
   const char* how = trial.onward     ? ", fighting every enemy on its road,"
                     : trial.thorough ? ", fighting every enemy,"
                                      : "";
-  fmt::print("{}: the careful bot{} won {} of {} runs\n", trial.place, how, wins, runs);
-  fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8}\n", "fight", "kind", "HP", "coins", "plays", "won/met");
+  fmt::print("{}: the {} bot{} won {} of {} runs\n", trial.place, StyleName(trial.style), how, wins, runs);
+  // Beside the careful bot's table, how long the lost fights lasted.
+  if (trial.style == Bot::Style::Careful) {
+    fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8}\n", "fight", "kind", "HP", "coins", "plays", "won/met");
+  } else {
+    fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8} {:>6}\n", "fight", "kind", "HP", "coins", "plays", "won/met",
+               "lost");
+  }
   // By HP, so that the coins and the plays read as they grow.
   std::vector<std::pair<std::string, Tally>> rows(fights.begin(), fights.end());
   std::ranges::stable_sort(rows, {}, [](const auto& row) { return row.second.hp; });
@@ -212,6 +252,17 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
   for (const auto& [name, tally] : rows) {
     const Average average(tally);
     const double plays = average.plays;
+    std::string note;
+    if (!average.judged) note = "  (too few wins to judge)";
+    if (trial.style != Bot::Style::Careful) {
+      if (trial.style == Bot::Style::Plain && firstStage)
+        note += CheckPlainPlayer(trial, name, tally, average, problems);
+      const int lost = tally.met - tally.won;
+      fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8} {:>6}{}\n", name, tally.kind, tally.hp, tally.coins,
+                 tally.won > 0 ? fmt::format("{:.1f}", plays) : "-", fmt::format("{}/{}", tally.won, tally.met),
+                 lost > 0 ? fmt::format("{:.1f}", 1.0 * tally.playsToLose / lost) : "-", note);
+      continue;
+    }
     // A few runs give a rough average: a fight fails only when its average is outside by more than twice its
     // standard error, so that a short measure does not fail by chance.
     const bool off = average.judged && (plays < kFewestPlays || plays > kMostPlays);
@@ -219,8 +270,6 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
         average.judged && (plays + average.error < kFewestPlays || plays - average.error > kMostPlays);
     const bool hard = IsHardFight(tally) && average.judged && plainAverage.judged;
     const bool tooLong = hard && plays - average.error - plainAverage.error > mostHardPlays;
-    std::string note;
-    if (!average.judged) note = "  (too few wins to judge)";
     if (clearlyOff) note = "  <- outside 3 to 6";
     if (off && !clearlyOff) note = fmt::format("  (outside 3 to 6 by less than chance, ±{:.1f})", average.error);
     if (tooLong)
@@ -260,11 +309,21 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
   return problems;
 }
 
+/// Every stage of both chapters, in the order of their maps.
+List<std::string> ChapterStages(const ScenarioOptions& options) {
+  Driver driver(options.driver);
+  List<std::string> stages;
+  for (const std::string& stage : Game().data->id2MapDataDic.Keys()) stages.Add(stage);
+  return stages;
+}
+
 List<std::string> Measure(const Trial& trial, const ScenarioOptions& options) {
   std::map<std::string, Tally> fights;
   Ways ways;
   DriverOptions each = options.driver;
   int wins = 0;
+  // The first stage of the first chapter, where a new player sets off.
+  const bool firstStage = trial.style == Bot::Style::Plain && trial.place == ChapterStages(options)[0];
   for (int run = 0; run < options.runs; ++run, ++each.seed) {
     try {
       wins += PlayTrial(trial, each, fights, ways);
@@ -273,12 +332,13 @@ List<std::string> Measure(const Trial& trial, const ScenarioOptions& options) {
     }
   }
   if (trial.pacing) {
-    List<std::string> problems = PrintPacing(trial, fights, ways, wins, options.runs);
+    List<std::string> problems = PrintPacing(trial, fights, ways, wins, options.runs, firstStage);
     std::fflush(stdout);
     return problems;
   }
   fmt::print("{}, hero {}{}{}: won {} of {}\n", trial.place, trial.hero,
-             trial.style == Bot::Style::Random ? ", at random" : "", trial.grown ? ", grown" : "", wins, options.runs);
+             trial.style == Bot::Style::Careful ? "" : fmt::format(", the {} bot", StyleName(trial.style)),
+             trial.grown ? ", grown" : "", wins, options.runs);
   for (const auto& [name, tally] : fights) {
     fmt::print("  fight {}{}: won {} of {}", name,
                tally.hp > 0 ? fmt::format(" ({} HP, {} coins)", tally.hp, tally.coins) : "", tally.won, tally.met);
@@ -286,14 +346,6 @@ List<std::string> Measure(const Trial& trial, const ScenarioOptions& options) {
   }
   std::fflush(stdout);
   return {};
-}
-
-/// Every stage of both chapters, in the order of their maps.
-List<std::string> ChapterStages(const ScenarioOptions& options) {
-  Driver driver(options.driver);
-  List<std::string> stages;
-  for (const std::string& stage : Game().data->id2MapDataDic.Keys()) stages.Add(stage);
-  return stages;
 }
 
 /// The opening's fights as the careful bot plays them, one opening from an empty data folder for each seed.
@@ -337,6 +389,8 @@ std::string Play(const ScenarioOptions& options) {
       MeasureOpening(options);
     } else if (argument == "random") {
       trial.style = Bot::Style::Random;
+    } else if (argument == "plain") {
+      trial.style = Bot::Style::Plain;
     } else if (argument == "thorough") {
       trial.thorough = true;
     } else if (argument == "roads") {
