@@ -536,5 +536,33 @@ TEST_F(UiTest, ChineseAndJapaneseLeaveNoCharacterAloneOnALastLine) {
   EXPECT_EQ(lines[2], "上。");
 }
 
+TEST_F(UiTest, JapaneseKeepsAKatakanaWordWholeWhereTheLineCanHoldIt) {
+  const auto width = [](const std::string& text) {
+    return Typesetter::Get().Set({.text = text, .fontSize = 1})->size.x;
+  };
+  // Each box just holds the text up to `fullLine`, which ends inside a katakana word.
+  const struct {
+    std::string text, fullLine;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"行進曲：コンボ+2", "行進曲：コン", {"行進曲：", "コンボ+2"}},
+      // Small kana and the long vowel mark belong to the word.
+      {"カードをチェックする", "カードをチェッ", {"カードを", "チェックする"}},
+      {"コンボをキープする", "コンボをキー", {"コンボを", "キープする"}},
+      // A full stop still never begins a line.
+      {"色のコンボ。次の番", "色のコンボ", {"色の", "コンボ。", "次の番"}},
+      // The middle dot parts two words.
+      {"ロング・ロードへ行く", "ロング・ロー", {"ロング・", "ロードへ行く"}},
+      // A word wider than the line breaks inside it, rather than reach out of the box.
+      {"スーパーコンボを出す", "スーパー", {"スーパー", "コンボ", "を出す"}},
+  };
+  for (const auto& [text, fullLine, lines] : cases) {
+    const TextRequest request{.text = text, .fontSize = 1, .minSize = 1, .box = {width(fullLine) + 0.05f, 0}};
+    const auto block = Typesetter::Get().Set(request);
+    EXPECT_EQ(block->LineTexts(), lines) << text;
+    EXPECT_FALSE(block->overflows) << text;
+  }
+}
+
 }  // namespace
 }  // namespace quennet

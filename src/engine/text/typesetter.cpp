@@ -7,6 +7,7 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <limits>
 #include <memory>
 
 #include "base/numbers.h"
@@ -54,6 +55,15 @@ bool IsCjk(UChar32 c) {
     return true;
   const auto lineBreak = static_cast<ULineBreak>(u_getIntPropertyValue(c, UCHAR_LINE_BREAK));
   return lineBreak == U_LB_IDEOGRAPHIC || lineBreak == U_LB_CONDITIONAL_JAPANESE_STARTER;
+}
+
+/// A letter of a word written in katakana: the letters, small ones included, the long vowel mark and the voicing marks.
+/// The middle dot between two such words is not one.
+bool IsKatakanaLetter(UChar32 c) {
+  if (c == 0x30FC || c == 0xFF70 || (c >= 0x3099 && c <= 0x309C)) return true;
+  if (c == 0x30FB || c == 0xFF65 || c == 0x30A0) return false;
+  UErrorCode status = U_ZERO_ERROR;
+  return uscript_getScript(c, &status) == USCRIPT_KATAKANA;
 }
 
 /// What closes a sentence or a clause, and so never counts as company for a last line.
@@ -283,16 +293,63 @@ void TextBlock::Lay(Markup laid) {
   PangoAttrList* attributes = Attributes(markup);
   pango_layout_set_attributes(layout, attributes);
   pango_attr_list_unref(attributes);
+  FindKatakanaWords();
+}
+
+void TextBlock::FindKatakanaWords() {
+  katakanaWords.clear();
+  if (!request.wrap || request.box.x <= 0) return;
+  const std::string& plain = markup.plain;
+  const auto size = static_cast<int32_t>(plain.size());
+  PangoLayout* unbroken = nullptr;
+  for (int32_t at = 0; at < size;) {
+    const int32_t begin = at;
+    UChar32 c;
+    U8_NEXT(plain.data(), at, size, c);
+    if (!IsKatakanaLetter(c)) continue;
+    int32_t last = begin, letters = 1;
+    for (int32_t next = at; next < size; at = next, ++letters) {
+      const int32_t here = next;
+      U8_NEXT(plain.data(), next, size, c);
+      if (!IsKatakanaLetter(c)) break;
+      last = here;
+    }
+    if (letters < 2) continue;
+    // Measured on one unbroken line.
+    if (!unbroken) {
+      unbroken = pango_layout_copy(layout);
+      pango_layout_set_width(unbroken, -1);
+    }
+    PangoRectangle first, end;
+    pango_layout_index_to_pos(unbroken, begin, &first);
+    pango_layout_index_to_pos(unbroken, last, &end);
+    const int width = first.y == end.y ? std::max(first.x + first.width, end.x + end.width) - std::min(first.x, end.x)
+                                       : std::numeric_limits<int>::max();
+    katakanaWords.push_back({begin, at, width});
+  }
+  if (unbroken) g_object_unref(unbroken);
+}
+
+void TextBlock::SetAttributes() {
+  PangoAttrList* attributes = Attributes(markup);
+  // Japanese sets its words without spaces, and most may break between any two characters; a word in katakana reads
+  // as one, and parts only where the line cannot hold it whole.
+  const int lineWidth = pango_layout_get_width(layout);
+  for (const Word& word : katakanaWords) {
+    if (lineWidth >= 0 && word.width > lineWidth) continue;
+    PangoAttribute* whole = pango_attr_allow_breaks_new(false);
+    whole->start_index = static_cast<guint>(word.begin);
+    whole->end_index = static_cast<guint>(word.end);
+    pango_attr_list_insert(attributes, whole);
+  }
+  pango_layout_set_attributes(layout, attributes);
+  pango_attr_list_unref(attributes);
 }
 
 void TextBlock::Shape(bool breakWords) {
   if (request.wrap && request.box.x > 0) pango_layout_set_width(layout, ToPango((request.box.x + 0.001f) / fontSize));
   pango_layout_set_wrap(layout, breakWords ? PANGO_WRAP_WORD_CHAR : PANGO_WRAP_WORD);
-  if (std::exchange(widowsKept, false)) {
-    PangoAttrList* attributes = Attributes(markup);
-    pango_layout_set_attributes(layout, attributes);
-    pango_attr_list_unref(attributes);
-  }
+  if (std::exchange(widowsKept, false) || !katakanaWords.empty()) SetAttributes();
   if (request.wrap && request.box.x > 0) KeepWidowsCompany();
   PlaceLines();
   // One line may reach out of the box by its leading. Of several lines, only the leading under the last one may: the

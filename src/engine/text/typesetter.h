@@ -62,6 +62,10 @@ class TextBlock {
   void Shape(bool breakWords);
   /// Gives a last line of Chinese or Japanese that would hold a character or two a third from the line before.
   void KeepWidowsCompany();
+  /// Finds the Japanese words written in katakana, and how wide each is.
+  void FindKatakanaWords();
+  /// The markup's attributes, with no break inside a katakana word that the line can hold whole.
+  void SetAttributes();
   void PlaceLines();
   void PaintSprites(cairo_t* canvas) const;
 
@@ -69,6 +73,12 @@ class TextBlock {
   PangoLayout* layout;
   /// Whether the layout holds breaks taken away for the sake of a last line, which another width would not need.
   bool widowsKept = false;
+  struct Word {
+    int32_t begin, end;
+    /// In Pango's units, at a font size of one unit; the most for a word whose ends lie on different lines.
+    int width;
+  };
+  std::vector<Word> katakanaWords;
   /// The left end of each line's baseline.
   std::vector<Vec2> origins;
 };

@@ -7,6 +7,7 @@
 #include "game/battle/anchor_button.h"
 #include "game/battle/card_views.h"
 #include "game/battle/enemy_view.h"
+#include "game/battle/hand.h"
 #include "game/battle/score_board.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
@@ -94,17 +95,23 @@ void ScreenFit::ScalePanels(const ScreenMetrics& metrics) {
   ScoreBoard& board = *game.scoreBoard;
   const Ref<Node> treasure = game.treasure->root_TreasureBox;
 
-  // Change and Play stand at the sides of a column of the designed shape, at the buttons' scale: up to that width the
-  // screen's sides, and in a wider window beside the hand, not out at the window's far edges.
+  // Change and Play, and the draw pile, stand at the sides of a column of the designed shape at the buttons' scale: up
+  // to that width the screen's sides, and in a wider window beside the hand, not out at the window's far edges.
   const float width = std::max(roots.uiRoot->sizeDelta.x, 1e-3f);
-  const float columnSide = std::max(0.f, 0.5f - kDesignedWidth * metrics.screenScale / (2 * width));
-  for (const Ref<Node>& button : roots.battleCtn->Find("midBar")->Children()) {
-    // A button that waits off the screen must stay off it when a wider window makes it larger.
-    const bool away = std::abs(button->anchoredPosition.x) >= button->localScale.x * button->Size().x - kAwayTolerance;
-    button->SetScale(metrics.screenScale);
-    button->anchorMin.x = button->anchorMax.x = AnchorSide(*button) > 0 ? 1 - columnSide : columnSide;
-    if (away) SetAnchorBtnShow(button, false);
-  }
+  float columnSide = std::max(0.f, 0.5f - kDesignedWidth * metrics.screenScale / (2 * width));
+  // Where the column is the screen's width but for rounding, they stay exactly on its sides.
+  if (columnSide * width < kAwayTolerance) columnSide = 0;
+  const auto toColumn = [&](const Ref<Node>& side, std::optional<float> scale) {
+    // One that waits off the screen must stay off it when a wider window makes it larger or moves its side inwards.
+    const bool away = std::abs(side->anchoredPosition.x) >= side->localScale.x * side->Size().x - kAwayTolerance;
+    if (scale) side->SetScale(*scale);
+    side->anchorMin.x = side->anchorMax.x = AnchorSide(*side) > 0 ? 1 - columnSide : columnSide;
+    if (away) SetAnchorBtnShow(side, false);
+  };
+  for (const Ref<Node>& button : roots.battleCtn->Find("midBar")->Children()) toColumn(button, metrics.screenScale);
+  // The pile keeps its own size.
+  toColumn(game.hand->drawCardDeck, std::nullopt);
+  toColumn(game.hand->drawCardDeck_card, std::nullopt);
   Scale({board.root_dp_dmg, board.root_dp_combo, board.dp_mulSign, roots.mainTownCtn->Find("downBar"),
          roots.mainTownCtn->Find("upBar/btn_quest")},
         metrics.screenScale);

@@ -9,6 +9,7 @@
 #include "framework/cutscene/cut_scene_mgr.h"
 #include "framework/resources/game_build_so.h"
 #include "game/battle/anchor_button.h"
+#include "game/battle/hand.h"
 #include "game/collection/runes/rune_bag_panel.h"
 #include "game/core/diagnostics.h"
 #include "game/core/in_town.h"
@@ -242,6 +243,11 @@ TEST_F(InterfaceTest, AFightButtonThatWaitsOffTheScreenStaysOffItInAWiderWindow)
   const float fromSide = change->anchorMin.x * change->Parent()->Size().x + change->anchoredPosition.x;
   EXPECT_FLOAT_EQ(fromSide, -change->localScale.x * change->Size().x);
   EXPECT_EQ(play->anchoredPosition.x, 0);
+  // The draw pile waits beyond the right side between deals, though it stands by the hand while it deals.
+  const Ref<Node> pile = Game().hand->drawCardDeck_card;
+  ASSERT_LT(pile->anchorMin.x, 1);
+  const float pileWidth = pile->Parent()->Size().x;
+  EXPECT_FLOAT_EQ(pile->anchorMin.x * pileWidth + pile->anchoredPosition.x - pile->Size().x, pileWidth);
 }
 
 TEST_F(InterfaceTest, TheMapsBackdropReachesTheEdgesOfAnyWindow) {

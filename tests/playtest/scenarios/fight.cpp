@@ -66,8 +66,17 @@ void CheckFightLayout() {
   }
 }
 
-/// Change and Play stand at the two ends of the hand, in any shape of window, as far apart as the hand is wide.
-void CheckButtonsBesideHand() {
+/// The draw pile's card and counter together, as they stand while it deals.
+Rect PileOnScreen() {
+  const Rect card = OnScreen(*Game().hand->drawCardDeck_card);
+  const Rect counter = OnScreen(*Game().hand->drawCardDeck);
+  const Vec2 low = glm::min(card.min, counter.min), high = glm::max(card.Max(), counter.Max());
+  return {low, high - low};
+}
+
+/// Change and Play stand at the two ends of the hand, in any shape of window, as far apart as the hand is wide; the
+/// pile, as it stood while it dealt, stands at the hand's right end too, on the screen.
+void CheckButtonsBesideHand(const Rect& pile) {
   const float unit = Screen::Get().Size().y / Game().roots->uiRoot->sizeDelta.y;
   Rect hand = OnScreen(*Game().cardViews->ViewOf(Game().run->card_inHand[0]).transform->Find("fit/clickArea"));
   for (const int card : Game().run->card_inHand) {
@@ -83,6 +92,11 @@ void CheckButtonsBesideHand() {
                      "{:.1f} units beyond it, and Play from {:.0f} to {:.0f}, {:.1f} units beyond it",
                      hand.min.x, hand.Max().x, change.min.x, change.Max().x, beyondLeft, play.min.x, play.Max().x,
                      beyondRight));
+  const float pileBeyond = (pile.Max().x - hand.Max().x) / unit;
+  Expect(pileBeyond <= kButtonsBeyondHand && pile.Max().x <= Screen::Get().Size().x + 1 && pile.min.x > hand.Center().x,
+         fmt::format("the draw pile at the right end of the hand, from {:.0f} to {:.0f} px: the pile from {:.0f} to "
+                     "{:.0f}, {:.1f} units beyond it",
+                     hand.min.x, hand.Max().x, pile.min.x, pile.Max().x, pileBeyond));
 }
 
 void ShootAfter(Driver& driver, float seconds, std::string_view name, const std::function<bool()>& moment) {
@@ -110,6 +124,7 @@ void ShowFirstTurn(Driver& driver) {
   const DamagePerformance& play = *Game().performance;
   driver.WaitUntil("the deal", [&] { return run.card_inHand.Count() == 4; });
   driver.Shot("deal");
+  const Rect pile = PileOnScreen();
   WaitForTurn(driver);
   driver.Wait(1);
   driver.Shot("hand");
@@ -123,7 +138,7 @@ void ShowFirstTurn(Driver& driver) {
   TapCards(driver, Game().pairRules->GetMaxPairs(run.card_inHand).cards);
   driver.Wait(0.5f);
   driver.Shot("selection");
-  CheckButtonsBesideHand();
+  CheckButtonsBesideHand(pile);
   driver.Tap("btn_playCard");
   ShootAfter(driver, 0.35f, "pair", [&] { return play.dp_dmgStack > 0; });
   ShootAfter(driver, 0.4f, "cards", [&] { return play.nowCulTimes > 0; });
