@@ -22,8 +22,6 @@ namespace StaticConfig {
 
 /// "[unset]" for an empty key, and the key itself when the language has no such text.
 std::string GetStr(std::string_view key);
-/// Whether the current language has a text for the key: a note that is still being written is left out until then.
-bool HasStr(std::string_view key);
 inline std::string GetStr(const LocalString& text) { return GetStr(text.key); }
 
 }  // namespace StaticConfig

@@ -103,8 +103,6 @@ void Localization::RefreshLocalization(Ref<Node> father) {
   ++YorvuUserMgr::Instance()->_loginGeneration;
 }
 
-bool StaticConfig::HasStr(std::string_view key) { return Game().localization->Find(key) != nullptr; }
-
 std::string StaticConfig::GetStr(std::string_view key) {
   if (key.empty()) return "[unset]";
   if (const std::string* text = Game().localization->Find(key)) return *text;

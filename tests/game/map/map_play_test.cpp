@@ -498,10 +498,6 @@ TEST_F(MapPlayTest, RewardsAreGrantedOnOpeningAndBadEntriesAreSkipped) {
 TEST_F(MapPlayTest, ASecondCurioIsSaidToCountForNothingMore) {
   StartInCorridor({"0_0"});
   GameMain& game = Game();
-  Localization& texts = *game.localization;
-  if (!StaticConfig::HasStr("treasure_curioAgain")) {
-    texts.Texts(texts.localizationType).Set("treasure_curioAgain", "Had it already.");
-  }
   const auto hint = [&](const std::string& reward) {
     game.treasure->OpenTreasure(true, {reward, "1#3"});
     driver.WaitUntil("the take button", [&] { return driver.CanTap("TreasureBox/btn_take"); });

@@ -361,11 +361,6 @@ TEST_F(ShellTest, TheAlbumSaysWhereCuriosAreFound) {
     driver.WaitUntil("the album to close", [&] { return !driver.TryFind("Collection"); });
     return text;
   };
-  Localization& texts = *Game().localization;
-  if (!StaticConfig::HasStr("collection_hint")) {
-    EXPECT_EQ(hint(), "") << "no key in place of the words";
-    texts.Texts(texts.localizationType).Set("collection_hint", "Found in chests.");
-  }
   EXPECT_EQ(hint(), Tr("collection_hint"));
 }
 
