@@ -80,6 +80,22 @@ void TryTheDrawTaskTooEarly(Driver& driver) {
   driver.WaitUntil("the task window to close", [&] { return !driver.TryFind("UniversalTaskPanel"); });
 }
 
+/// The Hall of Heroes opens before the tent where heroes are called: a hero not yet had says when the tent opens.
+void LookAtAHeroNotYetHad(Driver& driver) {
+  Visit(driver, Building::Heroes, "CharaDetail");
+  driver.WaitFor("TutorialHint");
+  PassTutorial(driver);
+  driver.Tap("CharaDetail/stage/btn_next");
+  driver.Wait(0.8f);
+  const Ref<Node> locked = driver.TryFind("CharaDetail/stage/hint_notUnlock/tmp");
+  Expect(locked && locked->Get<Text>()->text == Tr("chara_locked_tentShut"),
+         "a hero not yet had to say when the tent opens");
+  driver.Shot("hero-not-had");
+  driver.Tap("CharaDetail/ctn_down/btn_close");
+  driver.WaitUntil("the hall to close", [&] { return !driver.TryFind("CharaDetail"); });
+  WaitForMap(driver);
+}
+
 std::string FirstLaunch(const ScenarioOptions& options) {
   Driver driver(options.driver);
   PlayOpening(driver);
@@ -92,6 +108,7 @@ std::string FirstLaunch(const ScenarioOptions& options) {
   WaitForMap(driver);
   Expect(Game().map->InTown() && Game().playerData->CharaOpen(), "the next launch to start in town");
   driver.Shot("next-launch");
+  LookAtAHeroNotYetHad(driver);
   Visit(driver, Building::Stages, "StageSelect");
   return report;
 }

@@ -1,4 +1,6 @@
 // Shows every screen of the map and of events, on a map and a script of its own.
+#include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include <cmath>
@@ -9,10 +11,13 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/application.h"
 #include "engine/skeleton/skeleton.h"
+#include "engine/text/text.h"
 #include "game/core/game_main.h"
 #include "game/core/navigation.h"
+#include "game/core/player_data.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
+#include "game/data/local_string.h"
 #include "game/data/game_data.h"
 #include "game/data/records.h"
 #include "game/events/special_events.h"
@@ -23,6 +28,7 @@
 #include "playtest/map_steps.h"
 #include "playtest/opening.h"
 #include "playtest/scenario.h"
+#include "playtest/shop_steps.h"
 #include "playtest/start.h"
 
 namespace quennet {
@@ -207,6 +213,42 @@ void TouchThePineapple(Driver& driver) {
   WaitForMap(driver);
 }
 
+/// The notes that float up over the map, one for each tap that could not be obeyed.
+List<Ref<Node>> Notes() {
+  return Game().roots->PopoutWindowLayer->Children().Where(
+      [](Ref<Node> popup) { return popup->IsActiveSelf() && popup->name.starts_with("hint_popText"); });
+}
+
+/// A shop in sight beyond water, and one beyond an enemy on the only bridge: a tap on it says why the hero stays.
+void TapShopsOutOfReach(Driver& driver) {
+  for (const auto& [between, said, shot] :
+       {std::tuple("41_1", "map_noWay", "no-way"), {"83_4_0_1", "map_noWay_enemy", "no-way-enemy"}}) {
+    StartRunOn(driver, fmt::format("0_0_8_0_2#0_1_8_0_0#0_2_8_{}#0_3_8_31_6_{}", between, kRuneShop));
+    driver.WaitUntil("the last note to go", [] { return Notes().Empty(); });
+    TapTile(driver, {0, 3});
+    driver.Wait(0.6f);
+    const List<Ref<Node>> notes = Notes();
+    Expect(notes.Count() == 1 && notes[0]->Get<Text>("bg/text")->text == Tr(said),
+           fmt::format("a tap on the shop out of reach to say {}", said));
+    driver.Shot(shot);
+  }
+  driver.WaitUntil("the note to go", [] { return Notes().Empty(); });
+}
+
+/// A chest that holds a curio the player has already found says, under its rewards, that it counts for nothing more.
+void FindCurioAgain(Driver& driver) {
+  PlayerData& player = *Game().playerData;
+  player.SetItemNum("2_1", std::max(1, player.GetItemNum("2_1")));
+  StartRunOn(driver, "0_0_8_0_2#0_1_8_27_3_1_1_1_a");
+  TapTile(driver, {0, 1});
+  driver.WaitUntil("the take button", [&] { return driver.CanTap("TreasureBox/btn_take"); });
+  Expect(driver.WaitFor("TreasureBox/hint")->Get<Text>()->text == Tr("treasure_curioAgain"),
+         "the chest to say that a second curio counts for nothing more");
+  ShotAfter(driver, 0.5f, "treasure-curio-again");
+  driver.Tap("TreasureBox/btn_take");
+  driver.Wait(0.5f);
+}
+
 /// Back in town, a second run sets off from the stage board, as a player's does after the opening.
 void SetOffAgain(Driver& driver) {
   Game().map->TpMap(MapFlow::kTownMapId);
@@ -232,6 +274,8 @@ std::string Play(const ScenarioOptions& options) {
   ShotAfter(driver, 2, "first-map");
   ExpectFramed(driver, "on the first map");
   SetOffAgain(driver);
+  TapShopsOutOfReach(driver);
+  FindCurioAgain(driver);
 
   StartRunOn(driver, kClearing);
   OpenChest(driver);
