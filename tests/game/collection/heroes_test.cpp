@@ -74,18 +74,24 @@ TEST_F(Heroes, TheLevelUpBoxShowsARiseOnlyWhenThereIsOneAndCloses) {
   EXPECT_EQ(Player().GetItemNum("8"), 5) << "closing spends nothing";
 }
 
+// Opens the hall on a town whose other lessons are done, and ends the hall lesson's opening words.
+const Tutorial& OpenTheHallAtItsLesson(Driver& driver) {
+  StartInTown(driver, PanelTutorialKeys().Where([](const std::string& key) { return key != "MainCut_Charintf"; }));
+  Game().charaDetail->OpenCharaDetailV2(true);
+  driver.WaitFor("TutorialHint");
+  const Tutorial& tutorial = *Game().tutorial;
+  driver.Tap("TutorialHint/fullClick");
+  driver.WaitUntil("the lesson's pointer", [&] { return tutorial._lastTutorial == TutorialType::高亮UI; });
+  return tutorial;
+}
+
 // Wherever the player taps first in the hall's lesson, the tap acts at once, no lesson is left over what opens, and a
 // player who follows the pointers meets both of its words.
 TEST(HallLesson, LeavesNothingOverTheLevelUpBoxAndFollowedShowsBothPointers) {
   for (const bool toSkills : {false, true}) {
     SCOPED_TRACE(toSkills ? "skills" : "level up");
     Driver driver;
-    StartInTown(driver, PanelTutorialKeys().Where([](const std::string& key) { return key != "MainCut_Charintf"; }));
-    Game().charaDetail->OpenCharaDetailV2(true);
-    driver.WaitFor("TutorialHint");
-    const Tutorial& tutorial = *Game().tutorial;
-    driver.Tap("TutorialHint/fullClick");
-    driver.WaitUntil("the lesson's pointer", [&] { return tutorial._lastTutorial == TutorialType::高亮UI; });
+    const Tutorial& tutorial = OpenTheHallAtItsLesson(driver);
     // The skills come first, so that the level's box, which the last pointer leads to, opens on no lesson.
     EXPECT_EQ(tutorial.tutorial_clip->innerTrans->name, "btn_star");
     if (!toSkills) {
@@ -114,12 +120,7 @@ TEST(HallLesson, LeavesNothingOverTheLevelUpBoxAndFollowedShowsBothPointers) {
 // The lesson's pointer at the level tab speaks of raising a level, which a locked hero turned to meanwhile cannot take.
 TEST(HallLesson, PointsAtTheLevelWithAHeroWhoCanTakeInsight) {
   Driver driver;
-  StartInTown(driver, PanelTutorialKeys().Where([](const std::string& key) { return key != "MainCut_Charintf"; }));
-  Game().charaDetail->OpenCharaDetailV2(true);
-  driver.WaitFor("TutorialHint");
-  const Tutorial& tutorial = *Game().tutorial;
-  driver.Tap("TutorialHint/fullClick");
-  driver.WaitUntil("the lesson's pointer", [&] { return tutorial._lastTutorial == TutorialType::高亮UI; });
+  const Tutorial& tutorial = OpenTheHallAtItsLesson(driver);
   const int inUse = Game().run->nowCharaId;
   // The player turns to the next hero, still to be called, and the tap ends the first pointer.
   driver.Tap("stage/btn_next");
