@@ -364,6 +364,17 @@ TEST_F(ShellTest, TheAlbumSaysWhereCuriosAreFound) {
   EXPECT_EQ(hint(), Tr("collection_hint"));
 }
 
+// A level task counts the level the player already holds, also one that opens after that level was reached.
+TEST_F(ShellTest, ALevelTaskCountsTheLevelAlreadyHeld) {
+  const auto progress = [] { return TaskMgr::Instance()->id2taskDict["6_110"]->conditionList[0]; };
+  EXPECT_EQ(progress(), Game().playerData->PlayerLv());
+  Game().playerData->SetPlayerLv(2);
+  Game().playerData->SaveAllToLocal();
+  driver.Restart();
+  PassTitle(driver);
+  EXPECT_EQ(progress(), 2);
+}
+
 TEST_F(ShellTest, TheBookOfAchievementsCanBeFilledToItsEnd) {
   // Records of damage are stored with fractions, and beyond any integer.
   for (const AchieveType type : Game().data->type2AchieveDataDic.Keys()) {
