@@ -89,7 +89,7 @@ void TreasurePanel::OpenTreasure(bool open, List<std::string> itemList, Action o
   shownRows = shown;
   FitRows(shown);
   // A curio already found is kept, but counts for nothing more: the line under the rewards says so.
-  SetText(root_TreasureBox, "hint", Tr(anotherCurio ? kCurioAgain : kTapHint));
+  SetText(root_TreasureBox, "hintPlate/hint", Tr(anotherCurio ? kCurioAgain : kTapHint));
   if (bagChanged) game.playerData->SaveAllToLocal();
 }
 

@@ -242,7 +242,7 @@ void FindCurioAgain(Driver& driver) {
   StartRunOn(driver, "0_0_8_0_2#0_1_8_27_3_1_1_1_a");
   TapTile(driver, {0, 1});
   driver.WaitUntil("the take button", [&] { return driver.CanTap("TreasureBox/btn_take"); });
-  Expect(driver.WaitFor("TreasureBox/hint")->Get<Text>()->text == Tr("treasure_curioAgain"),
+  Expect(driver.WaitFor("TreasureBox/hintPlate/hint")->Get<Text>()->text == Tr("treasure_curioAgain"),
          "the chest to say that a second curio counts for nothing more");
   ShotAfter(driver, 0.5f, "treasure-curio-again");
   driver.Tap("TreasureBox/btn_take");
