@@ -19,10 +19,12 @@
 #include "game/core/sound.h"
 #include "game/core/stage_camera.h"
 #include "game/core/tuning.h"
+#include "game/data/local_string.h"
 #include "game/map/map_hero.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
 #include "game/runes/rune_views.h"
+#include "game/shell/shared_popups.h"
 #include "game/shell/tutorial.h"
 
 namespace quennet {
@@ -73,6 +75,8 @@ bool Hand::Select(CardItemUI& view) {
     game.cardViews->OpenCardDesc(0);
     DoShake(view.transform, 0.25f, slot);
     PlaySfx(game.sound->sfx_ui_purchase_fail);
+    // The shake alone does not say why: the note names the limit.
+    game.sharedPopups->CallHintPopText(Tr("enemySkill_12_desc", game.run->PreUseCardMax()));
     return false;
   }
 

@@ -116,7 +116,7 @@ void ScreenFit::ScalePanels(const ScreenMetrics& metrics) {
          roots.mainTownCtn->Find("upBar/btn_quest")},
         metrics.screenScale);
   Scale({game.config->root_config->Find("content"), game.enemy->slider_enemyHp->node,
-         game.statusBars->dungeon_charaProfile, game.runeDetail->root_runeDesc, treasure->Find("hint"),
+         game.statusBars->dungeon_charaProfile, game.runeDetail->root_runeDesc, treasure->Find("hintPlate"),
          treasure->Find("ctn/titleBg"), game.eventView->event_hintClick, game.eventChoices->event_btn_right->node,
          game.eventChoices->event_btn_left->node, game.eventView->BoxHolder(),
          game.roots->battleCtn->Find("enemyDesc/box"), game.cardViews->cardDesc_root},

@@ -17,6 +17,7 @@
 #include "game/core/sound.h"
 #include "game/core/town_bars.h"
 #include "game/core/ui_helpers.h"
+#include "game/data/local_string.h"
 
 namespace quennet {
 namespace {
@@ -67,7 +68,7 @@ void StatusBars::RefreshMainTownUpBarContent() {
   const int level = game.playerData->PlayerLv();
   const int experience = game.playerData->PlayerExp();
   const int need = GetPlayerLvUpExp(level);
-  bars.mainTownCtn_userLv_tmp->text = fmt::format("Lv{}", level);
+  bars.mainTownCtn_userLv_tmp->text = Tr("town_level", level);
   bars.mainTownCtn_userExp_tmp->text = fmt::format("{}/{}", experience, need);
   bars.mainTownCtn_userExp_bar->fillAmount = Share(experience, need);
 }

@@ -89,11 +89,22 @@ void TreasurePanel::OpenTreasure(bool open, List<std::string> itemList, Action o
   shownRows = shown;
   FitRows(shown);
   // A curio already found is kept, but counts for nothing more: the line under the rewards says so.
-  SetText(root_TreasureBox, "hint", Tr(anotherCurio ? kCurioAgain : kTapHint));
+  SetText(root_TreasureBox, "hintPlate/hint", Tr(anotherCurio ? kCurioAgain : kTapHint));
   if (bagChanged) game.playerData->SaveAllToLocal();
 }
 
+void TreasurePanel::ShowGranted(List<std::string> itemList, Action onBtn) {
+  showOnly = true;
+  OpenTreasure(true, std::move(itemList), std::move(onBtn));
+  showOnly = false;
+}
+
 std::optional<TreasurePanel::ItemReward> TreasurePanel::Grant(const std::string& entry) {
+  if (showOnly) {
+    const List<std::string> fields = Split(entry, '#');
+    if (!fields.HasIndex(1) || !game.data->id2ItemDataDic.Contains(fields[0])) return std::nullopt;
+    return ItemReward{fields[0], fields[1]};
+  }
   if (entry.starts_with("key_")) {
     game.mapKeys->MapAddKey(Replace(entry, "key_", ""));
     return std::nullopt;

@@ -15,6 +15,8 @@ class TreasurePanel : public Topic {
   /// are granted on opening; `onBtn` runs when the player takes them, or at once for an empty list.
   void OpenTreasure(bool open, List<std::string> itemList = {}, Action onBtn = {}, bool adBtn = false,
                     bool showX2 = false);
+  /// Shows rewards that the caller has already given, in the same rows, granting nothing again. Item entries only.
+  void ShowGranted(List<std::string> itemList, Action onBtn = {});
   /// `pos` is in the units of the interface, from the middle of the screen.
   void OpenItemInfo(bool open, Vec2 pos = {0, 0}, const std::string& itemId = "0", Action onclose = {});
   /// Sizes the open panel's frame again for a window that has changed its shape.
@@ -47,6 +49,8 @@ class TreasurePanel : public Topic {
   int opening = 0;
   /// The rows that the last opening shows.
   int shownRows = 0;
+  /// Set while `ShowGranted` opens the panel: the rows only show.
+  bool showOnly = false;
   /// Whether the last opening gave a curio that the player had found before.
   bool anotherCurio = false;
 };

@@ -13,6 +13,7 @@
 #include "game/data/game_data.h"
 #include "game/data/records.h"
 #include "game/map/status_bars.h"
+#include "game/map/treasure_panel.h"
 
 namespace quennet {
 namespace {
@@ -127,6 +128,8 @@ void AchievePanel::Grant(const AchieveData& data, int newLevel) {
   game.playerData->SaveAllToLocal();
   game.statusBars->CharaProfile_Refresh();
   PlaySfx(game.sound->sfx_ui_click_purchase);
+  // What was got shows in the rewards panel, as a claimed task's does.
+  game.treasure->ShowGranted({Format("{0}#{1}", reward.itemId, reward.itemNum)});
 }
 
 }  // namespace quennet

@@ -1,4 +1,5 @@
 #include "base/numbers.h"
+#include "base/text.h"
 #include "engine/render/camera.h"
 #include "engine/services/application.h"
 #include "engine/text/text.h"
@@ -20,6 +21,7 @@
 #include "game/data/card_data.h"
 #include "game/data/card_types.h"
 #include "game/data/game_data.h"
+#include "game/data/local_string.h"
 #include "game/data/records.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
@@ -107,6 +109,9 @@ TEST_F(Turn, SelectionAndChangesHaveTheirLimits) {
   for (const int id : run.card_inHand) game.hand->SelectHandCard(id);
   const List<int> selection = run.card_played;
   EXPECT_EQ(selection.Count(), run.PreUseCardMax());
+  // The card past the limit is refused, and a note names the limit.
+  const std::string limit = Tr("enemySkill_12_desc", run.PreUseCardMax());
+  driver.WaitUntil("the note on the limit", [&] { return Contains(driver.Texts(), limit); });
 
   run.changeCardNum = 0;
   driver.Wait(0.5f);

@@ -501,7 +501,7 @@ TEST_F(MapPlayTest, ASecondCurioIsSaidToCountForNothingMore) {
   const auto hint = [&](const std::string& reward) {
     game.treasure->OpenTreasure(true, {reward, "1#3"});
     driver.WaitUntil("the take button", [&] { return driver.CanTap("TreasureBox/btn_take"); });
-    const std::string said = driver.WaitFor("TreasureBox/hint")->Get<Text>()->text;
+    const std::string said = driver.WaitFor("TreasureBox/hintPlate/hint")->Get<Text>()->text;
     driver.Tap("TreasureBox/btn_take");
     driver.Wait(0.5f);
     return said;
@@ -563,7 +563,7 @@ TEST_F(MapPlayTest, RowsOfRewardsShowWholeAndCentredAndATakeButtonBelowThem) {
           scroll->Find("group")->Children().Where([](auto& row) { return row->IsActiveSelf(); });
       ASSERT_EQ(rows.Count(), count);
       for (const Ref<Node>& row : rows) EXPECT_GE(low(*row->Find("purple/title")).y, low(*scroll).y);
-      EXPECT_GT(low(*frame).y, high(*driver.WaitFor("TreasureBox/hint")).y);
+      EXPECT_GT(low(*frame).y, high(*driver.WaitFor("TreasureBox/hintPlate/hint")).y);
       // The last row, full or not, leaves as much room on either side, and little room when the panel is wide.
       const List<Ref<Node>> last =
           rows.Where([&](auto& row) { return row->Position().y == rows.Last()->Position().y; });

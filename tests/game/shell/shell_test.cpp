@@ -11,10 +11,12 @@
 #include "game/core/navigation.h"
 #include "game/core/player_data.h"
 #include "game/core/scene_roots.h"
+#include "game/core/town_bars.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/data/localization.h"
 #include "game/data/records.h"
+#include "game/map/status_bars.h"
 #include "game/online/account/user_mgr.h"
 #include "game/online/game_time_manager.h"
 #include "game/shell/achieve_panel.h"
@@ -387,6 +389,9 @@ TEST_F(ShellTest, TheBookOfAchievementsCanBeFilledToItsEnd) {
   for (const int level : book->lv2Info.Keys()) {
     promised += book->GetReqAndRwd(level).itemNum;
     driver.Tap("achiveLvItem");
+    // Each level's reward shows, and is taken before the next is claimed.
+    driver.Tap("TreasureBox/btn_take");
+    driver.WaitUntil("the rewards to go", [&] { return !driver.TryFind("TreasureBox"); });
   }
   EXPECT_EQ(Game().playerData->GetItemNum("5"), tickets + promised);
   EXPECT_TRUE(driver.TryFind("allDone"));
@@ -412,6 +417,43 @@ TEST_F(ShellTest, AGoalPastItsCountReadsAsReachedInItsRowAndTheBookAndAnOpenOneA
   EXPECT_EQ(rows->Child(1)->Get<Text>("itemBar/tmp_state")->text, Tr("ach_notReached"));
   // The book counts the goals reached, in the rows' word for them, and not as "Done", which a row says once claimed.
   EXPECT_EQ(driver.WaitFor("achiveLvItem/tmp_state")->Get<Text>()->text, Tr("ach_reachedCount", 1, goals.Count()));
+}
+
+TEST_F(ShellTest, AClaimedAchievementShowsWhatItGaveInTheRewardsPanelAndGivesItOnce) {
+  const int level = Game().achieve->GetAchieveLv(AchieveType::成就等级奖励);
+  std::shared_ptr<AchieveData> goal;
+  for (const auto& data : Game().data->type2AchieveDataDic.Values()) {
+    if (data->achieveType == AchieveType::成就等级奖励 || !data->lv2Info.Contains(level)) continue;
+    Game().achieve->SetAchieveData(data->achieveType, goal ? "0" : std::to_string(data->GetReqAndRwd(level).req));
+    if (!goal) goal = data;
+  }
+  ASSERT_TRUE(goal);
+  const AchieveData::ReqAndRwd reward = goal->GetReqAndRwd(level);
+  const std::string item = std::to_string(reward.itemId);
+  const int before = Game().playerData->GetItemNum(item);
+
+  Game().achievePanel->OpenAchieve(true);
+  driver.Tap(driver.WaitFor("contain/group")->Child(0)->Find("itemBar/item"));
+  const Ref<Node> rows = driver.WaitFor("TreasureBox/ctn/scroll/group");
+  driver.WaitUntil("the reward's row", [&] { return rows->Child(0)->IsActiveInHierarchy(); });
+  EXPECT_EQ(rows->Child(0)->Get<Text>("purple/num")->text, std::to_string(reward.itemNum));
+  EXPECT_EQ(rows->Child(0)->Get<Text>("purple/title")->text, Tr(Game().data->id2ItemDataDic[item]->title));
+  EXPECT_EQ(Game().playerData->GetItemNum(item), before + reward.itemNum);
+  EXPECT_EQ(Game().achieve->GetAchieveLv(goal->achieveType), level);
+  driver.Tap("TreasureBox/btn_take");
+  driver.WaitUntil("the rewards to go", [&] { return !driver.TryFind("TreasureBox"); });
+  EXPECT_EQ(Game().playerData->GetItemNum(item), before + reward.itemNum);
+}
+
+TEST_F(ShellTest, TheTownBarsLevelIsWrittenInThePlayersLanguage) {
+  const Ref<Text> level = Game().townBars->mainTownCtn_userLv_tmp;
+  const std::string number = std::to_string(Game().playerData->PlayerLv());
+  Game().statusBars->RefreshMainTownUpBarContent();
+  EXPECT_EQ(level->text, "Lv" + number);
+  Game().localization->localizationType = LocalizationType::de;
+  Game().statusBars->RefreshMainTownUpBarContent();
+  EXPECT_EQ(level->text, "St. " + number);
+  Game().localization->localizationType = LocalizationType::eng;
 }
 
 TEST_F(ShellTest, EveryTaskHasItsTextsAndComesAfterItsPreTasks) {

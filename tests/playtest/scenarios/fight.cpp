@@ -2,6 +2,7 @@
 #include <array>
 
 #include "base/numbers.h"
+#include "base/text.h"
 #include "engine/render/camera.h"
 #include "engine/services/application.h"
 #include "engine/services/time.h"
@@ -18,6 +19,7 @@
 #include "game/core/scene_roots.h"
 #include "game/data/card_data.h"
 #include "game/data/game_data.h"
+#include "game/data/local_string.h"
 #include "game/data/records.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
@@ -205,7 +207,19 @@ void PickNeighbours(Driver& driver) {
   driver.Wait(0.5f);
   driver.Shot("neighbours");
   CheckPicksShowShapes();
-  TapCards(driver, picks);
+  // Up to the limit, and one more: that one is refused, and a note says how many may be picked.
+  List<int> more;
+  for (int i = 5; picks.Count() + more.Count() < run.PreUseCardMax(); ++i) more.Add(run.card_inHand[i]);
+  TapCards(driver, more);
+  List<int> full = picks;
+  for (const int id : more) full.Add(id);
+  driver.Tap(Game().cardViews->ViewOf(run.card_inHand[7]).transform);
+  const std::string limit = Tr("enemySkill_12_desc", run.PreUseCardMax());
+  driver.WaitUntil("the note on the limit", [&] { return Contains(driver.Texts(), limit); });
+  Expect(run.card_played == full, "the card past the limit to be refused");
+  driver.Wait(0.3f);
+  driver.Shot("card-limit");
+  TapCards(driver, full);
   driver.Wait(0.5f);
   run.ex_handCardsNum_potion -= grown;
   Expect(FightToTheEnd(driver), "a victory");

@@ -188,17 +188,23 @@ void BuyInEvent(Driver& driver) {
   Expect(Game().run->TryGetRuneWithId(12) != nullptr, "the rune that was bought");
 }
 
-/// A house in town, which says that nobody is home.
-void KnockAtTheBlueHouse(Driver& driver) {
-  const MapTilePtr house = Game().mapConfig->tile2MapData.Values().Find([](const MapTilePtr& tile) {
-    return tile->tile->Icon()->sprite && tile->tile->Icon()->sprite->name.find("house_blue") != std::string::npos;
-  });
-  Expect(static_cast<bool>(house), "the blue house");
-  TapTile(driver, house->hexPoint);
-  driver.WaitFor("TempHint/purple/ctn/tmp");
-  ShotAfter(driver, 0.5f, "house");
-  driver.Tap("TempHint/purple/btn");
-  WaitForMap(driver);
+/// The houses in town, which say that nobody is home and that they stay shut.
+void KnockAtTheHouses(Driver& driver) {
+  for (const auto& [icon, note] : {std::pair{"house_blue", "npc_11_info"}, std::pair{"house_red", "npc_12_info"}}) {
+    const MapTilePtr house = Game().mapConfig->tile2MapData.Values().Find([&](const MapTilePtr& tile) {
+      return tile->tile->Icon()->sprite && tile->tile->Icon()->sprite->name.find(icon) != std::string::npos;
+    });
+    Expect(static_cast<bool>(house), icon);
+    TapTile(driver, house->hexPoint);
+    const std::string said = Tr(note);
+    driver.WaitUntil(note, [&] {
+      const Ref<Node> text = driver.TryFind("TempHint/purple/ctn/tmp");
+      return text && text->IsActiveInHierarchy() && text->Get<Text>()->text == said;
+    });
+    ShotAfter(driver, 0.5f, icon);
+    driver.Tap("TempHint/purple/btn");
+    WaitForMap(driver);
+  }
 }
 
 /// The pineapple beside the start, in a good mood for once: what its giggle means shows.
@@ -242,7 +248,7 @@ void FindCurioAgain(Driver& driver) {
   StartRunOn(driver, "0_0_8_0_2#0_1_8_27_3_1_1_1_a");
   TapTile(driver, {0, 1});
   driver.WaitUntil("the take button", [&] { return driver.CanTap("TreasureBox/btn_take"); });
-  Expect(driver.WaitFor("TreasureBox/hint")->Get<Text>()->text == Tr("treasure_curioAgain"),
+  Expect(driver.WaitFor("TreasureBox/hintPlate/hint")->Get<Text>()->text == Tr("treasure_curioAgain"),
          "the chest to say that a second curio counts for nothing more");
   ShotAfter(driver, 0.5f, "treasure-curio-again");
   driver.Tap("TreasureBox/btn_take");
@@ -269,7 +275,7 @@ std::string Play(const ScenarioOptions& options) {
   Driver driver(options.driver);
   StartInTown(driver);
   ShotAfter(driver, 1, "town");
-  KnockAtTheBlueHouse(driver);
+  KnockAtTheHouses(driver);
   Game().map->TpMap(1);
   ShotAfter(driver, 2, "first-map");
   ExpectFramed(driver, "on the first map");

@@ -224,8 +224,12 @@ void ClaimAchievement(Driver& driver) {
   Game().achieve->AddAchieveData(AchieveType::累计使用属性重击X次, 4);
   driver.Tap("btn_achieve");
   driver.Tap(driver.WaitFor("contain/group")->Child(0)->Find("itemBar/item"));
-  Look(driver, "achievements");
+  // What it gave shows, as a task's reward does.
+  Look(driver, "achievement-reward");
   Expect(Game().achieve->GetAchieveLv(AchieveType::累计使用轻攻击X次) == 1, "the achievement to be claimed");
+  driver.Tap("TreasureBox/btn_take");
+  driver.WaitUntil("the rewards to go", [&] { return !driver.TryFind("TreasureBox"); });
+  Look(driver, "achievements");
   Close(driver, "AchievePanel/btn_back");
 }
 
