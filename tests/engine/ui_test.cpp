@@ -512,7 +512,9 @@ TEST_F(UiTest, ChineseAndJapaneseLeaveNoCharacterAloneOnALastLine) {
       // The line may not begin with a small kana, so the break goes one further back.
       {"すべてのカードをカット。", "すべてのカードをカッ", "カット。"},
       // Three characters are company enough.
-      {"同じ色のカード二枚以上。", "同じ色のカード二", "枚以上。"},
+      {"每次打出同色的牌时获得连击。", "每次打出同色的牌时获", "得连击。"},
+      // A Japanese phrase goes down whole, where the line before keeps enough without it.
+      {"同じ色のカード二枚以上。", "同じ色のカード二", "二枚以上。"},
       // A spaced language keeps its short last word.
       {"Gains combo for each card on", "Gains combo for each card", "on"},
   };
@@ -555,6 +557,36 @@ TEST_F(UiTest, JapaneseKeepsAKatakanaWordWholeWhereTheLineCanHoldIt) {
       {"ロング・ロードへ行く", "ロング・ロー", {"ロング・", "ロードへ行く"}},
       // A word wider than the line breaks inside it, rather than reach out of the box.
       {"スーパーコンボを出す", "スーパー", {"スーパー", "コンボ", "を出す"}},
+  };
+  for (const auto& [text, fullLine, lines] : cases) {
+    const TextRequest request{.text = text, .fontSize = 1, .minSize = 1, .box = {width(fullLine) + 0.05f, 0}};
+    const auto block = Typesetter::Get().Set(request);
+    EXPECT_EQ(block->LineTexts(), lines) << text;
+    EXPECT_FALSE(block->overflows) << text;
+  }
+}
+
+TEST_F(UiTest, JapaneseKeepsAPhraseWholeWhereTheLineCanHoldIt) {
+  const auto width = [](const std::string& text) {
+    return Typesetter::Get().Set({.text = text, .fontSize = 1})->size.x;
+  };
+  // Each box just holds the text up to `fullLine`, which ends inside a word or between a word and its ending.
+  const struct {
+    std::string text, fullLine;
+    std::vector<std::string> lines;
+  } cases[] = {
+      // Neither a word of two kanji nor a verb and its ending part.
+      {"自分で研いだものだ。持つのは反対の端だぞ。", "自分で研いだものだ。持つのは反",
+       {"自分で研いだものだ。持つのは", "反対の端だぞ。"}},
+      {"コイン4枚でちゃんとした稽古をつけよう。あるいは、印の入った私の予備のカードをデッキに加えて、このまま行くがいい。",
+       "コイン4枚でちゃんとした稽古をつけよ",
+       {"コイン4枚でちゃんとした稽古を", "つけよう。あるいは、印の入った私の", "予備のカードをデッキに加えて、",
+        "このまま行くがいい。"}},
+      {"新しいカードがデッキに加わった。", "新しいカードがデッキに加わっ", {"新しいカードがデッキに", "加わった。"}},
+      // A phrase wider than the line breaks inside it, rather than reach out of the box.
+      {"ちゃんとした稽古", "ちゃんと", {"ちゃんと", "した稽古"}},
+      // Chinese has no such phrases, and breaks between any two characters.
+      {"每次打出同色的牌时获得连击。", "每次打出同", {"每次打出同", "色的牌时获", "得连击。"}},
   };
   for (const auto& [text, fullLine, lines] : cases) {
     const TextRequest request{.text = text, .fontSize = 1, .minSize = 1, .box = {width(fullLine) + 0.05f, 0}};
