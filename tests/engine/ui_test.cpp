@@ -1,3 +1,4 @@
+#include <pango/pangocairo.h>
 #include <gmock/gmock.h>
 
 #include "base/numbers.h"
@@ -593,6 +594,31 @@ TEST_F(UiTest, JapaneseKeepsAPhraseWholeWhereTheLineCanHoldIt) {
     const auto block = Typesetter::Get().Set(request);
     EXPECT_EQ(block->LineTexts(), lines) << text;
     EXPECT_FALSE(block->overflows) << text;
+  }
+}
+
+TEST_F(UiTest, LinesOfScriptsWithStackedMarksStandClearOfEachOther) {
+  // How tall the ink of a text is, from its highest mark to its lowest, in font sizes.
+  const auto inkHeight = [](const std::string& text) {
+    PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    PangoLayout* layout = pango_layout_new(context);
+    PangoFontDescription* font = pango_font_description_from_string("League Spartan, Noto Sans Bold");
+    pango_font_description_set_absolute_size(font, 100 * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    PangoRectangle ink;
+    pango_layout_get_pixel_extents(layout, &ink, nullptr);
+    pango_font_description_free(font);
+    g_object_unref(layout);
+    g_object_unref(context);
+    return static_cast<float>(ink.height) / 100;
+  };
+  // Each with marks above and below its letters, as tall as its writing gets.
+  for (const std::string word : {"ຣູນໃສ່ເຫຼົ່າ", "รู้สึกปู่ญี่", "ស្ដ្រីញ៉ាំ", "ကြို့ချို့"}) {
+    const std::string two = word + "\n" + word;
+    const float oneLine = Typesetter::Get().Set({.text = word, .fontSize = 1})->size.y;
+    const float twoLines = Typesetter::Get().Set({.text = two, .fontSize = 1})->size.y;
+    EXPECT_GE(twoLines - oneLine, inkHeight(word)) << word;
   }
 }
 

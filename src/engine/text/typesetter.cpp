@@ -29,6 +29,9 @@ constexpr size_t kMaxCachedBlocks = 2000;
 constexpr float kLineHeight = 1.15f;
 constexpr float kCapitalHeight = 0.68f;
 constexpr float kSpriteSize = 1.1f;
+/// More room between lines, in font sizes, for the scripts that stack marks above and below their letters: Thai, Lao,
+/// Khmer and Myanmar, whose lines would otherwise touch.
+constexpr float kStackedMarksGap = 0.4f;
 /// The empty room above the first line and below the last, which may reach out of the box.
 constexpr float kLeading = 0.35f;
 
@@ -317,6 +320,11 @@ TextBlock::TextBlock(PangoContext* context, TextRequest wanted, uint64_t serial)
       fontSize(std::clamp(request.fontSize, 0.01f, 20.f)),
       layout(pango_layout_new(context)) {
   const Markup parsed = Markup::Parse(request.text, fontSize, request.richText);
+  for (int32_t at = 0, end = static_cast<int32_t>(parsed.plain.size()); at < end && !stackedMarks;) {
+    UChar32 c;
+    U8_NEXT(parsed.plain.data(), at, end, c);
+    stackedMarks = WrittenUnspaced(c);
+  }
   Lay(WithWordBreaks(parsed, true));
   // A phrase longer than a line parts at the dictionary's words rather than shrink the whole text.
   Shape(false);
@@ -448,7 +456,7 @@ void TextBlock::PlaceLines() {
     if (origins.empty()) {
       rightToLeft = line->resolved_dir == PANGO_DIRECTION_RTL;
     } else {
-      size.y += lineSize * kLineHeight * (request.lineSpacing - 1);
+      size.y += lineSize * (kLineHeight * (request.lineSpacing - 1) + (stackedMarks ? kStackedMarksGap : 0));
     }
     origins.emplace_back(0, size.y + lineSize * (kLineHeight + kCapitalHeight) / 2);
 
