@@ -31,7 +31,7 @@ constexpr float kCapitalHeight = 0.68f;
 constexpr float kSpriteSize = 1.1f;
 /// More room between lines, in font sizes, for the scripts that stack marks above and below their letters: Thai, Lao,
 /// Khmer and Myanmar, whose lines would otherwise touch.
-constexpr float kStackedMarksGap = 0.4f;
+constexpr float kStackedMarksGap = 0.3f;
 /// The empty room above the first line and below the last, which may reach out of the box.
 constexpr float kLeading = 0.35f;
 
