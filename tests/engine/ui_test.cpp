@@ -1,3 +1,4 @@
+#include <pango/pangocairo.h>
 #include <gmock/gmock.h>
 
 #include "base/numbers.h"
@@ -512,7 +513,9 @@ TEST_F(UiTest, ChineseAndJapaneseLeaveNoCharacterAloneOnALastLine) {
       // The line may not begin with a small kana, so the break goes one further back.
       {"すべてのカードをカット。", "すべてのカードをカッ", "カット。"},
       // Three characters are company enough.
-      {"同じ色のカード二枚以上。", "同じ色のカード二", "枚以上。"},
+      {"每次打出同色的牌时获得连击。", "每次打出同色的牌时获", "得连击。"},
+      // A Japanese phrase goes down whole, where the line before keeps enough without it.
+      {"同じ色のカード二枚以上。", "同じ色のカード二", "二枚以上。"},
       // A spaced language keeps its short last word.
       {"Gains combo for each card on", "Gains combo for each card", "on"},
   };
@@ -561,6 +564,61 @@ TEST_F(UiTest, JapaneseKeepsAKatakanaWordWholeWhereTheLineCanHoldIt) {
     const auto block = Typesetter::Get().Set(request);
     EXPECT_EQ(block->LineTexts(), lines) << text;
     EXPECT_FALSE(block->overflows) << text;
+  }
+}
+
+TEST_F(UiTest, JapaneseKeepsAPhraseWholeWhereTheLineCanHoldIt) {
+  const auto width = [](const std::string& text) {
+    return Typesetter::Get().Set({.text = text, .fontSize = 1})->size.x;
+  };
+  // Each box just holds the text up to `fullLine`, which ends inside a word or between a word and its ending.
+  const struct {
+    std::string text, fullLine;
+    std::vector<std::string> lines;
+  } cases[] = {
+      // Neither a word of two kanji nor a verb and its ending part.
+      {"自分で研いだものだ。持つのは反対の端だぞ。", "自分で研いだものだ。持つのは反",
+       {"自分で研いだものだ。持つのは", "反対の端だぞ。"}},
+      {"コイン4枚でちゃんとした稽古をつけよう。あるいは、印の入った私の予備のカードをデッキに加えて、このまま行くがいい。",
+       "コイン4枚でちゃんとした稽古をつけよ",
+       {"コイン4枚でちゃんとした稽古を", "つけよう。あるいは、印の入った私の", "予備のカードをデッキに加えて、",
+        "このまま行くがいい。"}},
+      {"新しいカードがデッキに加わった。", "新しいカードがデッキに加わっ", {"新しいカードがデッキに", "加わった。"}},
+      // A phrase wider than the line breaks inside it, rather than reach out of the box.
+      {"ちゃんとした稽古", "ちゃんと", {"ちゃんと", "した稽古"}},
+      // Chinese has no such phrases, and breaks between any two characters.
+      {"每次打出同色的牌时获得连击。", "每次打出同", {"每次打出同", "色的牌时获", "得连击。"}},
+  };
+  for (const auto& [text, fullLine, lines] : cases) {
+    const TextRequest request{.text = text, .fontSize = 1, .minSize = 1, .box = {width(fullLine) + 0.05f, 0}};
+    const auto block = Typesetter::Get().Set(request);
+    EXPECT_EQ(block->LineTexts(), lines) << text;
+    EXPECT_FALSE(block->overflows) << text;
+  }
+}
+
+TEST_F(UiTest, LinesOfScriptsWithStackedMarksStandClearOfEachOther) {
+  // How tall the ink of a text is, from its highest mark to its lowest, in font sizes.
+  const auto inkHeight = [](const std::string& text) {
+    PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    PangoLayout* layout = pango_layout_new(context);
+    PangoFontDescription* font = pango_font_description_from_string("League Spartan, Noto Sans Bold");
+    pango_font_description_set_absolute_size(font, 100 * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    PangoRectangle ink;
+    pango_layout_get_pixel_extents(layout, &ink, nullptr);
+    pango_font_description_free(font);
+    g_object_unref(layout);
+    g_object_unref(context);
+    return static_cast<float>(ink.height) / 100;
+  };
+  // Lao, Thai and Khmer, each with marks above and below its letters, as tall as its writing gets.
+  for (const std::string word : {"ຣູນໃສ່ເຫຼົ່າ", "รู้สึกปู่ญี่", "ស្ដ្រីញ៉ាំ"}) {
+    const std::string two = word + "\n" + word;
+    const float oneLine = Typesetter::Get().Set({.text = word, .fontSize = 1})->size.y;
+    const float twoLines = Typesetter::Get().Set({.text = two, .fontSize = 1})->size.y;
+    EXPECT_GE(twoLines - oneLine, inkHeight(word)) << word;
   }
 }
 

@@ -29,6 +29,9 @@ constexpr size_t kMaxCachedBlocks = 2000;
 constexpr float kLineHeight = 1.15f;
 constexpr float kCapitalHeight = 0.68f;
 constexpr float kSpriteSize = 1.1f;
+/// More room between lines, in font sizes, for the scripts that stack marks above and below their letters: Thai, Lao,
+/// Khmer and Myanmar, whose lines would otherwise touch.
+constexpr float kStackedMarksGap = 0.3f;
 /// The empty room above the first line and below the last, which may reach out of the box.
 constexpr float kLeading = 0.35f;
 
@@ -64,6 +67,52 @@ bool IsKatakanaLetter(UChar32 c) {
   if (c == 0x30FB || c == 0xFF65 || c == 0x30A0) return false;
   UErrorCode status = U_ZERO_ERROR;
   return uscript_getScript(c, &status) == USCRIPT_KATAKANA;
+}
+
+/// Writing with kana is Japanese, which Chinese never has.
+bool IsKana(UChar32 c) {
+  UErrorCode status = U_ZERO_ERROR;
+  const UScriptCode script = uscript_getScript(c, &status);
+  return script == USCRIPT_HIRAGANA || script == USCRIPT_KATAKANA;
+}
+
+/// The phrases of a Japanese text of two characters or more, as byte ranges of `plain`; none for other writing.
+std::vector<std::pair<int32_t, int32_t>> JapanesePhrases(const std::string& plain) {
+  std::vector<std::pair<int32_t, int32_t>> phrases;
+  const auto size = static_cast<int32_t>(plain.size());
+  // The byte at which each UTF-16 unit begins, and one past the end.
+  std::vector<int32_t> bytes;
+  bool kana = false;
+  for (int32_t at = 0; at < size;) {
+    const int32_t begin = at;
+    UChar32 c;
+    U8_NEXT(plain.data(), at, size, c);
+    if (c < 0) c = 0xFFFD;
+    kana = kana || IsKana(c);
+    for (int unit = 0; unit < U16_LENGTH(c); ++unit) bytes.push_back(begin);
+  }
+  bytes.push_back(size);
+  if (!kana) return phrases;
+
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::BreakIterator> lines(
+      icu::BreakIterator::createLineInstance(icu::Locale("ja", nullptr, nullptr, "lw=phrase"), status));
+  if (U_FAILURE(status)) return phrases;
+  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(plain);
+  if (static_cast<size_t>(text.length()) + 1 != bytes.size()) return phrases;
+  lines->setText(text);
+  for (int32_t from = lines->first(), to = lines->next(); to != icu::BreakIterator::DONE; from = to, to = lines->next()) {
+    int32_t begin = bytes[static_cast<size_t>(from)], end = bytes[static_cast<size_t>(to)];
+    // Without the spaces that end it, and only where a line could part it.
+    while (end > begin && plain[static_cast<size_t>(end - 1)] == ' ') --end;
+    int characters = 0;
+    for (int32_t at = begin; at < end && characters < 2; ++characters) {
+      UChar32 c;
+      U8_NEXT(plain.data(), at, end, c);
+    }
+    if (characters >= 2) phrases.emplace_back(begin, end);
+  }
+  return phrases;
 }
 
 /// What closes a sentence or a clause, and so never counts as company for a last line.
@@ -271,6 +320,11 @@ TextBlock::TextBlock(PangoContext* context, TextRequest wanted, uint64_t serial)
       fontSize(std::clamp(request.fontSize, 0.01f, 20.f)),
       layout(pango_layout_new(context)) {
   const Markup parsed = Markup::Parse(request.text, fontSize, request.richText);
+  for (int32_t at = 0, end = static_cast<int32_t>(parsed.plain.size()); at < end && !stackedMarks;) {
+    UChar32 c;
+    U8_NEXT(parsed.plain.data(), at, end, c);
+    stackedMarks = WrittenUnspaced(c);
+  }
   Lay(WithWordBreaks(parsed, true));
   // A phrase longer than a line parts at the dictionary's words rather than shrink the whole text.
   Shape(false);
@@ -327,21 +381,48 @@ void TextBlock::FindKatakanaWords() {
                                        : std::numeric_limits<int>::max();
     katakanaWords.push_back({begin, at, width});
   }
+  // Japanese reads in phrases, a word with the particles and endings that follow it ("反対の", "加わった。"), and a
+  // line that parts one splits a word: each is kept whole, as a katakana word is, where the line can hold it.
+  for (const auto& [begin, end] : JapanesePhrases(plain)) {
+    if (!unbroken) {
+      unbroken = pango_layout_copy(layout);
+      pango_layout_set_width(unbroken, -1);
+    }
+    PangoRectangle first, last;
+    int32_t lastBegin = end;
+    UChar32 c;
+    U8_PREV(plain.data(), begin, lastBegin, c);
+    pango_layout_index_to_pos(unbroken, begin, &first);
+    pango_layout_index_to_pos(unbroken, lastBegin, &last);
+    const int width = first.y == last.y
+                          ? std::max(first.x + first.width, last.x + last.width) - std::min(first.x, last.x)
+                          : std::numeric_limits<int>::max();
+    katakanaWords.push_back({begin, end, width});
+  }
   if (unbroken) g_object_unref(unbroken);
 }
 
-void TextBlock::SetAttributes() {
+bool TextBlock::KeptWhole(const Word& word) const {
+  const int lineWidth = pango_layout_get_width(layout);
+  return !word.lent && (lineWidth < 0 || word.width <= lineWidth);
+}
+
+PangoAttrList* TextBlock::WordAttributes() const {
   PangoAttrList* attributes = Attributes(markup);
   // Japanese sets its words without spaces, and most may break between any two characters; a word in katakana reads
   // as one, and parts only where the line cannot hold it whole.
-  const int lineWidth = pango_layout_get_width(layout);
   for (const Word& word : katakanaWords) {
-    if (lineWidth >= 0 && word.width > lineWidth) continue;
+    if (!KeptWhole(word)) continue;
     PangoAttribute* whole = pango_attr_allow_breaks_new(false);
     whole->start_index = static_cast<guint>(word.begin);
     whole->end_index = static_cast<guint>(word.end);
     pango_attr_list_insert(attributes, whole);
   }
+  return attributes;
+}
+
+void TextBlock::SetAttributes() {
+  PangoAttrList* attributes = WordAttributes();
   pango_layout_set_attributes(layout, attributes);
   pango_attr_list_unref(attributes);
 }
@@ -349,6 +430,7 @@ void TextBlock::SetAttributes() {
 void TextBlock::Shape(bool breakWords) {
   if (request.wrap && request.box.x > 0) pango_layout_set_width(layout, ToPango((request.box.x + 0.001f) / fontSize));
   pango_layout_set_wrap(layout, breakWords ? PANGO_WRAP_WORD_CHAR : PANGO_WRAP_WORD);
+  for (Word& word : katakanaWords) word.lent = false;
   if (std::exchange(widowsKept, false) || !katakanaWords.empty()) SetAttributes();
   if (request.wrap && request.box.x > 0) KeepWidowsCompany();
   PlaceLines();
@@ -374,7 +456,7 @@ void TextBlock::PlaceLines() {
     if (origins.empty()) {
       rightToLeft = line->resolved_dir == PANGO_DIRECTION_RTL;
     } else {
-      size.y += lineSize * kLineHeight * (request.lineSpacing - 1);
+      size.y += lineSize * (kLineHeight * (request.lineSpacing - 1) + (stackedMarks ? kStackedMarksGap : 0));
     }
     origins.emplace_back(0, size.y + lineSize * (kLineHeight + kCapitalHeight) / 2);
 
@@ -393,6 +475,7 @@ void TextBlock::KeepWidowsCompany() {
   const auto size = static_cast<int32_t>(plain.size());
   // Each pass may find a line before that, once it lends a character, leaves the last line as short as before; a
   // few passes settle any paragraph.
+  std::vector<std::pair<int32_t, int32_t>> keptBefore;
   for (int pass = 0; pass < 3; ++pass) {
     std::vector<std::pair<int32_t, int32_t>> kept;
     const PangoLayoutLine* before = nullptr;
@@ -419,22 +502,33 @@ void TextBlock::KeepWidowsCompany() {
       int32_t lent = previous->start_index + previous->length;
       UChar32 last = 0;
       U8_PREV(plain.data(), previous->start_index, lent, last);
-      int keeps = 0;
-      for (int32_t at = previous->start_index; at < lent;) {
-        UChar32 c;
-        U8_NEXT(plain.data(), at, lent, c);
-        keeps += c > 0 && !u_isUWhiteSpace(c) ? 1 : 0;
+      const auto keepsBefore = [&](int32_t until) {
+        int keeps = 0;
+        for (int32_t at = previous->start_index; at < until;) {
+          UChar32 c;
+          U8_NEXT(plain.data(), at, until, c);
+          keeps += c > 0 && !u_isUWhiteSpace(c) ? 1 : 0;
+        }
+        return keeps;
+      };
+      if (last <= 0 || u_isUWhiteSpace(last) || keepsBefore(lent) < kLeastLeftBehind) continue;
+      // A phrase goes down whole, where the line before keeps enough without it; else it parts, and lends the one.
+      for (Word& word : katakanaWords) {
+        if (word.begin >= lent || word.end <= lent || !KeptWhole(word)) continue;
+        if (word.begin > static_cast<int32_t>(previous->start_index) && keepsBefore(word.begin) >= kLeastLeftBehind)
+          lent = word.begin;
+        else
+          word.lent = true;
       }
-      if (last <= 0 || u_isUWhiteSpace(last) || keeps < kLeastLeftBehind) continue;
       kept.emplace_back(lent, line->start_index + line->length);
     }
     if (kept.empty()) return;
 
     // No break from that character to the paragraph's end: the line then breaks before it, or earlier where the
     // writing forbids a line to begin with it.
-    PangoAttrList* current = pango_layout_get_attributes(layout);
-    PangoAttrList* attributes = current ? pango_attr_list_copy(current) : pango_attr_list_new();
-    for (const auto& [begin, end] : kept) {
+    keptBefore.insert(keptBefore.end(), kept.begin(), kept.end());
+    PangoAttrList* attributes = WordAttributes();
+    for (const auto& [begin, end] : keptBefore) {
       PangoAttribute* whole = pango_attr_allow_breaks_new(false);
       whole->start_index = static_cast<guint>(begin);
       whole->end_index = static_cast<guint>(end);

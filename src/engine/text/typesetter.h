@@ -10,6 +10,7 @@
 
 using PangoContext = struct _PangoContext;
 using PangoLayout = struct _PangoLayout;
+using PangoAttrList = struct _PangoAttrList;
 
 namespace quennet {
 
@@ -62,9 +63,13 @@ class TextBlock {
   void Shape(bool breakWords);
   /// Gives a last line of Chinese or Japanese that would hold a character or two a third from the line before.
   void KeepWidowsCompany();
-  /// Finds the Japanese words written in katakana, and how wide each is.
+  /// Finds the Japanese words written in katakana and the phrases of Japanese, and how wide each is.
   void FindKatakanaWords();
-  /// The markup's attributes, with no break inside a katakana word that the line can hold whole.
+  struct Word;
+  /// Whether no line may part the word.
+  bool KeptWhole(const Word& word) const;
+  /// The markup's attributes, with no break inside a word that the line can hold whole.
+  PangoAttrList* WordAttributes() const;
   void SetAttributes();
   void PlaceLines();
   void PaintSprites(cairo_t* canvas) const;
@@ -73,10 +78,14 @@ class TextBlock {
   PangoLayout* layout;
   /// Whether the layout holds breaks taken away for the sake of a last line, which another width would not need.
   bool widowsKept = false;
+  /// Whether the text is of a script with marks above and below its letters, whose lines stand further apart.
+  bool stackedMarks = false;
   struct Word {
     int32_t begin, end;
     /// In Pango's units, at a font size of one unit; the most for a word whose ends lie on different lines.
     int width;
+    /// Parted to give a last line company.
+    bool lent = false;
   };
   std::vector<Word> katakanaWords;
   /// The left end of each line's baseline.
