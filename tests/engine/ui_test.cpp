@@ -1,5 +1,5 @@
-#include <pango/pangocairo.h>
 #include <gmock/gmock.h>
+#include <pango/pangocairo.h>
 
 #include "base/numbers.h"
 #include "engine/input/input.h"
@@ -577,9 +577,11 @@ TEST_F(UiTest, JapaneseKeepsAPhraseWholeWhereTheLineCanHoldIt) {
     std::vector<std::string> lines;
   } cases[] = {
       // Neither a word of two kanji nor a verb and its ending part.
-      {"自分で研いだものだ。持つのは反対の端だぞ。", "自分で研いだものだ。持つのは反",
+      {"自分で研いだものだ。持つのは反対の端だぞ。",
+       "自分で研いだものだ。持つのは反",
        {"自分で研いだものだ。持つのは", "反対の端だぞ。"}},
-      {"コイン4枚でちゃんとした稽古をつけよう。あるいは、印の入った私の予備のカードをデッキに加えて、このまま行くがいい。",
+      {"コイン4枚でちゃんとした稽古をつけよう。あるいは、印の入った私の予備のカードをデッキに加えて、このまま行くがいい"
+       "。",
        "コイン4枚でちゃんとした稽古をつけよ",
        {"コイン4枚でちゃんとした稽古を", "つけよう。あるいは、印の入った私の", "予備のカードをデッキに加えて、",
         "このまま行くがいい。"}},

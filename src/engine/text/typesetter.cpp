@@ -101,7 +101,8 @@ std::vector<std::pair<int32_t, int32_t>> JapanesePhrases(const std::string& plai
   const icu::UnicodeString text = icu::UnicodeString::fromUTF8(plain);
   if (static_cast<size_t>(text.length()) + 1 != bytes.size()) return phrases;
   lines->setText(text);
-  for (int32_t from = lines->first(), to = lines->next(); to != icu::BreakIterator::DONE; from = to, to = lines->next()) {
+  for (int32_t from = lines->first(), to = lines->next(); to != icu::BreakIterator::DONE;
+       from = to, to = lines->next()) {
     int32_t begin = bytes[static_cast<size_t>(from)], end = bytes[static_cast<size_t>(to)];
     // Without the spaces that end it, and only where a line could part it.
     while (end > begin && plain[static_cast<size_t>(end - 1)] == ' ') --end;
