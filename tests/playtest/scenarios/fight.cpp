@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/services/application.h"
 #include "engine/services/time.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "game/battle/card_item_ui.h"
 #include "game/battle/card_views.h"
@@ -365,6 +366,35 @@ void CheckTalismansClearOfGear(Driver& driver) {
                      gap));
 }
 
+/// A bat's bite leaves the hero low on HP: the warning comes while the number of the loss still rises over him, and
+/// the two stand clear of each other as long as both show.
+void FallLow(Driver& driver) {
+  RunState& run = *Game().run;
+  const int hp = run.charaHp;
+  StartAgainst(3, 300, 12, {});
+  WaitForTurn(driver);
+  run.charaHp = 46;
+  run.RefreshPlayerHpTmp();
+  TapCards(driver, {run.card_inHand[0]});
+  driver.Tap("btn_playCard");
+  const Ref<Node> warning = Game().roots->battleCtn->Find("Hint_LowHp");
+  driver.WaitUntil("the low-HP warning", [&] { return warning->IsActiveInHierarchy(); });
+  bool pictured = false;
+  while (warning->IsActiveInHierarchy()) {
+    driver.CheckOverlaps();
+    if (!pictured && !driver.options.shots.empty() && warning->Get<CanvasGroup>()->alpha >= 0.9f) {
+      driver.SavePicture(driver.options.shots / "low-warning.png");
+      pictured = true;
+    }
+    driver.Wait(0.05f);
+  }
+  driver.Shot("low");
+  Expect(FightToTheEnd(driver), "a victory");
+  CollectDrops(driver);
+  run.charaHp = hp;
+  run.RefreshPlayerHpTmp();
+}
+
 /// By throwing single stones at a boss.
 void Lose(Driver& driver) {
   const RunState& run = *Game().run;
@@ -396,6 +426,7 @@ std::string Play(const ScenarioOptions& options) {
   Win(driver);
   SwingRecklessly(driver);
   PickNeighbours(driver);
+  FallLow(driver);
   Lose(driver);
   return fmt::format("won one fight and lost another with {} taps", driver.taps);
 }
