@@ -354,6 +354,20 @@ void ExpectPointerFollowsResize(Driver& driver) {
                   glm::distance(toHand, toHandNow), glm::distance(toLabel, toLabelNow)));
 }
 
+/// A lesson that points at Play or Change leaves the numbers on the button in sight: its hand touches the button
+/// below them.
+void ExpectHandBelowButtonWords() {
+  const Ref<Node> hand = Game().roots->uiRoot->Find("TutorialHint/spine");
+  const Ref<Node> hole = Game().tutorial->tutorial_clip->innerTrans;
+  if (!hand || !hand->IsActiveInHierarchy() || !hole || hole->name != "bg") return;
+  const Ref<Node> words = hole->Parent()->Find("textIcon/tmp");
+  if (!words) return;
+  const float tip = Vec2(Game().roots->uiRoot->InverseTransformPoint(hand->Position())).y;
+  const float wordsLow = UiBounds(*words).first.y;
+  Expect(tip <= wordsLow, fmt::format("the lesson's hand to touch {} below its numbers, at {:.2f}, not at {:.2f}",
+                                      hole->Parent()->name, wordsLow, tip));
+}
+
 bool storyResized = false;
 /// In units: the least that the story's box keeps from each side of the screen.
 constexpr float kStoryBoxMargin = 0.5f;
@@ -395,6 +409,7 @@ void PassTutorial(Driver& driver) {
     ExpectHeroBarClear();
     ExpectPointerFollowsResize(driver);
     ExpectStoryBoxFollowsResize(driver);
+    ExpectHandBelowButtonWords();
     // A highlight lets the tap through to what it shows, which is the player's to choose.
     if (const std::optional<Vec2> idle = IdlePoint(); idle && tutorial._lastTutorial == TutorialType::高亮UI) {
       driver.TapAt(*idle);
