@@ -482,6 +482,14 @@ void Driver::Check() {
   ThrowOnProblem();
 }
 
+void Driver::CheckOverlaps() {
+  AuditOverlaps([&](const Node& node, std::string_view what) {
+    const std::string message = fmt::format("{} {}", node.FullPath(), what);
+    options.strictLayout ? AddProblem(message) : Log::Warning("{}", message);
+  });
+  ThrowOnProblem();
+}
+
 std::vector<const Graphic*> Driver::WorldDrawOrder() {
   if (!drawing) drawing = std::make_unique<Drawing>();
   return drawing->Draw().world;

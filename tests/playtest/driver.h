@@ -81,6 +81,8 @@ class Driver {
   void Shot(std::string_view name);
   /// Checks the texts and controls on screen.
   void Check();
+  /// Checks only that no text lies over another text or a control, for a moment when cards may still be on their way.
+  void CheckOverlaps();
   void SavePicture(const Path& file);
   /// The reachable controls and the texts that are visible and not covered, one on each line.
   std::string Tree() const;

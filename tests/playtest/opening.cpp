@@ -354,6 +354,46 @@ void ExpectPointerFollowsResize(Driver& driver) {
                   glm::distance(toHand, toHandNow), glm::distance(toLabel, toLabelNow)));
 }
 
+/// A lesson that points at Play or Change leaves the numbers on the button in sight: its hand touches the button
+/// below them.
+void ExpectHandBelowButtonWords() {
+  const Ref<Node> hand = Game().roots->uiRoot->Find("TutorialHint/spine");
+  const Ref<Node> hole = Game().tutorial->tutorial_clip->innerTrans;
+  if (!hand || !hand->IsActiveInHierarchy() || !hole || hole->name != "bg") return;
+  const Ref<Node> words = hole->Parent()->Find("textIcon/tmp");
+  if (!words) return;
+  const float tip = Vec2(Game().roots->uiRoot->InverseTransformPoint(hand->Position())).y;
+  const float wordsLow = UiBounds(*words).first.y;
+  Expect(tip <= wordsLow, fmt::format("the lesson's hand to touch {} below its numbers, at {:.2f}, not at {:.2f}",
+                                      hole->Parent()->name, wordsLow, tip));
+}
+
+bool storyResized = false;
+/// In units: the least that the story's box keeps from each side of the screen.
+constexpr float kStoryBoxMargin = 0.5f;
+
+/// A window that changes its shape while the story's box shows lays the box out again at once: from a wide window to
+/// a tall one, it keeps its margin inside the screen's sides before the next line.
+void ExpectStoryBoxFollowsResize(Driver& driver) {
+  const Ref<Node> box = Game().roots->uiRoot->Find("tutorial_textWithBg");
+  if (storyResized || !box->IsActiveInHierarchy() || driver.TryFind("TutorialHint/spine")) return;
+  storyResized = true;
+  const auto inside = [&] {
+    const auto [low, high] = UiBounds(*box);
+    const float half = Game().roots->uiRoot->sizeDelta.x / 2;
+    return low.x >= kStoryBoxMargin - half && high.x <= half - kStoryBoxMargin;
+  };
+  Screen& screen = Screen::Get();
+  const int width = screen.width;
+  const List<int> widths = {screen.height * 16 / 9, screen.height * 445 / 990, width};
+  for (const int each : widths) {
+    screen.width = each;
+    driver.Step(3);
+    if (!driver.options.shots.empty()) driver.SavePicture(driver.options.shots / fmt::format("story-box-{}.png", each));
+    Expect(inside(), fmt::format("the story's box inside the sides of a window {} px wide", each));
+  }
+}
+
 }  // namespace
 
 void PassTutorial(Driver& driver) {
@@ -367,6 +407,8 @@ void PassTutorial(Driver& driver) {
     driver.Shot("lesson");
     ExpectHeroBarClear();
     ExpectPointerFollowsResize(driver);
+    ExpectStoryBoxFollowsResize(driver);
+    ExpectHandBelowButtonWords();
     // A highlight lets the tap through to what it shows, which is the player's to choose.
     if (const std::optional<Vec2> idle = IdlePoint(); idle && tutorial._lastTutorial == TutorialType::高亮UI) {
       driver.TapAt(*idle);
@@ -380,6 +422,7 @@ void PassTutorial(Driver& driver) {
 List<OpeningFight> PlayOpening(Driver& driver) {
   fightsWon.Clear();
   pointerResized = false;
+  storyResized = false;
   PassTitle(driver);
   PlayFirstFight(driver);
   WalkFirstMap(driver);

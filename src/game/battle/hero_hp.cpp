@@ -56,7 +56,9 @@ void HeroHp::AddHp(int add, Vec2 hintOffset, float fontScale, const std::string&
   const Vec2 at = Vec2(PlayerUiPos()) + hintOffset;
   if (add < 0) {
     // The loss stands over sand, grass and night skies: its red keeps a pale edge to read on each.
-    EdgeToReadAnywhere(*game.floatingTexts->MakeShopHintFont(at, Format("{0}{1}", prefix, add), kRed, fontScale));
+    const Ref<Text> number = game.floatingTexts->MakeShopHintFont(at, Format("{0}{1}", prefix, add), kRed, fontScale);
+    EdgeToReadAnywhere(*number);
+    lossNumber = number->node;
     img_getHitEffect->node->SetActive(true);
     DoGraphicAlpha(img_getHitEffect, 1, 0, 1, kEaseOut, [this] { img_getHitEffect->node->SetActive(false); });
     game.runes->TriRuneEvent(RuneEvent::失去生命值时, -add);
@@ -80,12 +82,29 @@ void HeroHp::PlayerGetHit(int damage, const std::string& cause) {
 void HeroHp::ShowLowHp() {
   constexpr float kHoldSeconds = 2;
   const Ref<Node> hint = Show(game.roots->battleCtn, "Hint_LowHp");
+  PlaceWarning(*hint);
   const Tween fade = DoCanvasAlpha(hint->Get<CanvasGroup>(), 0, 1, kTime, kEaseOut, [this, hint] {
     hint->SetActive(false);
     ShowLowHpVfx(true);
   });
   DoCanvasAlpha(DoDelay(fade, kHoldSeconds), 1, 0);
   game.sound->bgmPlaying.SetParameter("Health", 1);
+}
+
+// The warning keeps its place in the design unless the number of the loss, which rises over the hero's head for a
+// second, would reach into it there: then it stands as much higher as keeps the number's whole rise below it.
+void HeroHp::PlaceWarning(Node& warning) {
+  constexpr float kNumberRise = 0.5f, kGap = 0.1f;
+  if (!warningRestPos) warningRestPos = warning.anchoredPosition;
+  warning.anchoredPosition = *warningRestPos;
+  if (!lossNumber || !lossNumber->IsActiveInHierarchy()) return;
+  const Node& space = *game.roots->uiRoot;
+  const Rect number = lossNumber->BoundsIn(space);
+  const Rect placed = warning.BoundsIn(space);
+  const bool besides = number.Max().x < placed.min.x || number.min.x > placed.Max().x;
+  const float top = number.Max().y + kNumberRise + kGap;
+  if (besides || number.min.y > placed.Max().y || top <= placed.min.y) return;
+  warning.anchoredPosition.y += top - placed.min.y;
 }
 
 void HeroHp::ShowLowHpVfx(bool show) { Show(game.roots->battleCtn, "Hint_LowHpVfx", show); }

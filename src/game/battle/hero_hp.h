@@ -1,6 +1,8 @@
 // How the hero gains and loses HP, the bar that follows him in a fight, and the warning when little is left.
 #pragma once
 
+#include <optional>
+
 #include "framework/tween/do_tween_task.h"
 #include "game/battle/battle_types.h"
 #include "game/core/topic.h"
@@ -33,8 +35,15 @@ class HeroHp : public Topic {
   /// While a play hides the bar, a change of HP shows it for a moment, with its new number.
   void PeekBar();
 
+  /// Keeps the low-HP warning clear of the number of the loss that brought it, while that number still rises.
+  void PlaceWarning(Node& warning);
+
   Ref<Image> img_getHitEffect;
   Vec2 barRestPos{0, 0};
+  /// The number of the latest loss, while it shows.
+  Ref<Node> lossNumber;
+  /// Where the design puts the low-HP warning.
+  std::optional<Vec2> warningRestPos;
   Tween barPeek;
 };
 

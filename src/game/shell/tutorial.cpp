@@ -104,6 +104,7 @@ void Tutorial::InitTutorial() {
 void Tutorial::Update(float unscaledDeltaTime) {
   // A window of a new shape moves what a step points at, and its hand and label follow.
   if (Screen::Get().Size() != placedForScreen && IsTutorialOpen() && placeStep) KeepPlacing(placeStep);
+  if (textBoxPlacedFor && game.roots->uiRoot->sizeDelta != *textBoxPlacedFor) RefitTextBox();
   if (tutorial_blockInputDuration <= 0) return;
   tutorial_blockInputDuration = std::max(tutorial_blockInputDuration - unscaledDeltaTime, 0.f);
   if (tutorial_blockInputDuration == 0 && _lastTutorial == TutorialType::屏蔽操作) DoNextTutorial();
@@ -237,9 +238,23 @@ void Tutorial::activate_tutorial_textWithBg(bool toActive, const std::string& te
     SwitchRealTimeUpdate(DoScale(mark, {0, 0}, {1, 1}, kContinueMarkSeconds, EaseType::Anticipate));
   };
   const float height = toActive ? PlaceTextBox() : kClosedBoxHeight;
+  textBoxPlacedFor = toActive ? std::optional(game.roots->uiRoot->sizeDelta) : std::nullopt;
   const Vec2 size{box->sizeDelta.x, height};
   _dtt_tutorial_textWithBg_bg = SwitchRealTimeUpdate(
       DoSizeDelta(box, box->sizeDelta, size, factor * timing.resize, timing.resizeEase, onResized));
+}
+
+// A window of a new shape lays the story's box out again at once, at the size it has come to, with its words.
+void Tutorial::RefitTextBox() {
+  const Ref<Node> box = tutorial_textWithBg_bg->node;
+  if (!box->IsActiveInHierarchy()) return;
+  textBoxPlacedFor = game.roots->uiRoot->sizeDelta;
+  Stop(_dtt_tutorial_textWithBg_bg);
+  box->sizeDelta.y = PlaceTextBox();
+  const Ref<Node> mark = tutorial_textWithBg_cp->node;
+  if (!tutorial_fullClick->raycastTarget || mark->IsActiveSelf()) return;
+  mark->SetActive(true);
+  mark->SetScale(1);
 }
 
 float Tutorial::PlaceTextBox() {

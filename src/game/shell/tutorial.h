@@ -1,6 +1,8 @@
 // The overlay that walks the player through a list of steps, each pointing at one thing or showing a text.
 #pragma once
 
+#include <optional>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,6 +93,7 @@ class Tutorial : public Topic {
   void activate_tutorial_textWithBg(bool toActive, const std::string& text = {}, bool slow = false);
   /// Sizes and places the lesson's box for its text, clear of what it explains, and returns its height.
   float PlaceTextBox();
+  void RefitTextBox();
 
   Ref<Node> root_tutorial;
   Ref<Node> tutorial_tapHint;
@@ -105,6 +108,8 @@ class Tutorial : public Topic {
   std::function<void()> placeStep;
   Vec2 placedForScreen{0, 0};
   Ref<Image> tutorial_textWithBg_bg;
+  /// The size of the interface that the story's box, while it shows, was laid out for.
+  std::optional<Vec2> textBoxPlacedFor;
   Ref<Text> tutorial_textWithBg;
   Ref<Graphic> tutorial_textWithBg_cp;
 

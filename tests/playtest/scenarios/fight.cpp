@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/services/application.h"
 #include "engine/services/time.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "game/battle/card_item_ui.h"
 #include "game/battle/card_views.h"
@@ -173,57 +174,77 @@ void Win(Driver& driver) {
   driver.Shot("map");
 }
 
-/// Picked cards stand raised and larger, each over its left-hand neighbour; the picked card on the left still shows
-/// its middle, where its shape is, and a good share of the face beyond it.
+/// Picked cards stand raised and larger, each over its neighbours: the picked card on the left of a picked one still
+/// shows its middle, where its shape is, and a good share of the face beyond it; a card at rest between two picked ones
+/// keeps two thirds of its face in sight, a sixth at most hidden on each side.
 void CheckPicksShowShapes() {
   constexpr float kClearShare = 0.15f;
+  constexpr float kRestingClearShare = 1.f / 3;
   const RunState& run = *Game().run;
   CardViews& views = *Game().cardViews;
+  // The tap area keeps the size of a card at rest; a picked card's picture grows around its middle.
+  const float raised = CardItemUI::kSelectedScale;
+  const auto face = [&](int id) { return OnScreen(*views.ViewOf(id).transform->Find("fit/clickArea")); };
   for (int i = 0; i + 1 < run.card_inHand.Count(); ++i) {
     const int left = run.card_inHand[i];
     const int right = run.card_inHand[i + 1];
-    if (!run.card_played.Contains(left) || !run.card_played.Contains(right)) continue;
-    const Rect under = OnScreen(*views.ViewOf(left).transform->Find("fit/clickArea"));
-    const Rect over = OnScreen(*views.ViewOf(right).transform->Find("fit/clickArea"));
-    // The tap area keeps the size of a card at rest; a picked card's picture grows around its middle.
-    const float raised = CardItemUI::kSelectedScale;
-    const float clear = over.Center().x - raised * over.size.x / 2 - under.Center().x;
-    const float wanted = kClearShare * raised * under.size.x;
-    Expect(clear >= wanted,
-           fmt::format("picked card {} to show {:.0f} px of its face beyond its middle, not {:.0f}", i, wanted, clear));
+    const bool leftPicked = run.card_played.Contains(left), rightPicked = run.card_played.Contains(right);
+    const Rect under = face(left), over = face(right);
+    if (leftPicked && rightPicked) {
+      const float clear = over.Center().x - raised * over.size.x / 2 - under.Center().x;
+      const float wanted = kClearShare * raised * under.size.x;
+      Expect(clear >= wanted, fmt::format("picked card {} to show {:.0f} px of its face beyond its middle, not {:.0f}",
+                                          i, wanted, clear));
+    } else if (leftPicked != rightPicked) {
+      const int resting = leftPicked ? i + 1 : i;
+      const float clear = leftPicked ? over.Center().x - (under.Center().x + raised * under.size.x / 2)
+                                     : (over.Center().x - raised * over.size.x / 2) - under.Center().x;
+      // A crowded row stands at this limit: a pixel's rounding is no fault.
+      const float wanted = kRestingClearShare * (leftPicked ? over : under).size.x - 1;
+      Expect(clear >= wanted, fmt::format("card {} at rest to show {:.0f} px of its face beside its middle, next to "
+                                          "the picked card {}, not {:.0f}",
+                                          resting, wanted, leftPicked ? i : i + 1, clear));
+    }
   }
 }
 
-/// A hand of eight, the most a row must hold, with three neighbours picked.
+/// Picks, in a hand of eight, the most a row must hold, and of seven: three neighbours, and a card at rest between
+/// picked ones.
 void PickNeighbours(Driver& driver) {
   RunState& run = *Game().run;
-  const int grown = 8 - run.HandCardsNum();
-  run.ex_handCardsNum_potion += grown;
-  StartAgainst(1, 300, 4, {});
-  WaitForTurn(driver);
-  Expect(run.card_inHand.Count() == 8, fmt::format("a hand of eight, not {}", run.card_inHand.Count()));
-  const List<int> picks = {run.card_inHand[2], run.card_inHand[3], run.card_inHand[4]};
-  TapCards(driver, picks);
-  driver.Wait(0.5f);
-  driver.Shot("neighbours");
-  CheckPicksShowShapes();
-  // Up to the limit, and one more: that one is refused, and a note says how many may be picked.
-  List<int> more;
-  for (int i = 5; picks.Count() + more.Count() < run.PreUseCardMax(); ++i) more.Add(run.card_inHand[i]);
-  TapCards(driver, more);
-  List<int> full = picks;
-  for (const int id : more) full.Add(id);
-  driver.Tap(Game().cardViews->ViewOf(run.card_inHand[7]).transform);
-  const std::string limit = Tr("enemySkill_12_desc", run.PreUseCardMax());
-  driver.WaitUntil("the note on the limit", [&] { return Contains(driver.Texts(), limit); });
-  Expect(run.card_played == full, "the card past the limit to be refused");
-  driver.Wait(0.3f);
-  driver.Shot("card-limit");
-  TapCards(driver, full);
-  driver.Wait(0.5f);
-  run.ex_handCardsNum_potion -= grown;
-  Expect(FightToTheEnd(driver), "a victory");
-  CollectDrops(driver);
+  for (const int size : {8, 7}) {
+    const int grown = size - run.HandCardsNum();
+    run.ex_handCardsNum_potion += grown;
+    StartAgainst(1, 300, 4, {});
+    WaitForTurn(driver);
+    Expect(run.card_inHand.Count() == size, fmt::format("a hand of {}, not {}", size, run.card_inHand.Count()));
+    for (const List<int>& places : {List<int>{2, 3, 4}, List<int>{0, 2, 3, 4}}) {
+      List<int> picks;
+      for (const int place : places) picks.Add(run.card_inHand[place]);
+      TapCards(driver, picks);
+      driver.Wait(0.5f);
+      driver.Shot(fmt::format("neighbours-{}", size));
+      CheckPicksShowShapes();
+      if (size == 8 && places.Count() == 3) {
+        // Up to the limit, and one more: that one is refused, and a note says how many may be picked.
+        for (int i = 5; picks.Count() < run.PreUseCardMax(); ++i) {
+          TapCards(driver, {run.card_inHand[i]});
+          picks.Add(run.card_inHand[i]);
+        }
+        driver.Tap(Game().cardViews->ViewOf(run.card_inHand[7]).transform);
+        const std::string limit = Tr("enemySkill_12_desc", run.PreUseCardMax());
+        driver.WaitUntil("the note on the limit", [&] { return Contains(driver.Texts(), limit); });
+        Expect(run.card_played == picks, "the card past the limit to be refused");
+        driver.Wait(0.3f);
+        driver.Shot("card-limit");
+      }
+      TapCards(driver, picks);
+      driver.Wait(0.5f);
+    }
+    run.ex_handCardsNum_potion -= grown;
+    Expect(FightToTheEnd(driver), "a victory");
+    CollectDrops(driver);
+  }
 }
 
 /// A Weapon Strike with Reckless Swing, whose price shows over the hero before the strike lands.
@@ -360,6 +381,35 @@ void CheckTalismansClearOfGear(Driver& driver) {
                      gap));
 }
 
+/// A bat's bite leaves the hero low on HP: the warning comes while the number of the loss still rises over him, and
+/// the two stand clear of each other as long as both show.
+void FallLow(Driver& driver) {
+  RunState& run = *Game().run;
+  const int hp = run.charaHp;
+  StartAgainst(3, 300, 12, {});
+  WaitForTurn(driver);
+  run.charaHp = 46;
+  run.RefreshPlayerHpTmp();
+  TapCards(driver, {run.card_inHand[0]});
+  driver.Tap("btn_playCard");
+  const Ref<Node> warning = Game().roots->battleCtn->Find("Hint_LowHp");
+  driver.WaitUntil("the low-HP warning", [&] { return warning->IsActiveInHierarchy(); });
+  bool pictured = false;
+  while (warning->IsActiveInHierarchy()) {
+    driver.CheckOverlaps();
+    if (!pictured && !driver.options.shots.empty() && warning->Get<CanvasGroup>()->alpha >= 0.9f) {
+      driver.SavePicture(driver.options.shots / "low-warning.png");
+      pictured = true;
+    }
+    driver.Wait(0.05f);
+  }
+  driver.Shot("low");
+  Expect(FightToTheEnd(driver), "a victory");
+  CollectDrops(driver);
+  run.charaHp = hp;
+  run.RefreshPlayerHpTmp();
+}
+
 /// By throwing single stones at a boss.
 void Lose(Driver& driver) {
   const RunState& run = *Game().run;
@@ -391,6 +441,7 @@ std::string Play(const ScenarioOptions& options) {
   Win(driver);
   SwingRecklessly(driver);
   PickNeighbours(driver);
+  FallLow(driver);
   Lose(driver);
   return fmt::format("won one fight and lost another with {} taps", driver.taps);
 }
