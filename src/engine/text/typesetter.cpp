@@ -29,8 +29,9 @@ constexpr size_t kMaxCachedBlocks = 2000;
 constexpr float kLineHeight = 1.15f;
 constexpr float kCapitalHeight = 0.68f;
 constexpr float kSpriteSize = 1.1f;
-/// More room between lines, in font sizes, for the scripts that stack marks above and below their letters: Thai, Lao,
-/// Khmer and Myanmar, whose lines would otherwise touch.
+/// More room between lines, in font sizes, for the scripts that stack marks above and below their letters: Thai, Lao
+/// and Khmer, whose lines would otherwise touch. Myanmar keeps the common spacing: its long lessons would leave the
+/// screen of a tall window.
 constexpr float kStackedMarksGap = 0.3f;
 /// The empty room above the first line and below the last, which may reach out of the box.
 constexpr float kLeading = 0.35f;
@@ -324,7 +325,7 @@ TextBlock::TextBlock(PangoContext* context, TextRequest wanted, uint64_t serial)
   for (int32_t at = 0, end = static_cast<int32_t>(parsed.plain.size()); at < end && !stackedMarks;) {
     UChar32 c;
     U8_NEXT(parsed.plain.data(), at, end, c);
-    stackedMarks = WrittenUnspaced(c);
+    stackedMarks = WrittenUnspaced(c) && !IsMyanmar(c);
   }
   Lay(WithWordBreaks(parsed, true));
   // A phrase longer than a line parts at the dictionary's words rather than shrink the whole text.
