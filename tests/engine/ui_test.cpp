@@ -539,15 +539,25 @@ TEST_F(UiTest, ChineseAndJapaneseLeaveNoCharacterAloneOnALastLine) {
   EXPECT_EQ(lines[2], "上。");
 }
 
+/// A text set in a box that just holds it up to `fullLine`, and the lines it should break into there.
+struct BrokenLines {
+  std::string text, fullLine;
+  std::vector<std::string> lines;
+};
+
+void ExpectLines(const std::vector<BrokenLines>& cases) {
+  for (const auto& [text, fullLine, lines] : cases) {
+    const float width = Typesetter::Get().Set({.text = fullLine, .fontSize = 1})->size.x;
+    const TextRequest request{.text = text, .fontSize = 1, .minSize = 1, .box = {width + 0.05f, 0}};
+    const auto block = Typesetter::Get().Set(request);
+    EXPECT_EQ(block->LineTexts(), lines) << text;
+    EXPECT_FALSE(block->overflows) << text;
+  }
+}
+
 TEST_F(UiTest, JapaneseKeepsAKatakanaWordWholeWhereTheLineCanHoldIt) {
-  const auto width = [](const std::string& text) {
-    return Typesetter::Get().Set({.text = text, .fontSize = 1})->size.x;
-  };
-  // Each box just holds the text up to `fullLine`, which ends inside a katakana word.
-  const struct {
-    std::string text, fullLine;
-    std::vector<std::string> lines;
-  } cases[] = {
+  // Each `fullLine` ends inside a katakana word.
+  ExpectLines({
       {"行進曲：コンボ+2", "行進曲：コン", {"行進曲：", "コンボ+2"}},
       // Small kana and the long vowel mark belong to the word.
       {"カードをチェックする", "カードをチェッ", {"カードを", "チェックする"}},
@@ -558,24 +568,12 @@ TEST_F(UiTest, JapaneseKeepsAKatakanaWordWholeWhereTheLineCanHoldIt) {
       {"ロング・ロードへ行く", "ロング・ロー", {"ロング・", "ロードへ行く"}},
       // A word wider than the line breaks inside it, rather than reach out of the box.
       {"スーパーコンボを出す", "スーパー", {"スーパー", "コンボ", "を出す"}},
-  };
-  for (const auto& [text, fullLine, lines] : cases) {
-    const TextRequest request{.text = text, .fontSize = 1, .minSize = 1, .box = {width(fullLine) + 0.05f, 0}};
-    const auto block = Typesetter::Get().Set(request);
-    EXPECT_EQ(block->LineTexts(), lines) << text;
-    EXPECT_FALSE(block->overflows) << text;
-  }
+  });
 }
 
 TEST_F(UiTest, JapaneseKeepsAPhraseWholeWhereTheLineCanHoldIt) {
-  const auto width = [](const std::string& text) {
-    return Typesetter::Get().Set({.text = text, .fontSize = 1})->size.x;
-  };
-  // Each box just holds the text up to `fullLine`, which ends inside a word or between a word and its ending.
-  const struct {
-    std::string text, fullLine;
-    std::vector<std::string> lines;
-  } cases[] = {
+  // Each `fullLine` ends inside a word or between a word and its ending.
+  ExpectLines({
       // Neither a word of two kanji nor a verb and its ending part.
       {"自分で研いだものだ。持つのは反対の端だぞ。",
        "自分で研いだものだ。持つのは反",
@@ -590,13 +588,7 @@ TEST_F(UiTest, JapaneseKeepsAPhraseWholeWhereTheLineCanHoldIt) {
       {"ちゃんとした稽古", "ちゃんと", {"ちゃんと", "した稽古"}},
       // Chinese has no such phrases, and breaks between any two characters.
       {"每次打出同色的牌时获得连击。", "每次打出同", {"每次打出同", "色的牌时获", "得连击。"}},
-  };
-  for (const auto& [text, fullLine, lines] : cases) {
-    const TextRequest request{.text = text, .fontSize = 1, .minSize = 1, .box = {width(fullLine) + 0.05f, 0}};
-    const auto block = Typesetter::Get().Set(request);
-    EXPECT_EQ(block->LineTexts(), lines) << text;
-    EXPECT_FALSE(block->overflows) << text;
-  }
+  });
 }
 
 TEST_F(UiTest, LinesOfScriptsWithStackedMarksStandClearOfEachOther) {
