@@ -117,6 +117,17 @@ std::vector<std::pair<int32_t, int32_t>> JapanesePhrases(const std::string& plai
   return phrases;
 }
 
+/// The logical width of the layout's widest line, in Pango's units.
+int WidestLine(PangoLayout* layout) {
+  int widest = 0;
+  for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
+    PangoRectangle logical;
+    pango_layout_line_get_extents(static_cast<PangoLayoutLine*>(item->data), nullptr, &logical);
+    widest = std::max(widest, logical.width);
+  }
+  return widest;
+}
+
 /// What closes a sentence or a clause, and so never counts as company for a last line.
 bool IsClosing(UChar32 c) {
   const auto lineBreak = static_cast<ULineBreak>(u_getIntPropertyValue(c, UCHAR_LINE_BREAK));
@@ -384,12 +395,27 @@ void TextBlock::FindKatakanaWords() {
     katakanaWords.push_back({begin, at, width});
   }
   // Japanese reads in phrases, a word with the particles and endings that follow it ("反対の", "加わった。"), and a
-  // line that parts one splits a word: each is kept whole, as a katakana word is, where the line can hold it.
-  for (const auto& [begin, end] : JapanesePhrases(plain)) {
-    if (!unbroken) {
-      unbroken = pango_layout_copy(layout);
-      pango_layout_set_width(unbroken, -1);
+  // line that parts one splits a word: each is kept whole, as a katakana word is, where the line can hold it. A phrase
+  // that no line may begin with ("っ子に" after "ジャム") joins the one before, or the two would stand as one word
+  // wider than the line can hold.
+  std::vector<std::pair<int32_t, int32_t>> phrases = JapanesePhrases(plain);
+  if (!phrases.empty() && !unbroken) {
+    unbroken = pango_layout_copy(layout);
+    pango_layout_set_width(unbroken, -1);
+  }
+  int breaks = 0;
+  const PangoLogAttr* attributes = unbroken ? pango_layout_get_log_attrs_readonly(unbroken, &breaks) : nullptr;
+  std::vector<std::pair<int32_t, int32_t>> joined;
+  for (const auto& [begin, end] : phrases) {
+    const glong character = g_utf8_pointer_to_offset(plain.data(), plain.data() + begin);
+    const bool opensALine = character >= breaks || attributes[character].is_line_break;
+    if (!joined.empty() && joined.back().second == begin && !opensALine) {
+      joined.back().second = end;
+    } else {
+      joined.emplace_back(begin, end);
     }
+  }
+  for (const auto& [begin, end] : joined) {
     PangoRectangle first, last;
     int32_t lastBegin = end;
     UChar32 c;
@@ -536,8 +562,17 @@ void TextBlock::KeepWidowsCompany() {
       whole->end_index = static_cast<guint>(end);
       pango_attr_list_insert(attributes, whole);
     }
+    // What goes down together may be wider than a line ("カード：無料" when only "カード" fits beside it): then the
+    // paragraph keeps the lines it had, as a short last line is better than one that leaves the box.
+    PangoAttrList* current = pango_layout_get_attributes(layout);
+    PangoAttrList* unkept = current ? pango_attr_list_ref(current) : nullptr;
+    const int widest = WidestLine(layout);
     pango_layout_set_attributes(layout, attributes);
     pango_attr_list_unref(attributes);
+    const bool spills = WidestLine(layout) > std::max(widest, pango_layout_get_width(layout));
+    if (spills) pango_layout_set_attributes(layout, unkept);
+    if (unkept) pango_attr_list_unref(unkept);
+    if (spills) return;
     widowsKept = true;
   }
 }
