@@ -454,6 +454,19 @@ TEST_F(ShellTest, TheTownBarsLevelIsWrittenInThePlayersLanguage) {
   Game().statusBars->RefreshMainTownUpBarContent();
   EXPECT_EQ(level->text, "St. " + number);
   Game().localization->localizationType = LocalizationType::eng;
+  Game().statusBars->RefreshMainTownUpBarContent();
+  // A language picked in the settings over the town rewrites the level at once.
+  Game().navigation->OpenConfig(true, ConfigType::setting, false);
+  const auto pick = [&](LocalizationType language) {
+    driver.Tap("SettingPanel/Panel/Language/Bar");
+    const Ref<Node> rows = driver.WaitFor("SettingPanel/Panel/Language/Bar/Lang_DownBar/Group");
+    driver.Wait(0.5f);
+    driver.Tap(rows->Child(Number(language)));
+    driver.Wait(0.5f);
+    return level->text;
+  };
+  EXPECT_EQ(pick(LocalizationType::de), "St. " + number);
+  EXPECT_EQ(pick(LocalizationType::eng), "Lv" + number);
 }
 
 TEST_F(ShellTest, EveryTaskHasItsTextsAndComesAfterItsPreTasks) {
