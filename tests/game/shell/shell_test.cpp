@@ -375,6 +375,17 @@ TEST_F(ShellTest, ALevelTaskCountsTheLevelAlreadyHeld) {
   driver.Restart();
   PassTitle(driver);
   EXPECT_EQ(progress(), 2);
+  // The first week's level task opens on the third day, and counts the level reached before it opened.
+  Game().playerData->SetPlayerLv(4);
+  Game().playerData->SaveAllToLocal();
+  for (int day = 2; day <= 3; ++day) {
+    Clock::Get().Advance(24 * 60 * 60);
+    driver.Restart();
+    PassTitle(driver);
+  }
+  const TaskInstance& third = *TaskMgr::Instance()->id2taskDict["5_3_02"];
+  EXPECT_EQ(third.conditionList[0], 4);
+  EXPECT_EQ(third.status, TaskStatus::Completed);
 }
 
 TEST_F(ShellTest, TheBookOfAchievementsCanBeFilledToItsEnd) {
