@@ -386,6 +386,12 @@ TEST_F(ShellTest, ALevelTaskCountsTheLevelAlreadyHeld) {
   const TaskInstance& third = *TaskMgr::Instance()->id2taskDict["5_3_02"];
   EXPECT_EQ(third.conditionList[0], 4);
   EXPECT_EQ(third.status, TaskStatus::Completed);
+  // A day of play that begins while the game runs opens that day's tasks, and the level counts there too.
+  Game().playerData->SetPlayerLv(6);
+  for (int day = 4; day <= 5; ++day) Game().achieve->AddAchieveData(AchieveType::累计游玩X天, 1);
+  const TaskInstance& fifth = *TaskMgr::Instance()->id2taskDict["5_5_02"];
+  EXPECT_EQ(fifth.conditionList[0], 6);
+  EXPECT_EQ(fifth.status, TaskStatus::Completed);
 }
 
 TEST_F(ShellTest, TheBookOfAchievementsCanBeFilledToItsEnd) {
