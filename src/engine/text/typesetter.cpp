@@ -70,6 +70,11 @@ bool IsKatakanaLetter(UChar32 c) {
   return uscript_getScript(c, &status) == USCRIPT_KATAKANA;
 }
 
+bool IsHiragana(UChar32 c) {
+  UErrorCode status = U_ZERO_ERROR;
+  return uscript_getScript(c, &status) == USCRIPT_HIRAGANA;
+}
+
 /// Writing with kana is Japanese, which Chinese never has.
 bool IsKana(UChar32 c) {
   UErrorCode status = U_ZERO_ERROR;
@@ -414,6 +419,18 @@ void TextBlock::FindKatakanaWords() {
     } else {
       joined.emplace_back(begin, end);
     }
+  }
+  // The phrases may still part a verb from its ending ("聞い|ていた", "だっ|た"): the two are kept whole together where
+  // the line can hold them, and each whole where it cannot.
+  for (size_t i = 1, phrasesFound = joined.size(); i < phrasesFound; ++i) {
+    const auto [begin, middle] = joined[i - 1];
+    if (middle != joined[i].first) continue;
+    int32_t before = middle, after = middle;
+    UChar32 last = 0, next = 0;
+    U8_PREV(plain.data(), begin, before, last);
+    U8_NEXT(plain.data(), after, size, next);
+    if (last == U'っ' || ((next == U'て' || next == U'で') && IsHiragana(last)))
+      joined.emplace_back(begin, joined[i].second);
   }
   for (const auto& [begin, end] : joined) {
     PangoRectangle first, last;
