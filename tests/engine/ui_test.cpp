@@ -586,6 +586,13 @@ TEST_F(UiTest, JapaneseKeepsAPhraseWholeWhereTheLineCanHoldIt) {
       {"新しいカードがデッキに加わった。", "新しいカードがデッキに加わっ", {"新しいカードがデッキに", "加わった。"}},
       // A phrase wider than the line breaks inside it, rather than reach out of the box.
       {"ちゃんとした稽古", "ちゃんと", {"ちゃんと", "した稽古"}},
+      // Nor a verb and the ending that the phrases may give a phrase of its own ("聞い|ていた").
+      {"ラスクはそう聞いていた。", "ラスクはそう聞い", {"ラスクはそう", "聞いていた。"}},
+      {"途中で何かを落としていった。", "途中で何かを落とし", {"途中で何かを", "落としていった。"}},
+      // A phrase that no line may begin with ("っ子に") goes with the one before, and the two part where the line ends.
+      {"ジャムっ子にお弁当を取られたの。", "ジャムっ子に", {"ジャムっ子に", "お弁当を", "取られたの。"}},
+      // What would go down to a short last line together, wider than the line, stays where it stood.
+      {"予備のカード：無料", "予備のカー", {"予備の", "カード：", "無料"}},
       // Chinese has no such phrases, and breaks between any two characters.
       {"每次打出同色的牌时获得连击。", "每次打出同", {"每次打出同", "色的牌时获", "得连击。"}},
   });

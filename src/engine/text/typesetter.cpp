@@ -70,6 +70,11 @@ bool IsKatakanaLetter(UChar32 c) {
   return uscript_getScript(c, &status) == USCRIPT_KATAKANA;
 }
 
+bool IsHiragana(UChar32 c) {
+  UErrorCode status = U_ZERO_ERROR;
+  return uscript_getScript(c, &status) == USCRIPT_HIRAGANA;
+}
+
 /// Writing with kana is Japanese, which Chinese never has.
 bool IsKana(UChar32 c) {
   UErrorCode status = U_ZERO_ERROR;
@@ -115,6 +120,17 @@ std::vector<std::pair<int32_t, int32_t>> JapanesePhrases(const std::string& plai
     if (characters >= 2) phrases.emplace_back(begin, end);
   }
   return phrases;
+}
+
+/// The logical width of the layout's widest line, in Pango's units.
+int WidestLine(PangoLayout* layout) {
+  int widest = 0;
+  for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
+    PangoRectangle logical;
+    pango_layout_line_get_extents(static_cast<PangoLayoutLine*>(item->data), nullptr, &logical);
+    widest = std::max(widest, logical.width);
+  }
+  return widest;
 }
 
 /// What closes a sentence or a clause, and so never counts as company for a last line.
@@ -384,12 +400,39 @@ void TextBlock::FindKatakanaWords() {
     katakanaWords.push_back({begin, at, width});
   }
   // Japanese reads in phrases, a word with the particles and endings that follow it ("反対の", "加わった。"), and a
-  // line that parts one splits a word: each is kept whole, as a katakana word is, where the line can hold it.
-  for (const auto& [begin, end] : JapanesePhrases(plain)) {
-    if (!unbroken) {
-      unbroken = pango_layout_copy(layout);
-      pango_layout_set_width(unbroken, -1);
+  // line that parts one splits a word: each is kept whole, as a katakana word is, where the line can hold it. A phrase
+  // that no line may begin with ("っ子に" after "ジャム") joins the one before, or the two would stand as one word
+  // wider than the line can hold.
+  std::vector<std::pair<int32_t, int32_t>> phrases = JapanesePhrases(plain);
+  if (!phrases.empty() && !unbroken) {
+    unbroken = pango_layout_copy(layout);
+    pango_layout_set_width(unbroken, -1);
+  }
+  int breaks = 0;
+  const PangoLogAttr* attributes = unbroken ? pango_layout_get_log_attrs_readonly(unbroken, &breaks) : nullptr;
+  std::vector<std::pair<int32_t, int32_t>> joined;
+  for (const auto& [begin, end] : phrases) {
+    const glong character = g_utf8_pointer_to_offset(plain.data(), plain.data() + begin);
+    const bool opensALine = character >= breaks || attributes[character].is_line_break;
+    if (!joined.empty() && joined.back().second == begin && !opensALine) {
+      joined.back().second = end;
+    } else {
+      joined.emplace_back(begin, end);
     }
+  }
+  // The phrases may still part a verb from its ending ("聞い|ていた", "だっ|た"): the two are kept whole together where
+  // the line can hold them, and each whole where it cannot.
+  for (size_t i = 1, phrasesFound = joined.size(); i < phrasesFound; ++i) {
+    const auto [begin, middle] = joined[i - 1];
+    if (middle != joined[i].first) continue;
+    int32_t before = middle, after = middle;
+    UChar32 last = 0, next = 0;
+    U8_PREV(plain.data(), begin, before, last);
+    U8_NEXT(plain.data(), after, size, next);
+    if (last == U'っ' || ((next == U'て' || next == U'で') && IsHiragana(last)))
+      joined.emplace_back(begin, joined[i].second);
+  }
+  for (const auto& [begin, end] : joined) {
     PangoRectangle first, last;
     int32_t lastBegin = end;
     UChar32 c;
@@ -536,8 +579,17 @@ void TextBlock::KeepWidowsCompany() {
       whole->end_index = static_cast<guint>(end);
       pango_attr_list_insert(attributes, whole);
     }
+    // What goes down together may be wider than a line ("カード：無料" when only "カード" fits beside it): then the
+    // paragraph keeps the lines it had, as a short last line is better than one that leaves the box.
+    PangoAttrList* current = pango_layout_get_attributes(layout);
+    PangoAttrList* unkept = current ? pango_attr_list_ref(current) : nullptr;
+    const int widest = WidestLine(layout);
     pango_layout_set_attributes(layout, attributes);
     pango_attr_list_unref(attributes);
+    const bool spills = WidestLine(layout) > std::max(widest, pango_layout_get_width(layout));
+    if (spills) pango_layout_set_attributes(layout, unkept);
+    if (unkept) pango_attr_list_unref(unkept);
+    if (spills) return;
     widowsKept = true;
   }
 }

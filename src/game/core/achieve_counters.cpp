@@ -21,6 +21,7 @@ void AchieveCounters::AddAchieveData(AchieveType ach, int add) {
     const Ref<TaskMgr> tasks = TaskMgr::Instance();
     tasks->ResetTaskStatus(false);
     tasks->HandleConditionProgress(TaskMgr::ConditionType::Accumulative, TaskMgr::TargetItem::SignInDays, "2:1");
+    tasks->ReportLevelHeld();
   }
   const double sum = static_cast<double>(game.playerData->GetSavedInt(RecordKey(ach))) + add;
   SetAchieveData(ach, std::to_string(TruncateToInt(sum)));

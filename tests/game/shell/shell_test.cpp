@@ -375,6 +375,23 @@ TEST_F(ShellTest, ALevelTaskCountsTheLevelAlreadyHeld) {
   driver.Restart();
   PassTitle(driver);
   EXPECT_EQ(progress(), 2);
+  // The first week's level task opens on the third day, and counts the level reached before it opened.
+  Game().playerData->SetPlayerLv(4);
+  Game().playerData->SaveAllToLocal();
+  for (int day = 2; day <= 3; ++day) {
+    Clock::Get().Advance(24 * 60 * 60);
+    driver.Restart();
+    PassTitle(driver);
+  }
+  const TaskInstance& third = *TaskMgr::Instance()->id2taskDict["5_3_02"];
+  EXPECT_EQ(third.conditionList[0], 4);
+  EXPECT_EQ(third.status, TaskStatus::Completed);
+  // A day of play that begins while the game runs opens that day's tasks, and the level counts there too.
+  Game().playerData->SetPlayerLv(6);
+  for (int day = 4; day <= 5; ++day) Game().achieve->AddAchieveData(AchieveType::累计游玩X天, 1);
+  const TaskInstance& fifth = *TaskMgr::Instance()->id2taskDict["5_5_02"];
+  EXPECT_EQ(fifth.conditionList[0], 6);
+  EXPECT_EQ(fifth.status, TaskStatus::Completed);
 }
 
 TEST_F(ShellTest, TheBookOfAchievementsCanBeFilledToItsEnd) {
@@ -454,6 +471,19 @@ TEST_F(ShellTest, TheTownBarsLevelIsWrittenInThePlayersLanguage) {
   Game().statusBars->RefreshMainTownUpBarContent();
   EXPECT_EQ(level->text, "St. " + number);
   Game().localization->localizationType = LocalizationType::eng;
+  Game().statusBars->RefreshMainTownUpBarContent();
+  // A language picked in the settings over the town rewrites the level at once.
+  Game().navigation->OpenConfig(true, ConfigType::setting, false);
+  const auto pick = [&](LocalizationType language) {
+    driver.Tap("SettingPanel/Panel/Language/Bar");
+    const Ref<Node> rows = driver.WaitFor("SettingPanel/Panel/Language/Bar/Lang_DownBar/Group");
+    driver.Wait(0.5f);
+    driver.Tap(rows->Child(Number(language)));
+    driver.Wait(0.5f);
+    return level->text;
+  };
+  EXPECT_EQ(pick(LocalizationType::de), "St. " + number);
+  EXPECT_EQ(pick(LocalizationType::eng), "Lv" + number);
 }
 
 TEST_F(ShellTest, EveryTaskHasItsTextsAndComesAfterItsPreTasks) {

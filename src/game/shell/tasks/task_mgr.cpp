@@ -34,8 +34,10 @@ void TaskMgr::OnInit() {
       HandleConditionProgress(ConditionType::Stage, TargetItem::Key, key + std::string(":1"));
     }
   }
-  // A level counts when it is reached, so a level task shows the level already held, and one that opens later than
-  // that level can still be met.
+  ReportLevelHeld();
+}
+
+void TaskMgr::ReportLevelHeld() {
   HandleConditionProgress(ConditionType::ReachLevel, TargetItem::Account,
                           fmt::format("5:{}", Game().playerData->PlayerLv()));
 }

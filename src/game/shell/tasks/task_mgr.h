@@ -16,6 +16,9 @@ class TaskMgr : public ComponentSingleton<TaskMgr>, public TaskBook {
   /// The one hook by which play reports events. `idWithNum` is "id" or "id:amount".
   void HandleConditionProgress(ConditionType condType, TargetItem itemType, const std::string& idWithNum);
   void ResetTaskStatus(bool force);
+  /// A level counts when it is reached, so the level already held is told again wherever a level task may have opened
+  /// since: at a start, and on a new day of play, which opens the first week's next tasks.
+  void ReportLevelHeld();
 
   void GetReward(const std::string& id);
   /// Opens the panel in which the task can be worked on.
