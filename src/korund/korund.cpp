@@ -52,9 +52,7 @@ Ret QueryRarity(RuneRare rare, int32_t* output, auto read) {
 constexpr double kStarShare = 0.25;
 constexpr int kMaxStars = 5;
 
-double StarFactor(uint8_t resonance) {
-  return 1 + kStarShare * (std::clamp<int>(resonance, 1, kMaxStars) - 1);
-}
+double StarFactor(uint8_t resonance) { return 1 + kStarShare * (std::clamp<int>(resonance, 1, kMaxStars) - 1); }
 
 double RollWeight(const RuneState& candidate) {
   if (candidate.banned || !std::isfinite(candidate.rollMult) || candidate.rollMult <= 0) return 0;
