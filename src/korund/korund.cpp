@@ -48,9 +48,16 @@ Ret QueryRarity(RuneRare rare, int32_t* output, auto read) {
   return Ret::ok;
 }
 
+/// Every star of resonance past the first adds this share of the rune's own weight: five stars draw twice as often.
+constexpr double kStarShare = 0.25;
+constexpr int kMaxStars = 5;
+
+double StarFactor(uint8_t resonance) { return 1 + kStarShare * (std::clamp<int>(resonance, 1, kMaxStars) - 1); }
+
 double RollWeight(const RuneState& candidate) {
   if (candidate.banned || !std::isfinite(candidate.rollMult) || candidate.rollMult <= 0) return 0;
-  return static_cast<double>(candidate.rollMult) * library->catalogue.Weight(candidate.id);
+  return static_cast<double>(candidate.rollMult) * library->catalogue.Weight(candidate.id) *
+         StarFactor(candidate.resonance);
 }
 
 std::optional<int> Draw(std::span<const RuneState> candidates) {

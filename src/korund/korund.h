@@ -136,7 +136,8 @@ Ret korund_rune_getDupDropExp(RuneRare runeRare, int32_t* pOutExpPerDrop);
 Ret korund_rune_getDupDropRunePowerReward(RuneRare runeRare, int32_t* pOutReward);
 Ret korund_rune_getOverflowDropRunePowerReward(RuneRare runeRare, int32_t* pOutReward);
 
-/// Draws a candidate by its `rollMult` times the rune's own weight; `trace` logs the draw. With nothing to draw the
+/// Draws a candidate by its `rollMult` times the rune's own weight, which each star of `resonance` past the first
+/// raises by a quarter (five stars or more count as five); `trace` logs the draw. With nothing to draw the
 /// result is `err_unchanged`. After any failure both out-values are -1.
 [[nodiscard]] Ret korund_rune_rollOne(const RuneState* runeStates, int32_t runeStatesCount, int32_t trace,
                                       int32_t* pOutRuneID, int32_t* pOutRuneStateIdx);

@@ -136,6 +136,29 @@ TEST_F(KorundTest, RollsFollowTheWeightsAndSkipWhatIsExcluded) {
   EXPECT_EQ(Korund::RollOne({}), std::nullopt);
 }
 
+TEST_F(KorundTest, EachStarPastTheFirstRaisesARuneByAQuarterOfItsWeight) {
+  Start(kSample);
+  // Rune 1 weighs 10 and rune 2 weighs 30; what is banned, unweighted or never offered stays out at any stars.
+  const std::vector<Korund::RuneState> candidates = {
+      {.id = 1, .resonance = 0, .rollMult = 1},   {.id = 1, .resonance = 1, .rollMult = 1},
+      {.id = 1, .resonance = 3, .rollMult = 1},   {.id = 1, .resonance = 5, .rollMult = 1},
+      {.id = 1, .resonance = 200, .rollMult = 1}, {.id = 2, .resonance = 5, .rollMult = 0.5},
+      {.id = 0, .resonance = 5, .rollMult = 1},   {.id = 1, .resonance = 5, .banned = 1, .rollMult = 1},
+      {.id = 1, .resonance = 5, .rollMult = 0}};
+  // Weights 10, 10, 15, 20, 20 and 30: 105 in all.
+  const double expected[] = {10, 10, 15, 20, 20, 30, 0, 0, 0};
+  constexpr int kDraws = 21000;
+  std::vector<int> draws(candidates.size());
+  for (int i = 0; i < kDraws; ++i) {
+    const std::optional<int> drawn = Korund::RollOne(candidates);
+    if (!drawn) FAIL() << "nothing was drawn";
+    ++draws.at(*drawn);
+  }
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    EXPECT_NEAR(draws[i], kDraws * expected[i] / 105, 200) << "candidate " << i;
+  }
+}
+
 TEST_F(KorundTest, StopsAndStartsAgainWithTheSameRollsForASeed) {
   const auto rolls = [] {
     const Korund::RuneState candidates[] = {{.id = 1, .rollMult = 1}, {.id = 4, .rollMult = 1}};

@@ -7,6 +7,7 @@
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/data/game_data.h"
+#include "game/data/local_string.h"
 #include "game/map/map_config.h"
 #include "playtest/driver.h"
 #include "playtest/login.h"
@@ -219,6 +220,21 @@ void ExpectNothingToLevelSaidClear(Driver& driver) {
   driver.Shot("nothing-to-level");
 }
 
+/// The "?" beside Resonate says what a star is for, at its price, in a box that holds the words whole.
+void ReadResonanceHelp(Driver& driver) {
+  driver.Tap("btm_rect/side/hint_btn");
+  driver.Wait(0.4f);
+  Expect(PopupText() == Tr("ui_runeReso_desc", 1), "the Resonance help, with the price of a star");
+  driver.Shot("resonance-help");
+  // It asks nothing: a tap beside it puts it away.
+  const auto shown = Game().roots->PopoutWindowLayer->Children().Where(
+      [](Ref<Node> popup) { return popup->IsActiveSelf() && popup->TryFind("detail/statement"); });
+  Expect(!shown.Empty(), "the Resonance help in its box");
+  driver.Tap(shown.Last()->Find("BlackImg"));
+  driver.Wait(0.3f);
+  Expect(PopupText().empty(), "the Resonance help to close");
+}
+
 void LevelRunes(Driver& driver) {
   Visit(driver, Building::RuneBag, "RuneBagPanel");
   Settle(driver, "rune-bag");
@@ -229,6 +245,7 @@ void LevelRunes(Driver& driver) {
   driver.Shot("resonated");
   driver.Wait(0.7f);
   Expect(Runes().playerOwnedRuneStarLevel.Values().Contains(2), "a rune with a second star");
+  ReadResonanceHelp(driver);
 
   driver.Tap("guide_3/bg/btn");
   Settle(driver, "rune-bag-common");
