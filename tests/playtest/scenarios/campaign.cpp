@@ -1,18 +1,18 @@
 // The bot plays the game from its first launch to the end of abyss level 1; or, with --runs, measures its win rates.
 //
 // The arguments of a measurement are places ("1_1_1", "abyss=12", "opening") and, for the places after them, "hero=3",
-// "random", "plain" or "grown". Each run has a seed of its own and a fresh collection, or with "grown" the collection
-// of some weeks of play.
+// "random", "plain", "novice" or "grown". Each run has a seed of its own and a fresh collection, or with "grown" the
+// collection of some weeks of play.
 //
 // "thorough" makes the bot fight every enemy in reach before it leaves a map, not only those in its way.
 // "pacing" measures the stages after it, or every stage of both chapters when none follows, as tables of each fight's
 // kind, HP, coins and plays, what a play took from the enemy, the changes, the runes held and the plays made with a
 // rune sealed, with the ways that the runs took through the stage. It fails when a fight that was won often enough to
 // judge took on average fewer than 3 plays (2.5 on the first stage, eased for new players) or more than 6, or an elite
-// or a boss more than half as many again as the stage's plain fights, beyond what chance explains; and when a fight pays fewer coins than one of
-// less HP, or an elite or a boss no more than a plain fight of less HP. With "thorough" it meets the fights off the
-// bot's road too, the elites and the fights that events begin; with "roads" it fights what it meets on one road of
-// the stage, another road for each seed, and never turns back for a fight behind it.
+// or a boss more than half as many again as the stage's plain fights, beyond what chance explains; and when a fight
+// pays fewer coins than one of less HP, or an elite or a boss no more than a plain fight of less HP. With "thorough" it
+// meets the fights off the bot's road too, the elites and the fights that events begin; with "roads" it fights what it
+// meets on one road of the stage, another road for each seed, and never turns back for a fight behind it.
 //
 // "plain" plays the places after it as a new player does (see `Bot::Style::Plain`), and "novice" as one who has just
 // met the game (see `NoviceMove`). They take longer, and on the first stage, where players meet the game, they are held
@@ -260,7 +260,8 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
   if (trial.style == Bot::Style::Novice && firstStage && runs > 0) {
     const double share = 1.0 * wins / runs;
     const double error = 2 * std::sqrt(runs * share * (1 - share));
-    if (wins + error < 0.5 * runs) problems.Add(fmt::format("the novice won {} of {} runs of {}", wins, runs, trial.place));
+    if (wins + error < 0.5 * runs)
+      problems.Add(fmt::format("the novice won {} of {} runs of {}", wins, runs, trial.place));
   }
   // Beside the careful bot's table, how long the lost fights lasted.
   // Then what each play took from the enemy, the changes of each fight, the runes held at its start, and the share
@@ -301,7 +302,8 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
     std::string note;
     if (!average.judged) note = "  (too few wins to judge)";
     if (trial.style != Bot::Style::Careful) {
-      if (trial.style != Bot::Style::Random && firstStage) note += CheckNewPlayer(trial, name, tally, average, problems);
+      if (trial.style != Bot::Style::Random && firstStage)
+        note += CheckNewPlayer(trial, name, tally, average, problems);
       const int lost = tally.met - tally.won;
       fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8} {:>6}{}{}\n", name, tally.kind, tally.hp, tally.coins,
                  tally.won > 0 ? fmt::format("{:.1f}", plays) : "-", fmt::format("{}/{}", tally.won, tally.met),
@@ -343,8 +345,9 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
     if (tally.fewRunesMet == 0 || tally.fewRunesMet == tally.met) continue;
     fmt::print("  {} begun with at most one rune: won {} of {}{}, {:.0f} damage a play\n", name, tally.fewRunesWon,
                tally.fewRunesMet,
-               tally.fewRunesWon > 0 ? fmt::format(" in {:.1f} plays", 1.0 * tally.fewRunesPlaysToWin / tally.fewRunesWon)
-                                     : "",
+               tally.fewRunesWon > 0
+                   ? fmt::format(" in {:.1f} plays", 1.0 * tally.fewRunesPlaysToWin / tally.fewRunesWon)
+                   : "",
                tally.fewRunesDamage / std::max(tally.fewRunesPlays, 1));
   }
   // The most common ways first, each fight with its HP; a fall in HP along a way is marked.
