@@ -1,6 +1,7 @@
 #include "playtest/bot.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/numbers.h"
 #include "base/text.h"
@@ -8,6 +9,7 @@
 #include "engine/render/sprite.h"
 #include "engine/services/application.h"
 #include "engine/ui/controls.h"
+#include "game/battle/locks.h"
 #include "game/battle/summary.h"
 #include "game/collection/abyss/abyss_boss_hint.h"
 #include "game/collection/abyss/abyss_config.h"
@@ -21,6 +23,7 @@
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
+#include "game/runes/rune.h"
 #include "game/shell/tutorial.h"
 #include "playtest/fighting.h"
 #include "playtest/map_steps.h"
@@ -270,13 +273,35 @@ void Bot::Fight() {
   FightRecord fight{inAbyss ? fmt::format("{:02}", game.abyss->enemyKilled + 1) : game.run->NowStageId(),
                     game.run->NowStageData()->isBoss, FightKind()};
   const MapTilePtr tile = game.map->nowNpcGridData;
-  while (WaitForTurn(driver)) {
+  const auto sealed = [&] {
+    return std::ranges::any_of(game.run->nowRuneList.Items(), [](const RunePtr& rune) { return rune->Locked(); });
+  };
+  // The eye of some enemies seals a rune while a strike is scored, until the turn is over.
+  bool sealedThisTurn = false;
+  const auto watch = [&] { sealedThisTurn = sealedThisTurn || sealed(); };
+  bool begun = false;
+  bool played = false;
+  while (WaitForTurn(driver, watch)) {
+    if (std::exchange(played, false) && sealedThisTurn) ++fight.sealedPlays;
     Meet(fight.isBoss ? "boss" : "fight");
-    const Move move = style == Style::Careful ? BestMove() : style == Style::Plain ? PlainMove() : RandomMove(dice);
+    if (!std::exchange(begun, true)) fight.runes = game.run->nowRuneList.Count();
+    const Move move = [&] {
+      switch (style) {
+        case Style::Careful: return BestMove();
+        case Style::Plain: return PlainMove();
+        case Style::Novice: return NoviceMove();
+        case Style::Random: break;
+      }
+      return RandomMove(dice);
+    }();
+    sealedThisTurn = false;
+    played = !move.change;
     move.change ? ChangeCards(driver, move.cards) : PlayCards(driver, move.cards);
-    if (!move.change) ++fight.plays;
+    move.change ? ++fight.changes : ++fight.plays;
   }
+  if (played && sealedThisTurn) ++fight.sealedPlays;
   fight.won = game.run->enemyHp <= 0;
+  fight.damage = game.run->enemyHpMax - std::max(game.run->enemyHp, 0.0);
   if (fight.won && tile && fight.kind != "event") {
     farthestFight = std::max(farthestFight, tile->hexPoint.Distance(start));
   }

@@ -14,8 +14,10 @@ namespace quennet {
 class Bot {
  public:
   /// The others take the same ways. A plain bot plays as a new player does: the best-looking strike of the cards that
-  /// it can see, a reward or an accessory that it can pay for at random. A random bot plays any cards and buys nothing.
-  enum class Style { Careful, Plain, Random };
+  /// it can see, a reward or an accessory that it can pay for at random. A novice picks cards as a first-time player
+  /// does (see `NoviceMove`) and takes rewards and accessories as the plain bot does. A random bot plays any cards and
+  /// buys nothing.
+  enum class Style { Careful, Plain, Novice, Random };
 
   struct FightRecord {
     /// The stage's id, or in the abyss the fight's number.
@@ -26,6 +28,12 @@ class Bot {
     std::string kind;
     bool won = false;
     int plays = 0;
+    /// The HP that the enemy lost, the changes of cards, the runes in the bar when the fight began, and the plays made
+    /// while an enemy's skill kept a rune sealed.
+    double damage = 0;
+    int changes = 0;
+    int runes = 0;
+    int sealedPlays = 0;
   };
 
   explicit Bot(Driver& driver, Style style = Style::Careful)
@@ -82,6 +90,8 @@ class Bot {
   void ShopForPotions();
   void ChooseCard();
   void Leave(Ref<Node> shop, std::string_view button);
+  /// The plain bot and the novice take what they are offered at random.
+  bool TakesAtRandom() const { return style == Style::Plain || style == Style::Novice; }
 
   Driver& driver;
   const Style style;

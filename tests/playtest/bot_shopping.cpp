@@ -98,7 +98,7 @@ void Bot::ShopForRunes() {
     driver.Tap("Btn_RefreshShop");
     waitForOffers();
   }
-  if (style == Style::Plain) BuyAnyRune();
+  if (TakesAtRandom()) BuyAnyRune();
   Leave(game.runeShopPanel->root_shop, "Btn_ExitShop");
 }
 
@@ -158,8 +158,8 @@ void Bot::ChooseCard() {
     const auto build = Game().run->pairTypeBuildDic.GetOr(choices[i].Pair());
     return build ? build->used_total : 0;
   };
-  int best = style == Style::Plain ? dice.Range(0, choices.Count()) : 0;
-  for (int i = 1; i < choices.Count() && style != Style::Plain; ++i) {
+  int best = TakesAtRandom() ? dice.Range(0, choices.Count()) : 0;
+  for (int i = 1; i < choices.Count() && !TakesAtRandom(); ++i) {
     if (plays(i) > plays(best)) best = i;
   }
   driver.Tap(options->Child(best));

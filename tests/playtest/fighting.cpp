@@ -39,12 +39,17 @@ void SelectAndPress(Driver& driver, const List<int>& cardIds, std::string_view b
 
 }  // namespace
 
-bool WaitForTurn(Driver& driver) {
+bool WaitForTurn(Driver& driver, const std::function<void()>& eachFrame) {
   const auto isOver = [&] {
     return driver.TryFind("btn_enemyDrop") || driver.TryFind(kDeclineRevival) || Game().summary->root_summary;
   };
   driver.WaitUntil(
-      "the player's turn", [&] { return CanSelect() || isOver(); }, kLongestTurn);
+      "the player's turn",
+      [&] {
+        if (eachFrame) eachFrame();
+        return CanSelect() || isOver();
+      },
+      kLongestTurn);
   // The description of a rune that has just come into play covers the hand until the next tap.
   if (CanSelect() && driver.CanTap(kRuneDescription)) {
     driver.Tap(kRuneDescription);

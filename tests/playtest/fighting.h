@@ -5,8 +5,9 @@
 
 namespace quennet {
 
-/// Waits until cards can be selected, and is then true; or until either side has fallen.
-bool WaitForTurn(Driver& driver);
+/// Waits until cards can be selected, and is then true; or until either side has fallen. `eachFrame` runs on every
+/// frame of the wait.
+bool WaitForTurn(Driver& driver, const std::function<void()>& eachFrame = {});
 
 void TapCards(Driver& driver, const List<int>& cardIds);
 /// These select the cards and press the button.

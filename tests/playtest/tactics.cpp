@@ -134,6 +134,43 @@ Move PlainMove() {
   return {best.IsNull() ? List<int>{run.card_inHand[0]} : best.cards};
 }
 
+Move NoviceMove() {
+  const GameMain& game = Game();
+  const RunState& run = *game.run;
+  const auto printed = [&](int id) {
+    const auto card = run.GetCardData(id);
+    return card->dmg + card->ExDmg();
+  };
+  List<int> faceUp = Without(run.card_inHand, game.locks->card_showBack);
+  if (faceUp.Empty()) return {{run.card_inHand[0]}};
+  faceUp.Sort([&](int a, int b) { return printed(a) > printed(b); });
+  const List<int> usable =
+      faceUp.Where([&](int id) { return run.GetCardData(id)->Pairable() && !game.locks->IsCardLock(id); });
+  // Each colour and each shape of the hand, as a group of its strongest cards that one play takes.
+  List<List<int>> groups;
+  const auto weigh = [&](const List<int>& group) {
+    int total = 0;
+    for (const int id : group) total += printed(id);
+    return std::pair(group.Count(), total);
+  };
+  for (const int first : usable) {
+    const auto card = run.GetCardData(first);
+    for (const bool byColour : {true, false}) {
+      List<int> group = usable.Where([&](int id) {
+        const auto other = run.GetCardData(id);
+        return byColour ? other->elementType == card->elementType : other->weaponType == card->weaponType;
+      });
+      while (group.Count() > run.PreUseCardMax()) group.RemoveLast();
+      groups.Add(std::move(group));
+    }
+  }
+  List<int> best;
+  for (const List<int>& group : groups) {
+    if (weigh(group) > weigh(best)) best = group;
+  }
+  return {best.Count() >= 2 ? best : List<int>{faceUp[0]}};
+}
+
 Move RandomMove(RandomGenerator& dice) {
   const RunState& run = *Game().run;
   const int count = dice.Range(1, run.PreUseCardMax() + 1);

@@ -18,6 +18,10 @@ Move BestMove();
 /// its combo is highest, with no thought of what the accessories add when it lands, or of later hands. It changes cards
 /// only when those make no strike of two.
 Move PlainMove();
+/// Plays as a player does who has just met the game: of the cards that lie face up, as many as share one colour or one
+/// shape (the most damage printed on them where two groups are as large), with no thought of which strike they make,
+/// of its combo or of the accessories. It never changes cards; with nothing that matches it plays its strongest card.
+Move NoviceMove();
 /// Plays any cards at all.
 Move RandomMove(RandomGenerator& dice);
 

@@ -1,21 +1,24 @@
 // The bot plays the game from its first launch to the end of abyss level 1; or, with --runs, measures its win rates.
 //
 // The arguments of a measurement are places ("1_1_1", "abyss=12", "opening") and, for the places after them, "hero=3",
-// "random", "plain" or "grown". Each run has a seed of its own and a fresh collection, or with "grown" the collection
-// of some weeks of play.
+// "random", "plain", "novice" or "grown". Each run has a seed of its own and a fresh collection, or with "grown" the
+// collection of some weeks of play.
 //
 // "thorough" makes the bot fight every enemy in reach before it leaves a map, not only those in its way.
 // "pacing" measures the stages after it, or every stage of both chapters when none follows, as tables of each fight's
-// kind, HP, coins and plays, with the ways that the runs took through the stage. It fails when a fight that was won
-// often enough to judge took on average fewer than 3 plays or more than 6, or an elite or a boss more than half as
-// many again as the stage's plain fights, beyond what chance explains; and when a fight pays fewer coins than one of
-// less HP, or an elite or a boss no more than a plain fight of less HP. With "thorough" it meets the fights off the
-// bot's road too, the elites and the fights that events begin; with "roads" it fights what it meets on one road of
-// the stage, another road for each seed, and never turns back for a fight behind it.
+// kind, HP, coins and plays, what a play took from the enemy, the changes, the runes held and the plays made with a
+// rune sealed, with the ways that the runs took through the stage. It fails when a fight that was won often enough to
+// judge took on average fewer than 3 plays (2.5 on the first stage, eased for new players) or more than 6, or an elite
+// or a boss more than half as many again as the stage's plain fights, beyond what chance explains; and when a fight
+// pays fewer coins than one of less HP, or an elite or a boss no more than a plain fight of less HP. With "thorough" it
+// meets the fights off the bot's road too, the elites and the fights that events begin; with "roads" it fights what it
+// meets on one road of the stage, another road for each seed, and never turns back for a fight behind it.
 //
-// "plain" plays the places after it as a new player does (see `Bot::Style::Plain`). A plain player takes longer, and
-// on the first stage, where players meet the game, it is held to its own limits: at most 6 plays on average for a
-// plain fight and 8 for an elite or a boss, beyond chance; elsewhere its tables are printed but not judged.
+// "plain" plays the places after it as a new player does (see `Bot::Style::Plain`), and "novice" as one who has just
+// met the game (see `NoviceMove`). They take longer, and on the first stage, where players meet the game, they are held
+// to their own limits, beyond chance: the plain player at most 6 plays on average for a plain fight and 8 for an elite
+// or a boss, the novice 8 and 10, and the novice must win at least half its runs; elsewhere their tables are printed
+// but not judged.
 #include <cmath>
 
 #include "base/numbers.h"
@@ -53,9 +56,13 @@ constexpr double kMostPlays = 6;
 constexpr int kWinsToJudge = 5;
 /// An elite or a boss may take this many times the plays of the stage's plain fights.
 constexpr double kMostHardFightPlays = 1.5;
-/// What a plain player may take on the first stage, for a plain fight and for an elite or a boss.
+/// What a plain player and a novice may take on the first stage, for a plain fight and for an elite or a boss.
 constexpr double kMostPlainPlayerPlays = 6;
 constexpr double kMostPlainPlayerHardPlays = 8;
+constexpr double kMostNovicePlays = 8;
+constexpr double kMostNoviceHardPlays = 10;
+/// The first stage is eased for those who meet the game there, so the careful bot may finish its fights sooner.
+constexpr double kFewestFirstStagePlays = 2.5;
 
 std::string FinishKey(const std::string& stage) { return "stage_" + stage + "_finish"; }
 
@@ -129,6 +136,19 @@ struct Tally {
   int64_t hp = 0;
   int coins = 0;
   std::string kind;
+  /// Over every meeting, won or lost: the HP taken from the enemy, the plays and changes made, the runes held at the
+  /// start, and the plays made while a rune was sealed.
+  double damage = 0;
+  int plays = 0;
+  int changes = 0;
+  int runes = 0;
+  int sealedPlays = 0;
+  /// The same for the meetings begun with at most one rune, as a player meets a fight who has taken none on the way.
+  int fewRunesMet = 0;
+  int fewRunesWon = 0;
+  int fewRunesPlays = 0;
+  int fewRunesPlaysToWin = 0;
+  double fewRunesDamage = 0;
 };
 
 void Describe(const std::string& stage, Tally& tally) {
@@ -169,6 +189,12 @@ bool PlayTrial(const Trial& trial, const DriverOptions& options, std::map<std::s
     Describe(fight.name, tally);
     tally.kind = fight.kind;
     ++tally.met;
+    tally.damage += fight.damage, tally.plays += fight.plays, tally.changes += fight.changes;
+    tally.runes += fight.runes, tally.sealedPlays += fight.sealedPlays;
+    if (fight.runes <= 1) {
+      ++tally.fewRunesMet, tally.fewRunesPlays += fight.plays, tally.fewRunesDamage += fight.damage;
+      if (fight.won) ++tally.fewRunesWon, tally.fewRunesPlaysToWin += fight.plays;
+    }
     if (fight.won)
       ++tally.won, tally.playsToWin += fight.plays, tally.playsSquared += int64_t{fight.plays} * fight.plays;
     else
@@ -198,19 +224,23 @@ const char* StyleName(Bot::Style style) {
   switch (style) {
     case Bot::Style::Careful: return "careful";
     case Bot::Style::Plain: return "plain";
+    case Bot::Style::Novice: return "novice";
     case Bot::Style::Random: return "random";
   }
   return "";
 }
 
-/// The plain player's limits on the first stage: the problems of one fight, and its note in the table.
-std::string CheckPlainPlayer(const Trial& trial, const std::string& name, const Tally& tally, const Average& average,
-                             List<std::string>& problems) {
+/// The plain player's and the novice's limits on the first stage: the problems of one fight, and its note in the
+/// table.
+std::string CheckNewPlayer(const Trial& trial, const std::string& name, const Tally& tally, const Average& average,
+                           List<std::string>& problems) {
   if (!average.judged) return "";
-  const double most = IsHardFight(tally) ? kMostPlainPlayerHardPlays : kMostPlainPlayerPlays;
+  const bool novice = trial.style == Bot::Style::Novice;
+  const double most = IsHardFight(tally) ? (novice ? kMostNoviceHardPlays : kMostPlainPlayerHardPlays)
+                                         : (novice ? kMostNovicePlays : kMostPlainPlayerPlays);
   if (average.plays - average.error > most) {
-    problems.Add(
-        fmt::format("{} {} {} took the plain player {:.1f} plays", trial.place, tally.kind, name, average.plays));
+    problems.Add(fmt::format("{} {} {} took the {} player {:.1f} plays", trial.place, tally.kind, name,
+                             StyleName(trial.style), average.plays));
     return fmt::format("  <- over {:.0f}", most);
   }
   if (average.plays > most) return fmt::format("  (over {:.0f} by less than chance, ±{:.1f})", most, average.error);
@@ -226,12 +256,29 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
                     : trial.thorough ? ", fighting every enemy,"
                                      : "";
   fmt::print("{}: the {} bot{} won {} of {} runs\n", trial.place, StyleName(trial.style), how, wins, runs);
+  // A novice must win most runs of the first stage; it fails only when it clearly won fewer than half.
+  if (trial.style == Bot::Style::Novice && firstStage && runs > 0) {
+    const double share = 1.0 * wins / runs;
+    const double error = 2 * std::sqrt(runs * share * (1 - share));
+    if (wins + error < 0.5 * runs)
+      problems.Add(fmt::format("the novice won {} of {} runs of {}", wins, runs, trial.place));
+  }
   // Beside the careful bot's table, how long the lost fights lasted.
+  // Then what each play took from the enemy, the changes of each fight, the runes held at its start, and the share
+  // of plays made with a rune sealed.
+  const auto more = [](const Tally& tally) {
+    const int plays = std::max(tally.plays, 1);
+    const int met = std::max(tally.met, 1);
+    return fmt::format(" {:>9.0f} {:>7.1f} {:>5.1f} {:>6.0f}%", tally.damage / plays, 1.0 * tally.changes / met,
+                       1.0 * tally.runes / met, 100.0 * tally.sealedPlays / plays);
+  };
+  constexpr std::string_view kMoreTitles = " dmg/play changes runes sealed";
   if (trial.style == Bot::Style::Careful) {
-    fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8}\n", "fight", "kind", "HP", "coins", "plays", "won/met");
+    fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8}{}\n", "fight", "kind", "HP", "coins", "plays", "won/met",
+               kMoreTitles);
   } else {
-    fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8} {:>6}\n", "fight", "kind", "HP", "coins", "plays", "won/met",
-               "lost");
+    fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8} {:>6}{}\n", "fight", "kind", "HP", "coins", "plays", "won/met",
+               "lost", kMoreTitles);
   }
   // By HP, so that the coins and the plays read as they grow.
   std::vector<std::pair<std::string, Tally>> rows(fights.begin(), fights.end());
@@ -255,27 +302,29 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
     std::string note;
     if (!average.judged) note = "  (too few wins to judge)";
     if (trial.style != Bot::Style::Careful) {
-      if (trial.style == Bot::Style::Plain && firstStage)
-        note += CheckPlainPlayer(trial, name, tally, average, problems);
+      if (trial.style != Bot::Style::Random && firstStage)
+        note += CheckNewPlayer(trial, name, tally, average, problems);
       const int lost = tally.met - tally.won;
-      fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8} {:>6}{}\n", name, tally.kind, tally.hp, tally.coins,
+      fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8} {:>6}{}{}\n", name, tally.kind, tally.hp, tally.coins,
                  tally.won > 0 ? fmt::format("{:.1f}", plays) : "-", fmt::format("{}/{}", tally.won, tally.met),
-                 lost > 0 ? fmt::format("{:.1f}", 1.0 * tally.playsToLose / lost) : "-", note);
+                 lost > 0 ? fmt::format("{:.1f}", 1.0 * tally.playsToLose / lost) : "-", more(tally), note);
       continue;
     }
     // A few runs give a rough average: a fight fails only when its average is outside by more than twice its
     // standard error, so that a short measure does not fail by chance.
-    const bool off = average.judged && (plays < kFewestPlays || plays > kMostPlays);
-    const bool clearlyOff =
-        average.judged && (plays + average.error < kFewestPlays || plays - average.error > kMostPlays);
+    const double fewest = firstStage ? kFewestFirstStagePlays : kFewestPlays;
+    const std::string band = fmt::format("{} to {}", fewest, kMostPlays);
+    const bool off = average.judged && (plays < fewest || plays > kMostPlays);
+    const bool clearlyOff = average.judged && (plays + average.error < fewest || plays - average.error > kMostPlays);
     const bool hard = IsHardFight(tally) && average.judged && plainAverage.judged;
     const bool tooLong = hard && plays - average.error - plainAverage.error > mostHardPlays;
-    if (clearlyOff) note = "  <- outside 3 to 6";
-    if (off && !clearlyOff) note = fmt::format("  (outside 3 to 6 by less than chance, ±{:.1f})", average.error);
+    if (clearlyOff) note = "  <- outside " + band;
+    if (off && !clearlyOff) note = fmt::format("  (outside {} by less than chance, ±{:.1f})", band, average.error);
     if (tooLong)
       note += fmt::format("  <- over {:.1f}, {}x the plain fights' plays", mostHardPlays, kMostHardFightPlays);
-    fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8}{}\n", name, tally.kind, tally.hp, tally.coins,
-               tally.won > 0 ? fmt::format("{:.1f}", plays) : "-", fmt::format("{}/{}", tally.won, tally.met), note);
+    fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8}{}{}\n", name, tally.kind, tally.hp, tally.coins,
+               tally.won > 0 ? fmt::format("{:.1f}", plays) : "-", fmt::format("{}/{}", tally.won, tally.met),
+               more(tally), note);
     if (clearlyOff) problems.Add(fmt::format("{} fight {} took {:.1f} plays", trial.place, name, plays));
     if (tooLong) {
       problems.Add(fmt::format("{} {} {} took {:.1f} plays, the plain fights {:.1f}", trial.place, tally.kind, name,
@@ -291,6 +340,15 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
     }
     if (!IsHardFight(tally)) plainCoins = std::max(plainCoins, tally.coins);
     if (tally.coins >= lessHpCoins) lessHp = tally.hp, lessHpCoins = tally.coins, lessHpName = name;
+  }
+  for (const auto& [name, tally] : rows) {
+    if (tally.fewRunesMet == 0 || tally.fewRunesMet == tally.met) continue;
+    fmt::print("  {} begun with at most one rune: won {} of {}{}, {:.0f} damage a play\n", name, tally.fewRunesWon,
+               tally.fewRunesMet,
+               tally.fewRunesWon > 0
+                   ? fmt::format(" in {:.1f} plays", 1.0 * tally.fewRunesPlaysToWin / tally.fewRunesWon)
+                   : "",
+               tally.fewRunesDamage / std::max(tally.fewRunesPlays, 1));
   }
   // The most common ways first, each fight with its HP; a fall in HP along a way is marked.
   std::vector<std::pair<std::vector<std::string>, int>> taken(ways.begin(), ways.end());
@@ -323,7 +381,7 @@ List<std::string> Measure(const Trial& trial, const ScenarioOptions& options) {
   DriverOptions each = options.driver;
   int wins = 0;
   // The first stage of the first chapter, where a new player sets off.
-  const bool firstStage = trial.style == Bot::Style::Plain && trial.place == ChapterStages(options)[0];
+  const bool firstStage = trial.place == ChapterStages(options)[0];
   for (int run = 0; run < options.runs; ++run, ++each.seed) {
     try {
       wins += PlayTrial(trial, each, fights, ways);
@@ -391,6 +449,8 @@ std::string Play(const ScenarioOptions& options) {
       trial.style = Bot::Style::Random;
     } else if (argument == "plain") {
       trial.style = Bot::Style::Plain;
+    } else if (argument == "novice") {
+      trial.style = Bot::Style::Novice;
     } else if (argument == "thorough") {
       trial.thorough = true;
     } else if (argument == "roads") {
