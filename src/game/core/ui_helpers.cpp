@@ -116,7 +116,8 @@ void FillList(Ref<Node> container, int count, const std::function<void(Ref<Node>
 void ButtonRows::Add(Ref<Node> node) { rows.push_back({Placed{node, node->anchoredPosition, node->Size()}}); }
 
 void ButtonRows::AddPair(Ref<Node> left, Ref<Node> right) {
-  rows.push_back({Placed{left, left->anchoredPosition, left->Size()}, Placed{right, right->anchoredPosition, right->Size()}});
+  rows.push_back(
+      {Placed{left, left->anchoredPosition, left->Size()}, Placed{right, right->anchoredPosition, right->Size()}});
 }
 
 namespace {

@@ -327,8 +327,8 @@ void ReadTheSettingsInEveryLanguage(Driver& driver) {
   Game().localization->localizationType = own;
   Game().config->OnChangeLanguage();
   driver.Wait(0.5f);
-  Expect(cramped.Empty(), fmt::format("the settings' buttons to keep their words readable, not {}",
-                                      Join(cramped, ", ")));
+  Expect(cramped.Empty(),
+         fmt::format("the settings' buttons to keep their words readable, not {}", Join(cramped, ", ")));
 }
 
 void UseTheTownMenu(Driver& driver) {
