@@ -614,8 +614,8 @@ TEST_F(UiTest, LinesOfScriptsWithStackedMarksStandClearOfEachOther) {
     g_object_unref(context);
     return static_cast<float>(ink.height) / 100;
   };
-  // Lao, Thai and Khmer, each with marks above and below its letters, as tall as its writing gets.
-  for (const std::string word : {"ຣູນໃສ່ເຫຼົ່າ", "รู้สึกปู่ญี่", "ស្ដ្រីញ៉ាំ"}) {
+  // Lao, Thai, Khmer and Burmese, each with marks above and below its letters, as tall as its writing gets.
+  for (const std::string word : {"ຣູນໃສ່ເຫຼົ່າ", "รู้สึกปู่ญี่", "ស្ដ្រីញ៉ាំ", "ကျွန်ုပ်ကြို့ချို့", "မြှောက်ပြီး ဦး"}) {
     const std::string two = word + "\n" + word;
     const float oneLine = Typesetter::Get().Set({.text = word, .fontSize = 1})->size.y;
     const float twoLines = Typesetter::Get().Set({.text = two, .fontSize = 1})->size.y;

@@ -110,6 +110,8 @@ float Text::PreferredHeight() const {
 
 bool Text::Overflows() const { return !text.empty() && cache->Shown(*this).overflows; }
 
+float Text::ShownSize() const { return text.empty() ? fontSize : cache->Shown(*this).fontSize; }
+
 bool Text::LacksGlyphs() const { return !text.empty() && cache->Shown(*this).MissingGlyphs() > 0; }
 
 Rect Text::ShownRect() const {

@@ -24,6 +24,8 @@ class Text : public Graphic {
   float PreferredHeight() const;
   /// Even at its smallest size the text does not fit its rectangle.
   bool Overflows() const;
+  /// The font size that the lines are drawn at: below `fontSize` where the text shrank to fit its rectangle.
+  float ShownSize() const;
   /// No installed font has one of its characters.
   bool LacksGlyphs() const;
   /// Where the lines stand in the node's rectangle, as drawn: they may be narrower than it, or spill out of it.

@@ -30,9 +30,9 @@ constexpr float kLineHeight = 1.15f;
 constexpr float kCapitalHeight = 0.68f;
 constexpr float kSpriteSize = 1.1f;
 /// More room between lines, in font sizes, for the scripts that stack marks above and below their letters: Thai, Lao
-/// and Khmer, whose lines would otherwise touch. Myanmar keeps the common spacing: its long lessons would leave the
-/// screen of a tall window.
+/// and Khmer, whose lines would otherwise touch; and Myanmar, whose medials and vowels reach further still.
 constexpr float kStackedMarksGap = 0.3f;
+constexpr float kMyanmarMarksGap = 0.45f;
 /// The empty room above the first line and below the last, which may reach out of the box.
 constexpr float kLeading = 0.35f;
 
@@ -338,10 +338,10 @@ TextBlock::TextBlock(PangoContext* context, TextRequest wanted, uint64_t serial)
       fontSize(std::clamp(request.fontSize, 0.01f, 20.f)),
       layout(pango_layout_new(context)) {
   const Markup parsed = Markup::Parse(request.text, fontSize, request.richText);
-  for (int32_t at = 0, end = static_cast<int32_t>(parsed.plain.size()); at < end && !stackedMarks;) {
+  for (int32_t at = 0, end = static_cast<int32_t>(parsed.plain.size()); at < end && marksGap < kMyanmarMarksGap;) {
     UChar32 c;
     U8_NEXT(parsed.plain.data(), at, end, c);
-    stackedMarks = WrittenUnspaced(c) && !IsMyanmar(c);
+    if (WrittenUnspaced(c)) marksGap = std::max(marksGap, IsMyanmar(c) ? kMyanmarMarksGap : kStackedMarksGap);
   }
   Lay(WithWordBreaks(parsed, true));
   // A phrase longer than a line parts at the dictionary's words rather than shrink the whole text.
@@ -501,7 +501,7 @@ void TextBlock::PlaceLines() {
     if (origins.empty()) {
       rightToLeft = line->resolved_dir == PANGO_DIRECTION_RTL;
     } else {
-      size.y += lineSize * (kLineHeight * (request.lineSpacing - 1) + (stackedMarks ? kStackedMarksGap : 0));
+      size.y += lineSize * (kLineHeight * (request.lineSpacing - 1) + marksGap);
     }
     origins.emplace_back(0, size.y + lineSize * (kLineHeight + kCapitalHeight) / 2);
 

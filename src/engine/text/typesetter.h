@@ -78,8 +78,8 @@ class TextBlock {
   PangoLayout* layout;
   /// Whether the layout holds breaks taken away for the sake of a last line, which another width would not need.
   bool widowsKept = false;
-  /// Whether the text is of a script with marks above and below its letters, whose lines stand further apart.
-  bool stackedMarks = false;
+  /// The room added between lines, in font sizes, for a script with marks above and below its letters.
+  float marksGap = 0;
   struct Word {
     int32_t begin, end;
     /// In Pango's units, at a font size of one unit; the most for a word whose ends lie on different lines.

@@ -113,4 +113,47 @@ void FillList(Ref<Node> container, int count, const std::function<void(Ref<Node>
   }
 }
 
+void ButtonRows::Add(Ref<Node> node) { rows.push_back({Placed{node, node->anchoredPosition, node->Size()}}); }
+
+void ButtonRows::AddPair(Ref<Node> left, Ref<Node> right) {
+  rows.push_back(
+      {Placed{left, left->anchoredPosition, left->Size()}, Placed{right, right->anchoredPosition, right->Size()}});
+}
+
+namespace {
+
+/// Whether the button's words shrink below the readable share of their size where it stands now.
+bool IsCramped(const Node& button) {
+  if (!button.IsActiveSelf()) return false;
+  const Ref<Text> label = button.FirstInTree<Text>();
+  return label && !label->text.empty() && label->ShownSize() < label->fontSize * ButtonRows::kReadableShare - 0.001f;
+}
+
+}  // namespace
+
+void ButtonRows::Fit() const {
+  float lower = 0;
+  for (const std::vector<Placed>& row : rows) {
+    for (const Placed& placed : row) {
+      placed.node->anchoredPosition = placed.at - Vec2(0, lower);
+      placed.node->SetSize(placed.size);
+    }
+    if (row.size() != 2 || !row[0].node->IsActiveSelf() || !row[1].node->IsActiveSelf()) continue;
+    if (!IsCramped(*row[0].node) && !IsCramped(*row[1].node)) continue;
+    const Placed& left = row[0];
+    const Placed& right = row[1];
+    const float from = left.at.x - left.size.x * left.node->pivot.x;
+    const float to = right.at.x + right.size.x * (1 - right.node->pivot.x);
+    const float gap = std::max(right.at.x - right.size.x * right.node->pivot.x - (from + left.size.x), 0.f);
+    const float height = std::max(left.size.y, right.size.y);
+    for (int i = 0; i < 2; ++i) {
+      const Placed& placed = row[i];
+      placed.node->SetSize({to - from, placed.size.y});
+      placed.node->anchoredPosition = {from + (to - from) * placed.node->pivot.x,
+                                       left.at.y - lower - static_cast<float>(i) * (height + gap)};
+    }
+    lower += height + gap;
+  }
+}
+
 }  // namespace quennet

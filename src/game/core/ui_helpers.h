@@ -37,4 +37,28 @@ Ref<Node> Show(Ref<Node> root, std::string_view path, bool shown = true);
 /// Shows `count` children of the container, copying its first for those that it lacks, and hides the rest.
 void FillList(Ref<Node> container, int count, const std::function<void(Ref<Node> item, int index)>& fill);
 
+/// The rows of a panel, top to bottom, each a node of its own or two buttons side by side. Where the words of either
+/// button of a pair would shrink well below their size (long words of some languages), the two stand one under the
+/// other, each as wide as the pair was, and the rows below move down by the room that this takes.
+class ButtonRows {
+ public:
+  /// Words that keep at least this share of their size stand side by side.
+  static constexpr float kReadableShare = 0.85f;
+
+  /// The nodes are taken where and as large as they stand now.
+  void Add(Ref<Node> node);
+  void AddPair(Ref<Node> left, Ref<Node> right);
+  /// Places the rows anew: after their words or the buttons shown have changed.
+  void Fit() const;
+
+ private:
+  struct Placed {
+    Ref<Node> node;
+    Vec2 at;
+    Vec2 size;
+  };
+
+  std::vector<std::vector<Placed>> rows;
+};
+
 }  // namespace quennet

@@ -27,6 +27,10 @@ void ConfigWindow::InitSettingPage() {
   OnTap(settingPage, "btn_gameSpeed", [this] { StepGameSpeed(); });
   OnTap(settingPage, "returnMainTown", [this] { AskToLeaveRun(); });
   OnTap(settingPage, "btn_back", [this] { Config_Setting(); });
+  settingRows.AddPair(settingPage->Find("btn_gameSpeed"), settingPage->Find("btn_back"));
+  settingRows.Add(settingPage->Find("returnMainTown"));
+  settingRows.AddPair(settingPage->Find("post"), settingPage->Find("privacy"));
+  settingRows.Add(settingPage->Find("Follow"));
 }
 
 void ConfigWindow::InitVolumeRow(const std::string& row, std::function<void(float)> apply) {
@@ -79,6 +83,7 @@ void ConfigWindow::ShowSettingPage() {
   Show(settingPage, "returnMainTown", CanLeaveRun());
   ShowGameSpeed();
   Config_OpenLanguage(false);
+  settingRows.Fit();
   FadeIn(settingPage);
 }
 
@@ -89,6 +94,7 @@ void ConfigWindow::Config_OpenLanguage(bool open) {
 void ConfigWindow::StepGameSpeed() {
   game.timeSpeed = game.timeSpeed == 1 ? 1.5f : game.timeSpeed == 1.5f ? 2 : 1;
   ShowGameSpeed();
+  settingRows.Fit();
   game.OnTimeChange();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/core/navigation.h"
+#include "game/core/ui_helpers.h"
 
 namespace quennet {
 
@@ -44,6 +45,7 @@ class ConfigWindow : public Topic {
 
   Ref<Node> config_skill_ctn;
   Ref<Node> settingPage;
+  ButtonRows settingRows;
 };
 
 }  // namespace quennet

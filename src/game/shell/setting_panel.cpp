@@ -120,6 +120,8 @@ void SettingPanel::OnInit() {
   BuildConfigs();
   BuildButtons();
   BuildLanguages();
+  buttonRows.AddPair(node->Find("Panel/btn_giftCode"), node->Find("Panel/exit"));
+  for (const char* row : {"Panel/btn_exit", "Panel/account_info", "Panel/Follow"}) buttonRows.Add(node->Find(row));
   Refresh();
 }
 
@@ -197,6 +199,7 @@ void SettingPanel::Refresh() {
   newVersionBtn->node->SetActive(user->_gameHasNewVersion > 0 && !GameBuildSo::Instance()->storePageLink.empty());
   SetText(node, "Panel/superLink/version",
           fmt::format("{}: {}.{}", Tr("config_version_code"), Version(), GameBuildSo::Instance()->RevId));
+  buttonRows.Fit();
 }
 
 void SettingPanel::DrawSwitch(BtnType btnType) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/scene/node.h"
+#include "game/core/ui_helpers.h"
 #include "game/data/localization_type.h"
 
 namespace quennet {
@@ -63,6 +64,8 @@ class SettingPanel : public Component {
 
   /// Empty until the panel has been built.
   Ref<Node> configPanel;
+  /// The buttons under the language, from the gift code down.
+  ButtonRows buttonRows;
   int _cachedLoginGeneration = 0;
 };
 

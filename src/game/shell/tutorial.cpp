@@ -291,20 +291,32 @@ float Tutorial::PlaceTextBox() {
   label->anchoredPosition.y = (kTextBottomPad - kTextTopPad) / 2;
   const float pads = kTextTopPad + kTextBottomPad;
   float height = tutorial_textWithBg->PreferredHeight() + pads;
+  const Rect shown = screen.LocalRect();
+  const float lowest = shown.min.y + kBoxInset;
+  const float highest = shown.Max().y - kBoxInset;
+  // Shrinks the text to a box of that height, unless it cannot shrink enough.
+  const auto fitTo = [&](float room) {
+    label->sizeDelta.y = room - pads;
+    if (tutorial_textWithBg->Overflows()) {
+      label->sizeDelta.y = 0;
+      return false;
+    }
+    height = room;
+    return true;
+  };
   if (fightRoom) {
     // A text too tall for the room shrinks within it; one that cannot shrink enough, in a narrow window, reaches down
-    // over the hand as far as it needs, and leaves the hero's bar in sight.
-    const float full = height;
-    if (height > fightRoom->y) {
-      height = fightRoom->y;
-      label->sizeDelta.y = height - pads;
-      if (tutorial_textWithBg->Overflows()) {
-        height = full;
-        label->sizeDelta.y = 0;
-      }
+    // over the hand, no further than the screen's foot, and leaves the hero's bar in sight.
+    if (height > fightRoom->y && !fitTo(fightRoom->y)) {
+      const float downToFoot = fightRoom->x - lowest;
+      if (height > downToFoot) fitTo(downToFoot);
     }
     centre.y = fightRoom->x - height / 2;
   }
+  // Whatever the case, the box stays on the screen: it rises off the foot, and a text taller than the whole screen
+  // shrinks to it as far as it can.
+  if (height > highest - lowest) fitTo(highest - lowest);
+  centre.y = std::max(std::min(centre.y, highest - height / 2), lowest + height / 2);
   box->anchoredPosition = centre;
   return height;
 }

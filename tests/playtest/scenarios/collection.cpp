@@ -1,5 +1,6 @@
 // Everything that a player does between runs, and that it is all still there after a restart.
 #include "base/text.h"
+#include "engine/text/text.h"
 #include "game/collection/items.h"
 #include "game/collection/runes/rune_inventory.h"
 #include "game/core/game_main.h"
@@ -278,6 +279,11 @@ void SetOff(Driver& driver) {
   ChooseFirstCandidate(driver, "runes_use", "rune-in-use");
   ChooseFirstCandidate(driver, "runes_ban", "rune-banned");
   Settle(driver, "team");
+  // The words under the slots have room to keep their size in every language.
+  for (const Ref<Text>& text : driver.WaitFor("TeamSelectPanel/runes")->AllInTree<Text>(Search::ActiveOnly)) {
+    Expect(text->ShownSize() >= text->fontSize * 0.85f,
+           fmt::format("'{}' to keep near its size, not {:.2f}", text->PlainText(), text->ShownSize()));
+  }
   Expect(Runes().Chosen(true).Count() == 1 && Runes().Chosen(false).Count() == 1, "a rune in use and a banned one");
 
   Leave(driver, "activateBtn", "TeamSelectPanel");

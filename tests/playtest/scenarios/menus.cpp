@@ -1,8 +1,10 @@
 // A tour of every panel of the town and of a run, with the rewards, settings and offers that they hold.
+#include "base/text.h"
 #include "engine/render/camera.h"
 #include "engine/services/prefs.h"
 #include "engine/services/time.h"
 #include "engine/text/text.h"
+#include "engine/ui/controls.h"
 #include "game/battle/fight.h"
 #include "game/collection/abyss/abyss_config.h"
 #include "game/core/achieve_counters.h"
@@ -22,6 +24,7 @@
 #include "game/online/data/server_player_data.h"
 #include "game/online/mail/mail_data.h"
 #include "game/runes/rune_types.h"
+#include "game/shell/config_window.h"
 #include "game/shell/shared_popups.h"
 #include "game/shell/tasks/task_mgr.h"
 #include "game/shell/tutorial.h"
@@ -293,6 +296,41 @@ void ChangeLanguage(Driver& driver) {
   }
 }
 
+/// The words of the buttons shown under the node that shrank well below their size to fit.
+List<std::string> CrampedButtons(const Node& panel) {
+  List<std::string> cramped;
+  for (const Ref<Button>& button : panel.AllInTree<Button>(Search::ActiveOnly)) {
+    const Ref<Text> label = button->node->FirstInTree<Text>(Search::ActiveOnly);
+    if (!label || label->text.empty() || label->ShownSize() >= label->fontSize * 0.85f) continue;
+    cramped.Add(fmt::format("'{}' at {:.0f} %", label->PlainText(), 100 * label->ShownSize() / label->fontSize));
+  }
+  return cramped;
+}
+
+/// Both pages of the settings have room below their buttons: in every language, a button's words keep near the size
+/// of the panel's other labels rather than shrink into a half-width button.
+void ReadTheSettingsInEveryLanguage(Driver& driver) {
+  const LocalizationType own = Game().localization->localizationType;
+  List<std::string> cramped;
+  for (int i = 0; i < kLanguageCount; ++i) {
+    Game().localization->localizationType = static_cast<LocalizationType>(i);
+    Game().config->OnChangeLanguage();
+    driver.Wait(0.5f);
+    for (const std::string& label : CrampedButtons(*driver.WaitFor("SettingPanel/Panel")))
+      cramped.Add(fmt::format("{} {}", kLanguageCodes.at(i), label));
+    driver.Tap("SettingPanel/Panel/exit");
+    driver.Wait(0.5f);
+    for (const std::string& label : CrampedButtons(*driver.WaitFor("content_setting")))
+      cramped.Add(fmt::format("{} {} (second page)", kLanguageCodes.at(i), label));
+    driver.Tap("content_setting/btn_back");
+  }
+  Game().localization->localizationType = own;
+  Game().config->OnChangeLanguage();
+  driver.Wait(0.5f);
+  Expect(cramped.Empty(),
+         fmt::format("the settings' buttons to keep their words readable, not {}", Join(cramped, ", ")));
+}
+
 void UseTheTownMenu(Driver& driver) {
   driver.Tap("btn_config");
   Look(driver, "town-menu");
@@ -331,6 +369,7 @@ void UseTheTownMenu(Driver& driver) {
   RedeemGiftCode(driver);
   ChangeVolumes(driver);
   ChangeLanguage(driver);
+  ReadTheSettingsInEveryLanguage(driver);
   Close(driver, "content/btn_leave");
   Close(driver, "btnGroup/btn_exit");
 }
