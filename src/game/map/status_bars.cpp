@@ -17,7 +17,6 @@
 #include "game/core/sound.h"
 #include "game/core/town_bars.h"
 #include "game/core/ui_helpers.h"
-#include "game/data/local_string.h"
 
 namespace quennet {
 namespace {
@@ -68,7 +67,8 @@ void StatusBars::RefreshMainTownUpBarContent() {
   const int level = game.playerData->PlayerLv();
   const int experience = game.playerData->PlayerExp();
   const int need = GetPlayerLvUpExp(level);
-  bars.mainTownCtn_userLv_tmp->text = Tr("town_level", level);
+  // "Lv" is the game's own mark, written the same in every language, as on the hall and the rune bag.
+  bars.mainTownCtn_userLv_tmp->text = fmt::format("Lv{}", level);
   bars.mainTownCtn_userExp_tmp->text = fmt::format("{}/{}", experience, need);
   bars.mainTownCtn_userExp_bar->fillAmount = Share(experience, need);
 }

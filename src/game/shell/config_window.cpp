@@ -20,8 +20,6 @@
 #include "game/data/card_data.h"
 #include "game/data/localization.h"
 #include "game/map/map_config.h"
-#include "game/map/map_flow.h"
-#include "game/map/status_bars.h"
 #include "game/online/account/user_mgr.h"
 #include "game/runes/card_rune.h"
 #include "game/shell/gift_code.h"
@@ -161,8 +159,6 @@ void ConfigWindow::AskToLeaveRun() {
 void ConfigWindow::OnChangeLanguage() {
   Prefs::Get().SetInt(kLanguageKey, Number(game.localization->localizationType));
   game.localization->RefreshLocalization();
-  // The town's level is written by the code, in the language's own short word, and so is written again.
-  if (game.map->InTown()) game.statusBars->RefreshMainTownUpBarContent();
   Config_Setting();
 }
 

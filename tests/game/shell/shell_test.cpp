@@ -11,12 +11,10 @@
 #include "game/core/navigation.h"
 #include "game/core/player_data.h"
 #include "game/core/scene_roots.h"
-#include "game/core/town_bars.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/data/localization.h"
 #include "game/data/records.h"
-#include "game/map/status_bars.h"
 #include "game/online/account/user_mgr.h"
 #include "game/online/game_time_manager.h"
 #include "game/shell/achieve_panel.h"
@@ -460,30 +458,6 @@ TEST_F(ShellTest, AClaimedAchievementShowsWhatItGaveInTheRewardsPanelAndGivesItO
   driver.Tap("TreasureBox/btn_take");
   driver.WaitUntil("the rewards to go", [&] { return !driver.TryFind("TreasureBox"); });
   EXPECT_EQ(Game().playerData->GetItemNum(item), before + reward.itemNum);
-}
-
-TEST_F(ShellTest, TheTownBarsLevelIsWrittenInThePlayersLanguage) {
-  const Ref<Text> level = Game().townBars->mainTownCtn_userLv_tmp;
-  const std::string number = std::to_string(Game().playerData->PlayerLv());
-  Game().statusBars->RefreshMainTownUpBarContent();
-  EXPECT_EQ(level->text, "Lv" + number);
-  Game().localization->localizationType = LocalizationType::de;
-  Game().statusBars->RefreshMainTownUpBarContent();
-  EXPECT_EQ(level->text, "St. " + number);
-  Game().localization->localizationType = LocalizationType::eng;
-  Game().statusBars->RefreshMainTownUpBarContent();
-  // A language picked in the settings over the town rewrites the level at once.
-  Game().navigation->OpenConfig(true, ConfigType::setting, false);
-  const auto pick = [&](LocalizationType language) {
-    driver.Tap("SettingPanel/Panel/Language/Bar");
-    const Ref<Node> rows = driver.WaitFor("SettingPanel/Panel/Language/Bar/Lang_DownBar/Group");
-    driver.Wait(0.5f);
-    driver.Tap(rows->Child(Number(language)));
-    driver.Wait(0.5f);
-    return level->text;
-  };
-  EXPECT_EQ(pick(LocalizationType::de), "St. " + number);
-  EXPECT_EQ(pick(LocalizationType::eng), "Lv" + number);
 }
 
 TEST_F(ShellTest, EveryTaskHasItsTextsAndComesAfterItsPreTasks) {
