@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/scroll_view.h"
+#include "game/collection/runes/rune_inventory.h"
 #include "game/core/achieve_counters.h"
 #include "game/core/in_town.h"
 #include "game/core/navigation.h"
@@ -394,6 +395,28 @@ TEST_F(ShellTest, ALevelTaskCountsTheLevelAlreadyHeld) {
   EXPECT_EQ(fifth.status, TaskStatus::Completed);
 }
 
+// A hero's and a rune's level count as held too: the Long Road's tasks read them at once, and the next link of a
+// chain, opened by a claim, reads them as well.
+TEST_F(ShellTest, HeroAndRuneLevelTasksCountTheLevelsAlreadyHeld) {
+  const auto progress = [](const std::string& id) { return TaskMgr::Instance()->id2taskDict[id]->conditionList[0]; };
+  ASSERT_FALSE(Game().runeInventory->playerOwnedRuneLevel.Empty());
+  EXPECT_EQ(progress("6_150"), Game().playerData->GetTrainCharaInfo(1)->lv);
+  EXPECT_EQ(progress("6_180"), 1);
+
+  Game().playerData->GetTrainCharaInfo(1)->lv = 3;
+  const int rune = Game().runeInventory->playerOwnedRuneLevel.Keys()[0];
+  Game().runeInventory->playerOwnedRuneLevel.Set(rune, 2);
+  Game().playerData->SaveAllToLocal();
+  driver.Restart();
+  PassTitle(driver);
+  EXPECT_EQ(progress("6_150"), 3);
+  EXPECT_EQ(progress("6_180"), 2);
+  EXPECT_EQ(TaskMgr::Instance()->id2taskDict["6_180"]->status, TaskStatus::Completed);
+
+  TaskMgr::Instance()->GetReward("6_180");
+  EXPECT_EQ(progress("6_190"), 2);
+}
+
 TEST_F(ShellTest, TheBookOfAchievementsCanBeFilledToItsEnd) {
   // Records of damage are stored with fractions, and beyond any integer.
   for (const AchieveType type : Game().data->type2AchieveDataDic.Keys()) {
@@ -495,6 +518,16 @@ TEST_F(ShellTest, EveryTaskHasItsTextsAndComesAfterItsPreTasks) {
     for (const std::string& preTask : task->preTaskIDs) EXPECT_TRUE(earlier.Contains(preTask));
     for (const TaskReward& reward : task->config.rewards) EXPECT_TRUE(Game().data->id2ItemDataDic[reward.itemID]->img);
     earlier.Add(id);
+  }
+  // A title names the number that its progress counts up to, also along a chain that adds up.
+  for (const auto& [id, task] : TaskMgr::Instance()->id2taskDict) {
+    const TaskCondition& condition = task->config.conditions[0];
+    if (condition.condType == TaskCondition::ConditionType::Stage) continue;
+    const std::string progress = task->GetConditionProgress("a", "b");
+    const std::size_t from = progress.find("<color=b>/") + 10;
+    const std::string required = progress.substr(from, progress.find('<', from) - from);
+    if (required == "1") continue;
+    EXPECT_THAT(task->GetTitle(), testing::HasSubstr(required)) << id << " counts to " << required;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "game/shell/tasks/task_mgr.h"
 
 #include "base/numbers.h"
+#include "game/collection/runes/rune_inventory.h"
 #include "game/core/game_main.h"
 #include "game/core/navigation.h"
 #include "game/core/player_data.h"
@@ -38,8 +39,18 @@ void TaskMgr::OnInit() {
 }
 
 void TaskMgr::ReportLevelHeld() {
-  HandleConditionProgress(ConditionType::ReachLevel, TargetItem::Account,
-                          fmt::format("5:{}", Game().playerData->PlayerLv()));
+  const PlayerData& profile = *Game().playerData;
+  Report(ConditionType::ReachLevel, TargetItem::Account, fmt::format("5:{}", profile.PlayerLv()));
+  for (const auto& [id, training] : profile.id2charaTrain) {
+    if (training && training->lv > 0) {
+      Report(ConditionType::ReachLevel, TargetItem::Character, fmt::format("{}:{}", id, training->lv));
+    }
+  }
+  for (const auto& [id, level] : Game().runeInventory->playerOwnedRuneLevel) {
+    Report(ConditionType::ReachLevel, TargetItem::Rune, fmt::format("{}:{}", id, level));
+  }
+  Game().universalTaskCtn->RefreshIfActive();
+  Save();
 }
 
 void TaskMgr::CheckTaskStatus() {
@@ -62,6 +73,8 @@ void TaskMgr::ResetTaskStatus(bool force) {
 void TaskMgr::GetReward(const std::string& id) {
   TaskInstance& task = *id2taskDict[id];
   task.status = TaskStatus::Finished;
+  // The claim may open the next link of a level chain, which counts from the level held.
+  ReportLevelHeld();
 
   List<std::string> rewards;
   for (const TaskReward& reward : task.config.rewards) {
