@@ -425,8 +425,13 @@ TEST_F(ShellTest, HeroAndRuneLevelTasksCountTheLevelsAlreadyHeld) {
       {"TaskReward", Json::array()},
       {"TaskConfig", {{{"id", 9901}, {"conditionID", "9901"}, {"rewardID", ""}, {"duration", ""}}}},
       {"Task",
-       {{{"id", "6_9901"}, {"type", 6}, {"desc", "task_rune"}, {"configID", 9901}, {"preTaskId", Json::array()},
-         {"startTime", ""}, {"endTime", ""}}}}};
+       {{{"id", "6_9901"},
+         {"type", 6},
+         {"desc", "task_rune"},
+         {"configID", 9901},
+         {"preTaskId", Json::array()},
+         {"startTime", ""},
+         {"endTime", ""}}}}};
   TaskMgr::Instance()->LoadSheets(sheets);
   TaskMgr::Instance()->ReportLevelHeld();
   EXPECT_EQ(progress("6_9901"), Game().runeInventory->playerOwnedRuneLevel[other]);
