@@ -11,6 +11,7 @@
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/runes/rune_types.h"
+#include "game/shell/tasks/task_mgr.h"
 
 namespace quennet {
 namespace {
@@ -39,6 +40,8 @@ TEST_F(ProfileTest, TheNextLaunchReadsBackTheSameText) {
   Player().AddItem("11", 320);
   Player().AddItem("1", 5);
   *Player().GetTrainCharaInfo(2) = CharaTrainData("120#3#2");
+  // The tasks hear of a level set here, as they would of one reached in play.
+  TaskMgr::Instance()->ReportLevelHeld();
   Player().SetPlayInfo(PlayerData_Game::当前使用角色Id, "2");
   Player().event2SavePoint.Set(12, 4);
   Player().savedGameKey.Set("旗", true);

@@ -19,6 +19,7 @@
 #include "game/online/game_time_manager.h"
 #include "game/runes/gift_rune.h"
 #include "game/runes/rune.h"
+#include "game/shell/tasks/task_mgr.h"
 #include "game/shops/card_select.h"
 
 namespace quennet {
@@ -134,6 +135,8 @@ void PlayAndSave(const Path& dataFolder) {
   BeginRun(driver);
   Game().playerData->AddItem("11", 320);
   *Game().playerData->GetTrainCharaInfo(2) = CharaTrainData("120#3#2");
+  // The tasks hear of a level set here, as they would of one reached in play.
+  TaskMgr::Instance()->ReportLevelHeld();
   Game().mapKeys->MapAddKey("door", true);
 
   RunState& run = TheRun();

@@ -1,4 +1,5 @@
 // The tutorial, the pop-ups, the ads and the goals, in the running game.
+#include "base/json.h"
 #include "base/numbers.h"
 #include "engine/render/camera.h"
 #include "engine/services/time.h"
@@ -6,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/scroll_view.h"
+#include "game/collection/runes/rune_inventory.h"
 #include "game/core/achieve_counters.h"
 #include "game/core/in_town.h"
 #include "game/core/navigation.h"
@@ -392,6 +394,47 @@ TEST_F(ShellTest, ALevelTaskCountsTheLevelAlreadyHeld) {
   EXPECT_EQ(fifth.status, TaskStatus::Completed);
 }
 
+// A hero's and a rune's level count as held too: the Long Road's tasks read them at once, and the next link of a
+// chain, opened by a claim, reads them as well.
+TEST_F(ShellTest, HeroAndRuneLevelTasksCountTheLevelsAlreadyHeld) {
+  const auto progress = [](const std::string& id) { return TaskMgr::Instance()->id2taskDict[id]->conditionList[0]; };
+  ASSERT_FALSE(Game().runeInventory->playerOwnedRuneLevel.Empty());
+  EXPECT_EQ(progress("6_150"), Game().playerData->GetTrainCharaInfo(1)->lv);
+  EXPECT_EQ(progress("6_180"), 1);
+
+  Game().playerData->GetTrainCharaInfo(1)->lv = 3;
+  const int rune = Game().runeInventory->playerOwnedRuneLevel.Keys()[0];
+  Game().runeInventory->playerOwnedRuneLevel.Set(rune, 2);
+  Game().playerData->SaveAllToLocal();
+  driver.Restart();
+  PassTitle(driver);
+  EXPECT_EQ(progress("6_150"), 3);
+  EXPECT_EQ(progress("6_180"), 2);
+  EXPECT_EQ(TaskMgr::Instance()->id2taskDict["6_180"]->status, TaskStatus::Completed);
+
+  TaskMgr::Instance()->GetReward("6_180");
+  EXPECT_EQ(progress("6_190"), 2);
+
+  // A task that names one rune counts that rune's level, not the best one held.
+  const int other = Game().runeInventory->playerOwnedRuneLevel.Keys()[1];
+  const Json sheets = {
+      {"TaskCondition",
+       {{{"id", 9901}, {"type", 4}, {"targetType", 1}, {"target", fmt::format("{}=5", other)}, {"desc", ""}}}},
+      {"TaskReward", Json::array()},
+      {"TaskConfig", {{{"id", 9901}, {"conditionID", "9901"}, {"rewardID", ""}, {"duration", ""}}}},
+      {"Task",
+       {{{"id", "6_9901"},
+         {"type", 6},
+         {"desc", "task_rune"},
+         {"configID", 9901},
+         {"preTaskId", Json::array()},
+         {"startTime", ""},
+         {"endTime", ""}}}}};
+  TaskMgr::Instance()->LoadSheets(sheets);
+  TaskMgr::Instance()->ReportLevelHeld();
+  EXPECT_EQ(progress("6_9901"), Game().runeInventory->playerOwnedRuneLevel[other]);
+}
+
 TEST_F(ShellTest, TheBookOfAchievementsCanBeFilledToItsEnd) {
   // Records of damage are stored with fractions, and beyond any integer.
   for (const AchieveType type : Game().data->type2AchieveDataDic.Keys()) {
@@ -469,6 +512,16 @@ TEST_F(ShellTest, EveryTaskHasItsTextsAndComesAfterItsPreTasks) {
     for (const std::string& preTask : task->preTaskIDs) EXPECT_TRUE(earlier.Contains(preTask));
     for (const TaskReward& reward : task->config.rewards) EXPECT_TRUE(Game().data->id2ItemDataDic[reward.itemID]->img);
     earlier.Add(id);
+  }
+  // A title names the number that its progress counts up to, also along a chain that adds up.
+  for (const auto& [id, task] : TaskMgr::Instance()->id2taskDict) {
+    const TaskCondition& condition = task->config.conditions[0];
+    if (condition.condType == TaskCondition::ConditionType::Stage) continue;
+    const std::string progress = task->GetConditionProgress("a", "b");
+    const std::size_t from = progress.find("<color=b>/") + 10;
+    const std::string required = progress.substr(from, progress.find('<', from) - from);
+    if (required == "1") continue;
+    EXPECT_THAT(task->GetTitle(), testing::HasSubstr(required)) << id << " counts to " << required;
   }
 }
 

@@ -126,22 +126,32 @@ std::string TaskInstance::GetConditionProgress(const std::string& col1, const st
     current = current >= required ? 1 : 0;
     required = 1;
   }
+  if (type == ConditionType::Accumulative) {
+    for (TaskInstance* link : EarlierLinks()) {
+      const int excess = link->Excess();
+      link->conditionList[0] -= excess;
+      conditionList[0] += excess;
+      current += excess + link->conditionList[0];
+      required += link->Target().requiredValue;
+    }
+  }
+  return Format("<color={0}>{1}</color><color={2}>/{3}</color>", col1, std::min(current, required), col2, required);
+}
+
+List<TaskInstance*> TaskInstance::EarlierLinks() const {
+  List<TaskInstance*> found;
   std::set<std::string> seen;
-  for (List<std::string> links = preTaskIDs; type == ConditionType::Accumulative && !links.Empty();) {
+  for (List<std::string> links = preTaskIDs; !links.Empty();) {
     for (const std::string& linkId : std::exchange(links, {})) {
       if (!seen.insert(linkId).second) continue;
       TaskInstance& link = *book.id2taskDict[linkId];
       links = link.preTaskIDs;
       if (link.conditionList.Empty() || link.Target().itemType != Target().itemType) continue;
       if (link.Target().id != Target().id) continue;
-      const int excess = link.Excess();
-      link.conditionList[0] -= excess;
-      conditionList[0] += excess;
-      current += excess + link.conditionList[0];
-      required += link.Target().requiredValue;
+      found.Add(&link);
     }
   }
-  return Format("<color={0}>{1}</color><color={2}>/{3}</color>", col1, std::min(current, required), col2, required);
+  return found;
 }
 
 std::string TaskInstance::GetTitle() const {
@@ -150,7 +160,13 @@ std::string TaskInstance::GetTitle() const {
   const TaskCondition::Target& target = Target();
   const bool named =
       target.itemType == TargetItem::Key || (target.itemType == TargetItem::Stage && target.id == kStoryStage);
-  return named ? Format(text, Tr(config.conditions[0].desc)) : Format(text, target.requiredValue);
+  if (named) return Format(text, Tr(config.conditions[0].desc));
+  // A counting chain shows its progress against the sum of its links' goals, and the title names the same number.
+  int required = target.requiredValue;
+  if (config.conditions[0].condType == ConditionType::Accumulative) {
+    for (const TaskInstance* link : EarlierLinks()) required += link->Target().requiredValue;
+  }
+  return Format(text, required);
 }
 
 int64_t TaskInstance::GetleftMinutes() {

@@ -42,6 +42,8 @@ class TaskInstance {
   const TaskCondition::Target& Target() const { return config.conditions[0].target; }
   /// How far the first condition's value lies beyond its requirement.
   int Excess() const;
+  /// The links before this one of a chain that counts the same thing, nearest first.
+  List<TaskInstance*> EarlierLinks() const;
 
   std::string id;
   /// Text keys.
