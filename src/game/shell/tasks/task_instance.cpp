@@ -160,13 +160,8 @@ std::string TaskInstance::GetTitle() const {
   const TaskCondition::Target& target = Target();
   const bool named =
       target.itemType == TargetItem::Key || (target.itemType == TargetItem::Stage && target.id == kStoryStage);
-  if (named) return Format(text, Tr(config.conditions[0].desc));
-  // A counting chain shows its progress against the sum of its links' goals, and the title names the same number.
-  int required = target.requiredValue;
-  if (config.conditions[0].condType == ConditionType::Accumulative) {
-    for (const TaskInstance* link : EarlierLinks()) required += link->Target().requiredValue;
-  }
-  return Format(text, required);
+  // A counting chain's titles carry no number: its progress counts up to the sum of its links' goals.
+  return named ? Format(text, Tr(config.conditions[0].desc)) : Format(text, target.requiredValue);
 }
 
 int64_t TaskInstance::GetleftMinutes() {
