@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "base/log.h"
 #include "base/numbers.h"
@@ -132,7 +133,9 @@ void Tutorial::RefuseTap(Vec2 screenPoint) {
     if (!view || run.card_played.Contains(id) || !view->transform->IsActiveInHierarchy()) continue;
     const Ref<Node> area = view->transform->Find("fit/clickArea");
     if (!area || !camera.RectContainsScreenPoint(*area, screenPoint)) continue;
-    DoShake(view->transform, kRefusedCardShake, Vec3(view->toPos, 0));
+    // A card still on its way to its place in the hand goes on there.
+    const bool atRest = glm::distance(Vec2(view->transform->LocalPosition()), view->toPos) < kRefusedCardShake;
+    if (atRest) DoShake(view->transform, kRefusedCardShake, Vec3(view->toPos, 0));
     PlaySfx(game.sound->sfx_ui_purchase_fail);
     break;
   }
@@ -224,6 +227,8 @@ void Tutorial::PrepareOverlay(TutorialType type) {
   tutorial_highlightBg->SetActive(false);
   tutorial_fullClickTmp->text = "";
   placeStep = nullptr;
+  // The hand goes where the new step points, not back to where the last one pointed.
+  Stop(std::exchange(handNudge, nullptr));
 
   const bool dark = type == TutorialType::全屏文字 || type == TutorialType::黑屏背底文字;
   activate_tutorial_fulLClick(!spotlight, dark ? kDarkCatcherAlpha : kClearCatcherAlpha);
