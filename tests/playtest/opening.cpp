@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "framework/cutscene/cut_scene_mgr.h"
+#include "game/battle/card_item_ui.h"
 #include "game/battle/card_views.h"
 #include "game/battle/hand.h"
 #include "game/battle/hero_hp.h"
@@ -368,6 +369,46 @@ void ExpectHandBelowButtonWords() {
                                       hole->Parent()->name, wordsLow, tip));
 }
 
+bool refusalSeen = false;
+
+/// A lesson that asks for one card of the hand refuses a tap on another, and says so without words: the card tapped
+/// shakes where it lies and the hand nudges toward its own card again, while the lesson and the picks stay as they
+/// were.
+void ExpectRefusedTapShown(Driver& driver) {
+  const Tutorial& tutorial = *Game().tutorial;
+  if (refusalSeen || tutorial._lastTutorial != TutorialType::选牌) return;
+  const RunState& run = *Game().run;
+  const Ref<Node> hole = tutorial.tutorial_clip->innerTrans;
+  const Ref<Node> hand = driver.TryFind("TutorialHint/spine");
+  CardItemUI* other = nullptr;
+  for (const int id : run.card_inHand) {
+    CardItemUI* view = Game().cardViews->GetHandCardItemWithId(id);
+    if (view && !run.card_played.Contains(id) && view->transform->Find("fit/clickArea") != hole) other = view;
+  }
+  if (!other || !hand) return;
+  refusalSeen = true;
+  const Node& area = *other->transform->Find("fit/clickArea");
+  const Camera& camera = *Game().roots->uiCam;
+  const Vec2 point(camera.WorldToScreenPoint(area.TransformPoint({area.LocalRect().Center(), 0})));
+  const int step = tutorial.TutorialIndex;
+  const List<int> picked = run.card_played;
+  const Vec3 handRest = hand->LocalPosition();
+  driver.TapAt(point);
+  driver.Step(3);
+  driver.Shot("refused-tap");
+  const bool cardShakes = glm::distance(Vec2(other->transform->LocalPosition()), other->toPos) > 1e-3f;
+  const bool handNudges = glm::distance(hand->LocalPosition(), handRest) > 1e-3f;
+  Expect(cardShakes && handNudges,
+         fmt::format("a tap on a card that the lesson does not ask for to shake it ({}) and to nudge the hand ({})",
+                     cardShakes, handNudges));
+  driver.Wait(1);
+  Expect(tutorial.TutorialIndex == step && run.card_played == picked,
+         "a refused tap to leave the lesson at its step and the picks as they were");
+  Expect(glm::distance(Vec2(other->transform->LocalPosition()), other->toPos) < 1e-3f &&
+             glm::distance(hand->LocalPosition(), handRest) < 1e-3f,
+         "the refused card and the lesson's hand to come back to rest");
+}
+
 bool storyResized = false;
 /// In units: the least that the story's box keeps from each side of the screen.
 constexpr float kStoryBoxMargin = 0.5f;
@@ -409,6 +450,7 @@ void PassTutorial(Driver& driver) {
     ExpectPointerFollowsResize(driver);
     ExpectStoryBoxFollowsResize(driver);
     ExpectHandBelowButtonWords();
+    ExpectRefusedTapShown(driver);
     // A highlight lets the tap through to what it shows, which is the player's to choose.
     if (const std::optional<Vec2> idle = IdlePoint(); idle && tutorial._lastTutorial == TutorialType::高亮UI) {
       driver.TapAt(*idle);
@@ -422,6 +464,7 @@ void PassTutorial(Driver& driver) {
 List<OpeningFight> PlayOpening(Driver& driver) {
   fightsWon.Clear();
   pointerResized = false;
+  refusalSeen = false;
   storyResized = false;
   PassTitle(driver);
   PlayFirstFight(driver);

@@ -122,11 +122,18 @@ void ButtonRows::AddPair(Ref<Node> left, Ref<Node> right) {
 
 namespace {
 
-/// Whether the button's words shrink below the readable share of their size where it stands now.
+/// Lines taller than this many times their font size are more than one line.
+constexpr float kOneLineHeight = 1.8f;
+
+/// Whether the button's words shrink below the readable share of their size where it stands now, or break into more
+/// than one line, which fills a button of one line's height from its top edge to its bottom.
 bool IsCramped(const Node& button) {
   if (!button.IsActiveSelf()) return false;
   const Ref<Text> label = button.FirstInTree<Text>();
-  return label && !label->text.empty() && label->ShownSize() < label->fontSize * ButtonRows::kReadableShare - 0.001f;
+  if (!label || label->text.empty()) return false;
+  const float size = label->ShownSize();
+  return size < label->fontSize * ButtonRows::kReadableShare - 0.001f ||
+         label->ShownRect().size.y > kOneLineHeight * size;
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ Ref<Node> Show(Ref<Node> root, std::string_view path, bool shown = true);
 void FillList(Ref<Node> container, int count, const std::function<void(Ref<Node> item, int index)>& fill);
 
 /// The rows of a panel, top to bottom, each a node of its own or two buttons side by side. Where the words of either
-/// button of a pair would shrink well below their size (long words of some languages), the two stand one under the
-/// other, each as wide as the pair was, and the rows below move down by the room that this takes.
+/// button of a pair would shrink well below their size or break into two lines (long words of some languages), the two
+/// stand one under the other, each as wide as the pair was, and the rows below move down by the room that this takes.
 class ButtonRows {
  public:
   /// Words that keep at least this share of their size stand side by side.

@@ -49,7 +49,10 @@ void ImageInnerClip::OnUpdate() {
   const bool highlight = tutorial._lastTutorial == TutorialType::高亮UI;
   if (!raycastTarget && !highlight) return;
   const Node& area = highlight ? *node : *innerTrans;
-  if (CanvasCameraOf(*node).RectContainsScreenPoint(area, Input::Get().pointerPosition)) tutorial.DoNextTutorial();
+  const Vec2 pointer = Input::Get().pointerPosition;
+  if (CanvasCameraOf(*node).RectContainsScreenPoint(area, pointer)) return tutorial.DoNextTutorial();
+  // The mask keeps the tap from what lies beneath, but the player sees that it was refused.
+  if (!highlight) tutorial.RefuseTap(pointer);
 }
 
 void ImageInnerClip::OnLateUpdate() {

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "base/log.h"
 #include "base/numbers.h"
 #include "base/text.h"
+#include "engine/render/camera.h"
 #include "engine/services/application.h"
 #include "engine/services/time.h"
 #include "engine/text/text.h"
@@ -19,7 +21,9 @@
 #include "game/battle/hero_hp.h"
 #include "game/battle/mid_bar.h"
 #include "game/core/game_main.h"
+#include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
+#include "game/core/sound.h"
 #include "game/core/ui_helpers.h"
 #include "game/shell/image_inner_clip.h"
 
@@ -65,6 +69,11 @@ constexpr float kLeastFightBoxHeight = 2.5f;
 constexpr float kPanelColumnWidth = 16.5f;
 constexpr float kLeastSideBoxWidth = 5.5f;
 constexpr float kContinueMarkSeconds = 0.15f;
+/// A tap that the step refuses: the card shakes as a card the fight refuses does, and the hand draws back this far
+/// (in units) and presses on again.
+constexpr float kRefusedCardShake = 0.25f;
+constexpr float kHandNudge = 0.7f;
+constexpr float kHandNudgeSeconds = 0.35f;
 
 /// These steps cover the screen with the click catcher; all others use the spotlight.
 bool UsesCatcher(TutorialType type) {
@@ -113,6 +122,35 @@ void Tutorial::Update(float unscaledDeltaTime) {
 bool Tutorial::IsTutorialOpen() const { return root_tutorial && root_tutorial->IsActiveInHierarchy(); }
 
 void Tutorial::SetTutorialCanFullClick(bool toClickable) { tutorial_fullClick->raycastTarget = toClickable; }
+
+void Tutorial::RefuseTap(Vec2 screenPoint) {
+  using enum TutorialType;
+  if (_lastTutorial != 选牌 && _lastTutorial != 出牌 && _lastTutorial != 换牌) return;
+  const Camera& camera = CanvasCameraOf(*tutorial_clip->node);
+  const RunState& run = *game.run;
+  for (const int id : run.card_inHand) {
+    CardItemUI* view = game.cardViews->GetHandCardItemWithId(id);
+    if (!view || run.card_played.Contains(id) || !view->transform->IsActiveInHierarchy()) continue;
+    const Ref<Node> area = view->transform->Find("fit/clickArea");
+    if (!area || !camera.RectContainsScreenPoint(*area, screenPoint)) continue;
+    // A card still on its way to its place in the hand goes on there.
+    const bool atRest = glm::distance(Vec2(view->transform->LocalPosition()), view->toPos) < kRefusedCardShake;
+    if (atRest) DoShake(view->transform, kRefusedCardShake, Vec3(view->toPos, 0));
+    PlaySfx(game.sound->sfx_ui_purchase_fail);
+    break;
+  }
+  if (!tutorial_tapHint->IsActiveInHierarchy()) return;
+  // The hand draws back the way it reaches in, from below and from its side, and presses on again.
+  if (handNudge) {
+    Stop(handNudge);
+    tutorial_tapHint->SetLocalPosition(handNudgeRest);
+  }
+  handNudgeRest = tutorial_tapHint->LocalPosition();
+  const float side = tutorial_tapHint->localScale.x < 0 ? -1.f : 1.f;
+  const Vec3 back = handNudgeRest + Vec3(side * kHandNudge, -kHandNudge, 0);
+  handNudge = SwitchRealTimeUpdate(DoMove(tutorial_tapHint, back, handNudgeRest, kHandNudgeSeconds, EaseType::Overshoot,
+                                          [this] { handNudge = nullptr; }));
+}
 
 void Tutorial::OpenTutorialHighlight(bool open, const std::string& info) {
   root_tutorial->SetActive(open);
@@ -189,6 +227,8 @@ void Tutorial::PrepareOverlay(TutorialType type) {
   tutorial_highlightBg->SetActive(false);
   tutorial_fullClickTmp->text = "";
   placeStep = nullptr;
+  // The hand goes where the new step points, not back to where the last one pointed.
+  Stop(std::exchange(handNudge, nullptr));
 
   const bool dark = type == TutorialType::全屏文字 || type == TutorialType::黑屏背底文字;
   activate_tutorial_fulLClick(!spotlight, dark ? kDarkCatcherAlpha : kClearCatcherAlpha);

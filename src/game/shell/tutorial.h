@@ -50,6 +50,9 @@ class Tutorial : public Topic {
   /// Performs the tap that the step asks for, and goes on to the next.
   void DoNextTutorial();
   void SetTutorialCanFullClick(bool toClickable);
+  /// A press on the mask, away from what the step points at: a card of the hand that it lands on gives the shake of
+  /// a refused card, and the hand nudges toward what it points at again.
+  void RefuseTap(Vec2 screenPoint);
   bool IsTutorialOpen() const;
 
   TutorialType _lastTutorial = TutorialType::None;
@@ -122,6 +125,9 @@ class Tutorial : public Topic {
   std::shared_ptr<DoTweenTask> _dtt_tutorial_fullClickFade;
   std::shared_ptr<DoTweenTask> _dtt_tutorial_textWithBg;
   std::shared_ptr<DoTweenTask> _dtt_tutorial_textWithBg_bg;
+  /// The nudge of the hand after a refused tap, and where the hand rests when it ends.
+  std::shared_ptr<DoTweenTask> handNudge;
+  Vec3 handNudgeRest{0};
 };
 
 }  // namespace quennet

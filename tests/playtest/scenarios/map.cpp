@@ -137,8 +137,22 @@ void Bathe(Driver& driver) {
   driver.WaitUntil("the spring's closing line",
                    [&] { return static_cast<bool>(driver.TryFind("CommonEventTemplate_1/CloseInterface/more")); });
   ExpectMarkOnPaper(driver);
+  // The spring of this map heals 30: from 40 HP the map shows the heal by its number over the hero, as it shows a
+  // loss, once the spring's panel has gone.
+  RunState& run = *Game().run;
+  run.charaHp = 40;
+  const std::string number = Tr("spring_title") + " +30";
+  const auto shown = [&] {
+    const bool panelGone = !driver.TryFind("CommonEventTemplate_1/Content");
+    return panelGone && Game().roots->uiRoot->AllInTree<Text>(Search::ActiveOnly).Any([&](const Ref<Text>& text) {
+      return text->text == number && text->color.a > 0.5f;
+    });
+  };
   driver.Tap("CloseInterface");
   ShotAfter(driver, 0.5f, "spring-healing");
+  driver.WaitUntil("the spring's heal to show its number on the map", shown, 3);
+  driver.Shot("spring-healed");
+  Expect(run.charaHp == 70, fmt::format("the spring to heal 30 HP, from 40 to 70, not to {}", run.charaHp));
   WaitForMap(driver);
 }
 

@@ -296,13 +296,37 @@ void ChangeLanguage(Driver& driver) {
   }
 }
 
-/// The words of the buttons shown under the node that shrank well below their size to fit.
+/// In units: the least room between a settings row's title and the control at the row's other end. A title of a
+/// right-to-left language stands at the end of its box that is nearer the control.
+constexpr float kTitleToControl = 0.25f;
+
+/// The words of the buttons shown under the node that shrank well below their size to fit, or broke into more than
+/// one line, which fills a button from its top edge to its bottom; and the rows whose title reaches up to its control.
 List<std::string> CrampedButtons(const Node& panel) {
   List<std::string> cramped;
   for (const Ref<Button>& button : panel.AllInTree<Button>(Search::ActiveOnly)) {
     const Ref<Text> label = button->node->FirstInTree<Text>(Search::ActiveOnly);
-    if (!label || label->text.empty() || label->ShownSize() >= label->fontSize * 0.85f) continue;
-    cramped.Add(fmt::format("'{}' at {:.0f} %", label->PlainText(), 100 * label->ShownSize() / label->fontSize));
+    if (!label || label->text.empty()) continue;
+    const float size = label->ShownSize();
+    if (label->ShownRect().size.y > 1.8f * size) {
+      cramped.Add(fmt::format("'{}' on {} lines", label->PlainText(), label->ShownRect().size.y / size > 3 ? 3 : 2));
+    } else if (size < label->fontSize * 0.85f) {
+      cramped.Add(fmt::format("'{}' at {:.0f} %", label->PlainText(), 100 * size / label->fontSize));
+    }
+  }
+  const Node& space = *Game().roots->uiRoot;
+  for (const Ref<Text>& words : panel.AllInTree<Text>(Search::ActiveOnly)) {
+    const Ref<Node> title = words->node;
+    const Ref<Node> row = title->Parent();
+    if (title->name != "title" || !row) continue;
+    for (const char* control : {"btn", "Bar"}) {
+      const Ref<Node> end = row->TryFind(control);
+      if (!end || !end->IsActiveInHierarchy()) continue;
+      const float room = end->BoundsIn(space).min.x - title->BoundsIn(space).Max().x;
+      if (room < kTitleToControl) {
+        cramped.Add(fmt::format("the title '{}' {:.2f} units from its control", words->PlainText(), room));
+      }
+    }
   }
   return cramped;
 }
