@@ -241,6 +241,9 @@ void WinFight(Driver& driver) {
   fightsWon.Add(fight);
 }
 
+/// Whether a lesson has been seen to answer a tap on a card that it does not ask for.
+bool refusalSeen = false;
+
 void PlayFirstFight(Driver& driver) {
   TakeLesson(driver);
   driver.Wait(2.5f);
@@ -255,6 +258,7 @@ void PlayFirstFight(Driver& driver) {
   Expect(Game().runeBar->root_rune->anchoredPosition.y > 0,
          "the rune slots to wait above the screen through the story");
   while (!driver.TryFind("btn_enemyDrop")) TakeLesson(driver);
+  Expect(refusalSeen, "a lesson of the first fight that asks for one card to be tried with a tap on another");
   ExpectHandPutAway(driver, "won");
   const std::string hpBefore = Game().heroHp->tmp_playerHp->text;
   TapAfterShot(driver, "btn_enemyDrop", "drops");
@@ -368,8 +372,6 @@ void ExpectHandBelowButtonWords() {
   Expect(tip <= wordsLow, fmt::format("the lesson's hand to touch {} below its numbers, at {:.2f}, not at {:.2f}",
                                       hole->Parent()->name, wordsLow, tip));
 }
-
-bool refusalSeen = false;
 
 /// A lesson that asks for one card of the hand refuses a tap on another, and says so without words: the card tapped
 /// shakes where it lies and the hand nudges toward its own card again, while the lesson and the picks stay as they

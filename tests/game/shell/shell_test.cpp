@@ -395,7 +395,7 @@ TEST_F(ShellTest, ALevelTaskCountsTheLevelAlreadyHeld) {
 }
 
 // A hero's and a rune's level count as held too: the Long Road's tasks read them at once, and the next link of a
-// chain, opened by a claim, reads them as well.
+// chain, which opens as soon as the link before it is done, reads them as well and keeps them through the claim.
 TEST_F(ShellTest, HeroAndRuneLevelTasksCountTheLevelsAlreadyHeld) {
   const auto progress = [](const std::string& id) { return TaskMgr::Instance()->id2taskDict[id]->conditionList[0]; };
   ASSERT_FALSE(Game().runeInventory->playerOwnedRuneLevel.Empty());
