@@ -100,8 +100,6 @@ void TaskMgr::ResetTaskStatus(bool force) {
 void TaskMgr::GetReward(const std::string& id) {
   TaskInstance& task = *id2taskDict[id];
   task.status = TaskStatus::Finished;
-  // The claim may open the next link of a level chain, which counts from the level held.
-  ReportLevelHeld();
 
   List<std::string> rewards;
   for (const TaskReward& reward : task.config.rewards) {

@@ -17,8 +17,8 @@ class TaskMgr : public ComponentSingleton<TaskMgr>, public TaskBook {
   void HandleConditionProgress(ConditionType condType, TargetItem itemType, const std::string& idWithNum);
   void ResetTaskStatus(bool force);
   /// A level counts when it is reached, so the levels already held (the player's, each hero's and each rune's) are told
-  /// again wherever a level task may have opened since: at a start, on a new day of play, which opens the first week's
-  /// next tasks, and after a claim, which opens the next link of a chain.
+  /// again wherever a level task may have opened since: at a start, and on a new day of play, which opens the first
+  /// week's next tasks. (A chain's next link opens in the same pass that finishes the one before, and so is told.)
   void ReportLevelHeld();
 
   void GetReward(const std::string& id);
