@@ -1,4 +1,5 @@
 // The tutorial, the pop-ups, the ads and the goals, in the running game.
+#include "base/json.h"
 #include "base/numbers.h"
 #include "engine/render/camera.h"
 #include "engine/services/time.h"
@@ -415,6 +416,25 @@ TEST_F(ShellTest, HeroAndRuneLevelTasksCountTheLevelsAlreadyHeld) {
 
   TaskMgr::Instance()->GetReward("6_180");
   EXPECT_EQ(progress("6_190"), 2);
+
+  // A task that names one rune counts that rune's level, not the best one held.
+  const int other = Game().runeInventory->playerOwnedRuneLevel.Keys()[1];
+  const Json sheets = {
+      {"TaskCondition",
+       {{{"id", 9901}, {"type", 4}, {"targetType", 1}, {"target", fmt::format("{}=5", other)}, {"desc", ""}}}},
+      {"TaskReward", Json::array()},
+      {"TaskConfig", {{{"id", 9901}, {"conditionID", "9901"}, {"rewardID", ""}, {"duration", ""}}}},
+      {"Task",
+       {{{"id", "6_9901"},
+         {"type", 6},
+         {"desc", "task_rune"},
+         {"configID", 9901},
+         {"preTaskId", Json::array()},
+         {"startTime", ""},
+         {"endTime", ""}}}}};
+  TaskMgr::Instance()->LoadSheets(sheets);
+  TaskMgr::Instance()->ReportLevelHeld();
+  EXPECT_EQ(progress("6_9901"), Game().runeInventory->playerOwnedRuneLevel[other]);
 }
 
 TEST_F(ShellTest, TheBookOfAchievementsCanBeFilledToItsEnd) {

@@ -1,5 +1,8 @@
 #include "game/shell/tasks/task_mgr.h"
 
+#include <optional>
+#include <set>
+
 #include "base/numbers.h"
 #include "game/collection/runes/rune_inventory.h"
 #include "game/core/game_main.h"
@@ -17,6 +20,8 @@ namespace {
 int64_t DeviceMidnight() {
   return GameTimeManager::ToUtc(GameTimeManager::DeviceNow_Local().Date().AddDays(1)).UnixSeconds();
 }
+
+constexpr std::string_view kAnyId = "0";
 
 int AbyssProgress() { return TryParseInt(Game().playerData->GetPlayInfo(PlayerData_Game::深渊层数进度)).value_or(0); }
 
@@ -41,16 +46,38 @@ void TaskMgr::OnInit() {
 void TaskMgr::ReportLevelHeld() {
   const PlayerData& profile = *Game().playerData;
   Report(ConditionType::ReachLevel, TargetItem::Account, fmt::format("5:{}", profile.PlayerLv()));
+  Dictionary<int, int> heroes;
   for (const auto& [id, training] : profile.id2charaTrain) {
-    if (training && training->lv > 0) {
-      Report(ConditionType::ReachLevel, TargetItem::Character, fmt::format("{}:{}", id, training->lv));
-    }
+    if (training && training->lv > 0) heroes.Set(id, training->lv);
   }
-  for (const auto& [id, level] : Game().runeInventory->playerOwnedRuneLevel) {
-    Report(ConditionType::ReachLevel, TargetItem::Rune, fmt::format("{}:{}", id, level));
-  }
+  ReportLevelsHeld(TargetItem::Character, heroes);
+  ReportLevelsHeld(TargetItem::Rune, Game().runeInventory->playerOwnedRuneLevel);
   Game().universalTaskCtn->RefreshIfActive();
   Save();
+}
+
+/// Tells only what an unfinished task asks for: the level of each id it names, and the best level for one that takes
+/// any id.
+void TaskMgr::ReportLevelsHeld(TargetItem kind, const Dictionary<int, int>& levels) {
+  std::set<std::string> named;
+  bool any = false;
+  for (const auto& [taskId, task] : id2taskDict) {
+    if (task->IsDone()) continue;
+    for (const TaskCondition& condition : task->config.conditions) {
+      if (condition.condType != ConditionType::ReachLevel || condition.target.itemType != kind) continue;
+      if (condition.target.id == kAnyId) {
+        any = true;
+      } else {
+        named.insert(condition.target.id);
+      }
+    }
+  }
+  std::optional<std::pair<int, int>> best;
+  for (const auto& [id, level] : levels) {
+    if (named.contains(std::to_string(id))) Report(ConditionType::ReachLevel, kind, fmt::format("{}:{}", id, level));
+    if (!best || level > best->second) best = {id, level};
+  }
+  if (any && best) Report(ConditionType::ReachLevel, kind, fmt::format("{}:{}", best->first, best->second));
 }
 
 void TaskMgr::CheckTaskStatus() {

@@ -26,6 +26,9 @@ class TaskMgr : public ComponentSingleton<TaskMgr>, public TaskBook {
   void SkipToTargetUI(const std::string& id);
 
   static std::string MinutesToDHM(int64_t minute);
+
+ private:
+  void ReportLevelsHeld(TargetItem kind, const Dictionary<int, int>& levels);
 };
 
 }  // namespace quennet
