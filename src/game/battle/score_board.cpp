@@ -173,7 +173,8 @@ void ScoreBoard::DoRuneCulTmp(bool isDmg, const CulReturn& cul) {
   const float y = label->node->anchoredPosition.y;
   label->text = cul.CulStr();
   label->node->SetActive(true);
-  KeyedAnchor(label->node, {-2 * inwards, y}, {{2, {inwards, y}}}, kEaseOut);
+  const float inset = inwards * BoardsInset();
+  KeyedAnchor(label->node, {inset - 2 * inwards, y}, {{2, {inset + inwards, y}}}, kEaseOut);
   KeyedScale(
       label->node, {1, 0},
       {{1, {1, 0.33f}}, {4, {1, 1.1f}}, {1, {1, 1}}, {0.5f / AniFrameTime, {1, 1}}, {1, {1, 1.12f}}, {2, {1, 0}}});
@@ -209,7 +210,7 @@ void ScoreBoard::DoDpBoardShowAni(Ref<Node> board, bool show, Action onEnd) {
   const float s = game.screenFit->ScreenScale();
   const Vec2 outwards(AnchorSide(*board), 0);
   const Vec2 edge(0, board->anchoredPosition.y);
-  const Vec2 shown = edge - outwards * std::max(0.f, game.roots->uiRoot->sizeDelta.x - kBoardsSpan) * 0.5f;
+  const Vec2 shown = edge - outwards * BoardsInset();
   const Vec2 hidden = edge + outwards * s * board->Size().x;
   if (!show) {
     DoMoveAnchor(board, shown, hidden, 0.5f, EaseType::Decelerate, std::move(onEnd));
@@ -220,6 +221,8 @@ void ScoreBoard::DoDpBoardShowAni(Ref<Node> board, bool show, Action onEnd) {
   DoMoveAnchor(slide, shown - 0.22f * outwards, shown + 0.18f * outwards, Frames(2));
   DoMoveAnchor(slide, shown + 0.18f * outwards, shown, Frames(1));
 }
+
+float ScoreBoard::BoardsInset() const { return std::max(0.f, game.roots->uiRoot->sizeDelta.x - kBoardsSpan) * 0.5f; }
 
 void ScoreBoard::DoDpBoardJumpAni(Ref<Node> board, Action onEnd) {
   PlayScoreAddSfx();

@@ -48,6 +48,8 @@ class ScoreBoard : public Topic {
 
  private:
   void RefreshNumber(bool isDmg);
+  /// How far the boards, and the rune changes beside them, stand in from the screen's sides in a wide window.
+  float BoardsInset() const;
 
   Ref<Skeleton> spine_dp_dmg, spine_dp_combo, root_pairTypeSpine;
   Ref<Text> txt_dp_runeDmg, txt_dp_runeCombo;

@@ -102,6 +102,22 @@ void CheckButtonsBesideHand(const Rect& pile) {
                      hand.min.x, hand.Max().x, pile.min.x, pile.Max().x, pileBeyond));
 }
 
+/// A rune's change to a board rises beside that board, also where the boards stand in from a wide window's sides.
+void CheckRuneChangesByBoards() {
+  const Ref<Node>& area = Game().scoreBoard->root_dmgPerform;
+  int shown = 0;
+  for (const auto& [label, board] : {std::pair{"runeDamage", "damage"}, std::pair{"runeCombo", "combo"}}) {
+    const Ref<Node> text = area->Find(label);
+    if (!text->IsActiveInHierarchy()) continue;
+    ++shown;
+    const Rect change = OnScreen(*text), under = OnScreen(*area->Find(board));
+    Expect(change.min.x < under.Max().x && change.Max().x > under.min.x,
+           fmt::format("the rune's change over its {} board, from {:.0f} to {:.0f} px: it stands from {:.0f} to {:.0f}",
+                       board, under.min.x, under.Max().x, change.min.x, change.Max().x));
+  }
+  Expect(shown > 0, "a rune's change on a board");
+}
+
 void ShootAfter(Driver& driver, float seconds, std::string_view name, const std::function<bool()>& moment) {
   driver.WaitUntil(name, moment);
   driver.Wait(seconds);
@@ -146,6 +162,7 @@ void ShowFirstTurn(Driver& driver) {
   ShootAfter(driver, 0.35f, "pair", [&] { return play.dp_dmgStack > 0; });
   ShootAfter(driver, 0.4f, "cards", [&] { return play.nowCulTimes > 0; });
   ShootAfter(driver, 0.35f, "rune", [&] { return play.nowDpRuneIndex > 0; });
+  CheckRuneChangesByBoards();
   ShootAfter(driver, 0.55f, "score", [&] { return play.dpState == DpState::计分滚动; });
   ShootAfter(driver, 0.35f, "wind-up", [&] { return run.enemyHp < run.enemyHpMax; });
   for (const char* name : {"flight", "hit", "recoil"}) {
