@@ -9,6 +9,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
+#include "framework/native/korund.h"
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/effects.h"
 #include "game/battle/floating_texts.h"
@@ -35,6 +36,8 @@ constexpr float kOfferStaggerSeconds = 0.1f;
 constexpr float kFlightSeconds = 0.5f;
 constexpr float kRevealDim = 0.7f;
 constexpr float kRevealSeconds = 3;
+/// Long enough to read the keeper's line twice.
+constexpr float kKindLineSeconds = 3.5f;
 
 /// The figure keeps this far inside the screen's edges, in world units.
 constexpr float kFigureMargin = 0.1f;
@@ -77,13 +80,14 @@ void RuneShopPanel::InitShop() {
   root_shop = MakeShopPanel(game, "UI/Panel/Shop");
   shop_tmp_money = root_shop->Get<Text>("Money/tmp");
   shop_spine_boss = root_shop->Get<Skeleton>("bg/bg_shop/bg_star/boss");
-  shop_root_bubble = shop_spine_boss->node->Find("bubble");
+  shop_root_bubble = root_shop->Find("bg/bg_shop/bubble");
   shop_buyAning = false;
 
   shopRuneItemUIList.Clear();
   for (const Ref<Node>& slot : root_shop->Find("shopRune/Runes")->Children()) {
     OnClick(slot, "btn_buy",
             [this, index = slot->SiblingIndex()] { game.runeShop->OnClickShopRuneItemBuyButton(index); });
+    OnClick(slot, "ctn_desc/desc/nameBg", [this, index = slot->SiblingIndex()] { TellRuneKind(index); });
     shopRuneItemUIList.Add(ShopRuneItemUI(slot));
   }
   btn_refreshShop = OnClick(root_shop, "downBtnCtn/Btn_RefreshShop", [this] { game.runeShop->OnClickRefreshButton(); });
@@ -125,6 +129,18 @@ void RuneShopPanel::OnClickShopBoss() { shop_spine_boss->PlayThenLoop("Tap_1", "
 void RuneShopPanel::ShowShopBubble(const std::string& str) {
   SetText(shop_root_bubble, "tmp", str);
   shop_root_bubble->SetActive(false);
+}
+
+void RuneShopPanel::TellRuneKind(int slot) {
+  const RunePtr& rune = game.runeShop->nowSellingRuneData[slot];
+  if (!rune || rune->id <= 0 || !shop_root_bubble) return;
+  Stop(bubbleEnd);
+  SetText(shop_root_bubble, "tmp", Tr(fmt::format("runeKind_{}", Korund::GetInfo(rune->id).GetTagIdx())));
+  shop_root_bubble->SetActive(true);
+  DoShow(shop_root_bubble);
+  bubbleEnd = DoDelay(shop_root_bubble, kKindLineSeconds, [bubble = shop_root_bubble] {
+    if (bubble) bubble->SetActive(false);
+  });
 }
 
 void RuneShopPanel::QueueKeeperIdle() {

@@ -419,6 +419,32 @@ void ComeBackTomorrow(Driver& driver) {
 /// The gear's dot stands for the mail that waits in the menu it opens.
 bool GearShowsMailDot() { return Game().roots->btn_config->Find("ctn/redDot/dot")->IsActiveInHierarchy(); }
 
+/// The menu's three tabs stand side by side at one width, so a word too long for its tab shrinks below its
+/// neighbours' size. In every language each tab's word keeps near the size of the largest of the three.
+void ReadTheMenuTabsInEveryLanguage(Driver& driver) {
+  const LocalizationType own = Game().localization->localizationType;
+  List<std::string> shrunk;
+  for (int i = 0; i < kLanguageCount; ++i) {
+    Game().localization->localizationType = static_cast<LocalizationType>(i);
+    Game().config->OnChangeLanguage();
+    driver.Wait(0.2f);
+    List<Ref<Text>> words;
+    for (const char* tab : {"item_skill", "item_deck", "item_setting"})
+      words.Add(driver.WaitFor(fmt::format("content/upBar/{}/tmp", tab))->Get<Text>());
+    float largest = 0;
+    for (const Ref<Text>& word : words) largest = std::max(largest, word->ShownSize());
+    for (const Ref<Text>& word : words) {
+      if (word->ShownSize() < 0.85f * largest)
+        shrunk.Add(fmt::format("{} '{}' at {:.0f} %", kLanguageCodes.at(i), word->PlainText(),
+                               100 * word->ShownSize() / largest));
+    }
+  }
+  Game().localization->localizationType = own;
+  Game().config->OnChangeLanguage();
+  driver.Wait(0.2f);
+  Expect(shrunk.Empty(), fmt::format("the menu's tab words to keep near one size, not {}", Join(shrunk, ", ")));
+}
+
 void UseTheRunMenu(Driver& driver) {
   Game().map->TpMap(1);
   driver.Wait(5);
@@ -433,6 +459,7 @@ void UseTheRunMenu(Driver& driver) {
   Look(driver, "strikes");
   driver.Tap("item_setting");
   Look(driver, "run-settings");
+  ReadTheMenuTabsInEveryLanguage(driver);
   Close(driver, "content/btn_leave");
   TapBeside(driver);
 }

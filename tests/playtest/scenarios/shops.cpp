@@ -10,7 +10,9 @@
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/data/card_data.h"
+#include "framework/native/korund.h"
 #include "game/data/game_data.h"
+#include "game/data/local_string.h"
 #include "game/data/records.h"
 #include "game/map/map_flow.h"
 #include "game/runes/card_rune.h"
@@ -61,11 +63,37 @@ void WatchPriceRise(Driver& driver, std::string_view what) {
   Expect(seen > 0, fmt::format("a price rising from the purse for {}", what));
 }
 
+/// A tap on the mark and name of each offer makes the keeper say what kind of rune the mark stands for.
+void AskAboutTheMarks(Driver& driver) {
+  // Offers of three kinds whose lines are among the longest.
+  const auto ofKind = [](int tag) {
+    return Game().data->id2RuneDataDic.Values().Find([=](const std::shared_ptr<RuneData>& rune) {
+      return rune->id > 0 && rune->equipType == Korund::RuneType::Artifact && Korund::GetInfo(rune->id).GetTagIdx() == tag;
+    })->id;
+  };
+  Game().data->id2ShopDataDic[kRuneShop]->pool = {ofKind(3), ofKind(4), ofKind(7)};
+  driver.Tap("Btn_RefreshShop");
+  driver.Wait(3.5f);
+  const Ref<Node> bubble = Game().runeShopPanel->root_shop->Find("bg/bg_shop/bubble");
+  for (const Ref<Node>& offer : driver.WaitFor("shopRune/Runes")->Children()) {
+    const RunePtr& rune = Game().runeShop->nowSellingRuneData[offer->SiblingIndex()];
+    driver.Tap(offer->Find("ctn_desc/desc/nameBg"));
+    driver.Wait(0.3f);
+    const std::string kind = Tr(fmt::format("runeKind_{}", Korund::GetInfo(rune->id).GetTagIdx()));
+    Expect(bubble->IsActiveInHierarchy() && bubble->Get<Text>("tmp")->text == kind,
+           fmt::format("the keeper to say '{}' of the mark before {}", kind, Tr(rune->Data().title)));
+    driver.Shot(fmt::format("rune-kind-{}", offer->SiblingIndex()));
+  }
+  driver.Wait(4);
+  Expect(!bubble->IsActiveInHierarchy(), "the keeper's line about a mark to go after a while");
+}
+
 void VisitRuneShop(Driver& driver) {
   RunState& run = *Game().run;
   StartBesideShop(driver, kRuneShop, 20);
   EnterShop(driver);
   driver.Shot("rune-shop");
+  AskAboutTheMarks(driver);
 
   // The next refresh brings one of each look.
   Game().data->id2ShopDataDic[kRuneShop]->pool = {FirstRune(RuneRare::神话, Korund::RuneType::Artifact),
