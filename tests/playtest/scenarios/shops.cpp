@@ -5,12 +5,12 @@
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
 #include "engine/text/text.h"
+#include "framework/native/korund.h"
 #include "game/battle/pair_rules.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/data/card_data.h"
-#include "framework/native/korund.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/data/records.h"
@@ -69,9 +69,12 @@ void AskAboutTheMarks(Driver& driver) {
   RunState& run = *Game().run;
   const int purse = run.dungeonMoney;
   const auto ofKind = [](int tag) {
-    return Game().data->id2RuneDataDic.Values().Find([=](const std::shared_ptr<RuneData>& rune) {
-      return rune->id > 0 && Korund::GetInfo(rune->id).GetTagIdx() == tag;
-    })->id;
+    return Game()
+        .data->id2RuneDataDic.Values()
+        .Find([=](const std::shared_ptr<RuneData>& rune) {
+          return rune->id > 0 && Korund::GetInfo(rune->id).GetTagIdx() == tag;
+        })
+        ->id;
   };
   const Ref<Node> bubble = Game().runeShopPanel->root_shop->Find("bg/bg_shop/bubble");
   for (const List<int>& kinds : List<List<int>>{{0, 1, 2}, {3, 4, 5}, {6, 7, 4}}) {
