@@ -553,7 +553,7 @@ TEST_F(MapPlayTest, RowsOfRewardsShowWholeAndCentredAndATakeButtonBelowThem) {
   for (const auto& [width, height] : {std::pair{380, 990}, {1280, 720}}) {
     Screen::Get().width = width;
     Screen::Get().height = height;
-    for (const int count : {1, 2, 4, 6}) {
+    for (const int count : {1, 2, 4, 5, 6}) {
       SCOPED_TRACE(fmt::format("{} at {}x{}", count, width, height));
       Game().treasure->OpenTreasure(true, List<std::string>::Filled(count, "7#1"));
       driver.Wait(1.5f);
@@ -569,6 +569,9 @@ TEST_F(MapPlayTest, RowsOfRewardsShowWholeAndCentredAndATakeButtonBelowThem) {
           rows.Where([&](auto& row) { return row->Position().y == rows.Last()->Position().y; });
       const float left = low(*last[0]).x - low(*frame).x, right = high(*frame).x - high(*last.Last()).x;
       EXPECT_NEAR(left, right, 0.01f);
+      // Rows are as even as they can be: four stand two by two, never three over one.
+      const List<Ref<Node>> first = rows.Where([&](auto& row) { return row->Position().y == rows[0]->Position().y; });
+      EXPECT_LE(first.Count() - last.Count(), 1);
       if (count >= 3) {
         EXPECT_LT(low(*rows[0]).x - low(*frame).x, 1);
       }
@@ -730,6 +733,30 @@ TEST_F(MapPlayTest, AFigureStopsCallingOnceTheHeroHasComeToHearIt) {
   EXPECT_EQ(Row(1).tile->Icon()->sprite, Game().mapConfig->Id2IconSpr()[quiet]);
   EXPECT_EQ(Row(1).Info(), "Event_1") << "he may still be talked to";
   EXPECT_THAT(Row(1).ToSaveStr(), testing::StartsWith(fmt::format("0_1_8_{}_", quiet)));
+}
+
+// A boat out on the lake, far from where the hero stands, comes up under the top bar of a tall window: it fades out
+// there, and no decoration shows among the bar's slots or its blessings.
+TEST_F(MapPlayTest, NoDecorationShowsUnderTheTopBar) {
+  Game().map->TpMap(2, MapIsland::章节, false, "1_1");
+  driver.Wait(2);
+  WaitForMap(driver);
+  Game().runeBar->AddGiftRune(static_cast<int>(Blessing::Frenzy));
+  const Ref<Node> badge = driver.WaitFor("giftRunes")->Child(0);
+  int hidden = 0;
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {501, 922}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Wait(3);
+    const Rect local = badge->LocalRect();
+    const float badgeFoot = Game().roots->uiCam->WorldToScreenPoint(badge->TransformPoint({local.min, 0})).y;
+    EXPECT_GE(badgeFoot, Game().camera->ClearRows().y) << "the view to count the blessings as part of the top bar";
+    const DecorationsSeen seen = SeeDecorations();
+    EXPECT_THAT(seen.underTopBar, testing::IsEmpty());
+    hidden += seen.hidden;
+  }
+  EXPECT_GT(hidden, 0) << "the far boat to reach the top bar at one shape at least";
 }
 
 TEST_F(MapPlayTest, AFigureThatHasStoppedCallingStaysQuietInAResumedRun) {
