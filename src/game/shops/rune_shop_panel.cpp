@@ -9,6 +9,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
+#include "framework/native/korund.h"
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/effects.h"
 #include "game/battle/floating_texts.h"
@@ -35,6 +36,8 @@ constexpr float kOfferStaggerSeconds = 0.1f;
 constexpr float kFlightSeconds = 0.5f;
 constexpr float kRevealDim = 0.7f;
 constexpr float kRevealSeconds = 3;
+/// Long enough to read the keeper's line twice.
+constexpr float kKindLineSeconds = 3.5f;
 
 /// The figure keeps this far inside the screen's edges, in world units.
 constexpr float kFigureMargin = 0.1f;
@@ -78,12 +81,14 @@ void RuneShopPanel::InitShop() {
   shop_tmp_money = root_shop->Get<Text>("Money/tmp");
   shop_spine_boss = root_shop->Get<Skeleton>("bg/bg_shop/bg_star/boss");
   shop_root_bubble = shop_spine_boss->node->Find("bubble");
+  kindLine = root_shop->Find("bg/bg_shop/kindLine");
   shop_buyAning = false;
 
   shopRuneItemUIList.Clear();
   for (const Ref<Node>& slot : root_shop->Find("shopRune/Runes")->Children()) {
     OnClick(slot, "btn_buy",
             [this, index = slot->SiblingIndex()] { game.runeShop->OnClickShopRuneItemBuyButton(index); });
+    OnClick(slot, "ctn_desc/desc/nameBg", [this, index = slot->SiblingIndex()] { TellRuneKind(index); });
     shopRuneItemUIList.Add(ShopRuneItemUI(slot));
   }
   btn_refreshShop = OnClick(root_shop, "downBtnCtn/Btn_RefreshShop", [this] { game.runeShop->OnClickRefreshButton(); });
@@ -127,6 +132,20 @@ void RuneShopPanel::ShowShopBubble(const std::string& str) {
   shop_root_bubble->SetActive(false);
 }
 
+void RuneShopPanel::TellRuneKind(int slot) {
+  const RunePtr& rune = game.runeShop->nowSellingRuneData[slot];
+  // An offer that is still being unveiled keeps its secret.
+  const Ref<CanvasGroup> words = shopRuneItemUIList[slot].transform->Get<CanvasGroup>("ctn_desc/desc");
+  if (!rune || rune->id <= 0 || !game.runeShop->HasOffer(slot) || words->alpha < 1) return;
+  Stop(kindLineEnd);
+  SetText(kindLine, "tmp", Tr(fmt::format("runeKind_{}", Korund::GetInfo(rune->id).GetTagIdx())));
+  kindLine->SetActive(true);
+  DoShow(kindLine);
+  kindLineEnd = DoDelay(kindLine, kKindLineSeconds, [line = kindLine] {
+    if (line) line->SetActive(false);
+  });
+}
+
 void RuneShopPanel::QueueKeeperIdle() {
   shop_spine_boss->Queue(PickGesture("Idle-2", "Idle-3"));
   shop_spine_boss->Queue("Idle-1", true);
@@ -168,6 +187,9 @@ void RuneShopPanel::ShowOffer(int slot, bool doAni) {
 
 void RuneShopPanel::ShowOffers(bool justRolled) {
   shop_spine_boss->PlayThenLoop(PickGesture("Idle-2", "Idle-3"), "Idle-1");
+  // What the keeper said of the old offers goes with them.
+  Stop(kindLineEnd);
+  kindLine->SetActive(false);
   const RuneShop& shop = *game.runeShop;
   for (int slot = 0; slot < RuneShop::kSlots; ++slot) {
     if (shop.HasOffer(slot)) {

@@ -65,6 +65,8 @@ class RuneShopPanel : public Topic {
   void OnClickExit();
   void OnClickShopBoss();
   void ShowShopBubble(const std::string& str);
+  /// The keeper says what kind of rune the mark before an offer's name stands for.
+  void TellRuneKind(int slot);
   void QueueKeeperIdle();
   void ShowOffer(int slot, bool doAni);
   void RevealRareOffers();
@@ -73,6 +75,9 @@ class RuneShopPanel : public Topic {
   void ShowTalismanHint(const Rune& rune);
 
   Ref<Node> shop_root_bubble;
+  /// The keeper's word on the kind of an offer, over the counter.
+  Ref<Node> kindLine;
+  std::shared_ptr<DoTweenTask> kindLineEnd;
   List<ShopRuneItemUI> shopRuneItemUIList;
 };
 

@@ -18,9 +18,11 @@
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/data/localization.h"
+#include "game/data/records.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
+#include "game/map/treasure_panel.h"
 #include "game/online/data/server_player_data.h"
 #include "game/online/mail/mail_data.h"
 #include "game/runes/rune_types.h"
@@ -195,6 +197,37 @@ void ClaimDailyTask(Driver& driver) {
          "the first tap on the tab to open it");
   Close(driver, "selections/btn_close");
   Expect(!driver.TryFind(kTaskDot), "the red dot to go with the reward");
+}
+
+/// The first curio comes as a reward, whose card says what curios are for.
+void ReadTheCurio(Driver& driver) {
+  Game().treasure->OpenTreasure(true, {"2_1#1"});
+  const std::string name = Tr("item_2_1_title");
+  Ref<Node> sock;
+  driver.WaitUntil("the reward to show the first curio", [&] {
+    const Ref<Node> group = driver.TryFind("TreasureBox/ctn/scroll/group");
+    if (!group) return false;
+    sock = group->Children().Find([&](const Ref<Node>& item) {
+      return item->IsActiveInHierarchy() && item->Get<Text>("purple/title")->text == name;
+    });
+    return static_cast<bool>(sock);
+  });
+  driver.Tap(sock);
+  const Ref<Text> words = driver.WaitFor("ItemInfo/ctn/down/tmpItem/tmp")->Get<Text>();
+  Look(driver, "curio-hint");
+  Expect(words->text == Tr("item_2_1_desc"), "the curio's card to say what curios are for");
+  // What it says curios earn is what the curio tasks pay.
+  if (Game().localization->localizationType == LocalizationType::eng) {
+    for (const TaskPtr& task : TaskMgr::Instance()->GetOrderedTaskList(TaskType::Collection, true)) {
+      for (const TaskReward& reward : task->config.rewards) {
+        const std::string paid = Tr(Game().data->id2ItemDataDic[reward.itemID]->title);
+        Expect(Contains(words->text, paid), fmt::format("the curio's card to name {}, which curios earn", paid));
+      }
+    }
+  }
+  driver.Tap("ItemInfo/bgMask");
+  driver.WaitUntil("the curio's card to close", [&] { return !driver.TryFind("ItemInfo/ctn"); });
+  TakeRewards(driver);
 }
 
 void FollowTheFirstWeek(Driver& driver) {
@@ -419,6 +452,32 @@ void ComeBackTomorrow(Driver& driver) {
 /// The gear's dot stands for the mail that waits in the menu it opens.
 bool GearShowsMailDot() { return Game().roots->btn_config->Find("ctn/redDot/dot")->IsActiveInHierarchy(); }
 
+/// The menu's three tabs stand side by side at one width, so a word too long for its tab shrinks below its
+/// neighbours' size. In every language each tab's word keeps near the size of the largest of the three.
+void ReadTheMenuTabsInEveryLanguage(Driver& driver) {
+  const LocalizationType own = Game().localization->localizationType;
+  List<std::string> shrunk;
+  for (int i = 0; i < kLanguageCount; ++i) {
+    Game().localization->localizationType = static_cast<LocalizationType>(i);
+    Game().config->OnChangeLanguage();
+    driver.Wait(0.2f);
+    List<Ref<Text>> words;
+    for (const char* tab : {"item_skill", "item_deck", "item_setting"})
+      words.Add(driver.WaitFor(fmt::format("content/upBar/{}/tmp", tab))->Get<Text>());
+    float largest = 0;
+    for (const Ref<Text>& word : words) largest = std::max(largest, word->ShownSize());
+    for (const Ref<Text>& word : words) {
+      if (word->ShownSize() < 0.85f * largest)
+        shrunk.Add(fmt::format("{} '{}' at {:.0f} %", kLanguageCodes.at(i), word->PlainText(),
+                               100 * word->ShownSize() / largest));
+    }
+  }
+  Game().localization->localizationType = own;
+  Game().config->OnChangeLanguage();
+  driver.Wait(0.2f);
+  Expect(shrunk.Empty(), fmt::format("the menu's tab words to keep near one size, not {}", Join(shrunk, ", ")));
+}
+
 void UseTheRunMenu(Driver& driver) {
   Game().map->TpMap(1);
   driver.Wait(5);
@@ -433,6 +492,7 @@ void UseTheRunMenu(Driver& driver) {
   Look(driver, "strikes");
   driver.Tap("item_setting");
   Look(driver, "run-settings");
+  ReadTheMenuTabsInEveryLanguage(driver);
   Close(driver, "content/btn_leave");
   TapBeside(driver);
 }
@@ -501,6 +561,7 @@ std::string Play(const ScenarioOptions& options) {
   Look(driver, "town");
   ClaimDailyTask(driver);
   FollowTheFirstWeek(driver);
+  ReadTheCurio(driver);
   ClaimAchievement(driver);
   LeafThroughTheAlbum(driver);
   ReadARuneCard(driver);
