@@ -27,8 +27,8 @@ constexpr const char* kStarGain = "★ {0} → {1}";
 /// Between the detail and the count of stars it gained; the count rises a little as it leaves.
 constexpr float kStarGainGap = 0.5f;
 
-/// Under the detail, over the top of the list: clear of the level bar, the buttons and the rune's text. Above the detail
-/// where the window leaves no room under it.
+/// Under the detail, over the top of the list: clear of the level bar, the buttons and the rune's text. Above the
+/// detail where the window leaves no room under it.
 void PlaceUnder(const Ref<Node>& toast, const Node& detail) {
   RebuildLayout(toast);
   const Rect space = toast->Parent()->LocalRect(), card = detail.BoundsIn(*toast->Parent());
