@@ -52,6 +52,9 @@ class PointerRouter : public Service<PointerRouter> {
   /// The topmost graphic that a tap there reaches, under such a veil; or none.
   Ref<Graphic> TappedGraphicAt(Vec2 position) const { return GraphicAt(position, ThroughVeil(position).Get()); }
 
+  /// Whether the press under way lifted a veil: it was a tap that closed a tooltip on its way.
+  bool PressLiftedVeil() const { return static_cast<bool>(veil); }
+
   /// Once a frame, before the updates.
   void Update();
 

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "engine/input/input.h"
+#include "engine/input/pointer.h"
 #include "engine/render/camera.h"
 #include "engine/services/application.h"
 #include "engine/services/prefs.h"
@@ -95,6 +96,8 @@ void MainLoop::UpdateFightInput() {
   const Input& input = Input::Get();
   if (!input.WentDown() || game.performance->IsInDmgPerformace() || !game.playerData->CharaOpen()) return;
   if (GameMain::IsPointerOverUIObject(input.pointerPosition) || CutSceneMgr::Instance()->Playing()) return;
+  // A tap that closes a tooltip lands on the tooltip's veil, which lies over the hero too: it only closes.
+  if (PointerRouter::Get().PressLiftedVeil()) return;
 
   const List<RaycastHit> hits = RaycastAll(game.roots->stageCam->ScreenPointToRay(input.pointerPosition), kTapReach);
   if (hits.Any([this](const RaycastHit& hit) { return hit.node == game.roots->map_player; })) {

@@ -14,6 +14,7 @@
 #include "game/runes/gift_rune.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
+#include "game/shell/shared_popups.h"
 #include "game/shops/rune_shop.h"
 #include "game/shops/rune_shop_panel.h"
 
@@ -50,7 +51,11 @@ RuneDetail::RuneDetail(GameMain& game) : Topic(game) {
 }
 
 void RuneDetail::InitRuneDetailUI() {
-  OnClick(root_runeDesc, "content/btn_sell", [this] { game.runeShop->OnClickSellRune(); });
+  OnClick(root_runeDesc, "content/btn_sell", [this] {
+    // Away from a shop the button stands faded; a tap on it says where runes can be sold.
+    if (!game.runeShopPanel->root_shop) return void(game.sharedPopups->CallHintPopText(Tr("rune_sell_shopOnly")));
+    game.runeShop->OnClickSellRune();
+  });
   // A tap beside the box closes it and still reaches the map, a fight or a button.
   btn_runeDescMask->passesTaps = true;
 }

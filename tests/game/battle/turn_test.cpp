@@ -7,6 +7,7 @@
 #include "engine/ui/controls.h"
 #include "game/battle/card_views.h"
 #include "game/battle/enemy_hit.h"
+#include "game/battle/enemy_view.h"
 #include "game/battle/fight_drops.h"
 #include "game/battle/hero_hp.h"
 #include "game/battle/in_fight.h"
@@ -157,6 +158,22 @@ TEST_F(Turn, AnEnemyForbidsThePairThatWasJustPlayed) {
   EXPECT_TRUE(game.locks->card_showBack.Empty());
   Play(cards);
   EXPECT_EQ(game.locks->lockPairTypeList, List{PairsType::同属性牌});
+}
+
+TEST_F(Turn, ATapOnTheHeroThatClosesTheEnemysNoteOnlyClosesIt) {
+  game.playerData->savedGameKey.Set("CharaOpen", true);
+  Start({.enemyRunes = {static_cast<int>(EnemySkill::FickleMask)}});
+  const Ref<Node> hero = game.roots->map_player;
+  const Vec3 body = hero->TransformPoint(hero->Get<BoxCollider>()->center);
+  driver.Tap("enemyHp/skill");
+  const Ref<Node> note = driver.WaitFor("enemyDesc");
+
+  driver.TapWorld(body);
+  driver.Wait(0.5f);
+  EXPECT_FALSE(note->IsActiveSelf());
+  EXPECT_FALSE(driver.TryFind("CharaSkillDesc")) << "the tap that closed the note also opened the hero's skills";
+  driver.TapWorld(body);
+  EXPECT_TRUE(driver.WaitFor("CharaSkillDesc"));
 }
 
 TEST_F(Turn, ARunePlaysForThePlayerWithoutAnAnswer) {

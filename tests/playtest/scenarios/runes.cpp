@@ -160,15 +160,32 @@ class Trial {
   }
 
   void Describe() {
+    bool triedToSell = false;
     for (const RunePtr& rune : run.NowAllRuneList()) {
       driver.Tap(game.runeBar->GetRuneUiItem(rune)->transform);
       Expect(game.runeDetail->nowDescRune == rune, "a tap to describe the rune");
+      if (!std::exchange(triedToSell, true)) TryToSellAway(rune);
       ReadAndClose();
     }
     for (const GiftRunePtr& blessing : run.nowGiftRuneList) {
       driver.Tap(game.runeBar->GetGiftRuneUiItem(blessing)->transform);
       ReadAndClose();
     }
+  }
+
+  /// Away from a shop the sell button stands faded; a tap on it keeps the rune and says where runes are sold.
+  void TryToSellAway(const RunePtr& rune) {
+    driver.Tap("content/btn_sell");
+    driver.Wait(0.2f);
+    const std::string said = Tr("rune_sell_shopOnly");
+    Expect(game.roots->PopoutWindowLayer->Children().Any([&](Ref<Node> popup) {
+      return popup->IsActiveSelf() && popup->name.starts_with("hint_popText") &&
+             popup->Get<Text>("bg/text")->text == said;
+    }),
+           "a tap on the faded sell button to say where runes are sold");
+    Expect(run.NowAllRuneList().Contains(rune) && game.runeDetail->nowDescRune == rune,
+           "the rune to stay, and its box open");
+    driver.Shot("sell-away");
   }
 
   void ReadAndClose() {
