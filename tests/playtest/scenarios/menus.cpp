@@ -21,6 +21,7 @@
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
+#include "game/map/treasure_panel.h"
 #include "game/online/data/server_player_data.h"
 #include "game/online/mail/mail_data.h"
 #include "game/runes/rune_types.h"
@@ -195,6 +196,28 @@ void ClaimDailyTask(Driver& driver) {
          "the first tap on the tab to open it");
   Close(driver, "selections/btn_close");
   Expect(!driver.TryFind(kTaskDot), "the red dot to go with the reward");
+}
+
+/// The first curio comes as a reward, whose card says what curios are for.
+void ReadTheCurio(Driver& driver) {
+  Game().treasure->OpenTreasure(true, {"2_1#1"});
+  const std::string name = Tr("item_2_1_title");
+  Ref<Node> sock;
+  driver.WaitUntil("the reward to show the first curio", [&] {
+    const Ref<Node> group = driver.TryFind("TreasureBox/ctn/scroll/group");
+    if (!group) return false;
+    sock = group->Children().Find([&](const Ref<Node>& item) {
+      return item->IsActiveInHierarchy() && item->Get<Text>("purple/title")->text == name;
+    });
+    return static_cast<bool>(sock);
+  });
+  driver.Tap(sock);
+  const Ref<Text> words = driver.WaitFor("ItemInfo/ctn/down/tmpItem/tmp")->Get<Text>();
+  Look(driver, "curio-hint");
+  Expect(words->text == Tr("item_2_1_desc"), "the curio's card to say what curios are for");
+  driver.Tap("ItemInfo/bgMask");
+  driver.WaitUntil("the curio's card to close", [&] { return !driver.TryFind("ItemInfo/ctn"); });
+  TakeRewards(driver);
 }
 
 void FollowTheFirstWeek(Driver& driver) {
@@ -528,6 +551,7 @@ std::string Play(const ScenarioOptions& options) {
   Look(driver, "town");
   ClaimDailyTask(driver);
   FollowTheFirstWeek(driver);
+  ReadTheCurio(driver);
   ClaimAchievement(driver);
   LeafThroughTheAlbum(driver);
   ReadARuneCard(driver);
