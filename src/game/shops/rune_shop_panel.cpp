@@ -133,7 +133,9 @@ void RuneShopPanel::ShowShopBubble(const std::string& str) {
 
 void RuneShopPanel::TellRuneKind(int slot) {
   const RunePtr& rune = game.runeShop->nowSellingRuneData[slot];
-  if (!rune || rune->id <= 0 || !shop_root_bubble) return;
+  // An offer that is still being unveiled keeps its secret.
+  const Ref<CanvasGroup> words = shopRuneItemUIList[slot].transform->Get<CanvasGroup>("ctn_desc/desc");
+  if (!rune || rune->id <= 0 || !game.runeShop->HasOffer(slot) || words->alpha < 1) return;
   Stop(bubbleEnd);
   SetText(shop_root_bubble, "tmp", Tr(fmt::format("runeKind_{}", Korund::GetInfo(rune->id).GetTagIdx())));
   shop_root_bubble->SetActive(true);
@@ -184,6 +186,9 @@ void RuneShopPanel::ShowOffer(int slot, bool doAni) {
 
 void RuneShopPanel::ShowOffers(bool justRolled) {
   shop_spine_boss->PlayThenLoop(PickGesture("Idle-2", "Idle-3"), "Idle-1");
+  // What the keeper said of the old offers goes with them.
+  Stop(bubbleEnd);
+  shop_root_bubble->SetActive(false);
   const RuneShop& shop = *game.runeShop;
   for (int slot = 0; slot < RuneShop::kSlots; ++slot) {
     if (shop.HasOffer(slot)) {

@@ -18,6 +18,7 @@
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/data/localization.h"
+#include "game/data/records.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
@@ -215,6 +216,15 @@ void ReadTheCurio(Driver& driver) {
   const Ref<Text> words = driver.WaitFor("ItemInfo/ctn/down/tmpItem/tmp")->Get<Text>();
   Look(driver, "curio-hint");
   Expect(words->text == Tr("item_2_1_desc"), "the curio's card to say what curios are for");
+  // What it says curios earn is what the curio tasks pay.
+  if (Game().localization->localizationType == LocalizationType::eng) {
+    for (const TaskPtr& task : TaskMgr::Instance()->GetOrderedTaskList(TaskType::Collection, true)) {
+      for (const TaskReward& reward : task->config.rewards) {
+        const std::string paid = Tr(Game().data->id2ItemDataDic[reward.itemID]->title);
+        Expect(Contains(words->text, paid), fmt::format("the curio's card to name {}, which curios earn", paid));
+      }
+    }
+  }
   driver.Tap("ItemInfo/bgMask");
   driver.WaitUntil("the curio's card to close", [&] { return !driver.TryFind("ItemInfo/ctn"); });
   TakeRewards(driver);

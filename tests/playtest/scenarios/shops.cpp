@@ -5,12 +5,12 @@
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
 #include "engine/text/text.h"
+#include "framework/native/korund.h"
 #include "game/battle/pair_rules.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/data/card_data.h"
-#include "framework/native/korund.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/data/records.h"
@@ -63,29 +63,42 @@ void WatchPriceRise(Driver& driver, std::string_view what) {
   Expect(seen > 0, fmt::format("a price rising from the purse for {}", what));
 }
 
-/// A tap on the mark and name of each offer makes the keeper say what kind of rune the mark stands for.
+/// A tap on the mark and name of each offer makes the keeper say what kind of rune the mark stands for, for every
+/// kind of rune, and the line goes again after a while.
 void AskAboutTheMarks(Driver& driver) {
-  // Offers of three kinds whose lines are among the longest.
+  RunState& run = *Game().run;
+  const int purse = run.dungeonMoney;
   const auto ofKind = [](int tag) {
-    return Game().data->id2RuneDataDic.Values().Find([=](const std::shared_ptr<RuneData>& rune) {
-      return rune->id > 0 && rune->equipType == Korund::RuneType::Artifact && Korund::GetInfo(rune->id).GetTagIdx() == tag;
-    })->id;
+    return Game()
+        .data->id2RuneDataDic.Values()
+        .Find([=](const std::shared_ptr<RuneData>& rune) {
+          return rune->id > 0 && Korund::GetInfo(rune->id).GetTagIdx() == tag;
+        })
+        ->id;
   };
-  Game().data->id2ShopDataDic[kRuneShop]->pool = {ofKind(3), ofKind(4), ofKind(7)};
-  driver.Tap("Btn_RefreshShop");
-  driver.Wait(3.5f);
   const Ref<Node> bubble = Game().runeShopPanel->root_shop->Find("bg/bg_shop/bubble");
-  for (const Ref<Node>& offer : driver.WaitFor("shopRune/Runes")->Children()) {
-    const RunePtr& rune = Game().runeShop->nowSellingRuneData[offer->SiblingIndex()];
-    driver.Tap(offer->Find("ctn_desc/desc/nameBg"));
-    driver.Wait(0.3f);
-    const std::string kind = Tr(fmt::format("runeKind_{}", Korund::GetInfo(rune->id).GetTagIdx()));
-    Expect(bubble->IsActiveInHierarchy() && bubble->Get<Text>("tmp")->text == kind,
-           fmt::format("the keeper to say '{}' of the mark before {}", kind, Tr(rune->Data().title)));
-    driver.Shot(fmt::format("rune-kind-{}", offer->SiblingIndex()));
+  for (const List<int>& kinds : List<List<int>>{{0, 1, 2}, {3, 4, 5}, {6, 7, 4}}) {
+    List<int> pool;
+    for (const int kind : kinds) pool.Add(ofKind(kind));
+    Game().data->id2ShopDataDic[kRuneShop]->pool = pool;
+    run.AddMoney(10);
+    driver.Tap("Btn_RefreshShop");
+    // Past a rare offer's reveal.
+    driver.Wait(3.5f);
+    for (const Ref<Node>& offer : driver.WaitFor("shopRune/Runes")->Children()) {
+      const RunePtr& rune = Game().runeShop->nowSellingRuneData[offer->SiblingIndex()];
+      driver.Tap(offer->Find("ctn_desc/desc/nameBg"));
+      driver.Wait(0.3f);
+      const int kind = Korund::GetInfo(rune->id).GetTagIdx();
+      const std::string line = Tr(fmt::format("runeKind_{}", kind));
+      Expect(bubble->IsActiveInHierarchy() && bubble->Get<Text>("tmp")->text == line,
+             fmt::format("the keeper to say '{}' of the mark before {}", line, Tr(rune->Data().title)));
+      driver.Shot(fmt::format("rune-kind-{}", kind));
+    }
   }
   driver.Wait(4);
   Expect(!bubble->IsActiveInHierarchy(), "the keeper's line about a mark to go after a while");
+  run.AddMoney(purse - run.dungeonMoney);
 }
 
 void VisitRuneShop(Driver& driver) {
