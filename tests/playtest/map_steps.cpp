@@ -1,9 +1,15 @@
 #include "playtest/map_steps.h"
 
+#include <algorithm>
+#include <limits>
+
+#include <fmt/core.h>
+
 #include "base/json.h"
 #include "base/numbers.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/services/application.h"
 #include "engine/services/resources.h"
 #include "engine/skeleton/skeleton.h"
@@ -13,6 +19,7 @@
 #include "engine/ui/image.h"
 #include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
+#include "game/core/stage_camera.h"
 #include "game/data/localization.h"
 #include "game/events/event_choices.h"
 #include "game/events/event_flow.h"
@@ -100,6 +107,30 @@ void StartRunOn(Driver& driver, std::string_view plainMapText) {
   Game().map->mapToLoad = MapText::Parse(plainMapText).ToStored();
   Game().map->InitMap();
   WaitForMap(driver);
+}
+
+DecorationsSeen SeeDecorations() {
+  const Camera& camera = *Game().roots->stageCam;
+  const float bar = Game().camera->ClearRows().y;
+  DecorationsSeen seen;
+  for (const Ref<Node>& decoration : Game().mapConfig->mapObjRoot->Children()) {
+    for (const Ref<SpriteRenderer>& picture : decoration->AllInTree<SpriteRenderer>(Search::ActiveOnly)) {
+      const Rect bounds = picture->LocalBounds();
+      float low = std::numeric_limits<float>::max(), top = std::numeric_limits<float>::lowest();
+      for (const Vec2& corner : {bounds.min, bounds.Max()}) {
+        const float y = camera.WorldToScreenPoint(picture->node->TransformPoint({corner, 0})).y;
+        low = std::min(low, y);
+        top = std::max(top, y);
+      }
+      if (picture->color.a * picture->tint.a < 0.02f || low >= Screen::Get().Size().y) {
+        ++seen.hidden;
+      } else if (top > bar) {
+        seen.underTopBar.Add(
+            fmt::format("{} from {:.0f} to {:.0f} px up, the bar from {:.0f}", decoration->name, low, top, bar));
+      }
+    }
+  }
+  return seen;
 }
 
 void OpenScript(int eventId, const List<std::string>& rows) {

@@ -24,6 +24,13 @@ bool CanTapTile(HexPoint point);
 void TapTile(Driver& driver, HexPoint point);
 /// Starts a run on a map text that is not compressed.
 void StartRunOn(Driver& driver, std::string_view plainMapText);
+/// The decorations of the map that show, in part at least, under the run's top bar or its blessings; and how many are
+/// faded out or off the screen.
+struct DecorationsSeen {
+  List<std::string> underTopBar;
+  int hidden = 0;
+};
+DecorationsSeen SeeDecorations();
 
 /// Opens an event made of these rows, numbered from 0. The lines after a row's first are its config lines.
 void OpenScript(int eventId, const List<std::string>& rows);

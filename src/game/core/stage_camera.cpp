@@ -1,5 +1,6 @@
 #include "game/core/stage_camera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -17,6 +18,7 @@
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
 #include "game/map/status_bars.h"
+#include "game/runes/rune_bar.h"
 
 namespace quennet {
 namespace {
@@ -85,6 +87,29 @@ void StageCamera::UpdateCam() {
     Follow(*target, step);
   }
   if (target || shaking) game.roots->stageCam->node->SetPosition(_stageCamCurrPos + (shaking ? Shake(step) : Vec3(0)));
+  FadeDecorationsUnderTopBar();
+}
+
+// Fully drawn while the top of the picture stays half its height below the bar, gone once it reaches the bar.
+void StageCamera::FadeDecorationsUnderTopBar() const {
+  const MapConfig* map = game.mapConfig.get();
+  if (!map || !map->mapObjRoot) return;
+  const Camera& camera = *game.roots->stageCam;
+  const float bar = ClearRows().y;
+  for (const Ref<Node>& decoration : map->mapObjRoot->Children()) {
+    for (const Ref<SpriteRenderer>& picture : decoration->AllInTree<SpriteRenderer>()) {
+      const Rect bounds = picture->LocalBounds();
+      float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
+      for (const Vec2& corner :
+           {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
+        const Vec3 seen = camera.WorldToScreenPoint(picture->node->TransformPoint({corner, 0}));
+        low = std::min(low, seen.y);
+        high = std::max(high, seen.y);
+      }
+      const float room = (high - low) / 2;
+      picture->tint.a = room > 0 ? std::clamp((bar - high) / room, 0.f, 1.f) : 1;
+    }
+  }
 }
 
 Ref<Node> StageCamera::FollowTarget() const {
@@ -318,6 +343,11 @@ Vec2 StageCamera::ClearRows() const {
     return Vec2(std::min(low, high), std::max(low, high));
   };
   rows.y = std::min(rows.y, span(*bars->dungeonCtn_upBar).x);
+  // The blessings hang from the bar, under its first slots.
+  if (const RuneBar* runes = game.runeBar.get(); runes && runes->root_giftRune) {
+    for (const Ref<Node>& badge : runes->root_giftRune->Children())
+      if (badge->IsActiveInHierarchy()) rows.y = std::min(rows.y, span(*badge).x);
+  }
   if (bars->dungeon_charaProfile && bars->dungeon_charaProfile->IsActiveInHierarchy()) {
     rows.x = std::max(rows.x, span(*bars->dungeon_charaProfile).y);
   }

@@ -40,9 +40,12 @@ class StageCamera : public Topic {
   const Vec3 _mapCamDir{0, 0.78260106f, -0.62252355f};
   float _mapCamDis = DefaultMapCamDis;
 
-  /// The rows of the screen between the run's top bar and its bottom one, in pixels upwards: the whole screen where
-  /// they do not show.
+  /// The rows of the screen between the run's top bar (with the blessings that hang from it) and its bottom one, in
+  /// pixels upwards: the whole screen where they do not show.
   Vec2 ClearRows() const;
+  /// The map's decorations, a boat or a rock out in the water, fade out as the view carries them up under the top
+  /// bar, so that nothing of the map stands among its slots. The land and its figures pass under its shade.
+  void FadeDecorationsUnderTopBar() const;
 
  private:
   /// The corners of the land on the ground, as x and z.

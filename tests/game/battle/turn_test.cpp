@@ -1,3 +1,7 @@
+#include <functional>
+#include <string_view>
+#include <tuple>
+
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/render/camera.h"
@@ -30,6 +34,7 @@
 #include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
 #include "game/runes/rune_ids.h"
+#include "game/runes/rune_views.h"
 #include "game/shell/tasks/task_mgr.h"
 #include "game/shell/tutorial.h"
 #include "game/shops/card_select.h"
@@ -160,18 +165,24 @@ TEST_F(Turn, AnEnemyForbidsThePairThatWasJustPlayed) {
   EXPECT_EQ(game.locks->lockPairTypeList, List{PairsType::同属性牌});
 }
 
-TEST_F(Turn, ATapOnTheHeroThatClosesTheEnemysNoteOnlyClosesIt) {
+TEST_F(Turn, ATapOnTheHeroThatClosesATooltipOnlyClosesIt) {
   game.playerData->savedGameKey.Set("CharaOpen", true);
+  const RunePtr rune = AddAccessory(static_cast<int>(Accessory::Whetstone));
   Start({.enemyRunes = {static_cast<int>(EnemySkill::FickleMask)}});
   const Ref<Node> hero = game.roots->map_player;
   const Vec3 body = hero->TransformPoint(hero->Get<BoxCollider>()->center);
-  driver.Tap("enemyHp/skill");
-  const Ref<Node> note = driver.WaitFor("enemyDesc");
-
-  driver.TapWorld(body);
-  driver.Wait(0.5f);
-  EXPECT_FALSE(note->IsActiveSelf());
-  EXPECT_FALSE(driver.TryFind("CharaSkillDesc")) << "the tap that closed the note also opened the hero's skills";
+  for (const auto& [what, open, box] :
+       {std::tuple<std::string_view, std::function<void()>, std::string_view>{
+            "the enemy's note", [&] { driver.Tap("enemyHp/skill"); }, "enemyDesc"},
+        {"a rune's box", [&] { driver.Tap(game.runeBar->GetRuneUiItem(rune)->transform); }, "RuneDesc"}}) {
+    SCOPED_TRACE(what);
+    open();
+    const Ref<Node> shown = driver.WaitFor(box);
+    driver.TapWorld(body);
+    driver.Wait(0.5f);
+    EXPECT_FALSE(shown->IsActiveInHierarchy());
+    EXPECT_FALSE(driver.TryFind("CharaSkillDesc")) << "the tap that closed it also opened the hero's skills";
+  }
   driver.TapWorld(body);
   EXPECT_TRUE(driver.WaitFor("CharaSkillDesc"));
 }

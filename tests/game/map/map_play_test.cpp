@@ -732,6 +732,30 @@ TEST_F(MapPlayTest, AFigureStopsCallingOnceTheHeroHasComeToHearIt) {
   EXPECT_THAT(Row(1).ToSaveStr(), testing::StartsWith(fmt::format("0_1_8_{}_", quiet)));
 }
 
+// A boat out on the lake, far from where the hero stands, comes up under the top bar of a tall window: it fades out
+// there, and no decoration shows among the bar's slots or its blessings.
+TEST_F(MapPlayTest, NoDecorationShowsUnderTheTopBar) {
+  Game().map->TpMap(2, MapIsland::章节, false, "1_1");
+  driver.Wait(2);
+  WaitForMap(driver);
+  Game().runeBar->AddGiftRune(static_cast<int>(Blessing::Frenzy));
+  const Ref<Node> badge = driver.WaitFor("giftRunes")->Child(0);
+  int hidden = 0;
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {501, 922}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Wait(3);
+    const Rect local = badge->LocalRect();
+    const float badgeFoot = Game().roots->uiCam->WorldToScreenPoint(badge->TransformPoint({local.min, 0})).y;
+    EXPECT_GE(badgeFoot, Game().camera->ClearRows().y) << "the view to count the blessings as part of the top bar";
+    const DecorationsSeen seen = SeeDecorations();
+    EXPECT_THAT(seen.underTopBar, testing::IsEmpty());
+    hidden += seen.hidden;
+  }
+  EXPECT_GT(hidden, 0) << "the far boat to reach the top bar at one shape at least";
+}
+
 TEST_F(MapPlayTest, AFigureThatHasStoppedCallingStaysQuietInAResumedRun) {
   Game().map->TpMap(1, MapIsland::章节, false, "1_1");
   driver.Wait(2);

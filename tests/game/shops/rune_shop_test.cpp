@@ -96,7 +96,10 @@ TEST_F(RuneShopTest, APurchaseNeedsMoneyOrCreditAndAFreeSlot) {
 
   run.dungeonMoney = 50;
   while (run.nowRuneList.Count() < run.RuneAountMax()) Give(Accessory::Whetstone);
-  Buy(2);
+  shop.OnClickShopRuneItemBuyButton(2);
+  driver.Wait(0.2f);
+  EXPECT_THAT(driver.Texts(), testing::HasSubstr(Tr("shop_maxRune"))) << "the shop to say why it refuses";
+  driver.Wait(1);
   EXPECT_TRUE(shop.HasOffer(2));
   EXPECT_EQ(run.dungeonMoney, 50);
 }
