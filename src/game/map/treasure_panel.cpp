@@ -57,6 +57,7 @@ TreasurePanel::TreasurePanel(GameMain& game) : Topic(game) {
   rows = root_TreasureBox->Find("ctn/scroll/group");
   frame = root_TreasureBox->Find("ctn");
   frameWidth = frame->Size().x;
+  maxColumns = std::max(rows->Get<LayoutGroup>()->columns, 1);
   frameBottom = frame->anchoredPosition.y - frame->Size().y / 2;
 }
 
@@ -191,8 +192,13 @@ void TreasurePanel::ShowRow(int index, const ItemReward& reward, bool showX2) {
 /// Sizes the frame to the rows: as wide as the columns in use, and growing upwards until it holds the rows whole, up to
 /// a point.
 void TreasurePanel::FitRows(int items) {
-  const LayoutGroup& grid = *rows->Get<LayoutGroup>();
-  const int columns = std::max(grid.columns, 1);
+  LayoutGroup& grid = *rows->Get<LayoutGroup>();
+  // Rows as even as they can be at the widest: four stand two by two rather than three over one, and the short row of
+  // five or seven stands centred under the others.
+  const int wholeItems = std::max(items, 1);
+  const int rowsAtWidest = (wholeItems + maxColumns - 1) / maxColumns;
+  const int columns = (wholeItems + rowsAtWidest - 1) / rowsAtWidest;
+  grid.columns = columns;
   const int used = std::clamp(items, 1, columns);
   const int rowCount = std::clamp((items + columns - 1) / columns, 1, kWholeRows);
   const Vec2 cell = rows->Child(0)->Size();

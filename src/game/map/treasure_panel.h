@@ -44,6 +44,8 @@ class TreasurePanel : public Topic {
   Ref<Node> frame;
   float frameWidth = 0;
   float frameBottom = 0;
+  /// The columns of the grid when its rows are full, as the template has it.
+  int maxColumns = 1;
   Action OnCloseItemInfo;
   /// Counts the openings, so that what an earlier one scheduled leaves a later one alone.
   int opening = 0;

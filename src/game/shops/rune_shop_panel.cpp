@@ -80,7 +80,8 @@ void RuneShopPanel::InitShop() {
   root_shop = MakeShopPanel(game, "UI/Panel/Shop");
   shop_tmp_money = root_shop->Get<Text>("Money/tmp");
   shop_spine_boss = root_shop->Get<Skeleton>("bg/bg_shop/bg_star/boss");
-  shop_root_bubble = root_shop->Find("bg/bg_shop/bubble");
+  shop_root_bubble = shop_spine_boss->node->Find("bubble");
+  kindLine = root_shop->Find("bg/bg_shop/kindLine");
   shop_buyAning = false;
 
   shopRuneItemUIList.Clear();
@@ -136,12 +137,12 @@ void RuneShopPanel::TellRuneKind(int slot) {
   // An offer that is still being unveiled keeps its secret.
   const Ref<CanvasGroup> words = shopRuneItemUIList[slot].transform->Get<CanvasGroup>("ctn_desc/desc");
   if (!rune || rune->id <= 0 || !game.runeShop->HasOffer(slot) || words->alpha < 1) return;
-  Stop(bubbleEnd);
-  SetText(shop_root_bubble, "tmp", Tr(fmt::format("runeKind_{}", Korund::GetInfo(rune->id).GetTagIdx())));
-  shop_root_bubble->SetActive(true);
-  DoShow(shop_root_bubble);
-  bubbleEnd = DoDelay(shop_root_bubble, kKindLineSeconds, [bubble = shop_root_bubble] {
-    if (bubble) bubble->SetActive(false);
+  Stop(kindLineEnd);
+  SetText(kindLine, "tmp", Tr(fmt::format("runeKind_{}", Korund::GetInfo(rune->id).GetTagIdx())));
+  kindLine->SetActive(true);
+  DoShow(kindLine);
+  kindLineEnd = DoDelay(kindLine, kKindLineSeconds, [line = kindLine] {
+    if (line) line->SetActive(false);
   });
 }
 
@@ -187,8 +188,8 @@ void RuneShopPanel::ShowOffer(int slot, bool doAni) {
 void RuneShopPanel::ShowOffers(bool justRolled) {
   shop_spine_boss->PlayThenLoop(PickGesture("Idle-2", "Idle-3"), "Idle-1");
   // What the keeper said of the old offers goes with them.
-  Stop(bubbleEnd);
-  shop_root_bubble->SetActive(false);
+  Stop(kindLineEnd);
+  kindLine->SetActive(false);
   const RuneShop& shop = *game.runeShop;
   for (int slot = 0; slot < RuneShop::kSlots; ++slot) {
     if (shop.HasOffer(slot)) {

@@ -75,7 +75,9 @@ class RuneShopPanel : public Topic {
   void ShowTalismanHint(const Rune& rune);
 
   Ref<Node> shop_root_bubble;
-  std::shared_ptr<DoTweenTask> bubbleEnd;
+  /// The keeper's word on the kind of an offer, over the counter.
+  Ref<Node> kindLine;
+  std::shared_ptr<DoTweenTask> kindLineEnd;
   List<ShopRuneItemUI> shopRuneItemUIList;
 };
 

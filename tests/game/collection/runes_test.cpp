@@ -123,6 +123,13 @@ TEST_F(RuneCollection, AResonanceSaysHowManyStarsTheRuneHadAndHas) {
     EXPECT_EQ(stars(), before + had);
     driver.Wait(0.2f);
     EXPECT_NE(driver.Texts().find(Format("★ {0} → {1}", had, had + 1)), std::string::npos) << had;
+    // The count stands clear of the detail, its level bar and its buttons.
+    const List<Ref<Node>> toasts = Game().roots->PopoutWindowLayer->Children().Where(
+        [](Ref<Node> popup) { return popup->IsActiveSelf() && popup->name.starts_with("hint_popText"); });
+    ASSERT_FALSE(toasts.Empty());
+    const Ref<Node> bubble = toasts.Last()->Find("bg");
+    const Ref<Node> detail = driver.WaitFor("confirm_popout_window");
+    EXPECT_LT(bubble->BoundsIn(*detail).Max().y, detail->LocalRect().min.y) << had;
     driver.WaitUntil("the star to light", [] { return !Game().roots->s_blockInput; });
     driver.Wait(2);
   }

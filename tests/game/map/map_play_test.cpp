@@ -553,7 +553,7 @@ TEST_F(MapPlayTest, RowsOfRewardsShowWholeAndCentredAndATakeButtonBelowThem) {
   for (const auto& [width, height] : {std::pair{380, 990}, {1280, 720}}) {
     Screen::Get().width = width;
     Screen::Get().height = height;
-    for (const int count : {1, 2, 4, 6}) {
+    for (const int count : {1, 2, 4, 5, 6}) {
       SCOPED_TRACE(fmt::format("{} at {}x{}", count, width, height));
       Game().treasure->OpenTreasure(true, List<std::string>::Filled(count, "7#1"));
       driver.Wait(1.5f);
@@ -569,6 +569,9 @@ TEST_F(MapPlayTest, RowsOfRewardsShowWholeAndCentredAndATakeButtonBelowThem) {
           rows.Where([&](auto& row) { return row->Position().y == rows.Last()->Position().y; });
       const float left = low(*last[0]).x - low(*frame).x, right = high(*frame).x - high(*last.Last()).x;
       EXPECT_NEAR(left, right, 0.01f);
+      // Rows are as even as they can be: four stand two by two, never three over one.
+      const List<Ref<Node>> first = rows.Where([&](auto& row) { return row->Position().y == rows[0]->Position().y; });
+      EXPECT_LE(first.Count() - last.Count(), 1);
       if (count >= 3) {
         EXPECT_LT(low(*rows[0]).x - low(*frame).x, 1);
       }

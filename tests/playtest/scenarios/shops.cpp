@@ -76,7 +76,7 @@ void AskAboutTheMarks(Driver& driver) {
         })
         ->id;
   };
-  const Ref<Node> bubble = Game().runeShopPanel->root_shop->Find("bg/bg_shop/bubble");
+  const Ref<Node> bubble = Game().runeShopPanel->root_shop->Find("bg/bg_shop/kindLine");
   for (const List<int>& kinds : List<List<int>>{{0, 1, 2}, {3, 4, 5}, {6, 7, 4}}) {
     List<int> pool;
     for (const int kind : kinds) pool.Add(ofKind(kind));

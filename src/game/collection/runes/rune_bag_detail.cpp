@@ -1,6 +1,7 @@
 #include "game/collection/runes/rune_bag_detail.h"
 
 #include "engine/services/resources.h"
+#include "engine/ui/layout.h"
 #include "framework/acting/npc_act_player.h"
 #include "game/collection/items.h"
 #include "game/collection/panel_kit.h"
@@ -23,6 +24,19 @@ constexpr int kResonanceCost = 1;
 constexpr Color kDisabledText{0.76f, 0.78f, 0.86f};
 /// Stars before and after: signs and numbers, the same in every language.
 constexpr const char* kStarGain = "★ {0} → {1}";
+/// Between the detail and the count of stars it gained; the count rises a little as it leaves.
+constexpr float kStarGainGap = 0.5f;
+
+/// Under the detail, over the top of the list: clear of the level bar, the buttons and the rune's text. Above the detail
+/// where the window leaves no room under it.
+void PlaceUnder(const Ref<Node>& toast, const Node& detail) {
+  RebuildLayout(toast);
+  const Rect space = toast->Parent()->LocalRect(), card = detail.BoundsIn(*toast->Parent());
+  const float halfHeight = toast->Child(0)->sizeDelta.y * 0.5f;
+  float y = card.min.y - kStarGainGap - halfHeight;
+  if (y - halfHeight < space.min.y) y = card.Max().y + kStarGainGap + halfHeight;
+  toast->anchoredPosition.y = y - space.Center().y;
+}
 
 }  // namespace
 
@@ -136,7 +150,7 @@ void RuneBagDetail::Resonate() {
   game.playerData->SaveAllToLocal();
   RecordRuneGrowth(shownId);
   // The stars light one by one, and the count before and after says what this one did.
-  game.sharedPopups->CallHintPopText(Format(kStarGain, gainedStar, gainedStar + 1), resonanceBtn);
+  PlaceUnder(game.sharedPopups->CallHintPopText(Format(kStarGain, gainedStar, gainedStar + 1)), *window);
 
   const Ref<NpcActPlayer> player = resonanceBtn->Get<NpcActPlayer>();
   player->SwitchConfig(ActNamed("Acts/resonance_pressed"));
