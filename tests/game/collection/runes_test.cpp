@@ -12,6 +12,7 @@
 #include "game/core/navigation.h"
 #include "game/core/scene_roots.h"
 #include "game/data/local_string.h"
+#include "game/map/status_bars.h"
 #include "game/runes/rune_views.h"
 #include "game/shell/tasks/task_mgr.h"
 
@@ -201,6 +202,13 @@ TEST_F(RuneCollection, TreeStopsAtItsTop) {
   EXPECT_FALSE(driver.TryFind("ctn_ability/btn_next"));
   driver.Tap("ctn_down/btn_close");
   driver.WaitUntil("the tree to go", [] { return !Game().runeTree->root_runeTreeV2; });
+}
+
+TEST_F(RuneCollection, TheTreesLevelBarSaysHowFarTheLevelHasCome) {
+  Player().SetPlayerLv(3);
+  Player().SetPlayerExp(7);
+  Game().runeTree->OpenRuneTreeV2(true);
+  EXPECT_EQ(driver.WaitFor("ctn_lv/progress/tmp")->Get<Text>()->text, Format("7/{0}", StatusBars::GetPlayerLvUpExp(3)));
 }
 
 }  // namespace

@@ -176,6 +176,7 @@ void GrowTree(Driver& driver) {
   Visit(driver, Building::RuneTree, "RuneTreeV2");
   Settle(driver, "rune-tree", 3);
   driver.Tap("btn_unlock");
+  Settle(driver, "rune-tree-unlocked", 3);
   driver.Tap("ctn_ability/btn_next");
   Settle(driver, "rune-tree-ahead");
   Expect(Player().RuneTreeLv() == kPlayerLevel, "the tree to reach the player's level");
