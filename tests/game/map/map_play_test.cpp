@@ -759,6 +759,34 @@ TEST_F(MapPlayTest, NoDecorationShowsUnderTheTopBar) {
   EXPECT_GT(hidden, 0) << "the far boat to reach the top bar at one shape at least";
 }
 
+// A calling figure holds its bubble at its right; carried to the right edge of the view, it turns round so that the
+// bubble stays on the screen. A quiet one keeps its face.
+TEST_F(MapPlayTest, ACallersBubbleStaysOnTheScreen) {
+  StartInCorridor({"113_9_Event_1", "0_0"});
+  driver.Wait(1);
+  const Ref<SpriteRenderer> icon = Row(1).tile->Icon();
+  ASSERT_TRUE(icon->sprite->name.ends_with("_calling"));
+  const Camera& camera = *Game().roots->stageCam;
+  const auto rightEdge = [&] {
+    const Rect bounds = icon->LocalBounds();
+    return camera.WorldToScreenPoint(icon->node->TransformPoint({bounds.Max(), 0})).x;
+  };
+  const float width = Screen::Get().Size().x;
+  ASSERT_LT(rightEdge(), width);
+  EXPECT_FALSE(icon->flipX) << "well inside the view";
+
+  // The view moves left, between two frames, until the bubble would leave it.
+  const Vec3 start = camera.node->Position();
+  for (int step = 1; rightEdge() <= width && step < 400; ++step) camera.node->SetPosition(start - Vec3(0.02f * step, 0, 0));
+  ASSERT_GT(rightEdge(), width);
+  Game().camera->TurnCallersBubblesOnScreen();
+  EXPECT_TRUE(icon->flipX);
+
+  Game().mapConfig->StopCalling(Game().mapConfig->GetMapData({0, 1}));
+  Game().camera->TurnCallersBubblesOnScreen();
+  EXPECT_FALSE(icon->flipX) << "a quiet figure has no bubble to keep in view";
+}
+
 TEST_F(MapPlayTest, AFigureThatHasStoppedCallingStaysQuietInAResumedRun) {
   Game().map->TpMap(1, MapIsland::章节, false, "1_1");
   driver.Wait(2);
