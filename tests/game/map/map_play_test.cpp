@@ -787,6 +787,29 @@ TEST_F(MapPlayTest, ACallersBubbleStaysOnTheScreen) {
   EXPECT_FALSE(icon->flipX) << "a quiet figure has no bubble to keep in view";
 }
 
+// Where the hero stands in front of a chest, its figure shows faintly through his while he stands still.
+TEST_F(MapPlayTest, AChestBehindTheHeroShowsThroughHim) {
+  StartInCorridor({"0_0", "27_3_0_0", "0_0"});
+  driver.Wait(1);
+  const Ref<SpriteRenderer> chest = Row(2).tile->Icon();
+  const Ref<SpriteRenderer> ghost = chest->node->Get<SpriteRenderer>("ghost");
+  EXPECT_EQ(ghost->sprite, nullptr) << "two cells away";
+
+  Game().mapHero->Map_ClickMapGrid_AtHexPoint({0, 1});
+  driver.WaitUntil("him to stop in front of the chest", [] { return HeroRow() == 1 && !Game().mapHero->IsWalking(); });
+  driver.Wait(0.1f);
+  ASSERT_GT(Row(2).tile->WorldPos().z, Game().roots->map_player->Position().z) << "the chest stands behind him";
+  EXPECT_EQ(ghost->sprite, chest->sprite);
+  EXPECT_GT(ghost->sortingOrder, chest->sortingOrder) << "drawn over him";
+  EXPECT_GT(ghost->tint.a, 0.2f);
+  EXPECT_LT(ghost->tint.a, 0.7f);
+  EXPECT_EQ(Row(0).tile->Icon()->node->Get<SpriteRenderer>("ghost")->sprite, nullptr);
+
+  Game().mapHero->Map_ClickMapGrid_AtHexPoint({0, 0});
+  driver.Wait(0.1f);
+  EXPECT_EQ(ghost->sprite, nullptr) << "on his way";
+}
+
 TEST_F(MapPlayTest, AFigureThatHasStoppedCallingStaysQuietInAResumedRun) {
   Game().map->TpMap(1, MapIsland::章节, false, "1_1");
   driver.Wait(2);
