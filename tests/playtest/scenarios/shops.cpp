@@ -189,9 +189,9 @@ void VisitWeaponShop(Driver& driver, int service) {
   ChooseCard(driver, 1);
   driver.WaitUntil("the smithy to close", [] { return !InShop(); });
   // An enchantment and a training say on the map what they did, in a note that waits for OK.
-  if (service == 1 || service == 2) {
+  if (service != 1) {
     driver.WaitFor("TempHint/purple/ctn/tmp");
-    driver.Shot(service == 1 ? "enchanted" : "trained");
+    driver.Shot(service == 0 ? "enchanted" : "trained");
     driver.Tap("TempHint/purple/btn");
   }
 }
