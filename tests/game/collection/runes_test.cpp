@@ -209,13 +209,17 @@ TEST_F(RuneCollection, TreeStopsAtItsTop) {
 // short one keeps the detail clear of the lists' heading.
 TEST_F(RuneCollection, TheBagsDetailStandsJustOverItsListsAtEveryHeight) {
   const Ref<Node> bag = Game().RuneBagCtn->root_runeBag;
-  for (const auto& [width, height, ready] : {std::tuple{380, 990, false}, {380, 990, true}, {540, 1080, false},
-                                             {1280, 720, false}, {1280, 720, true}}) {
+  for (const auto& [width, height, ready] : {std::tuple{380, 990, false},
+                                             {380, 990, true},
+                                             {445, 990, false},
+                                             {540, 1080, false},
+                                             {1280, 720, false},
+                                             {1280, 720, true}}) {
     Screen::Get().width = width;
     Screen::Get().height = height;
     driver.Step();
     Game().RuneBagCtn->OpenRuneBag(true, RuneBagPanel::kNoRune, ready);
-    driver.Step();
+    driver.Wait(1);
     const Rect detail = bag->Find("confirm_popout_window")->BoundsIn(*bag);
     const Rect heading = bag->Find("item_scrollView/rank_type/subtitle")->BoundsIn(*bag);
     const float gap = detail.min.y - heading.Max().y;
