@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "base/json.h"
+#include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
 #include "game/core/run_save.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
-#include "engine/text/text.h"
 #include "game/data/card_data.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"

@@ -777,7 +777,8 @@ TEST_F(MapPlayTest, ACallersBubbleStaysOnTheScreen) {
 
   // The view moves left, between two frames, until the bubble would leave it.
   const Vec3 start = camera.node->Position();
-  for (int step = 1; rightEdge() <= width && step < 400; ++step) camera.node->SetPosition(start - Vec3(0.02f * step, 0, 0));
+  for (int step = 1; rightEdge() <= width && step < 400; ++step)
+    camera.node->SetPosition(start - Vec3(0.02f * step, 0, 0));
   ASSERT_GT(rightEdge(), width);
   Game().camera->TurnCallersBubblesOnScreen();
   EXPECT_TRUE(icon->flipX);
