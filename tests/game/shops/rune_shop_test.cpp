@@ -5,6 +5,7 @@
 
 #include "engine/services/application.h"
 #include "engine/text/text.h"
+#include "framework/native/korund.h"
 #include "game/collection/runes/rune_inventory.h"
 #include "game/core/player_data.h"
 #include "game/core/scene_roots.h"
@@ -121,6 +122,26 @@ TEST_F(RuneShopTest, ACreditNoteBoughtHereLiftsTheShadeOfWhatItLetsThePlayerBuy)
   EXPECT_FALSE(shaded(2)) << "the credit covers it";
   Buy(2);
   EXPECT_LT(run.dungeonMoney, 0);
+}
+
+// The keeper's word on an offer's mark names the kind of the offer tapped, the mark of a sold slot lies under its
+// stamp, and the word goes with the stock it was said of.
+TEST_F(RuneShopTest, TheKeeperNamesTheKindOfAnOfferOnSale) {
+  VisitWithStock(20);
+  const Ref<Node> offers = game.runeShopPanel->root_shop->Find("shopRune/Runes");
+  const Ref<Node> line = game.runeShopPanel->root_shop->Find("bg/bg_shop/kindLine");
+  const auto said = [&] { return line->IsActiveInHierarchy() ? line->Get<Text>("tmp")->text : std::string(); };
+  EXPECT_FALSE(driver.ReachablePoint(offers->Child(1)->Find("ctn_desc/desc/nameBg"))) << "the sold stamp covers it";
+
+  driver.Tap(offers->Child(2)->Find("ctn_desc/desc/nameBg"));
+  driver.Wait(0.3f);
+  EXPECT_EQ(said(), Tr(fmt::format("runeKind_{}", Korund::GetInfo(220).GetTagIdx())));
+  driver.Tap(offers->Child(0)->Find("ctn_desc/desc/nameBg"));
+  driver.Wait(0.3f);
+  EXPECT_EQ(said(), Tr(fmt::format("runeKind_{}", Korund::GetInfo(219).GetTagIdx())));
+  shop.OnClickRefreshButton();
+  driver.Wait(0.3f);
+  EXPECT_EQ(said(), "") << "what was said of the old stock to go with it";
 }
 
 TEST_F(RuneShopTest, ASaleIsPaidOnceEvenIfTheShopClosesMeanwhile) {
