@@ -14,8 +14,10 @@
 #include "game/data/card_data.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
+#include "game/data/localization.h"
 #include "game/data/static_config.h"
 #include "game/events/event_choices.h"
+#include "game/events/event_script.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_keys.h"
 #include "playtest/map_steps.h"
@@ -127,6 +129,20 @@ TEST_F(EventFlowTest, ATileOpensAPackedEventAfterTheCompanionsAnimation) {
   EXPECT_FALSE(Game().events->IsOpen());
   EXPECT_NE(WaitForLine(driver), "");
   EXPECT_EQ(EventData::SheetName(Game().events->nowEventId), sheet);
+}
+
+// One thing, one name: the witch's first offer is called by the name of the blessing that it gives, in every language.
+TEST_F(EventFlowTest, TheWitchsOfferNamesTheBlessingItGives) {
+  Localization& localization = *Game().localization;
+  const LocalizationType before = localization.localizationType;
+  for (int language = 0; language < kLanguageCount; ++language) {
+    localization.localizationType = static_cast<LocalizationType>(language);
+    // Some languages give the whole row, the button's mark and where it leads included.
+    std::string label = Tr(EventData::TextKey(EventData::SheetName(59), 3));
+    if (label.starts_with("@btn1=")) label.erase(0, 6);
+    EXPECT_THAT(label, testing::StartsWith(Tr("giftRune_14_title"))) << kLanguageCodes.at(language);
+  }
+  localization.localizationType = before;
 }
 
 TEST(EventResumeTest, ARunResumedDuringAnEventsFightHasNotKeptTheGiftGivenOnTheWay) {
