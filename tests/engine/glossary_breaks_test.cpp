@@ -4,9 +4,12 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <functional>
+#include <regex>
 #include <set>
 
 #include "base/files.h"
+#include "base/json.h"
 #include "base/text.h"
 #include "engine/text/markup.h"
 #include "engine/text/typesetter.h"
@@ -162,23 +165,44 @@ TEST(GlossaryBreaksTest, AWordOfTheGlossaryIsSplitOnlyWhereItIsSplitAlone) {
   for (const auto& [text, split] : cases) EXPECT_EQ(SplitWords(glossary, text), split) << text;
 }
 
+/// Every string of a JSON value, and where it stands.
+void EachString(const Json& value, const std::string& where,
+                const std::function<void(const std::string&, const std::string&)>& visit) {
+  if (value.is_string()) visit(value.get<std::string>(), where);
+  if (value.is_object()) {
+    for (const auto& [key, item] : value.items()) EachString(item, where + "/" + key, visit);
+  }
+  if (value.is_array()) {
+    for (size_t i = 0; i < value.size(); ++i) EachString(value[i], where + "/" + std::to_string(i), visit);
+  }
+}
+
 TEST(GlossaryBreaksTest, NoTextOfALanguageWrittenWithoutSpacesSplitsAWordOfItsGlossary) {
+  // The server's mail, in every language: "$" parts its paragraphs and "[cb]" tags mark its words.
+  const Json rules = ParseJson(ReadFile(Path(QUENNET_SOURCE_FOLDER) / "assets/server/rules.json"));
+  static const std::regex mailTag(R"(\[/?[a-z]+\])");
   for (const Language& language : kLanguages) {
     const Path folder = Path(QUENNET_SOURCE_FOLDER) / "assets/locale" / language.code;
     const std::vector<Word> glossary = GlossaryOf(ReadFile(folder / "terms.txt"), language.first, language.last);
     EXPECT_GT(glossary.size(), 20u) << language.code;
     std::vector<std::string> found;
+    const auto check = [&](const std::string& text, const std::string& where) {
+      for (const std::string& split : SplitWords(glossary, Markup::Parse(text, 1).plain))
+        found.push_back(where + " " + split);
+    };
     for (const auto& file : std::filesystem::directory_iterator(folder)) {
       int number = 0;
       for (const std::string& line : Split(ReadFile(file.path()), '\n')) {
         ++number;
         const size_t equals = line.find('=');
         if (line.starts_with('#') || equals == std::string::npos) continue;
-        const std::string text = Replace(Trim(line.substr(equals + 1)), "\\n", "\n");
-        for (const std::string& split : SplitWords(glossary, Markup::Parse(text, 1).plain))
-          found.push_back(file.path().filename().string() + ":" + std::to_string(number) + " " + split);
+        check(Replace(Trim(line.substr(equals + 1)), "\\n", "\n"),
+              file.path().filename().string() + ":" + std::to_string(number));
       }
     }
+    EachString(rules, "rules.json", [&](const std::string& text, const std::string& where) {
+      check(Replace(std::regex_replace(text, mailTag, ""), "$", "\n"), where);
+    });
     std::ranges::sort(found);
     std::string list;
     for (const std::string& each : found) list += "\n  " + each;
