@@ -66,10 +66,8 @@ bool UnspacedLetter(UChar32 c) {
   return unspaced && !u_ispunct(c) && !IsMark(c);
 }
 
-/// A word of a glossary, as its bare letters, with the breaks it has where it stands alone.
-struct Word {
-  Bare bare;
-};
+/// A word of a glossary, as its bare letters, with the breaks it has where it stands alone as the glossary writes it.
+using Word = Bare;
 
 bool OfScript(UChar32 c, UChar32 first, UChar32 last) { return c >= first && c <= last; }
 
@@ -83,7 +81,7 @@ std::vector<Word> GlossaryOf(std::string_view terms, UChar32 first, UChar32 last
     std::string word;
     const auto end = [&] {
       if (!word.empty() && seen.insert(Replace(Replace(word, kWordJoiner, ""), kZeroWidthSpace, "")).second)
-        words.push_back({Unjoined(word)});
+        words.push_back(Unjoined(word));
       word.clear();
     };
     for (int32_t at = 0, size = static_cast<int32_t>(line.size()); at < size;) {
@@ -106,7 +104,7 @@ std::vector<std::string> SplitWords(const std::vector<Word>& glossary, std::stri
   std::vector<std::string> split;
   const Bare bare = Unjoined(text);
   for (const Word& word : glossary) {
-    const std::string& letters = word.bare.text;
+    const std::string& letters = word.text;
     for (size_t at = bare.text.find(letters); at != std::string::npos; at = bare.text.find(letters, at + 1)) {
       const size_t end = at + letters.size();
       // Only where the letters stand as whole syllables, and where a line may part them from what stands before or
@@ -126,7 +124,7 @@ std::vector<std::string> SplitWords(const std::vector<Word>& glossary, std::stri
       std::string shown;
       size_t from = at;
       for (auto b = bare.breaks.upper_bound(at); b != bare.breaks.end() && *b < end; ++b) {
-        if (word.bare.breaks.contains(*b - at)) continue;
+        if (word.breaks.contains(*b - at)) continue;
         shown.append(bare.text, from, *b - from).append("|");
         from = *b;
       }
@@ -155,8 +153,11 @@ TEST(GlossaryBreaksTest, AWordOfTheGlossaryIsSplitOnlyWhereItIsSplitAlone) {
   } cases[] = {
       // The dictionary parts the loanword for rune before its last letter.
       {"จากนั้นรูนที่อยู่ทางขวา", {"รู|น"}},
-      // A joiner keeps it whole, and the words around it still part from it.
+      // A joiner keeps it whole.
       {"จากนั้นรู\u2060นที่อยู่ทางขวา", {}},
+      // The glossary's joiner forbids the break that the word alone would have.
+      {"ได้ดาเมจ", {"ดา|เมจ"}},
+      {"ได้ดา\u2060เมจ", {}},
       // A rune tree parts between its words as the glossary's own does.
       {"ได้ต้นไม้รูนใหม่", {}},
       // "บท" stands across two words (ลบ|ทิ้ง) and is no chapter.
