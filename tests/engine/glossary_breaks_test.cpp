@@ -29,7 +29,7 @@ struct Bare {
   std::set<size_t> breaks;
 };
 
-Bare Unjoined(std::string_view text) {
+Bare BareOf(std::string_view text) {
   Bare bare;
   // The offset in `bare.text` of each byte of `text`, and of its end.
   std::vector<size_t> moved(text.size() + 1);
@@ -81,7 +81,7 @@ std::vector<Word> GlossaryOf(std::string_view terms, UChar32 first, UChar32 last
     std::string word;
     const auto end = [&] {
       if (!word.empty() && seen.insert(Replace(Replace(word, kWordJoiner, ""), kZeroWidthSpace, "")).second)
-        words.push_back(Unjoined(word));
+        words.push_back(BareOf(word));
       word.clear();
     };
     for (int32_t at = 0, size = static_cast<int32_t>(line.size()); at < size;) {
@@ -102,7 +102,7 @@ std::vector<Word> GlossaryOf(std::string_view terms, UChar32 first, UChar32 last
 /// Each glossary word in the text that a break parts where the word alone has none, with a bar at each such break.
 std::vector<std::string> SplitWords(const std::vector<Word>& glossary, std::string_view text) {
   std::vector<std::string> split;
-  const Bare bare = Unjoined(text);
+  const Bare bare = BareOf(text);
   for (const Word& word : glossary) {
     const std::string& letters = word.text;
     for (size_t at = bare.text.find(letters); at != std::string::npos; at = bare.text.find(letters, at + 1)) {
