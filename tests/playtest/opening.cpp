@@ -395,6 +395,8 @@ void ExpectRefusedTapShown(Driver& driver) {
   const int step = tutorial.TutorialIndex;
   const List<int> picked = run.card_played;
   const Vec3 handRest = hand->LocalPosition();
+  const Ref<Text> words = driver.TryFind("TutorialHint/highlightTmp")->Get<Text>();
+  const Color wordsColor = words->color;
   driver.TapAt(point);
   driver.Step(3);
   driver.Shot("refused-tap");
@@ -403,12 +405,25 @@ void ExpectRefusedTapShown(Driver& driver) {
   Expect(cardShakes && handNudges,
          fmt::format("a tap on a card that the lesson does not ask for to shake it ({}) and to nudge the hand ({})",
                      cardShakes, handNudges));
+  // Still plain to see a third of a second on, where a glance at the screen catches it: the card stands well off its
+  // place in one frame or another, the hand is still on its way back, and the words are still reddened.
+  driver.Wait(0.3f);
+  float cardOff = 0, handOff = 0;
+  for (int frame = 0; frame < 6; ++frame, driver.Step(1)) {
+    cardOff = std::max(cardOff, glm::distance(Vec2(other->transform->LocalPosition()), other->toPos));
+    handOff = std::max(handOff, glm::distance(hand->LocalPosition(), handRest));
+  }
+  const float wordsFlush = wordsColor.g - words->color.g;
+  Expect(cardOff > 0.1f && handOff > 0.1f && wordsFlush > 0.15f,
+         fmt::format("a refused tap to show for longer than a blink: a third of a second on, the card {:.2f} units off "
+                     "its place, the hand {:.2f} units off its own, and the words {:.2f} redder",
+                     cardOff, handOff, wordsFlush));
   driver.Wait(1);
   Expect(tutorial.TutorialIndex == step && run.card_played == picked,
          "a refused tap to leave the lesson at its step and the picks as they were");
   Expect(glm::distance(Vec2(other->transform->LocalPosition()), other->toPos) < 1e-3f &&
-             glm::distance(hand->LocalPosition(), handRest) < 1e-3f,
-         "the refused card and the lesson's hand to come back to rest");
+             glm::distance(hand->LocalPosition(), handRest) < 1e-3f && words->color == wordsColor,
+         "the refused card, the lesson's hand and its words to come back to rest");
 }
 
 bool storyResized = false;

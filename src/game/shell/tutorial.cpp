@@ -69,11 +69,15 @@ constexpr float kLeastFightBoxHeight = 2.5f;
 constexpr float kPanelColumnWidth = 16.5f;
 constexpr float kLeastSideBoxWidth = 5.5f;
 constexpr float kContinueMarkSeconds = 0.15f;
-/// A tap that the step refuses: the card shakes as a card the fight refuses does, and the hand draws back this far
-/// (in units) and presses on again.
-constexpr float kRefusedCardShake = 0.25f;
-constexpr float kHandNudge = 0.7f;
-constexpr float kHandNudgeSeconds = 0.35f;
+/// A tap that the step refuses: the card shakes where it lies, dimmed as it is, for long enough to be seen; the hand
+/// draws back this far (in units), further than its own pressing moves it, and presses on again; and the step's words
+/// flush red and fade back to their own colour.
+constexpr float kRefusedCardShake = 0.4f;
+constexpr float kRefusedCardShakeSeconds = 0.5f;
+constexpr float kHandNudge = 1.4f;
+constexpr float kHandNudgeSeconds = 0.5f;
+constexpr float kRefusedWordsSeconds = 0.7f;
+constexpr Color kRefusedWords{1, 90 / 255.f, 75 / 255.f};
 
 /// These steps cover the screen with the click catcher; all others use the spotlight.
 bool UsesCatcher(TutorialType type) {
@@ -135,9 +139,16 @@ void Tutorial::RefuseTap(Vec2 screenPoint) {
     if (!area || !camera.RectContainsScreenPoint(*area, screenPoint)) continue;
     // A card still on its way to its place in the hand goes on there.
     const bool atRest = glm::distance(Vec2(view->transform->LocalPosition()), view->toPos) < kRefusedCardShake;
-    if (atRest) DoShake(view->transform, kRefusedCardShake, Vec3(view->toPos, 0));
+    if (atRest) DoShake(view->transform, kRefusedCardShake, Vec3(view->toPos, 0), kRefusedCardShakeSeconds);
     PlaySfx(game.sound->sfx_ui_purchase_fail);
     break;
+  }
+  if (tutorial_highlightTmp->node->IsActiveInHierarchy()) {
+    if (!labelColor) labelColor = tutorial_highlightTmp->color;
+    Stop(std::exchange(labelFlush, nullptr));
+    labelFlush =
+        SwitchRealTimeUpdate(DoGraphicColor(tutorial_highlightTmp, kRefusedWords.WithAlpha(labelColor->a), *labelColor,
+                                            kRefusedWordsSeconds, EaseType::Linear, [this] { labelFlush = nullptr; }));
   }
   if (!tutorial_tapHint->IsActiveInHierarchy()) return;
   // The hand draws back the way it reaches in, from below and from its side, and presses on again.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/event.h"
+#include "engine/maths.h"
 #include "game/core/topic.h"
 
 namespace quennet {
@@ -128,6 +129,9 @@ class Tutorial : public Topic {
   /// The nudge of the hand after a refused tap, and where the hand rests when it ends.
   std::shared_ptr<DoTweenTask> handNudge;
   Vec3 handNudgeRest{0};
+  /// The red of a refused tap on the step's words, fading back to their own colour.
+  std::shared_ptr<DoTweenTask> labelFlush;
+  std::optional<Color> labelColor;
 };
 
 }  // namespace quennet
