@@ -108,6 +108,8 @@ void Summary::InitSummary() {
   ShowRunes(root_summary->Find("ctn/upGroup/runeGroup"), game.run->nowRuneList);
   ShowRunes(root_summary->Find("ctn/upGroup/taliGroup"), game.run->nowRuneList_Tali);
   Show(root_summary, "ctn/upGroup/none", game.run->NowAllRuneList().Empty());
+  // The talismans' heading stands only over a row that holds some.
+  Show(root_summary, "ctn/upGroup/taliTitle", !game.run->nowRuneList_Tali.Empty());
   game.localization->RefreshLocalization(root_summary);
 }
 

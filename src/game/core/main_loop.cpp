@@ -70,6 +70,7 @@ void MainLoop::Update(float deltaTime) {
   }
   game.tutorial->Update(Time::Get().unscaledDeltaTime);
   game.mapHero->Map_UpdatePlayerMove(deltaTime);
+  game.mapHero->ShowFiguresBehindHim();
 
   YorvuUserMgr::Instance()->UpdatePeriodicSync();
   newVersionNotice.Update();

@@ -18,6 +18,7 @@
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/core/ui_helpers.h"
+#include "game/data/local_tmp.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_keys.h"
 #include "game/shell/album.h"
@@ -31,6 +32,15 @@ constexpr float kDeckFadeSeconds = 0.2f;
 
 void OpenTasks(GameMain& game, TaskType type) {
   game.universalTaskCtn->OpenTaskPanel(true, type, UniversalTaskPanel::BtnType::Selection1);
+}
+
+std::string TabTitleKey(ConfigType type) {
+  switch (type) {
+    case ConfigType::skill: return "config_tab_skill";
+    case ConfigType::deck: return "config_tab_deck";
+    case ConfigType::setting: break;
+  }
+  return "config_tab_setting";
 }
 
 void FadeOutDeck(Ref<Node> deckTab) {
@@ -113,7 +123,13 @@ void Navigation::OpenConfig(bool open, ConfigType configType, bool showTop) {
   window.root_config->SetAsLastSibling();
   FadeIn(window.root_config);
   window.SetConfig(inTown ? ConfigType::setting : configType);
-  Show(window.root_config, "content/upBar", showTop && !inTown);
+  const bool tabs = showTop && !inTown;
+  Show(window.root_config, "content/upBar", tabs);
+  // Without the tabs, a ribbon names the page that opened.
+  Show(window.root_config, "content/title", !tabs);
+  const Ref<LocalTmp> title = window.root_config->Get<LocalTmp>("content/title/tmp");
+  title->key = TabTitleKey(window.nowConfigType);
+  title->UpdateStrWithKey();
 }
 
 void Navigation::TutorialTri(const std::string& key, const std::string& cutScene) {

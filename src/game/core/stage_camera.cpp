@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
@@ -14,6 +15,7 @@
 #include "framework/math/umath.h"
 #include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
+#include "game/map/hex_grid.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
@@ -88,6 +90,7 @@ void StageCamera::UpdateCam() {
   }
   if (target || shaking) game.roots->stageCam->node->SetPosition(_stageCamCurrPos + (shaking ? Shake(step) : Vec3(0)));
   FadeDecorationsUnderTopBar();
+  TurnCallersBubblesOnScreen();
 }
 
 // Fully drawn while the top of the picture stays half its height below the bar, gone once it reaches the bar.
@@ -109,6 +112,26 @@ void StageCamera::FadeDecorationsUnderTopBar() const {
       const float room = (high - low) / 2;
       picture->tint.a = room > 0 ? std::clamp((bar - high) / room, 0.f, 1.f) : 1;
     }
+  }
+}
+
+void StageCamera::TurnCallersBubblesOnScreen() const {
+  const MapConfig* map = game.mapConfig.get();
+  if (!map) return;
+  const Camera& camera = *game.roots->stageCam;
+  const float width = Screen::Get().Size().x;
+  for (const auto& [point, tile] : map->hex2TileDic) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (!icon) continue;
+    bool turn = false;
+    if (icon->sprite && icon->sprite->name.ends_with("_calling") && icon->IsActiveAndEnabled()) {
+      // The picture is as wide on both sides of the figure's feet, so that turned round it covers the same ground.
+      const Rect bounds = icon->LocalBounds();
+      const float left = camera.WorldToScreenPoint(icon->node->TransformPoint({bounds.min, 0})).x;
+      const float right = camera.WorldToScreenPoint(icon->node->TransformPoint({bounds.Max(), 0})).x;
+      turn = std::max(left, right) > width && std::min(left, right) >= 0;
+    }
+    icon->flipX = turn;
   }
 }
 

@@ -46,6 +46,9 @@ class StageCamera : public Topic {
   /// The map's decorations, a boat or a rock out in the water, fade out as the view carries them up under the top
   /// bar, so that nothing of the map stands among its slots. The land and its figures pass under its shade.
   void FadeDecorationsUnderTopBar() const;
+  /// A figure that calls the hero has its bubble at its right; where that would leave the screen at the right, the
+  /// figure turns round and holds the bubble at its left.
+  void TurnCallersBubblesOnScreen() const;
 
  private:
   /// The corners of the land on the ground, as x and z.

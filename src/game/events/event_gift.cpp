@@ -15,6 +15,7 @@
 #include "game/data/card_data.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
+#include "game/data/static_config.h"
 #include "game/events/event_script.h"
 #include "game/events/event_view.h"
 #include "game/runes/card_rune.h"
@@ -97,8 +98,12 @@ std::string EventGift::GetItemDesc() const {
 
 void EventGift::GetNowItem() {
   const EventItem item(eventNowItem);
+  const Ref<Node> card = event_spine_card->node;
+  SetText(card, "kind", "");
   if (const std::optional<ItemLook> look = LookOf(item, *game.data)) {
-    Grant(item);
+    // The mark comes on a new card of a kind drawn here: the card under the item says which.
+    if (const std::shared_ptr<CardData> joined = Grant(item))
+      SetText(card, "kind", Tr("event_newCard", StaticConfig::GetNameStr(joined->elementType, joined->weaponType)));
     event_spine_card->SetSkin(look->cardSkin);
     SetSprite(event_spine_card->node, "face/icon", look->picture);
     event_spine_cardBack->SetSkin(game.runeShopPanel->GetShopColorData(look->rare).vfx);
@@ -106,17 +111,21 @@ void EventGift::GetNowItem() {
   OpenItemMode(true);
 }
 
-void EventGift::Grant(const EventItem& item) {
+std::shared_ptr<CardData> EventGift::Grant(const EventItem& item) {
   RunState& run = *game.run;
   if (item.kind == Kind::CardRune) {
     const auto element = CardElementType(Random::Get().Range(0, static_cast<int>(CardElementType::length)));
     const CardWeaponType weapon = RunState::RandomWeapon();
-    run.AddNewCard(element, weapon)->AddCardRune(std::make_shared<CardRune>(item.id));
-  } else if (item.kind == Kind::Rune) {
+    const std::shared_ptr<CardData> card = run.AddNewCard(element, weapon);
+    card->AddCardRune(std::make_shared<CardRune>(item.id));
+    return card;
+  }
+  if (item.kind == Kind::Rune) {
     run.AddRune(std::make_shared<Rune>(item.id, RuneType::通用饰品), true);
   } else if (!game.replay->playingBack) {
     run.AddGiftRune(std::make_shared<GiftRune>(item.id, GiftRune::RuneType::祝福));
   }
+  return nullptr;
 }
 
 void EventGift::OpenItemMode(bool open) {

@@ -1,9 +1,11 @@
 // The item of an event: naming it in dialogue, granting it and showing it on a card.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "game/core/topic.h"
+#include "game/data/fwd.h"
 
 namespace quennet {
 
@@ -27,7 +29,8 @@ class EventGift : public Topic {
  private:
   std::string GetItemNameWithAmount() const;
   std::string GetItemDesc() const;
-  void Grant(const EventItem& item);
+  /// The card that a card rune comes on, or null.
+  std::shared_ptr<CardData> Grant(const EventItem& item);
   void OpenItemMode(bool open);
 
   Ref<Skeleton> event_spine_card;

@@ -59,6 +59,8 @@ constexpr float kHiddenFree = 0.25f;
 constexpr float kHiddenWeight = 1;
 /// Across and up his figure, the points at which it is looked whether a figure in front hides him.
 constexpr int kLooksAcross = 8, kLooksUp = 12;
+/// How strongly a figure behind him shows through him.
+constexpr float kSeenThroughAlpha = 0.45f;
 
 /// In pixels.
 Rect ScreenRect(const Camera& camera, const Node& node, Rect local) {
@@ -241,6 +243,40 @@ void MapHero::Map_UpdatePlayerMove(float dt) {
   playerMoveTime -= dt;
   if (!IsWalking()) return EndStep();
   game.roots->map_player->SetPosition(Lerp(playerMoveFrom, playerMoveTo, 1 - playerMoveTime / StageMoveProgressTime));
+}
+
+void MapHero::ShowFiguresBehindHim() {
+  const MapConfig* map = game.mapConfig.get();
+  const auto ghostOf = [map](HexPoint point) -> Ref<SpriteRenderer> {
+    const TilePtr tile = map ? map->hex2TileDic.GetOr(point) : nullptr;
+    const Ref<Node> ghost = tile ? tile->Icon()->node->TryFind("ghost") : nullptr;
+    return ghost ? ghost->TryGet<SpriteRenderer>() : nullptr;
+  };
+  for (const HexPoint point : seenThrough) {
+    if (const Ref<SpriteRenderer> ghost = ghostOf(point)) ghost->sprite = nullptr;
+  }
+  seenThrough.Clear();
+  const Ref<Node> hero = game.roots->map_player;
+  if (!map || map->hex2TileDic.Empty() || game.map->InTown() || IsWalking() || !hero->IsActiveInHierarchy() ||
+      game.roots->battleCtn->IsActiveInHierarchy())
+    return;
+  const Camera& camera = *game.roots->stageCam;
+  const Rect standing = FigureOnScreen(camera, *spine);
+  if (standing.size.x <= 0) return;
+  for (const HexPoint point : map->GetAllNeighbor(path_playerNowPoint, 1)) {
+    const TilePtr tile = map->hex2TileDic.GetOr(point);
+    const MapTilePtr record = tile ? map->tile2MapData.GetOr(tile) : nullptr;
+    if (!record || !record->lighted || !StopsBeside(point) || tile->WorldPos().z <= hero->Position().z) continue;
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (!icon->IsActiveAndEnabled() || !icon->sprite) continue;
+    if (OverlapArea(standing, ScreenRect(camera, *icon->node, icon->LocalBounds())) <= 0) continue;
+    const Ref<SpriteRenderer> ghost = ghostOf(point);
+    if (!ghost) continue;
+    ghost->sprite = icon->sprite;
+    ghost->flipX = icon->flipX;
+    ghost->tint.a = icon->tint.a * kSeenThroughAlpha;
+    seenThrough.Add(point);
+  }
 }
 
 void MapHero::EndStep() {

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "base/list.h"
 #include "game/core/topic.h"
 #include "game/map/hex_point.h"
 
@@ -32,6 +33,9 @@ class MapHero : public Topic {
   void Map_ClickMapGrid_AtTile(const Tile& tile, bool isPress);
   void Map_ClickMapGrid_AtHexPoint(HexPoint hp);
   void Map_UpdatePlayerMove(float dt);
+  /// On a run's map he stands in the middle of his cell, over the figures behind him: while he stands still, the
+  /// figure of an event that he covers shows faintly through him.
+  void ShowFiguresBehindHim();
 
   /// Gives the hero the current character's rig, and hides it until `AppearAt`.
   void PrepareForNewMap();
@@ -77,6 +81,8 @@ class MapHero : public Topic {
 
   Ref<Skeleton> spine;
   Ref<Node> markers;
+  /// The cells whose figures show through him.
+  List<HexPoint> seenThrough;
   /// Of the figure on the land: the town's buildings are drawn smaller than the figures of a map, and he is sized with
   /// them.
   float OnLandScale() const;

@@ -12,6 +12,7 @@
 #include "game/core/sound.h"
 #include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
+#include "game/data/static_config.h"
 #include "game/runes/card_rune.h"
 #include "game/runes/rune_bar.h"
 #include "game/runes/rune_dispatch.h"
@@ -85,6 +86,7 @@ void CardSelect::Open(PowerUpType selectType, int fromRune) {
   cardSelectDataList = List<CardSelectData>::Filled(cardSelectItemList.Count());
 
   SetText(root_cardSelect, "Title", GetCardSelectTitle(false));
+  SetText(root_cardSelect, "Kind", "");
   for (const Ref<Node>& button :
        {btn_cardSelect_skip(), btn_cardSelect_checkDeck(), btn_cardSelect_cancel(), btn_cardSelect_confirm()}) {
     SetAnchorBtnShow(button, false);
@@ -156,7 +158,15 @@ void CardSelect::OnClickCardSelect(int index) {
       view.RefreshPairTypeTmp(cardSelectDataList[i].Pair(), i == nowCardSelectIndex);
   }
   if (ShowsCardRunes()) DescribeSelection();
+  SetText(root_cardSelect, "Kind", ChosenKindLine());
   if (selected != (previous >= 0)) ShowChoiceButtons(selected);
+}
+
+std::string CardSelect::ChosenKindLine() const {
+  if (nowPowerUpType != PowerUpType::附魔 || nowCardSelectIndex < 0) return "";
+  const CardSelectData& option = cardSelectDataList[nowCardSelectIndex];
+  return Tr("cs_cardTagKind", StaticConfig::GetNameStr(option.Element(), option.Weapon()),
+            DeckCountOfKind(option.Element(), option.Weapon()));
 }
 
 void CardSelect::DescribeSelection() const {

@@ -79,6 +79,10 @@ class CardSelect : public Topic {
   int RefineLevels() const;
   void ReopenForRunes();
   List<std::shared_ptr<CardData>> CardsOfKind(CardElementType element, CardWeaponType weapon) const;
+  /// The cards of a kind that the deck holds now; the records of destroyed cards stay among `CardsOfKind`.
+  int DeckCountOfKind(CardElementType element, CardWeaponType weapon) const;
+  /// Under the question of an enchantment: the kind chosen and how many cards of it the deck holds.
+  std::string ChosenKindLine() const;
   void FlashInHand(int cardId) const;
 
   List<CardSelectItemUI> cardSelectItemList;

@@ -118,7 +118,16 @@ void CardSelect::Apply(const CardSelectData& option) {
                                           TempPopHint::purple);
     }
     case 造卡: return ForgeCard(option);
-    case 附魔: return SameTypeCardAddTag(option.Element(), option.Weapon(), option.val3);
+    case 附魔: {
+      SameTypeCardAddTag(option.Element(), option.Weapon(), option.val3);
+      if (option.val3 <= 0) return;
+      // As after a training: the smithy has closed, and the player reads what the enchantment reached.
+      const std::string kind = StaticConfig::GetNameStr(option.Element(), option.Weapon());
+      const std::string mark = Tr(CardRune(option.val3).Data().title);
+      return game.popups->OpenTempPopHint(
+          true, Tr("cs_enchanted", kind, DeckCountOfKind(option.Element(), option.Weapon()), mark),
+          TempPopHint::purple);
+    }
     case 升卡:
       SameTypeCardLvUp(option.Element(), option.Weapon(), RefineLevels());
       return game.runes->TriRuneEvent(RuneEvent::进行卡牌强化);
@@ -178,6 +187,12 @@ List<std::shared_ptr<CardData>> CardSelect::CardsOfKind(CardElementType element,
   return game.run->cardDic_now.Values().Where([=](const std::shared_ptr<CardData>& card) {
     return card->elementType == element && card->weaponType == weapon;
   });
+}
+
+int CardSelect::DeckCountOfKind(CardElementType element, CardWeaponType weapon) const {
+  return CardsOfKind(element, weapon)
+      .Where([this](const std::shared_ptr<CardData>& card) { return game.run->card_all.Contains(card->id); })
+      .Count();
 }
 
 void CardSelect::FlashInHand(int cardId) const {

@@ -295,6 +295,24 @@ TEST_F(Turn, TheHeroCannotDieOnATutorialMap) {
   EXPECT_EQ(run.charaHp, run.CharaHpMax());
 }
 
+// The talismans' row is headed as the runes' is, and only while it holds some.
+TEST_F(Turn, TheSummaryHeadsTheTalismansRowWhileItHoldsSome) {
+  int talisman = 0;
+  for (const auto& [id, rune] : game.data->id2RuneDataDic) {
+    if (rune->equipType == Korund::RuneType::Talisman) talisman = id;
+  }
+  ASSERT_NE(talisman, 0);
+  for (const bool carried : {false, true}) {
+    run.nowRuneList_Tali.Clear();
+    if (carried) run.nowRuneList_Tali.Add(std::make_shared<Rune>(talisman, RuneType::通用饰品));
+    game.summary->OpenSummaryPanel(true, SummaryType::战斗胜利);
+    const Ref<Node> heading = game.summary->root_summary->Find("ctn/upGroup/taliTitle");
+    EXPECT_EQ(heading->IsActiveSelf(), carried);
+    EXPECT_EQ(heading->Get<Text>()->text, Tr("summary_talismans"));
+    LeaveSummary(driver);
+  }
+}
+
 TEST_F(Turn, ADefeatInAChapterEndsTheRunWithItsExactBestHit) {
   game.mapConfig->nowChapter = "1_1";
   Start({.attack = 9999});

@@ -1,6 +1,7 @@
 // The rune inventory, its bag and the rune tree.
 #include "base/format.h"
 #include "engine/render/sprite.h"
+#include "engine/services/application.h"
 #include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
@@ -12,6 +13,7 @@
 #include "game/core/navigation.h"
 #include "game/core/scene_roots.h"
 #include "game/data/local_string.h"
+#include "game/map/status_bars.h"
 #include "game/runes/rune_views.h"
 #include "game/shell/tasks/task_mgr.h"
 
@@ -201,6 +203,38 @@ TEST_F(RuneCollection, TreeStopsAtItsTop) {
   EXPECT_FALSE(driver.TryFind("ctn_ability/btn_next"));
   driver.Tap("ctn_down/btn_close");
   driver.WaitUntil("the tree to go", [] { return !Game().runeTree->root_runeTreeV2; });
+}
+
+// The lists stand on the screen's foot and the detail above them: a tall window leaves no gap between the two, and a
+// short one keeps the detail clear of the lists' heading.
+TEST_F(RuneCollection, TheBagsDetailStandsJustOverItsListsAtEveryHeight) {
+  const Ref<Node> bag = Game().RuneBagCtn->root_runeBag;
+  for (const auto& [width, height, ready] : {std::tuple{380, 990, false},
+                                             {380, 990, true},
+                                             {445, 990, false},
+                                             {540, 1080, false},
+                                             {1280, 720, false},
+                                             {1280, 720, true}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Step();
+    Game().RuneBagCtn->OpenRuneBag(true, RuneBagPanel::kNoRune, ready);
+    driver.Wait(1);
+    const Rect detail = bag->Find("confirm_popout_window")->BoundsIn(*bag);
+    const Rect heading = bag->Find("item_scrollView/rank_type/subtitle")->BoundsIn(*bag);
+    const float gap = detail.min.y - heading.Max().y;
+    EXPECT_GE(gap, 0) << width << "x" << height << (ready ? " before a run" : "");
+    EXPECT_LE(gap, 1.5f) << width << "x" << height << (ready ? " before a run" : "");
+    Game().RuneBagCtn->OpenRuneBag(false);
+    driver.Wait(0.5f);
+  }
+}
+
+TEST_F(RuneCollection, TheTreesLevelBarSaysHowFarTheLevelHasCome) {
+  Player().SetPlayerLv(3);
+  Player().SetPlayerExp(7);
+  Game().runeTree->OpenRuneTreeV2(true);
+  EXPECT_EQ(driver.WaitFor("ctn_lv/progress/tmp")->Get<Text>()->text, Format("7/{0}", StatusBars::GetPlayerLvUpExp(3)));
 }
 
 }  // namespace

@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 
 #include "base/json.h"
+#include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
 #include "game/core/run_save.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
+#include "game/data/card_data.h"
 #include "game/data/game_data.h"
+#include "game/data/local_string.h"
+#include "game/data/localization.h"
+#include "game/data/static_config.h"
 #include "game/events/event_choices.h"
+#include "game/events/event_script.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_keys.h"
 #include "playtest/map_steps.h"
@@ -97,15 +103,22 @@ TEST_F(EventFlowTest, EveryWaitCanBeTappedPastWhateverHidTheBox) {
   WaitForEventEnd(driver);
 }
 
+// The card that a mark comes on is named under the item; a blessing comes on no card.
 TEST_F(EventFlowTest, OneItemIsGrantedWhateverItsCount) {
   const int cards = Game().run->card_all.Count();
   OpenScript(kEvent,
              {"", "No @Item", "@item=2#cardTag_1", "@getItem", "Got @Item", "@item=1#giftRune_2", "@getItem", "Done."});
   EXPECT_EQ(ReadLine(driver), "No [LOST ITEM NAME]");
-  EXPECT_THAT(ReadLine(driver), testing::EndsWith(" x2"));
+  EXPECT_THAT(WaitForLine(driver), testing::EndsWith(" x2"));
+  const CardData& joined = *Game().run->GetCardData(Game().run->card_all.Last());
+  const Ref<Text> kind = driver.WaitFor("Event/ctn/card/kind")->Get<Text>();
+  EXPECT_EQ(kind->text, Tr("event_newCard", StaticConfig::GetNameStr(joined.elementType, joined.weaponType)));
+  EXPECT_TRUE(kind->node->IsActiveInHierarchy());
+  driver.Tap("Event/btn_click");
   WaitForLine(driver);
   EXPECT_EQ(Game().run->card_all.Count(), cards + 1);
   EXPECT_EQ(Game().run->nowGiftRuneList.Count(), 1);
+  EXPECT_EQ(kind->text, "");
 }
 
 TEST_F(EventFlowTest, ATileOpensAPackedEventAfterTheCompanionsAnimation) {
@@ -116,6 +129,20 @@ TEST_F(EventFlowTest, ATileOpensAPackedEventAfterTheCompanionsAnimation) {
   EXPECT_FALSE(Game().events->IsOpen());
   EXPECT_NE(WaitForLine(driver), "");
   EXPECT_EQ(EventData::SheetName(Game().events->nowEventId), sheet);
+}
+
+// One thing, one name: the witch's first offer is called by the name of the blessing that it gives, in every language.
+TEST_F(EventFlowTest, TheWitchsOfferNamesTheBlessingItGives) {
+  Localization& localization = *Game().localization;
+  const LocalizationType before = localization.localizationType;
+  for (int language = 0; language < kLanguageCount; ++language) {
+    localization.localizationType = static_cast<LocalizationType>(language);
+    // Some languages give the whole row, the button's mark and where it leads included.
+    std::string label = Tr(EventData::TextKey(EventData::SheetName(59), 3));
+    if (label.starts_with("@btn1=")) label.erase(0, 6);
+    EXPECT_THAT(label, testing::StartsWith(Tr("giftRune_14_title"))) << kLanguageCodes.at(language);
+  }
+  localization.localizationType = before;
 }
 
 TEST(EventResumeTest, ARunResumedDuringAnEventsFightHasNotKeptTheGiftGivenOnTheWay) {

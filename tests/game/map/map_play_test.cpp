@@ -759,6 +759,58 @@ TEST_F(MapPlayTest, NoDecorationShowsUnderTheTopBar) {
   EXPECT_GT(hidden, 0) << "the far boat to reach the top bar at one shape at least";
 }
 
+// A calling figure holds its bubble at its right; carried to the right edge of the view, it turns round so that the
+// bubble stays on the screen. A quiet one keeps its face.
+TEST_F(MapPlayTest, ACallersBubbleStaysOnTheScreen) {
+  StartInCorridor({"113_9_Event_1", "0_0"});
+  driver.Wait(1);
+  const Ref<SpriteRenderer> icon = Row(1).tile->Icon();
+  ASSERT_TRUE(icon->sprite->name.ends_with("_calling"));
+  const Camera& camera = *Game().roots->stageCam;
+  const auto rightEdge = [&] {
+    const Rect bounds = icon->LocalBounds();
+    return camera.WorldToScreenPoint(icon->node->TransformPoint({bounds.Max(), 0})).x;
+  };
+  const float width = Screen::Get().Size().x;
+  ASSERT_LT(rightEdge(), width);
+  EXPECT_FALSE(icon->flipX) << "well inside the view";
+
+  // The view moves left, between two frames, until the bubble would leave it.
+  const Vec3 start = camera.node->Position();
+  for (int step = 1; rightEdge() <= width && step < 400; ++step)
+    camera.node->SetPosition(start - Vec3(0.02f * step, 0, 0));
+  ASSERT_GT(rightEdge(), width);
+  Game().camera->TurnCallersBubblesOnScreen();
+  EXPECT_TRUE(icon->flipX);
+
+  Game().mapConfig->StopCalling(Game().mapConfig->GetMapData({0, 1}));
+  Game().camera->TurnCallersBubblesOnScreen();
+  EXPECT_FALSE(icon->flipX) << "a quiet figure has no bubble to keep in view";
+}
+
+// Where the hero stands in front of a chest, its figure shows faintly through his while he stands still.
+TEST_F(MapPlayTest, AChestBehindTheHeroShowsThroughHim) {
+  StartInCorridor({"0_0", "27_3_0_0", "0_0"});
+  driver.Wait(1);
+  const Ref<SpriteRenderer> chest = Row(2).tile->Icon();
+  const Ref<SpriteRenderer> ghost = chest->node->Get<SpriteRenderer>("ghost");
+  EXPECT_EQ(ghost->sprite, nullptr) << "two cells away";
+
+  Game().mapHero->Map_ClickMapGrid_AtHexPoint({0, 1});
+  driver.WaitUntil("him to stop in front of the chest", [] { return HeroRow() == 1 && !Game().mapHero->IsWalking(); });
+  driver.Wait(0.1f);
+  ASSERT_GT(Row(2).tile->WorldPos().z, Game().roots->map_player->Position().z) << "the chest stands behind him";
+  EXPECT_EQ(ghost->sprite, chest->sprite);
+  EXPECT_GT(ghost->sortingOrder, chest->sortingOrder) << "drawn over him";
+  EXPECT_GT(ghost->tint.a, 0.2f);
+  EXPECT_LT(ghost->tint.a, 0.7f);
+  EXPECT_EQ(Row(0).tile->Icon()->node->Get<SpriteRenderer>("ghost")->sprite, nullptr);
+
+  Game().mapHero->Map_ClickMapGrid_AtHexPoint({0, 0});
+  driver.Wait(0.1f);
+  EXPECT_EQ(ghost->sprite, nullptr) << "on his way";
+}
+
 TEST_F(MapPlayTest, AFigureThatHasStoppedCallingStaysQuietInAResumedRun) {
   Game().map->TpMap(1, MapIsland::章节, false, "1_1");
   driver.Wait(2);

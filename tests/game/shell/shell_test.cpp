@@ -240,6 +240,14 @@ TEST_F(ShellTest, AToastRestsAsLongAsItTakesToReadIt) {
   EXPECT_LE(restOf(std::string(2000, 'x')), 5);
 }
 
+// The town opens the settings without the run's tabs: a ribbon names them in their place.
+TEST_F(ShellTest, TheTownsSettingsCarryARibbonInPlaceOfTheTabs) {
+  Game().navigation->OpenConfig(true, ConfigType::skill, true);
+  const Ref<Node> ribbon = driver.WaitFor("Config/content/title");
+  EXPECT_FALSE(ribbon->Parent()->Find("upBar")->IsActiveSelf());
+  EXPECT_EQ(ribbon->Get<Text>("tmp")->text, Tr("config_tab_setting"));
+}
+
 // The list opens where the player's own language stands, whatever was scrolled to the last time.
 TEST_F(ShellTest, TheLanguageListOpensOnTheCurrentLanguage) {
   Game().navigation->OpenConfig(true, ConfigType::setting, false);

@@ -124,11 +124,23 @@ TEST_F(CardSelectTest, TheRedrawIsPaidForAndOfferedOnce) {
   EXPECT_FALSE(driver.TryFind("CardSelect/Btn_refresh"));
 }
 
+// The question names the kind and its count in the deck, and the map hears what the enchantment reached.
 TEST_F(CardSelectTest, TheSmithTakesOnePickAndEnchantsEveryCardOfTheKind) {
   EnterShop(driver);
   game.weaponShop->OnClickPowerUpItem(0);
   game.weaponShop->OnClickPowerUpItem(0);
   game.weaponShop->OnClickPowerUpItem(1);
+  driver.WaitUntil("the options to appear", [&] { return driver.CanTap("Btn_skip/btn"); });
+  const Ref<Text> kindLine = driver.WaitFor("CardSelect/Kind")->Get<Text>();
+  EXPECT_EQ(kindLine->text, "");
+  const CardSelectData kind = select.cardSelectDataList[2];
+  const std::string kindName = StaticConfig::GetNameStr(kind.Element(), kind.Weapon());
+  const int count = DeckCardsLike(kind).Count();
+  ASSERT_GT(count, 0);
+  driver.Tap(driver.WaitFor("CardSelect/cardGroup")->Child(2));
+  EXPECT_EQ(kindLine->text, Tr("cs_cardTagKind", kindName, count));
+  select.OnClickCardSelect(2);
+  EXPECT_EQ(kindLine->text, "") << "no kind is chosen";
   ChooseCard(driver, 2);
   EXPECT_EQ(run.totalValDic.GetOr(TotalVal::当前章节附魔武器的次数), 1);
   EXPECT_EQ(run.totalValDic.GetOr(TotalVal::当前章节制造武器的次数), 0);
@@ -136,6 +148,11 @@ TEST_F(CardSelectTest, TheSmithTakesOnePickAndEnchantsEveryCardOfTheKind) {
   const List<int> enchanted = run.card_all.Where(
       [&](int id) { return run.GetCardData(id)->CardRune_main()->id == game.weaponShop->shop_weapon_nowCardRune; });
   EXPECT_EQ(enchanted, DeckCardsLike(select.cardSelectDataList[2]));
+  const std::string mark = Tr(CardRune(game.weaponShop->shop_weapon_nowCardRune).Data().title);
+  driver.WaitUntil("the word on the enchantment", [&] {
+    const Ref<Node> hint = driver.TryFind("TempHint/purple/ctn/tmp");
+    return hint && hint->IsActiveInHierarchy() && hint->Get<Text>()->text == Tr("cs_enchanted", kindName, count, mark);
+  });
   driver.WaitUntil("the smithy to close", [] { return !InShop(); });
   EXPECT_EQ(ShopTile().type, MapEventType::无);
 }

@@ -83,6 +83,8 @@ std::string Play(const ScenarioOptions& options) {
 
   for (int platform = 1; platform <= AbyssConfig::RepeatCount; ++platform) CrossPlatform(driver);
   GoTo(driver, MapEventType::传送);
+  driver.WaitFor("Summary/btn");
+  Settle(driver, "victory", 3);
   LeaveSummary(driver);
   driver.WaitUntil("the town", [] { return Game().map->InTown(); });
 

@@ -176,6 +176,9 @@ void GrowTree(Driver& driver) {
   Visit(driver, Building::RuneTree, "RuneTreeV2");
   Settle(driver, "rune-tree", 3);
   driver.Tap("btn_unlock");
+  // One node lights after another, a second apart, and then the last one's card shows lit.
+  driver.WaitFor("hint_unlocked", 20);
+  Settle(driver, "rune-tree-unlocked");
   driver.Tap("ctn_ability/btn_next");
   Settle(driver, "rune-tree-ahead");
   Expect(Player().RuneTreeLv() == kPlayerLevel, "the tree to reach the player's level");

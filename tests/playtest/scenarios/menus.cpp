@@ -138,9 +138,23 @@ void DrawShortOfDiamonds(Driver& driver) {
   Game().playerData->SetItemNum(kSouls, souls);
 }
 
+/// A stage's name keeps clear of the chest count on its row, however long the name is in its language: its box ends
+/// before the chest, which stands out at the left of its pill.
+void CheckStageNamesKeepOffTheChests(Driver& driver) {
+  constexpr float kNameToChest = 0.25f;
+  for (const Ref<Node>& row : driver.WaitFor("mapItems/group")->Children()) {
+    const Ref<Node> chest = row->Find("treasure/icon");
+    if (!chest->IsActiveInHierarchy()) continue;
+    const float room = chest->BoundsIn(*row).min.x - row->Find("tmp")->BoundsIn(*row).Max().x;
+    Expect(room >= kNameToChest,
+           fmt::format("the name of a stage {:.2f} units from its chest, not {}", room, kNameToChest));
+  }
+}
+
 /// The team is chosen on the way into a stage, and can be left again.
 void LookAtTheTeam(Driver& driver) {
   Enter(driver, "-9", "StageSelect/btn_close");
+  CheckStageNamesKeepOffTheChests(driver);
   driver.Tap(driver.WaitFor("mapItems/group")->Child(0));
   // The hero walks on once the panel has faded in.
   driver.Wait(1);

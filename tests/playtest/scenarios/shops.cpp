@@ -188,10 +188,10 @@ void VisitWeaponShop(Driver& driver, int service) {
   }
   ChooseCard(driver, 1);
   driver.WaitUntil("the smithy to close", [] { return !InShop(); });
-  // A training says on the map what it did, in a note that waits for OK.
-  if (service == 2) {
+  // An enchantment and a training say on the map what they did, in a note that waits for OK.
+  if (service != 1) {
     driver.WaitFor("TempHint/purple/ctn/tmp");
-    driver.Shot("trained");
+    driver.Shot(service == 0 ? "enchanted" : "trained");
     driver.Tap("TempHint/purple/btn");
   }
 }

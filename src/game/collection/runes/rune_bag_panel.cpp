@@ -1,5 +1,8 @@
 #include "game/collection/runes/rune_bag_panel.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/scene/scene.h"
 #include "engine/services/resources.h"
 #include "engine/ui/scroll_view.h"
@@ -31,6 +34,12 @@ constexpr float kListsBrowsing = 14.75f, kListsForTeam = 15.75f;
 constexpr float kGridBrowsing = 11, kGridForTeam = 10, kGridClosing = 9;
 
 constexpr float kDetailRefreshDelay = 0.1f;
+
+/// What stands in the place of a rune's detail, where the scene puts them: their centres this far under the top.
+constexpr std::array kDetailPlaces = {"confirm_popout_window", "Popwin", "placeholder"};
+constexpr float kDetailTop = 4;
+/// Between the detail and the heading of the lists under it.
+constexpr float kDetailGap = 0.4f;
 constexpr Color kDisabledTint{0.76f, 0.78f, 0.86f};
 
 }  // namespace
@@ -78,8 +87,24 @@ void RuneBagPanel::OpenRuneBag(bool open, int fromRuneId, bool isReady) {
   Show(root_runeBag, "item_scrollView/scroll_mask", isReady);
   root_runeBag->Find(kLists)->sizeDelta.y = isReady ? kListsForTeam : kListsBrowsing;
   root_runeBag->Find(kGridWindow)->sizeDelta.y = isReady ? kGridForTeam : kGridBrowsing;
+  PlaceDetail();
   isReady ? OpenForTeam(fromRuneId) : ShowTab(Tab::Rare);
   RefreshLvUpButton();
+}
+
+// The lists stand on the bottom edge: a window taller than the scene brings the detail down to them, so that no gap
+// parts a rune from what is said of it. A shorter one keeps the detail at the top, where the lists' heading clears it.
+void RuneBagPanel::PlaceDetail() {
+  const Ref<Node> root = root_runeBag;
+  const Ref<Node> lists = root->Find(kLists);
+  const Ref<Node> heading = lists->Find("rank_type/subtitle");
+  const float headingTop = lists->anchoredPosition.y + lists->sizeDelta.y + heading->Parent()->anchoredPosition.y +
+                           heading->sizeDelta.y * 0.5f;
+  for (const char* path : kDetailPlaces) {
+    const Ref<Node> place = root->Find(path);
+    const float centre = headingTop + kDetailGap + place->sizeDelta.y * 0.5f;
+    place->anchoredPosition.y = -std::max(kDetailTop, root->Size().y - centre);
+  }
 }
 
 void RuneBagPanel::OpenForTeam(int fromRuneId) {

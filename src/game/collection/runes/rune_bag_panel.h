@@ -30,6 +30,7 @@ class RuneBagPanel : public Topic {
 
   void Close();
   void OpenForTeam(int fromRuneId);
+  void PlaceDetail();
   void SwitchTab(Tab tab);
   void ShowTab(Tab tab);
   void RefreshLvUpButton();

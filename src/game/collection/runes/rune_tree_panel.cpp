@@ -40,9 +40,11 @@ void RuneTreePanel::InitRuneTreeV2() {
 
   const int level = game.playerData->PlayerLv();
   SetText(root, "ctn/ctn_lv/tmp", Format("<size=0.7>Lv.</size>{0}", level));
-  const float rate =
-      static_cast<float>(game.playerData->PlayerExp()) / static_cast<float>(StatusBars::GetPlayerLvUpExp(level));
-  root->Get<Slider>("ctn/ctn_lv/progress")->SetValue(rate);
+  const int exp = game.playerData->PlayerExp();
+  const int needed = StatusBars::GetPlayerLvUpExp(level);
+  root->Get<Slider>("ctn/ctn_lv/progress")->SetValue(static_cast<float>(exp) / static_cast<float>(needed));
+  // The bar says in figures how far the level has come.
+  SetText(root, "ctn/ctn_lv/progress/tmp", Format("{0}/{1}", exp, needed));
   for (const char* part : {"ani", "ctn/ctn_lv", "ctn/ctn_ability", "ctn/ctn_down"}) FitToWidth(root->Find(part));
 }
 
