@@ -23,6 +23,9 @@ std::string Trim(std::string_view text);
 /// Replaces every occurrence.
 std::string Replace(std::string_view text, std::string_view from, std::string_view to);
 inline bool Contains(std::string_view text, std::string_view part) { return text.find(part) != text.npos; }
+/// Without word joiners (U+2060), which keep a word whole at a line's end and so may stand within a word in one text
+/// and not in another.
+inline std::string Unjoined(std::string_view text) { return Replace(text, "\u2060", ""); }
 /// These two change ASCII letters only.
 std::string ToLower(std::string_view text);
 std::string ToUpper(std::string_view text);

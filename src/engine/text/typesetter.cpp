@@ -261,10 +261,10 @@ bool IsSpacedMyanmar(const std::vector<UChar32>& chars) {
   return false;
 }
 
-/// Puts a zero-width space wherever the dictionary ends a word inside such a script, for Pango to break lines at;
-/// with `phrasesWhole`, none inside a phrase of spaced Myanmar.
-Markup WithWordBreaks(Markup markup, bool phrasesWhole) {
-  const std::string& plain = markup.plain;
+}  // namespace
+
+std::vector<size_t> WordBreaks(std::string_view plain, bool phrasesWhole) {
+  std::vector<size_t> breaks;
   std::vector<UChar32> chars;
   std::vector<size_t> offsets;
   for (int32_t at = 0; at < static_cast<int32_t>(plain.size());) {
@@ -273,16 +273,15 @@ Markup WithWordBreaks(Markup markup, bool phrasesWhole) {
     U8_NEXT(plain.data(), at, static_cast<int32_t>(plain.size()), c);
     chars.push_back(c < 0 ? 0xFFFD : c);
   }
-  if (std::none_of(chars.begin(), chars.end(), WrittenUnspaced)) return markup;
+  if (std::none_of(chars.begin(), chars.end(), WrittenUnspaced)) return breaks;
   const bool myanmarWhole = phrasesWhole && IsSpacedMyanmar(chars);
 
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::BreakIterator> words(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
-  if (U_FAILURE(status)) return markup;
+  if (U_FAILURE(status)) return breaks;
   const icu::UnicodeString text = icu::UnicodeString::fromUTF32(chars.data(), static_cast<int32_t>(chars.size()));
   words->setText(text);
 
-  std::vector<size_t> breaks;
   size_t i = 0;
   for (int32_t unit = words->next(), units = 0; unit != icu::BreakIterator::DONE; unit = words->next()) {
     for (; units < unit; ++i) units += U16_LENGTH(chars[i]);
@@ -291,6 +290,15 @@ Markup WithWordBreaks(Markup markup, bool phrasesWhole) {
         chars[i] != 0x17D7 && !(myanmarWhole && IsMyanmar(chars[i - 1]) && IsMyanmar(chars[i])))
       breaks.push_back(offsets[i]);
   }
+  return breaks;
+}
+
+namespace {
+
+/// Puts a zero-width space at each of the `WordBreaks`, for Pango to break lines at.
+Markup WithWordBreaks(Markup markup, bool phrasesWhole) {
+  const std::string& plain = markup.plain;
+  const std::vector<size_t> breaks = WordBreaks(plain, phrasesWhole);
   if (breaks.empty()) return markup;
 
   constexpr std::string_view kBreak = "\u200B";

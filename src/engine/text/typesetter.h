@@ -31,6 +31,11 @@ struct TextRequest {
   float lineSpacing = 1;
 };
 
+/// Where a line may break inside Thai, Lao, Khmer and Myanmar, which are written without spaces between words: the
+/// byte offsets of `plain` at which the dictionary ends a word, but for a word joiner (U+2060), which keeps the letters
+/// on its sides together. With `phrasesWhole`, none inside a phrase of Myanmar that is spaced between its phrases.
+std::vector<size_t> WordBreaks(std::string_view plain, bool phrasesWhole);
+
 /// Lines of text at the largest size that fits the box, or at the smallest allowed.
 class TextBlock {
  public:

@@ -119,10 +119,11 @@ std::string GetDescStr(PowerUpType powerUp) { return GetStr(fmt::format("PowerUp
 void GetTagStr(std::string description, List<std::string>& titleList, List<std::string>& descList) {
   titleList.Clear();
   descList.Clear();
+  description = Unjoined(description);
   // Where a language lacks a description, the English one is shown, and its keywords are explained in English.
   const bool inEnglish = Game().localization->localizationType == LocalizationType::eng;
   const auto look = [&](const Keyword& keyword) {
-    if (const std::string title = GetStr(keyword.titleKey); Contains(description, title)) {
+    if (const std::string title = GetStr(keyword.titleKey); Contains(description, Unjoined(title))) {
       titleList.Add(keyword.icon + title);
       descList.Add(GetStr(keyword.descKey));
     } else if (const std::string english = EnglishStr(keyword.titleKey); !inEnglish && Contains(description, english)) {
@@ -135,7 +136,7 @@ void GetTagStr(std::string description, List<std::string>& titleList, List<std::
   const Keyword& grand = kPairs[PairsType::大四重揍];
   look(grand);
   for (const std::string& name : {GetStr(grand.titleKey), EnglishStr(grand.titleKey)}) {
-    description = Replace(description, name, " ");
+    description = Replace(description, Unjoined(name), " ");
   }
   look(kPairs[PairsType::四重揍]);
 }

@@ -139,7 +139,7 @@ void RuneDetail::AddNamedSkills(const std::string& description, List<std::string
                                 List<std::string>& texts) const {
   for (const auto& [id, skill] : game.data->id2CharaSkillDic) {
     const std::string title = Tr(skill->title);
-    if (title.empty() || !Contains(description, title) || titles.Contains(title)) continue;
+    if (title.empty() || !Contains(Unjoined(description), Unjoined(title)) || titles.Contains(title)) continue;
     titles.Add(title);
     texts.Add(Rune(id, RuneType::角色技能).Desc());
   }
