@@ -1,6 +1,7 @@
 // A tour of every panel of the town and of a run, with the rewards, settings and offers that they hold.
 #include "base/text.h"
 #include "engine/render/camera.h"
+#include "engine/services/application.h"
 #include "engine/services/prefs.h"
 #include "engine/services/time.h"
 #include "engine/text/text.h"
@@ -151,6 +152,31 @@ void CheckStageNamesKeepOffTheChests(Driver& driver) {
   }
 }
 
+/// In units: the least that the set-off screen's controls keep from each side of the screen.
+constexpr float kTeamMargin = 0.3f;
+
+/// A window that changes its shape while the set-off screen shows lays it out again at once: at a tall phone's shape
+/// and a wide one, each of its controls keeps a margin inside the screen's sides.
+void ExpectTheTeamFollowsResize(Driver& driver) {
+  const Node& screen = *Game().roots->uiRoot;
+  const Ref<Node> panel = driver.WaitFor("TeamSelectPanel");
+  Screen& window = Screen::Get();
+  const int width = window.width;
+  for (const int each : {window.height * 16 / 9, window.height * 380 / 990, width}) {
+    window.width = each;
+    driver.Wait(0.3f);
+    if (!driver.options.shots.empty()) driver.SavePicture(driver.options.shots / fmt::format("team-{}.png", each));
+    const float half = screen.Size().x / 2;
+    for (const Ref<Node>& control : driver.Controls()) {
+      if (!control->IsWithin(*panel) || control->Size().y > 20) continue;
+      const Rect bounds = control->BoundsIn(screen);
+      Expect(bounds.min.x >= kTeamMargin - half && bounds.Max().x <= half - kTeamMargin,
+             fmt::format("{} inside the sides of a window {} px wide", control->FullPath(), each));
+    }
+    driver.Check();
+  }
+}
+
 /// The team is chosen on the way into a stage, and can be left again.
 void LookAtTheTeam(Driver& driver) {
   Enter(driver, "-9", "StageSelect/btn_close");
@@ -159,6 +185,7 @@ void LookAtTheTeam(Driver& driver) {
   // The hero walks on once the panel has faded in.
   driver.Wait(1);
   Look(driver, "team");
+  ExpectTheTeamFollowsResize(driver);
   Close(driver, "TeamSelectPanel/returnBtn");
   if (driver.CanTap("StageSelect/btn_close")) Close(driver, "StageSelect/btn_close");
   WaitForTown(driver);
