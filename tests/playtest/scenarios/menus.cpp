@@ -374,8 +374,12 @@ void ChangeLanguage(Driver& driver) {
 /// right-to-left language stands at the end of its box that is nearer the control.
 constexpr float kTitleToControl = 0.25f;
 
-/// The words of the buttons shown under the node that shrank well below their size to fit, or broke into more than
-/// one line, which fills a button from its top edge to its bottom; and the rows whose title reaches up to its control.
+/// In units: the least room between a button's words and each of its sides, as the button's rounded ends take some.
+constexpr float kWordsToSide = 0.4f;
+
+/// The words of the buttons shown under the node that shrank well below their size to fit, broke into more than one
+/// line, which fills a button from its top edge to its bottom, or reach its sides; and the rows whose title reaches up
+/// to its control.
 List<std::string> CrampedButtons(const Node& panel) {
   List<std::string> cramped;
   for (const Ref<Button>& button : panel.AllInTree<Button>(Search::ActiveOnly)) {
@@ -386,6 +390,8 @@ List<std::string> CrampedButtons(const Node& panel) {
       cramped.Add(fmt::format("'{}' on {} lines", label->PlainText(), label->ShownRect().size.y / size > 3 ? 3 : 2));
     } else if (size < label->fontSize * 0.85f) {
       cramped.Add(fmt::format("'{}' at {:.0f} %", label->PlainText(), 100 * size / label->fontSize));
+    } else if (const float side = (button->node->Size().x - label->ShownRect().size.x) / 2; side < kWordsToSide) {
+      cramped.Add(fmt::format("'{}' {:.2f} units from its button's sides", label->PlainText(), side));
     }
   }
   const Node& space = *Game().roots->uiRoot;
