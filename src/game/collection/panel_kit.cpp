@@ -56,10 +56,9 @@ void ShakeRefusal(Ref<Node> button, Ref<Node> shaken, float range) {
 
 void FitToWidth(Ref<Node> node) { node->SetScale(node->localScale.x * Game().screenFit->CappedScale()); }
 
-void FitPanel(Ref<Node> panel) {
-  constexpr float kContentWidth = 11.5f;
+void FitPanel(Ref<Node> panel, float contentWidth) {
   const Vec2 screen = Game().roots->uiRoot->Size();
-  const float scale = std::min(screen.x / kContentWidth, 1.f);
+  const float scale = std::min(screen.x / contentWidth, 1.f);
   panel->SetScale(scale);
   panel->SetSize(screen / scale);
 }

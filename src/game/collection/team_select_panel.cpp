@@ -34,6 +34,8 @@ constexpr float kOffStage = 10;
 constexpr float kListAway = -8;
 constexpr float kMaskAlpha = 0.7f;
 constexpr Color kBannedTint{0.6156863f, 0.08627451f, 0};
+/// The rune panel's width, and a margin at each side of it.
+constexpr float kContentWidth = 11.8f;
 
 }  // namespace
 
@@ -76,9 +78,11 @@ void TeamSelectPanel::StartTutorial() {
   }
 }
 
+void TeamSelectPanel::FitToScreen() { FitPanel(root, kContentWidth); }
+
 void TeamSelectPanel::Appear() {
   root->SetActive(true);
-  FitPanel(root);
+  FitToScreen();
   SetInteractable(root, true);
   root->Find("activateBtn")->SetScale(1);
   const Ref<Node> hero = chara_spine->node;

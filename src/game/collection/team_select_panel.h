@@ -19,6 +19,8 @@ class TeamSelectPanel : public Topic {
   /// Shows the hero and makes it the one in use.
   void SetChara(int charaId);
   void _refresh_rune_configs();
+  /// Scales the open screen to the window's width, keeping a margin beside its rune panel; a resize calls it again.
+  void FitToScreen();
 
   Ref<Node> root;
 

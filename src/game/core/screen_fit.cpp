@@ -10,6 +10,7 @@
 #include "game/battle/hand.h"
 #include "game/battle/score_board.h"
 #include "game/collection/runes/rune_bag_panel.h"
+#include "game/collection/team_select_panel.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
@@ -92,6 +93,9 @@ void ScreenFit::RefreshScreenFit() {
   // An open rune bag keeps its detail over its lists at the new height.
   if (const Ref<Node> bag = game.RuneBagCtn->root_runeBag; bag && bag->IsActiveInHierarchy())
     game.RuneBagCtn->PlaceDetail();
+  // The screen before a run keeps its sides inside the new width.
+  if (const Ref<Node> team = game.teamSelectPanel->root; team && team->IsActiveInHierarchy())
+    game.teamSelectPanel->FitToScreen();
 }
 
 void ScreenFit::ScalePanels(const ScreenMetrics& metrics) {

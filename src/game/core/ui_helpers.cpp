@@ -125,15 +125,17 @@ namespace {
 /// Lines taller than this many times their font size are more than one line.
 constexpr float kOneLineHeight = 1.8f;
 
-/// Whether the button's words shrink below the readable share of their size where it stands now, or break into more
-/// than one line, which fills a button of one line's height from its top edge to its bottom.
+/// Whether the button's words shrink below the readable share of their size where it stands now, break into more
+/// than one line, which fills a button of one line's height from its top edge to its bottom, or come so near its sides
+/// that they fill it from end to end.
 bool IsCramped(const Node& button) {
   if (!button.IsActiveSelf()) return false;
   const Ref<Text> label = button.FirstInTree<Text>();
   if (!label || label->text.empty()) return false;
   const float size = label->ShownSize();
-  return size < label->fontSize * ButtonRows::kReadableShare - 0.001f ||
-         label->ShownRect().size.y > kOneLineHeight * size;
+  const Rect words = label->ShownRect();
+  return size < label->fontSize * ButtonRows::kReadableShare - 0.001f || words.size.y > kOneLineHeight * size ||
+         (button.Size().x - words.size.x) / 2 < ButtonRows::kWordsToSide - 0.001f;
 }
 
 }  // namespace

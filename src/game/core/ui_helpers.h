@@ -38,12 +38,15 @@ Ref<Node> Show(Ref<Node> root, std::string_view path, bool shown = true);
 void FillList(Ref<Node> container, int count, const std::function<void(Ref<Node> item, int index)>& fill);
 
 /// The rows of a panel, top to bottom, each a node of its own or two buttons side by side. Where the words of either
-/// button of a pair would shrink well below their size or break into two lines (long words of some languages), the two
-/// stand one under the other, each as wide as the pair was, and the rows below move down by the room that this takes.
+/// button of a pair would shrink well below their size, break into two lines or reach the button's rounded ends (long
+/// words of some languages), the two stand one under the other, each as wide as the pair was, and the rows below move
+/// down by the room that this takes.
 class ButtonRows {
  public:
   /// Words that keep at least this share of their size stand side by side.
   static constexpr float kReadableShare = 0.85f;
+  /// In units: the least room that words side by side keep from each side of their button.
+  static constexpr float kWordsToSide = 0.4f;
 
   /// The nodes are taken where and as large as they stand now.
   void Add(Ref<Node> node);

@@ -74,6 +74,30 @@ TEST_F(Heroes, TheLevelUpBoxShowsARiseOnlyWhenThereIsOneAndCloses) {
   EXPECT_EQ(Player().GetItemNum("8"), 5) << "closing spends nothing";
 }
 
+// With every flask picked and the level chooser open, the caption over the counts, the flasks' "−" and the chooser's
+// buttons leave one another clear, at a tall phone's shape and a wide one, in long languages too.
+TEST(LevelUpBox, ItsCaptionAndControlsLeaveOneAnotherClearAtEveryShape) {
+  for (const auto& [language, width, height] : {std::tuple{"en-US", 380, 990},
+                                                {"en-US", 445, 990},
+                                                {"en-US", 538, 990},
+                                                {"en-US", 540, 1080},
+                                                {"en-US", 1280, 720},
+                                                {"de-DE", 538, 990},
+                                                {"ru-RU", 380, 990},
+                                                {"my-MM", 538, 990}}) {
+    SCOPED_TRACE(fmt::format("{} {}x{}", language, width, height));
+    Driver driver{{.language = language, .width = width, .height = height, .strictLayout = true}};
+    StartInTown(driver, PanelTutorialKeys());
+    for (const char* flask : {"6", "7", "8"}) Game().playerData->SetItemNum(flask, 3);
+    Game().charaDetail->OpenCharaDetailV2(true);
+    driver.Tap("btn_lvUp");
+    for (const char* item : {"ItemGroup/item1", "ItemGroup/item2", "ItemGroup/item3"}) driver.Tap(item);
+    driver.Tap("btn_chose");
+    driver.Wait(1);
+    EXPECT_THAT(driver.CollectErrors([&] { driver.CheckOverlaps(); }), testing::IsEmpty());
+  }
+}
+
 // Opens the hall on a town whose other lessons are done, and ends the hall lesson's opening words.
 const Tutorial& OpenTheHallAtItsLesson(Driver& driver) {
   StartInTown(driver, PanelTutorialKeys().Where([](const std::string& key) { return key != "MainCut_Charintf"; }));

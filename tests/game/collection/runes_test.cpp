@@ -191,6 +191,32 @@ TEST_F(RuneCollection, TheSetOffScreenExplainsItsEmptySlotsAndThePickerCountsThe
   EXPECT_FALSE(hint && hint->IsActiveInHierarchy()) << "every slot is taken";
 }
 
+// The set-off screen's controls and its rune panel keep a margin inside the screen's sides at every shape, opened there
+// or met by a resize of the open screen.
+TEST(SetOffScreen, KeepsEveryControlAndItsRunePanelInsideTheSides) {
+  constexpr float kMargin = 0.3f;
+  Driver driver;
+  StartInTown(driver, PanelTutorialKeys());
+  Game().navigation->OpenDungeonTeamSelectPanel(true, 1, "1_1");
+  driver.WaitFor("TeamSelectPanel/activateBtn");
+  driver.Wait(1.5f);
+  const Node& screen = *Game().roots->uiRoot;
+  for (const auto& [width, height] :
+       {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}, {380, 990}, {720, 1280}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Wait(0.5f);
+    const float half = screen.Size().x / 2;
+    for (const char* path :
+         {"hero/level", "hero/stars", "hero/replaceBtn", "runes", "title", "returnBtn", "activateBtn"}) {
+      const Rect bounds = driver.WaitFor(fmt::format("TeamSelectPanel/{}", path))->BoundsIn(screen);
+      EXPECT_GE(bounds.min.x, -half + kMargin) << path;
+      EXPECT_LE(bounds.Max().x, half - kMargin) << path;
+    }
+  }
+}
+
 TEST_F(RuneCollection, TreeStopsAtItsTop) {
   const int top = Game().data->runeTree_maxLv;
   Player().SetPlayerLv(top + 5);

@@ -1,6 +1,7 @@
 // A tour of every panel of the town and of a run, with the rewards, settings and offers that they hold.
 #include "base/text.h"
 #include "engine/render/camera.h"
+#include "engine/services/application.h"
 #include "engine/services/prefs.h"
 #include "engine/services/time.h"
 #include "engine/text/text.h"
@@ -151,6 +152,31 @@ void CheckStageNamesKeepOffTheChests(Driver& driver) {
   }
 }
 
+/// In units: the least that the set-off screen's controls keep from each side of the screen.
+constexpr float kTeamMargin = 0.3f;
+
+/// A window that changes its shape while the set-off screen shows lays it out again at once: at a tall phone's shape
+/// and a wide one, each of its controls keeps a margin inside the screen's sides.
+void ExpectTheTeamFollowsResize(Driver& driver) {
+  const Node& screen = *Game().roots->uiRoot;
+  const Ref<Node> panel = driver.WaitFor("TeamSelectPanel");
+  Screen& window = Screen::Get();
+  const int width = window.width;
+  for (const int each : {window.height * 16 / 9, window.height * 380 / 990, width}) {
+    window.width = each;
+    driver.Wait(0.3f);
+    if (!driver.options.shots.empty()) driver.SavePicture(driver.options.shots / fmt::format("team-{}.png", each));
+    const float half = screen.Size().x / 2;
+    for (const Ref<Node>& control : driver.Controls()) {
+      if (!control->IsWithin(*panel) || control->Size().y > 20) continue;
+      const Rect bounds = control->BoundsIn(screen);
+      Expect(bounds.min.x >= kTeamMargin - half && bounds.Max().x <= half - kTeamMargin,
+             fmt::format("{} inside the sides of a window {} px wide", control->FullPath(), each));
+    }
+    driver.Check();
+  }
+}
+
 /// The team is chosen on the way into a stage, and can be left again.
 void LookAtTheTeam(Driver& driver) {
   Enter(driver, "-9", "StageSelect/btn_close");
@@ -159,6 +185,7 @@ void LookAtTheTeam(Driver& driver) {
   // The hero walks on once the panel has faded in.
   driver.Wait(1);
   Look(driver, "team");
+  ExpectTheTeamFollowsResize(driver);
   Close(driver, "TeamSelectPanel/returnBtn");
   if (driver.CanTap("StageSelect/btn_close")) Close(driver, "StageSelect/btn_close");
   WaitForTown(driver);
@@ -358,8 +385,12 @@ void ChangeLanguage(Driver& driver) {
 /// right-to-left language stands at the end of its box that is nearer the control.
 constexpr float kTitleToControl = 0.25f;
 
-/// The words of the buttons shown under the node that shrank well below their size to fit, or broke into more than
-/// one line, which fills a button from its top edge to its bottom; and the rows whose title reaches up to its control.
+/// In units: the least room between a button's words and each of its sides, as the button's rounded ends take some.
+constexpr float kWordsToSide = 0.4f;
+
+/// The words of the buttons shown under the node that shrank well below their size to fit, broke into more than one
+/// line, which fills a button from its top edge to its bottom, or reach its sides; and the rows whose title reaches up
+/// to its control.
 List<std::string> CrampedButtons(const Node& panel) {
   List<std::string> cramped;
   for (const Ref<Button>& button : panel.AllInTree<Button>(Search::ActiveOnly)) {
@@ -370,6 +401,8 @@ List<std::string> CrampedButtons(const Node& panel) {
       cramped.Add(fmt::format("'{}' on {} lines", label->PlainText(), label->ShownRect().size.y / size > 3 ? 3 : 2));
     } else if (size < label->fontSize * 0.85f) {
       cramped.Add(fmt::format("'{}' at {:.0f} %", label->PlainText(), 100 * size / label->fontSize));
+    } else if (const float side = (button->node->Size().x - label->ShownRect().size.x) / 2; side < kWordsToSide) {
+      cramped.Add(fmt::format("'{}' {:.2f} units from its button's sides", label->PlainText(), side));
     }
   }
   const Node& space = *Game().roots->uiRoot;
