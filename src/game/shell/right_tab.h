@@ -14,17 +14,23 @@ class RightTab : public Topic {
   void OpenRightTab(bool open);
   /// The mailbox needs an account, which the player may get while the menu is open.
   void RefreshMailLock() const;
+  /// The column, which stepped aside for a window that one of its buttons opened, slides back in as that window
+  /// closes, and takes taps once it has stood still for a moment.
+  void ComeBack();
 
   Ref<Node> root_rightTab;
 
  private:
   void ChooseButtons();
+  void StepAside();
   bool InTown() const;
 
   /// Of the column without its optional buttons.
   float rightTab_heigh = 0;
   Tween backdropFade;
   Tween columnSlide;
+  Tween settle;
+  bool steppedAside = false;
 };
 
 }  // namespace quennet
