@@ -232,11 +232,6 @@ TEST_F(UiTest, ABoxOnItsWayOutTakesOnlyTheTapsOnItsButtons) {
 // waits out the pause in view, and the longer one where a box came up over it meanwhile.
 TEST_F(UiTest, AButtonThatTakesAnothersPlaceWaitsBeforeItActs) {
   const Ref<Node> first = ui->Find("list/rows/first");
-  const Ref<Node> replacement = Node::Create("replacement", first->Parent()->Parent());
-  replacement->sizeDelta = Vec2(5, 3);
-  replacement->Add<Image>();
-  replacement->Add<Button>()->onClick.Add([] { heard.Add("replacement"); });
-  replacement->SetActive(false);
   const Ref<Node> box = Cover("box");
   box->SetActive(false);
   struct Case {
@@ -246,11 +241,16 @@ TEST_F(UiTest, AButtonThatTakesAnothersPlaceWaitsBeforeItActs) {
   };
   for (const Case& each : {Case{"in view", false, Control::kSettleSeconds}, Case{"boxed", true, Control::kSeenSeconds}}) {
     heard.Clear();
-    replacement->SetActive(false);
     first->SetActive(true);
     engine.Wait(kLongEnough);
+    // Never seen before, as a button that shows only once there is something for it to do.
+    const Ref<Node> replacement = Node::Create(each.what, ui);
+    replacement->sizeDelta = Vec2(5, 1);
+    replacement->anchoredPosition = Vec2(0, 1);
+    replacement->Add<Image>();
+    replacement->Add<Button>()->onClick.Add([] { heard.Add("replacement"); });
+    box->SetAsLastSibling();
     first->SetActive(false);
-    replacement->SetActive(true);
     replacement->Get<Button>()->TakePlaceOfAnother();
     if (each.boxed) {
       box->SetActive(true);
@@ -264,6 +264,7 @@ TEST_F(UiTest, AButtonThatTakesAnothersPlaceWaitsBeforeItActs) {
     engine.Wait(each.wait + 0.1);
     Tap({0, 1});
     EXPECT_THAT(heard, ElementsAre("replacement")) << each.what;
+    replacement->SetActive(false);
   }
 }
 
