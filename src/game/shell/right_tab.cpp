@@ -1,6 +1,7 @@
 #include "game/shell/right_tab.h"
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/image.h"
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/anchor_button.h"
@@ -85,6 +86,7 @@ void RightTab::OpenRightTab(bool open) {
   DoTweenConfig::Stop(std::exchange(columnSlide, nullptr));
   DoTweenConfig::Stop(std::exchange(settle, nullptr));
   steppedAside = false;
+  HoldColumn(false);
   const Ref<Image> backdrop = root_rightTab->Get<Image>("bg");
   backdropFade = DoTweenConfig::DoGraphicAlpha(backdrop, backdrop->color.a, open ? kBackdropAlpha : 0);
   columnSlide = DoAnchorBtnShowAni(root_rightTab->Find("ctn"), open, true, [group, open] {
@@ -96,7 +98,7 @@ void RightTab::OpenRightTab(bool open) {
 void RightTab::StepAside() {
   if (!root_rightTab->IsActiveSelf()) return;
   steppedAside = true;
-  root_rightTab->Get<CanvasGroup>()->interactable = false;
+  HoldColumn(true);
   DoTweenConfig::Stop(std::exchange(columnSlide, nullptr));
   DoTweenConfig::Stop(std::exchange(settle, nullptr));
   columnSlide = DoAnchorBtnShowAni(root_rightTab->Find("ctn"), false, true);
@@ -108,9 +110,23 @@ void RightTab::ComeBack() {
   // Closed meanwhile, or closing.
   if (!root_rightTab->IsActiveInHierarchy() || !group->blocksRaycasts) return;
   const Ref<Node> column = root_rightTab->Find("ctn");
-  columnSlide = DoAnchorBtnShowAni(column, true, true, [this, column, group] {
-    settle = DoTweenConfig::DoDelay(column, kSettleTime, [group] { group->interactable = true; });
+  columnSlide = DoAnchorBtnShowAni(column, true, true, [this, column] {
+    settle = DoTweenConfig::DoDelay(column, kSettleTime, [this] { HoldColumn(false); });
   });
+}
+
+// Only the column's buttons wait: a tap on the backdrop still closes the menu, as the player who means the town wants.
+void RightTab::HoldColumn(bool hold) {
+  for (const Ref<Button>& button : held) {
+    if (button) button->interactable = true;
+  }
+  held.Clear();
+  if (!hold) return;
+  for (const Ref<Button>& button : root_rightTab->Find("ctn")->AllInTree<Button>()) {
+    if (!button->interactable) continue;
+    button->interactable = false;
+    held.Add(button);
+  }
 }
 
 void RightTab::ChooseButtons() {

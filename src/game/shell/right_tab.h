@@ -1,6 +1,8 @@
 // The menu that slides in from the right, in the town and on a run's map.
 #pragma once
 
+#include "base/list.h"
+#include "engine/ui/controls.h"
 #include "framework/tween/do_tween_task.h"
 #include "game/core/topic.h"
 
@@ -23,6 +25,8 @@ class RightTab : public Topic {
  private:
   void ChooseButtons();
   void StepAside();
+  /// Turns the column's buttons away, or lets them take taps again.
+  void HoldColumn(bool hold);
   bool InTown() const;
 
   /// Of the column without its optional buttons.
@@ -31,6 +35,7 @@ class RightTab : public Topic {
   Tween columnSlide;
   Tween settle;
   bool steppedAside = false;
+  List<Ref<Button>> held;
 };
 
 }  // namespace quennet
