@@ -9,6 +9,7 @@
 #include "game/battle/enemy_view.h"
 #include "game/battle/hand.h"
 #include "game/battle/score_board.h"
+#include "game/collection/runes/rune_bag_panel.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
@@ -88,6 +89,9 @@ void ScreenFit::RefreshScreenFit() {
   PlaceTopBars(metrics);
   for (const Ref<SizeFitImg>& picture : Scene::Get().FindAll<SizeFitImg>()) picture->RefreshSize();
   game.map->FitBackground();
+  // An open rune bag keeps its detail over its lists at the new height.
+  if (const Ref<Node> bag = game.RuneBagCtn->root_runeBag; bag && bag->IsActiveInHierarchy())
+    game.RuneBagCtn->PlaceDetail();
 }
 
 void ScreenFit::ScalePanels(const ScreenMetrics& metrics) {

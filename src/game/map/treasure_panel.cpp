@@ -31,6 +31,9 @@ namespace {
 
 using namespace DoTweenConfig;
 
+/// Curios are the collectables, numbered 2_1, 2_2 and so on.
+bool IsCurio(std::string_view itemId) { return itemId.starts_with("2_"); }
+
 /// Between the frame and each side of the screen.
 constexpr float kSideMargin = 0.35f;
 constexpr float kRowGap = 0.15f;
@@ -38,6 +41,9 @@ constexpr float kRowGap = 0.15f;
 constexpr const char* kHealingItem = "3";
 constexpr const char* kTapHint = "treasure_hint";
 constexpr const char* kCurioAgain = "treasure_curioAgain";
+/// Curios are growth items: their card keeps the growth tag and its colour, and names them as the album does.
+constexpr const char* kGrowthTag = "item_kind_growth";
+constexpr const char* kCurioTag = "item_kind_curio";
 /// A third row scrolls.
 constexpr int kWholeRows = 2;
 /// Under the title's ribbon, which overhangs it.
@@ -129,8 +135,8 @@ std::optional<TreasurePanel::ItemReward> TreasurePanel::Grant(const std::string&
     Log::Warning("the reward \"{}\" names no item", entry);
   } else {
     game.rewards->GetItem(id, *count);
-    const bool isNewCollectable = id.starts_with("2_") && game.playerData->GetItemNum(id) <= 1;
-    anotherCurio |= id.starts_with("2_") && !isNewCollectable;
+    const bool isNewCollectable = IsCurio(id) && game.playerData->GetItemNum(id) <= 1;
+    anotherCurio |= IsCurio(id) && !isNewCollectable;
     if (isNewCollectable) {
       TaskMgr::Instance()->HandleConditionProgress(TaskMgr::ConditionType::Collect, TaskMgr::TargetItem::NormalItem,
                                                    id + ":" + fields[1]);
@@ -240,6 +246,7 @@ void TreasurePanel::OpenItemInfo(bool open, Vec2 pos, const std::string& itemId,
   game.runeShopPanel->SetInsideScreen(card);
   ShowOnlyChild(card->Find("frame"), Number(item.bagItemType));
   ShowOnlyChild(card->Find("up/tagGroup"), Number(item.bagItemType));
+  SetText(card, "up/tagGroup/growth", Tr(IsCurio(itemId) ? kCurioTag : kGrowthTag));
   SetText(card, "up/name", Tr(item.title));
   SetSprite(card, "up/icon/visual", item.img);
   SetText(card, "down/tmpItem/tmp", Tr(item.desc));

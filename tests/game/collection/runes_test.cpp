@@ -249,6 +249,27 @@ TEST_F(RuneCollection, TheBagsDetailStandsJustOverItsListsAtEveryHeight) {
   }
 }
 
+// A window resized while the bag is open brings the detail to its new place at once, taller or shorter.
+TEST_F(RuneCollection, AResizeMovesTheBagsDetailWithTheLists) {
+  const Ref<Node> bag = Game().RuneBagCtn->root_runeBag;
+  const auto gap = [&] {
+    const Rect detail = bag->Find("confirm_popout_window")->BoundsIn(*bag);
+    return detail.min.y - bag->Find("item_scrollView/rank_type/subtitle")->BoundsIn(*bag).Max().y;
+  };
+  Screen::Get().width = 1280;
+  Screen::Get().height = 720;
+  driver.Step();
+  Game().RuneBagCtn->OpenRuneBag(true, RuneBagPanel::kNoRune, false);
+  driver.Wait(1);
+  for (const auto& [width, height] : {std::pair{380, 990}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Wait(0.2f);
+    EXPECT_GE(gap(), 0) << width << "x" << height;
+    EXPECT_LE(gap(), 1.5f) << width << "x" << height;
+  }
+}
+
 TEST_F(RuneCollection, TheTreesLevelBarSaysHowFarTheLevelHasCome) {
   Player().SetPlayerLv(3);
   Player().SetPlayerExp(7);

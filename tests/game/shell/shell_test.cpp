@@ -30,7 +30,9 @@
 #include "game/shell/tutorial.h"
 #include "game/shell/widgets/effect_widgets.h"
 #include "game/shell/widgets/time_remain.h"
+#include "game/map/map_flow.h"
 #include "host/ad_host.h"
+#include "playtest/map_steps.h"
 #include "playtest/town.h"
 
 namespace quennet {
@@ -240,12 +242,32 @@ TEST_F(ShellTest, AToastRestsAsLongAsItTakesToReadIt) {
   EXPECT_LE(restOf(std::string(2000, 'x')), 5);
 }
 
-// The town opens the settings without the run's tabs: a ribbon names them in their place.
+// The town opens the settings without the run's tabs: a ribbon names them in their place. On a run's map the tabs
+// stand and no ribbon does, unless the page opens without them, as the card select's deck does.
 TEST_F(ShellTest, TheTownsSettingsCarryARibbonInPlaceOfTheTabs) {
   Game().navigation->OpenConfig(true, ConfigType::skill, true);
   const Ref<Node> ribbon = driver.WaitFor("Config/content/title");
   EXPECT_FALSE(ribbon->Parent()->Find("upBar")->IsActiveSelf());
   EXPECT_EQ(ribbon->Get<Text>("tmp")->text, Tr("config_tab_setting"));
+  Game().navigation->OpenConfig(false);
+  driver.Wait(1);
+
+  Game().map->TpMap(1, MapIsland::章节, false, "1_1");
+  driver.Wait(2);
+  WaitForMap(driver);
+  for (const auto& [type, tabs, key] : {std::tuple{ConfigType::setting, true, ""},
+                                        {ConfigType::skill, true, ""},
+                                        {ConfigType::deck, false, "config_tab_deck"}}) {
+    Game().navigation->OpenConfig(true, type, tabs);
+    driver.Wait(0.5f);
+    EXPECT_EQ(ribbon->Parent()->Find("upBar")->IsActiveSelf(), tabs) << key;
+    EXPECT_EQ(ribbon->IsActiveSelf(), !tabs) << key;
+    if (!tabs) {
+      EXPECT_EQ(ribbon->Get<Text>("tmp")->text, Tr(key));
+    }
+    Game().navigation->OpenConfig(false);
+    driver.Wait(1);
+  }
 }
 
 // The list opens where the player's own language stands, whatever was scrolled to the last time.

@@ -230,6 +230,13 @@ void ReadTheCurio(Driver& driver) {
   const Ref<Text> words = driver.WaitFor("ItemInfo/ctn/down/tmpItem/tmp")->Get<Text>();
   Look(driver, "curio-hint");
   Expect(words->text == Tr("item_2_1_desc"), "the curio's card to say what curios are for");
+  // Curios are growth items in the data; the card keeps the growth tag's colour and calls it a curio.
+  const Ref<Node> tags = driver.WaitFor("ItemInfo/ctn/up/tagGroup");
+  const auto shownTag = [&] {
+    const Ref<Node> shown = tags->Children().Find([](const Ref<Node>& tag) { return tag->IsActiveSelf(); });
+    return shown ? shown->name + ": " + shown->Get<Text>()->text : std::string("none");
+  };
+  Expect(shownTag() == "growth: " + Tr("item_kind_curio"), "the curio's card to say it is a curio, not " + shownTag());
   // What it says curios earn is what the curio tasks pay.
   if (Game().localization->localizationType == LocalizationType::eng) {
     for (const TaskPtr& task : TaskMgr::Instance()->GetOrderedTaskList(TaskType::Collection, true)) {
@@ -241,6 +248,10 @@ void ReadTheCurio(Driver& driver) {
   }
   driver.Tap("ItemInfo/bgMask");
   driver.WaitUntil("the curio's card to close", [&] { return !driver.TryFind("ItemInfo/ctn"); });
+  // The same card then opened for a hero's shard, a growth item that is no curio, reads as one again.
+  Game().treasure->OpenItemInfo(true, {0, 0}, "3_1");
+  Expect(shownTag() == "growth: " + Tr("item_kind_growth"), "a shard's card to keep the growth tag, not " + shownTag());
+  Game().treasure->OpenItemInfo(false);
   TakeRewards(driver);
 }
 

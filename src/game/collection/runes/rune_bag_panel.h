@@ -22,6 +22,8 @@ class RuneBagPanel : public Topic {
   void OpenRuneBag(bool open, int fromRuneId = kNoRune, bool isReady = false);
   /// Levels every rune with its spare copies.
   void LvUpOnceTouch();
+  /// Brings the rune's detail to its place over the lists, for the window's height; a resize calls it again.
+  void PlaceDetail();
 
   Ref<Node> root_runeBag;
 
@@ -30,7 +32,6 @@ class RuneBagPanel : public Topic {
 
   void Close();
   void OpenForTeam(int fromRuneId);
-  void PlaceDetail();
   void SwitchTab(Tab tab);
   void ShowTab(Tab tab);
   void RefreshLvUpButton();
