@@ -228,6 +228,46 @@ TEST_F(UiTest, ABoxOnItsWayOutTakesOnlyTheTapsOnItsButtons) {
   EXPECT_THAT(heard, ElementsAre("first"));
 }
 
+// A button shown where the one just used stood, as "delete" after "claim all", was not what the finger meant: it
+// waits out the pause in view, and the longer one where a box came up over it meanwhile.
+TEST_F(UiTest, AButtonThatTakesAnothersPlaceWaitsBeforeItActs) {
+  const Ref<Node> first = ui->Find("list/rows/first");
+  const Ref<Node> box = Cover("box");
+  box->SetActive(false);
+  struct Case {
+    const char* what;
+    bool boxed;
+    double wait;
+  };
+  for (const Case& each : {Case{"in view", false, Control::kSettleSeconds}, Case{"boxed", true, Control::kSeenSeconds}}) {
+    heard.Clear();
+    first->SetActive(true);
+    engine.Wait(kLongEnough);
+    // Never seen before, as a button that shows only once there is something for it to do.
+    const Ref<Node> replacement = Node::Create(each.what, ui);
+    replacement->sizeDelta = Vec2(5, 1);
+    replacement->anchoredPosition = Vec2(0, 1);
+    replacement->Add<Image>();
+    replacement->Add<Button>()->onClick.Add([] { heard.Add("replacement"); });
+    box->SetAsLastSibling();
+    first->SetActive(false);
+    replacement->Get<Button>()->TakePlaceOfAnother();
+    if (each.boxed) {
+      box->SetActive(true);
+      engine.Wait(kLongEnough * 2);
+      box->SetActive(false);
+    }
+    engine.Step();
+    Tap({0, 1});
+    Tap({0, 1});
+    EXPECT_THAT(heard, ElementsAre()) << each.what;
+    engine.Wait(each.wait + 0.1);
+    Tap({0, 1});
+    EXPECT_THAT(heard, ElementsAre("replacement")) << each.what;
+    replacement->SetActive(false);
+  }
+}
+
 // Buttons that pop in behind a first notice, as a title's do, replace nothing that the player saw there: once the
 // notice goes, the first tap on one acts.
 TEST_F(UiTest, AButtonNeverSeenBeforeTakesTheFirstTapOnceThePanelOverItGoes) {

@@ -67,7 +67,7 @@ bool Control::HasLeft(const Place& place) const { return restingPlace && Differ(
 void Control::OnEnable() {
   restingPlace.reset();
   refusedAt.reset();
-  unseen = changedBehind = false;
+  unseen = changedBehind = replacing = false;
   restingSince = std::numeric_limits<double>::lowest();
   // What comes into view is placed by the layout at the end of the frame, which may be the next one.
   arrivingUpdates = 2;
@@ -108,12 +108,20 @@ void Control::OnUpdate() {
     restingSince = Now();
     changedBehind = true;
   } else if (unseen && Now() - restingSince >= SettleSeconds()) {
-    unseen = changedBehind = false;
+    unseen = changedBehind = replacing = false;
   }
   everSeen = everSeen || view == View::Seen;
 }
 
-bool Control::MayReplaceWhatWasSeen() const { return everSeen || node->FirstInParents<ScrollView>(); }
+bool Control::MayReplaceWhatWasSeen() const {
+  return everSeen || replacing || node->FirstInParents<ScrollView>();
+}
+
+void Control::TakePlaceOfAnother() {
+  replacing = unseen = true;
+  restingSince = Now();
+  refusedAt.reset();
+}
 
 double Control::SettleSeconds() const { return changedBehind ? kSeenSeconds : kSettleSeconds; }
 
@@ -141,7 +149,7 @@ Control::View Control::ViewNow() const {
 }
 
 bool Control::HasSettled() const {
-  if (arrivingUpdates > 0) return true;
+  if (arrivingUpdates > 0) return !replacing;
   // The place that this frame shows may be newer than the last one seen.
   const std::optional<Place> place = PlaceOnScreen();
   if (place && HasLeft(*place)) return false;

@@ -42,6 +42,11 @@ class Control : public Component, public PressHandler {
   void StandFor(int64_t item) { standsFor = item; }
   void StandFor(std::string_view item) { standsFor = static_cast<int64_t>(std::hash<std::string_view>{}(item)); }
 
+  /// It has just taken the place of another control, or of itself with another task, as a button that a list shows
+  /// where the one just used stood: a press acts on it once it has stood there, in view, for the usual pause, or for
+  /// the longer one where a panel covered it meanwhile. Call it once it is active.
+  void TakePlaceOfAnother();
+
   bool interactable = true;
   Color pressedTint{0.85f, 0.85f, 0.85f};
 
@@ -87,6 +92,8 @@ class Control : public Component, public PressHandler {
   bool unseen = false;
   /// And that happened while something else covered it.
   bool changedBehind = false;
+  /// It took the place of another control, and has not yet stood still long enough since.
+  bool replacing = false;
   /// It has been in view, and not covered, at some look since it was made.
   bool everSeen = false;
   bool pressTaken = false;

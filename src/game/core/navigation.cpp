@@ -23,6 +23,7 @@
 #include "game/map/map_keys.h"
 #include "game/shell/album.h"
 #include "game/shell/config_window.h"
+#include "game/shell/right_tab.h"
 #include "game/shell/tasks/task_panel.h"
 
 namespace quennet {
@@ -115,6 +116,7 @@ void Navigation::OpenConfig(bool open, ConfigType configType, bool showTop) {
   ConfigWindow& window = *game.config;
   if (!open) {
     if (window.config_deck_ctn->IsActiveInHierarchy()) FadeOutDeck(window.config_deck_ctn);
+    game.rightTab->ComeBack();
     return FadeOut(window.root_config);
   }
 

@@ -1,6 +1,7 @@
 #include "game/shell/right_tab.h"
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/image.h"
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/anchor_button.h"
@@ -21,6 +22,9 @@ namespace {
 
 constexpr float kBackdropAlpha = 0.7f;
 constexpr float kButtonHeight = 2;
+/// How long the column, back from behind a window, stays still before its buttons take a tap: a quick second tap
+/// meant for what lay under the window must not open one of them.
+constexpr float kSettleTime = 0.3f;
 
 }  // namespace
 
@@ -34,20 +38,24 @@ void RightTab::InitRightTab() {
       action();
     });
   };
-  onPress("btn_setting", [this] { game.navigation->OpenConfig(true, ConfigType::setting, !InTown()); });
-  // The mailbox is smaller than the column on a narrow screen, whose buttons would stand out above it: the column
-  // steps aside until the mailbox closes.
+  // The menu stays open under the window a button opens. The column steps aside until that window closes, and comes
+  // back in plain sight, so the player sees the menu again before tapping on.
+  onPress("btn_setting", [this] {
+    game.navigation->OpenConfig(true, ConfigType::setting, !InTown());
+    StepAside();
+  });
+  // The mailbox is smaller than the column on a narrow screen, whose buttons would stand out above it.
   onPress("btn_mail", [this] {
     const Ref<MailPanel> mail = MailPanel::Instance();
     mail->Show();
     if (!mail->node->IsActiveSelf()) return;
-    const Ref<Node> column = root_rightTab->Find("ctn");
-    DoAnchorBtnShowAni(column, false, true);
-    mail->onceHidden = [column] {
-      if (column && column->IsActiveInHierarchy()) DoAnchorBtnShowAni(column, true, true);
-    };
+    StepAside();
+    mail->onceHidden = [this] { ComeBack(); };
   });
-  onPress("btn_deck", [this] { game.navigation->OpenConfig(true, ConfigType::deck, true); });
+  onPress("btn_deck", [this] {
+    game.navigation->OpenConfig(true, ConfigType::deck, true);
+    StepAside();
+  });
   onPress("btn_rank", [] { RankPanel::Instance()->DoShow(); });
   onPress("btn_quest", [this] { game.navigation->OpenTargetUI(UIType::DailyTask); });
   onPress("btn_exit", [this] { OpenRightTab(false); });
@@ -76,12 +84,49 @@ void RightTab::OpenRightTab(bool open) {
   // The gear reopens a menu that is still closing: the closing must not put it away afterwards.
   DoTweenConfig::Stop(std::exchange(backdropFade, nullptr));
   DoTweenConfig::Stop(std::exchange(columnSlide, nullptr));
+  DoTweenConfig::Stop(std::exchange(settle, nullptr));
+  steppedAside = false;
+  HoldColumn(false);
   const Ref<Image> backdrop = root_rightTab->Get<Image>("bg");
   backdropFade = DoTweenConfig::DoGraphicAlpha(backdrop, backdrop->color.a, open ? kBackdropAlpha : 0);
   columnSlide = DoAnchorBtnShowAni(root_rightTab->Find("ctn"), open, true, [group, open] {
     group->interactable = open;
     group->node->SetActive(open);
   });
+}
+
+void RightTab::StepAside() {
+  if (!root_rightTab->IsActiveSelf()) return;
+  steppedAside = true;
+  HoldColumn(true);
+  DoTweenConfig::Stop(std::exchange(columnSlide, nullptr));
+  DoTweenConfig::Stop(std::exchange(settle, nullptr));
+  columnSlide = DoAnchorBtnShowAni(root_rightTab->Find("ctn"), false, true);
+}
+
+void RightTab::ComeBack() {
+  if (!std::exchange(steppedAside, false)) return;
+  const Ref<CanvasGroup> group = root_rightTab->Get<CanvasGroup>();
+  // Closed meanwhile, or closing.
+  if (!root_rightTab->IsActiveInHierarchy() || !group->blocksRaycasts) return;
+  const Ref<Node> column = root_rightTab->Find("ctn");
+  columnSlide = DoAnchorBtnShowAni(column, true, true, [this, column] {
+    settle = DoTweenConfig::DoDelay(column, kSettleTime, [this] { HoldColumn(false); });
+  });
+}
+
+// Only the column's buttons wait: a tap on the backdrop still closes the menu, as the player who means the town wants.
+void RightTab::HoldColumn(bool hold) {
+  for (const Ref<Button>& button : held) {
+    if (button) button->interactable = true;
+  }
+  held.Clear();
+  if (!hold) return;
+  for (const Ref<Button>& button : root_rightTab->Find("ctn")->AllInTree<Button>()) {
+    if (!button->interactable) continue;
+    button->interactable = false;
+    held.Add(button);
+  }
 }
 
 void RightTab::ChooseButtons() {

@@ -109,6 +109,25 @@ TEST_F(RuneCollection, TheBagsButtonConfirmsAChoiceAndTakesItBackWithTheNeutralF
   EXPECT_EQ(face(), "button_blue");
 }
 
+// "Use" turns into "Remove" where it stands: the quick second tap of a player who meant to use the rune keeps it.
+TEST_F(RuneCollection, TheBagsButtonTakesNoQuickTapOnceItHasChangedItsTask) {
+  const int rune = RunesOf(RuneRare::稀有)[0];
+  Runes().Unlock(rune);
+  Game().RuneBagCtn->OpenRuneBag(true, rune, true);
+  driver.Wait(1);
+  const std::optional<Vec2> use = driver.ReachablePoint(driver.WaitFor("bottom_rect/rect/btn"));
+  ASSERT_TRUE(use);
+  driver.TapAt(*use);
+  driver.WaitUntil("the rune to be chosen", [&] { return Runes().IsChosen(rune); });
+  driver.Wait(0.15f);
+  driver.TapAt(*use);
+  driver.Wait(0.5f);
+  EXPECT_TRUE(Runes().IsChosen(rune)) << "a quick second tap removed it";
+  driver.Wait(1);
+  driver.TapAt(*use);
+  driver.WaitUntil("the rune to be removed", [&] { return !Runes().IsChosen(rune); });
+}
+
 // Each star that a resonance gives is counted aloud, from the stars before to those after.
 TEST_F(RuneCollection, AResonanceSaysHowManyStarsTheRuneHadAndHas) {
   Player().SetItemNum(Item::kRuneMaterial, 2);

@@ -75,6 +75,34 @@ TEST_F(WindowsTest, TheRequestsTabSaysThatItIsEmptyAndTheMailTabListsTheMail) {
   EXPECT_TRUE(content->Find("Btns/AllRewardBtn")->IsActiveSelf());
 }
 
+// "Delete read" shows where "Claim all" stood: the quick tap after the rewards were taken was meant for the claim.
+TEST_F(WindowsTest, DeleteReadTakesNoTapMeantForClaimAll) {
+  StartLoggedIn();
+  const auto mailbox = ServerData<MailServerPlayerData>();
+  mailbox->ClearLocalMailData();
+  AnswerWithResult({{"mailIDs", {"7"}}, {"mailInfos", {Mail(7, "Hello", std::vector<std::string>(1, "4#1"))}}});
+  mailbox->GetAllMailID();
+  driver.Step(4);
+  ASSERT_TRUE(mailbox->mailDic.Contains("7"));
+
+  MailPanel::Instance()->Show();
+  driver.Wait(1);
+  const std::optional<Vec2> claimAll = driver.ReachablePoint(driver.TryFind("MailPanel/Content/Btns/AllRewardBtn"));
+  ASSERT_TRUE(claimAll);
+  AnswerWithResult({{"mailInfos", {{{"mailID", "7"}, {"rewards", {"4#1"}}}}}});
+  driver.TapAt(*claimAll);
+  driver.Tap("TreasureBox/btn_take");
+  driver.WaitUntil("the rewards to go", [&] { return !driver.TryFind("TreasureBox"); });
+  const Ref<Node> deleteRead = driver.TryFind("MailPanel/Content/Btns/RemoveAllMailBtn");
+  ASSERT_TRUE(deleteRead && deleteRead->IsActiveInHierarchy());
+  driver.TapAt(*claimAll);
+  driver.Step(4);
+  EXPECT_TRUE(mailbox->mailDic.Contains("7")) << "a quick tap deleted the mail";
+  driver.Wait(1);
+  driver.TapAt(*claimAll);
+  driver.WaitUntil("the read mail to go", [&] { return !mailbox->mailDic.Contains("7"); });
+}
+
 TEST_F(WindowsTest, LeaderboardShowsWhatItCannotNameAsEmpty) {
   StartLoggedIn();
   const auto row = [](int level, const RankInfoJsonData& run) {

@@ -309,6 +309,31 @@ TEST_F(ShellTest, TheGearTappedAsTheMenuClosesOpensItAgain) {
   EXPECT_TRUE(driver.CanTap("RightTab/ctn/btnGroup/btn_exit"));
 }
 
+// The menu stays open under Settings. It comes back into view as Settings closes, and a quick tap where its
+// buttons stand, meant for the town, opens none of them; a moment later they answer again.
+TEST_F(ShellTest, TheMenuBackFromSettingsTakesNoTapUntilItStandsStill) {
+  RightTab& menu = *Game().rightTab;
+  driver.Tap("btn_config");
+  driver.Wait(1);
+  const Ref<Node> user = menu.root_rightTab->Find("ctn/btn_user");
+  const std::optional<Vec2> userPlace = driver.ReachablePoint(user);
+  ASSERT_TRUE(userPlace);
+  driver.Tap("RightTab/ctn/btnGroup/btn_setting");
+  driver.Wait(1);
+  EXPECT_FALSE(driver.ReachablePoint(user)) << "the column stands aside behind Settings";
+  driver.Tap("content/btn_leave");
+  driver.Wait(0.3f);
+  driver.TapAt(*userPlace);
+  driver.Wait(1);
+  const Ref<Node> account = Game().roots->uiRoot->Find("userDataPanel");
+  EXPECT_FALSE(account->IsActiveInHierarchy()) << "a quick tap opened the account";
+  EXPECT_TRUE(menu.root_rightTab->IsActiveSelf()) << "the menu stays open";
+  EXPECT_EQ(driver.ReachablePoint(user), userPlace) << "the column back in its place";
+  driver.Tap(user);
+  driver.Wait(1);
+  EXPECT_TRUE(account->IsActiveInHierarchy());
+}
+
 TEST_F(ShellTest, IdleToastsAreCutBackToFive) {
   for (int i = 0; i < 10; ++i) Game().sharedPopups->CallHintPopText("Hello there");
   driver.Wait(3);

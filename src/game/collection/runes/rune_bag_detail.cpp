@@ -1,6 +1,7 @@
 #include "game/collection/runes/rune_bag_detail.h"
 
 #include "engine/services/resources.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/layout.h"
 #include "framework/acting/npc_act_player.h"
 #include "game/collection/items.h"
@@ -60,6 +61,10 @@ RuneBagDetail::RuneBagDetail(GameMain& game, Ref<Node> window)
 }
 
 void RuneBagDetail::Hide() { window->SetActive(false); }
+
+void RuneBagDetail::HoldButtonAfterChange() {
+  if (const Ref<Button> button = window->Find("bottom_rect/rect/btn")->TryGet<Button>()) button->TakePlaceOfAnother();
+}
 
 bool RuneBagDetail::IsShowing(int runeId) const { return runeId == shownId && window->IsActiveSelf(); }
 

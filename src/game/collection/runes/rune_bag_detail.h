@@ -16,6 +16,9 @@ class RuneBagDetail : public Topic {
   /// With the one button that changes the choice: a confirming face for a choice, a neutral one for taking it back.
   void OpenForTeam(int runeId, const std::string& buttonText, bool takesBack, Action action);
   void Hide();
+  /// Its button, opened again on the same rune after a change of the choice, does the opposite where it stood: a quick
+  /// second tap was meant for the first task.
+  void HoldButtonAfterChange();
   bool IsShowing(int runeId) const;
 
  private:

@@ -230,9 +230,10 @@ void RuneBagPanel::SetUse(bool use) {
   inventory.playerUseRuneDict.Set(currentRuneID, use);
   game.playerData->SaveAllToLocal();
   switchCallback();
-  After(root_runeBag, kDetailRefreshDelay, [this] {
+  After(root_runeBag, kDetailRefreshDelay, [this, changed = currentRuneID] {
     detail->Hide();
     RuneInfo();
+    if (detail->IsShowing(changed)) detail->HoldButtonAfterChange();
   });
 }
 

@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "engine/scene/properties.h"
 #include "engine/text/text.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/scroll_view.h"
 #include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
@@ -127,7 +128,14 @@ void MailPanel::ShowTab(bool requests) {
 
 void MailPanel::RefreshInPlace() {
   UpdateMailState(false);
+  const bool claimShown = allRewardBtn->IsActiveSelf(), deleteShown = removeAllMailBtn->IsActiveSelf();
   CheckGetAllBtn();
+  // "Delete read" shows where "Claim all" stood a moment ago: a quick second tap was meant for "Claim all".
+  for (const auto& [button, before] : {std::pair{allRewardBtn, claimShown}, std::pair{removeAllMailBtn, deleteShown}}) {
+    if (!before && button->IsActiveSelf()) {
+      if (const Ref<Button> control = button->TryGet<Button>()) control->TakePlaceOfAnother();
+    }
+  }
 }
 
 void MailPanel::UpdateMailState(bool SortMail) {
