@@ -239,7 +239,8 @@ TEST_F(UiTest, AButtonThatTakesAnothersPlaceWaitsBeforeItActs) {
     bool boxed;
     double wait;
   };
-  for (const Case& each : {Case{"in view", false, Control::kSettleSeconds}, Case{"boxed", true, Control::kSeenSeconds}}) {
+  for (const Case& each :
+       {Case{"in view", false, Control::kSettleSeconds}, Case{"boxed", true, Control::kSeenSeconds}}) {
     heard.Clear();
     first->SetActive(true);
     engine.Wait(kLongEnough);

@@ -113,9 +113,7 @@ void Control::OnUpdate() {
   everSeen = everSeen || view == View::Seen;
 }
 
-bool Control::MayReplaceWhatWasSeen() const {
-  return everSeen || replacing || node->FirstInParents<ScrollView>();
-}
+bool Control::MayReplaceWhatWasSeen() const { return everSeen || replacing || node->FirstInParents<ScrollView>(); }
 
 void Control::TakePlaceOfAnother() {
   replacing = unseen = true;
