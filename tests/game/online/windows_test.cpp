@@ -10,12 +10,25 @@
 namespace quennet {
 namespace {
 
-using WindowsTest = OnlineTest;
-
 Json Mail(int id, const std::string& content, const Json& rewards, int64_t endTime = 0) {
   return {{"mailID", id},       {"mailType", "0"},       {"title", fmt::format("Mail {}", id)},
           {"content", content}, {"rewardList", rewards}, {"endTime", endTime}};
 }
+
+class WindowsTest : public OnlineTest {
+ protected:
+  /// Logs in to a mailbox holding mail 7, with one gift, and opens it.
+  void OpenMailboxWithOneGift() {
+    StartLoggedIn();
+    const auto mailbox = ServerData<MailServerPlayerData>();
+    mailbox->ClearLocalMailData();
+    AnswerWithResult({{"mailIDs", {"7"}}, {"mailInfos", {Mail(7, "Hello", std::vector<std::string>(1, "4#1"))}}});
+    mailbox->GetAllMailID();
+    driver.Step(4);
+    ASSERT_TRUE(mailbox->mailDic.Contains("7"));
+    MailPanel::Instance()->Show();
+  }
+};
 
 TEST_F(WindowsTest, MailboxSortsReadsExpiresAndOpensOnlyWebLinks) {
   StartLoggedIn();
@@ -51,15 +64,7 @@ TEST_F(WindowsTest, MailboxSortsReadsExpiresAndOpensOnlyWebLinks) {
 }
 
 TEST_F(WindowsTest, TheRequestsTabSaysThatItIsEmptyAndTheMailTabListsTheMail) {
-  StartLoggedIn();
-  const auto mailbox = ServerData<MailServerPlayerData>();
-  mailbox->ClearLocalMailData();
-  AnswerWithResult({{"mailIDs", {"7"}}, {"mailInfos", {Mail(7, "Hello", std::vector<std::string>(1, "4#1"))}}});
-  mailbox->GetAllMailID();
-  driver.Step(4);
-  ASSERT_TRUE(mailbox->mailDic.Contains("7"));
-
-  MailPanel::Instance()->Show();
+  ASSERT_NO_FATAL_FAILURE(OpenMailboxWithOneGift());
   const Ref<Node> content = MailPanel::Instance()->node->Find("Content");
   driver.Wait(1);
   EXPECT_FALSE(content->Find("Empty")->IsActiveSelf());
@@ -77,15 +82,8 @@ TEST_F(WindowsTest, TheRequestsTabSaysThatItIsEmptyAndTheMailTabListsTheMail) {
 
 // "Delete read" shows where "Claim all" stood: the quick tap after the rewards were taken was meant for the claim.
 TEST_F(WindowsTest, DeleteReadTakesNoTapMeantForClaimAll) {
-  StartLoggedIn();
+  ASSERT_NO_FATAL_FAILURE(OpenMailboxWithOneGift());
   const auto mailbox = ServerData<MailServerPlayerData>();
-  mailbox->ClearLocalMailData();
-  AnswerWithResult({{"mailIDs", {"7"}}, {"mailInfos", {Mail(7, "Hello", std::vector<std::string>(1, "4#1"))}}});
-  mailbox->GetAllMailID();
-  driver.Step(4);
-  ASSERT_TRUE(mailbox->mailDic.Contains("7"));
-
-  MailPanel::Instance()->Show();
   driver.Wait(1);
   const std::optional<Vec2> claimAll = driver.ReachablePoint(driver.TryFind("MailPanel/Content/Btns/AllRewardBtn"));
   ASSERT_TRUE(claimAll);
