@@ -1,4 +1,7 @@
 // A tour of every panel of the town and of a run, with the rewards, settings and offers that they hold.
+#include <functional>
+#include <string_view>
+
 #include "base/text.h"
 #include "engine/render/camera.h"
 #include "engine/services/application.h"
@@ -422,26 +425,33 @@ List<std::string> CrampedButtons(const Node& panel) {
   return cramped;
 }
 
-/// Both pages of the settings have room below their buttons: in every language, a button's words keep near the size
-/// of the panel's other labels rather than shrink into a half-width button.
-void ReadTheSettingsInEveryLanguage(Driver& driver) {
+/// Shows the game in each language in turn, `settle` seconds after each change, then in the player's own again.
+void InEveryLanguage(Driver& driver, float settle, const std::function<void(std::string_view code)>& look) {
   const LocalizationType own = Game().localization->localizationType;
-  List<std::string> cramped;
   for (int i = 0; i < kLanguageCount; ++i) {
     Game().localization->localizationType = static_cast<LocalizationType>(i);
     Game().config->OnChangeLanguage();
-    driver.Wait(0.5f);
-    for (const std::string& label : CrampedButtons(*driver.WaitFor("SettingPanel/Panel")))
-      cramped.Add(fmt::format("{} {}", kLanguageCodes.at(i), label));
-    driver.Tap("SettingPanel/Panel/exit");
-    driver.Wait(0.5f);
-    for (const std::string& label : CrampedButtons(*driver.WaitFor("content_setting")))
-      cramped.Add(fmt::format("{} {} (second page)", kLanguageCodes.at(i), label));
-    driver.Tap("content_setting/btn_back");
+    driver.Wait(settle);
+    look(kLanguageCodes.at(i));
   }
   Game().localization->localizationType = own;
   Game().config->OnChangeLanguage();
-  driver.Wait(0.5f);
+  driver.Wait(settle);
+}
+
+/// Both pages of the settings have room below their buttons: in every language, a button's words keep near the size
+/// of the panel's other labels rather than shrink into a half-width button.
+void ReadTheSettingsInEveryLanguage(Driver& driver) {
+  List<std::string> cramped;
+  InEveryLanguage(driver, 0.5f, [&](std::string_view code) {
+    for (const std::string& label : CrampedButtons(*driver.WaitFor("SettingPanel/Panel")))
+      cramped.Add(fmt::format("{} {}", code, label));
+    driver.Tap("SettingPanel/Panel/exit");
+    driver.Wait(0.5f);
+    for (const std::string& label : CrampedButtons(*driver.WaitFor("content_setting")))
+      cramped.Add(fmt::format("{} {} (second page)", code, label));
+    driver.Tap("content_setting/btn_back");
+  });
   Expect(cramped.Empty(),
          fmt::format("the settings' buttons to keep their words readable, not {}", Join(cramped, ", ")));
 }
@@ -513,12 +523,8 @@ bool GearShowsMailDot() { return Game().roots->btn_config->Find("ctn/redDot/dot"
 /// The menu's three tabs stand side by side at one width, so a word too long for its tab shrinks below its
 /// neighbours' size. In every language each tab's word keeps near the size of the largest of the three.
 void ReadTheMenuTabsInEveryLanguage(Driver& driver) {
-  const LocalizationType own = Game().localization->localizationType;
   List<std::string> shrunk;
-  for (int i = 0; i < kLanguageCount; ++i) {
-    Game().localization->localizationType = static_cast<LocalizationType>(i);
-    Game().config->OnChangeLanguage();
-    driver.Wait(0.2f);
+  InEveryLanguage(driver, 0.2f, [&](std::string_view code) {
     List<Ref<Text>> words;
     for (const char* tab : {"item_skill", "item_deck", "item_setting"})
       words.Add(driver.WaitFor(fmt::format("content/upBar/{}/tmp", tab))->Get<Text>());
@@ -526,13 +532,9 @@ void ReadTheMenuTabsInEveryLanguage(Driver& driver) {
     for (const Ref<Text>& word : words) largest = std::max(largest, word->ShownSize());
     for (const Ref<Text>& word : words) {
       if (word->ShownSize() < 0.85f * largest)
-        shrunk.Add(fmt::format("{} '{}' at {:.0f} %", kLanguageCodes.at(i), word->PlainText(),
-                               100 * word->ShownSize() / largest));
+        shrunk.Add(fmt::format("{} '{}' at {:.0f} %", code, word->PlainText(), 100 * word->ShownSize() / largest));
     }
-  }
-  Game().localization->localizationType = own;
-  Game().config->OnChangeLanguage();
-  driver.Wait(0.2f);
+  });
   Expect(shrunk.Empty(), fmt::format("the menu's tab words to keep near one size, not {}", Join(shrunk, ", ")));
 }
 
