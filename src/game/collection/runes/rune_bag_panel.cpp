@@ -34,6 +34,8 @@ constexpr float kListsBrowsing = 14.75f, kListsForTeam = 15.75f;
 constexpr float kGridBrowsing = 11, kGridForTeam = 10, kGridClosing = 9;
 
 constexpr float kDetailRefreshDelay = 0.1f;
+/// The bag's width, with a margin beside the buttons under its lists.
+constexpr float kContentWidth = 11.8f;
 
 /// What stands in the place of a rune's detail, where the scene puts them: their centres this far under the top.
 constexpr std::array kDetailPlaces = {"confirm_popout_window", "Popwin", "placeholder"};
@@ -76,7 +78,7 @@ void RuneBagPanel::OpenRuneBag(bool open, int fromRuneId, bool isReady) {
   if (game.runeInventory->DropSurplusChoices()) game.playerData->SaveAllToLocal();
   ReadyStage = isReady;
   nextRuneID = -1;
-  FitPanel(root_runeBag);
+  FitPanel(root_runeBag, kContentWidth);
   FadeIn(root_runeBag, [this] {
     if (!ReadyStage) PlayTutorialOnce("Tutorial_MainCut_0_4", "MainCut_0_4");
   });
