@@ -11,6 +11,7 @@
 #include "game/battle/enemy_view.h"
 #include "game/battle/hand.h"
 #include "game/battle/score_board.h"
+#include "game/collection/gacha/rune_gacha_panel.h"
 #include "game/collection/runes/rune_bag_panel.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
@@ -96,6 +97,8 @@ void ScreenFit::RefreshScreenFit() {
   std::erase_if(fittedPanels, [](const auto& fitted) { return !fitted.first; });
   for (const auto& [panel, contentWidth] : std::vector(fittedPanels))
     if (panel && panel->IsActiveInHierarchy()) FitPanel(panel, contentWidth);
+  if (const Ref<Node> machine = game.runeGacha->root_runeGachaPanel; machine && machine->IsActiveInHierarchy())
+    game.runeGacha->FitToScreen();
   // An open rune bag keeps its detail over its lists at the new height.
   if (const Ref<Node> bag = game.RuneBagCtn->root_runeBag; bag && bag->IsActiveInHierarchy())
     game.RuneBagCtn->PlaceDetail();
