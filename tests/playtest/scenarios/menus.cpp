@@ -166,6 +166,42 @@ void VisitBuildings(Driver& driver) {
   }
 }
 
+/// A draw's results cover the screen too: the hero that the tent reveals, and the machine's chests, each met by a
+/// resize while it shows.
+void DrawAndResize(Driver& driver) {
+  Enter(driver, "-5", "GachaPanel/btn_close");
+  driver.Wait(1);
+  driver.Tap("gacha_once");
+  driver.WaitFor("GachaAnime");
+  while (!driver.CanTap("confirm_btn")) {
+    driver.Wait(0.5f);
+    driver.TapAt({5, 5});
+  }
+  driver.Wait(1);
+  ExpectFollowsResize(driver, Game().CharaGachaCtn->root, "hero-summoned");
+  driver.Tap("confirm_btn");
+  driver.WaitUntil("the draw to end", [&] { return !driver.TryFind("GachaAnime"); });
+  Close(driver, "GachaPanel/btn_close");
+  WaitForTown(driver);
+
+  Enter(driver, "-3", "RuneGochaPanel/btn_close");
+  driver.Tap("SummonBtn");
+  ConfirmPopup(driver);
+  driver.WaitFor("ResultPanel");
+  driver.Wait(1);
+  driver.Tap("ResultPanel/btn_skip");
+  driver.WaitUntil("the last chest", [] { return !Game().roots->s_blockInput; });
+  driver.Wait(1);
+  const Ref<Node> machine = Game().runeGacha->root_runeGachaPanel;
+  ExpectFollowsResize(driver, machine->Find("ResultPanel"), "rune-chests");
+  while (!driver.CanTap("RuneGochaPanel/btn_close")) {
+    if (driver.CanTap("ResultPanel/BlackImg")) driver.Tap("ResultPanel/BlackImg");
+    driver.Wait(0.3f);
+  }
+  Close(driver, "RuneGochaPanel/btn_close");
+  WaitForTown(driver);
+}
+
 /// Short of diamonds, the machine offers souls for them, or says why it cannot; each box can be left.
 void DrawShortOfDiamonds(Driver& driver) {
   const int diamonds = Count(kDiamonds), souls = Count(kSouls);
@@ -685,6 +721,7 @@ std::string Play(const ScenarioOptions& options) {
   UseTheTownMenu(driver);
   VisitBuildings(driver);
   CelebrateAHero(driver);
+  DrawAndResize(driver);
   DrawShortOfDiamonds(driver);
   LookAtTheTeam(driver);
   ComeBackTomorrow(driver);
