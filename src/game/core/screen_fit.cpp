@@ -11,6 +11,7 @@
 #include "game/battle/enemy_view.h"
 #include "game/battle/hand.h"
 #include "game/battle/score_board.h"
+#include "game/battle/summary.h"
 #include "game/collection/gacha/rune_gacha_panel.h"
 #include "game/collection/runes/rune_bag_panel.h"
 #include "game/core/game_main.h"
@@ -97,6 +98,8 @@ void ScreenFit::RefreshScreenFit() {
   std::erase_if(fittedPanels, [](const auto& fitted) { return !fitted.first; });
   for (const auto& [panel, contentWidth] : std::vector(fittedPanels))
     if (panel && panel->IsActiveInHierarchy()) FitPanel(panel, contentWidth);
+  if (const Ref<Node> summary = game.summary->root_summary; summary && summary->IsActiveInHierarchy())
+    game.summary->FitToScreen();
   if (const Ref<Node> machine = game.runeGacha->root_runeGachaPanel; machine && machine->IsActiveInHierarchy())
     game.runeGacha->FitToScreen();
   // An open rune bag keeps its detail over its lists at the new height.

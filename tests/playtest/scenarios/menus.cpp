@@ -10,6 +10,7 @@
 #include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "game/battle/fight.h"
+#include "game/battle/summary.h"
 #include "game/collection/abyss/abyss_config.h"
 #include "game/collection/abyss/abyss_prepare.h"
 #include "game/collection/gacha/chara_gacha_panel.h"
@@ -691,6 +692,10 @@ void GiveUp(Driver& driver) {
   driver.Tap("Panel/btn_exit");
   Look(driver, "give-up");
   ConfirmPopup(driver);
+  // The run's summary, which a win shows too, follows a resize.
+  driver.WaitUntil("the summary's button", [&] { return driver.CanTap("Summary/ctn_hint/btn"); });
+  driver.Wait(1);
+  ExpectFollowsResize(driver, Game().summary->root_summary, "run-summary");
   LeaveSummary(driver);
   WaitForTown(driver);
 }
