@@ -1,5 +1,6 @@
 // A tour of every panel of the town and of a run, with the rewards, settings and offers that they hold.
 #include <functional>
+#include <map>
 #include <string_view>
 
 #include "base/text.h"
@@ -144,6 +145,45 @@ void ExpectFollowsResize(Driver& driver, Ref<Node> panel, std::string_view name,
   }
 }
 
+/// The words shown under the panel, by the place of each text in its tree.
+std::map<std::string, std::string> ShownWords(const Node& panel) {
+  std::map<std::string, std::string> words;
+  for (const Ref<Text>& text : panel.AllInTree<Text>(Search::ActiveOnly)) {
+    std::string place;
+    for (const Node* node = text->node.Get(); node && node != &panel; node = node->Parent().Get())
+      place = fmt::format("{}[{}]/{}", node->name, node->SiblingIndex(), place);
+    words[place] = text->text;
+  }
+  return words;
+}
+
+/// A language chosen while the panel is open shows at once: each of its texts reads as it does when the panel is
+/// opened again in that language.
+void ExpectSpeaksANewLanguageAtOnce(Driver& driver, std::string_view code, std::string_view closeButton,
+                                    const std::function<Ref<Node>()>& panel) {
+  const LocalizationType own = Game().localization->localizationType;
+  const LocalizationType other = own == LocalizationType::de ? LocalizationType::fr : LocalizationType::de;
+  Game().localization->localizationType = other;
+  Game().config->OnChangeLanguage();
+  driver.Wait(0.5f);
+  const std::map<std::string, std::string> changed = ShownWords(*panel());
+  Close(driver, closeButton);
+  WaitForTown(driver);
+  Enter(driver, code, closeButton);
+  driver.Wait(1);
+  List<std::string> stale;
+  for (const auto& [place, words] : ShownWords(*panel())) {
+    const auto before = changed.find(place);
+    if (before != changed.end() && before->second != words)
+      stale.Add(fmt::format("{} '{}' for '{}'", place, before->second, words));
+  }
+  Game().localization->localizationType = own;
+  Game().config->OnChangeLanguage();
+  driver.Wait(0.5f);
+  Expect(stale.Empty(), fmt::format("the panel of building {} in a language chosen while it is open, not {}", code,
+                                    Join(stale, "; ")));
+}
+
 /// The panels of the town's buildings that cover the screen, by their building.
 Ref<Node> CoveringPanel(std::string_view code) {
   if (code == "-2") return Game().RuneBagCtn->root_runeBag;
@@ -162,6 +202,8 @@ void VisitBuildings(Driver& driver) {
     // the side, which is a little less than the margin of the panels.
     const Ref<Node> machineBack = Game().runeGacha->root_runeGachaPanel->Find("btn_close");
     if (const Ref<Node> panel = CoveringPanel(code)) ExpectFollowsResize(driver, panel, name, machineBack.Get());
+    if (std::string_view(code) == "-2" || std::string_view(code) == "-9")
+      ExpectSpeaksANewLanguageAtOnce(driver, code, closeButton, [code] { return CoveringPanel(code); });
     Close(driver, closeButton);
     WaitForTown(driver);
   }

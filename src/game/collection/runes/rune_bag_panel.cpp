@@ -109,6 +109,14 @@ void RuneBagPanel::PlaceDetail() {
   }
 }
 
+void RuneBagPanel::RefreshWords() {
+  if (!root_runeBag->IsActiveInHierarchy()) return;
+  for (int i = 0; i < shownRunes.Count() && i < runeBtns.Count(); ++i) WriteLevel(i);
+  detail->RefreshWords();
+  if (const Ref<Node> bubble = root_runeBag->Find("Popwin"); bubble->IsActiveSelf())
+    SetText(bubble, "text", Tr(rareType == Tab::Rare ? "ui_rareRune_use_hint" : "ui_rareRune_ban_hint"));
+}
+
 void RuneBagPanel::OpenForTeam(int fromRuneId) {
   const RuneInventory& inventory = *game.runeInventory;
   Tab tab = rareType;
@@ -212,7 +220,7 @@ void RuneBagPanel::OpenDetail() {
   const char* normalKey = inUse ? "ui_rune_ban" : "ui_rune_release";
   // A common rune in use is one that may turn up: to ban it is the choice, and to allow it again takes that back.
   const bool takesBack = isRare == inUse;
-  detail->OpenForTeam(currentRuneID, Tr(isRare ? rareKey : normalKey), takesBack, [this, inUse] { SetUse(!inUse); });
+  detail->OpenForTeam(currentRuneID, isRare ? rareKey : normalKey, takesBack, [this, inUse] { SetUse(!inUse); });
 }
 
 void RuneBagPanel::SetUse(bool use) {
