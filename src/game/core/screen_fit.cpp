@@ -95,7 +95,7 @@ void ScreenFit::RefreshScreenFit() {
   game.map->FitBackground();
   // The open panels that cover the screen, among them the screen before a run, cover the new one and keep their
   // sides inside it.
-  std::erase_if(fittedPanels, [](const auto& fitted) { return !fitted.first; });
+  ForgetClosedPanels();
   for (const auto& [panel, contentWidth] : std::vector(fittedPanels))
     if (panel && panel->IsActiveInHierarchy()) FitPanel(panel, contentWidth);
   if (const Ref<Node> summary = game.summary->root_summary; summary && summary->IsActiveInHierarchy())
@@ -107,6 +107,10 @@ void ScreenFit::RefreshScreenFit() {
     game.RuneBagCtn->PlaceDetail();
 }
 
+void ScreenFit::ForgetClosedPanels() {
+  std::erase_if(fittedPanels, [](const auto& fitted) { return !fitted.first; });
+}
+
 void ScreenFit::FitPanel(Ref<Node> panel, float contentWidth) {
   const Vec2 screen = game.roots->uiRoot->Size();
   const float scale = std::min(screen.x / contentWidth, 1.f);
@@ -114,6 +118,8 @@ void ScreenFit::FitPanel(Ref<Node> panel, float contentWidth) {
   panel->SetSize(screen / scale);
   const auto known = std::ranges::find(fittedPanels, panel, &std::pair<Ref<Node>, float>::first);
   if (known == fittedPanels.end()) {
+    // Panels built anew each time they open leave their old handles behind.
+    ForgetClosedPanels();
     fittedPanels.emplace_back(panel, contentWidth);
   } else {
     known->second = contentWidth;

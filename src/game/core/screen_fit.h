@@ -74,6 +74,8 @@ class ScreenFit : public Topic {
   void ScalePanels(const ScreenMetrics& metrics);
   void PlaceRuneBars(const ScreenMetrics& metrics);
   void PlaceTopBars(const ScreenMetrics& metrics);
+  /// Drops the destroyed panels from `fittedPanels`.
+  void ForgetClosedPanels();
 
   /// The panels laid out by `FitPanel`, with their content's width.
   std::vector<std::pair<Ref<Node>, float>> fittedPanels;
