@@ -580,6 +580,23 @@ TEST_F(UiTest, ChineseAndJapaneseLeaveNoCharacterAloneOnALastLine) {
   EXPECT_EQ(lines[2], "上。");
 }
 
+// A balanced note that would leave its last word alone shares its words out evenly, on as many lines, and a text
+// that is not balanced keeps its full first line.
+TEST_F(UiTest, ABalancedNoteLeavesNoWordAloneOnItsLastLine) {
+  const std::string text = "Runes can be sold only in a rune shop.";
+  const float width = Typesetter::Get().Set({.text = "Runes can be sold only in a rune", .fontSize = 1})->size.x;
+  TextRequest request{.text = text, .fontSize = 1, .minSize = 1, .box = {width + 0.05f, 0}};
+  EXPECT_EQ(Typesetter::Get().Set(request)->LineTexts(),
+            (std::vector<std::string>{"Runes can be sold only in a rune ", "shop."}));
+  request.balanced = true;
+  const auto block = Typesetter::Get().Set(request);
+  EXPECT_EQ(block->LineTexts(), (std::vector<std::string>{"Runes can be sold ", "only in a rune shop."}));
+  EXPECT_FALSE(block->overflows);
+  // One line stays one line.
+  request.box.x = 100;
+  EXPECT_EQ(Typesetter::Get().Set(request)->LineTexts(), std::vector<std::string>{text});
+}
+
 /// A text set in a box that just holds it up to `fullLine`, and the lines it should break into there.
 struct BrokenLines {
   std::string text, fullLine;

@@ -62,7 +62,8 @@ struct Text::Cache {
                               label.wrap,
                               label.richText,
                               AlignPoint(label.align).x,
-                              label.lineSpacing};
+                              label.lineSpacing,
+                              label.balanced};
     Typesetter& typesetter = Typesetter::Get();
     if (!slot || slot->request != request || slot->serial < typesetter.FirstValidSerial())
       slot = typesetter.Set(request);
@@ -87,6 +88,7 @@ void Text::Describe(Properties& properties) {
   properties.Add("richText", richText);
   properties.Add("align", align, "center left right top topLeft topRight bottom bottomLeft bottomRight");
   properties.Add("lineSpacing", lineSpacing);
+  properties.Add("balanced", balanced);
   properties.Add("outline", outline);
   properties.Add("outlineColor", outlineColor);
 }

@@ -47,6 +47,8 @@ class Text : public Graphic {
   /// A text that reads from the right, as Arabic, stands at the right of its box where the others stand at the left.
   Align align = Align::Center;
   float lineSpacing = 1;
+  /// Wrapped lines as even as they can be, for a short note whose last word would otherwise stand alone.
+  bool balanced = false;
   /// The width of the outline in units; 0 for none.
   float outline = 0;
   Color outlineColor{0.141f, 0.102f, 0.227f};

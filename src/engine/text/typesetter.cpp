@@ -485,6 +485,7 @@ void TextBlock::Shape(bool breakWords) {
   pango_layout_set_wrap(layout, breakWords ? PANGO_WRAP_WORD_CHAR : PANGO_WRAP_WORD);
   for (Word& word : katakanaWords) word.lent = false;
   if (std::exchange(widowsKept, false) || !katakanaWords.empty()) SetAttributes();
+  if (request.balanced && !breakWords && request.wrap && request.box.x > 0) Balance();
   if (request.wrap && request.box.x > 0) KeepWidowsCompany();
   PlaceLines();
   // One line may reach out of the box by its leading. Of several lines, only the leading under the last one may: the
@@ -521,6 +522,20 @@ void TextBlock::PlaceLines() {
   side = rightToLeft ? std::max(request.align, 1 - request.align) : request.align;
   place = request.box.x > 0 ? side : request.align;
   for (size_t i = 0; i < origins.size(); ++i) origins[i].x = (size.x - widths[i]) * side;
+}
+
+void TextBlock::Balance() {
+  const int lines = pango_layout_get_line_count(layout);
+  if (lines < 2) return;
+  // Near enough, in font sizes: a hundredth of a letter.
+  const int enough = ToPango(0.01f);
+  int wide = pango_layout_get_width(layout), narrow = wide / lines;
+  while (wide - narrow > enough) {
+    const int middle = narrow + (wide - narrow) / 2;
+    pango_layout_set_width(layout, middle);
+    (pango_layout_get_line_count(layout) > lines ? narrow : wide) = middle;
+  }
+  pango_layout_set_width(layout, wide);
 }
 
 void TextBlock::KeepWidowsCompany() {

@@ -29,6 +29,8 @@ struct TextRequest {
   /// at the left: it takes the mirrored place, so that its lines begin flush at the box's right.
   float align = 0;
   float lineSpacing = 1;
+  /// Wrapped lines as even as the same number of lines can be, so that no last word stands alone under them.
+  bool balanced = false;
 };
 
 /// Where a line may break inside Thai, Lao, Khmer and Myanmar, which are written without spaces between words: the
@@ -66,6 +68,8 @@ class TextBlock {
  private:
   void Lay(Markup laid);
   void Shape(bool breakWords);
+  /// Narrows the lines as far as they go without one more of them.
+  void Balance();
   /// Gives a last line of Chinese or Japanese that would hold a character or two a third from the line before.
   void KeepWidowsCompany();
   /// Finds the Japanese words written in katakana and the phrases of Japanese, and how wide each is.

@@ -7,6 +7,7 @@
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
+#include "game/collection/runes/rarity_looks.h"
 #include "game/core/game_main.h"
 #include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
@@ -94,6 +95,7 @@ void RuneDetail::OpenRuneDesc(bool show, const RunePtr& rune, bool withAni, Ref<
     mark->SetActive(mark->name == RarityMark(data.rare));
     SetText(mark, "tmp", StaticConfig::GetNameStr(data.rare));
   }
+  SetSprite(Show(content, "rareTag"), "", GetRareTag(data.rare));
   ShowText(Tr(data.title), rune->Desc(), kSellHeight);
   if (withAni) FadeIn(root_runeDesc);
 }
@@ -106,6 +108,7 @@ void RuneDetail::OpenRuneDesc(const GiftRunePtr& giftRune) {
   SetSprite(content, "bg/icon", runeTagSprites[0]);
   Show(content, "btn_sell", false);
   Show(content, "rare", false);
+  Show(content, "rareTag", false);
   SetText(Show(content, "useMax", isLimited), "", Tr("ui_giftRuneUseMax", giftRune->count_use));
   ShowText(giftRune->Name(), giftRune->Desc(), kBottomMargin + (isLimited ? kUsesHeight : 0));
   FadeIn(root_runeDesc);

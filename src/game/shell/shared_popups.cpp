@@ -50,8 +50,10 @@ void ShowRuneTexts(Ref<Node> detail, const Rune& rune, bool talisman) {
 void ShowRuneArt(Ref<Node> art, const RuneData& data, bool talisman) {
   SetSprite(art, "icon", data.img);
   std::string skin = talisman ? "T_" : "R_";
+  SetText(art, "rareName", "");
   if (data.rare >= RuneRare::神话 && data.rare <= RuneRare::普通) {
     SetSprite(art, "rare", GetRareTag(data.rare));
+    SetText(art, "rareName", RarityKey(data.rare));
     skin += RunState::isRareClass(data.rare) ? "1" : "2";
   }
   const Ref<Skeleton> skeleton = art->Get<Skeleton>("ResultSpine");

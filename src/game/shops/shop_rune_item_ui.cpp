@@ -6,6 +6,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
 #include "framework/tween/do_tween_config.h"
+#include "game/collection/runes/rarity_looks.h"
 #include "game/core/game_main.h"
 #include "game/core/ui_helpers.h"
 #include "game/data/static_config.h"
@@ -109,6 +110,7 @@ void ShopRuneItemUI::ShowRarity(RuneRare rare) const {
     Show(transform->Find("buyMask"), marks.background, marks.icon == shown.icon);
   }
   SetText(ctn_desc, "rare/tmp", StaticConfig::GetNameStr(rare));
+  SetSprite(ctn_desc, "icon/rareTag", GetRareTag(rare));
   SetSprite(ctn_desc, "icon/frame", RarityFrame(rare));
   Show(ctn_desc, "spine_r", rare == RuneRare::稀有);
   for (const char* path : {"spine_sr", "icon/bg_superRare", "rare/bg_superRare"})

@@ -1,11 +1,14 @@
 // The three panels that the game itself never opens.
 #include "base/format.h"
+#include "engine/ui/image.h"
 #include "game/collection/collection_fixture.h"
 #include "game/collection/first_versions/first_chara_detail.h"
 #include "game/collection/first_versions/first_rune_bag.h"
 #include "game/collection/first_versions/point_rune_tree.h"
 #include "game/collection/items.h"
+#include "game/data/game_data.h"
 #include "game/data/local_string.h"
+#include "game/runes/rune_data.h"
 
 namespace quennet {
 namespace {
@@ -68,6 +71,38 @@ TEST_F(FirstVersions, RuneBagFillsByFramesAndLevelsWithMaterial) {
   EXPECT_TRUE(Runes().IsChosen(id));
   driver.Tap("type_selection/SS");
   EXPECT_EQ(PopupText(), Tr("ui_none_rune_hint"));
+}
+
+// Chosen, the rune shows "Remove" where "Use" stood: a quick tap there, meant for "Use", keeps the choice.
+TEST_F(FirstVersions, RuneBagsButtonTakesNoQuickTapOnceItHasChangedItsTask) {
+  const int id = RunesOf(RuneRare::传说)[0];
+  Runes().LoadRecord(Format("{0}#1#0#1#0", id));
+  FirstRuneBag bag(Game());
+  bag.InitRuneBagPanel();
+  bag.OpenRuneBag(true);
+  driver.Tap("type_selection/S");
+  driver.Wait(0.5f);
+  const List<Ref<Node>> grid = bag.root_runeBag->Find("item_scrollView/ScrollRect/ViewPort/itemSet")->Children();
+  const int place = grid.FindIndex(
+      [&](Ref<Node> item) { return item->Get<Image>("icon")->sprite == Game().data->id2RuneDataDic[id]->img; });
+  ASSERT_GE(place, 0);
+  driver.Tap(grid[place]);
+  const Ref<Node> confirm = driver.WaitFor("RunePanel/confirm_popout_window/confirm");
+  const std::optional<Vec2> use = driver.ReachablePoint(confirm);
+  ASSERT_TRUE(use);
+  driver.TapAt(*use);
+  ASSERT_TRUE(Runes().IsChosen(id));
+  driver.Wait(0.5f);
+
+  driver.Tap(bag.root_runeBag->Find("item_scrollView/scroll_mask/Panel/selectionsSet")->Child(0));
+  ASSERT_EQ(driver.ReachablePoint(confirm), use) << "the window opened elsewhere";
+  driver.Wait(0.15f);
+  driver.TapAt(*use);
+  driver.Wait(0.5f);
+  EXPECT_TRUE(Runes().IsChosen(id)) << "a quick second tap removed it";
+  driver.Wait(1);
+  driver.TapAt(*use);
+  driver.WaitUntil("the rune to be removed", [&] { return !Runes().IsChosen(id); });
 }
 
 // Nodes 4 and 5 require each other.

@@ -140,6 +140,21 @@ TEST_F(Gacha, EachOpenedChestNamesItsRuneAndSkipOpensTheRest) {
   EXPECT_FALSE(driver.TryFind("ResultPanel/btn_skip") && driver.TryFind("ResultPanel/btn_skip")->IsActiveSelf());
 }
 
+// The letters on the chests are keyed to the rarities' names, the rarest first, once every chest is open.
+TEST_F(Gacha, TheOpenedChestsSayWhatTheirLettersStandFor) {
+  const int common = RunesOf(RuneRare::普通)[0], legendary = RunesOf(RuneRare::传说)[0];
+  Open(UIType::RuneGacha);
+  Answer(Cards({common, legendary, common, common, common}));
+  driver.Tap("SummonBtn");
+  ConfirmPopup(driver);
+  driver.WaitFor("ResultPanel", 60);
+  driver.Wait(1);
+  EXPECT_FALSE(driver.TryFind("ResultPanel/rarities"));
+  driver.Tap("ResultPanel/btn_skip");
+  driver.WaitUntil("every chest open", [] { return !Game().roots->s_blockInput; });
+  EXPECT_EQ(TextAt(driver, "ResultPanel/rarities"), Format("S · {0}   C · {1}", Tr("RuneRare_9"), Tr("RuneRare_12")));
+}
+
 TEST_F(Gacha, ABadReplyGrantsCostsAndBlocksNothing) {
   const int rune = RunesOf(RuneRare::传说)[0];
   Open(UIType::RuneGacha);

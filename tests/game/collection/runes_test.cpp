@@ -128,6 +128,27 @@ TEST_F(RuneCollection, TheBagsButtonTakesNoQuickTapOnceItHasChangedItsTask) {
   driver.WaitUntil("the rune to be removed", [&] { return !Runes().IsChosen(rune); });
 }
 
+// From a choice until its lists stand rebuilt, the bag takes no other tap, so a second tap in the same moment
+// opens no other rune over the one just chosen.
+TEST_F(RuneCollection, TheBagTakesNoTapWhileAChoiceRebuildsItsLists) {
+  const List<int> runes = RunesOf(RuneRare::稀有);
+  for (const int id : {runes[0], runes[1]}) Runes().Unlock(id);
+  Game().RuneBagCtn->OpenRuneBag(true, runes[0], true);
+  driver.Wait(1);
+  const auto shownTitle = [&] { return TextAt(driver, "top_rect/right_rect/title_rect/type/name"); };
+  const std::string chosenTitle = shownTitle();
+  driver.WaitFor("bottom_rect/rect/btn")->Get<Button>()->onClick.Invoke();
+  ASSERT_TRUE(Runes().IsChosen(runes[0]));
+  EXPECT_TRUE(Game().roots->s_blockInput);
+  const Ref<Node> other = driver.TryFind("item_scrollView/ScrollRect/ViewPort/itemSet")->Child(0);
+  other->Get<Button>()->onClick.Invoke();
+  EXPECT_EQ(shownTitle(), chosenTitle) << "a tap in the same moment opened another rune";
+  driver.Step(2);
+  EXPECT_FALSE(Game().roots->s_blockInput);
+  other->Get<Button>()->onClick.Invoke();
+  EXPECT_NE(shownTitle(), chosenTitle);
+}
+
 // Each star that a resonance gives is counted aloud, from the stars before to those after.
 TEST_F(RuneCollection, AResonanceSaysHowManyStarsTheRuneHadAndHas) {
   Player().SetItemNum(Item::kRuneMaterial, 2);

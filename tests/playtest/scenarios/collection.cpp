@@ -78,7 +78,14 @@ void DrawRunes(Driver& driver, bool withShots) {
     for (int closed = 4; closed > 0; --closed) driver.Tap("ResultPanel/BlackImg");
   }
   driver.WaitUntil("the last chest", [] { return !Game().roots->s_blockInput; });
-  if (withShots) Settle(driver, "rune-results");
+  if (withShots) {
+    Settle(driver, "rune-results");
+    // An opened chest's rune, read on its card: its letter, and what the letter stands for.
+    driver.Tap("ResultObj_3");
+    Settle(driver, "rune-card");
+    driver.TapAt({10, 300});
+    driver.Wait(0.5f);
+  }
   Leave(driver, "ResultPanel/BlackImg", "ResultPanel");
   Expect(CopiesHeld() == copies + 5, "five more runes");
 }

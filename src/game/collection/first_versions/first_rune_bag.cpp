@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "engine/services/resources.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/layout.h"
 #include "game/collection/panel_kit.h"
 #include "game/collection/runes/rarity_looks.h"
@@ -155,6 +156,11 @@ void FirstRuneBag::ShowPopwindow() {
   const char* rareKey = inUse ? "ui_rune_remove" : "ui_rune_use";
   const char* normalKey = inUse ? "ui_rune_ban" : "ui_rune_release";
   SetText(runePopWindow, "confirm/tmp", Tr(isRare ? rareKey : normalKey));
+  // Shown again for the rune just chosen or put back, "Use" has turned into "Remove" where the finger was: a quick
+  // second tap meant the first task and must not undo it.
+  if (rune.id == shownRuneID && inUse != shownInUse) runePopWindow->Get<Button>("confirm")->TakePlaceOfAnother();
+  shownRuneID = rune.id;
+  shownInUse = inUse;
   // Taking a choice back, rather than making one, has the neutral face.
   SetSprite(runePopWindow, "confirm",
             Resources::Get().LoadSprite(isRare == inUse ? "UI/button_blue" : "UI/button_green"));

@@ -45,6 +45,9 @@ class FirstRuneBag : public Topic {
   int selectedCount = 0;
   /// Counts the rebuilds, so that the routines of an earlier one end.
   int rebuilds = 0;
+  /// The rune that the window last showed, and whether it was in use then: the confirm button's task.
+  int shownRuneID = -1;
+  bool shownInUse = false;
 };
 
 }  // namespace quennet

@@ -1,11 +1,15 @@
 #include "game/collection/gacha/rune_gacha_results.h"
 
+#include "base/numbers.h"
+#include "base/text.h"
 #include "game/collection/gacha/rune_chest.h"
 #include "game/collection/panel_kit.h"
+#include "game/collection/runes/rarity_looks.h"
 #include "game/collection/runes/rune_inventory.h"
 #include "game/core/scene_roots.h"
 #include "game/core/screen_fit.h"
 #include "game/data/game_data.h"
+#include "game/runes/rune_data.h"
 #include "game/shell/shared_popups.h"
 
 namespace quennet {
@@ -30,6 +34,7 @@ bool RuneGachaResults::IsRare(int index) const { return game.runeInventory->IsRa
 
 void RuneGachaResults::Hide() {
   gachaState = GachaState::None;
+  Show(root, "rarities", false);
   root->SetActive(false);
 }
 
@@ -92,6 +97,15 @@ void RuneGachaResults::ShowProgress() {
   gachaState = GachaState::End;
   game.roots->s_blockInput = false;
   const RuneInventory& inventory = *game.runeInventory;
+  List<RuneRare> drawnRarities;
+  for (const DrawnRune& rune : runes) {
+    const RuneRare rare = game.data->id2RuneDataDic[rune.runeID]->rare;
+    if (!drawnRarities.Contains(rare)) drawnRarities.Add(rare);
+  }
+  drawnRarities.Sort([](RuneRare a, RuneRare b) { return Number(a) < Number(b); });
+  List<std::string> keys;
+  for (const RuneRare rare : drawnRarities) keys.Add(RarityKey(rare));
+  SetText(Show(root, "rarities"), "", Join(keys, "   "));
   for (int i = 0; i < kRunesPerDraw; ++i) {
     const int id = runes[i].runeID;
     const Ref<Node> bar = Show(Show(Slot(i), "Progress"), "ProgressBar", !runes[i].isNew)->Find("bar");

@@ -1,7 +1,9 @@
 #include "game/collection/runes/rarity_looks.h"
 
+#include "base/format.h"
 #include "engine/services/resources.h"
 #include "game/core/ui_helpers.h"
+#include "game/data/static_config.h"
 
 namespace quennet {
 
@@ -14,6 +16,18 @@ const Sprite* GetRareTag(RuneRare rare) {
     case RuneRare::高级: return resources.LoadSprite("Collection/tag_B");
     default: return resources.LoadSprite("Collection/tag_C");
   }
+}
+
+std::string RarityKey(RuneRare rare) {
+  const char* letters = "C";
+  switch (rare) {
+    case RuneRare::神话: letters = "SS"; break;
+    case RuneRare::传说: letters = "S"; break;
+    case RuneRare::稀有: letters = "A"; break;
+    case RuneRare::高级: letters = "B"; break;
+    default: break;
+  }
+  return Format("{0} · {1}", letters, StaticConfig::GetNameStr(rare));
 }
 
 void ShowRareMark(Ref<Node> marks, RuneRare rare) {

@@ -12,6 +12,7 @@
 #include "game/core/player_data.h"
 #include "game/core/scene_roots.h"
 #include "game/data/game_data.h"
+#include "game/data/static_config.h"
 #include "game/online/statistics/statistics_collector.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_detail.h"
@@ -77,6 +78,7 @@ void RuneBagDetail::Open(int runeId, bool forTeam) {
   const Ref<Node> frame = window->Find("top_rect/left_rect/icon_bg");
   SetSprite(frame, "", RarityFrame(data.rare));
   SetSprite(frame, "rare", GetRareTag(data.rare));
+  SetText(frame, "rareName/tmp", StaticConfig::GetNameStr(data.rare));
   SetSprite(frame, "icon", data.img);
 
   WriteWords();

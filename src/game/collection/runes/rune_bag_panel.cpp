@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/scene/routine.h"
 #include "engine/scene/scene.h"
 #include "engine/services/resources.h"
 #include "engine/ui/scroll_view.h"
@@ -70,7 +71,7 @@ void RuneBagPanel::OnInit() {
 }
 
 void RuneBagPanel::OpenRuneBag(bool open, int fromRuneId, bool isReady) {
-  game.roots->s_blockInput = false;
+  game.roots->s_blockInput = choiceBlocks = false;
   if (!open) return Close();
 
   StatisticsCollector::RecordEnterMenu(VT_GlobalStage::runeBag);
@@ -240,11 +241,21 @@ void RuneBagPanel::SetUse(bool use) {
   inventory.playerUseRuneDict.Set(currentRuneID, use);
   game.playerData->SaveAllToLocal();
   switchCallback();
+  // The rebuild picks the rune again in its new list; from then on, till it stands, the bag takes no tap, so that a
+  // second tap in the same moment neither undoes the choice nor opens another rune over it.
+  game.roots->s_blockInput = choiceBlocks = true;
+  game.StartRoutine(EndChoiceBlock());
   After(root_runeBag, kDetailRefreshDelay, [this, changed = currentRuneID] {
     detail->Hide();
     RuneInfo();
     if (detail->IsShowing(changed)) detail->HoldButtonAfterChange();
   });
+}
+
+Routine RuneBagPanel::EndChoiceBlock() {
+  co_yield NextFrame();
+  if (!choiceBlocks) co_return;
+  game.roots->s_blockInput = choiceBlocks = false;
 }
 
 }  // namespace quennet

@@ -55,6 +55,8 @@ class RuneBagPanel : public Topic {
   void RuneInfo();
   void OpenDetail();
   void SetUse(bool use);
+  /// Ends the input block that a choice set, once its rebuild has stood for a frame.
+  Routine EndChoiceBlock();
 
   Tab rareType = Tab::Normal;
   bool ReadyStage = false;
@@ -66,6 +68,8 @@ class RuneBagPanel : public Topic {
   List<Ref<Node>> runeBtns;
   List<Ref<Node>> selectedRuneBtns;
   Ref<Node> highlighted;
+  /// The input block is this bag's own, set by a choice, and not the resonance's.
+  bool choiceBlocks = false;
 
   Ref<Node> runeItemShowPanel;
   Ref<Node> runeItemSelectedPanel;
