@@ -21,6 +21,7 @@
 #include "game/map/map_hero.h"
 #include "game/map/status_bars.h"
 #include "game/runes/rune_bar.h"
+#include "game/shell/tutorial.h"
 
 namespace quennet {
 namespace {
@@ -63,6 +64,8 @@ constexpr float kShortLand = 0.8f;
 constexpr float kShownWhole = 0.95f;
 /// On a window wider than it is tall, where the land is a column down the middle.
 constexpr float kNearestOnWide = 0.55f;
+/// A lesson box that leaves less than this share of the rows between the bars is not framed around.
+constexpr float kLeastRoomBesideBox = 0.3f;
 
 float Damping(float halflife) {
   constexpr float kLn16 = 2.7725887f;
@@ -261,13 +264,15 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
   // under it, and the hero keeps above it.
   const Vec2 rows = ClearRows();
   const Vec2 middle(screen.x / 2, (rows.x + rows.y) / 2);
-  const float halfHeight = (rows.y - rows.x) / 2;
   const std::optional<Vec2> edges[] = {ground({0, middle.y}), ground({screen.x, middle.y}), ground({middle.x, rows.x}),
                                        ground({middle.x, rows.y})};
+  // The hero keeps clear of a lesson box as well.
+  const Vec2 heroRows = HeroRows();
+  const float heroMiddle = (heroRows.x + heroRows.y) / 2, heroHalfHeight = (heroRows.y - heroRows.x) / 2;
   const std::optional<Vec2> reaches[] = {ground({middle.x * (1 - kHeroReachSideways), middle.y}),
                                          ground({middle.x * (1 + kHeroReachSideways), middle.y}),
-                                         ground({middle.x, middle.y - halfHeight * kHeroReachNear}),
-                                         ground({middle.x, middle.y + halfHeight * kHeroReachFar})};
+                                         ground({middle.x, heroMiddle - heroHalfHeight * kHeroReachNear}),
+                                         ground({middle.x, heroMiddle + heroHalfHeight * kHeroReachFar})};
   for (const std::optional<Vec2>& offset :
        {edges[0], edges[1], edges[2], edges[3], reaches[0], reaches[1], reaches[2], reaches[3]})
     if (!offset) return hero;
@@ -377,6 +382,26 @@ Vec2 StageCamera::ClearRows() const {
   // A bar that fills most of a strange window leaves the framing to the whole screen.
   if (rows.y - rows.x < screen.y / 2) return {0, screen.y};
   return rows;
+}
+
+Vec2 StageCamera::HeroRows() const {
+  const Vec2 rows = ClearRows();
+  const Tutorial* lessons = game.tutorial.get();
+  const Ref<Node> box = lessons ? lessons->OpenTextBox() : Ref<Node>();
+  if (!box) return rows;
+  const Camera& ui = *game.roots->uiCam;
+  const Rect local = box->LocalRect();
+  const Vec3 low = ui.WorldToScreenPoint(box->TransformPoint({local.min, 0}));
+  const Vec3 high = ui.WorldToScreenPoint(box->TransformPoint({local.Max(), 0}));
+  const Vec2 across(std::min(low.x, high.x), std::max(low.x, high.x));
+  const Vec2 band(std::min(low.y, high.y), std::max(low.y, high.y));
+  // A box beside the column of the land, on a wide window, leaves the hero alone.
+  const float middleX = Screen::Get().Size().x / 2;
+  if (across.x > middleX || across.y < middleX || band.x >= rows.y || band.y <= rows.x) return rows;
+  // The part of the screen on the far side of the box from its nearer bar; none where the box leaves too little.
+  const Vec2 clear = (band.x + band.y) / 2 < (rows.x + rows.y) / 2 ? Vec2(std::max(rows.x, band.y), rows.y)
+                                                                   : Vec2(rows.x, std::min(rows.y, band.x));
+  return clear.y - clear.x < (rows.y - rows.x) * kLeastRoomBesideBox ? rows : clear;
 }
 
 void StageCamera::SetStageCamPos(Vec3 position) {

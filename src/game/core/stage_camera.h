@@ -43,6 +43,9 @@ class StageCamera : public Topic {
   /// The rows of the screen between the run's top bar (with the blessings that hang from it) and its bottom one, in
   /// pixels upwards: the whole screen where they do not show.
   Vec2 ClearRows() const;
+  /// The rows where the hero may be framed: the clear rows, less those of an open lesson box that crosses the middle
+  /// of the screen, so that the box never stands over him.
+  Vec2 HeroRows() const;
   /// The map's decorations, a boat or a rock out in the water, fade out as the view carries them up under the top
   /// bar, so that nothing of the map stands among its slots. The land and its figures pass under its shade.
   void FadeDecorationsUnderTopBar() const;

@@ -37,6 +37,7 @@
 #include "game/runes/rune_detail.h"
 #include "game/runes/rune_ids.h"
 #include "game/runes/rune_types.h"
+#include "game/shell/tutorial.h"
 #include "playtest/fighting.h"
 #include "playtest/map_steps.h"
 #include "playtest/shop_steps.h"
@@ -202,6 +203,34 @@ TEST_F(MapPlayTest, AFigureAtTheFarEndOfTheLandShowsBelowTheTopBar) {
     EXPECT_LE(top, Game().camera->ClearRows().y);
     const Vec2 hero(camera.WorldToScreenPoint(Game().roots->map_player->Position()));
     EXPECT_GT(hero.y, Game().camera->ClearRows().x);
+  }
+}
+
+// A lesson's box over the lower part of the screen counts, for the hero, like the bottom bar: at the near end of a
+// long road the view moves on until he stands above it, and back once it closes.
+TEST_F(MapPlayTest, TheHeroStandsClearOfAnOpenLessonBox) {
+  StartInCorridor(List<std::string>::Filled(13, "0_0"));
+  const Camera& camera = *Game().roots->stageCam;
+  const Camera& ui = *Game().roots->uiCam;
+  const Ref<Node> box = Game().roots->uiRoot->Find("tutorial_textWithBg");
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    Game().tutorial->OpenTutorialHighlight(true, "6$story_walk");
+    driver.Wait(3);
+    ASSERT_TRUE(box->IsActiveInHierarchy());
+    const Rect local = box->LocalRect();
+    const float boxLeft = ui.WorldToScreenPoint(box->TransformPoint({local.min, 0})).x;
+    const float boxRight = ui.WorldToScreenPoint(box->TransformPoint({local.Max(), 0})).x;
+    const float boxTop = ui.WorldToScreenPoint(box->TransformPoint({local.Max(), 0})).y;
+    const Vec2 hero(camera.WorldToScreenPoint(Game().roots->map_player->Position()));
+    if (hero.x >= boxLeft && hero.x <= boxRight) {
+      EXPECT_GT(hero.y, boxTop) << "the hero's feet above the box";
+    }
+    EXPECT_GT(hero.y, Game().camera->ClearRows().x);
+    Game().tutorial->OpenTutorialHighlight(false);
+    driver.Wait(3);
   }
 }
 
