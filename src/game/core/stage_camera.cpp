@@ -148,11 +148,29 @@ void StageCamera::Follow(const Node& target, float step) {
     UMath::CriticalDamp_D(_mapCamDis, _mapCamZoomSpeed, _mapCamDisTarget, 0, _mapCamZoomDamp, step);
   }
   const bool hero = &target == game.roots->map_player.Get();
-  const Vec3 goal = hero ? FramedCamPos(target.Position()) : target.Position() + _mapCamDir * FramingDistance();
+  const Vec3 goal =
+      hero ? FramedCamPos(target.Position()) : ClearOfLessonBox(target.Position()) + _mapCamDir * FramingDistance();
   UMath::CriticalDamp_D(_stageCamCurrPos, _mapCamFollowSpeed, goal, Vec3(0), _mapCamFollowDamp, step);
 }
 
 Vec3 StageCamera::FramedCamPos(Vec3 hero) const { return FramedWithLand(hero) + _mapCamDir * FramingDistance(); }
+
+// With its direction fixed, the camera sees the ground around what it looks at in the same way wherever it is: the
+// point comes where the ground under the middle of the free rows lies now, beside what the camera looks at.
+Vec3 StageCamera::ClearOfLessonBox(Vec3 point) const {
+  const Vec2 rows = ClearRows(), free = HeroRows();
+  if (rows == free) return point;
+  const Camera& camera = *game.roots->stageCam;
+  const Vec3 from = camera.node->Position();
+  const float now = (from.y - point.y) / _mapCamDir.y;
+  if (now <= 1e-3f) return point;
+  const Vec3 looked = from - _mapCamDir * now;
+  const Vec3 seen = camera.WorldToScreenPoint(looked);
+  const Ray ray = camera.ScreenPointToRay({seen.x, (free.x + free.y) / 2});
+  if (ray.direction.y > -1e-4f) return point;
+  const Vec3 there = ray.At((looked.y - ray.origin.y) / ray.direction.y);
+  return point - (there - looked) * (FramingDistance() / now);
+}
 
 std::optional<StageCamera::Land> StageCamera::LandBounds() const {
   const MapConfig* map = game.mapConfig.get();

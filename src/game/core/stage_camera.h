@@ -30,6 +30,9 @@ class StageCamera : public Topic {
   float FramingDistance() const;
   /// Where the camera goes to frame the hero with the land.
   Vec3 FramedCamPos(Vec3 hero) const;
+  /// Where to look in place of a point followed in place of the hero, so that an open lesson box, which the hero's
+  /// framing keeps clear of, leaves it in the middle of the rest of the view, with what stands around it.
+  Vec3 ClearOfLessonBox(Vec3 point) const;
   /// Measures again how far the camera stands back for the land, as following does each frame.
   void RefreshStandBack();
 

@@ -234,6 +234,32 @@ TEST_F(MapPlayTest, TheHeroStandsClearOfAnOpenLessonBox) {
   }
 }
 
+// A lesson that shows a place ahead follows a cell in place of the hero, standing back for both: the two show above the
+// box.
+TEST_F(MapPlayTest, ACellFollowedForALessonShowsAboveItsBox) {
+  StartInCorridor(List<std::string>::Filled(13, "0_0"));
+  const Camera& camera = *Game().roots->stageCam;
+  const Camera& ui = *Game().roots->uiCam;
+  const Ref<Node> box = Game().roots->uiRoot->Find("tutorial_textWithBg");
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    Game().camera->mapCamFollowOverride = Row(3).tile->Ground()->node;
+    Game().camera->ZoomStageCam(4, 0.5f, true);
+    Game().tutorial->OpenTutorialHighlight(true, "6$story_walk");
+    driver.Wait(3);
+    const Rect local = box->LocalRect();
+    const float boxTop = ui.WorldToScreenPoint(box->TransformPoint({local.Max(), 0})).y;
+    EXPECT_GT(camera.WorldToScreenPoint(Game().roots->map_player->Position()).y, boxTop) << "the hero's feet";
+    EXPECT_GT(camera.WorldToScreenPoint(Row(3).tile->WorldPos()).y, boxTop) << "the cell followed";
+    Game().tutorial->OpenTutorialHighlight(false);
+    Game().camera->mapCamFollowOverride = nullptr;
+    Game().camera->ZoomStageCam(-4, 0.5f, true);
+    driver.Wait(3);
+  }
+}
+
 // Where the land is only a little wider than the view, the camera stands back until all of it shows, and a narrower
 // land stands in the middle; a much wider land keeps the usual distance and is followed across.
 TEST_F(MapPlayTest, TheCameraStandsBackForALandALittleWiderThanTheView) {
