@@ -34,6 +34,7 @@
 #include "game/map/tile_events.h"
 #include "game/map/treasure_panel.h"
 #include "game/runes/rune_bar.h"
+#include "game/runes/rune.h"
 #include "game/runes/rune_detail.h"
 #include "game/runes/rune_ids.h"
 #include "game/runes/rune_types.h"
@@ -257,6 +258,50 @@ TEST_F(MapPlayTest, ACellFollowedForALessonShowsAboveItsBox) {
     Game().camera->mapCamFollowOverride = nullptr;
     Game().camera->ZoomStageCam(-4, 0.5f, true);
     driver.Wait(3);
+  }
+}
+
+// The rune bar's three small slots hold talismans: a tap on one held there names its kind under the title, clear of
+// the title and of the text, at every shape; a rune of the big slots has no such line.
+TEST_F(MapPlayTest, ATalismansBoxNamesItsKind) {
+  StartInCorridor({"0_0"});
+  GameMain& game = Game();
+  ASSERT_TRUE(game.run->AddRune(std::make_shared<Rune>(static_cast<int>(Accessory::PadlockedBox), RuneType::通用饰品),
+                                false));
+  ASSERT_TRUE(
+      game.run->AddRune(std::make_shared<Rune>(static_cast<int>(Accessory::Whetstone), RuneType::通用饰品), false));
+  game.runeBar->RefreshRuneItem();
+  const Ref<Node> box = game.runeDetail->root_runeDesc;
+  const Ref<Node> kind = box->Find("content/kind");
+  const auto band = [&](std::string_view path) {
+    const Ref<Text> text = box->Get<Text>(path);
+    const Rect shown = text->ShownRect();
+    const Node& parent = *box->Parent();
+    return Vec2(parent.InverseTransformPoint(text->node->TransformPoint({shown.min, 0})).y,
+                parent.InverseTransformPoint(text->node->TransformPoint({shown.Max(), 0})).y);
+  };
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Wait(1);
+    driver.Tap(game.runeBar->root_talisman->Child(0));
+    driver.Wait(1);
+    ASSERT_TRUE(box->IsActiveInHierarchy());
+    ASSERT_TRUE(kind->IsActiveInHierarchy());
+    EXPECT_EQ(kind->Get<Text>()->text, Tr("RuneType_1"));
+    const Vec2 title = band("content/bg/title"), named = band("content/kind"), text = band("content/detail/tmp");
+    EXPECT_LE(named.y, title.x + 1e-3f) << "the kind under the title";
+    EXPECT_LE(text.y, named.x + 1e-3f) << "the text under the kind";
+    driver.Check();
+    game.runeDetail->OpenRuneDesc(false);
+    driver.Tap(game.runeBar->root_rune->Child(0));
+    driver.Wait(1);
+    ASSERT_TRUE(box->IsActiveInHierarchy());
+    EXPECT_FALSE(kind->IsActiveInHierarchy()) << "a rune of the big slots";
+    driver.Tap(game.runeBar->root_rune->Child(0));
+    driver.Wait(1);
+    ASSERT_FALSE(box->IsActiveInHierarchy()) << "a second tap on the rune closes its box";
   }
 }
 
