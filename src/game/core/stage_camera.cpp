@@ -64,6 +64,10 @@ constexpr float kShortLand = 0.8f;
 constexpr float kShownWhole = 0.95f;
 /// On a window wider than it is tall, where the land is a column down the middle.
 constexpr float kNearestOnWide = 0.55f;
+/// How far from the hero, in cells, the figures that he stops beside are kept in view sideways, and what they keep
+/// clear of the sides, in units of the interface.
+constexpr int kFigureSight = 3;
+constexpr float kFigureSideRoom = 0.2f;
 /// A lesson box that leaves less than this share of the rows between the bars is not framed around.
 constexpr float kLeastRoomBesideBox = 0.3f;
 
@@ -346,10 +350,60 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
   // Sideways offsets grow evenly from the middle of the screen.
   const Reach wholeWidth{edges[0]->x * kHeroReachSidewaysOnWholeLand, edges[1]->x * kHeroReachSidewaysOnWholeLand};
   const auto centred = [&](float, float) { return middleX; };
-  const float x = seen.y - seen.x <= screen.x
+  const bool wholeShows = seen.y - seen.x <= screen.x;
+  const float x = wholeShows
                       ? std::clamp(middleX, hero.x - wholeWidth.high, hero.x - wholeWidth.low)
                       : frame(hero.x, landLow.x, landHigh.x, edges[0]->x, edges[1]->x, sideways, wholeWidth, centred);
-  return {x, hero.y, z};
+
+  // The figures within the hero's sight that he stops beside show whole, where the view can take them all in and keep
+  // him inside his reach: on a narrow window one of them would stand off its side.
+  const auto across = [&](Vec3 point, float view) {
+    return camera
+        .WorldToScreenPoint({followed.x + (point.x - view) / scale, followed.y + (point.y - hero.y) / scale,
+                             followed.z + (point.z - z) / scale})
+        .x;
+  };
+  const float margin = kFigureSideRoom * screen.y / std::max(game.roots->uiRoot->sizeDelta.y, 1.f);
+  float lowest = std::numeric_limits<float>::lowest(), highest = std::numeric_limits<float>::max();
+  for (const auto& [left, right] : FiguresBeside(hero)) {
+    // Moving the view right carries every point of the same depth left on the screen, in proportion.
+    const float perUnit = across(left, x + 1) - across(left, x);
+    if (perUnit >= -1e-4f) continue;
+    lowest = std::max(lowest, (screen.x - margin - across(right, x)) / perUnit);
+    highest = std::min(highest, (margin - across(left, x)) / perUnit);
+  }
+  const float shift = lowest <= highest ? std::clamp(0.f, lowest, highest) : 0;
+  if (shift == 0) return {x, hero.y, z};
+  const Reach reach = wholeShows ? wholeWidth : sideways;
+  return {std::clamp(x + shift, hero.x - reach.high, hero.x - reach.low), hero.y, z};
+}
+
+List<std::pair<Vec3, Vec3>> StageCamera::FiguresBeside(Vec3 hero) const {
+  List<std::pair<Vec3, Vec3>> figures;
+  const MapConfig* map = game.mapConfig.get();
+  if (!map || !game.mapHero || map->hex2TileDic.Empty()) return figures;
+  std::optional<HexPoint> standing;
+  float nearest = std::numeric_limits<float>::max();
+  for (const auto& [point, tile] : map->hex2TileDic) {
+    const Vec3 at = tile->WorldPos();
+    const float away = glm::distance(Vec2(at.x, at.z), Vec2(hero.x, hero.z));
+    if (away < nearest) nearest = away, standing = point;
+  }
+  for (const auto& [tile, record] : map->tile2MapData) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (!record->lighted || !icon || !icon->IsActiveAndEnabled() || record->hexPoint.Distance(*standing) > kFigureSight ||
+        !game.mapHero->StopsBeside(record->hexPoint))
+      continue;
+    const Rect bounds = icon->LocalBounds();
+    Vec3 left(std::numeric_limits<float>::max()), right(std::numeric_limits<float>::lowest());
+    for (const Vec2& corner : {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
+      const Vec3 point = icon->node->TransformPoint({corner, 0});
+      if (point.x < left.x) left = point;
+      if (point.x > right.x) right = point;
+    }
+    figures.Add({left, right});
+  }
+  return figures;
 }
 
 // A figure that the player must tap rises above its cell, and at the far end of the land above the land itself: the

@@ -68,6 +68,8 @@ class StageCamera : public Topic {
   /// How far back, as z on the ground at that height, the tallest reach of the lit figures that the hero stops beside
   /// is seen from where the camera stands; lowest where there are none.
   float FarthestFigureTop(float groundY) const;
+  /// The leftmost and rightmost points of each lit figure within sight of the hero that he stops beside.
+  List<std::pair<Vec3, Vec3>> FiguresBeside(Vec3 hero) const;
   /// How many times `_mapCamDis` the camera stands from what it follows, given how many it stands now.
   float StandBackFor(float standing) const;
   Ref<Node> FollowTarget() const;

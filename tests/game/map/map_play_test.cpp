@@ -305,6 +305,56 @@ TEST_F(MapPlayTest, ATalismansBoxNamesItsKind) {
   }
 }
 
+// On the first road the hero below its signpost has the rune stone three cells to his left, near the bottom of the
+// view where the land is drawn widest: on a tall window the view takes it in whole, and every figure within his sight.
+TEST_F(MapPlayTest, AFigureBesideTheHeroStaysOnTheScreen) {
+  Game().map->TpMap(1, MapIsland::章节, false, "1_1");
+  driver.Wait(2);
+  WaitForMap(driver);
+  const MapConfig& map = *Game().mapConfig;
+  // The nearest to the start of each.
+  const auto find = [&](std::string_view picture) {
+    std::optional<HexPoint> found;
+    for (const auto& [point, tile] : map.hex2TileDic) {
+      const Ref<SpriteRenderer> icon = tile->Icon();
+      if (icon && icon->sprite && icon->sprite->name.ends_with(picture) && (!found || point.y < found->y))
+        found = point;
+    }
+    EXPECT_TRUE(found) << picture;
+    return found.value_or(HexPoint{});
+  };
+  const HexPoint stone = find("_rune_stone"), signpost = find("_signpost");
+  std::optional<HexPoint> beside;
+  for (const auto& [point, tile] : map.hex2TileDic)
+    if (point.Distance(stone) == 3 && point.Distance(signpost) == 1 && point.y < signpost.y && !map.IsBlocked(point))
+      beside = point;
+  ASSERT_TRUE(beside);
+  TapTile(driver, *beside);
+  driver.WaitUntil("the hero beside the signpost", [&] { return Game().mapHero->path_playerNowPoint == *beside; });
+  const Camera& camera = *Game().roots->stageCam;
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Wait(3);
+    for (const auto& [tile, record] : map.tile2MapData) {
+      const Ref<SpriteRenderer> icon = tile->Icon();
+      if (!record->lighted || !icon || !icon->IsActiveAndEnabled() || record->hexPoint.Distance(*beside) > 3 ||
+          !Game().mapHero->StopsBeside(record->hexPoint))
+        continue;
+      const Rect bounds = icon->LocalBounds();
+      float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+      for (const Vec2& corner : {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
+        const float x = camera.WorldToScreenPoint(icon->node->TransformPoint({corner, 0})).x;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+      EXPECT_GE(left, 0) << icon->sprite->name;
+      EXPECT_LE(right, width) << icon->sprite->name;
+    }
+  }
+}
+
 // Where the land is only a little wider than the view, the camera stands back until all of it shows, and a narrower
 // land stands in the middle; a much wider land keeps the usual distance and is followed across.
 TEST_F(MapPlayTest, TheCameraStandsBackForALandALittleWiderThanTheView) {
