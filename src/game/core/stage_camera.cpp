@@ -391,12 +391,13 @@ List<std::pair<Vec3, Vec3>> StageCamera::FiguresBeside(Vec3 hero) const {
   }
   for (const auto& [tile, record] : map->tile2MapData) {
     const Ref<SpriteRenderer> icon = tile->Icon();
-    if (!record->lighted || !icon || !icon->IsActiveAndEnabled() || record->hexPoint.Distance(*standing) > kFigureSight ||
-        !game.mapHero->StopsBeside(record->hexPoint))
+    if (!record->lighted || !icon || !icon->IsActiveAndEnabled() ||
+        record->hexPoint.Distance(*standing) > kFigureSight || !game.mapHero->StopsBeside(record->hexPoint))
       continue;
     const Rect bounds = icon->LocalBounds();
     Vec3 left(std::numeric_limits<float>::max()), right(std::numeric_limits<float>::lowest());
-    for (const Vec2& corner : {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
+    for (const Vec2& corner :
+         {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
       const Vec3 point = icon->node->TransformPoint({corner, 0});
       if (point.x < left.x) left = point;
       if (point.x > right.x) right = point;

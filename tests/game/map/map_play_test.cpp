@@ -33,8 +33,8 @@
 #include "game/map/status_bars.h"
 #include "game/map/tile_events.h"
 #include "game/map/treasure_panel.h"
-#include "game/runes/rune_bar.h"
 #include "game/runes/rune.h"
+#include "game/runes/rune_bar.h"
 #include "game/runes/rune_detail.h"
 #include "game/runes/rune_ids.h"
 #include "game/runes/rune_types.h"
@@ -266,8 +266,8 @@ TEST_F(MapPlayTest, ACellFollowedForALessonShowsAboveItsBox) {
 TEST_F(MapPlayTest, ATalismansBoxNamesItsKind) {
   StartInCorridor({"0_0"});
   GameMain& game = Game();
-  ASSERT_TRUE(game.run->AddRune(std::make_shared<Rune>(static_cast<int>(Accessory::PadlockedBox), RuneType::通用饰品),
-                                false));
+  ASSERT_TRUE(
+      game.run->AddRune(std::make_shared<Rune>(static_cast<int>(Accessory::PadlockedBox), RuneType::通用饰品), false));
   ASSERT_TRUE(
       game.run->AddRune(std::make_shared<Rune>(static_cast<int>(Accessory::Whetstone), RuneType::通用饰品), false));
   game.runeBar->RefreshRuneItem();
@@ -344,7 +344,8 @@ TEST_F(MapPlayTest, AFigureBesideTheHeroStaysOnTheScreen) {
         continue;
       const Rect bounds = icon->LocalBounds();
       float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
-      for (const Vec2& corner : {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
+      for (const Vec2& corner :
+           {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
         const float x = camera.WorldToScreenPoint(icon->node->TransformPoint({corner, 0})).x;
         left = std::min(left, x);
         right = std::max(right, x);
