@@ -21,6 +21,7 @@
 #include "game/map/map_hero.h"
 #include "game/map/status_bars.h"
 #include "game/runes/rune_bar.h"
+#include "game/shell/tutorial.h"
 
 namespace quennet {
 namespace {
@@ -63,6 +64,12 @@ constexpr float kShortLand = 0.8f;
 constexpr float kShownWhole = 0.95f;
 /// On a window wider than it is tall, where the land is a column down the middle.
 constexpr float kNearestOnWide = 0.55f;
+/// How far from the hero, in cells, the figures that he stops beside are kept in view sideways, and what they keep
+/// clear of the sides, in units of the interface.
+constexpr int kFigureSight = 3;
+constexpr float kFigureSideRoom = 0.2f;
+/// A lesson box that leaves less than this share of the rows between the bars is not framed around.
+constexpr float kLeastRoomBesideBox = 0.3f;
 
 float Damping(float halflife) {
   constexpr float kLn16 = 2.7725887f;
@@ -145,11 +152,29 @@ void StageCamera::Follow(const Node& target, float step) {
     UMath::CriticalDamp_D(_mapCamDis, _mapCamZoomSpeed, _mapCamDisTarget, 0, _mapCamZoomDamp, step);
   }
   const bool hero = &target == game.roots->map_player.Get();
-  const Vec3 goal = hero ? FramedCamPos(target.Position()) : target.Position() + _mapCamDir * FramingDistance();
+  const Vec3 goal =
+      hero ? FramedCamPos(target.Position()) : ClearOfLessonBox(target.Position()) + _mapCamDir * FramingDistance();
   UMath::CriticalDamp_D(_stageCamCurrPos, _mapCamFollowSpeed, goal, Vec3(0), _mapCamFollowDamp, step);
 }
 
 Vec3 StageCamera::FramedCamPos(Vec3 hero) const { return FramedWithLand(hero) + _mapCamDir * FramingDistance(); }
+
+// With its direction fixed, the camera sees the ground around what it looks at in the same way wherever it is: the
+// point comes where the ground under the middle of the free rows lies now, beside what the camera looks at.
+Vec3 StageCamera::ClearOfLessonBox(Vec3 point) const {
+  const Vec2 rows = ClearRows(), free = HeroRows();
+  if (rows == free) return point;
+  const Camera& camera = *game.roots->stageCam;
+  const Vec3 from = camera.node->Position();
+  const float now = (from.y - point.y) / _mapCamDir.y;
+  if (now <= 1e-3f) return point;
+  const Vec3 looked = from - _mapCamDir * now;
+  const Vec3 seen = camera.WorldToScreenPoint(looked);
+  const Ray ray = camera.ScreenPointToRay({seen.x, (free.x + free.y) / 2});
+  if (ray.direction.y > -1e-4f) return point;
+  const Vec3 there = ray.At((looked.y - ray.origin.y) / ray.direction.y);
+  return point - (there - looked) * (FramingDistance() / now);
+}
 
 std::optional<StageCamera::Land> StageCamera::LandBounds() const {
   const MapConfig* map = game.mapConfig.get();
@@ -261,13 +286,15 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
   // under it, and the hero keeps above it.
   const Vec2 rows = ClearRows();
   const Vec2 middle(screen.x / 2, (rows.x + rows.y) / 2);
-  const float halfHeight = (rows.y - rows.x) / 2;
   const std::optional<Vec2> edges[] = {ground({0, middle.y}), ground({screen.x, middle.y}), ground({middle.x, rows.x}),
                                        ground({middle.x, rows.y})};
+  // The hero keeps clear of a lesson box as well.
+  const Vec2 heroRows = HeroRows();
+  const float heroMiddle = (heroRows.x + heroRows.y) / 2, heroHalfHeight = (heroRows.y - heroRows.x) / 2;
   const std::optional<Vec2> reaches[] = {ground({middle.x * (1 - kHeroReachSideways), middle.y}),
                                          ground({middle.x * (1 + kHeroReachSideways), middle.y}),
-                                         ground({middle.x, middle.y - halfHeight * kHeroReachNear}),
-                                         ground({middle.x, middle.y + halfHeight * kHeroReachFar})};
+                                         ground({middle.x, heroMiddle - heroHalfHeight * kHeroReachNear}),
+                                         ground({middle.x, heroMiddle + heroHalfHeight * kHeroReachFar})};
   for (const std::optional<Vec2>& offset :
        {edges[0], edges[1], edges[2], edges[3], reaches[0], reaches[1], reaches[2], reaches[3]})
     if (!offset) return hero;
@@ -323,10 +350,61 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
   // Sideways offsets grow evenly from the middle of the screen.
   const Reach wholeWidth{edges[0]->x * kHeroReachSidewaysOnWholeLand, edges[1]->x * kHeroReachSidewaysOnWholeLand};
   const auto centred = [&](float, float) { return middleX; };
-  const float x = seen.y - seen.x <= screen.x
+  const bool wholeShows = seen.y - seen.x <= screen.x;
+  const float x = wholeShows
                       ? std::clamp(middleX, hero.x - wholeWidth.high, hero.x - wholeWidth.low)
                       : frame(hero.x, landLow.x, landHigh.x, edges[0]->x, edges[1]->x, sideways, wholeWidth, centred);
-  return {x, hero.y, z};
+
+  // The figures within the hero's sight that he stops beside show whole, where the view can take them all in and keep
+  // him inside his reach: on a narrow window one of them would stand off its side.
+  const auto across = [&](Vec3 point, float view) {
+    return camera
+        .WorldToScreenPoint({followed.x + (point.x - view) / scale, followed.y + (point.y - hero.y) / scale,
+                             followed.z + (point.z - z) / scale})
+        .x;
+  };
+  const float margin = kFigureSideRoom * screen.y / std::max(game.roots->uiRoot->sizeDelta.y, 1.f);
+  float lowest = std::numeric_limits<float>::lowest(), highest = std::numeric_limits<float>::max();
+  for (const auto& [left, right] : FiguresBeside(hero)) {
+    // Moving the view right carries every point of the same depth left on the screen, in proportion.
+    const float perUnit = across(left, x + 1) - across(left, x);
+    if (perUnit >= -1e-4f) continue;
+    lowest = std::max(lowest, (screen.x - margin - across(right, x)) / perUnit);
+    highest = std::min(highest, (margin - across(left, x)) / perUnit);
+  }
+  const float shift = lowest <= highest ? std::clamp(0.f, lowest, highest) : 0;
+  if (shift == 0) return {x, hero.y, z};
+  const Reach reach = wholeShows ? wholeWidth : sideways;
+  return {std::clamp(x + shift, hero.x - reach.high, hero.x - reach.low), hero.y, z};
+}
+
+List<std::pair<Vec3, Vec3>> StageCamera::FiguresBeside(Vec3 hero) const {
+  List<std::pair<Vec3, Vec3>> figures;
+  const MapConfig* map = game.mapConfig.get();
+  if (!map || !game.mapHero || map->hex2TileDic.Empty()) return figures;
+  std::optional<HexPoint> standing;
+  float nearest = std::numeric_limits<float>::max();
+  for (const auto& [point, tile] : map->hex2TileDic) {
+    const Vec3 at = tile->WorldPos();
+    const float away = glm::distance(Vec2(at.x, at.z), Vec2(hero.x, hero.z));
+    if (away < nearest) nearest = away, standing = point;
+  }
+  for (const auto& [tile, record] : map->tile2MapData) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (!record->lighted || !icon || !icon->IsActiveAndEnabled() ||
+        record->hexPoint.Distance(*standing) > kFigureSight || !game.mapHero->StopsBeside(record->hexPoint))
+      continue;
+    const Rect bounds = icon->LocalBounds();
+    Vec3 left(std::numeric_limits<float>::max()), right(std::numeric_limits<float>::lowest());
+    for (const Vec2& corner :
+         {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
+      const Vec3 point = icon->node->TransformPoint({corner, 0});
+      if (point.x < left.x) left = point;
+      if (point.x > right.x) right = point;
+    }
+    figures.Add({left, right});
+  }
+  return figures;
 }
 
 // A figure that the player must tap rises above its cell, and at the far end of the land above the land itself: the
@@ -377,6 +455,26 @@ Vec2 StageCamera::ClearRows() const {
   // A bar that fills most of a strange window leaves the framing to the whole screen.
   if (rows.y - rows.x < screen.y / 2) return {0, screen.y};
   return rows;
+}
+
+Vec2 StageCamera::HeroRows() const {
+  const Vec2 rows = ClearRows();
+  const Tutorial* lessons = game.tutorial.get();
+  const Ref<Node> box = lessons ? lessons->OpenTextBox() : Ref<Node>();
+  if (!box) return rows;
+  const Camera& ui = *game.roots->uiCam;
+  const Rect local = box->LocalRect();
+  const Vec3 low = ui.WorldToScreenPoint(box->TransformPoint({local.min, 0}));
+  const Vec3 high = ui.WorldToScreenPoint(box->TransformPoint({local.Max(), 0}));
+  const Vec2 across(std::min(low.x, high.x), std::max(low.x, high.x));
+  const Vec2 band(std::min(low.y, high.y), std::max(low.y, high.y));
+  // A box beside the column of the land, on a wide window, leaves the hero alone.
+  const float middleX = Screen::Get().Size().x / 2;
+  if (across.x > middleX || across.y < middleX || band.x >= rows.y || band.y <= rows.x) return rows;
+  // The part of the screen on the far side of the box from its nearer bar; none where the box leaves too little.
+  const Vec2 clear = (band.x + band.y) / 2 < (rows.x + rows.y) / 2 ? Vec2(std::max(rows.x, band.y), rows.y)
+                                                                   : Vec2(rows.x, std::min(rows.y, band.x));
+  return clear.y - clear.x < (rows.y - rows.x) * kLeastRoomBesideBox ? rows : clear;
 }
 
 void StageCamera::SetStageCamPos(Vec3 position) {

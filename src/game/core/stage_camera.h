@@ -30,6 +30,9 @@ class StageCamera : public Topic {
   float FramingDistance() const;
   /// Where the camera goes to frame the hero with the land.
   Vec3 FramedCamPos(Vec3 hero) const;
+  /// Where to look in place of a point followed in place of the hero, so that an open lesson box, which the hero's
+  /// framing keeps clear of, leaves it in the middle of the rest of the view, with what stands around it.
+  Vec3 ClearOfLessonBox(Vec3 point) const;
   /// Measures again how far the camera stands back for the land, as following does each frame.
   void RefreshStandBack();
 
@@ -43,6 +46,9 @@ class StageCamera : public Topic {
   /// The rows of the screen between the run's top bar (with the blessings that hang from it) and its bottom one, in
   /// pixels upwards: the whole screen where they do not show.
   Vec2 ClearRows() const;
+  /// The rows where the hero may be framed: the clear rows, less those of an open lesson box that crosses the middle
+  /// of the screen, so that the box never stands over him.
+  Vec2 HeroRows() const;
   /// The map's decorations, a boat or a rock out in the water, fade out as the view carries them up under the top
   /// bar, so that nothing of the map stands among its slots. The land and its figures pass under its shade.
   void FadeDecorationsUnderTopBar() const;
@@ -62,6 +68,8 @@ class StageCamera : public Topic {
   /// How far back, as z on the ground at that height, the tallest reach of the lit figures that the hero stops beside
   /// is seen from where the camera stands; lowest where there are none.
   float FarthestFigureTop(float groundY) const;
+  /// The leftmost and rightmost points of each lit figure within sight of the hero that he stops beside.
+  List<std::pair<Vec3, Vec3>> FiguresBeside(Vec3 hero) const;
   /// How many times `_mapCamDis` the camera stands from what it follows, given how many it stands now.
   float StandBackFor(float standing) const;
   Ref<Node> FollowTarget() const;

@@ -24,6 +24,8 @@ namespace {
 
 // The heights of the box's bands.
 constexpr float kTitleHeight = 0.9f, kSellHeight = 1.1f, kUsesHeight = 1, kBottomMargin = 0.25f;
+/// The line under a talisman's title that names its kind.
+constexpr float kKindHeight = 0.6f;
 /// What the box keeps clear of the screen's sides, as the rune bar does: at an edge it would look cut.
 constexpr float kSideRoom = 0.25f;
 
@@ -96,7 +98,10 @@ void RuneDetail::OpenRuneDesc(bool show, const RunePtr& rune, bool withAni, Ref<
     SetText(mark, "tmp", StaticConfig::GetNameStr(data.rare));
   }
   SetSprite(Show(content, "rareTag"), "", GetRareTag(data.rare));
-  ShowText(Tr(data.title), rune->Desc(), kSellHeight);
+  // The bar's small slots hold talismans, and their box says so: nothing else names those slots.
+  const bool talisman = data.equipType == Korund::RuneType::Talisman;
+  SetText(Show(content, "kind", talisman), "", talisman ? Tr("RuneType_1") : "");
+  ShowText(Tr(data.title), rune->Desc(), kSellHeight, talisman ? kKindHeight : 0);
   if (withAni) FadeIn(root_runeDesc);
 }
 
@@ -109,6 +114,7 @@ void RuneDetail::OpenRuneDesc(const GiftRunePtr& giftRune) {
   Show(content, "btn_sell", false);
   Show(content, "rare", false);
   Show(content, "rareTag", false);
+  Show(content, "kind", false);
   SetText(Show(content, "useMax", isLimited), "", Tr("ui_giftRuneUseMax", giftRune->count_use));
   ShowText(giftRune->Name(), giftRune->Desc(), kBottomMargin + (isLimited ? kUsesHeight : 0));
   FadeIn(root_runeDesc);
@@ -125,11 +131,12 @@ void RuneDetail::PlaceBeside(const Node& slot) {
       {std::clamp(x, left, std::max(left, room.Max().x - kSideRoom - width)), bounds.min.y - 0.3f, 0});
 }
 
-void RuneDetail::ShowText(const std::string& title, const std::string& description, float footer) {
+void RuneDetail::ShowText(const std::string& title, const std::string& description, float footer, float subtitle) {
   SetText(root_runeDesc, "content/bg/title", title);
   const Ref<Node> detail = root_runeDesc->Find("content/detail");
+  detail->anchoredPosition.y = -kTitleHeight - subtitle;
   detail->sizeDelta.y = FitText(detail, "tmp", StaticConfig::RealDescWithColor(description), 0.7f) + 0.2f;
-  root_runeDesc->sizeDelta.y = kTitleHeight + detail->sizeDelta.y + footer;
+  root_runeDesc->sizeDelta.y = kTitleHeight + subtitle + detail->sizeDelta.y + footer;
 
   List<std::string> titles, texts;
   StaticConfig::GetTagStr(description, titles, texts);

@@ -30,7 +30,8 @@ class RuneDetail : public Topic {
  private:
   void SetShown(bool show);
   void PlaceBeside(const Node& slot);
-  void ShowText(const std::string& title, const std::string& description, float footer);
+  /// `subtitle` is the height of the line under the title, where one shows.
+  void ShowText(const std::string& title, const std::string& description, float footer, float subtitle = 0);
   void RuneDescShowTagGroup(const List<std::string>& titles, const List<std::string>& texts);
   /// The heroes' skills that the description names, with what each does.
   void AddNamedSkills(const std::string& description, List<std::string>& titles, List<std::string>& texts) const;

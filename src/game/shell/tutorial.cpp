@@ -125,6 +125,12 @@ void Tutorial::Update(float unscaledDeltaTime) {
 
 bool Tutorial::IsTutorialOpen() const { return root_tutorial && root_tutorial->IsActiveInHierarchy(); }
 
+Ref<Node> Tutorial::OpenTextBox() const {
+  if (!textBoxPlacedFor || !tutorial_textWithBg_bg) return {};
+  const Ref<Node> box = tutorial_textWithBg_bg->node;
+  return box->IsActiveInHierarchy() ? box : Ref<Node>();
+}
+
 void Tutorial::SetTutorialCanFullClick(bool toClickable) { tutorial_fullClick->raycastTarget = toClickable; }
 
 void Tutorial::RefuseTap(Vec2 screenPoint) {

@@ -55,6 +55,8 @@ class Tutorial : public Topic {
   /// a refused card, and the hand nudges toward what it points at again.
   void RefuseTap(Vec2 screenPoint);
   bool IsTutorialOpen() const;
+  /// The story's box while it is open or opening; null while it closes or is closed.
+  Ref<Node> OpenTextBox() const;
 
   TutorialType _lastTutorial = TutorialType::None;
   int TutorialIndex = 0;

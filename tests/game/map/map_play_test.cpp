@@ -33,10 +33,12 @@
 #include "game/map/status_bars.h"
 #include "game/map/tile_events.h"
 #include "game/map/treasure_panel.h"
+#include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
 #include "game/runes/rune_detail.h"
 #include "game/runes/rune_ids.h"
 #include "game/runes/rune_types.h"
+#include "game/shell/tutorial.h"
 #include "playtest/fighting.h"
 #include "playtest/map_steps.h"
 #include "playtest/shop_steps.h"
@@ -202,6 +204,155 @@ TEST_F(MapPlayTest, AFigureAtTheFarEndOfTheLandShowsBelowTheTopBar) {
     EXPECT_LE(top, Game().camera->ClearRows().y);
     const Vec2 hero(camera.WorldToScreenPoint(Game().roots->map_player->Position()));
     EXPECT_GT(hero.y, Game().camera->ClearRows().x);
+  }
+}
+
+// A lesson's box over the lower part of the screen counts, for the hero, like the bottom bar: at the near end of a
+// long road the view moves on until he stands above it, and back once it closes.
+TEST_F(MapPlayTest, TheHeroStandsClearOfAnOpenLessonBox) {
+  StartInCorridor(List<std::string>::Filled(13, "0_0"));
+  const Camera& camera = *Game().roots->stageCam;
+  const Camera& ui = *Game().roots->uiCam;
+  const Ref<Node> box = Game().roots->uiRoot->Find("tutorial_textWithBg");
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    Game().tutorial->OpenTutorialHighlight(true, "6$story_walk");
+    driver.Wait(3);
+    ASSERT_TRUE(box->IsActiveInHierarchy());
+    const Rect local = box->LocalRect();
+    const float boxLeft = ui.WorldToScreenPoint(box->TransformPoint({local.min, 0})).x;
+    const float boxRight = ui.WorldToScreenPoint(box->TransformPoint({local.Max(), 0})).x;
+    const float boxTop = ui.WorldToScreenPoint(box->TransformPoint({local.Max(), 0})).y;
+    const Vec2 hero(camera.WorldToScreenPoint(Game().roots->map_player->Position()));
+    if (hero.x >= boxLeft && hero.x <= boxRight) {
+      EXPECT_GT(hero.y, boxTop) << "the hero's feet above the box";
+    }
+    EXPECT_GT(hero.y, Game().camera->ClearRows().x);
+    Game().tutorial->OpenTutorialHighlight(false);
+    driver.Wait(3);
+  }
+}
+
+// A lesson that shows a place ahead follows a cell in place of the hero, standing back for both: the two show above the
+// box.
+TEST_F(MapPlayTest, ACellFollowedForALessonShowsAboveItsBox) {
+  StartInCorridor(List<std::string>::Filled(13, "0_0"));
+  const Camera& camera = *Game().roots->stageCam;
+  const Camera& ui = *Game().roots->uiCam;
+  const Ref<Node> box = Game().roots->uiRoot->Find("tutorial_textWithBg");
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    Game().camera->mapCamFollowOverride = Row(3).tile->Ground()->node;
+    Game().camera->ZoomStageCam(4, 0.5f, true);
+    Game().tutorial->OpenTutorialHighlight(true, "6$story_walk");
+    driver.Wait(3);
+    const Rect local = box->LocalRect();
+    const float boxTop = ui.WorldToScreenPoint(box->TransformPoint({local.Max(), 0})).y;
+    EXPECT_GT(camera.WorldToScreenPoint(Game().roots->map_player->Position()).y, boxTop) << "the hero's feet";
+    EXPECT_GT(camera.WorldToScreenPoint(Row(3).tile->WorldPos()).y, boxTop) << "the cell followed";
+    Game().tutorial->OpenTutorialHighlight(false);
+    Game().camera->mapCamFollowOverride = nullptr;
+    Game().camera->ZoomStageCam(-4, 0.5f, true);
+    driver.Wait(3);
+  }
+}
+
+// The rune bar's three small slots hold talismans: a tap on one held there names its kind under the title, clear of
+// the title and of the text, at every shape; a rune of the big slots has no such line.
+TEST_F(MapPlayTest, ATalismansBoxNamesItsKind) {
+  StartInCorridor({"0_0"});
+  GameMain& game = Game();
+  ASSERT_TRUE(
+      game.run->AddRune(std::make_shared<Rune>(static_cast<int>(Accessory::PadlockedBox), RuneType::通用饰品), false));
+  ASSERT_TRUE(
+      game.run->AddRune(std::make_shared<Rune>(static_cast<int>(Accessory::Whetstone), RuneType::通用饰品), false));
+  game.runeBar->RefreshRuneItem();
+  const Ref<Node> box = game.runeDetail->root_runeDesc;
+  const Ref<Node> kind = box->Find("content/kind");
+  const auto band = [&](std::string_view path) {
+    const Ref<Text> text = box->Get<Text>(path);
+    const Rect shown = text->ShownRect();
+    const Node& parent = *box->Parent();
+    return Vec2(parent.InverseTransformPoint(text->node->TransformPoint({shown.min, 0})).y,
+                parent.InverseTransformPoint(text->node->TransformPoint({shown.Max(), 0})).y);
+  };
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Wait(1);
+    driver.Tap(game.runeBar->root_talisman->Child(0));
+    driver.Wait(1);
+    ASSERT_TRUE(box->IsActiveInHierarchy());
+    ASSERT_TRUE(kind->IsActiveInHierarchy());
+    EXPECT_EQ(kind->Get<Text>()->text, Tr("RuneType_1"));
+    const Vec2 title = band("content/bg/title"), named = band("content/kind"), text = band("content/detail/tmp");
+    EXPECT_LE(named.y, title.x + 1e-3f) << "the kind under the title";
+    EXPECT_LE(text.y, named.x + 1e-3f) << "the text under the kind";
+    driver.Check();
+    game.runeDetail->OpenRuneDesc(false);
+    driver.Tap(game.runeBar->root_rune->Child(0));
+    driver.Wait(1);
+    ASSERT_TRUE(box->IsActiveInHierarchy());
+    EXPECT_FALSE(kind->IsActiveInHierarchy()) << "a rune of the big slots";
+    driver.Tap(game.runeBar->root_rune->Child(0));
+    driver.Wait(1);
+    ASSERT_FALSE(box->IsActiveInHierarchy()) << "a second tap on the rune closes its box";
+  }
+}
+
+// On the first road the hero below its signpost has the rune stone three cells to his left, near the bottom of the
+// view where the land is drawn widest: on a tall window the view takes it in whole, and every figure within his sight.
+TEST_F(MapPlayTest, AFigureBesideTheHeroStaysOnTheScreen) {
+  Game().map->TpMap(1, MapIsland::章节, false, "1_1");
+  driver.Wait(2);
+  WaitForMap(driver);
+  const MapConfig& map = *Game().mapConfig;
+  // The nearest to the start of each.
+  const auto find = [&](std::string_view picture) {
+    std::optional<HexPoint> found;
+    for (const auto& [point, tile] : map.hex2TileDic) {
+      const Ref<SpriteRenderer> icon = tile->Icon();
+      if (icon && icon->sprite && icon->sprite->name.ends_with(picture) && (!found || point.y < found->y))
+        found = point;
+    }
+    EXPECT_TRUE(found) << picture;
+    return found.value_or(HexPoint{});
+  };
+  const HexPoint stone = find("_rune_stone"), signpost = find("_signpost");
+  std::optional<HexPoint> beside;
+  for (const auto& [point, tile] : map.hex2TileDic)
+    if (point.Distance(stone) == 3 && point.Distance(signpost) == 1 && point.y < signpost.y && !map.IsBlocked(point))
+      beside = point;
+  ASSERT_TRUE(beside);
+  TapTile(driver, *beside);
+  driver.WaitUntil("the hero beside the signpost", [&] { return Game().mapHero->path_playerNowPoint == *beside; });
+  const Camera& camera = *Game().roots->stageCam;
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Wait(3);
+    for (const auto& [tile, record] : map.tile2MapData) {
+      const Ref<SpriteRenderer> icon = tile->Icon();
+      if (!record->lighted || !icon || !icon->IsActiveAndEnabled() || record->hexPoint.Distance(*beside) > 3 ||
+          !Game().mapHero->StopsBeside(record->hexPoint))
+        continue;
+      const Rect bounds = icon->LocalBounds();
+      float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+      for (const Vec2& corner :
+           {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
+        const float x = camera.WorldToScreenPoint(icon->node->TransformPoint({corner, 0})).x;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+      EXPECT_GE(left, 0) << icon->sprite->name;
+      EXPECT_LE(right, width) << icon->sprite->name;
+    }
   }
 }
 
