@@ -89,6 +89,14 @@ Action Summary::WhileOpen(Action step) const {
   };
 }
 
+void Summary::FitToScreen() {
+  const float scale = game.screenFit->CappedScale();
+  for (const char* path : {"title", "vfx_title", "ctn", "btn", "startAni", "fit"})
+    root_summary->Find(path)->SetScale(scale);
+  // The hint of a defeat pops in to that scale once it shows.
+  if (const Ref<Node> hint = root_summary->Find("ctn_hint"); hint->IsActiveSelf()) hint->SetScale(scale);
+}
+
 void Summary::InitSummary() {
   root_summary = Instantiate(LoadResource("UI/Panel/Summary"), game.roots->popPanelRoot);
   for (const char* path : {"btn", "ctn_hint/btn"}) {
@@ -99,8 +107,7 @@ void Summary::InitSummary() {
       PressBounce(button->node, [this] { Close(); });
     });
   }
-  for (const char* path : {"title", "vfx_title", "ctn", "btn", "startAni", "fit"})
-    root_summary->Find(path)->SetScale(game.screenFit->CappedScale());
+  FitToScreen();
 
   OnClick(root_summary, "", [this] { game.runeDetail->OpenRuneDesc(false); });
 

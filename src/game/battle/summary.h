@@ -12,6 +12,8 @@ class Summary : public Topic {
 
   /// `endInvoke` runs when the player has left the panel. Closing ignores both it and the type.
   void OpenSummaryPanel(bool open, SummaryType type = SummaryType::战斗胜利, Action endInvoke = {});
+  /// Scales the panel's parts to the window's width; a resize while the panel is open calls it again.
+  void FitToScreen();
   /// Raises the record of gold gained in one run.
   void GameEndRecord();
 

@@ -56,12 +56,7 @@ void ShakeRefusal(Ref<Node> button, Ref<Node> shaken, float range) {
 
 void FitToWidth(Ref<Node> node) { node->SetScale(node->localScale.x * Game().screenFit->CappedScale()); }
 
-void FitPanel(Ref<Node> panel, float contentWidth) {
-  const Vec2 screen = Game().roots->uiRoot->Size();
-  const float scale = std::min(screen.x / contentWidth, 1.f);
-  panel->SetScale(scale);
-  panel->SetSize(screen / scale);
-}
+void FitPanel(Ref<Node> panel, float contentWidth) { Game().screenFit->FitPanel(panel, contentWidth); }
 
 void ReplayAct(Ref<Node> node) {
   CutAct(node);

@@ -38,7 +38,8 @@ void FadeGroup(Ref<Node> node, float from, float to, float seconds = kTime, Acti
 void ShakeRefusal(Ref<Node> button, Ref<Node> shaken, float range);
 /// Scales the node to the width of a narrow screen.
 void FitToWidth(Ref<Node> node);
-/// Shrinks a whole panel until its content, so wide, fits a narrow screen. It still covers the screen.
+/// Shrinks a whole panel until its content, so wide, fits a narrow screen. It still covers the screen, and does so
+/// again when the window changes shape while it is open.
 void FitPanel(Ref<Node> panel, float contentWidth = 11.5f);
 
 /// Starts the node's act from its beginning.

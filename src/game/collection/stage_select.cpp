@@ -58,12 +58,29 @@ void StageSelect::InitStageSelect() {
 
   const List<int> chapters = game.mapConfig->library.Chapter2WholeMapList().Keys();
   FillList(root->Find("ctn/chapter"), chapters.Count(), [&](Ref<Node> tab, int index) {
-    SetText(tab, "tmp", Tr("ui_ss_chapter", chapters[index]));
     OnClick(tab, "", [this, tab, chapter = chapters[index]] {
       BounceLocked(tab, {});
       LoadChapterList(chapter);
     });
   });
+  WriteChapterTabs();
+}
+
+void StageSelect::WriteChapterTabs() {
+  const List<int> chapters = game.mapConfig->library.Chapter2WholeMapList().Keys();
+  FillList(root_stageSelect->Find("ctn/chapter"), chapters.Count(),
+           [&](Ref<Node> tab, int index) { SetText(tab, "tmp", Tr("ui_ss_chapter", chapters[index])); });
+}
+
+void StageSelect::RefreshWords() {
+  if (!root_stageSelect) return;
+  WriteChapterTabs();
+  FillStages(game.mapConfig->library.Chapter2WholeMapList().GetOr(shownChapter));
+}
+
+void StageSelect::FillStages(const List<std::string>& stages) {
+  FillList(root_stageSelect->Find("ctn/mapItems/group"), stages.Count(),
+           [&](Ref<Node> row, int index) { ShowStage(row, index, stages[index]); });
 }
 
 void StageSelect::BounceLocked(Ref<Node> button, Action onEnd) {
@@ -85,8 +102,8 @@ void StageSelect::LoadChapterList(int chapter) {
   for (const Ref<Node>& tab : root->Find("ctn/chapter")->Children()) Show(tab, "on", tab->SiblingIndex() == shownTab);
   const std::string& picture = maps.Chapter2MapDic()[stages[0]].bgInfo;
   if (!picture.empty()) SetSprite(root, "img/img", ResMgr::Instance()->LoadSprite(picture));
-  FillList(root->Find("ctn/mapItems/group"), stages.Count(),
-           [&](Ref<Node> row, int index) { ShowStage(row, index, stages[index]); });
+  shownChapter = chapter;
+  FillStages(stages);
   root->Get<ScrollView>("ctn/mapItems")->ScrollToTop();
 }
 

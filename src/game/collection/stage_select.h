@@ -17,15 +17,21 @@ class StageSelect : public Topic {
 
   void OpenStageSelect(bool open);
   void LoadChapterList(int chapter);
+  /// Writes the open panel's names again, in the language now chosen.
+  void RefreshWords();
 
   /// Only while the panel is shown.
   Ref<Node> root_stageSelect;
 
  private:
   void InitStageSelect();
+  void WriteChapterTabs();
+  void FillStages(const List<std::string>& stages);
   void ShowStage(Ref<Node> row, int index, const std::string& stage);
   bool IsFinished(const std::string& stage) const;
   void BounceLocked(Ref<Node> button, Action onEnd);
+
+  int shownChapter = 0;
 };
 
 }  // namespace quennet

@@ -19,7 +19,7 @@ class TeamSelectPanel : public Topic {
   /// Shows the hero and makes it the one in use.
   void SetChara(int charaId);
   void _refresh_rune_configs();
-  /// Scales the open screen to the window's width, keeping a margin beside its rune panel; a resize calls it again.
+  /// Scales the open screen to the window's width, keeping a margin beside its rune panel; a resize fits it again.
   void FitToScreen();
 
   Ref<Node> root;

@@ -1,5 +1,7 @@
 #include "game/core/screen_fit.h"
 
+#include <algorithm>
+
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
@@ -9,8 +11,9 @@
 #include "game/battle/enemy_view.h"
 #include "game/battle/hand.h"
 #include "game/battle/score_board.h"
+#include "game/battle/summary.h"
+#include "game/collection/gacha/rune_gacha_panel.h"
 #include "game/collection/runes/rune_bag_panel.h"
-#include "game/collection/team_select_panel.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
@@ -90,12 +93,37 @@ void ScreenFit::RefreshScreenFit() {
   PlaceTopBars(metrics);
   for (const Ref<SizeFitImg>& picture : Scene::Get().FindAll<SizeFitImg>()) picture->RefreshSize();
   game.map->FitBackground();
+  // The open panels that cover the screen, among them the screen before a run, cover the new one and keep their
+  // sides inside it.
+  ForgetClosedPanels();
+  for (const auto& [panel, contentWidth] : std::vector(fittedPanels))
+    if (panel && panel->IsActiveInHierarchy()) FitPanel(panel, contentWidth);
+  if (const Ref<Node> summary = game.summary->root_summary; summary && summary->IsActiveInHierarchy())
+    game.summary->FitToScreen();
+  if (const Ref<Node> machine = game.runeGacha->root_runeGachaPanel; machine && machine->IsActiveInHierarchy())
+    game.runeGacha->FitToScreen();
   // An open rune bag keeps its detail over its lists at the new height.
   if (const Ref<Node> bag = game.RuneBagCtn->root_runeBag; bag && bag->IsActiveInHierarchy())
     game.RuneBagCtn->PlaceDetail();
-  // The screen before a run keeps its sides inside the new width.
-  if (const Ref<Node> team = game.teamSelectPanel->root; team && team->IsActiveInHierarchy())
-    game.teamSelectPanel->FitToScreen();
+}
+
+void ScreenFit::ForgetClosedPanels() {
+  std::erase_if(fittedPanels, [](const auto& fitted) { return !fitted.first; });
+}
+
+void ScreenFit::FitPanel(Ref<Node> panel, float contentWidth) {
+  const Vec2 screen = game.roots->uiRoot->Size();
+  const float scale = std::min(screen.x / contentWidth, 1.f);
+  panel->SetScale(scale);
+  panel->SetSize(screen / scale);
+  const auto known = std::ranges::find(fittedPanels, panel, &std::pair<Ref<Node>, float>::first);
+  if (known == fittedPanels.end()) {
+    // Panels built anew each time they open leave their old handles behind.
+    ForgetClosedPanels();
+    fittedPanels.emplace_back(panel, contentWidth);
+  } else {
+    known->second = contentWidth;
+  }
 }
 
 void ScreenFit::ScalePanels(const ScreenMetrics& metrics) {

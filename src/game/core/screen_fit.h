@@ -3,6 +3,8 @@
 #pragma once
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "game/core/topic.h"
 
@@ -39,6 +41,9 @@ class ScreenFit : public Topic {
   float GearLeft() const;
   /// The talisman row's width before the bar is scaled.
   float TalismanRowWidth() const;
+  /// Scales the panel until content of that width fits the screen's, and sizes it to cover the screen; while it lives,
+  /// every later fit does so again whenever it is open, so a panel that is open as the window changes shape follows.
+  void FitPanel(Ref<Node> panel, float contentWidth);
   /// Puts `ui_playerRect` over the hero, or over `targetOverride`.
   void RefreshUIPlayerRectPos(Ref<Node> targetOverride, float worldUpOffset, float uiYOffset);
 
@@ -69,7 +74,11 @@ class ScreenFit : public Topic {
   void ScalePanels(const ScreenMetrics& metrics);
   void PlaceRuneBars(const ScreenMetrics& metrics);
   void PlaceTopBars(const ScreenMetrics& metrics);
+  /// Drops the destroyed panels from `fittedPanels`.
+  void ForgetClosedPanels();
 
+  /// The panels laid out by `FitPanel`, with their content's width.
+  std::vector<std::pair<Ref<Node>, float>> fittedPanels;
   Vec2 lastScreenSize{0, 0};
   float screenScale = 1;
   std::optional<Design> design;

@@ -7,6 +7,7 @@
 #include "framework/tween/do_tween_config.h"
 #include "game/core/game_main.h"
 #include "game/core/sound.h"
+#include "game/data/local_tmp.h"
 
 namespace quennet {
 namespace {
@@ -91,6 +92,15 @@ Ref<Text> SetText(Ref<Node> root, std::string_view path, std::string text) {
   const Ref<Text> label = root->Get<Text>(path);
   label->text = std::move(text);
   return label;
+}
+
+Ref<Text> SetKeyText(Ref<Node> root, std::string_view path, std::string key) {
+  const Ref<Node> node = root->Find(path);
+  Ref<LocalTmp> keyed = node->TryGet<LocalTmp>();
+  if (!keyed) keyed = node->Add<LocalTmp>();
+  keyed->key = std::move(key);
+  keyed->UpdateStrWithKey();
+  return node->Get<Text>();
 }
 
 Ref<Image> SetSprite(Ref<Node> root, std::string_view path, const Sprite* sprite) {

@@ -31,6 +31,9 @@ void FadeOut(Ref<Node> panel, Action onEnd = {});
 void FadeOutAndDestroy(Ref<Node> panel, Action onEnd = {});
 
 Ref<Text> SetText(Ref<Node> root, std::string_view path, std::string text);
+/// Shows the text of the key, and keys the label to it, so that a change of language shows the key's text in the new
+/// language at once.
+Ref<Text> SetKeyText(Ref<Node> root, std::string_view path, std::string key);
 Ref<Image> SetSprite(Ref<Node> root, std::string_view path, const Sprite* sprite);
 Ref<Node> Show(Ref<Node> root, std::string_view path, bool shown = true);
 

@@ -246,10 +246,11 @@ void TreasurePanel::OpenItemInfo(bool open, Vec2 pos, const std::string& itemId,
   game.runeShopPanel->SetInsideScreen(card);
   ShowOnlyChild(card->Find("frame"), Number(item.bagItemType));
   ShowOnlyChild(card->Find("up/tagGroup"), Number(item.bagItemType));
-  SetText(card, "up/tagGroup/growth", Tr(IsCurio(itemId) ? kCurioTag : kGrowthTag));
-  SetText(card, "up/name", Tr(item.title));
+  // Keyed, so that the card speaks a language chosen while it is open.
+  SetKeyText(card, "up/tagGroup/growth", IsCurio(itemId) ? kCurioTag : kGrowthTag);
+  SetKeyText(card, "up/name", item.title.key);
   SetSprite(card, "up/icon/visual", item.img);
-  SetText(card, "down/tmpItem/tmp", Tr(item.desc));
+  SetKeyText(card, "down/tmpItem/tmp", item.desc.key);
 }
 
 }  // namespace quennet

@@ -11,6 +11,8 @@
 #include "game/battle/fight_drops.h"
 #include "game/battle/pair_info_item_ui.h"
 #include "game/battle/summary.h"
+#include "game/collection/runes/rune_bag_panel.h"
+#include "game/collection/stage_select.h"
 #include "game/core/game_main.h"
 #include "game/core/popups.h"
 #include "game/core/run_state.h"
@@ -159,6 +161,9 @@ void ConfigWindow::AskToLeaveRun() {
 void ConfigWindow::OnChangeLanguage() {
   Prefs::Get().SetInt(kLanguageKey, Number(game.localization->localizationType));
   game.localization->RefreshLocalization();
+  // The open panels that put their words together write them again.
+  game.RuneBagCtn->RefreshWords();
+  game.stageSelect->RefreshWords();
   Config_Setting();
 }
 

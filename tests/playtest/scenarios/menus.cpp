@@ -1,5 +1,6 @@
 // A tour of every panel of the town and of a run, with the rewards, settings and offers that they hold.
 #include <functional>
+#include <map>
 #include <string_view>
 
 #include "base/text.h"
@@ -10,7 +11,14 @@
 #include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "game/battle/fight.h"
+#include "game/battle/summary.h"
 #include "game/collection/abyss/abyss_config.h"
+#include "game/collection/abyss/abyss_prepare.h"
+#include "game/collection/gacha/chara_gacha_panel.h"
+#include "game/collection/gacha/rune_gacha_panel.h"
+#include "game/collection/heroes/celebrations.h"
+#include "game/collection/runes/rune_bag_panel.h"
+#include "game/collection/stage_select.h"
 #include "game/core/achieve_counters.h"
 #include "game/core/game_main.h"
 #include "game/core/navigation.h"
@@ -106,13 +114,136 @@ void Enter(Driver& driver, std::string_view code, std::string_view button) {
   driver.WaitUntil(button, [&] { return driver.CanTap(button); });
 }
 
+/// In units: the least that the controls of a panel that covers the screen keep from each side of the screen.
+constexpr float kPanelMargin = 0.3f;
+
+/// A window that changes its shape while a panel that covers the screen is open lays the panel out again at once: at
+/// a tall phone's shape, a narrower one, a desktop's and a wide one, and back, each of its controls keeps a margin
+/// inside the screen's sides, and no text lies over another text or a control. A control `nearSide` stands nearer
+/// a side by design, and only has to stand inside the window.
+void ExpectFollowsResize(Driver& driver, Ref<Node> panel, std::string_view name, const Node* nearSide = nullptr) {
+  const Node& screen = *Game().roots->uiRoot;
+  Screen& window = Screen::Get();
+  const auto [width, height] = std::pair{window.width, window.height};
+  for (const auto& [w, h] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}, {width, height}}) {
+    window.width = w;
+    window.height = h;
+    driver.Wait(0.3f);
+    if (!driver.options.shots.empty())
+      driver.SavePicture(driver.options.shots / fmt::format("{}-{}x{}.png", name, w, h));
+    const float half = screen.Size().x / 2;
+    List<std::string> outside;
+    for (const Ref<Node>& control : driver.Controls()) {
+      if (!control->IsWithin(*panel) || control->Size().y > 20) continue;
+      const Rect bounds = control->BoundsIn(screen);
+      const float margin = control.Get() == nearSide ? 0 : kPanelMargin;
+      if (const float room = std::min(bounds.min.x + half, half - bounds.Max().x); room < margin)
+        outside.Add(fmt::format("{} {:.2f} units from a side", control->FullPath(), room));
+    }
+    Expect(outside.Empty(), fmt::format("every control of {} inside the sides of a window {}x{} px, not {}", name, w, h,
+                                        Join(outside, ", ")));
+    driver.Check();
+  }
+}
+
+/// The words shown under the panel, by the place of each text in its tree.
+std::map<std::string, std::string> ShownWords(const Node& panel) {
+  std::map<std::string, std::string> words;
+  for (const Ref<Text>& text : panel.AllInTree<Text>(Search::ActiveOnly)) {
+    std::string place;
+    for (const Node* node = text->node.Get(); node && node != &panel; node = node->Parent().Get())
+      place = fmt::format("{}[{}]/{}", node->name, node->SiblingIndex(), place);
+    words[place] = text->text;
+  }
+  return words;
+}
+
+/// A language chosen while the panel is open shows at once: each of its texts reads as it does when the panel is
+/// opened again in that language.
+void ExpectSpeaksANewLanguageAtOnce(Driver& driver, std::string_view code, std::string_view closeButton,
+                                    const std::function<Ref<Node>()>& panel) {
+  const LocalizationType own = Game().localization->localizationType;
+  const LocalizationType other = own == LocalizationType::de ? LocalizationType::fr : LocalizationType::de;
+  Game().localization->localizationType = other;
+  Game().config->OnChangeLanguage();
+  driver.Wait(0.5f);
+  const std::map<std::string, std::string> changed = ShownWords(*panel());
+  Close(driver, closeButton);
+  WaitForTown(driver);
+  Enter(driver, code, closeButton);
+  driver.Wait(1);
+  List<std::string> stale;
+  for (const auto& [place, words] : ShownWords(*panel())) {
+    const auto before = changed.find(place);
+    if (before != changed.end() && before->second != words)
+      stale.Add(fmt::format("{} '{}' for '{}'", place, before->second, words));
+  }
+  Game().localization->localizationType = own;
+  Game().config->OnChangeLanguage();
+  driver.Wait(0.5f);
+  Expect(stale.Empty(), fmt::format("the panel of building {} in a language chosen while it is open, not {}", code,
+                                    Join(stale, "; ")));
+}
+
+/// The panels of the town's buildings that cover the screen, by their building.
+Ref<Node> CoveringPanel(std::string_view code) {
+  if (code == "-2") return Game().RuneBagCtn->root_runeBag;
+  if (code == "-3") return Game().runeGacha->root_runeGachaPanel;
+  if (code == "-5") return Game().CharaGachaCtn->root;
+  if (code == "-6") return Game().abyssPrepare->root_AbyssPrepare;
+  if (code == "-9") return Game().stageSelect->root_stageSelect;
+  return {};
+}
+
 void VisitBuildings(Driver& driver) {
   for (const auto& [code, name, closeButton] : kBuildings) {
     Enter(driver, code, closeButton);
     Look(driver, name);
+    // The rune machine's back button keeps the place that the machine gives it, a fixed share of the width in from
+    // the side, which is a little less than the margin of the panels.
+    const Ref<Node> machineBack = Game().runeGacha->root_runeGachaPanel->Find("btn_close");
+    if (const Ref<Node> panel = CoveringPanel(code)) ExpectFollowsResize(driver, panel, name, machineBack.Get());
+    if (std::string_view(code) == "-2" || std::string_view(code) == "-9")
+      ExpectSpeaksANewLanguageAtOnce(driver, code, closeButton, [code] { return CoveringPanel(code); });
     Close(driver, closeButton);
     WaitForTown(driver);
   }
+}
+
+/// A draw's results cover the screen too: the hero that the tent reveals, and the machine's chests, each met by a
+/// resize while it shows.
+void DrawAndResize(Driver& driver) {
+  Enter(driver, "-5", "GachaPanel/btn_close");
+  driver.Wait(1);
+  driver.Tap("gacha_once");
+  driver.WaitFor("GachaAnime");
+  while (!driver.CanTap("confirm_btn")) {
+    driver.Wait(0.5f);
+    driver.TapAt({5, 5});
+  }
+  driver.Wait(1);
+  ExpectFollowsResize(driver, Game().CharaGachaCtn->root, "hero-summoned");
+  driver.Tap("confirm_btn");
+  driver.WaitUntil("the draw to end", [&] { return !driver.TryFind("GachaAnime"); });
+  Close(driver, "GachaPanel/btn_close");
+  WaitForTown(driver);
+
+  Enter(driver, "-3", "RuneGochaPanel/btn_close");
+  driver.Tap("SummonBtn");
+  ConfirmPopup(driver);
+  driver.WaitFor("ResultPanel");
+  driver.Wait(1);
+  driver.Tap("ResultPanel/btn_skip");
+  driver.WaitUntil("the last chest", [] { return !Game().roots->s_blockInput; });
+  driver.Wait(1);
+  const Ref<Node> machine = Game().runeGacha->root_runeGachaPanel;
+  ExpectFollowsResize(driver, machine->Find("ResultPanel"), "rune-chests");
+  while (!driver.CanTap("RuneGochaPanel/btn_close")) {
+    if (driver.CanTap("ResultPanel/BlackImg")) driver.Tap("ResultPanel/BlackImg");
+    driver.Wait(0.3f);
+  }
+  Close(driver, "RuneGochaPanel/btn_close");
+  WaitForTown(driver);
 }
 
 /// Short of diamonds, the machine offers souls for them, or says why it cannot; each box can be left.
@@ -156,29 +287,19 @@ void CheckStageNamesKeepOffTheChests(Driver& driver) {
   }
 }
 
-/// In units: the least that the set-off screen's controls keep from each side of the screen.
-constexpr float kTeamMargin = 0.3f;
-
-/// A window that changes its shape while the set-off screen shows lays it out again at once: at a tall phone's shape
-/// and a wide one, each of its controls keeps a margin inside the screen's sides.
-void ExpectTheTeamFollowsResize(Driver& driver) {
-  const Node& screen = *Game().roots->uiRoot;
-  const Ref<Node> panel = driver.WaitFor("TeamSelectPanel");
-  Screen& window = Screen::Get();
-  const int width = window.width;
-  for (const int each : {window.height * 16 / 9, window.height * 380 / 990, width}) {
-    window.width = each;
-    driver.Wait(0.3f);
-    if (!driver.options.shots.empty()) driver.SavePicture(driver.options.shots / fmt::format("team-{}.png", each));
-    const float half = screen.Size().x / 2;
-    for (const Ref<Node>& control : driver.Controls()) {
-      if (!control->IsWithin(*panel) || control->Size().y > 20) continue;
-      const Rect bounds = control->BoundsIn(screen);
-      Expect(bounds.min.x >= kTeamMargin - half && bounds.Max().x <= half - kTeamMargin,
-             fmt::format("{} inside the sides of a window {} px wide", control->FullPath(), each));
-    }
-    driver.Check();
-  }
+/// A hero's celebrations of a level and of a star, each met by a resize while it shows.
+void CelebrateAHero(Driver& driver) {
+  const int hero = Game().data->id2CharaDic.Keys()[0];
+  Celebrations& celebrations = *Game().celebrations;
+  celebrations.OpenLvUp(hero, 1, 2);
+  driver.Wait(4.5f);
+  ExpectFollowsResize(driver, celebrations.root_lvUp, "hero-level");
+  Close(driver, "LvUp/btn_close");
+  celebrations.OpenStarUp(hero);
+  driver.Wait(4.5f);
+  ExpectFollowsResize(driver, celebrations.root_starUp, "hero-star");
+  Close(driver, "StarUp/btn_close");
+  WaitForTown(driver);
 }
 
 /// The team is chosen on the way into a stage, and can be left again.
@@ -189,7 +310,7 @@ void LookAtTheTeam(Driver& driver) {
   // The hero walks on once the panel has faded in.
   driver.Wait(1);
   Look(driver, "team");
-  ExpectTheTeamFollowsResize(driver);
+  ExpectFollowsResize(driver, driver.WaitFor("TeamSelectPanel"), "team");
   Close(driver, "TeamSelectPanel/returnBtn");
   if (driver.CanTap("StageSelect/btn_close")) Close(driver, "StageSelect/btn_close");
   WaitForTown(driver);
@@ -268,6 +389,20 @@ void ReadTheCurio(Driver& driver) {
     return shown ? shown->name + ": " + shown->Get<Text>()->text : std::string("none");
   };
   Expect(shownTag() == "growth: " + Tr("item_kind_curio"), "the curio's card to say it is a curio, not " + shownTag());
+  // A language chosen while the card is open changes its words at once, and back.
+  const LocalizationType own = Game().localization->localizationType;
+  const LocalizationType other = own == LocalizationType::de ? LocalizationType::fr : LocalizationType::de;
+  for (const LocalizationType language : {other, own}) {
+    Game().localization->localizationType = language;
+    Game().config->OnChangeLanguage();
+    driver.Wait(0.3f);
+    const std::string code(kLanguageCodes.at(static_cast<int>(language)));
+    Expect(shownTag() == "growth: " + Tr("item_kind_curio"),
+           fmt::format("the curio's tag in {}, not {}", code, shownTag()));
+    Expect(driver.WaitFor("ItemInfo/ctn/up/name")->Get<Text>()->text == Tr("item_2_1_title"),
+           fmt::format("the curio's name in {}", code));
+    Expect(words->text == Tr("item_2_1_desc"), fmt::format("the curio's description in {}", code));
+  }
   // What it says curios earn is what the curio tasks pay.
   if (Game().localization->localizationType == LocalizationType::eng) {
     for (const TaskPtr& task : TaskMgr::Instance()->GetOrderedTaskList(TaskType::Collection, true)) {
@@ -605,6 +740,10 @@ void GiveUp(Driver& driver) {
   driver.Tap("Panel/btn_exit");
   Look(driver, "give-up");
   ConfirmPopup(driver);
+  // The run's summary, which a win shows too, follows a resize.
+  driver.WaitUntil("the summary's button", [&] { return driver.CanTap("Summary/ctn_hint/btn"); });
+  driver.Wait(1);
+  ExpectFollowsResize(driver, Game().summary->root_summary, "run-summary");
   LeaveSummary(driver);
   WaitForTown(driver);
 }
@@ -634,6 +773,8 @@ std::string Play(const ScenarioOptions& options) {
   LogInAndSync(driver);
   UseTheTownMenu(driver);
   VisitBuildings(driver);
+  CelebrateAHero(driver);
+  DrawAndResize(driver);
   DrawShortOfDiamonds(driver);
   LookAtTheTeam(driver);
   ComeBackTomorrow(driver);

@@ -18,6 +18,8 @@ namespace {
 constexpr const char* kTickets = "btnGroup/hint_itemReq";
 constexpr const char* kCountDown = "btnGroup/hint_itemReq/tmp_countDown";
 constexpr int kStartRoomId = 1;
+/// The panel's width, with a margin beside the help button at the side of the tickets.
+constexpr float kContentWidth = 11.8f;
 
 }  // namespace
 
@@ -36,7 +38,7 @@ void AbyssPrepare::OpenAbyssPrepare(bool open) {
 void AbyssPrepare::InitAbyssPrepareUI() {
   const Ref<Node> root = root_AbyssPrepare = BuildPanel("AbyssPrepare");
   const Ref<Node> buttons = root->Find("btnGroup");
-  FitPanel(root);
+  FitPanel(root, kContentWidth);
 
   OnTap(buttons, "btn_close", [this] { OpenAbyssPrepare(false); });
   OnClick(buttons, "btn_simulate", [=, this] { StartRun(buttons->Find("btn_simulate"), true); });

@@ -70,10 +70,7 @@ void RuneGachaPanel::OpenRuneGachaPanel(bool open) {
     return game.navigation->PopUI();
   }
 
-  const float scale = game.screenFit->CappedScale();
-  Place(root->Find("SummonBtn"), scale, 1, -9.3f);
-  Place(root->Find("btn_close"), scale, -5.1f, -9.3f);
-  Place(root->Find("SummonAdBtn"), scale, 1, -7);
+  FitToScreen();
   ShowControls(true);
   results->Hide();
   PlaySfx("event:/gacha/runeGacha_intf");
@@ -82,6 +79,15 @@ void RuneGachaPanel::OpenRuneGachaPanel(bool open) {
   runeGachaSpine->ClearTracks();
   runeGachaSpine->Play("Idle-1", true);
   PlayTutorialOnce("Tutorial_MainCut_0_3", "MainCut_0_3");
+}
+
+void RuneGachaPanel::FitToScreen() {
+  const Ref<Node> root = root_runeGachaPanel;
+  const float scale = game.screenFit->CappedScale();
+  Place(root->Find("SummonBtn"), scale, 1, -9.3f);
+  Place(root->Find("btn_close"), scale, -5.1f, -9.3f);
+  Place(root->Find("SummonAdBtn"), scale, 1, -7);
+  results->FitToScreen(scale);
 }
 
 void RuneGachaPanel::ShowControls(bool shown) {

@@ -18,6 +18,9 @@ class RuneGachaPanel : public Topic {
   void InitRuneGachaPanel();
   /// Opening does not push the panel on the stack; closing pops it, and is refused during a draw.
   void OpenRuneGachaPanel(bool open);
+  /// Sizes the buttons, and the chests of a draw, to the window's width; a resize while the panel is open calls it
+  /// again.
+  void FitToScreen();
 
   Ref<Node> root_runeGachaPanel;
 

@@ -33,13 +33,15 @@ void RuneGachaResults::Hide() {
   root->SetActive(false);
 }
 
+void RuneGachaResults::FitToScreen(float scale) { root->Find("chests")->SetScale(scale); }
+
 void RuneGachaResults::Gacha(List<DrawnRune> drawn) {
   runes = std::move(drawn);
   gachaState = GachaState::ShowAllRare;
   runeGachaResultState = List<ChestState>::Filled(kRunesPerDraw, ChestState::Closed);
   root->SetActive(true);
   Show(root, "btn_skip");
-  root->Find("chests")->SetScale(game.screenFit->CappedScale());
+  FitToScreen(game.screenFit->CappedScale());
   for (int i = 0; i < kRunesPerDraw; ++i) {
     PresentChest(Slot(i), *game.data->id2RuneDataDic[runes[i].runeID], runes[i].isNew);
     if (IsRare(i)) PlaySfx("event:/gacha/epicEffect");

@@ -13,6 +13,8 @@ class RuneGachaResults : public Topic {
   /// Input is released when the last chest is open.
   void Gacha(List<DrawnRune> drawn);
   void Hide();
+  /// The chests at the scale of the window's width.
+  void FitToScreen(float scale);
 
  private:
   enum class GachaState { None, ShowAllRare, Break, End };

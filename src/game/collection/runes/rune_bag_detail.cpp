@@ -79,9 +79,8 @@ void RuneBagDetail::Open(int runeId, bool forTeam) {
   SetSprite(frame, "rare", GetRareTag(data.rare));
   SetSprite(frame, "icon", data.img);
 
+  WriteWords();
   const Ref<Node> texts = window->Find("top_rect/right_rect");
-  SetText(texts, "title_rect/type/name", Tr(data.title));
-  SetText(texts, "desc_rect/desc", Rune(runeId, RuneType::通用饰品).Desc());
   const bool hasTag = Korund::GetInfo(runeId).GetTagIdx() > 0;
   SetSprite(texts, "title_rect/type", hasTag ? game.runeDetail->GetRuneTagSprite(runeId) : nullptr)->SetEnabled(hasTag);
 
@@ -91,17 +90,33 @@ void RuneBagDetail::Open(int runeId, bool forTeam) {
   Show(window, "bottom_rect/btm_rect", !forTeam && game.runeInventory->IsRareClass(runeId));
 }
 
-void RuneBagDetail::OpenForTeam(int runeId, const std::string& buttonText, bool takesBack, Action action) {
+void RuneBagDetail::OpenForTeam(int runeId, std::string buttonKey, bool takesBack, Action action) {
   Open(runeId, true);
-  const int level = game.runeInventory->playerOwnedRuneLevel[runeId];
-  SetText(window, "top_rect/left_rect/icon_bg/level", Format("{0}\n<size=0.5>{1}</size>", Tr("ui_chara_lv"), level));
+  WriteTeamLevel();
   const Ref<Node> button = window->Find("bottom_rect/rect/btn");
-  SetText(button, "text", buttonText);
+  SetKeyText(button, "text", std::move(buttonKey));
   SetSprite(button, "", Resources::Get().LoadSprite(takesBack ? "UI/button_blue" : "UI/button_green"));
   OnClick(button, "", [button, action] {
     PressBounce(button);
     action();
   });
+}
+
+void RuneBagDetail::WriteWords() {
+  const Ref<Node> texts = window->Find("top_rect/right_rect");
+  SetText(texts, "title_rect/type/name", Tr(game.data->id2RuneDataDic[shownId]->title));
+  SetText(texts, "desc_rect/desc", Rune(shownId, RuneType::通用饰品).Desc());
+}
+
+void RuneBagDetail::WriteTeamLevel() {
+  const int level = game.runeInventory->playerOwnedRuneLevel[shownId];
+  SetText(window, "top_rect/left_rect/icon_bg/level", Format("{0}\n<size=0.5>{1}</size>", Tr("ui_chara_lv"), level));
+}
+
+void RuneBagDetail::RefreshWords() {
+  if (!window->IsActiveSelf() || shownId < 0) return;
+  WriteWords();
+  window->Find("bottom_rect/top_rect")->IsActiveSelf() ? ShowExperience() : WriteTeamLevel();
 }
 
 void RuneBagDetail::OpenForBrowsing(int runeId) {

@@ -14,8 +14,10 @@ class RuneBagDetail : public Topic {
   /// With the experience and, for the rare class, the resonance.
   void OpenForBrowsing(int runeId);
   /// With the one button that changes the choice: a confirming face for a choice, a neutral one for taking it back.
-  void OpenForTeam(int runeId, const std::string& buttonText, bool takesBack, Action action);
+  void OpenForTeam(int runeId, std::string buttonKey, bool takesBack, Action action);
   void Hide();
+  /// Writes the shown rune's words again, in the language now chosen.
+  void RefreshWords();
   /// Its button, opened again on the same rune after a change of the choice, does the opposite where it stood: a quick
   /// second tap was meant for the first task.
   void HoldButtonAfterChange();
@@ -23,6 +25,8 @@ class RuneBagDetail : public Topic {
 
  private:
   void Open(int runeId, bool forTeam);
+  void WriteWords();
+  void WriteTeamLevel();
   void ShowExperience();
   void ShowStars();
   bool CanResonate() const;

@@ -71,12 +71,18 @@ void RuneBagPanel::RefreshPanel(int idx) {
 
   SetSprite(button, "", RarityFrame(data.rare));
   SetSprite(button, "icon", data.img);
-  const std::string level = Format("{0}<size=0.35>{1}</size>", Tr("ui_chara_lv"), inventory.playerOwnedRuneLevel[id]);
-  SetText(button, "level", RuneInventory::MaxLevel(id) == 1 ? "MAX" : level);
+  WriteLevel(idx);
   Show(button, "new", false);
   if (int* place = inventory.newRuneId2BtnIdxDic.Find(id)) *place = idx;
   if (data.rare == RuneRare::传说 || data.rare == RuneRare::高级) button->SetAsFirstSibling();
   OnClick(button, "", [this, button, id] { Select(button, id); })->StandFor(id);
+}
+
+void RuneBagPanel::WriteLevel(int idx) {
+  const int id = shownRunes[idx];
+  const std::string level =
+      Format("{0}<size=0.35>{1}</size>", Tr("ui_chara_lv"), game.runeInventory->playerOwnedRuneLevel[id]);
+  SetText(runeBtns[idx], "level", RuneInventory::MaxLevel(id) == 1 ? "MAX" : level);
 }
 
 void RuneBagPanel::RefreshSelections(int idx) {

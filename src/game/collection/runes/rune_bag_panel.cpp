@@ -34,6 +34,8 @@ constexpr float kListsBrowsing = 14.75f, kListsForTeam = 15.75f;
 constexpr float kGridBrowsing = 11, kGridForTeam = 10, kGridClosing = 9;
 
 constexpr float kDetailRefreshDelay = 0.1f;
+/// The bag's width, with a margin beside the buttons under its lists.
+constexpr float kContentWidth = 11.8f;
 
 /// What stands in the place of a rune's detail, where the scene puts them: their centres this far under the top.
 constexpr std::array kDetailPlaces = {"confirm_popout_window", "Popwin", "placeholder"};
@@ -76,7 +78,7 @@ void RuneBagPanel::OpenRuneBag(bool open, int fromRuneId, bool isReady) {
   if (game.runeInventory->DropSurplusChoices()) game.playerData->SaveAllToLocal();
   ReadyStage = isReady;
   nextRuneID = -1;
-  FitPanel(root_runeBag);
+  FitPanel(root_runeBag, kContentWidth);
   FadeIn(root_runeBag, [this] {
     if (!ReadyStage) PlayTutorialOnce("Tutorial_MainCut_0_4", "MainCut_0_4");
   });
@@ -105,6 +107,14 @@ void RuneBagPanel::PlaceDetail() {
     const float centre = headingTop + kDetailGap + place->sizeDelta.y * 0.5f;
     place->anchoredPosition.y = -std::max(kDetailTop, root->Size().y - centre);
   }
+}
+
+void RuneBagPanel::RefreshWords() {
+  if (!root_runeBag->IsActiveInHierarchy()) return;
+  for (int i = 0; i < shownRunes.Count() && i < runeBtns.Count(); ++i) WriteLevel(i);
+  detail->RefreshWords();
+  if (const Ref<Node> bubble = root_runeBag->Find("Popwin"); bubble->IsActiveSelf())
+    SetText(bubble, "text", Tr(rareType == Tab::Rare ? "ui_rareRune_use_hint" : "ui_rareRune_ban_hint"));
 }
 
 void RuneBagPanel::OpenForTeam(int fromRuneId) {
@@ -210,7 +220,7 @@ void RuneBagPanel::OpenDetail() {
   const char* normalKey = inUse ? "ui_rune_ban" : "ui_rune_release";
   // A common rune in use is one that may turn up: to ban it is the choice, and to allow it again takes that back.
   const bool takesBack = isRare == inUse;
-  detail->OpenForTeam(currentRuneID, Tr(isRare ? rareKey : normalKey), takesBack, [this, inUse] { SetUse(!inUse); });
+  detail->OpenForTeam(currentRuneID, isRare ? rareKey : normalKey, takesBack, [this, inUse] { SetUse(!inUse); });
 }
 
 void RuneBagPanel::SetUse(bool use) {

@@ -24,6 +24,8 @@ class RuneBagPanel : public Topic {
   void LvUpOnceTouch();
   /// Brings the rune's detail to its place over the lists, for the window's height; a resize calls it again.
   void PlaceDetail();
+  /// Writes the words that the open bag has put together again, in the language now chosen.
+  void RefreshWords();
 
   Ref<Node> root_runeBag;
 
@@ -40,6 +42,7 @@ class RuneBagPanel : public Topic {
   // The lists (rune_bag_lists.cpp).
   void switchCallback();
   void RefreshPanel(int idx);
+  void WriteLevel(int idx);
   void RefreshSelections(int idx);
   void ShowEmptySlot(Ref<Node> slot);
   void makeNewRunesFirst();
