@@ -42,6 +42,7 @@
 #include "game/shell/shared_popups.h"
 #include "game/shell/tasks/task_mgr.h"
 #include "game/shell/tutorial.h"
+#include "host/ad_host.h"
 #include "playtest/fighting.h"
 #include "playtest/login.h"
 #include "playtest/map_steps.h"
@@ -722,6 +723,11 @@ void BeRevived(Driver& driver) {
   Look(driver, "revival-offer");
   driver.Tap("ads_win/btn_ad");
   Look(driver, "ad");
+  // The stand-in stays in front, saying what it is, for its whole length, and the hero rises only after it.
+  driver.Wait(AdHost::kAdSeconds - 1.3f);
+  Expect(driver.CanTap("AdCard/btn_skip") && !driver.TryFind("AdCard/card/title")->Get<Text>()->text.empty() &&
+             run.charaHp == 0,
+         "the ad's stand-in to stay in front until its time is up");
   driver.WaitFor("Ani_rebirth");
   Look(driver, "revival");
   driver.WaitUntil("the hero to rise", [&] { return run.charaHp > 0; });
