@@ -78,7 +78,6 @@ void RuneBagDetail::Open(int runeId, bool forTeam) {
   const Ref<Node> frame = window->Find("top_rect/left_rect/icon_bg");
   SetSprite(frame, "", RarityFrame(data.rare));
   SetSprite(frame, "rare", GetRareTag(data.rare));
-  SetText(frame, "rareName/tmp", StaticConfig::GetNameStr(data.rare));
   SetSprite(frame, "icon", data.img);
 
   WriteWords();
@@ -105,8 +104,10 @@ void RuneBagDetail::OpenForTeam(int runeId, std::string buttonKey, bool takesBac
 }
 
 void RuneBagDetail::WriteWords() {
+  const RuneData& data = *game.data->id2RuneDataDic[shownId];
+  SetText(window, "top_rect/left_rect/icon_bg/rareName/tmp", StaticConfig::GetNameStr(data.rare));
   const Ref<Node> texts = window->Find("top_rect/right_rect");
-  SetText(texts, "title_rect/type/name", Tr(game.data->id2RuneDataDic[shownId]->title));
+  SetText(texts, "title_rect/type/name", Tr(data.title));
   SetText(texts, "desc_rect/desc", Rune(shownId, RuneType::通用饰品).Desc());
 }
 
