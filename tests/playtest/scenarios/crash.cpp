@@ -16,8 +16,11 @@
 #include "base/numbers.h"
 #include "base/sqlite.h"
 #include "base/text.h"
+#include "engine/scene/node.h"
 #include "engine/services/prefs.h"
 #include "engine/services/random.h"
+#include "game/battle/summary.h"
+#include "game/collection/abyss/abyss_config.h"
 #include "game/collection/gacha/draws.h"
 #include "game/collection/gacha/soul_exchange.h"
 #include "game/collection/items.h"
@@ -25,8 +28,10 @@
 #include "game/core/player_data.h"
 #include "game/core/profile.h"
 #include "game/core/run_save.h"
+#include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/core/text_codec.h"
+#include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/online/net/server_setting.h"
 #include "playtest/bot.h"
@@ -43,10 +48,12 @@ namespace {
 constexpr int kKillsInShortForm = 6;
 /// How often the killed process tells its clock, in seconds of game time.
 constexpr double kBeatSeconds = 1;
-/// Of game time, from the start to the activity: a resumed abyss run is finished first.
+/// Of game time, from the start to the activity: a resumed abyss run is finished first (the longest seen took 1,430 s).
 constexpr double kLongestWayIn = 3600;
 /// Of real time without a word from the killed process: it has hung, however busy the machine is.
 constexpr auto kLongestSilence = std::chrono::minutes(3);
+/// How many of the killed game's last marks a failure tells.
+constexpr int kMarksTold = 12;
 /// Enough for 200 kills. The server takes at most a hundred more of each at a sync.
 constexpr int kHeroTickets = 20'000, kDiamonds = 20'000, kAbyssTickets = 1000;
 /// Those that the server counts too.
@@ -196,6 +203,10 @@ class Journal {
   void Mark(std::string_view what) { Append(fmt::format("mark {}\n", what)); }
   /// "clock <seconds>": how far the killed process has played on its own clock.
   void Clock(double seconds) { Append(fmt::format("clock {:.1f}\n", seconds)); }
+  /// "where <place>": where the killed process is in its run, when that has changed.
+  void Where(const std::string& place) {
+    if (std::exchange(lastPlace, place) != place) Append(fmt::format("where {}\n", place));
+  }
   /// The options of a driver on that data folder, or on its own, whose every launch the journal follows.
   DriverOptions Following(DriverOptions options, const Path& data = {}) {
     if (!data.empty()) options.dataFolder = data;
@@ -218,6 +229,7 @@ class Journal {
 
   int descriptor;
   std::string last;
+  std::string lastPlace;
 };
 
 /// The whole lines added to a file since the last call.
@@ -337,6 +349,20 @@ const Activity& ActivityNamed(const std::string& name) {
   return *found;
 }
 
+/// The map, the hero's hit points and the fight, as far as a hung run is told by them.
+std::string PlaceInRun() {
+  const GameMain& game = Game();
+  const RunState& run = *game.run;
+  std::string place =
+      fmt::format("map {}/{} platform {}, {} killed, hero {} HP", game.mapConfig->nowChapter, game.mapConfig->nowMapId,
+                  game.abyss->nowPlatform, game.abyss->enemyKilled, run.charaHp);
+  if (game.roots->battleCtn->IsActiveInHierarchy())
+    place += fmt::format(", fighting {:.0f} of {:.0f} HP after {} plays", run.enemyHp, run.enemyHpMax,
+                         run.total_played_stage);
+  if (game.summary->root_summary) place += ", run over";
+  return place;
+}
+
 [[noreturn]] void PlayUntilKilled(const ScenarioOptions& options, const Path& journalFile, const Activity& activity) {
   Journal journal(journalFile);
   Driver driver(journal.Following(options.driver));
@@ -345,6 +371,7 @@ const Activity& ActivityNamed(const std::string& name) {
   driver.afterFrame = [&] {
     if (driver.secondsPlayed < nextBeat) return;
     journal.Clock(driver.secondsPlayed);
+    if (Game().HasStart && !Game().map->InTown()) journal.Where(PlaceInRun());
     nextBeat = driver.secondsPlayed + kBeatSeconds;
   };
   journal.Mark("title");
@@ -363,8 +390,9 @@ const Activity& ActivityNamed(const std::string& name) {
 
 // The killer's part.
 
-/// Starts the game on the folder, and kills it at a random moment of the activity.
-void RunAndKill(const Path& data, const Path& journal, int seed, const Activity& activity, float moment, bool draw) {
+/// Starts the game on the folder, and kills it at a random moment of the activity. Returns how many seconds of play
+/// the resumed run took before the activity began, or 0 when there was none.
+double RunAndKill(const Path& data, const Path& journal, int seed, const Activity& activity, float moment, bool draw) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   List<std::string> arguments = {self,         "crash",       "child",  journal.string(),    activity.name,
                                  "--data-dir", data.string(), "--seed", std::to_string(seed)};
@@ -397,6 +425,10 @@ void RunAndKill(const Path& data, const Path& journal, int seed, const Activity&
   const std::string mark = fmt::format("mark {}", activity.name);
   std::optional<Clock::time_point> deadline;
   double played = 0;
+  std::optional<double> resumedAt;
+  double resumedFor = 0;
+  // What the killed game turned to last, for a failure to tell.
+  List<std::string> marks;
   std::string stopped;
   int status = 0;
   for (auto heard = Clock::now(); waitpid(child, &status, WNOHANG) == 0;) {
@@ -406,6 +438,10 @@ void RunAndKill(const Path& data, const Path& journal, int seed, const Activity&
       if (line.empty()) continue;
       heard = now;
       if (line.starts_with("clock ")) played = ParseDouble(line.substr(6));
+      if (line.starts_with("mark ") || line.starts_with("where ")) marks.Add(fmt::format("{:.0f} s: {}", played, line));
+      if (marks.Count() > kMarksTold) marks.RemoveAt(0);
+      if (line == "mark resumed run") resumedAt = played;
+      if (!deadline && line == mark && resumedAt) resumedFor = played - *resumedAt;
       if (!deadline && line == mark)
         deadline =
             now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(moment * activity.seconds));
@@ -425,8 +461,10 @@ void RunAndKill(const Path& data, const Path& journal, int seed, const Activity&
         !stopped.empty() ? stopped
         : deadline       ? fmt::format("ended by itself before it was killed during {}", activity.name)
                    : fmt::format("ended by itself after {:.0f} s of play, before {} began", played, activity.name);
-    Fail("the game {}:\n{}", what, output.substr(output.size() - std::min<size_t>(output.size(), 3000)));
+    Fail("the game {}. Its journal ended:\n{}\nIts log ended:\n{}", what, Join(marks, "\n"),
+         output.substr(output.size() - std::min<size_t>(output.size(), 3000)));
   }
+  return resumedFor;
 }
 
 Ledger ServerLedger() {
@@ -508,10 +546,12 @@ std::string Play(const ScenarioOptions& options) {
   const int kills = options.runs > 1 ? options.runs : kKillsInShortForm;
   RandomGenerator dice(options.driver.seed);
   std::map<std::string, int> moments;
+  double longestResumedRun = 0;
   for (int kill = 1; kill <= kills; ++kill) {
     const Activity& activity = kActivities[dice.Range(0, static_cast<int>(std::size(kActivities)))];
     try {
-      RunAndKill(data, journal, options.driver.seed + kill, activity, dice.Value(), options.driver.drawEachFrame);
+      longestResumedRun = std::max(longestResumedRun, RunAndKill(data, journal, options.driver.seed + kill, activity,
+                                                                 dice.Value(), options.driver.drawEachFrame));
       ++moments[CheckRestart(options, data, journal, lines, kill)];
     } catch (const std::exception& error) {
       // The folder as the failing start left it, with the journal and the killed game's log, for a closer look.
@@ -524,7 +564,10 @@ std::string Play(const ScenarioOptions& options) {
   }
   List<std::string> counts;
   for (const auto& [moment, count] : moments) counts.Add(fmt::format("{} in {}", count, moment));
-  return fmt::format("{} kills ({}), and every restart loaded with nothing lost or doubled", kills, Join(counts, ", "));
+  return fmt::format(
+      "{} kills ({}), and every restart loaded with nothing lost or doubled; the longest resumed run "
+      "took {:.0f} s of play",
+      kills, Join(counts, ", "), longestResumedRun);
 }
 
 const Scenario kCrash("crash",
