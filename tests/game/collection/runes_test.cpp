@@ -183,7 +183,8 @@ TEST_F(RuneCollection, AResonanceSaysHowManyStarsTheRuneHadAndHas) {
 // the frame; more than a window's worth keep the whole frame and scroll.
 TEST_F(RuneCollection, LevelAllShowsItsRunesInEvenCentredRowsInAFrameSizedToThem) {
   List<int> runes;
-  for (const RuneRare rare : {RuneRare::传说, RuneRare::稀有, RuneRare::高级, RuneRare::普通}) runes.AddRange(RunesOf(rare));
+  for (const RuneRare rare : {RuneRare::传说, RuneRare::稀有, RuneRare::高级, RuneRare::普通})
+    runes.AddRange(RunesOf(rare));
   ASSERT_GE(runes.Count(), 14);
   for (const auto& [width, height] : {std::pair{445, 990}, {1280, 720}}) {
     Screen::Get().width = width;
@@ -198,9 +199,8 @@ TEST_F(RuneCollection, LevelAllShowsItsRunesInEvenCentredRowsInAFrameSizedToThem
       driver.Tap(driver.WaitFor("lvup_btn"));
       driver.Wait(2.5f);
       const Ref<Node> frame = driver.WaitFor("upgrade_hint/scrollPanel");
-      const List<Ref<Node>> items = frame->Find("View/itemSet")->Children().Where([](auto& item) {
-        return item->IsActiveSelf();
-      });
+      const List<Ref<Node>> items =
+          frame->Find("View/itemSet")->Children().Where([](auto& item) { return item->IsActiveSelf(); });
       ASSERT_EQ(items.Count(), count);
       const Rect box = frame->LocalRect();
       const auto rowOf = [&](float y) { return items.Where([&](auto& item) { return item->Position().y == y; }); };

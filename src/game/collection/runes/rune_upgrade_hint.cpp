@@ -90,8 +90,9 @@ void RuneUpgradeHint::FitFrame(bool overflows) {
   Vec2 size = fullFrame;
   if (!overflows) {
     const Vec2 cell = runeSetRect->Child(0)->Size();
-    const Vec2 needed(static_cast<float>(columns) * cell.x + static_cast<float>(columns - 1) * grid.spacing.x,
-                      static_cast<float>(rowsAtWidest) * cell.y + static_cast<float>(rowsAtWidest - 1) * grid.spacing.y);
+    const Vec2 needed(
+        static_cast<float>(columns) * cell.x + static_cast<float>(columns - 1) * grid.spacing.x,
+        static_cast<float>(rowsAtWidest) * cell.y + static_cast<float>(rowsAtWidest - 1) * grid.spacing.y);
     size = Vec2(std::clamp(needed.x + frameMargins.x + 1.f, kNarrowest, fullFrame.x),
                 std::min(needed.y + frameMargins.y + 0.6f, fullFrame.y));
   }
