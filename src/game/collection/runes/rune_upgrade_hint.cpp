@@ -80,9 +80,8 @@ void RuneUpgradeHint::OpenUpgradeHintPanel(const List<int>& runeIds) {
 /// under it, the three as one centred on the screen; a list that scrolls keeps the whole frame.
 void RuneUpgradeHint::FitFrame(bool overflows) {
   LayoutGroup& grid = *runeSetRect->Get<LayoutGroup>();
-  const int items = std::max(currCount, 1);
-  const int rowsAtWidest = (items + maxColumns - 1) / maxColumns;
-  const int columns = (items + rowsAtWidest - 1) / rowsAtWidest;
+  const int columns = EvenColumns(currCount, maxColumns);
+  const int rows = (std::max(currCount, 1) + columns - 1) / columns;
   grid.columns = columns;
   grid.gatherShortRow = true;
 
@@ -90,9 +89,8 @@ void RuneUpgradeHint::FitFrame(bool overflows) {
   Vec2 size = fullFrame;
   if (!overflows) {
     const Vec2 cell = runeSetRect->Child(0)->Size();
-    const Vec2 needed(
-        static_cast<float>(columns) * cell.x + static_cast<float>(columns - 1) * grid.spacing.x,
-        static_cast<float>(rowsAtWidest) * cell.y + static_cast<float>(rowsAtWidest - 1) * grid.spacing.y);
+    const Vec2 needed(static_cast<float>(columns) * cell.x + static_cast<float>(columns - 1) * grid.spacing.x,
+                      static_cast<float>(rows) * cell.y + static_cast<float>(rows - 1) * grid.spacing.y);
     size = Vec2(std::clamp(needed.x + frameMargins.x + 1.f, kNarrowest, fullFrame.x),
                 std::min(needed.y + frameMargins.y + 0.6f, fullFrame.y));
   }
