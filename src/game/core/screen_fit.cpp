@@ -27,7 +27,11 @@
 #include "game/runes/rune_detail.h"
 #include "game/shell/config_window.h"
 #include "game/shell/widgets/layout_widgets.h"
+#include "game/shops/card_select.h"
+#include "game/shops/potion_shop.h"
 #include "game/shops/rune_shop_panel.h"
+#include "game/shops/stone_shop.h"
+#include "game/shops/weapon_shop.h"
 
 namespace quennet {
 namespace {
@@ -166,6 +170,10 @@ void ScreenFit::ScalePanels(const ScreenMetrics& metrics) {
 
   board.root_pairType->sizeDelta.x = board.root_pairType_tmpMaxWidth = metrics.capped * kDesignedWidth;
   if (game.runeShopPanel->root_shop) game.runeShopPanel->_refreshRootShopFit(metrics.capped);
+  game.weaponShop->FitToScreen();
+  game.potionShop->FitToScreen();
+  game.stoneShop->FitToScreen();
+  game.cardSelect->FitToScreen();
 }
 
 void ScreenFit::PlaceRuneBars(const ScreenMetrics& metrics) {
