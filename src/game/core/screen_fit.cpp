@@ -13,7 +13,9 @@
 #include "game/battle/score_board.h"
 #include "game/battle/summary.h"
 #include "game/collection/gacha/rune_gacha_panel.h"
+#include "game/collection/heroes/chara_detail.h"
 #include "game/collection/runes/rune_bag_panel.h"
+#include "game/collection/runes/rune_tree_panel.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
@@ -104,6 +106,8 @@ void ScreenFit::RefreshScreenFit() {
     if (panel && panel->IsActiveInHierarchy()) FitPanel(panel, contentWidth);
   if (const Ref<Node> summary = game.summary->root_summary; summary && summary->IsActiveInHierarchy())
     game.summary->FitToScreen();
+  game.charaDetail->FollowWindow();
+  game.runeTree->FollowWindow();
   if (const Ref<Node> machine = game.runeGacha->root_runeGachaPanel; machine && machine->IsActiveInHierarchy())
     game.runeGacha->FitToScreen();
   // An open rune bag keeps its detail over its lists at the new height.
