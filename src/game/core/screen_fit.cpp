@@ -14,6 +14,7 @@
 #include "game/battle/summary.h"
 #include "game/collection/gacha/rune_gacha_panel.h"
 #include "game/collection/heroes/chara_detail.h"
+#include "game/collection/heroes/chara_skill_list.h"
 #include "game/collection/runes/rune_bag_panel.h"
 #include "game/collection/runes/rune_tree_panel.h"
 #include "game/core/game_main.h"
@@ -107,6 +108,7 @@ void ScreenFit::RefreshScreenFit() {
   if (const Ref<Node> summary = game.summary->root_summary; summary && summary->IsActiveInHierarchy())
     game.summary->FitToScreen();
   game.charaDetail->FollowWindow();
+  game.charaSkills->FollowWindow();
   game.runeTree->FollowWindow();
   if (const Ref<Node> machine = game.runeGacha->root_runeGachaPanel; machine && machine->IsActiveInHierarchy())
     game.runeGacha->FitToScreen();
