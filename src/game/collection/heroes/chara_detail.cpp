@@ -116,6 +116,9 @@ void CharaDetail::FollowWindow() {
   if (!charaDetail_root || !charaDetail_root->IsActiveInHierarchy()) return;
   FitToScreen();
   FitRunesAboveBar();
+  // The level-up box, open over the hall, shrinks with it.
+  if (const Ref<Node> box = charaDetail_root->Find("ctn_lvUp"); box->IsActiveSelf())
+    box->Find("ctn")->SetScale(game.screenFit->CappedScale());
 }
 
 void CharaDetail::FitToScreen() {
