@@ -38,6 +38,7 @@
 #include "game/runes/rune_detail.h"
 #include "game/runes/rune_ids.h"
 #include "game/runes/rune_types.h"
+#include "game/shell/right_tab.h"
 #include "game/shell/tutorial.h"
 #include "playtest/fighting.h"
 #include "playtest/map_steps.h"
@@ -1070,4 +1071,28 @@ TEST_F(MapPlayTest, AShutGateSaysWhatOpensIt) {
 }
 
 }  // namespace
+
+// Done with a window that the gear's menu opened, the player is back on the map: the menu closes with the window, and
+// the next tap walks the hero instead of only closing the menu.
+TEST_F(MapPlayTest, AWindowOpenedFromTheMenuClosesItAndTheNextTapWalks) {
+  for (const auto& [button, close] : {std::pair{"btn_setting", "content/btn_leave"},
+                                      {"btn_deck", "content/btn_leave"},
+                                      {"btn_quest", "UniversalTaskPanel/selections/btn_close"}}) {
+    SCOPED_TRACE(button);
+    StartInCorridor(List<std::string>::Filled(4, "0_0"));
+    const Ref<Node> menu = Game().rightTab->root_rightTab;
+    driver.Tap("btn_config");
+    driver.Wait(1);
+    driver.Tap(fmt::format("RightTab/ctn/btnGroup/{}", button));
+    driver.Wait(1);
+    ASSERT_TRUE(menu->IsActiveSelf()) << "the menu waits behind the window";
+    driver.Tap(close);
+    driver.Wait(0.3f);
+    TapTile(driver, {0, 2});
+    driver.Wait(2);
+    EXPECT_EQ(HeroRow(), 2) << "the tap walked the hero";
+    EXPECT_FALSE(menu->IsActiveSelf()) << "the menu closed";
+  }
+}
+
 }  // namespace quennet

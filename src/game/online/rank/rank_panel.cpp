@@ -9,6 +9,7 @@
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/number_text.h"
 #include "game/core/game_main.h"
+#include "game/shell/right_tab.h"
 #include "game/core/player_data.h"
 #include "game/core/scene_roots.h"
 #include "game/core/screen_fit.h"
@@ -75,7 +76,10 @@ void RankPanel::InitData() {
   rankIconDic = GetSpriteDic("CU_RankIcon", 2);
   userIconDic = GetSpriteDic("CU_Selfie", 2);
 
-  OnTap(node, "Down/CloseBtn", [this] { node->SetActive(false); });
+  OnTap(node, "Down/CloseBtn", [this] {
+    node->SetActive(false);
+    Game().rightTab->WindowClosing(node);
+  });
   OnClick(rewardBtn, "", [this] { OnClickReward(); });
   OnClick(rankUpbgImg->node, "", [this] { OnClickRankBGBtn(); });
   rankInfoPanel->InitData(this);

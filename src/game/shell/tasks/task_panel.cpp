@@ -6,6 +6,7 @@
 #include "framework/coroutine_mgr.h"
 #include "framework/tween/do_tween_config.h"
 #include "game/core/game_main.h"
+#include "game/shell/right_tab.h"
 #include "game/core/navigation.h"
 #include "game/core/sound.h"
 #include "game/core/ui_helpers.h"
@@ -58,6 +59,7 @@ void UniversalTaskPanel::ShowTasks(bool open, TaskType type, BtnType selection) 
   const bool wasOpen = std::exchange(isOpen, open);
   if (!open) {
     FadeOut(root);
+    game.rightTab->WindowClosing(root);
     currentSelection = BtnType::None;
     return game.navigation->PopUI();
   }
