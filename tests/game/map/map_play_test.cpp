@@ -38,6 +38,7 @@
 #include "game/runes/rune_detail.h"
 #include "game/runes/rune_ids.h"
 #include "game/runes/rune_types.h"
+#include "game/shell/config_window.h"
 #include "game/shell/right_tab.h"
 #include "game/shell/tutorial.h"
 #include "playtest/fighting.h"
@@ -1092,6 +1093,49 @@ TEST_F(MapPlayTest, AWindowOpenedFromTheMenuClosesItAndTheNextTapWalks) {
     driver.Wait(2);
     EXPECT_EQ(HeroRow(), 2) << "the tap walked the hero";
     EXPECT_FALSE(menu->IsActiveSelf()) << "the menu closed";
+  }
+}
+
+
+// A change of language in the run's Settings leaves the map as it stood: the view, and the cell that a tap on each
+// cell's middle picks.
+TEST_F(MapPlayTest, AChangeOfLanguageLeavesTheViewAndItsTapsWhereTheyWere) {
+  Screen::Get().width = 540;
+  Screen::Get().height = 1080;
+  Game().map->TpMap(1, MapIsland::章节, false, "1_1");
+  driver.Wait(2);
+  WaitForMap(driver);
+  driver.Wait(2);
+  const MapConfig& map = *Game().mapConfig;
+  const Camera& camera = *Game().roots->stageCam;
+  const auto picks = [&] {
+    Dictionary<HexPoint, std::optional<HexPoint>> picked;
+    for (const auto& [point, tile] : map.hex2TileDic) {
+      const Vec3 middle = camera.WorldToScreenPoint(map.GetPointPos(point));
+      if (Screen::Get().SafeArea().Contains(Vec2(middle))) picked.Set(point, TileTappedAt(middle));
+    }
+    return picked;
+  };
+  for (const LocalizationType language : {LocalizationType::my, LocalizationType::fr, LocalizationType::ar}) {
+    SCOPED_TRACE(Number(language));
+    const Vec3 view = camera.node->Position();
+    const auto before = picks();
+    ASSERT_GT(before.Count(), 10);
+    driver.Tap("btn_config");
+    driver.Wait(1);
+    driver.Tap("RightTab/ctn/btnGroup/btn_setting");
+    driver.Wait(1);
+    driver.Tap("SettingPanel/Panel/Language/Bar");
+    driver.Wait(1);
+    driver.Tap(driver.WaitFor("SettingPanel/Panel/Language/Bar/Lang_DownBar/Group")->Child(Number(language)));
+    driver.Wait(1);
+    ASSERT_EQ(Game().localization->localizationType, language);
+    driver.Tap("content/btn_leave");
+    for (int frame = 0; frame < 60; ++frame) {
+      driver.Step();
+      ASSERT_NEAR(glm::distance(camera.node->Position(), view), 0, 1e-4f) << "frame " << frame;
+    }
+    EXPECT_EQ(picks(), before);
   }
 }
 
