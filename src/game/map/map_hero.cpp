@@ -61,6 +61,9 @@ constexpr float kHiddenWeight = 1;
 constexpr int kLooksAcross = 8, kLooksUp = 12;
 /// How strongly a figure behind him shows through him.
 constexpr float kSeenThroughAlpha = 0.45f;
+/// How far off, in cells, a figure behind him may stand and still show through him: a chest two rows up, straight
+/// behind his head, stands as close on the screen as one on the cell beside him.
+constexpr int kSeenThroughReach = 2;
 
 /// In pixels.
 Rect ScreenRect(const Camera& camera, const Node& node, Rect local) {
@@ -263,7 +266,7 @@ void MapHero::ShowFiguresBehindHim() {
   const Camera& camera = *game.roots->stageCam;
   const Rect standing = FigureOnScreen(camera, *spine);
   if (standing.size.x <= 0) return;
-  for (const HexPoint point : map->GetAllNeighbor(path_playerNowPoint, 1)) {
+  for (const HexPoint point : map->GetAllNeighbor(path_playerNowPoint, kSeenThroughReach)) {
     const TilePtr tile = map->hex2TileDic.GetOr(point);
     const MapTilePtr record = tile ? map->tile2MapData.GetOr(tile) : nullptr;
     if (!record || !record->lighted || !StopsBeside(point) || tile->WorldPos().z <= hero->Position().z) continue;

@@ -38,7 +38,6 @@
 #include "game/runes/rune_detail.h"
 #include "game/runes/rune_ids.h"
 #include "game/runes/rune_types.h"
-#include "game/shell/config_window.h"
 #include "game/shell/right_tab.h"
 #include "game/shell/tutorial.h"
 #include "playtest/fighting.h"
@@ -941,22 +940,26 @@ TEST_F(MapPlayTest, ACallersBubbleStaysOnTheScreen) {
   EXPECT_FALSE(icon->flipX) << "a quiet figure has no bubble to keep in view";
 }
 
-// Where the hero stands in front of a chest, its figure shows faintly through his while he stands still.
+// Where the hero stands in front of a chest, its figure shows faintly through his while he stands still: on the cell
+// beside him, and two rows up, straight behind his head, where he covers its foot.
 TEST_F(MapPlayTest, AChestBehindTheHeroShowsThroughHim) {
-  StartInCorridor({"0_0", "27_3_0_0", "0_0"});
+  StartInCorridor({"0_0", "0_0", "27_3_0_0", "0_0"});
   driver.Wait(1);
-  const Ref<SpriteRenderer> chest = Row(2).tile->Icon();
+  const Ref<SpriteRenderer> chest = Row(3).tile->Icon();
   const Ref<SpriteRenderer> ghost = chest->node->Get<SpriteRenderer>("ghost");
-  EXPECT_EQ(ghost->sprite, nullptr) << "two cells away";
+  EXPECT_EQ(ghost->sprite, nullptr) << "three cells away";
 
-  Game().mapHero->Map_ClickMapGrid_AtHexPoint({0, 1});
-  driver.WaitUntil("him to stop in front of the chest", [] { return HeroRow() == 1 && !Game().mapHero->IsWalking(); });
-  driver.Wait(0.1f);
-  ASSERT_GT(Row(2).tile->WorldPos().z, Game().roots->map_player->Position().z) << "the chest stands behind him";
-  EXPECT_EQ(ghost->sprite, chest->sprite);
-  EXPECT_GT(ghost->sortingOrder, chest->sortingOrder) << "drawn over him";
-  EXPECT_GT(ghost->tint.a, 0.2f);
-  EXPECT_LT(ghost->tint.a, 0.7f);
+  for (const int row : {1, 2}) {
+    SCOPED_TRACE(row);
+    Game().mapHero->Map_ClickMapGrid_AtHexPoint({0, row});
+    driver.WaitUntil("him to stop", [row] { return HeroRow() == row && !Game().mapHero->IsWalking(); });
+    driver.Wait(0.1f);
+    ASSERT_GT(Row(3).tile->WorldPos().z, Game().roots->map_player->Position().z) << "the chest stands behind him";
+    EXPECT_EQ(ghost->sprite, chest->sprite);
+    EXPECT_GT(ghost->sortingOrder, chest->sortingOrder) << "drawn over him";
+    EXPECT_GT(ghost->tint.a, 0.2f);
+    EXPECT_LT(ghost->tint.a, 0.7f);
+  }
   EXPECT_EQ(Row(0).tile->Icon()->node->Get<SpriteRenderer>("ghost")->sprite, nullptr);
 
   Game().mapHero->Map_ClickMapGrid_AtHexPoint({0, 0});
@@ -1071,8 +1074,6 @@ TEST_F(MapPlayTest, AShutGateSaysWhatOpensIt) {
   EXPECT_EQ(gate->type, MapEventType::无);
 }
 
-}  // namespace
-
 // Done with a window that the gear's menu opened, the player is back on the map: the menu closes with the window, and
 // the next tap walks the hero instead of only closing the menu.
 TEST_F(MapPlayTest, AWindowOpenedFromTheMenuClosesItAndTheNextTapWalks) {
@@ -1138,5 +1139,7 @@ TEST_F(MapPlayTest, AChangeOfLanguageLeavesTheViewAndItsTapsWhereTheyWere) {
     EXPECT_EQ(picks(), before);
   }
 }
+
+}  // namespace
 
 }  // namespace quennet
