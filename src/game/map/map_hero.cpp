@@ -77,6 +77,17 @@ Rect ScreenRect(const Camera& camera, const Node& node, Rect local) {
   return {low, high - low};
 }
 
+/// The figure's picture holds the point within its box, and art somewhere straight below it.
+bool ArtBelow(const SpriteRenderer& icon, Vec2 local) {
+  constexpr int kLooks = 16;
+  const Rect bounds = icon.LocalBounds();
+  if (!bounds.Contains(local)) return false;
+  for (int i = 1; i <= kLooks; ++i) {
+    if (icon.IsHit({local.x, local.y + (bounds.min.y - local.y) * static_cast<float>(i) / kLooks})) return true;
+  }
+  return false;
+}
+
 float OverlapArea(Rect a, Rect b) {
   const Vec2 size = glm::max(glm::min(a.Max(), b.Max()) - glm::max(a.min, b.min), Vec2(0));
   return size.x * size.y;
@@ -173,6 +184,10 @@ TilePtr MapHero::TileOfFigureAt(Vec2 screen) const {
   // hides the figures behind it, and the tap goes to the ground.
   TilePtr seen;
   std::pair<int, float> seenOrder;
+  // Where no figure is drawn at the point, the air within an event's figure above its art, as among a spring's wisps
+  // of steam, is still the figure's: a tap there means it, and not the cell behind it.
+  TilePtr over;
+  std::pair<int, float> overOrder;
   for (const Ref<Node>& cell : map.mapGridRoot->Children()) {
     const TilePtr tile = map.transform2TileDic.GetOr(cell);
     const MapTilePtr record = tile ? map.tile2MapData.GetOr(tile) : nullptr;
@@ -180,14 +195,22 @@ TilePtr MapHero::TileOfFigureAt(Vec2 screen) const {
     const Ref<SpriteRenderer> icon = tile->Icon();
     if (!icon->IsActiveAndEnabled()) continue;
     const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon->node, screen);
-    if (!local || !icon->IsHit(*local)) continue;
+    if (!local) continue;
     const float depth = (viewProjection * glm::vec4(icon->node->Position(), 1)).w;
     const std::pair<int, float> order(icon->sortingOrder, -std::round(depth * 1000));
+    if (!icon->IsHit(*local)) {
+      if ((!over || order > overOrder) && StopsBeside(tile->hexPoint) && ArtBelow(*icon, *local)) {
+        over = tile;
+        overOrder = order;
+      }
+      continue;
+    }
     if (seen && order < seenOrder) continue;
     seen = tile;
     seenOrder = order;
   }
-  return seen && StopsBeside(seen->hexPoint) ? seen : nullptr;
+  if (!seen) return over;
+  return StopsBeside(seen->hexPoint) ? seen : nullptr;
 }
 
 Ref<Node> MapHero::Map_RayGetTarget() const {

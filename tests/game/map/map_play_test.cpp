@@ -1140,6 +1140,39 @@ TEST_F(MapPlayTest, AChangeOfLanguageLeavesTheViewAndItsTapsWhereTheyWere) {
   }
 }
 
+
+// The hot spring's steam rises in three thin wisps over its basin: a tap among them means the spring, and not the cell
+// behind it, where the hero would walk off.
+TEST_F(MapPlayTest, ATapAmongTheSpringsSteamMeansTheSpring) {
+  std::string text = "0_0_8_0_2";
+  for (int y = 1; y <= 5; ++y)
+    for (int x = -2; x <= 2; ++x) text += fmt::format("#{}_{}_8_{}", x, y, x == 1 && y == 2 ? "35_8_35" : "0_0");
+  StartRunOn(driver, text);
+  driver.Wait(2);
+  const Camera& camera = *Game().roots->stageCam;
+  const HexPoint spring{1, 2};
+  const Ref<SpriteRenderer> icon = Game().mapConfig->hex2TileDic[spring]->Icon();
+  const Rect bounds = icon->LocalBounds();
+  int air = 0;
+  for (float up = 0.6f; up < 0.95f; up += 0.05f) {
+    for (float across = 0.3f; across < 0.7f; across += 0.04f) {
+      const Vec2 local = bounds.At({across, up});
+      air += !icon->IsHit(local);
+      const Vec2 screen(camera.WorldToScreenPoint(icon->node->TransformPoint({local, 0})));
+      EXPECT_EQ(TileTappedAt(screen), spring) << across << ", " << up;
+    }
+  }
+  EXPECT_GT(air, 20) << "most of the steam is air";
+  // The cells behind it keep ground of their own to tap.
+  int behind = 0;
+  for (const HexPoint point : Game().mapConfig->GetAllNeighbor(spring, 1)) {
+    if (point.y <= spring.y) continue;
+    ++behind;
+    EXPECT_TRUE(CanTapTile(point)) << point.ToString();
+  }
+  EXPECT_EQ(behind, 2);
+}
+
 }  // namespace
 
 }  // namespace quennet
