@@ -1097,7 +1097,6 @@ TEST_F(MapPlayTest, AWindowOpenedFromTheMenuClosesItAndTheNextTapWalks) {
   }
 }
 
-
 // A change of language in the run's Settings leaves the map as it stood: the view, and the cell that a tap on each
 // cell's middle picks.
 TEST_F(MapPlayTest, AChangeOfLanguageLeavesTheViewAndItsTapsWhereTheyWere) {
@@ -1139,7 +1138,6 @@ TEST_F(MapPlayTest, AChangeOfLanguageLeavesTheViewAndItsTapsWhereTheyWere) {
     EXPECT_EQ(picks(), before);
   }
 }
-
 
 // The hot spring's steam rises in three thin wisps over its basin: a tap among them means the spring, and not the cell
 // behind it, where the hero would walk off.

@@ -9,7 +9,6 @@
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/number_text.h"
 #include "game/core/game_main.h"
-#include "game/shell/right_tab.h"
 #include "game/core/player_data.h"
 #include "game/core/scene_roots.h"
 #include "game/core/screen_fit.h"
@@ -21,6 +20,7 @@
 #include "game/online/mail/mail_ref.h"
 #include "game/online/rank/rank_data.h"
 #include "game/online/rank/rank_views.h"
+#include "game/shell/right_tab.h"
 
 namespace quennet {
 namespace {
