@@ -116,7 +116,7 @@ void Navigation::OpenConfig(bool open, ConfigType configType, bool showTop) {
   ConfigWindow& window = *game.config;
   if (!open) {
     if (window.config_deck_ctn->IsActiveInHierarchy()) FadeOutDeck(window.config_deck_ctn);
-    game.rightTab->ComeBack();
+    game.rightTab->WindowClosing(window.root_config);
     return FadeOut(window.root_config);
   }
 

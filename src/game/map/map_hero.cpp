@@ -61,6 +61,9 @@ constexpr float kHiddenWeight = 1;
 constexpr int kLooksAcross = 8, kLooksUp = 12;
 /// How strongly a figure behind him shows through him.
 constexpr float kSeenThroughAlpha = 0.45f;
+/// How far off, in cells, a figure behind him may stand and still show through him: a chest two rows up, straight
+/// behind his head, stands as close on the screen as one on the cell beside him.
+constexpr int kSeenThroughReach = 2;
 
 /// In pixels.
 Rect ScreenRect(const Camera& camera, const Node& node, Rect local) {
@@ -72,6 +75,17 @@ Rect ScreenRect(const Camera& camera, const Node& node, Rect local) {
     high = glm::max(high, at);
   }
   return {low, high - low};
+}
+
+/// The figure's picture holds the point within its box, and art somewhere straight below it.
+bool ArtBelow(const SpriteRenderer& icon, Vec2 local) {
+  constexpr int kLooks = 16;
+  const Rect bounds = icon.LocalBounds();
+  if (!bounds.Contains(local)) return false;
+  for (int i = 1; i <= kLooks; ++i) {
+    if (icon.IsHit({local.x, local.y + (bounds.min.y - local.y) * static_cast<float>(i) / kLooks})) return true;
+  }
+  return false;
 }
 
 float OverlapArea(Rect a, Rect b) {
@@ -170,6 +184,10 @@ TilePtr MapHero::TileOfFigureAt(Vec2 screen) const {
   // hides the figures behind it, and the tap goes to the ground.
   TilePtr seen;
   std::pair<int, float> seenOrder;
+  // Where no figure is drawn at the point, the air within an event's figure above its art, as among a spring's wisps
+  // of steam, is still the figure's: a tap there means it, and not the cell behind it.
+  TilePtr over;
+  std::pair<int, float> overOrder;
   for (const Ref<Node>& cell : map.mapGridRoot->Children()) {
     const TilePtr tile = map.transform2TileDic.GetOr(cell);
     const MapTilePtr record = tile ? map.tile2MapData.GetOr(tile) : nullptr;
@@ -177,14 +195,22 @@ TilePtr MapHero::TileOfFigureAt(Vec2 screen) const {
     const Ref<SpriteRenderer> icon = tile->Icon();
     if (!icon->IsActiveAndEnabled()) continue;
     const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon->node, screen);
-    if (!local || !icon->IsHit(*local)) continue;
+    if (!local) continue;
     const float depth = (viewProjection * glm::vec4(icon->node->Position(), 1)).w;
     const std::pair<int, float> order(icon->sortingOrder, -std::round(depth * 1000));
+    if (!icon->IsHit(*local)) {
+      if ((!over || order > overOrder) && StopsBeside(tile->hexPoint) && ArtBelow(*icon, *local)) {
+        over = tile;
+        overOrder = order;
+      }
+      continue;
+    }
     if (seen && order < seenOrder) continue;
     seen = tile;
     seenOrder = order;
   }
-  return seen && StopsBeside(seen->hexPoint) ? seen : nullptr;
+  if (!seen) return over;
+  return StopsBeside(seen->hexPoint) ? seen : nullptr;
 }
 
 Ref<Node> MapHero::Map_RayGetTarget() const {
@@ -263,7 +289,7 @@ void MapHero::ShowFiguresBehindHim() {
   const Camera& camera = *game.roots->stageCam;
   const Rect standing = FigureOnScreen(camera, *spine);
   if (standing.size.x <= 0) return;
-  for (const HexPoint point : map->GetAllNeighbor(path_playerNowPoint, 1)) {
+  for (const HexPoint point : map->GetAllNeighbor(path_playerNowPoint, kSeenThroughReach)) {
     const TilePtr tile = map->hex2TileDic.GetOr(point);
     const MapTilePtr record = tile ? map->tile2MapData.GetOr(tile) : nullptr;
     if (!record || !record->lighted || !StopsBeside(point) || tile->WorldPos().z <= hero->Position().z) continue;

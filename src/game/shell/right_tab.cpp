@@ -16,15 +16,14 @@
 #include "game/online/mail/mail_panel.h"
 #include "game/online/net/server_manager.h"
 #include "game/online/rank/rank_panel.h"
+#include "game/shell/config_window.h"
+#include "game/shell/tasks/task_panel.h"
 
 namespace quennet {
 namespace {
 
 constexpr float kBackdropAlpha = 0.7f;
 constexpr float kButtonHeight = 2;
-/// How long the column, back from behind a window, stays still before its buttons take a tap: a quick second tap
-/// meant for what lay under the window must not open one of them.
-constexpr float kSettleTime = 0.3f;
 
 }  // namespace
 
@@ -38,30 +37,39 @@ void RightTab::InitRightTab() {
       action();
     });
   };
-  // The menu stays open under the window a button opens. The column steps aside until that window closes, and comes
-  // back in plain sight, so the player sees the menu again before tapping on.
+  // The column steps aside while the window a button opened is open, and the menu closes with that window: the
+  // player, done with it, is back in the town or on the map, whose next tap acts.
   onPress("btn_setting", [this] {
     game.navigation->OpenConfig(true, ConfigType::setting, !InTown());
-    StepAside();
+    StandAsideFor(game.config->root_config);
   });
   // The mailbox is smaller than the column on a narrow screen, whose buttons would stand out above it.
   onPress("btn_mail", [this] {
     const Ref<MailPanel> mail = MailPanel::Instance();
     mail->Show();
     if (!mail->node->IsActiveSelf()) return;
-    StepAside();
-    mail->onceHidden = [this] { ComeBack(); };
+    StandAsideFor(mail->node);
+    mail->onceHidden = [this, window = mail->node] { WindowClosing(window); };
   });
   onPress("btn_deck", [this] {
     game.navigation->OpenConfig(true, ConfigType::deck, true);
-    StepAside();
+    StandAsideFor(game.config->root_config);
   });
-  onPress("btn_rank", [] { RankPanel::Instance()->DoShow(); });
-  onPress("btn_quest", [this] { game.navigation->OpenTargetUI(UIType::DailyTask); });
+  onPress("btn_rank", [this] {
+    RankPanel::Instance()->DoShow();
+    StandAsideFor(RankPanel::Instance()->node);
+  });
+  onPress("btn_quest", [this] {
+    game.navigation->OpenTargetUI(UIType::DailyTask);
+    StandAsideFor(game.universalTaskCtn->root);
+  });
   onPress("btn_exit", [this] { OpenRightTab(false); });
   OnClick(root_rightTab, "bg", [this] { OpenRightTab(false); });
-  OnClick(root_rightTab, "ctn/btn_user",
-          [this] { game.roots->uiRoot->Get<YorvuUserDataPanel>("userDataPanel")->Open(true); });
+  OnClick(root_rightTab, "ctn/btn_user", [this] {
+    const Ref<YorvuUserDataPanel> account = game.roots->uiRoot->Get<YorvuUserDataPanel>("userDataPanel");
+    account->Open(true);
+    StandAsideFor(account->node);
+  });
 
   rightTab_heigh = root_rightTab->Find("ctn/bg")->sizeDelta.y;
   SetAnchorBtnShow(root_rightTab->Find("ctn"), false);
@@ -81,22 +89,33 @@ void RightTab::OpenRightTab(bool open) {
     root_rightTab->SetActive(true);
     ChooseButtons();
   }
+  // A column that stood aside for a window is out of sight already, or on its way: it goes on, and does not come
+  // back in to slide out again.
+  const bool aside = !open && steppedAside;
+  steppedAside = false;
+  openedWindow = nullptr;
   // The gear reopens a menu that is still closing: the closing must not put it away afterwards.
   DoTweenConfig::Stop(std::exchange(backdropFade, nullptr));
-  DoTweenConfig::Stop(std::exchange(columnSlide, nullptr));
+  if (!aside) DoTweenConfig::Stop(std::exchange(columnSlide, nullptr));
   DoTweenConfig::Stop(std::exchange(settle, nullptr));
-  steppedAside = false;
   HoldColumn(false);
-  const Ref<Image> backdrop = root_rightTab->Get<Image>("bg");
-  backdropFade = DoTweenConfig::DoGraphicAlpha(backdrop, backdrop->color.a, open ? kBackdropAlpha : 0);
-  columnSlide = DoAnchorBtnShowAni(root_rightTab->Find("ctn"), open, true, [group, open] {
+  const Action done = [group, open] {
     group->interactable = open;
     group->node->SetActive(open);
-  });
+  };
+  const Ref<Image> backdrop = root_rightTab->Get<Image>("bg");
+  backdropFade = DoTweenConfig::DoGraphicAlpha(backdrop, backdrop->color.a, open ? kBackdropAlpha : 0);
+  if (aside) {
+    settle = DoTweenConfig::DoDelay(root_rightTab, DoTweenConfig::kTime, done);
+    return;
+  }
+  columnSlide = DoAnchorBtnShowAni(root_rightTab->Find("ctn"), open, true, done);
 }
 
-void RightTab::StepAside() {
-  if (!root_rightTab->IsActiveSelf()) return;
+void RightTab::StandAsideFor(const Ref<Node>& window) {
+  // A window that could not open (the mailbox without an account) leaves the menu as it was.
+  if (!root_rightTab->IsActiveSelf() || !window || !window->IsActiveSelf()) return;
+  openedWindow = window;
   steppedAside = true;
   HoldColumn(true);
   DoTweenConfig::Stop(std::exchange(columnSlide, nullptr));
@@ -104,15 +123,9 @@ void RightTab::StepAside() {
   columnSlide = DoAnchorBtnShowAni(root_rightTab->Find("ctn"), false, true);
 }
 
-void RightTab::ComeBack() {
-  if (!std::exchange(steppedAside, false)) return;
-  const Ref<CanvasGroup> group = root_rightTab->Get<CanvasGroup>();
-  // Closed meanwhile, or closing.
-  if (!root_rightTab->IsActiveInHierarchy() || !group->blocksRaycasts) return;
-  const Ref<Node> column = root_rightTab->Find("ctn");
-  columnSlide = DoAnchorBtnShowAni(column, true, true, [this, column] {
-    settle = DoTweenConfig::DoDelay(column, kSettleTime, [this] { HoldColumn(false); });
-  });
+void RightTab::WindowClosing(const Ref<Node>& window) {
+  if (!openedWindow || openedWindow != window) return;
+  OpenRightTab(false);
 }
 
 // Only the column's buttons wait: a tap on the backdrop still closes the menu, as the player who means the town wants.

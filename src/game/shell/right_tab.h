@@ -16,15 +16,15 @@ class RightTab : public Topic {
   void OpenRightTab(bool open);
   /// The mailbox needs an account, which the player may get while the menu is open.
   void RefreshMailLock() const;
-  /// The column, which stepped aside for a window that one of its buttons opened, slides back in as that window
-  /// closes, and takes taps once it has stood still for a moment.
-  void ComeBack();
+  /// A window closes: when one of the menu's buttons opened it, the menu closes too.
+  void WindowClosing(const Ref<Node>& window);
 
   Ref<Node> root_rightTab;
 
  private:
   void ChooseButtons();
-  void StepAside();
+  /// The column slides out of the way of the window that one of its buttons opened, if it opened.
+  void StandAsideFor(const Ref<Node>& window);
   /// Turns the column's buttons away, or lets them take taps again.
   void HoldColumn(bool hold);
   bool InTown() const;
@@ -35,6 +35,7 @@ class RightTab : public Topic {
   Tween columnSlide;
   Tween settle;
   bool steppedAside = false;
+  Ref<Node> openedWindow;
   List<Ref<Button>> held;
 };
 

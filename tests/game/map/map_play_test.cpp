@@ -38,6 +38,7 @@
 #include "game/runes/rune_detail.h"
 #include "game/runes/rune_ids.h"
 #include "game/runes/rune_types.h"
+#include "game/shell/right_tab.h"
 #include "game/shell/tutorial.h"
 #include "playtest/fighting.h"
 #include "playtest/map_steps.h"
@@ -939,22 +940,26 @@ TEST_F(MapPlayTest, ACallersBubbleStaysOnTheScreen) {
   EXPECT_FALSE(icon->flipX) << "a quiet figure has no bubble to keep in view";
 }
 
-// Where the hero stands in front of a chest, its figure shows faintly through his while he stands still.
+// Where the hero stands in front of a chest, its figure shows faintly through his while he stands still: on the cell
+// beside him, and two rows up, straight behind his head, where he covers its foot.
 TEST_F(MapPlayTest, AChestBehindTheHeroShowsThroughHim) {
-  StartInCorridor({"0_0", "27_3_0_0", "0_0"});
+  StartInCorridor({"0_0", "0_0", "27_3_0_0", "0_0"});
   driver.Wait(1);
-  const Ref<SpriteRenderer> chest = Row(2).tile->Icon();
+  const Ref<SpriteRenderer> chest = Row(3).tile->Icon();
   const Ref<SpriteRenderer> ghost = chest->node->Get<SpriteRenderer>("ghost");
-  EXPECT_EQ(ghost->sprite, nullptr) << "two cells away";
+  EXPECT_EQ(ghost->sprite, nullptr) << "three cells away";
 
-  Game().mapHero->Map_ClickMapGrid_AtHexPoint({0, 1});
-  driver.WaitUntil("him to stop in front of the chest", [] { return HeroRow() == 1 && !Game().mapHero->IsWalking(); });
-  driver.Wait(0.1f);
-  ASSERT_GT(Row(2).tile->WorldPos().z, Game().roots->map_player->Position().z) << "the chest stands behind him";
-  EXPECT_EQ(ghost->sprite, chest->sprite);
-  EXPECT_GT(ghost->sortingOrder, chest->sortingOrder) << "drawn over him";
-  EXPECT_GT(ghost->tint.a, 0.2f);
-  EXPECT_LT(ghost->tint.a, 0.7f);
+  for (const int row : {1, 2}) {
+    SCOPED_TRACE(row);
+    Game().mapHero->Map_ClickMapGrid_AtHexPoint({0, row});
+    driver.WaitUntil("him to stop", [row] { return HeroRow() == row && !Game().mapHero->IsWalking(); });
+    driver.Wait(0.1f);
+    ASSERT_GT(Row(3).tile->WorldPos().z, Game().roots->map_player->Position().z) << "the chest stands behind him";
+    EXPECT_EQ(ghost->sprite, chest->sprite);
+    EXPECT_GT(ghost->sortingOrder, chest->sortingOrder) << "drawn over him";
+    EXPECT_GT(ghost->tint.a, 0.2f);
+    EXPECT_LT(ghost->tint.a, 0.7f);
+  }
   EXPECT_EQ(Row(0).tile->Icon()->node->Get<SpriteRenderer>("ghost")->sprite, nullptr);
 
   Game().mapHero->Map_ClickMapGrid_AtHexPoint({0, 0});
@@ -1069,5 +1074,103 @@ TEST_F(MapPlayTest, AShutGateSaysWhatOpensIt) {
   EXPECT_EQ(gate->type, MapEventType::无);
 }
 
+// Done with a window that the gear's menu opened, the player is back on the map: the menu closes with the window, and
+// the next tap walks the hero instead of only closing the menu.
+TEST_F(MapPlayTest, AWindowOpenedFromTheMenuClosesItAndTheNextTapWalks) {
+  for (const auto& [button, close] : {std::pair{"btn_setting", "content/btn_leave"},
+                                      {"btn_deck", "content/btn_leave"},
+                                      {"btn_quest", "UniversalTaskPanel/selections/btn_close"}}) {
+    SCOPED_TRACE(button);
+    StartInCorridor(List<std::string>::Filled(4, "0_0"));
+    const Ref<Node> menu = Game().rightTab->root_rightTab;
+    driver.Tap("btn_config");
+    driver.Wait(1);
+    driver.Tap(fmt::format("RightTab/ctn/btnGroup/{}", button));
+    driver.Wait(1);
+    ASSERT_TRUE(menu->IsActiveSelf()) << "the menu waits behind the window";
+    driver.Tap(close);
+    driver.Wait(0.3f);
+    TapTile(driver, {0, 2});
+    driver.Wait(2);
+    EXPECT_EQ(HeroRow(), 2) << "the tap walked the hero";
+    EXPECT_FALSE(menu->IsActiveSelf()) << "the menu closed";
+  }
+}
+
+// A change of language in the run's Settings leaves the map as it stood: the view, and the cell that a tap on each
+// cell's middle picks.
+TEST_F(MapPlayTest, AChangeOfLanguageLeavesTheViewAndItsTapsWhereTheyWere) {
+  Screen::Get().width = 540;
+  Screen::Get().height = 1080;
+  Game().map->TpMap(1, MapIsland::章节, false, "1_1");
+  driver.Wait(2);
+  WaitForMap(driver);
+  driver.Wait(2);
+  const MapConfig& map = *Game().mapConfig;
+  const Camera& camera = *Game().roots->stageCam;
+  const auto picks = [&] {
+    Dictionary<HexPoint, std::optional<HexPoint>> picked;
+    for (const auto& [point, tile] : map.hex2TileDic) {
+      const Vec3 middle = camera.WorldToScreenPoint(map.GetPointPos(point));
+      if (Screen::Get().SafeArea().Contains(Vec2(middle))) picked.Set(point, TileTappedAt(middle));
+    }
+    return picked;
+  };
+  for (const LocalizationType language : {LocalizationType::my, LocalizationType::fr, LocalizationType::ar}) {
+    SCOPED_TRACE(Number(language));
+    const Vec3 view = camera.node->Position();
+    const auto before = picks();
+    ASSERT_GT(before.Count(), 10);
+    driver.Tap("btn_config");
+    driver.Wait(1);
+    driver.Tap("RightTab/ctn/btnGroup/btn_setting");
+    driver.Wait(1);
+    driver.Tap("SettingPanel/Panel/Language/Bar");
+    driver.Wait(1);
+    driver.Tap(driver.WaitFor("SettingPanel/Panel/Language/Bar/Lang_DownBar/Group")->Child(Number(language)));
+    driver.Wait(1);
+    ASSERT_EQ(Game().localization->localizationType, language);
+    driver.Tap("content/btn_leave");
+    for (int frame = 0; frame < 60; ++frame) {
+      driver.Step();
+      ASSERT_NEAR(glm::distance(camera.node->Position(), view), 0, 1e-4f) << "frame " << frame;
+    }
+    EXPECT_EQ(picks(), before);
+  }
+}
+
+// The hot spring's steam rises in three thin wisps over its basin: a tap among them means the spring, and not the cell
+// behind it, where the hero would walk off.
+TEST_F(MapPlayTest, ATapAmongTheSpringsSteamMeansTheSpring) {
+  std::string text = "0_0_8_0_2";
+  for (int y = 1; y <= 5; ++y)
+    for (int x = -2; x <= 2; ++x) text += fmt::format("#{}_{}_8_{}", x, y, x == 1 && y == 2 ? "35_8_35" : "0_0");
+  StartRunOn(driver, text);
+  driver.Wait(2);
+  const Camera& camera = *Game().roots->stageCam;
+  const HexPoint spring{1, 2};
+  const Ref<SpriteRenderer> icon = Game().mapConfig->hex2TileDic[spring]->Icon();
+  const Rect bounds = icon->LocalBounds();
+  int air = 0;
+  for (float up = 0.6f; up < 0.95f; up += 0.05f) {
+    for (float across = 0.3f; across < 0.7f; across += 0.04f) {
+      const Vec2 local = bounds.At({across, up});
+      air += !icon->IsHit(local);
+      const Vec2 screen(camera.WorldToScreenPoint(icon->node->TransformPoint({local, 0})));
+      EXPECT_EQ(TileTappedAt(screen), spring) << across << ", " << up;
+    }
+  }
+  EXPECT_GT(air, 20) << "most of the steam is air";
+  // The cells behind it keep ground of their own to tap.
+  int behind = 0;
+  for (const HexPoint point : Game().mapConfig->GetAllNeighbor(spring, 1)) {
+    if (point.y <= spring.y) continue;
+    ++behind;
+    EXPECT_TRUE(CanTapTile(point)) << point.ToString();
+  }
+  EXPECT_EQ(behind, 2);
+}
+
 }  // namespace
+
 }  // namespace quennet

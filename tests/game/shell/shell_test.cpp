@@ -309,29 +309,33 @@ TEST_F(ShellTest, TheGearTappedAsTheMenuClosesOpensItAgain) {
   EXPECT_TRUE(driver.CanTap("RightTab/ctn/btnGroup/btn_exit"));
 }
 
-// The menu stays open under Settings. It comes back into view as Settings closes, and a quick tap where its
-// buttons stand, meant for the town, opens none of them; a moment later they answer again.
-TEST_F(ShellTest, TheMenuBackFromSettingsTakesNoTapUntilItStandsStill) {
+// The menu stands aside while a window that it opened is open, and closes with it: the next tap, on the gear, opens
+// it anew instead of only closing it.
+TEST_F(ShellTest, TheMenuClosesWithTheWindowItOpened) {
   RightTab& menu = *Game().rightTab;
-  driver.Tap("btn_config");
-  driver.Wait(1);
-  const Ref<Node> user = menu.root_rightTab->Find("ctn/btn_user");
-  const std::optional<Vec2> userPlace = driver.ReachablePoint(user);
-  ASSERT_TRUE(userPlace);
-  driver.Tap("RightTab/ctn/btnGroup/btn_setting");
-  driver.Wait(1);
-  EXPECT_FALSE(driver.ReachablePoint(user)) << "the column stands aside behind Settings";
-  driver.Tap("content/btn_leave");
-  driver.Wait(0.3f);
-  driver.TapAt(*userPlace);
-  driver.Wait(1);
-  const Ref<Node> account = Game().roots->uiRoot->Find("userDataPanel");
-  EXPECT_FALSE(account->IsActiveInHierarchy()) << "a quick tap opened the account";
-  EXPECT_TRUE(menu.root_rightTab->IsActiveSelf()) << "the menu stays open";
-  EXPECT_EQ(driver.ReachablePoint(user), userPlace) << "the column back in its place";
-  driver.Tap(user);
-  driver.Wait(1);
-  EXPECT_TRUE(account->IsActiveInHierarchy());
+  const Ref<Node> gear = Game().roots->btn_config->Child(0);
+  for (const auto& [button, close] : {std::pair{"btnGroup/btn_setting", "content/btn_leave"},
+                                      {"btnGroup/btn_quest", "UniversalTaskPanel/selections/btn_close"},
+                                      {"btn_user", "userDataPanel/panel/btn_return"}}) {
+    SCOPED_TRACE(button);
+    driver.Tap("btn_config");
+    driver.Wait(1);
+    const Ref<Node> user = menu.root_rightTab->Find("ctn/btn_user");
+    ASSERT_TRUE(driver.ReachablePoint(user));
+    driver.Tap(fmt::format("RightTab/ctn/{}", button));
+    driver.Wait(1);
+    EXPECT_FALSE(driver.ReachablePoint(user)) << "the column stands aside behind the window";
+    driver.Tap(close);
+    driver.Step();
+    EXPECT_FALSE(driver.CanTap("RightTab/bg")) << "the closing menu takes no tap";
+    driver.Wait(1);
+    EXPECT_FALSE(menu.root_rightTab->IsActiveSelf());
+    driver.TapAt(Game().roots->uiCam->WorldToScreenPoint(gear->Position()));
+    driver.Wait(1);
+    EXPECT_TRUE(driver.CanTap("RightTab/ctn/btnGroup/btn_exit")) << "the gear opened the menu anew";
+    driver.Tap("RightTab/ctn/btnGroup/btn_exit");
+    driver.Wait(1);
+  }
 }
 
 TEST_F(ShellTest, IdleToastsAreCutBackToFive) {

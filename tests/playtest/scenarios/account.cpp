@@ -29,8 +29,10 @@ void Settle(Driver& driver, std::string_view shot) {
   driver.Shot(shot);
 }
 
+// The menu closes with the window that it opened.
 void OpenFromMenu(Driver& driver, const std::string& button) {
-  if (!driver.TryFind("RightTab")) driver.Tap("btn_config");
+  driver.Wait(0.5f);
+  if (!driver.CanTap(button)) driver.Tap("btn_config");
   driver.Wait(0.5f);
   driver.Tap(button);
   driver.Wait(0.5f);

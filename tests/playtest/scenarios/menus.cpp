@@ -603,13 +603,21 @@ void ReadTheSettingsInEveryLanguage(Driver& driver) {
          fmt::format("the settings' buttons to keep their words readable, not {}", Join(cramped, ", ")));
 }
 
+// Each window that the menu opens closes the menu with it, and the gear opens it again.
+void FromTheMenu(Driver& driver, std::string_view button) {
+  Expect(!driver.TryFind("RightTab"), "the menu to close with the window it opened");
+  driver.Tap("btn_config");
+  driver.Wait(0.5f);
+  driver.Tap(button);
+}
+
 void UseTheTownMenu(Driver& driver) {
   driver.Tap("btn_config");
   Look(driver, "town-menu");
   driver.Tap("btn_user");
   Look(driver, "account");
   Close(driver, "userDataPanel/panel/btn_return");
-  driver.Tap("btn_mail");
+  FromTheMenu(driver, "btn_mail");
   Look(driver, "mail");
   // The tab in view has the brighter label.
   const auto expectChosen = [&](const char* chosen, const char* other) {
@@ -620,7 +628,7 @@ void UseTheTownMenu(Driver& driver) {
     Expect(brightness(chosen) > brightness(other), fmt::format("the label of {} to stand out over {}", chosen, other));
   };
   expectChosen("Btn_0", "Btn_1");
-  // The menu's column, taller than the mailbox, steps aside while it is open and comes back after.
+  // The menu's column, taller than the mailbox, steps aside while it is open.
   const Ref<Node> column = driver.TryFind("RightTab/ctn");
   Expect(column && column->anchoredPosition.x > 0, "the menu's column to stand aside behind the mailbox");
   driver.Tap("MailPanel/Content/BG/Btn_1");
@@ -631,19 +639,19 @@ void UseTheTownMenu(Driver& driver) {
   driver.Tap("MailPanel/Content/BG/Btn_0");
   Expect(static_cast<bool>(driver.TryFind("MailPanel/Content/PageView")), "the mail tab to list the mail again");
   Close(driver, "MailPanel/Content/CloseBtn");
-  Expect(column->anchoredPosition.x == 0, "the menu's column to come back once the mailbox closes");
-  driver.Tap("btn_rank");
+  FromTheMenu(driver, "btn_rank");
   Look(driver, "ranks");
   Close(driver, "RankPanel/Down/CloseBtn");
 
-  driver.Tap("btn_setting");
+  FromTheMenu(driver, "btn_setting");
   Look(driver, "settings");
   RedeemGiftCode(driver);
   ChangeVolumes(driver);
   ChangeLanguage(driver);
   ReadTheSettingsInEveryLanguage(driver);
   Close(driver, "content/btn_leave");
-  Close(driver, "btnGroup/btn_exit");
+  FromTheMenu(driver, "btnGroup/btn_exit");
+  driver.Wait(1);
 }
 
 void ReadARuneCard(Driver& driver) {

@@ -98,6 +98,7 @@ void YorvuUserDataPanel::Open(bool toActive) {
     DoTweenConfig::SwitchRealTimeUpdate(DoTweenConfig::DoShow(panel, 0, std::min(1.f, room / panel->Size().x)));
   }
   node->SetActive(toActive);
+  if (!toActive) Game().rightTab->WindowClosing(node);
 }
 
 void YorvuUserDataPanel::OnUpdate() {

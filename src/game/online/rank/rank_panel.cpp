@@ -20,6 +20,7 @@
 #include "game/online/mail/mail_ref.h"
 #include "game/online/rank/rank_data.h"
 #include "game/online/rank/rank_views.h"
+#include "game/shell/right_tab.h"
 
 namespace quennet {
 namespace {
@@ -75,7 +76,10 @@ void RankPanel::InitData() {
   rankIconDic = GetSpriteDic("CU_RankIcon", 2);
   userIconDic = GetSpriteDic("CU_Selfie", 2);
 
-  OnTap(node, "Down/CloseBtn", [this] { node->SetActive(false); });
+  OnTap(node, "Down/CloseBtn", [this] {
+    node->SetActive(false);
+    Game().rightTab->WindowClosing(node);
+  });
   OnClick(rewardBtn, "", [this] { OnClickReward(); });
   OnClick(rankUpbgImg->node, "", [this] { OnClickRankBGBtn(); });
   rankInfoPanel->InitData(this);

@@ -11,6 +11,7 @@
 #include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
 #include "game/data/records.h"
+#include "game/shell/right_tab.h"
 #include "game/shell/shared_popups.h"
 #include "game/shell/tasks/task_looks.h"
 #include "game/shell/tasks/task_mgr.h"
@@ -58,6 +59,7 @@ void UniversalTaskPanel::ShowTasks(bool open, TaskType type, BtnType selection) 
   const bool wasOpen = std::exchange(isOpen, open);
   if (!open) {
     FadeOut(root);
+    game.rightTab->WindowClosing(root);
     currentSelection = BtnType::None;
     return game.navigation->PopUI();
   }
