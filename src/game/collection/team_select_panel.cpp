@@ -1,8 +1,11 @@
 #include "game/collection/team_select_panel.h"
 
+#include "base/format.h"
 #include "engine/scene/scene.h"
+#include "engine/text/text.h"
 #include "engine/services/resources.h"
 #include "framework/resources/res_mgr.h"
+#include "game/collection/abyss/abyss_config.h"
 #include "game/collection/abyss/abyss_prepare.h"
 #include "game/collection/heroes/chara_browser.h"
 #include "game/collection/panel_kit.h"
@@ -16,6 +19,7 @@
 #include "game/core/stage_camera.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
+#include "game/data/local_tmp.h"
 #include "game/data/localization.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
@@ -64,6 +68,7 @@ void TeamSelectPanel::Open(bool isOpen, int charaId, int mapId, bool toBattle, c
   if (!root->IsActiveSelf() || !root->Get<CanvasGroup>()->interactable) Appear();
   SetChara(charaId);
   ShowBackground();
+  ShowStageName();
   RefreshHeroButtons();
   if (game.runeInventory->DropSurplusChoices()) game.playerData->SaveAllToLocal();
   _refresh_rune_configs();
@@ -117,6 +122,18 @@ void TeamSelectPanel::ShowBackground() {
                           : _chapter.empty()                   ? maps.Id2MapData_map()[_targetMapId]
                                                                : maps.GetChapterMap(_chapter, _targetMapId);
   if (!map.bgInfo.empty()) SetSprite(root, "bgPanel", ResMgr::Instance()->LoadSprite(map.bgInfo));
+}
+
+void TeamSelectPanel::ShowStageName() {
+  const Ref<Node> label = root->Find("stage/tmp");
+  if (game.abyssPrepare->root_AbyssPrepare) {
+    // A level's name is put together here, so a change of language must not write an earlier stage's over it.
+    if (const Ref<LocalTmp> keyed = label->TryGet<LocalTmp>()) keyed->key.clear();
+    label->Get<Text>()->text = Format("{0}-{1}", Tr("term_93"), game.abyss->nowAbyssLevel);
+    return;
+  }
+  SetKeyText(label, "", _chapter.empty() ? Format("map_{0}_title", _targetMapId)
+                                         : Format("map_{0}_{1}_title", _chapter, _targetMapId));
 }
 
 void TeamSelectPanel::SetChara(int charaId) {

@@ -29,6 +29,7 @@ class TeamSelectPanel : public Topic {
   void StartTutorial();
   void Appear();
   void ShowBackground();
+  void ShowStageName();
   void RefreshHeroButtons();
   void RefreshSlots(Ref<Node> row, bool rareClass);
   void SlideHeroList(bool in);
