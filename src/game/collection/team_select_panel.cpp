@@ -2,7 +2,6 @@
 
 #include "base/format.h"
 #include "engine/scene/scene.h"
-#include "engine/text/text.h"
 #include "engine/services/resources.h"
 #include "framework/resources/res_mgr.h"
 #include "game/collection/abyss/abyss_config.h"
@@ -19,7 +18,6 @@
 #include "game/core/stage_camera.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
-#include "game/data/local_tmp.h"
 #include "game/data/localization.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
@@ -124,16 +122,15 @@ void TeamSelectPanel::ShowBackground() {
   if (!map.bgInfo.empty()) SetSprite(root, "bgPanel", ResMgr::Instance()->LoadSprite(map.bgInfo));
 }
 
+void TeamSelectPanel::RefreshWords() {
+  if (root->IsActiveSelf()) ShowStageName();
+}
+
 void TeamSelectPanel::ShowStageName() {
-  const Ref<Node> label = root->Find("stage/tmp");
-  if (game.abyssPrepare->root_AbyssPrepare) {
-    // A level's name is put together here, so a change of language must not write an earlier stage's over it.
-    if (const Ref<LocalTmp> keyed = label->TryGet<LocalTmp>()) keyed->key.clear();
-    label->Get<Text>()->text = Format("{0}-{1}", Tr("term_93"), game.abyss->nowAbyssLevel);
-    return;
-  }
-  SetKeyText(label, "", _chapter.empty() ? Format("map_{0}_title", _targetMapId)
-                                         : Format("map_{0}_{1}_title", _chapter, _targetMapId));
+  SetText(root, "stage/tmp",
+          game.abyssPrepare->root_AbyssPrepare ? Format("{0}-{1}", Tr("term_93"), game.abyss->nowAbyssLevel)
+          : _chapter.empty()                   ? Tr(Format("map_{0}_title", _targetMapId))
+                                               : Tr(Format("map_{0}_{1}_title", _chapter, _targetMapId)));
 }
 
 void TeamSelectPanel::SetChara(int charaId) {

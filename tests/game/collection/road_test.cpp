@@ -112,8 +112,8 @@ TEST_F(Abyss, EntryUnlocksOneLevelAndOffersOnlyATrialWithoutTickets) {
   EXPECT_TRUE(Game().run->isAbyssSimulating);
 }
 
-// The set-off screen names where the run goes: a chapter's stage, a stage of the main map, or the abyss and its level;
-// a change of language writes the stage's name again, and leaves the abyss's level alone.
+// The set-off screen names where the run goes: a chapter's stage, a stage of the main map, or the abyss and its level,
+// and writes it again in a language chosen while it is open.
 TEST_F(Abyss, TheSetOffScreenNamesTheStageItStarts) {
   const auto shownStage = [&] { return TextAt(driver, "TeamSelectPanel/stage/tmp"); };
   const auto closeTeam = [&] {
@@ -140,11 +140,14 @@ TEST_F(Abyss, TheSetOffScreenNamesTheStageItStarts) {
   EXPECT_EQ(TextAt(driver, "tmp_floorNum"), "2");
   driver.Tap("btn_simulate");
   driver.WaitFor("TeamSelectPanel/activateBtn");
-  const std::string abyss = Format("{0}-{1}", Tr("term_93"), 2);
-  EXPECT_EQ(shownStage(), abyss);
+  EXPECT_EQ(shownStage(), "Abyss-2");
+  Game().localization->localizationType = LocalizationType::de;
   Game().config->OnChangeLanguage();
   driver.Wait(0.5f);
-  EXPECT_EQ(shownStage(), abyss);
+  EXPECT_EQ(shownStage(), Format("{0}-2", Tr("term_93")));
+  EXPECT_NE(shownStage(), "Abyss-2");
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
 }
 
 TEST_F(Abyss, TheRefillTimeShowsOnlyWhileTicketsAreShort) {
