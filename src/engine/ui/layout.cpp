@@ -123,6 +123,12 @@ void TextFitter::Apply() {
   if (fitHeight) fit(1, text->PreferredHeight());
 }
 
+int EvenColumns(int items, int widest) {
+  const int whole = std::max(items, 1), most = std::max(widest, 1);
+  const int rows = (whole + most - 1) / most;
+  return (whole + rows - 1) / rows;
+}
+
 void RebuildLayout(Ref<Node> node) {
   for (const auto& child : node->RawChildren()) {
     if (child->IsActiveSelf()) RebuildLayout(child.get());

@@ -39,6 +39,10 @@ class LayoutGroup : public Layout {
   bool gatherShortRow = false;
 };
 
+/// The columns of a grid of that many items, at most `widest`, that make its rows as even as they can be at the widest:
+/// four stand two by two rather than three over one, and five or seven leave one short row.
+int EvenColumns(int items, int widest);
+
 /// Makes the layout group above leave this node alone.
 class IgnoreLayout : public Component {};
 

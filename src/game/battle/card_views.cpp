@@ -2,11 +2,13 @@
 
 #include <array>
 
+#include "base/format.h"
 #include "base/numbers.h"
 #include "engine/scene/scene.h"
 #include "engine/services/resources.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
+#include "game/battle/card_widgets.h"
 #include "game/battle/damage_performance.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
@@ -221,6 +223,21 @@ void CardViews::SetCardSpineInfo(Ref<Skeleton> skeleton, int cardId, std::string
   skeleton->SetSkin(CardData::GetSkinName(card->weaponType, card->elementType));
   skeleton->ClearTracks();
   skeleton->Play(animation, true);
+}
+
+void CardViews::ShowDeckCard(Ref<Node> item, const CardData& card) const {
+  const Ref<Skeleton> spine = item->Get<Skeleton>("spine");
+  spine->color = kWhite;
+  SetCardSpineInfo(spine, card.id, "Idle-1");
+  item->Get<Text>("spine/number/tmp")->text = card.Pairable() ? std::to_string(card.dmg + card.ExDmg()) : "";
+
+  // An item card has a face of its own; any other card wears its rune as a badge.
+  const std::string itemSkin = Format("S-{0}", card.CardRune_main()->id);
+  const bool hasOwnFace = !card.Pairable() && spine->HasSkin(itemSkin);
+  if (hasOwnFace) spine->SetSkin(itemSkin);
+  const Ref<CardRunesContainer> runes = item->FirstInTree<CardRunesContainer>();
+  runes->node->SetActive(!card.cardRuneList.Empty() && !hasOwnFace);
+  if (runes->node->IsActiveSelf()) runes->DisplayCardData(card);
 }
 
 void CardViews::OpenCardDesc(int cardId) {

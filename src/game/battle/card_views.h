@@ -41,6 +41,8 @@ class CardViews : public Topic {
 
   /// Shows a card's face on a skeleton outside the hand, looping that animation.
   void SetCardSpineInfo(Ref<Skeleton> skeleton, int cardId, std::string_view animation) const;
+  /// Fills a card as the deck shows it: its face, its damage, and its mark as a badge or, on an item card, as its face.
+  void ShowDeckCard(Ref<Node> item, const CardData& card) const;
 
   /// Hides the description when the card has no rune, and for id 0.
   void OpenCardDesc(int cardId);

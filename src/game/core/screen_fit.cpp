@@ -13,7 +13,10 @@
 #include "game/battle/score_board.h"
 #include "game/battle/summary.h"
 #include "game/collection/gacha/rune_gacha_panel.h"
+#include "game/collection/heroes/chara_detail.h"
+#include "game/collection/heroes/chara_skill_list.h"
 #include "game/collection/runes/rune_bag_panel.h"
+#include "game/collection/runes/rune_tree_panel.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
@@ -27,7 +30,11 @@
 #include "game/runes/rune_detail.h"
 #include "game/shell/config_window.h"
 #include "game/shell/widgets/layout_widgets.h"
+#include "game/shops/card_select.h"
+#include "game/shops/potion_shop.h"
 #include "game/shops/rune_shop_panel.h"
+#include "game/shops/stone_shop.h"
+#include "game/shops/weapon_shop.h"
 
 namespace quennet {
 namespace {
@@ -100,6 +107,9 @@ void ScreenFit::RefreshScreenFit() {
     if (panel && panel->IsActiveInHierarchy()) FitPanel(panel, contentWidth);
   if (const Ref<Node> summary = game.summary->root_summary; summary && summary->IsActiveInHierarchy())
     game.summary->FitToScreen();
+  game.charaDetail->FollowWindow();
+  game.charaSkills->FollowWindow();
+  game.runeTree->FollowWindow();
   if (const Ref<Node> machine = game.runeGacha->root_runeGachaPanel; machine && machine->IsActiveInHierarchy())
     game.runeGacha->FitToScreen();
   // An open rune bag keeps its detail over its lists at the new height.
@@ -166,6 +176,10 @@ void ScreenFit::ScalePanels(const ScreenMetrics& metrics) {
 
   board.root_pairType->sizeDelta.x = board.root_pairType_tmpMaxWidth = metrics.capped * kDesignedWidth;
   if (game.runeShopPanel->root_shop) game.runeShopPanel->_refreshRootShopFit(metrics.capped);
+  game.weaponShop->FitToScreen();
+  game.potionShop->FitToScreen();
+  game.stoneShop->FitToScreen();
+  game.cardSelect->FitToScreen();
 }
 
 void ScreenFit::PlaceRuneBars(const ScreenMetrics& metrics) {

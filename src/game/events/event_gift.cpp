@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "framework/tween/do_tween_config.h"
+#include "game/battle/card_views.h"
 #include "game/battle/replay.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
@@ -100,10 +101,14 @@ void EventGift::GetNowItem() {
   const EventItem item(eventNowItem);
   const Ref<Node> card = event_spine_card->node;
   SetText(card, "kind", "");
+  Show(card, "face/joined", false);
   if (const std::optional<ItemLook> look = LookOf(item, *game.data)) {
-    // The mark comes on a new card of a kind drawn here: the card under the item says which.
-    if (const std::shared_ptr<CardData> joined = Grant(item))
+    // The mark comes on a new card of a kind drawn here: the card at the item's corner shows it, and the words under
+    // the item name it.
+    if (const std::shared_ptr<CardData> joined = Grant(item)) {
       SetText(card, "kind", Tr("event_newCard", StaticConfig::GetNameStr(joined->elementType, joined->weaponType)));
+      game.cardViews->ShowDeckCard(Show(card, "face/joined"), *joined);
+    }
     event_spine_card->SetSkin(look->cardSkin);
     SetSprite(event_spine_card->node, "face/icon", look->picture);
     event_spine_cardBack->SetSkin(game.runeShopPanel->GetShopColorData(look->rare).vfx);

@@ -199,11 +199,8 @@ void TreasurePanel::ShowRow(int index, const ItemReward& reward, bool showX2) {
 /// a point.
 void TreasurePanel::FitRows(int items) {
   LayoutGroup& grid = *rows->Get<LayoutGroup>();
-  // Rows as even as they can be at the widest: four stand two by two rather than three over one, and the short row of
-  // five or seven stands centred under the others.
-  const int wholeItems = std::max(items, 1);
-  const int rowsAtWidest = (wholeItems + maxColumns - 1) / maxColumns;
-  const int columns = (wholeItems + rowsAtWidest - 1) / rowsAtWidest;
+  // Rows as even as they can be at the widest; the short row of five or seven stands centred under the others.
+  const int columns = EvenColumns(items, maxColumns);
   grid.columns = columns;
   const int used = std::clamp(items, 1, columns);
   const int rowCount = std::clamp((items + columns - 1) / columns, 1, kWholeRows);

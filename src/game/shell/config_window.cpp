@@ -116,22 +116,7 @@ void ConfigWindow::Config_SetSkill() {
 void ConfigWindow::Config_SetDeck() {
   const List<int>& deck = game.run->card_all;
   FillList(config_deck_ctn->Find("Group"), deck.Count(),
-           [&](Ref<Node> item, int index) { ShowCard(item, *game.run->GetCardData(deck[index])); });
-}
-
-void ConfigWindow::ShowCard(Ref<Node> item, const CardData& card) {
-  const Ref<Skeleton> spine = item->Get<Skeleton>("spine");
-  spine->color = kWhite;
-  game.cardViews->SetCardSpineInfo(spine, card.id, "Idle-1");
-  SetText(item, "spine/number/tmp", card.Pairable() ? std::to_string(card.dmg + card.ExDmg()) : "");
-
-  // An item card has a face of its own; any other card wears its rune as a badge.
-  const std::string itemSkin = Format("S-{0}", card.CardRune_main()->id);
-  const bool hasOwnFace = !card.Pairable() && spine->HasSkin(itemSkin);
-  if (hasOwnFace) spine->SetSkin(itemSkin);
-  const Ref<CardRunesContainer> runes = item->FirstInTree<CardRunesContainer>();
-  runes->node->SetActive(!card.cardRuneList.Empty() && !hasOwnFace);
-  if (runes->node->IsActiveSelf()) runes->DisplayCardData(card);
+           [&](Ref<Node> item, int index) { game.cardViews->ShowDeckCard(item, *game.run->GetCardData(deck[index])); });
 }
 
 void ConfigWindow::Config_Setting() {

@@ -29,7 +29,6 @@ class ConfigWindow : public Topic {
   void OnClickMenuButton();
   void Config_SetSkill();
   void Config_SetDeck();
-  void ShowCard(Ref<Node> item, const CardData& card);
   bool CanLeaveRun() const;
   void AskToLeaveRun();
 

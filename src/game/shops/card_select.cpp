@@ -56,11 +56,16 @@ void CardSelect::OpenCardSelect(bool open, PowerUpType selectType, int fromRune)
   }
 }
 
-void CardSelect::InitCardSelect() {
-  root_cardSelect = MakeShopPanel(game, "UI/Panel/CardSelect");
+void CardSelect::FitToScreen() {
+  if (!root_cardSelect) return;
   root_cardSelect->Find("cardGroup")->SetScale(game.screenFit->CappedScale());
   // On a wide screen the buttons keep near the cards rather than at its far edges.
   root_cardSelect->Find("sides")->sizeDelta.x = std::min(game.roots->uiRoot->Size().x, kButtonColumnWidth);
+}
+
+void CardSelect::InitCardSelect() {
+  root_cardSelect = MakeShopPanel(game, "UI/Panel/CardSelect");
+  FitToScreen();
   cardSelectItemList.Clear();
   for (const Ref<Node>& slot : root_cardSelect->Find("cardGroup")->Children()) {
     cardSelectItemList.Add({slot, [this, index = slot->SiblingIndex()] { OnClickCardSelect(index); }});

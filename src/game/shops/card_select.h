@@ -34,6 +34,9 @@ class CardSelect : public Topic {
   void OnClickCardSelectSkip();
   void OnClickCardSelectCancel();
   void OnClickCardSelectConfirm();
+  /// Scales the cards, and places the buttons beside them, for the window's width; a resize while it is open calls it
+  /// again.
+  void FitToScreen();
 
   // The options and what they do (card_select_rules.cpp).
 

@@ -44,14 +44,16 @@ void PotionShop::OpenPotionShop(bool open) {
   }
 }
 
+void PotionShop::FitToScreen() {
+  if (root_shop_potion) FitShopParts(root_shop_potion, game.screenFit->CappedScale());
+}
+
 void PotionShop::InitShop_Potion() {
   root_shop_potion = MakeShopPanel(game, "UI/Panel/Shop_potion");
-  const float scale = game.screenFit->CappedScale();
-  for (const char* path : {"bg/boss", "Ani_Get"}) root_shop_potion->Find(path)->SetScale(scale);
   for (const Ref<Node>& slot : root_shop_potion->Find("ItemGroup")->Children()) {
-    slot->SetScale(scale);
     OnClick(slot, "btn", [this, index = slot->SiblingIndex()] { OnClickShopPotionItem(index); });
   }
+  FitToScreen();
   OnClick(root_shop_potion, "Btn_ExitShop", [this] {
     PressBounce(root_shop_potion->Find("Btn_ExitShop"));
     OpenPotionShop(false);

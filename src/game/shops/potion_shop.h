@@ -17,6 +17,8 @@ class PotionShop : public Topic {
 
   void OpenPotionShop(bool open);
   void OnClickShopPotionItem(int index);
+  /// Scales the shop's parts to the window's width; a resize while it is open calls it again.
+  void FitToScreen();
 
   /// Exists only while the shop is open.
   Ref<Node> root_shop_potion;

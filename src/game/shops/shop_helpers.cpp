@@ -1,5 +1,7 @@
 #include "game/shops/shop_helpers.h"
 
+#include <cmath>
+
 #include "base/numbers.h"
 #include "engine/services/random.h"
 #include "engine/services/resources.h"
@@ -99,6 +101,15 @@ void ShakeButton(Ref<Button> button) {
   Shake(button->node, [button] {
     if (button) button->interactable = true;
   });
+}
+
+void FitShopParts(Ref<Node> shop, float scale) {
+  const Ref<Node> keeper = shop->Find("bg/boss");
+  // The offers at rest stand at the keeper's scale.
+  const float before = keeper->localScale.x;
+  for (const char* path : {"bg/boss", "Ani_Get"}) shop->Find(path)->SetScale(scale);
+  for (const Ref<Node>& slot : shop->Find("ItemGroup")->Children())
+    if (std::abs(slot->localScale.x - before) < 1e-4f) slot->SetScale(scale);
 }
 
 void ShrinkAway(Ref<Node> node) {

@@ -35,6 +35,9 @@ void Refuse(GameMain& game, Ref<Node> node, std::string_view hintKey = "shop_mon
 void Shake(Ref<Node> node, Action onEnd = {});
 /// The button ignores taps while it shakes.
 void ShakeButton(Ref<Button> button);
+/// The keeper, the show of a purchase and the offers of a small shop at the window's scale: the offers at rest take the
+/// new one, while one on its way in or out keeps to its motion. A resize calls it again.
+void FitShopParts(Ref<Node> shop, float scale);
 /// Shrinks the node to nothing and deactivates it.
 void ShrinkAway(Ref<Node> node);
 

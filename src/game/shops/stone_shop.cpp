@@ -46,14 +46,16 @@ void StoneShop::OpenStoneShop(bool open) {
   }
 }
 
+void StoneShop::FitToScreen() {
+  if (root_shop_stone) FitShopParts(root_shop_stone, game.screenFit->CappedScale());
+}
+
 void StoneShop::InitShop_Stone() {
   root_shop_stone = MakeShopPanel(game, "UI/Panel/Shop_stone");
-  const float scale = game.screenFit->CappedScale();
-  for (const char* path : {"bg/boss", "Ani_Get"}) root_shop_stone->Find(path)->SetScale(scale);
   for (const Ref<Node>& slot : root_shop_stone->Find("ItemGroup")->Children()) {
-    slot->SetScale(scale);
     OnClick(slot, "", [this, index = slot->SiblingIndex()] { OnClickShopStoneItem(index); });
   }
+  FitToScreen();
   OnClick(root_shop_stone, "btn_exit", [this] {
     PressBounce(root_shop_stone->Find("btn_exit"));
     OpenStoneShop(false);

@@ -13,6 +13,8 @@ class StoneShop : public Topic {
   void OpenStoneShop(bool open);
   /// Takes that card, after which the shop closes by itself.
   void OnClickShopStoneItem(int index);
+  /// Scales the shop's parts to the window's width; a resize while it is open calls it again.
+  void FitToScreen();
 
   /// Exists only while the shop is open.
   Ref<Node> root_shop_stone;

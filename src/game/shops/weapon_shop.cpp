@@ -74,10 +74,14 @@ void WeaponShop::OpenWeaponShop(bool open, bool tempShop) {
   }
 }
 
+void WeaponShop::FitToScreen() {
+  if (root_shop_weapon) root_shop_weapon->Find("ItemGroup")->SetScale(game.screenFit->CappedScale());
+}
+
 void WeaponShop::InitShop_Weapon() {
   root_shop_weapon = MakeShopPanel(game, "UI/Panel/Shop_Weapon");
   const Ref<Node> offers = root_shop_weapon->Find("ItemGroup");
-  offers->SetScale(game.screenFit->CappedScale());
+  FitToScreen();
   for (int i = 0; i < offers->ChildCount(); ++i) OnClick(offers->Child(i), "", [this, i] { OnClickPowerUpItem(i); });
   OnClick(root_shop_weapon, "Btn_ExitShop", [this] {
     PressBounce(root_shop_weapon->Find("Btn_ExitShop"));

@@ -22,6 +22,8 @@ class WeaponShop : public Topic {
   /// Only the first pick of a visit counts.
   void OnClickPowerUpItem(int index);
   void RefreshWeaponShopItemUi();
+  /// Scales the offers to the window's width; a resize while the shop is open calls it again.
+  void FitToScreen();
   /// The first entry for a type that has none.
   static PowerUp2Color GetColorData(PowerUpType powerUpType);
 

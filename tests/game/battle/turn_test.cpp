@@ -5,7 +5,11 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/services/application.h"
+#include "engine/skeleton/skeleton.h"
+#include "engine/skeleton/skeleton_data.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
@@ -23,6 +27,7 @@
 #include "game/core/run_save.h"
 #include "game/core/scene_roots.h"
 #include "game/core/sound.h"
+#include "game/core/tuning.h"
 #include "game/data/card_data.h"
 #include "game/data/card_types.h"
 #include "game/data/game_data.h"
@@ -30,6 +35,7 @@
 #include "game/data/records.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
+#include "game/map/map_hero.h"
 #include "game/map/map_keys.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
@@ -249,6 +255,64 @@ TEST_F(Turn, WinningTheFirstStageFinishesItsTask) {
   CollectDrops(driver);
   ASSERT_TRUE(game.playerData->HasGameKey("stage_1_1_1_finish"));
   EXPECT_TRUE(tasks.id2taskDict[waiting[0]]->IsDone()) << "task " << waiting[0];
+}
+
+/// Where a world picture shows on the screen, in pixels.
+Rect OnScreen(const Node& node, Rect local, const glm::mat3& placed = glm::mat3(1)) {
+  const Camera& camera = *Game().roots->stageCam;
+  Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+  for (const Vec2& corner : {local.At({0, 0}), local.At({1, 0}), local.At({0, 1}), local.At({1, 1})}) {
+    const Vec2 point = camera.WorldToScreenPoint(node.TransformPoint({Vec2(placed * Vec3(corner, 1)), 0}));
+    low = glm::min(low, point);
+    high = glm::max(high, point);
+  }
+  return {low, high - low};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
+}
+
+/// The hero's figure on the screen: every part that it draws.
+Rect HeroOnScreen() {
+  Skeleton& hero = *Game().mapHero->map_player_spine();
+  Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+  for (const SkeletonData::Bone& bone : hero.Rig()->bones) {
+    const std::optional<PlacedBone> placed = hero.Bone(bone.name);
+    if (!placed || !placed->sprite || placed->color.a <= 0) continue;
+    const Rect part = OnScreen(*hero.node, placed->sprite->bounds, placed->transform);
+    low = glm::min(low, part.min);
+    high = glm::max(high, part.Max());
+  }
+  return {low, high - low};
+}
+
+// What a won fight drops lies on the road beyond the hero, clear of his figure, whether the enemy fell where it stands
+// at first or where it comes to strike, at every shape of the window.
+TEST_F(Turn, DropsLieClearOfTheHeroWhereverTheEnemyFell) {
+  for (const Vec3& place : {EnemyPos_Far, EnemyPos_Close}) {
+    SCOPED_TRACE(place.z);
+    Start({.hp = 5, .drops = {"1#400", "3#10", "3#5"}});
+    game.enemy->spine_enemy->node->Parent()->SetLocalPosition(place);
+    Play({run.card_inHand[0]});
+    driver.Wait(1.5f);
+    ASSERT_EQ(game.drops->dropItemList.Count(), 22);
+    for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+      SCOPED_TRACE(fmt::format("{}x{}", width, height));
+      Screen::Get().width = width;
+      Screen::Get().height = height;
+      driver.Wait(0.1f);
+      const Rect hero = HeroOnScreen();
+      ASSERT_GT(hero.size.y, 50);
+      for (const Ref<Node>& drop : game.drops->dropItemList) {
+        const Ref<SpriteRenderer> sprite = drop->FirstInTree<SpriteRenderer>();
+        const Rect shown = OnScreen(*sprite->node, sprite->LocalBounds());
+        EXPECT_FALSE(Overlap(shown, hero)) << drop->name << " at " << drop->Position().x << ", " << drop->Position().z;
+        EXPECT_LT(shown.Max().y, Screen::Get().Size().y * 0.85f) << "under the top bar";
+      }
+    }
+    CollectDrops(driver);
+  }
 }
 
 TEST_F(Turn, AnEnemyThatIsKnockedAwayDropsItsRewardsOnce) {

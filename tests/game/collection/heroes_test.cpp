@@ -8,6 +8,8 @@
 #include "game/core/navigation.h"
 #include "game/core/player_data.h"
 #include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
+#include "game/core/screen_fit.h"
 #include "game/core/tuning.h"
 #include "game/data/local_string.h"
 #include "game/shell/image_inner_clip.h"
@@ -202,6 +204,55 @@ TEST_F(Heroes, SkillListMarksWhatIsLocked) {
   EXPECT_THAT(rows->Child(1)->Get<Text>("desc/tmp")->text, testing::StartsWith(Tr("ui_notUnlock")));
   driver.Tap("CharaSkillDesc/ctn/btn_close");
   driver.WaitUntil("the list to go", [&] { return !rows; });
+}
+
+// The hall, with its level-up box open, follows a window that narrows and widens again: the bar, the box and the runes
+// shrink and grow with it at once, and their buttons stay inside the window.
+TEST_F(Heroes, TheHallAndItsLevelUpBoxFollowTheWindowWhileTheyAreOpen) {
+  Screen::Get().width = 1280;
+  Screen::Get().height = 720;
+  driver.Step();
+  Game().charaDetail->OpenCharaDetailV2(true);
+  driver.Tap("btn_lvUp");
+  const Ref<Node> box = driver.WaitFor("ctn_lvUp/ctn");
+  driver.Wait(1);
+  for (const auto& [width, height] : {std::pair{380, 990}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Wait(0.3f);
+    EXPECT_NEAR(box->localScale.x, Game().screenFit->CappedScale(), 1e-4f);
+    const Node& screen = *Game().roots->uiRoot;
+    const float half = screen.Size().x / 2;
+    for (const char* path : {"CharaDetail/ctn_down/btn_close", "CharaDetail/ctn_down/btn_star",
+                             "ctn_lvUp/ctn/btn_close", "stage/ctn/ctn_lv/btn_lvUp"}) {
+      const Rect bounds = driver.TryFind(path)->BoundsIn(screen);
+      EXPECT_GE(bounds.min.x, -half) << path;
+      EXPECT_LE(bounds.Max().x, half) << path;
+    }
+  }
+}
+
+// Open as the window narrows, the list shrinks with it at once and keeps its close button inside the window; widened
+// again, it stands at its full size.
+TEST_F(Heroes, TheSkillListFollowsTheWindowWhileItIsOpen) {
+  Screen::Get().width = 1280;
+  Screen::Get().height = 720;
+  driver.Step();
+  Game().navigation->OpenCharaDetail_skill(true, 2);
+  const Ref<Node> list = driver.WaitFor("CharaSkillDesc/ctn");
+  const Ref<Node> close = driver.WaitFor("CharaSkillDesc/ctn/btn_close");
+  for (const auto& [width, height] : {std::pair{380, 990}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Wait(0.3f);
+    EXPECT_NEAR(list->localScale.x, Game().screenFit->CappedScale(), 1e-4f);
+    const Node& screen = *Game().roots->uiRoot;
+    const Rect bounds = close->BoundsIn(screen);
+    EXPECT_LE(bounds.Max().x, screen.Size().x / 2);
+    EXPECT_GE(bounds.min.x, -screen.Size().x / 2);
+  }
 }
 
 /// The lowest point of the node's rectangle, and the highest.

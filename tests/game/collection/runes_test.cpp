@@ -1,5 +1,6 @@
 // The rune inventory, its bag and the rune tree.
 #include "base/format.h"
+#include "base/text.h"
 #include "engine/render/sprite.h"
 #include "engine/services/application.h"
 #include "engine/text/text.h"
@@ -176,6 +177,60 @@ TEST_F(RuneCollection, AResonanceSaysHowManyStarsTheRuneHadAndHas) {
     driver.Wait(2);
   }
   EXPECT_EQ(Player().GetItemNum(Item::kRuneMaterial), 0);
+}
+
+// The runes that Level All improved stand in even rows, each row centred in a frame sized to them, with Continue under
+// the frame; more than a window's worth keep the whole frame and scroll.
+TEST_F(RuneCollection, LevelAllShowsItsRunesInEvenCentredRowsInAFrameSizedToThem) {
+  List<int> runes;
+  for (const RuneRare rare : {RuneRare::传说, RuneRare::稀有, RuneRare::高级, RuneRare::普通})
+    runes.AddRange(RunesOf(rare));
+  ASSERT_GE(runes.Count(), 14);
+  for (const auto& [width, height] : {std::pair{445, 990}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    for (const int count : {1, 3, 4, 5, 14}) {
+      SCOPED_TRACE(fmt::format("{} at {}x{}", count, width, height));
+      List<std::string> rows;
+      for (int i = 0; i < count; ++i) rows.Add(Format("{0}#1#0#1#0#2", runes[i]));
+      Runes().LoadRecord(Join(rows, "_"));
+      Game().navigation->OpenTargetUI(UIType::RuneBag);
+      driver.Wait(1);
+      driver.Tap(driver.WaitFor("lvup_btn"));
+      driver.Wait(2.5f);
+      const Ref<Node> frame = driver.WaitFor("upgrade_hint/scrollPanel");
+      const List<Ref<Node>> items =
+          frame->Find("View/itemSet")->Children().Where([](auto& item) { return item->IsActiveSelf(); });
+      ASSERT_EQ(items.Count(), count);
+      const Rect box = frame->LocalRect();
+      const auto rowOf = [&](float y) { return items.Where([&](auto& item) { return item->Position().y == y; }); };
+      const List<Ref<Node>> first = rowOf(items[0]->Position().y), last = rowOf(items.Last()->Position().y);
+      if (count <= 12) {
+        EXPECT_LE(first.Count() - last.Count(), 1) << "rows as even as they can be";
+      }
+      for (const List<Ref<Node>>& row : {first, last}) {
+        const float left = row[0]->BoundsIn(*frame).min.x - box.min.x;
+        const float right = box.Max().x - row.Last()->BoundsIn(*frame).Max().x;
+        EXPECT_NEAR(left, right, 0.01f) << "a row centred in its frame";
+        if (count <= 12) {
+          EXPECT_LT(left, 2) << "a frame no wider than its runes need";
+        }
+      }
+      if (count <= 12) {
+        EXPECT_LT(box.min.y, items.Last()->BoundsIn(*frame).min.y);
+        EXPECT_GT(items.Last()->BoundsIn(*frame).min.y - box.min.y, 0.1f);
+        EXPECT_LT(items.Last()->BoundsIn(*frame).min.y - box.min.y, 1.5f) << "a frame no taller than its rows need";
+      }
+      const Rect button = driver.WaitFor("upgrade_hint/continue_btn")->BoundsIn(*frame);
+      EXPECT_LT(button.Max().y, box.min.y);
+      EXPECT_GT(button.Max().y, box.min.y - 1.5f) << "Continue just under the frame";
+      driver.Tap("continue_btn");
+      driver.Tap("continue_btn");
+      driver.Wait(0.5f);
+      Game().RuneBagCtn->OpenRuneBag(false);
+      driver.Wait(0.5f);
+    }
+  }
 }
 
 // A rune that is put in a slot leaves the grid, and the next takes its button, in the same place and in the same frame:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/json.h"
+#include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "game/core/game_main.h"
@@ -103,7 +104,8 @@ TEST_F(EventFlowTest, EveryWaitCanBeTappedPastWhateverHidTheBox) {
   WaitForEventEnd(driver);
 }
 
-// The card that a mark comes on is named under the item; a blessing comes on no card.
+// The card that a mark comes on is shown at the item's corner, as the deck shows it, and named under the item; a
+// blessing comes on no card.
 TEST_F(EventFlowTest, OneItemIsGrantedWhateverItsCount) {
   const int cards = Game().run->card_all.Count();
   OpenScript(kEvent,
@@ -114,11 +116,16 @@ TEST_F(EventFlowTest, OneItemIsGrantedWhateverItsCount) {
   const Ref<Text> kind = driver.WaitFor("Event/ctn/card/kind")->Get<Text>();
   EXPECT_EQ(kind->text, Tr("event_newCard", StaticConfig::GetNameStr(joined.elementType, joined.weaponType)));
   EXPECT_TRUE(kind->node->IsActiveInHierarchy());
+  const Ref<Node> card = driver.WaitFor("Event/ctn/card/face/joined");
+  EXPECT_TRUE(card->IsActiveInHierarchy());
+  EXPECT_EQ(card->Get<Skeleton>("spine")->Skin(), CardData::GetSkinName(joined.weaponType, joined.elementType));
+  EXPECT_TRUE(card->Find("cardRune")->IsActiveInHierarchy()) << "the mark on the card";
   driver.Tap("Event/btn_click");
   WaitForLine(driver);
   EXPECT_EQ(Game().run->card_all.Count(), cards + 1);
   EXPECT_EQ(Game().run->nowGiftRuneList.Count(), 1);
   EXPECT_EQ(kind->text, "");
+  EXPECT_FALSE(card->IsActiveSelf());
 }
 
 TEST_F(EventFlowTest, ATileOpensAPackedEventAfterTheCompanionsAnimation) {

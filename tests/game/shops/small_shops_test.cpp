@@ -1,6 +1,9 @@
+#include "engine/services/application.h"
 #include "engine/text/text.h"
 #include "game/battle/pair_rules.h"
 #include "game/battle/pairs.h"
+#include "game/core/scene_roots.h"
+#include "game/core/screen_fit.h"
 #include "game/data/card_data.h"
 #include "game/data/local_string.h"
 #include "game/data/static_config.h"
@@ -231,6 +234,51 @@ TEST_F(SmallShopTest, ACreditPaysForARerollAndLiftsItsShade) {
     EnterShop(driver);
     EXPECT_EQ(driver.TryFind("Btn_RefreshShop/moneyBlock") != nullptr, !credit);
     LeaveShop(driver);
+  }
+}
+
+// A shop open while the window changes shape lays its offers out again at once: from a wide window to a narrow one
+// they stay inside its sides, and back they take their full size again.
+TEST_F(SmallShopTest, AShopFollowsTheWindowWhileItIsOpen) {
+  const auto open = [&](std::string_view shop) {
+    if (shop == "cards") return game.cardSelect->OpenCardSelect(true, PowerUpType::牌型);
+    Visit(std::string(shop), 10);
+  };
+  const auto offers = [&](std::string_view shop) {
+    if (shop == kWeaponShop) return game.weaponShop->root_shop_weapon->Find("ItemGroup");
+    if (shop == kPotionShop) return game.potionShop->root_shop_potion->Find("ItemGroup/item");
+    if (shop == kStoneShop) return game.stoneShop->root_shop_stone->Find("ItemGroup/item");
+    return game.cardSelect->root_cardSelect->Find("cardGroup");
+  };
+  for (const std::string_view shop :
+       std::initializer_list<std::string_view>{kWeaponShop, kPotionShop, kStoneShop, "cards"}) {
+    SCOPED_TRACE(shop);
+    Screen::Get().width = 1280;
+    Screen::Get().height = 720;
+    if (shop == "cards") StartBesideShop(driver, kWeaponShop, 10);
+    driver.Wait(0.5f);
+    open(shop);
+    driver.Wait(1.5f);
+    for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {1280, 720}}) {
+      SCOPED_TRACE(fmt::format("{}x{}", width, height));
+      Screen::Get().width = width;
+      Screen::Get().height = height;
+      driver.Wait(0.5f);
+      EXPECT_NEAR(offers(shop)->localScale.x, game.screenFit->CappedScale(), 1e-4f);
+      const Node& screen = *game.roots->uiRoot;
+      const float half = screen.Size().x / 2;
+      for (const Ref<Node>& control : driver.Controls()) {
+        if (control->Size().y > 20) continue;
+        const Rect bounds = control->BoundsIn(screen);
+        EXPECT_GE(std::min(bounds.min.x + half, half - bounds.Max().x), 0) << control->FullPath();
+      }
+    }
+    if (shop == "cards") {
+      game.cardSelect->OpenCardSelect(false);
+    } else {
+      LeaveShop(driver);
+    }
+    driver.Wait(1);
   }
 }
 

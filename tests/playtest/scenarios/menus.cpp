@@ -17,7 +17,9 @@
 #include "game/collection/gacha/chara_gacha_panel.h"
 #include "game/collection/gacha/rune_gacha_panel.h"
 #include "game/collection/heroes/celebrations.h"
+#include "game/collection/heroes/chara_detail.h"
 #include "game/collection/runes/rune_bag_panel.h"
+#include "game/collection/runes/rune_tree_panel.h"
 #include "game/collection/stage_select.h"
 #include "game/core/achieve_counters.h"
 #include "game/core/game_main.h"
@@ -119,9 +121,9 @@ constexpr float kPanelMargin = 0.3f;
 
 /// A window that changes its shape while a panel that covers the screen is open lays the panel out again at once: at
 /// a tall phone's shape, a narrower one, a desktop's and a wide one, and back, each of its controls keeps a margin
-/// inside the screen's sides, and no text lies over another text or a control. A control `nearSide` stands nearer
-/// a side by design, and only has to stand inside the window.
-void ExpectFollowsResize(Driver& driver, Ref<Node> panel, std::string_view name, const Node* nearSide = nullptr) {
+/// inside the screen's sides, and no text lies over another text or a control. The controls in `nearSides` stand
+/// nearer a side by design, and only have to stand inside the window.
+void ExpectFollowsResize(Driver& driver, Ref<Node> panel, std::string_view name, List<Ref<Node>> nearSides = {}) {
   const Node& screen = *Game().roots->uiRoot;
   Screen& window = Screen::Get();
   const auto [width, height] = std::pair{window.width, window.height};
@@ -136,7 +138,8 @@ void ExpectFollowsResize(Driver& driver, Ref<Node> panel, std::string_view name,
     for (const Ref<Node>& control : driver.Controls()) {
       if (!control->IsWithin(*panel) || control->Size().y > 20) continue;
       const Rect bounds = control->BoundsIn(screen);
-      const float margin = control.Get() == nearSide ? 0 : kPanelMargin;
+      const bool near = nearSides.Any([&](const Ref<Node>& side) { return side && control->IsWithin(*side); });
+      const float margin = near ? 0 : kPanelMargin;
       if (const float room = std::min(bounds.min.x + half, half - bounds.Max().x); room < margin)
         outside.Add(fmt::format("{} {:.2f} units from a side", control->FullPath(), room));
     }
@@ -187,8 +190,10 @@ void ExpectSpeaksANewLanguageAtOnce(Driver& driver, std::string_view code, std::
 
 /// The panels of the town's buildings that cover the screen, by their building.
 Ref<Node> CoveringPanel(std::string_view code) {
+  if (code == "-1") return Game().charaDetail->charaDetail_root;
   if (code == "-2") return Game().RuneBagCtn->root_runeBag;
   if (code == "-3") return Game().runeGacha->root_runeGachaPanel;
+  if (code == "-4") return Game().runeTree->root_runeTreeV2;
   if (code == "-5") return Game().CharaGachaCtn->root;
   if (code == "-6") return Game().abyssPrepare->root_AbyssPrepare;
   if (code == "-9") return Game().stageSelect->root_stageSelect;
@@ -200,9 +205,15 @@ void VisitBuildings(Driver& driver) {
     Enter(driver, code, closeButton);
     Look(driver, name);
     // The rune machine's back button keeps the place that the machine gives it, a fixed share of the width in from
-    // the side, which is a little less than the margin of the panels.
-    const Ref<Node> machineBack = Game().runeGacha->root_runeGachaPanel->Find("btn_close");
-    if (const Ref<Node> panel = CoveringPanel(code)) ExpectFollowsResize(driver, panel, name, machineBack.Get());
+    // the side, which is a little less than the margin of the panels; so do the hall's bar of buttons and the talent
+    // tree's arrows.
+    List<Ref<Node>> nearSides = {Game().runeGacha->root_runeGachaPanel->Find("btn_close")};
+    if (const Ref<Node> hall = Game().charaDetail->charaDetail_root) nearSides.Add(hall->Find("ctn_down"));
+    if (const Ref<Node> tree = Game().runeTree->root_runeTreeV2) {
+      for (const char* arrow : {"ctn/ctn_ability/btn_last", "ctn/ctn_ability/btn_next"})
+        nearSides.Add(tree->Find(arrow));
+    }
+    if (const Ref<Node> panel = CoveringPanel(code)) ExpectFollowsResize(driver, panel, name, nearSides);
     if (std::string_view(code) == "-2" || std::string_view(code) == "-9")
       ExpectSpeaksANewLanguageAtOnce(driver, code, closeButton, [code] { return CoveringPanel(code); });
     Close(driver, closeButton);

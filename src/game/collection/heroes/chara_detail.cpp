@@ -27,6 +27,8 @@ constexpr float kBarGap = 0.2f;
 /// Between the rune list and the sides of the screen.
 constexpr float kListMargin = 0.6f;
 constexpr int kMostColumns = 7;
+/// The parts that shrink with a narrow window, from the scale that the template gives them.
+constexpr std::array kFittedToWidth = {"ctn_down", "ctn_runeDesc/ctn"};
 
 /// Where a part of the stage is on the level tab and on the skill tab.
 struct Placement {
@@ -103,7 +105,20 @@ void CharaDetail::InitCharaDetailV2() {
         [this] { OpenCharaDetail_runeDetailV2(true, charaDetail_runeIndex + 1, false); });
   OnTap(root, "ctn_runeDesc/btn_last",
         [this] { OpenCharaDetail_runeDetailV2(true, charaDetail_runeIndex - 1, false); });
+  const Ref<Node> list = root->Find(kLevelTab)->Find("runeList");
+  designedRuneList = list->sizeDelta;
+  designedColumns = list->Get<LayoutGroup>("ctn")->columns;
+  for (size_t i = 0; i < kFittedToWidth.size(); ++i) designedScales[i] = root->Find(kFittedToWidth[i])->localScale.x;
   FitToScreen();
+}
+
+void CharaDetail::FollowWindow() {
+  if (!charaDetail_root || !charaDetail_root->IsActiveInHierarchy()) return;
+  FitToScreen();
+  FitRunesAboveBar();
+  // The level-up box, open over the hall, shrinks with it.
+  if (const Ref<Node> box = charaDetail_root->Find("ctn_lvUp"); box->IsActiveSelf())
+    box->Find("ctn")->SetScale(game.screenFit->CappedScale());
 }
 
 void CharaDetail::FitToScreen() {
@@ -112,17 +127,14 @@ void CharaDetail::FitToScreen() {
   for (const char* path : {"stage/bg/upRoot", "stage/bg/curtin", "stage/bg/curtin2"}) {
     root->Find(path)->SetScale(std::max(screenScale, 1.f));
   }
-  for (const char* path : {"ctn_down", "ctn_runeDesc/ctn"}) FitToWidth(root->Find(path));
+  for (size_t i = 0; i < kFittedToWidth.size(); ++i)
+    root->Find(kFittedToWidth[i])->SetScale(designedScales[i] * game.screenFit->CappedScale());
 
   // On the skill tab the stage, and the skills with it, move up.
   const Ref<Node> skills = root->Find(kSkillSlots);
   const float skillsTop =
       kPlacements[0].onSkillTab.y + root->Find("stage/ctn")->anchoredPosition.y + skills->anchoredPosition.y;
   skills->SetScale(std::min(game.screenFit->CappedScale(), RoomAboveBar(skillsTop) / skills->sizeDelta.y));
-
-  const Ref<Node> list = root->Find(kLevelTab)->Find("runeList");
-  designedRuneList = list->sizeDelta;
-  designedColumns = list->Get<LayoutGroup>("ctn")->columns;
 }
 
 float CharaDetail::RoomAboveBar(float top) const {

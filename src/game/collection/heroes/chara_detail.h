@@ -1,6 +1,7 @@
 // The panel that shows the heroes one at a time, with their levels, runes and skills.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "game/core/topic.h"
@@ -21,6 +22,8 @@ class CharaDetail : public Topic {
   ~CharaDetail();
 
   void OpenCharaDetailV2(bool open);
+  /// Lays the open hall out again for the window's new shape.
+  void FollowWindow();
 
   /// Only while the panel is shown.
   Ref<Node> charaDetail_root;
@@ -45,6 +48,8 @@ class CharaDetail : public Topic {
   /// The rune list as the template lays it out.
   Vec2 designedRuneList;
   int designedColumns = 0;
+  /// The template's scales of the parts that shrink with a narrow window.
+  std::array<float, 2> designedScales{1, 1};
 };
 
 }  // namespace quennet

@@ -4,6 +4,7 @@
 #include "game/collection/heroes/chara_detail.h"
 #include "game/collection/panel_kit.h"
 #include "game/core/player_data.h"
+#include "game/core/screen_fit.h"
 #include "game/data/game_data.h"
 #include "game/runes/rune.h"
 
@@ -25,9 +26,15 @@ void CharaSkillList::OpenCharaDetail_skill(bool open, int id) {
   ShowSkills(shownId);
 }
 
+void CharaSkillList::FollowWindow() {
+  if (charaDetail_skillDesc)
+    charaDetail_skillDesc->Find("ctn")->SetScale(designedScale * game.screenFit->CappedScale());
+}
+
 void CharaSkillList::InitCharaDetail_skill() {
   const Ref<Node> root = charaDetail_skillDesc = BuildPanel("CharaSkillDesc");
-  FitToWidth(root->Find("ctn"));
+  designedScale = root->Find("ctn")->localScale.x;
+  FollowWindow();
   OnClick(root, "ctn/btn_close", [this, root] {
     PlaySfx("event:/sfx/Info_off");
     PressBounce(root->Find("ctn/btn_close"));

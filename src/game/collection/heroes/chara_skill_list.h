@@ -11,6 +11,8 @@ class CharaSkillList : public Topic {
 
   /// -1 is the hero that the character panel shows.
   void OpenCharaDetail_skill(bool open, int id = -1);
+  /// Scales the open list to the window's width; a resize calls it again.
+  void FollowWindow();
 
   /// Only while the pop-up is shown.
   Ref<Node> charaDetail_skillDesc;
@@ -18,6 +20,9 @@ class CharaSkillList : public Topic {
  private:
   void InitCharaDetail_skill();
   void ShowSkills(int charaId);
+
+  /// The template's scale of the list.
+  float designedScale = 1;
 };
 
 }  // namespace quennet

@@ -2,6 +2,7 @@
 
 #include "game/collection/panel_kit.h"
 #include "game/core/player_data.h"
+#include "game/core/screen_fit.h"
 #include "game/data/game_data.h"
 #include "game/map/status_bars.h"
 #include "game/runes/rune.h"
@@ -14,6 +15,8 @@ constexpr int kLevelsInSight = 3;
 constexpr float kGrowSeconds = 1.5f;
 constexpr float kSecondsPerNode = 1;
 constexpr float kLastNodeSeconds = 1.5f;
+/// The parts that shrink with a narrow window, from the scale that the template gives them.
+constexpr std::array kFittedToWidth = {"ani", "ctn/ctn_lv", "ctn/ctn_ability", "ctn/ctn_down"};
 
 }  // namespace
 
@@ -45,7 +48,14 @@ void RuneTreePanel::InitRuneTreeV2() {
   root->Get<Slider>("ctn/ctn_lv/progress")->SetValue(static_cast<float>(exp) / static_cast<float>(needed));
   // The bar says in figures how far the level has come.
   SetText(root, "ctn/ctn_lv/progress/tmp", Format("{0}/{1}", exp, needed));
-  for (const char* part : {"ani", "ctn/ctn_lv", "ctn/ctn_ability", "ctn/ctn_down"}) FitToWidth(root->Find(part));
+  for (size_t i = 0; i < kFittedToWidth.size(); ++i) designedScales[i] = root->Find(kFittedToWidth[i])->localScale.x;
+  FollowWindow();
+}
+
+void RuneTreePanel::FollowWindow() {
+  if (!root_runeTreeV2) return;
+  for (size_t i = 0; i < kFittedToWidth.size(); ++i)
+    root_runeTreeV2->Find(kFittedToWidth[i])->SetScale(designedScales[i] * game.screenFit->CappedScale());
 }
 
 void RuneTreePanel::PlayOpening() {

@@ -1,6 +1,8 @@
 // The ladder of talents that the player climbs with the player level.
 #pragma once
 
+#include <array>
+
 #include "game/core/topic.h"
 
 namespace quennet {
@@ -10,6 +12,8 @@ class RuneTreePanel : public Topic {
   using Topic::Topic;
 
   void OpenRuneTreeV2(bool open);
+  /// Scales the open panel's parts to the window's width; a resize calls it again.
+  void FollowWindow();
 
   /// Only while the panel is shown.
   Ref<Node> root_runeTreeV2;
@@ -26,6 +30,8 @@ class RuneTreePanel : public Topic {
 
   /// The level that the player looks at.
   int runeTree_nowLv = 1;
+  /// The template's scales of the parts that shrink with a narrow window.
+  std::array<float, 4> designedScales{1, 1, 1, 1};
 };
 
 }  // namespace quennet

@@ -1,5 +1,6 @@
 #include "game/collection/runes/rune_upgrade_hint.h"
 
+#include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
 #include "framework/acting/npc_act_player.h"
 #include "game/collection/panel_kit.h"
@@ -14,6 +15,10 @@ namespace {
 
 /// How many runes fit the window, and get a glow.
 constexpr int stage1Count = 12;
+/// The narrowest the list's frame gets, so that one rune still sits in a panel rather than a tile.
+constexpr float kNarrowest = 6;
+/// Between the list's frame and the Continue button under it.
+constexpr float kButtonGap = 0.6f;
 
 }  // namespace
 
@@ -22,6 +27,12 @@ RuneUpgradeHint::RuneUpgradeHint(GameMain& game, Ref<Node> root)
       root(root),
       runeSetRect(root->Find("scrollPanel/View/itemSet")),
       lightGlowT(root->Find("scrollPanel/lightGlowPanel")) {
+  const Ref<Node> frame = root->Find("scrollPanel");
+  fullFrame = frame->Size();
+  frameMargins = fullFrame - frame->Find("View")->Size();
+  bannerHeight = root->Find("spine_upgrade")->anchoredPosition.y;
+  frameTop = frame->anchoredPosition.y + fullFrame.y / 2;
+  maxColumns = std::max(runeSetRect->Get<LayoutGroup>()->columns, 1);
   ChainActs();
   OnClick(root, "continue_btn", [this] { Continue(); });
   root->SetActive(false);
@@ -56,9 +67,40 @@ void RuneUpgradeHint::OpenUpgradeHintPanel(const List<int>& runeIds) {
   root->Get<ScrollView>("scrollPanel")->SetEnabled(overflows);
   runeSetRect->pivot = runeSetRect->anchorMin = runeSetRect->anchorMax = {0.5f, overflows ? 1 : 0.5f};
   runeSetRect->anchoredPosition = {0, 0};
+  FitFrame(overflows);
   FillList(runeSetRect, currCount, [&](Ref<Node> item, int index) { ShowItem(item, runeIds[index]); });
   FillList(lightGlowT, std::min(currCount, stage1Count), [](Ref<Node> glow, int) { CutAct(glow); });
-  ReplayAct(root->Find("spine_upgrade"));
+  // Replaying puts the banner back where its act began, so it follows the frame afterwards.
+  const Ref<Node> banner = root->Find("spine_upgrade");
+  ReplayAct(banner);
+  banner->anchoredPosition.y = bannerHeight - drop;
+}
+
+/// A short list stands in even rows, centred, in a frame sized to them, with the banner over it and the Continue button
+/// under it, the three as one centred on the screen; a list that scrolls keeps the whole frame.
+void RuneUpgradeHint::FitFrame(bool overflows) {
+  LayoutGroup& grid = *runeSetRect->Get<LayoutGroup>();
+  const int columns = EvenColumns(currCount, maxColumns);
+  const int rows = (std::max(currCount, 1) + columns - 1) / columns;
+  grid.columns = columns;
+  grid.gatherShortRow = true;
+
+  const Ref<Node> frame = root->Find("scrollPanel");
+  Vec2 size = fullFrame;
+  if (!overflows) {
+    const Vec2 cell = runeSetRect->Child(0)->Size();
+    const Vec2 needed(static_cast<float>(columns) * cell.x + static_cast<float>(columns - 1) * grid.spacing.x,
+                      static_cast<float>(rows) * cell.y + static_cast<float>(rows - 1) * grid.spacing.y);
+    size = Vec2(std::clamp(needed.x + frameMargins.x + 1.f, kNarrowest, fullFrame.x),
+                std::min(needed.y + frameMargins.y + 0.6f, fullFrame.y));
+  }
+  // What the frame gives up of its height, the three come down by half, to stay centred.
+  drop = (fullFrame.y - size.y) / 2;
+  frame->SetSize(size);
+  const Ref<Node> button = root->Find("continue_btn");
+  const float top = frameTop - drop;
+  frame->anchoredPosition.y = top - size.y / 2;
+  button->anchoredPosition.y = top - size.y - kButtonGap - button->Size().y / 2;
 }
 
 void RuneUpgradeHint::ShowItem(Ref<Node> item, int runeId) {

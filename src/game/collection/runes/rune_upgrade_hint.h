@@ -15,6 +15,7 @@ class RuneUpgradeHint : public Topic {
   enum class Stage { none, Opening, ShowingRune, End };
 
   void ChainActs();
+  void FitFrame(bool overflows);
   void ShowItem(Ref<Node> item, int runeId);
   void OnListShown();
   Routine StartGlowing();
@@ -27,6 +28,16 @@ class RuneUpgradeHint : public Topic {
   const Ref<Node> lightGlowT;
   Stage currStage = Stage::none;
   int currCount = 0;
+  /// The list's frame as the scene has it, holding the runes that fit.
+  Vec2 fullFrame{0, 0};
+  /// Between the frame and the list inside it.
+  Vec2 frameMargins{0, 0};
+  float frameTop = 0;
+  float bannerHeight = 0;
+  /// How far the banner, the frame and the button stand below their places in the scene.
+  float drop = 0;
+  /// The grid's columns when its rows are full.
+  int maxColumns = 1;
 };
 
 }  // namespace quennet
