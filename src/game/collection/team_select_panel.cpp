@@ -1,8 +1,10 @@
 #include "game/collection/team_select_panel.h"
 
+#include "base/format.h"
 #include "engine/scene/scene.h"
 #include "engine/services/resources.h"
 #include "framework/resources/res_mgr.h"
+#include "game/collection/abyss/abyss_config.h"
 #include "game/collection/abyss/abyss_prepare.h"
 #include "game/collection/heroes/chara_browser.h"
 #include "game/collection/panel_kit.h"
@@ -64,6 +66,7 @@ void TeamSelectPanel::Open(bool isOpen, int charaId, int mapId, bool toBattle, c
   if (!root->IsActiveSelf() || !root->Get<CanvasGroup>()->interactable) Appear();
   SetChara(charaId);
   ShowBackground();
+  ShowStageName();
   RefreshHeroButtons();
   if (game.runeInventory->DropSurplusChoices()) game.playerData->SaveAllToLocal();
   _refresh_rune_configs();
@@ -117,6 +120,17 @@ void TeamSelectPanel::ShowBackground() {
                           : _chapter.empty()                   ? maps.Id2MapData_map()[_targetMapId]
                                                                : maps.GetChapterMap(_chapter, _targetMapId);
   if (!map.bgInfo.empty()) SetSprite(root, "bgPanel", ResMgr::Instance()->LoadSprite(map.bgInfo));
+}
+
+void TeamSelectPanel::RefreshWords() {
+  if (root->IsActiveSelf()) ShowStageName();
+}
+
+void TeamSelectPanel::ShowStageName() {
+  SetText(root, "stage/tmp",
+          game.abyssPrepare->root_AbyssPrepare ? Format("{0}-{1}", Tr("term_93"), game.abyss->nowAbyssLevel)
+          : _chapter.empty()                   ? Tr(Format("map_{0}_title", _targetMapId))
+                                               : Tr(Format("map_{0}_{1}_title", _chapter, _targetMapId)));
 }
 
 void TeamSelectPanel::SetChara(int charaId) {

@@ -21,6 +21,8 @@ class TeamSelectPanel : public Topic {
   void _refresh_rune_configs();
   /// Scales the open screen to the window's width, keeping a margin beside its rune panel; a resize fits it again.
   void FitToScreen();
+  /// After a change of language: the name of the stage that the run sets off to.
+  void RefreshWords();
 
   Ref<Node> root;
 
@@ -29,6 +31,7 @@ class TeamSelectPanel : public Topic {
   void StartTutorial();
   void Appear();
   void ShowBackground();
+  void ShowStageName();
   void RefreshHeroButtons();
   void RefreshSlots(Ref<Node> row, bool rareClass);
   void SlideHeroList(bool in);

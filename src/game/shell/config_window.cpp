@@ -13,6 +13,7 @@
 #include "game/battle/summary.h"
 #include "game/collection/runes/rune_bag_panel.h"
 #include "game/collection/stage_select.h"
+#include "game/collection/team_select_panel.h"
 #include "game/core/game_main.h"
 #include "game/core/popups.h"
 #include "game/core/run_state.h"
@@ -149,6 +150,7 @@ void ConfigWindow::OnChangeLanguage() {
   // The open panels that put their words together write them again.
   game.RuneBagCtn->RefreshWords();
   game.stageSelect->RefreshWords();
+  game.teamSelectPanel->RefreshWords();
   Config_Setting();
 }
 

@@ -1,6 +1,7 @@
 // The ways into a run: the order of the stages, and the abyss.
 #include <set>
 
+#include "base/format.h"
 #include "base/text.h"
 #include "game/collection/abyss/abyss_config.h"
 #include "game/collection/collection_fixture.h"
@@ -10,7 +11,9 @@
 #include "game/core/run_state.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
+#include "game/data/localization.h"
 #include "game/data/records.h"
+#include "game/shell/config_window.h"
 
 namespace quennet {
 namespace {
@@ -107,6 +110,44 @@ TEST_F(Abyss, EntryUnlocksOneLevelAndOffersOnlyATrialWithoutTickets) {
   driver.Tap("activateBtn");
   driver.WaitUntil("the abyss", [] { return Game().abyss->nowLv == 1; });
   EXPECT_TRUE(Game().run->isAbyssSimulating);
+}
+
+// The set-off screen names where the run goes: a chapter's stage, a stage of the main map, or the abyss and its level,
+// and writes it again in a language chosen while it is open.
+TEST_F(Abyss, TheSetOffScreenNamesTheStageItStarts) {
+  const auto shownStage = [&] { return TextAt(driver, "TeamSelectPanel/stage/tmp"); };
+  const auto closeTeam = [&] {
+    driver.Tap("TeamSelectPanel/returnBtn");
+    driver.WaitUntil("the screen to close", [&] { return !driver.TryFind("TeamSelectPanel/activateBtn"); });
+  };
+  Game().navigation->OpenDungeonTeamSelectPanel(true, 2, "1_1");
+  EXPECT_EQ(shownStage(), Tr("map_1_1_2_title"));
+  Game().localization->localizationType = LocalizationType::de;
+  Game().config->OnChangeLanguage();
+  driver.Wait(0.5f);
+  EXPECT_EQ(shownStage(), Tr("map_1_1_2_title"));
+  EXPECT_NE(shownStage(), "Lilywater Crossing");
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
+  closeTeam();
+
+  Game().navigation->OpenDungeonTeamSelectPanel(true, 3, "");
+  EXPECT_EQ(shownStage(), Tr("map_3_title"));
+  closeTeam();
+
+  Player().SetAbyssStageProgress(1, AbyssConfig::AllFightAmount);
+  Game().navigation->OpenAbyssPrepare(true);
+  EXPECT_EQ(TextAt(driver, "tmp_floorNum"), "2");
+  driver.Tap("btn_simulate");
+  driver.WaitFor("TeamSelectPanel/activateBtn");
+  EXPECT_EQ(shownStage(), "Abyss-2");
+  Game().localization->localizationType = LocalizationType::de;
+  Game().config->OnChangeLanguage();
+  driver.Wait(0.5f);
+  EXPECT_EQ(shownStage(), Format("{0}-2", Tr("term_93")));
+  EXPECT_NE(shownStage(), "Abyss-2");
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
 }
 
 TEST_F(Abyss, TheRefillTimeShowsOnlyWhileTicketsAreShort) {

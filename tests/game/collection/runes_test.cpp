@@ -304,7 +304,7 @@ TEST(SetOffScreen, KeepsEveryControlAndItsRunePanelInsideTheSides) {
     driver.Wait(0.5f);
     const float half = screen.Size().x / 2;
     for (const char* path :
-         {"hero/level", "hero/stars", "hero/replaceBtn", "runes", "title", "returnBtn", "activateBtn"}) {
+         {"hero/level", "hero/stars", "hero/replaceBtn", "runes", "title", "stage", "returnBtn", "activateBtn"}) {
       const Rect bounds = driver.WaitFor(fmt::format("TeamSelectPanel/{}", path))->BoundsIn(screen);
       EXPECT_GE(bounds.min.x, -half + kMargin) << path;
       EXPECT_LE(bounds.Max().x, half - kMargin) << path;
