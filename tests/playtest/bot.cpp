@@ -169,6 +169,8 @@ bool Bot::PlayRun() {
     Settle();
     if (lastGoal) visited[*lastGoal] = Game().run->dungeonMoney;
   }
+  coinsGained = Game().run->totalValDic[TotalVal::当前章节总获得金币];
+  coinsLeft = Game().run->dungeonMoney;
   LeaveSummary(driver);
   driver.WaitUntil("the town", [] { return Game().map->InTown(); });
   return !defeated;

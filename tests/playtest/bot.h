@@ -61,6 +61,9 @@ class Bot {
   /// Where a stage has a portal to this map, the run goes on there.
   std::string onwardPortal;
   List<FightRecord> fights;
+  /// The coins that the last run gained in all, and those that it had left when it ended.
+  int coinsGained = 0;
+  int coinsLeft = 0;
   /// The names of the screens, and the types of the tiles, that it has met.
   std::set<std::string> screensMet;
   std::set<MapEventType> tilesMet;

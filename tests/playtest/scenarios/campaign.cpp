@@ -10,9 +10,11 @@
 // rune sealed, with the ways that the runs took through the stage. It fails when a fight that was won often enough to
 // judge took on average fewer than 3 plays (2.5 on the first stage, eased for new players) or more than 6, or an elite
 // or a boss more than half as many again as the stage's plain fights, beyond what chance explains; and when a fight
-// pays fewer coins than one of less HP, or an elite or a boss no more than a plain fight of less HP. With "thorough" it
-// meets the fights off the bot's road too, the elites and the fights that events begin; with "roads" it fights what it
-// meets on one road of the stage, another road for each seed, and never turns back for a fight behind it.
+// pays fewer coins than one of less HP, an elite or a boss no more than a plain fight of less HP, or a fight of twice
+// another's HP less than a third more than it. Below each table stand the coins of a won run: all that it gained, what
+// its fights paid, and what it had left at its end. With "thorough" it meets the fights off the bot's road too, the
+// elites and the fights that events begin; with "roads" it fights what it meets on one road of the stage, another road
+// for each seed, and never turns back for a fight behind it.
 //
 // "plain" plays the places after it as a new player does (see `Bot::Style::Plain`), and "novice" as one who has just
 // met the game (see `NoviceMove`). They take longer, and on the first stage, where players meet the game, they are held
@@ -54,6 +56,9 @@ constexpr int kGrownRuneLevel = 3;
 constexpr double kFewestPlays = 3;
 constexpr double kMostPlays = 6;
 constexpr int kWinsToJudge = 5;
+/// A fight of this many times another's HP pays at least this many times its coins: a third more.
+constexpr int64_t kFeltHp = 2;
+constexpr double kFeltPay = 4.0 / 3;
 /// An elite or a boss may take this many times the plays of the stage's plain fights.
 constexpr double kMostHardFightPlays = 1.5;
 /// What a plain player and a novice may take on the first stage, for a plain fight and for an elite or a boss.
@@ -164,7 +169,16 @@ void Describe(const std::string& stage, Tally& tally) {
 /// The fights of one run in the order met, and how many runs took that way.
 using Ways = std::map<std::vector<std::string>, int>;
 
-bool PlayTrial(const Trial& trial, const DriverOptions& options, std::map<std::string, Tally>& fights, Ways& ways) {
+/// The coins of the runs that were won: all that they gained, what their fights paid, and what they ended with.
+struct Purse {
+  int runs = 0;
+  int64_t gained = 0;
+  int64_t fromFights = 0;
+  int64_t ended = 0;
+};
+
+bool PlayTrial(const Trial& trial, const DriverOptions& options, std::map<std::string, Tally>& fights, Ways& ways,
+               Purse& purse) {
   Driver driver(options);
   StartInTown(driver, PanelTutorialKeys());
   PlayerData& profile = *Game().playerData;
@@ -202,6 +216,16 @@ bool PlayTrial(const Trial& trial, const DriverOptions& options, std::map<std::s
   }
   if (!won) way.emplace_back("lost");
   ++ways[way];
+  if (won) {
+    ++purse.runs;
+    purse.gained += bot.coinsGained;
+    purse.ended += bot.coinsLeft;
+    for (const Bot::FightRecord& fight : bot.fights) {
+      Tally paid;
+      Describe(fight.name, paid);
+      if (fight.won) purse.fromFights += paid.coins;
+    }
+  }
   return won;
 }
 
@@ -250,7 +274,7 @@ std::string CheckNewPlayer(const Trial& trial, const std::string& name, const Ta
 /// Prints the stage's fights as a table and returns the fights whose plays leave the range, or whose pay is out of
 /// step with their HP.
 List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Tally>& fights, const Ways& ways,
-                              int wins, int runs, bool firstStage) {
+                              const Purse& purse, int wins, int runs, bool firstStage) {
   List<std::string> problems;
   const char* how = trial.onward     ? ", fighting every enemy on its road,"
                     : trial.thorough ? ", fighting every enemy,"
@@ -269,10 +293,12 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
   const auto more = [](const Tally& tally) {
     const int plays = std::max(tally.plays, 1);
     const int met = std::max(tally.met, 1);
-    return fmt::format(" {:>9.0f} {:>7.1f} {:>5.1f} {:>6.0f}%", tally.damage / plays, 1.0 * tally.changes / met,
-                       1.0 * tally.runes / met, 100.0 * tally.sealedPlays / plays);
+    const std::string perPlay =
+        tally.won > 0 ? fmt::format("{:.2f}", 1.0 * tally.coins * tally.won / tally.playsToWin) : "-";
+    return fmt::format(" {:>10} {:>9.0f} {:>7.1f} {:>5.1f} {:>6.0f}%", perPlay, tally.damage / plays,
+                       1.0 * tally.changes / met, 1.0 * tally.runes / met, 100.0 * tally.sealedPlays / plays);
   };
-  constexpr std::string_view kMoreTitles = " dmg/play changes runes sealed";
+  constexpr std::string_view kMoreTitles = " coins/play dmg/play changes runes sealed";
   if (trial.style == Bot::Style::Careful) {
     fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8}{}\n", "fight", "kind", "HP", "coins", "plays", "won/met",
                kMoreTitles);
@@ -338,6 +364,13 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
       problems.Add(fmt::format("{} {} {} pays {} coins, no more than a plain fight of less HP, {}", trial.place,
                                tally.kind, name, tally.coins, plainCoins));
     }
+    // A player feels a fight of twice the HP as one that costs more, and it should pay so.
+    for (const auto& [lighterName, lighter] : rows) {
+      if (lighter.hp > 0 && tally.hp >= kFeltHp * lighter.hp && tally.coins < kFeltPay * lighter.coins) {
+        problems.Add(fmt::format("{} fight {} of {} HP pays {} coins, not a third more than the {} of {} of {} HP",
+                                 trial.place, name, tally.hp, tally.coins, lighter.coins, lighterName, lighter.hp));
+      }
+    }
     if (!IsHardFight(tally)) plainCoins = std::max(plainCoins, tally.coins);
     if (tally.coins >= lessHpCoins) lessHp = tally.hp, lessHpCoins = tally.coins, lessHpName = name;
   }
@@ -349,6 +382,10 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
                    ? fmt::format(" in {:.1f} plays", 1.0 * tally.fewRunesPlaysToWin / tally.fewRunesWon)
                    : "",
                tally.fewRunesDamage / std::max(tally.fewRunesPlays, 1));
+  }
+  if (purse.runs > 0) {
+    fmt::print("  coins of a won run: {:.1f} gained, {:.1f} of them from its fights; {:.1f} left at its end\n",
+               1.0 * purse.gained / purse.runs, 1.0 * purse.fromFights / purse.runs, 1.0 * purse.ended / purse.runs);
   }
   // The most common ways first, each fight with its HP; a fall in HP along a way is marked.
   std::vector<std::pair<std::vector<std::string>, int>> taken(ways.begin(), ways.end());
@@ -378,19 +415,20 @@ List<std::string> ChapterStages(const ScenarioOptions& options) {
 List<std::string> Measure(const Trial& trial, const ScenarioOptions& options) {
   std::map<std::string, Tally> fights;
   Ways ways;
+  Purse purse;
   DriverOptions each = options.driver;
   int wins = 0;
   // The first stage of the first chapter, where a new player sets off.
   const bool firstStage = trial.place == ChapterStages(options)[0];
   for (int run = 0; run < options.runs; ++run, ++each.seed) {
     try {
-      wins += PlayTrial(trial, each, fights, ways);
+      wins += PlayTrial(trial, each, fights, ways, purse);
     } catch (const std::exception& failure) {
       Fail("on {} with seed {}: {}", trial.place, each.seed, failure.what());
     }
   }
   if (trial.pacing) {
-    List<std::string> problems = PrintPacing(trial, fights, ways, wins, options.runs, firstStage);
+    List<std::string> problems = PrintPacing(trial, fights, ways, purse, wins, options.runs, firstStage);
     std::fflush(stdout);
     return problems;
   }
