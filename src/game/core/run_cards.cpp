@@ -68,7 +68,10 @@ std::shared_ptr<CardData> RunState::AddNewCardCopy(const CardData& card) {
 void RunState::DeleteCard(int id) {
   Log::Info("delete card: {}", id);
   game.runes->TriRuneEvent(RuneEvent::摧毁卡牌, GetCardData(id));
-  if (card_all.Count() > 1) {
+  // Nor the last card that can score: item cards alone make no strike, and a fight against them could never end.
+  const auto scores = [this](int card) { return GetCardData(card)->Pairable(); };
+  const bool keepsAScorer = !scores(id) || card_all.Any([&](int other) { return other != id && scores(other); });
+  if (card_all.Count() > 1 && keepsAScorer) {
     card_deck.Remove(id);
     card_all.Remove(id);
   }

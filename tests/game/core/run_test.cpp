@@ -76,6 +76,20 @@ TEST_F(RunStateTest, ANewCardNeverTakesTheIdOfALiveOne) {
   EXPECT_EQ(TheRun().card_all, List<int>{second->id});
 }
 
+TEST_F(RunStateTest, TheDeckKeepsALastCardThatCanScore) {
+  // A card that destroys those played with it, and forms no strike of its own.
+  constexpr int kDestroyer = 30;
+  RunState& run = TheRun();
+  const auto item = run.AddNewCard(CardElementType::红, CardWeaponType::方方, false, kDestroyer);
+  ASSERT_FALSE(item->Pairable());
+  const List<int> plain = run.card_all.Where([&](int id) { return id != item->id; });
+  for (const int id : plain) run.DeleteCard(id);
+  EXPECT_EQ(run.card_all, (List<int>{plain.Last(), item->id}));
+
+  run.DeleteCard(item->id);
+  EXPECT_EQ(run.card_all, List<int>{plain.Last()});
+}
+
 TEST_F(RunStateTest, TheBarsTakeOnlyAsManyRunesAsTheyHaveSlots) {
   const int slots = TheRun().RuneAountMax();
   for (int i = 0; i < slots; ++i) EXPECT_TRUE(TheRun().AddRune(Make(Accessory::BlankStone), false));
