@@ -31,6 +31,18 @@ class CollectionTest : public testing::Test {
     });
   }
 
+  /// The rune has just been chosen by a tap at `use`, where the button now takes it back: a quick second tap there
+  /// leaves it chosen, and one after the button's wait removes it.
+  void ExpectAQuickSecondTapHeld(Vec2 use, int rune) {
+    driver.Wait(0.15f);
+    driver.TapAt(use);
+    driver.Wait(0.5f);
+    EXPECT_TRUE(Runes().IsChosen(rune)) << "a quick second tap removed it";
+    driver.Wait(1);
+    driver.TapAt(use);
+    driver.WaitUntil("the rune to be removed", [&] { return !Runes().IsChosen(rune); });
+  }
+
   Driver driver;
 };
 

@@ -96,13 +96,7 @@ TEST_F(FirstVersions, RuneBagsButtonTakesNoQuickTapOnceItHasChangedItsTask) {
 
   driver.Tap(bag.root_runeBag->Find("item_scrollView/scroll_mask/Panel/selectionsSet")->Child(0));
   ASSERT_EQ(driver.ReachablePoint(confirm), use) << "the window opened elsewhere";
-  driver.Wait(0.15f);
-  driver.TapAt(*use);
-  driver.Wait(0.5f);
-  EXPECT_TRUE(Runes().IsChosen(id)) << "a quick second tap removed it";
-  driver.Wait(1);
-  driver.TapAt(*use);
-  driver.WaitUntil("the rune to be removed", [&] { return !Runes().IsChosen(id); });
+  ExpectAQuickSecondTapHeld(*use, id);
 }
 
 // Nodes 4 and 5 require each other.

@@ -21,6 +21,25 @@ namespace {
 
 using Heroes = CollectionTest;
 
+/// Narrowed to a tall phone's shape and widened again, the open panel takes the window's capped scale at once and keeps
+/// its controls inside the window's sides.
+void ExpectToFollowTheWindow(Driver& driver, const Ref<Node>& scaled, const List<Ref<Node>>& controls) {
+  for (const auto& [width, height] : {std::pair{380, 990}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Wait(0.3f);
+    EXPECT_NEAR(scaled->localScale.x, Game().screenFit->CappedScale(), 1e-4f);
+    const Node& screen = *Game().roots->uiRoot;
+    const float half = screen.Size().x / 2;
+    for (const Ref<Node>& control : controls) {
+      const Rect bounds = control->BoundsIn(screen);
+      EXPECT_GE(bounds.min.x, -half) << control->name;
+      EXPECT_LE(bounds.Max().x, half) << control->name;
+    }
+  }
+}
+
 TEST(ExpItems, AreChosenFromTheLargestDown) {
   struct Case {
     int exp;
@@ -216,21 +235,10 @@ TEST_F(Heroes, TheHallAndItsLevelUpBoxFollowTheWindowWhileTheyAreOpen) {
   driver.Tap("btn_lvUp");
   const Ref<Node> box = driver.WaitFor("ctn_lvUp/ctn");
   driver.Wait(1);
-  for (const auto& [width, height] : {std::pair{380, 990}, {1280, 720}}) {
-    SCOPED_TRACE(fmt::format("{}x{}", width, height));
-    Screen::Get().width = width;
-    Screen::Get().height = height;
-    driver.Wait(0.3f);
-    EXPECT_NEAR(box->localScale.x, Game().screenFit->CappedScale(), 1e-4f);
-    const Node& screen = *Game().roots->uiRoot;
-    const float half = screen.Size().x / 2;
-    for (const char* path : {"CharaDetail/ctn_down/btn_close", "CharaDetail/ctn_down/btn_star",
-                             "ctn_lvUp/ctn/btn_close", "stage/ctn/ctn_lv/btn_lvUp"}) {
-      const Rect bounds = driver.TryFind(path)->BoundsIn(screen);
-      EXPECT_GE(bounds.min.x, -half) << path;
-      EXPECT_LE(bounds.Max().x, half) << path;
-    }
-  }
+  ExpectToFollowTheWindow(
+      driver, box,
+      {driver.TryFind("CharaDetail/ctn_down/btn_close"), driver.TryFind("CharaDetail/ctn_down/btn_star"),
+       driver.TryFind("ctn_lvUp/ctn/btn_close"), driver.TryFind("stage/ctn/ctn_lv/btn_lvUp")});
 }
 
 // Open as the window narrows, the list shrinks with it at once and keeps its close button inside the window; widened
@@ -241,18 +249,7 @@ TEST_F(Heroes, TheSkillListFollowsTheWindowWhileItIsOpen) {
   driver.Step();
   Game().navigation->OpenCharaDetail_skill(true, 2);
   const Ref<Node> list = driver.WaitFor("CharaSkillDesc/ctn");
-  const Ref<Node> close = driver.WaitFor("CharaSkillDesc/ctn/btn_close");
-  for (const auto& [width, height] : {std::pair{380, 990}, {1280, 720}}) {
-    SCOPED_TRACE(fmt::format("{}x{}", width, height));
-    Screen::Get().width = width;
-    Screen::Get().height = height;
-    driver.Wait(0.3f);
-    EXPECT_NEAR(list->localScale.x, Game().screenFit->CappedScale(), 1e-4f);
-    const Node& screen = *Game().roots->uiRoot;
-    const Rect bounds = close->BoundsIn(screen);
-    EXPECT_LE(bounds.Max().x, screen.Size().x / 2);
-    EXPECT_GE(bounds.min.x, -screen.Size().x / 2);
-  }
+  ExpectToFollowTheWindow(driver, list, {driver.WaitFor("CharaSkillDesc/ctn/btn_close")});
 }
 
 /// The lowest point of the node's rectangle, and the highest.

@@ -120,13 +120,7 @@ TEST_F(RuneCollection, TheBagsButtonTakesNoQuickTapOnceItHasChangedItsTask) {
   ASSERT_TRUE(use);
   driver.TapAt(*use);
   driver.WaitUntil("the rune to be chosen", [&] { return Runes().IsChosen(rune); });
-  driver.Wait(0.15f);
-  driver.TapAt(*use);
-  driver.Wait(0.5f);
-  EXPECT_TRUE(Runes().IsChosen(rune)) << "a quick second tap removed it";
-  driver.Wait(1);
-  driver.TapAt(*use);
-  driver.WaitUntil("the rune to be removed", [&] { return !Runes().IsChosen(rune); });
+  ExpectAQuickSecondTapHeld(*use, rune);
 }
 
 // From a choice until its lists stand rebuilt, the bag takes no other tap, so a second tap in the same moment
