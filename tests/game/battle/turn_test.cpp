@@ -11,6 +11,7 @@
 #include "engine/skeleton/skeleton.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/text/text.h"
+#include "engine/text/typesetter.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "game/battle/card_views.h"
@@ -32,6 +33,7 @@
 #include "game/data/card_types.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
+#include "game/data/localization.h"
 #include "game/data/records.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
@@ -39,6 +41,7 @@
 #include "game/map/map_keys.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
+#include "game/runes/rune_detail.h"
 #include "game/runes/rune_ids.h"
 #include "game/runes/rune_views.h"
 #include "game/shell/tasks/task_mgr.h"
@@ -191,6 +194,40 @@ TEST_F(Turn, ATapOnTheHeroThatClosesATooltipOnlyClosesIt) {
   }
   driver.TapWorld(body);
   EXPECT_TRUE(driver.WaitFor("CharaSkillDesc"));
+}
+
+// A rune's or a skill's words with a number that the run keeps ("now +0") carry that number on a line with the words
+// before it, at the narrowest window the game takes: the number alone on the last line reads as something apart.
+TEST_F(Turn, ALiveNumberStaysWithItsWords) {
+  Screen::Get().width = 380;
+  Screen::Get().height = 990;
+  game.playerData->savedGameKey.Set("CharaOpen", true);
+  const RunePtr rune = AddAccessory(static_cast<int>(Accessory::Whetstone));
+  Start();
+  int live = 0;
+  const auto expectKept = [&](const Text& label, std::string_view kind, int lastId) {
+    for (int id = 1; id <= lastId; ++id) {
+      const std::string key = fmt::format("{}_{}_desc", kind, id);
+      const std::string* text = game.localization->Find(key);
+      if (!text || !Contains(*text, "(now ")) continue;
+      ++live;
+      const TextRequest request{.text = Tr(key, 3, 0, 2, 0, 0, 0),
+                                .fontSize = label.fontSize,
+                                .minSize = label.minSize,
+                                .box = {label.node->Size().x, 0},
+                                .balanced = label.balanced};
+      const std::vector<std::string> lines = Typesetter::Get().Set(request)->LineTexts();
+      EXPECT_TRUE(lines.size() < 2 || !lines.back().starts_with("(now ")) << key << ": " << request.text;
+    }
+  };
+  driver.Tap(game.runeBar->GetRuneUiItem(rune)->transform);
+  expectKept(*driver.WaitFor("RuneDesc/content/detail/tmp")->Get<Text>(), "rune", 400);
+  driver.Tap(game.runeBar->GetRuneUiItem(rune)->transform);
+  driver.Wait(0.5f);
+  const Ref<Node> hero = game.roots->map_player;
+  driver.TapWorld(hero->TransformPoint(hero->Get<BoxCollider>()->center));
+  expectKept(*driver.WaitFor("CharaSkillDesc")->Get<Text>("ctn/skillList/ctn/list/row/desc/tmp"), "charaSkill", 100);
+  EXPECT_GT(live, 50);
 }
 
 TEST_F(Turn, ARunePlaysForThePlayerWithoutAnAnswer) {
