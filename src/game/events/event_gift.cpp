@@ -1,8 +1,5 @@
 #include "game/events/event_gift.h"
 
-#include <algorithm>
-#include <string_view>
-
 #include "base/text.h"
 #include "engine/scene/scene.h"
 #include "engine/services/random.h"
@@ -99,31 +96,6 @@ std::string EventGift::GetItemDesc() const {
     if (item.kind == Kind::Rune) return Small(KeepLastAsideWhole(Rune(item.id, RuneType::通用饰品).Desc()));
   }
   return "[LOST ITEM DESC]";
-}
-
-std::string KeepLastAsideWhole(std::string text) {
-  constexpr std::string_view kNoBreakSpace = "\u00A0";
-  // Longer words could not stand on one line of a narrow box.
-  constexpr size_t kLongest = 24;
-  const size_t open = text.rfind('(');
-  const size_t close = open == std::string::npos ? open : text.find(')', open);
-  if (close == std::string::npos || close - open > kLongest) return text;
-  const std::string_view aside = std::string_view(text).substr(open, close - open);
-  if (std::ranges::none_of(aside, [](char c) { return c >= '0' && c <= '9'; })) return text;
-  // The word before it goes along.
-  const size_t from = open > 0 && text[open - 1] == ' ' ? open - 1 : open;
-  std::string kept = text.substr(0, from);
-  bool inTag = false;
-  for (size_t at = from; at <= close; ++at) {
-    const char c = text[at];
-    inTag = c == '<' || (inTag && c != '>');
-    if (c == ' ' && !inTag) {
-      kept += kNoBreakSpace;
-    } else {
-      kept += c;
-    }
-  }
-  return kept + text.substr(close + 1);
 }
 
 void EventGift::GetNowItem() {

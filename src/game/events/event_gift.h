@@ -11,10 +11,6 @@ namespace quennet {
 
 struct EventItem;
 
-/// Joins the last words in brackets of a text, where they are few and hold a number, such as a rune's "(now +0)", to
-/// each other and to the word before them, so that a line never breaks inside them.
-std::string KeepLastAsideWhole(std::string text);
-
 class EventGift : public Topic {
  public:
   explicit EventGift(GameMain& game);

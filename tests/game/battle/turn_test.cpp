@@ -197,37 +197,40 @@ TEST_F(Turn, ATapOnTheHeroThatClosesATooltipOnlyClosesIt) {
 }
 
 // A rune's or a skill's words with a number that the run keeps ("now +0") carry that number on a line with the words
-// before it, at the narrowest window the game takes: the number alone on the last line reads as something apart.
+// before it, however narrow their box: the number alone on the last line reads as something apart.
 TEST_F(Turn, ALiveNumberStaysWithItsWords) {
-  Screen::Get().width = 380;
-  Screen::Get().height = 990;
   game.playerData->savedGameKey.Set("CharaOpen", true);
-  const RunePtr rune = AddAccessory(static_cast<int>(Accessory::Whetstone));
   Start();
   int live = 0;
-  const auto expectKept = [&](const Text& label, std::string_view kind, int lastId) {
-    for (int id = 1; id <= lastId; ++id) {
-      const std::string key = fmt::format("{}_{}_desc", kind, id);
-      const std::string* text = game.localization->Find(key);
-      if (!text || !Contains(*text, "(now ")) continue;
-      ++live;
-      const TextRequest request{.text = Tr(key, 3, 0, 2, 0, 0, 0),
-                                .fontSize = label.fontSize,
-                                .minSize = label.minSize,
-                                .box = {label.node->Size().x, 0},
-                                .balanced = label.balanced};
+  const auto expectKept = [&](const Text& label, const std::string& what) {
+    if (!Contains(label.PlainText(), "(now")) return;
+    ++live;
+    // From a little narrower than the rune's box to much wider.
+    for (float width = 5.5f; width < 10; width += 0.25f) {
+      const TextRequest request{
+          .text = label.text, .fontSize = label.fontSize, .minSize = label.fontSize, .box = {width, 0}};
       const std::vector<std::string> lines = Typesetter::Get().Set(request)->LineTexts();
-      EXPECT_TRUE(lines.size() < 2 || !lines.back().starts_with("(now ")) << key << ": " << request.text;
+      for (size_t i = 0; i < lines.size(); ++i) {
+        const size_t aside = lines[i].find("(now");
+        if (aside == std::string::npos) continue;
+        EXPECT_TRUE(aside > 0 && lines[i].find(')', aside) != std::string::npos)
+            << what << " at " << width << ": " << lines[i];
+      }
     }
   };
-  driver.Tap(game.runeBar->GetRuneUiItem(rune)->transform);
-  expectKept(*driver.WaitFor("RuneDesc/content/detail/tmp")->Get<Text>(), "rune", 400);
-  driver.Tap(game.runeBar->GetRuneUiItem(rune)->transform);
-  driver.Wait(0.5f);
+  for (int id = 1; id < 400; ++id) {
+    const std::string key = fmt::format("rune_{}_desc", id);
+    const std::string* words = game.localization->Find(key);
+    if (!words || !Contains(*words, "(now ")) continue;
+    game.runeDetail->OpenRuneDesc(true, std::make_shared<Rune>(id, RuneType::通用饰品), false, {});
+    expectKept(*driver.WaitFor("RuneDesc/content/detail/tmp")->Get<Text>(), key);
+  }
+  game.runeDetail->OpenRuneDesc(false, nullptr, false, {});
+  EXPECT_GT(live, 40);
   const Ref<Node> hero = game.roots->map_player;
   driver.TapWorld(hero->TransformPoint(hero->Get<BoxCollider>()->center));
-  expectKept(*driver.WaitFor("CharaSkillDesc")->Get<Text>("ctn/skillList/ctn/list/row/desc/tmp"), "charaSkill", 100);
-  EXPECT_GT(live, 50);
+  const Ref<Node> skills = driver.WaitFor("CharaSkillDesc");
+  for (const Ref<Text>& row : skills->AllInTree<Text>()) expectKept(*row, row->node->name);
 }
 
 TEST_F(Turn, ARunePlaysForThePlayerWithoutAnAnswer) {
