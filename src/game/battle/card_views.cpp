@@ -32,6 +32,10 @@ constexpr float kFaceWidthShare = 0.9f;
 constexpr float kFaceHalfHeight = 1.26f;
 /// The height in units of the screen that the fight is drawn for; a narrower window is higher.
 constexpr float kDesignHeight = 23;
+/// How much of a picked card's face the picked card to its right leaves in sight, both raised.
+constexpr float kPickedShownShare = 2.f / 3;
+/// How much of a card at rest between two picked cards stays in sight: each hides at most half the rest.
+constexpr float kRestingShownShare = 2.f / 3;
 /// How far below the bottom of the screen the middle of a card that has been put away lies: more than half its height.
 constexpr float kCardAwayDepth = 2.5f;
 
@@ -174,8 +178,9 @@ void CardViews::FitToScreen(float scale) {
 // The row leaves half a unit and half a gap beside its outer cards, and the face of a raised card there must fit in
 // that. A window higher than the fight is drawn for gives its height to the cards, which then overlap a little, as a
 // hand held in the fingers does, and the rows of the hand go down into the room below them. A crowded row makes them
-// smaller: a picked card, raised and larger, is no wider than the step from one slot to the next, so that two picked
-// neighbours stand side by side and a card at rest beside a picked one shows its whole face.
+// smaller: a picked card, raised and larger, covers no more than a third of the picked card on its left, whose shape
+// in the middle of its face then stays in sight, and a card at rest between two picked ones keeps two thirds of its
+// face in sight.
 void CardViews::FitCards() {
   const int cards = std::max({game.run->card_inHand.Count(), game.run->HandCardsNum(), 1});
   const List<Vec2> row = CardPosList({0, 0}, cards);
@@ -184,8 +189,11 @@ void CardViews::FitCards() {
   const float raisedHalf = CardItemUI::kSelectedScale * kFaceWidthShare * kCardWidth / 2;
   const float higher = std::max(ui.y / kDesignHeight, 1.f);
   const float gap = RowGap(ui.x, cards);
-  const float picked = gap / (2 * raisedHalf);
-  const float scale = std::min({screenScale * higher, picked, room / raisedHalf});
+  const float picked = gap / (kPickedShownShare * 2 * raisedHalf);
+  // From the middle of a card at rest to the near edge of the picked one beside it, at scale 1.
+  const float restingHalf = kFaceWidthShare * kCardWidth / 2;
+  const float resting = gap / (raisedHalf + kRestingShownShare * restingHalf);
+  const float scale = std::min({screenScale * higher, picked, resting, room / raisedHalf});
 
   if (!designedRowsY)
     designedRowsY = Vec2(cardItemRootPos->anchoredPosition.y, cardItemRootPos_hold->anchoredPosition.y);

@@ -191,28 +191,37 @@ void Win(Driver& driver) {
   driver.Shot("map");
 }
 
-/// Picked cards stand raised and larger, and none covers the face of a card beside it: two picked neighbours stand
-/// side by side, and a card at rest beside a picked one shows its whole face.
+/// Picked cards stand raised and larger, each over its neighbours: the picked card on the left of a picked one still
+/// shows its middle, where its shape is, and a good share of the face beyond it; a card at rest between two picked ones
+/// keeps two thirds of its face in sight, a sixth at most hidden on each side.
 void CheckPicksShowShapes() {
-  // A crowded row stands at this limit: a pixel's rounding is no fault.
-  constexpr float kRounding = 1;
+  constexpr float kClearShare = 0.15f;
+  constexpr float kRestingClearShare = 1.f / 3;
   const RunState& run = *Game().run;
   CardViews& views = *Game().cardViews;
   // The tap area keeps the size of a card at rest; a picked card's picture grows around its middle.
-  const auto face = [&](int id) {
-    const Rect area = OnScreen(*views.ViewOf(id).transform->Find("fit/clickArea"));
-    const float grown = run.card_played.Contains(id) ? CardItemUI::kSelectedScale : 1;
-    return Rect{area.Center() - area.size * grown / 2.f, area.size * grown};
-  };
+  const float raised = CardItemUI::kSelectedScale;
+  const auto face = [&](int id) { return OnScreen(*views.ViewOf(id).transform->Find("fit/clickArea")); };
   for (int i = 0; i + 1 < run.card_inHand.Count(); ++i) {
     const int left = run.card_inHand[i];
     const int right = run.card_inHand[i + 1];
-    if (!run.card_played.Contains(left) && !run.card_played.Contains(right)) continue;
+    const bool leftPicked = run.card_played.Contains(left), rightPicked = run.card_played.Contains(right);
     const Rect under = face(left), over = face(right);
-    const float clear = over.min.x - under.Max().x;
-    Expect(clear >= -kRounding, fmt::format("cards {} and {} of the hand, one of them picked, to stand clear of each "
-                                            "other's faces, not {:.0f} px over each other",
-                                            i, i + 1, -clear));
+    if (leftPicked && rightPicked) {
+      const float clear = over.Center().x - raised * over.size.x / 2 - under.Center().x;
+      const float wanted = kClearShare * raised * under.size.x;
+      Expect(clear >= wanted, fmt::format("picked card {} to show {:.0f} px of its face beyond its middle, not {:.0f}",
+                                          i, wanted, clear));
+    } else if (leftPicked != rightPicked) {
+      const int resting = leftPicked ? i + 1 : i;
+      const float clear = leftPicked ? over.Center().x - (under.Center().x + raised * under.size.x / 2)
+                                     : (over.Center().x - raised * over.size.x / 2) - under.Center().x;
+      // A crowded row stands at this limit: a pixel's rounding is no fault.
+      const float wanted = kRestingClearShare * (leftPicked ? over : under).size.x - 1;
+      Expect(clear >= wanted, fmt::format("card {} at rest to show {:.0f} px of its face beside its middle, next to "
+                                          "the picked card {}, not {:.0f}",
+                                          resting, wanted, leftPicked ? i : i + 1, clear));
+    }
   }
 }
 
