@@ -17,6 +17,7 @@
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
+#include "game/data/local_string.h"
 #include "game/events/event_flow.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
@@ -397,9 +398,12 @@ void ExpectRefusedTapShown(Driver& driver) {
   const Vec3 handRest = hand->LocalPosition();
   const Ref<Text> words = driver.TryFind("TutorialHint/highlightTmp")->Get<Text>();
   const Color wordsColor = words->color;
+  const std::string stepWords = words->text;
   driver.TapAt(point);
   driver.Step(3);
   driver.Shot("refused-tap");
+  Expect(words->text == Tr("tut_thisOneFirst"),
+         fmt::format("the lesson's words to say why the card was refused, not \"{}\"", words->PlainText()));
   const bool cardShakes = glm::distance(Vec2(other->transform->LocalPosition()), other->toPos) > 1e-3f;
   const bool handNudges = glm::distance(hand->LocalPosition(), handRest) > 1e-3f;
   Expect(cardShakes && handNudges,
@@ -422,7 +426,8 @@ void ExpectRefusedTapShown(Driver& driver) {
   Expect(tutorial.TutorialIndex == step && run.card_played == picked,
          "a refused tap to leave the lesson at its step and the picks as they were");
   Expect(glm::distance(Vec2(other->transform->LocalPosition()), other->toPos) < 1e-3f &&
-             glm::distance(hand->LocalPosition(), handRest) < 1e-3f && words->color == wordsColor,
+             glm::distance(hand->LocalPosition(), handRest) < 1e-3f && words->color == wordsColor &&
+             words->text == stepWords,
          "the refused card, the lesson's hand and its words to come back to rest");
 }
 

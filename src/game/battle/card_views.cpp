@@ -13,6 +13,7 @@
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
+#include "game/core/ui_helpers.h"
 #include "game/data/card_data.h"
 #include "game/data/local_string.h"
 #include "game/runes/card_rune.h"
@@ -249,7 +250,7 @@ void CardViews::OpenCardDesc(int cardId) {
 void CardViews::OpenCardDesc(const CardRune& cardRune) {
   cardDesc_root->SetActive(true);
   cardDesc_title->text = Tr(cardRune.Data().title);
-  cardDesc_desc->text = cardRune.Desc();
+  cardDesc_desc->text = KeepLastAsideWhole(cardRune.Desc());
   cardDesc_root->SetLocalPosition({0, game.weaponShop->root_shop_weapon ? -1 : 4, 0});
 }
 

@@ -1,5 +1,8 @@
 #include "game/core/ui_helpers.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
@@ -173,6 +176,37 @@ void ButtonRows::Fit() const {
     }
     lower += height + gap;
   }
+}
+
+std::string KeepLastAsideWhole(std::string text) {
+  constexpr std::string_view kNoBreakSpace = "\u00A0";
+  // Longer words could not stand on one line of a narrow box.
+  constexpr size_t kLongest = 24;
+  const size_t open = text.rfind('(');
+  const size_t close = open == std::string::npos ? open : text.find(')', open);
+  if (close == std::string::npos) return text;
+  // What a reader sees of it, without its tags.
+  std::string seen;
+  bool inTag = false;
+  for (size_t at = open; at <= close; ++at) {
+    inTag = text[at] == '<' || (inTag && text[at] != '>');
+    if (!inTag && text[at] != '>') seen += text[at];
+  }
+  if (seen.size() > kLongest || std::ranges::none_of(seen, [](char c) { return c >= '0' && c <= '9'; })) return text;
+  // The word before it goes along.
+  const size_t from = open > 0 && text[open - 1] == ' ' ? open - 1 : open;
+  std::string kept = text.substr(0, from);
+  inTag = false;
+  for (size_t at = from; at <= close; ++at) {
+    const char c = text[at];
+    inTag = c == '<' || (inTag && c != '>');
+    if (c == ' ' && !inTag) {
+      kept += kNoBreakSpace;
+    } else {
+      kept += c;
+    }
+  }
+  return kept + text.substr(close + 1);
 }
 
 }  // namespace quennet

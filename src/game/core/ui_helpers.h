@@ -31,6 +31,9 @@ void FadeOut(Ref<Node> panel, Action onEnd = {});
 void FadeOutAndDestroy(Ref<Node> panel, Action onEnd = {});
 
 Ref<Text> SetText(Ref<Node> root, std::string_view path, std::string text);
+/// Joins the last words in brackets of a text, where they are few and hold a number, such as a rune's "(now +0)", to
+/// each other and to the word before them, so that a line never breaks inside them.
+std::string KeepLastAsideWhole(std::string text);
 /// Shows the text of the key, and keys the label to it, so that a change of language shows the key's text in the new
 /// language at once.
 Ref<Text> SetKeyText(Ref<Node> root, std::string_view path, std::string key);

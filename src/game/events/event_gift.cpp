@@ -90,9 +90,10 @@ std::string EventGift::GetItemNameWithAmount() const {
 std::string EventGift::GetItemDesc() const {
   if (!eventNowItem.empty()) {
     const EventItem item(eventNowItem);
-    if (item.kind == Kind::CardRune) return Small(CardRune(item.id).Desc());
-    if (item.kind == Kind::Blessing) return Small(GiftRune(item.id, GiftRune::RuneType::祝福).Desc());
-    if (item.kind == Kind::Rune) return Small(Rune(item.id, RuneType::通用饰品).Desc());
+    if (item.kind == Kind::CardRune) return Small(KeepLastAsideWhole(CardRune(item.id).Desc()));
+    if (item.kind == Kind::Blessing)
+      return Small(KeepLastAsideWhole(GiftRune(item.id, GiftRune::RuneType::祝福).Desc()));
+    if (item.kind == Kind::Rune) return Small(KeepLastAsideWhole(Rune(item.id, RuneType::通用饰品).Desc()));
   }
   return "[LOST ITEM DESC]";
 }

@@ -135,7 +135,8 @@ void RuneDetail::ShowText(const std::string& title, const std::string& descripti
   SetText(root_runeDesc, "content/bg/title", title);
   const Ref<Node> detail = root_runeDesc->Find("content/detail");
   detail->anchoredPosition.y = -kTitleHeight - subtitle;
-  detail->sizeDelta.y = FitText(detail, "tmp", StaticConfig::RealDescWithColor(description), 0.7f) + 0.2f;
+  detail->sizeDelta.y =
+      FitText(detail, "tmp", KeepLastAsideWhole(StaticConfig::RealDescWithColor(description)), 0.7f) + 0.2f;
   root_runeDesc->sizeDelta.y = kTitleHeight + subtitle + detail->sizeDelta.y + footer;
 
   List<std::string> titles, texts;

@@ -77,6 +77,7 @@ constexpr float kRefusedCardShakeSeconds = 0.5f;
 constexpr float kHandNudge = 1.4f;
 constexpr float kHandNudgeSeconds = 0.5f;
 constexpr float kRefusedWordsSeconds = 0.7f;
+constexpr float kRefusedHintSeconds = 1.2f;
 constexpr Color kRefusedWords{1, 90 / 255.f, 75 / 255.f};
 
 /// These steps cover the screen with the click catcher; all others use the spotlight.
@@ -147,6 +148,7 @@ void Tutorial::RefuseTap(Vec2 screenPoint) {
     const bool atRest = glm::distance(Vec2(view->transform->LocalPosition()), view->toPos) < kRefusedCardShake;
     if (atRest) DoShake(view->transform, kRefusedCardShake, Vec3(view->toPos, 0), kRefusedCardShakeSeconds);
     PlaySfx(game.sound->sfx_ui_purchase_fail);
+    if (_lastTutorial == 选牌) SayThisCardFirst();
     break;
   }
   if (tutorial_highlightTmp->node->IsActiveInHierarchy()) {
@@ -167,6 +169,23 @@ void Tutorial::RefuseTap(Vec2 screenPoint) {
   const Vec3 back = handNudgeRest + Vec3(side * kHandNudge, -kHandNudge, 0);
   handNudge = SwitchRealTimeUpdate(DoMove(tutorial_tapHint, back, handNudgeRest, kHandNudgeSeconds, EaseType::Overshoot,
                                           [this] { handNudge = nullptr; }));
+}
+
+// The shake alone does not say why a card was refused, least of all one that the lesson asks for a moment later: for a
+// while the words above the card that it points at say to tap that one first.
+void Tutorial::SayThisCardFirst() {
+  if (!tutorial_highlightTmp->node->IsActiveInHierarchy()) return;
+  if (!stepWords) stepWords = tutorial_highlightTmp->text;
+  Stop(std::exchange(refusedHint, nullptr));
+  tutorial_highlightTmp->text = Tr("tut_thisOneFirst");
+  if (placeStep) placeStep();
+  refusedHint = SwitchRealTimeUpdate(DoDelay(game.node, kRefusedHintSeconds, [this, step = _lastTutorialIdx] {
+    refusedHint = nullptr;
+    const std::optional<std::string> words = std::exchange(stepWords, std::nullopt);
+    if (step != _lastTutorialIdx || !words) return;
+    tutorial_highlightTmp->text = *words;
+    if (placeStep) placeStep();
+  }));
 }
 
 void Tutorial::OpenTutorialHighlight(bool open, const std::string& info) {

@@ -82,6 +82,8 @@ class Tutorial : public Topic {
   bool PointAtElement(const Fields& fields, bool tap);
   void PlaceElementLabel(Ref<Node> target, const std::string& key);
   void ShowLabel(const std::string& key, Vec2 size);
+  /// Answers a refused card in the label's place for a moment.
+  void SayThisCardFirst();
   void LiftLabelOverWords(Ref<Node> target);
   void PlaceLabel(Vec3 anchor, Vec2 offset);
   /// Puts the tapping hand on a point of the world, turned so that it stays on the screen.
@@ -134,6 +136,9 @@ class Tutorial : public Topic {
   /// The red of a refused tap on the step's words, fading back to their own colour.
   std::shared_ptr<DoTweenTask> labelFlush;
   std::optional<Color> labelColor;
+  /// While a refused card is answered in the label's place, the step's own words, and the wait to give them back.
+  std::optional<std::string> stepWords;
+  std::shared_ptr<DoTweenTask> refusedHint;
 };
 
 }  // namespace quennet

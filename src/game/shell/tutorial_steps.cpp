@@ -1,5 +1,6 @@
 // What each type of tutorial step points at, and where its label goes.
 #include <algorithm>
+#include <utility>
 
 #include "base/log.h"
 #include "base/numbers.h"
@@ -189,6 +190,8 @@ void Tutorial::PlaceLabel(Vec3 anchor, Vec2 offset) {
 }
 
 void Tutorial::ShowLabel(const std::string& key, Vec2 size) {
+  DoTweenConfig::Stop(std::exchange(refusedHint, nullptr));
+  stepWords.reset();
   tutorial_highlightTmp->text = Tr(key);
   tutorial_highlightTmp->node->sizeDelta = labelSize = size;
   tutorial_highlightTmp->node->SetActive(true);

@@ -11,6 +11,7 @@
 #include "engine/skeleton/skeleton.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/text/text.h"
+#include "engine/text/typesetter.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "game/battle/card_views.h"
@@ -32,6 +33,7 @@
 #include "game/data/card_types.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
+#include "game/data/localization.h"
 #include "game/data/records.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
@@ -39,6 +41,7 @@
 #include "game/map/map_keys.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
+#include "game/runes/rune_detail.h"
 #include "game/runes/rune_ids.h"
 #include "game/runes/rune_views.h"
 #include "game/shell/tasks/task_mgr.h"
@@ -191,6 +194,43 @@ TEST_F(Turn, ATapOnTheHeroThatClosesATooltipOnlyClosesIt) {
   }
   driver.TapWorld(body);
   EXPECT_TRUE(driver.WaitFor("CharaSkillDesc"));
+}
+
+// A rune's or a skill's words with a number that the run keeps ("now +0") carry that number on a line with the words
+// before it, however narrow their box: the number alone on the last line reads as something apart.
+TEST_F(Turn, ALiveNumberStaysWithItsWords) {
+  game.playerData->savedGameKey.Set("CharaOpen", true);
+  Start();
+  int live = 0;
+  const auto expectKept = [&](const Text& label, const std::string& what) {
+    if (!Contains(label.PlainText(), "(now")) return;
+    ++live;
+    // From a little narrower than the rune's box to much wider.
+    for (float width = 5.5f; width < 10; width += 0.25f) {
+      const TextRequest request{
+          .text = label.text, .fontSize = label.fontSize, .minSize = label.fontSize, .box = {width, 0}};
+      const std::vector<std::string> lines = Typesetter::Get().Set(request)->LineTexts();
+      for (size_t i = 0; i < lines.size(); ++i) {
+        const size_t aside = lines[i].find("(now");
+        if (aside == std::string::npos) continue;
+        EXPECT_TRUE(aside > 0 && lines[i].find(')', aside) != std::string::npos)
+            << what << " at " << width << ": " << lines[i];
+      }
+    }
+  };
+  for (int id = 1; id < 400; ++id) {
+    const std::string key = fmt::format("rune_{}_desc", id);
+    const std::string* words = game.localization->Find(key);
+    if (!words || !Contains(*words, "(now ")) continue;
+    game.runeDetail->OpenRuneDesc(true, std::make_shared<Rune>(id, RuneType::通用饰品), false, {});
+    expectKept(*driver.WaitFor("RuneDesc/content/detail/tmp")->Get<Text>(), key);
+  }
+  game.runeDetail->OpenRuneDesc(false, nullptr, false, {});
+  EXPECT_GT(live, 40);
+  const Ref<Node> hero = game.roots->map_player;
+  driver.TapWorld(hero->TransformPoint(hero->Get<BoxCollider>()->center));
+  const Ref<Node> skills = driver.WaitFor("CharaSkillDesc");
+  for (const Ref<Text>& row : skills->AllInTree<Text>()) expectKept(*row, row->node->name);
 }
 
 TEST_F(Turn, ARunePlaysForThePlayerWithoutAnAnswer) {

@@ -6,6 +6,7 @@
 #include "base/json.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
+#include "engine/text/typesetter.h"
 #include "engine/ui/controls.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
@@ -19,6 +20,7 @@
 #include "game/data/static_config.h"
 #include "game/events/event_choices.h"
 #include "game/events/event_script.h"
+#include "game/events/event_view.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_keys.h"
 #include "playtest/map_steps.h"
@@ -126,6 +128,26 @@ TEST_F(EventFlowTest, OneItemIsGrantedWhateverItsCount) {
   EXPECT_EQ(Game().run->nowGiftRuneList.Count(), 1);
   EXPECT_EQ(kind->text, "");
   EXPECT_FALSE(card->IsActiveSelf());
+}
+
+// A rune's words in a line of dialogue keep the number that the run counts ("now +0") with the words before it, however
+// narrow the box: the line never ends before "(now" or before the number.
+TEST_F(EventFlowTest, AnItemsLiveNumberStaysWithItsWords) {
+  OpenScript(kEvent, {"", "@item=1#rune_111", "It reads: @DescItem", "Done."});
+  WaitForLine(driver);
+  const Ref<Text> info = Game().eventView->event_tmp_info;
+  ASSERT_THAT(info->PlainText(), HasSubstr("(now"));
+  for (float width = 3; width < 12; width += 0.25f) {
+    const TextRequest request{
+        .text = info->text, .fontSize = info->fontSize, .minSize = info->fontSize, .box = {width, 0}};
+    const std::vector<std::string> lines = Typesetter::Get().Set(request)->LineTexts();
+    for (size_t i = 1; i < lines.size(); ++i) {
+      EXPECT_FALSE(lines[i].starts_with("(now") || lines[i].starts_with("+0)")) << width << ": " << lines[i];
+    }
+    EXPECT_THAT(lines.back(), testing::Not(testing::StartsWith("(now"))) << width;
+  }
+  ReadLine(driver);
+  EXPECT_EQ(ReadLine(driver), "Done.");
 }
 
 TEST_F(EventFlowTest, ATileOpensAPackedEventAfterTheCompanionsAnimation) {

@@ -5,6 +5,7 @@
 #include "game/collection/panel_kit.h"
 #include "game/core/player_data.h"
 #include "game/core/screen_fit.h"
+#include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
 #include "game/runes/rune.h"
 
@@ -51,7 +52,8 @@ void CharaSkillList::ShowSkills(int charaId) {
     SetSprite(row, "icon/visual", skill.Data().img)->color = unlocked ? kWhite : kLockedTint;
     SetText(row, "icon/name", Tr(skill.Data().title));
     Show(row, "downLine", skills.HasIndex(index + 1));
-    const Ref<Text> description = SetText(row, "desc/tmp", (unlocked ? "" : Tr("ui_notUnlock") + "\n") + skill.Desc());
+    const Ref<Text> description =
+        SetText(row, "desc/tmp", (unlocked ? "" : Tr("ui_notUnlock") + "\n") + KeepLastAsideWhole(skill.Desc()));
     row->sizeDelta.y = description->PreferredHeight() + kRowPadding;
   });
 }
