@@ -62,6 +62,14 @@ void LogIn(Driver& driver) {
          "a word that the save is synced");
   Settle(driver, "synced");
   driver.Wait(5);
+  // And that it did not, while the server is away; it is tried again once the server is back.
+  ServerSetting::Instance()->StopEmbeddedServers();
+  driver.Tap("cloud/btn_sync");
+  WaitForLoginState(driver, LoginState::LogInFailed_YorvuServerIssue);
+  Settle(driver, "sync-failed");
+  ServerSetting::Instance()->StartEmbeddedServers();
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  driver.Wait(5);
 }
 
 void ResolveConflict(Driver& driver, const std::string& elsewhere, const std::string& keep) {
