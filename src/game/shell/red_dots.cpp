@@ -77,8 +77,7 @@ bool UI_NotificationHolder::GetDirectShouldActivate() const {
     case 角色升星_按钮:
     case 角色界面_升星Tab: return CanStarUp(profile, Game().charaDetail->browser->charaDetail_nowCharaId);
     case 长期任务: return RewardWaits(TaskType::LongTerm) || RewardWaits(TaskType::Daily);
-    // The first week's window holds the Curios tab too, so its button tells of a curio's reward as well.
-    case 七日任务: return RewardWaits(TaskType::StageByDate) || RewardWaits(TaskType::Collection);
+    case 七日任务: return RewardWaits(TaskType::StageByDate);
     case 长期任务_按钮激活: return unlocked("playerTask");
     case 七日任务_按钮激活: return unlocked("newPlayerTask");
     case 商城_按钮激活:

@@ -11,10 +11,7 @@
 #include "game/core/scene_roots.h"
 #include "game/core/screen_fit.h"
 #include "game/core/tuning.h"
-#include "game/data/game_data.h"
 #include "game/data/local_string.h"
-#include "game/runes/rune.h"
-#include "game/runes/rune_data.h"
 #include "game/shell/image_inner_clip.h"
 #include "game/shell/tutorial.h"
 #include "playtest/opening.h"
@@ -191,37 +188,6 @@ TEST_F(Heroes, OnlyTheNextSkillTakesAShard) {
   for (const int slot : {1, 3, 2}) driver.Tap(driver.WaitFor("skillGroup")->Child(slot));
   EXPECT_EQ(Player().GetTrainCharaInfo(1)->star, 3);
   EXPECT_EQ(Player().GetItemNum("3_1"), 2);
-}
-
-// A hero's level opens his runes and raises none: in a run, a rune of his reads the same at every hero level. So the
-// rune's second row says so, or, for a rune still locked, at which hero level it opens.
-TEST_F(Heroes, AHeroRunesSecondRowSaysWhatTheNextHeroLevelBrings) {
-  const List<int> runes = Game().data->chara2RuneList[1];
-  const auto description = [](int id) { return Rune(id, RuneType::通用饰品).Desc(); };
-  const std::string atFirst = description(runes[0]);
-  Player().GetTrainCharaInfo(1)->lv = 2;
-  EXPECT_EQ(description(runes[0]), atFirst);
-  Player().GetTrainCharaInfo(1)->lv = 1;
-
-  Game().charaDetail->OpenCharaDetailV2(true);
-  const auto rows = [&](int index) {
-    driver.Tap(driver.WaitFor("runeList/ctn")->Child(index));
-    driver.WaitFor("ctn_runeDesc/btn_close");
-    driver.Wait(0.5f);
-    return std::pair{TextAt(driver, "ctn_runeDesc/ctn/info_next/lvReq/tmp"),
-                     TextAt(driver, "ctn_runeDesc/ctn/info_next/tmp")};
-  };
-  const auto close = [&] {
-    driver.Tap("ctn_runeDesc/btn_close");
-    driver.WaitUntil("the rune to close", [&] { return !driver.TryFind("ctn_runeDesc"); });
-  };
-  EXPECT_EQ(rows(0), std::pair(Tr("ui_chara_lvReq", 2), Tr("chara_runeStays")));
-  EXPECT_EQ(driver.TryFind("ctn_runeDesc/ctn/info_now/tmp")->Get<Text>()->text, atFirst);
-  close();
-  const int last = runes.Count() - 1;
-  const int opensAt = Game().data->id2RuneDataDic[runes[last]]->unlockLv;
-  ASSERT_GT(opensAt, 2);
-  EXPECT_EQ(rows(last), std::pair(Tr("ui_chara_lvReq", opensAt), Tr("chara_runeOpens")));
 }
 
 // A hero not yet had is called at the tent, which stands only after the second stage: till then he says when.

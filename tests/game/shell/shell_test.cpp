@@ -183,36 +183,20 @@ TEST_F(ShellTest, AClaimThatTookAnothersPlaceTurnsAwayTheFirstTap) {
 
 // The first week's window carries the Curios tab beside its own, but marks only its own: a curio's waiting reward
 // is marked in the Curios window. A screen that one of its Go's opened closes back onto the window's first tab.
-// A curio's waiting reward marks the Curios tab of the first week and the button that opens it, until it is claimed.
-TEST_F(ShellTest, TheFirstWeekMarksItsCuriosTabWhileACuriosRewardWaitsAndItsGoComesBackToIt) {
-  const Ref<Node> panel = Game().universalTaskCtn->root;
-  const Ref<Node> townMark = driver.TryFind("btn_quest/redDot");
-  ASSERT_TRUE(townMark);
-  const auto marked = [&] { return panel->Find("selections/theme_2/hint")->IsActiveSelf(); };
-  const auto openFirstWeek = [&] {
-    driver.Tap("btn_quest");
-    driver.WaitUntil("the first week", [&] { return driver.CanTap("selections/theme_2"); });
-  };
-  const auto closeFirstWeek = [&] {
-    Game().universalTaskCtn->OpenTaskPanel(false);
-    driver.Wait(0.5f);
-  };
-  openFirstWeek();
-  EXPECT_FALSE(marked()) << "nothing waits yet";
-  closeFirstWeek();
-
+TEST_F(ShellTest, TheFirstWeekMarksOnlyItsOwnTabAndItsGoComesBackToIt) {
   const TaskPtr first = TaskMgr::Instance()->id2taskDict["8_1"];
   ASSERT_TRUE(first->CheckActive());
   first->conditionList[0] = first->Target().requiredValue;
   ASSERT_TRUE(first->CheckComplete());
-  driver.Wait(0.2f);
-  EXPECT_TRUE(townMark->Child(0)->IsActiveSelf()) << "the first week's button tells of the curio's reward";
+  const Ref<Node> panel = Game().universalTaskCtn->root;
   Game().universalTaskCtn->OpenTaskPanel(true, TaskType::Collection, UniversalTaskPanel::BtnType::Selection1);
   EXPECT_TRUE(panel->Find("selections/theme_1/hint")->IsActiveSelf()) << "a curio's reward waits";
-  closeFirstWeek();
+  Game().universalTaskCtn->OpenTaskPanel(false);
+  driver.Wait(0.5f);
 
-  openFirstWeek();
-  EXPECT_TRUE(marked()) << "the Curios tab tells of its waiting reward";
+  driver.Tap("btn_quest");
+  driver.WaitUntil("the first week", [&] { return driver.CanTap("selections/theme_2"); });
+  EXPECT_FALSE(panel->Find("selections/theme_2/hint")->IsActiveSelf());
   const std::string banner = "UniversalTaskPanel/task_panel/top/bg/title";
   const std::string firstWeek = TextAt(driver, banner);
   driver.Wait(0.5f);
@@ -222,19 +206,10 @@ TEST_F(ShellTest, TheFirstWeekMarksItsCuriosTabWhileACuriosRewardWaitsAndItsGoCo
   driver.Tap("task_item_1/rect/down/btn/go_btn");
   driver.WaitFor("Collection/down/btn_exit");
   driver.Wait(0.5f);
-  driver.Tap("Collection/quest");
-  EXPECT_EQ(first->status, TaskStatus::Finished);
-  driver.Wait(1);
-  if (driver.TryFind("TreasureBox/btn_take")) {
-    driver.Tap("TreasureBox/btn_take");
-    driver.WaitUntil("the rewards to go", [&] { return !driver.TryFind("TreasureBox"); });
-  }
   driver.Tap("Collection/down/btn_exit");
   driver.WaitUntil("the album to close", [&] { return !driver.TryFind("Collection"); });
   EXPECT_EQ(TextAt(driver, banner), firstWeek);
-  EXPECT_FALSE(marked()) << "the reward was claimed";
-  closeFirstWeek();
-  EXPECT_FALSE(townMark->Child(0)->IsActiveSelf());
+  EXPECT_FALSE(panel->Find("selections/theme_2/hint")->IsActiveSelf());
 }
 
 TEST_F(ShellTest, AGoToAPanelThatTheStoryHasNotOpenedSaysHowToOpenIt) {

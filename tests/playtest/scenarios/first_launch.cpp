@@ -71,9 +71,10 @@ void TryTheDrawTaskTooEarly(Driver& driver) {
   Expect(Game().roots->PopoutWindowLayer->SiblingIndex() > driver.TryFind("UniversalTaskPanel")->SiblingIndex(),
          "the note to be drawn over the task window");
   Expect(!driver.TryFind("RuneGochaPanel"), "the machine to stay shut");
-  // The prologue's Odd Sock is the first curio found, and its reward waits: the first week's Curios tab marks it.
-  Expect(driver.TryFind("UniversalTaskPanel/selections/theme_2/hint") != nullptr,
-         "the first week's Curios tab to mark the curio's waiting reward");
+  // The prologue's Odd Sock is the first curio found, whose reward the Curios window marks: the first week marks only
+  // its own tab.
+  Expect(driver.TryFind("UniversalTaskPanel/selections/theme_2/hint") == nullptr,
+         "the first week to mark only its own tab");
   driver.Wait(2.5f);
   driver.Tap("selections/btn_close");
   driver.WaitUntil("the task window to close", [&] { return !driver.TryFind("UniversalTaskPanel"); });

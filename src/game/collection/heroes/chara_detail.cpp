@@ -254,13 +254,9 @@ void CharaDetail::OpenCharaDetail_runeDetailV2(bool open, int index, bool withAn
   SetSprite(window, "ctn/icon/img", rune.Data().img);
   SetText(window, "ctn/tmp_title", Tr(rune.Data().title));
   SetText(window, "ctn/info_now/tmp", rune.Desc());
-  // A hero's level opens his runes and raises none of them: a rune keeps its level in the rune bag, and the rune
-  // machine draws no hero's rune, so his stay at their first. The row below says what the next hero level truly
-  // brings; the rune's next level, which nothing reaches, would promise a change that never comes.
-  const int heroLevel = browser->Training()->lv, unlockLevel = rune.Data().unlockLv;
-  const bool locked = heroLevel < unlockLevel;
-  SetText(window, "ctn/info_next/tmp", Tr(locked ? "chara_runeOpens" : "chara_runeStays"));
-  SetText(window, "ctn/info_next/lvReq/tmp", Tr("ui_chara_lvReq", locked ? unlockLevel : heroLevel + 1));
+  ++rune.level;
+  SetText(window, "ctn/info_next/tmp", rune.Desc());
+  SetText(window, "ctn/info_next/lvReq/tmp", Tr("ui_chara_lvReq", browser->Training()->lv + 1));
   if (withAni) FadeInLocked(window);
 }
 

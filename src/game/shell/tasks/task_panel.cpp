@@ -104,8 +104,7 @@ void UniversalTaskPanel::ChooseTabs() {
   }
   const Ref<TaskMgr> tasks = TaskMgr::Instance();
   sele1Hint->SetActive(tasks->NotifiedCompleteTask(GetNextTaskType(1)));
-  // Each tab tells of its own waiting rewards, also the first week's Curios: a reward that waits unmarked is missed.
-  sele2Hint->SetActive(tasks->NotifiedCompleteTask(GetNextTaskType(2)));
+  sele2Hint->SetActive(type != TaskType::StageByDate && tasks->NotifiedCompleteTask(GetNextTaskType(2)));
   Show(scrollPanel, "left", nextTaskType == TaskType::StageByDate);
 }
 
