@@ -1,21 +1,26 @@
 // Draws of runes and of heroes.
 #include "base/json.h"
+#include "base/numbers.h"
 #include "base/text.h"
 #include "engine/services/http.h"
 #include "engine/text/text.h"
+#include "engine/text/typesetter.h"
 #include "game/collection/collection_fixture.h"
 #include "game/collection/gacha/chara_gacha_panel.h"
 #include "game/collection/gacha/common_rune_gocha_panel.h"
 #include "game/collection/gacha/draws.h"
 #include "game/collection/gacha/rune_gacha_panel.h"
 #include "game/collection/items.h"
+#include "game/collection/runes/rarity_looks.h"
 #include "game/core/navigation.h"
 #include "game/core/scene_roots.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
+#include "game/data/localization.h"
 #include "game/online/net/server_manager.h"
 #include "game/online/net/server_setting.h"
 #include "game/runes/rune_data.h"
+#include "game/shell/config_window.h"
 #include "playtest/login.h"
 
 namespace quennet {
@@ -153,6 +158,23 @@ TEST_F(Gacha, TheOpenedChestsSayWhatTheirLettersStandFor) {
   driver.Tap("ResultPanel/btn_skip");
   driver.WaitUntil("every chest open", [] { return !Game().roots->s_blockInput; });
   EXPECT_EQ(TextAt(driver, "ResultPanel/rarities"), Format("S · {0}   C · {1}", Tr("RuneRare_9"), Tr("RuneRare_12")));
+}
+
+// In a language written from the right, a key line reads from the right: its letters stand where its reader meets
+// them first, and the rarest key stands first too. Elsewhere it reads from the left.
+TEST_F(Gacha, ARarityKeyReadsInTheDirectionOfItsLanguage) {
+  const auto fromTheRight = [](const std::string& text) { return Typesetter::Get().Set({.text = text})->rightToLeft; };
+  const auto line = [] { return RarityKey(RuneRare::稀有) + "   " + RarityKey(RuneRare::普通); };
+  for (const auto& [language, right] :
+       {std::pair{LocalizationType::ar, true}, std::pair{LocalizationType::ru, false},
+        std::pair{LocalizationType::th, false}, std::pair{LocalizationType::eng, false}}) {
+    Game().localization->localizationType = language;
+    Game().config->OnChangeLanguage();
+    EXPECT_EQ(fromTheRight(RarityKey(RuneRare::稀有)), right) << Number(language);
+    EXPECT_EQ(fromTheRight(line()), right) << Number(language);
+    EXPECT_EQ(Typesetter::Get().Set({.text = line()})->MissingGlyphs(), 0) << Number(language);
+    EXPECT_TRUE(Contains(RarityKey(RuneRare::稀有), "A · " + Tr("RuneRare_10"))) << Number(language);
+  }
 }
 
 TEST_F(Gacha, ABadReplyGrantsCostsAndBlocksNothing) {

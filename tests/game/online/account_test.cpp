@@ -2,6 +2,7 @@
 #include "base/text.h"
 #include "engine/services/application.h"
 #include "engine/text/text.h"
+#include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
 #include "game/core/text_codec.h"
 #include "game/data/local_string.h"
@@ -400,6 +401,34 @@ TEST_F(AccountTest, ALogoutKeepsASaveThatCouldNotBeUploaded) {
   driver.Wait(1);
   EXPECT_FALSE(Application::Get().IsQuitting());
   EXPECT_THAT(Prefs::Get().GetString(PlayerData::SaveFileKey), HasSubstr("unsent"));
+}
+
+// A press of Sync says how it ended: a toast once the cloud holds the save, or that the server could not be reached.
+TEST_F(AccountTest, ASyncThatThePlayerAsksForSaysHowItEnded) {
+  StartLoggedIn();
+  YorvuUserDataPanel::Instance()->Open(true);
+  driver.Wait(0.5f);
+  const auto toast = [] {
+    const List<Ref<Node>> toasts = Game().roots->PopoutWindowLayer->Children().Where(
+        [](Ref<Node> popup) { return popup->name.starts_with("hint_popText") && popup->IsActiveSelf(); });
+    return toasts.Empty() ? std::string() : toasts.Last()->Get<Text>("bg/text")->text;
+  };
+  const auto pressSync = [&] {
+    driver.Tap("userDataPanel/panel/cloud/btn_sync");
+    driver.WaitUntil("the sync to end", [] { return User()._loginState != LoginState::LoggedIn_SyncChecking; });
+    driver.Wait(0.5f);
+  };
+  EXPECT_EQ(toast(), "");
+  Profile().SetVal("progress", "sent");
+  Profile().SaveAllToLocal();
+  pressSync();
+  EXPECT_EQ(toast(), Tr("ui_user_synced"));
+  EXPECT_THAT(CloudSave(), HasSubstr("sent"));
+
+  driver.WaitUntil("the toast to go", [&] { return toast().empty(); });
+  ServerSetting::Instance()->StopEmbeddedServers();
+  pressSync();
+  EXPECT_EQ(toast(), Tr("ui_user_syncFailed"));
 }
 
 TEST_F(AccountTest, OnlyADeletionThatSucceedsErasesTheDevice) {

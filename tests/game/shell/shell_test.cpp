@@ -23,6 +23,7 @@
 #include "game/shell/achieve_panel.h"
 #include "game/shell/ad_mgr.h"
 #include "game/shell/album.h"
+#include "game/shell/config_window.h"
 #include "game/shell/right_tab.h"
 #include "game/shell/shared_popups.h"
 #include "game/shell/tasks/task_instance.h"
@@ -492,6 +493,22 @@ TEST_F(ShellTest, HeroAndRuneLevelTasksCountTheLevelsAlreadyHeld) {
   TaskMgr::Instance()->LoadSheets(sheets);
   TaskMgr::Instance()->ReportLevelHeld();
   EXPECT_EQ(progress("6_9901"), Game().runeInventory->playerOwnedRuneLevel[other]);
+}
+
+// The town's button and the window that it opens go by one name, in every language.
+TEST_F(ShellTest, TheFeatsButtonAndItsWindowShareTheirName) {
+  for (int language = 0; language < kLanguageCount; ++language) {
+    Game().localization->localizationType = static_cast<LocalizationType>(language);
+    Game().config->OnChangeLanguage();
+    driver.Tap("btn_achieve");
+    driver.WaitFor("AchievePanel/pic/title");
+    EXPECT_EQ(TextAt(driver, "AchievePanel/pic/title"), TextAt(driver, "btn_achieve/ctn/tmp"))
+        << kLanguageCodes[language];
+    Game().achievePanel->OpenAchieve(false);
+    driver.WaitUntil("the window to close", [&] { return !driver.TryFind("AchievePanel/pic/title"); });
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
 }
 
 TEST_F(ShellTest, TheBookOfAchievementsCanBeFilledToItsEnd) {

@@ -5,6 +5,7 @@
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
 #include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
 #include "game/online/mail/mail_data.h"
 #include "game/online/net/server_manager.h"
 #include "game/online/net/server_setting.h"
@@ -52,6 +53,23 @@ void LogIn(Driver& driver) {
   WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
   Expect(Contains(CloudSave(), "guest"), "the guest's progress in the cloud");
   Settle(driver, "in-sync");
+  // A press of Sync says that it went through.
+  driver.Tap("cloud/btn_sync");
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  driver.Wait(0.3f);
+  Expect(Game().roots->PopoutWindowLayer->Children().Any(
+             [](Ref<Node> toast) { return toast->name.starts_with("hint_popText") && toast->IsActiveSelf(); }),
+         "a word that the save is synced");
+  Settle(driver, "synced");
+  driver.Wait(5);
+  // And that it did not, while the server is away; it is tried again once the server is back.
+  ServerSetting::Instance()->StopEmbeddedServers();
+  driver.Tap("cloud/btn_sync");
+  WaitForLoginState(driver, LoginState::LogInFailed_YorvuServerIssue);
+  Settle(driver, "sync-failed");
+  ServerSetting::Instance()->StartEmbeddedServers();
+  WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
+  driver.Wait(5);
 }
 
 void ResolveConflict(Driver& driver, const std::string& elsewhere, const std::string& keep) {

@@ -149,6 +149,10 @@ void TrainHero(Driver& driver) {
   driver.Tap("runeList/ctn/rune");
   Settle(driver, "hero-rune");
   Leave(driver, "ctn_runeDesc/btn_close", "ctn_runeDesc");
+  // The hero's first rune is open from his first level.
+  driver.Tap(driver.WaitFor("runeList/ctn")->Child(0));
+  Settle(driver, "hero-rune-open");
+  Leave(driver, "ctn_runeDesc/btn_close", "ctn_runeDesc");
 
   driver.Tap("btn_lvUp");
   // Before any flask, the present level alone, and a way out.

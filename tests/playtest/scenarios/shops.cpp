@@ -19,6 +19,7 @@
 #include "game/runes/gift_rune.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
+#include "game/runes/rune_detail.h"
 #include "game/runes/rune_ids.h"
 #include "game/shops/card_select.h"
 #include "game/shops/rune_shop.h"
@@ -131,6 +132,12 @@ void VisitRuneShop(Driver& driver) {
   driver.Shot("rune-for-sale");
   driver.Tap("btn_sell");
   driver.WaitUntil("the sale", [&] { return run.nowRuneList.Count() == 1; });
+  // A rune that counts the cards refined explains the Refine beside its words.
+  Game().runeDetail->OpenRuneDesc(true, std::make_shared<Rune>(Number(Accessory::Whetstone), RuneType::通用饰品));
+  driver.Wait(0.5f);
+  driver.Shot("refine-explained");
+  Game().runeDetail->OpenRuneDesc(false);
+  driver.Wait(0.5f);
   LeaveShop(driver);
 }
 

@@ -1,11 +1,25 @@
 #include "game/collection/runes/rarity_looks.h"
 
 #include "base/format.h"
+#include "base/text.h"
 #include "engine/services/resources.h"
 #include "game/core/ui_helpers.h"
 #include "game/data/static_config.h"
 
 namespace quennet {
+
+namespace {
+
+/// Whether the first letter of the text is of a script written from the right.
+bool BeginsFromTheRight(std::string_view text) {
+  for (const char32_t c : DecodeUtf8(text)) {
+    if (c < 0x41) continue;
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+  }
+  return false;
+}
+
+}  // namespace
 
 const Sprite* GetRareTag(RuneRare rare) {
   Resources& resources = Resources::Get();
@@ -27,7 +41,10 @@ std::string RarityKey(RuneRare rare) {
     case RuneRare::高级: letters = "B"; break;
     default: break;
   }
-  return Format("{0} · {1}", letters, StaticConfig::GetNameStr(rare));
+  const std::string name = StaticConfig::GetNameStr(rare);
+  // The letters would set the line's direction: beside a word written from the right, a mark turns the line that way,
+  // so that its reader meets the letters first and the keys run from the right as well.
+  return Format(BeginsFromTheRight(name) ? "\u200F{0} · {1}" : "{0} · {1}", letters, name);
 }
 
 void ShowRareMark(Ref<Node> marks, RuneRare rare) {

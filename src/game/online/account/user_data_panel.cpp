@@ -21,6 +21,7 @@
 #include "game/online/statistics/statistics_collector.h"
 #include "game/shell/red_dots.h"
 #include "game/shell/right_tab.h"
+#include "game/shell/shared_popups.h"
 
 namespace quennet {
 namespace {
@@ -98,6 +99,7 @@ void YorvuUserDataPanel::Open(bool toActive) {
     DoTweenConfig::SwitchRealTimeUpdate(DoTweenConfig::DoShow(panel, 0, std::min(1.f, room / panel->Size().x)));
   }
   node->SetActive(toActive);
+  if (!toActive) _syncAsked = false;
   if (!toActive) Game().rightTab->WindowClosing(node);
 }
 
@@ -113,6 +115,7 @@ void YorvuUserDataPanel::Redraw() {
   loginStatusTmp->text = StatusText(User()._loginState);
   syncSaveBtn->node->SetActive(YorvuUserMgr::HasLoggedIn());
   Game().rightTab->RefreshMailLock();
+  TellSyncOutcome();
 
   const auto show = [this](const char* buttonKey, std::string syncStatus, const Sprite* icon) {
     logoutBtnTmp->text = Tr(buttonKey);
@@ -130,9 +133,25 @@ void YorvuUserDataPanel::Redraw() {
 
 void YorvuUserDataPanel::OnClickSync() {
   if (User()._loginState == LoggedIn_SyncOk) {
+    _syncAsked = true;
     YorvuUserMgr::TrySyncPlayerSaveData(ForceSyncType::None, false);
   } else if (User()._loginState == LoggedIn_SyncConflict) {
-    syncChoice->Open([](ForceSyncType choice) { YorvuUserMgr::TrySyncPlayerSaveData(choice, false); });
+    syncChoice->Open([panel = Ref<YorvuUserDataPanel>(this)](ForceSyncType choice) {
+      if (panel) panel->_syncAsked = true;
+      YorvuUserMgr::TrySyncPlayerSaveData(choice, false);
+    });
+  }
+}
+
+void YorvuUserDataPanel::TellSyncOutcome() {
+  const YorvuUserMgr::LoginState state = User()._loginState;
+  if (!_syncAsked || state == LoggedIn_SyncChecking) return;
+  _syncAsked = false;
+  // A conflict says so on the panel's own line, and asks for a choice there.
+  if (state == LoggedIn_SyncOk) {
+    Game().sharedPopups->CallHintPopText(Tr("ui_user_synced"), syncSaveBtn->node);
+  } else if (state == LogInFailed_YorvuServerIssue || state == LogInFailed_Offline) {
+    Game().sharedPopups->CallHintPopText(Tr("ui_user_syncFailed"), syncSaveBtn->node);
   }
 }
 

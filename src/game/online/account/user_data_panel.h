@@ -23,6 +23,8 @@ class YorvuUserDataPanel : public Component {
   void Redraw();
 
   void OnClickSync();
+  /// Tells how a sync that the player asked for ended, once it has.
+  void TellSyncOutcome();
   void OnClickLogout();
   void LogOut();
   void OnClickReturn();
@@ -50,6 +52,8 @@ class YorvuUserDataPanel : public Component {
   const Sprite* syncOffSprite = nullptr;
 
   int _cachedUserGen = -1;
+  /// A press of Sync waits for its outcome, to say it.
+  bool _syncAsked = false;
 };
 
 /// The small header that shows the player's name or the login state, and opens the account window. Its template is
