@@ -262,6 +262,29 @@ TEST_F(MapPlayTest, ACellFollowedForALessonShowsAboveItsBox) {
   }
 }
 
+// On the first map, the lesson that speaks of the portal follows a cell between the hero and the portal, standing
+// back: on a short wide window the hero's feet keep above the bottom bar.
+TEST_F(MapPlayTest, TheHeroStaysAboveTheBarWhileTheLessonShowsThePortal) {
+  Game().map->TpMap(1);
+  WaitForMap(driver);
+  const Camera& camera = *Game().roots->stageCam;
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    Game().camera->mapCamFollowOverride = Game().mapConfig->hex2TileDic[{9, 5}]->Ground()->node;
+    Game().camera->ZoomStageCam(4, 0.5f, true);
+    Game().tutorial->OpenTutorialHighlight(true, "6$story_walk");
+    driver.Wait(3);
+    const Rect hero = FigureOnScreen(camera, *Game().mapHero->map_player_spine());
+    EXPECT_GT(hero.min.y, Game().camera->ClearRows().x) << "the hero's feet above the bottom bar";
+    Game().tutorial->OpenTutorialHighlight(false);
+    Game().camera->mapCamFollowOverride = nullptr;
+    Game().camera->ZoomStageCam(-4, 0.5f, true);
+    driver.Wait(3);
+  }
+}
+
 // The rune bar's three small slots hold talismans: a tap on one held there names its kind under the title, clear of
 // the title and of the text, at every shape; a rune of the big slots has no such line.
 TEST_F(MapPlayTest, ATalismansBoxNamesItsKind) {
