@@ -12,6 +12,7 @@
 #include "game/battle/hand.h"
 #include "game/battle/score_board.h"
 #include "game/battle/summary.h"
+#include "game/collection/abyss/abyss_boss_hint.h"
 #include "game/collection/gacha/rune_gacha_panel.h"
 #include "game/collection/heroes/chara_detail.h"
 #include "game/collection/heroes/chara_skill_list.h"
@@ -21,6 +22,7 @@
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/core/town_bars.h"
+#include "game/events/common_event_panel.h"
 #include "game/events/event_choices.h"
 #include "game/events/event_view.h"
 #include "game/map/map_flow.h"
@@ -107,6 +109,9 @@ void ScreenFit::RefreshScreenFit() {
     if (panel && panel->IsActiveInHierarchy()) FitPanel(panel, contentWidth);
   if (const Ref<Node> summary = game.summary->root_summary; summary && summary->IsActiveInHierarchy())
     game.summary->FitToScreen();
+  if (const Ref<Node> hint = game.abyssHint->root_abyssBossHint; hint && hint->IsActiveInHierarchy())
+    game.abyssHint->FitToScreen();
+  CommonEventPanel::FollowWindow();
   game.charaDetail->FollowWindow();
   game.charaSkills->FollowWindow();
   game.runeTree->FollowWindow();

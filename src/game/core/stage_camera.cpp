@@ -152,8 +152,13 @@ void StageCamera::Follow(const Node& target, float step) {
     UMath::CriticalDamp_D(_mapCamDis, _mapCamZoomSpeed, _mapCamDisTarget, 0, _mapCamZoomDamp, step);
   }
   const bool hero = &target == game.roots->map_player.Get();
-  const Vec3 goal =
-      hero ? FramedCamPos(target.Position()) : ClearOfLessonBox(target.Position()) + _mapCamDir * FramingDistance();
+  Vec3 goal;
+  if (hero) {
+    goal = FramedCamPos(target.Position());
+  } else {
+    const Vec3 point = ClearOfLessonBox(target.Position());
+    goal = point + _mapCamDir * DistanceWithHeroAboveBottomBar(point);
+  }
   UMath::CriticalDamp_D(_stageCamCurrPos, _mapCamFollowSpeed, goal, Vec3(0), _mapCamFollowDamp, step);
 }
 
@@ -174,6 +179,28 @@ Vec3 StageCamera::ClearOfLessonBox(Vec3 point) const {
   if (ray.direction.y > -1e-4f) return point;
   const Vec3 there = ray.At((looked.y - ray.origin.y) / ray.direction.y);
   return point - (there - looked) * (FramingDistance() / now);
+}
+
+// The ground under a row of the screen lies at an offset from what the camera looks at, in proportion to its distance.
+float StageCamera::DistanceWithHeroAboveBottomBar(Vec3 point) const {
+  const float usual = FramingDistance();
+  const Ref<Node> hero = game.roots->map_player;
+  if (!hero || !hero->IsActiveInHierarchy()) return usual;
+  const Camera& camera = *game.roots->stageCam;
+  const Vec3 from = camera.node->Position();
+  const float now = (from.y - point.y) / _mapCamDir.y;
+  if (now <= 1e-3f) return usual;
+  const Vec3 looked = from - _mapCamDir * now;
+  const Vec2 rows = HeroRows();
+  const float lowest = (rows.x + rows.y) / 2 - (rows.y - rows.x) / 2 * kHeroReachNear;
+  const Ray ray = camera.ScreenPointToRay({Screen::Get().Size().x / 2, lowest});
+  if (ray.direction.y > -1e-4f) return usual;
+  const Vec3 there = ray.At((looked.y - ray.origin.y) / ray.direction.y);
+  // How far nearer than the point the ground under that row lies, per unit of distance.
+  const float nearerPerUnit = (looked.z - there.z) / now;
+  const float heroNearer = point.z - hero->Position().z;
+  if (nearerPerUnit <= 1e-4f || heroNearer <= 0) return usual;
+  return std::max(usual, heroNearer / nearerPerUnit);
 }
 
 std::optional<StageCamera::Land> StageCamera::LandBounds() const {

@@ -72,6 +72,12 @@ Ref<CommonEventPanel> CommonEventPanel::Instance() {
   return instance;
 }
 
+void CommonEventPanel::FollowWindow() {
+  if (!instance || !instance->node->IsActiveInHierarchy()) return;
+  for (const auto& [number, view] : instance->commonEventTemplates)
+    if (view->node->IsActiveSelf()) view->FitToScreen();
+}
+
 void CommonEventPanel::InitData() {
   for (int number = 1; number <= node->ChildCount(); ++number) {
     const auto view = node->Get<BaseCommonEventTemplate>(fmt::format("CommonEventTemplate_{}", number));
@@ -159,12 +165,7 @@ void CommonEventTemplate_1::DressScene() {
   SetHeight(btn_0, 0);
   SetHeight(btn_1, 0);
 
-  rolesNode->SetScale(Game().screenFit->ScreenScale());
-  // The paper and the buttons keep inside a narrow window.
-  paperScale = Game().screenFit->CappedScale();
-  for (const Ref<Node>& part : {contentTipNode, selectBtnNode, moreMarker}) part->SetScale(paperScale);
-  // The next-line mark stays at the paper's corner, which comes in with the paper's scale.
-  moreMarker->SetLocalPosition(contentTipNodeEndPos + moreMarkerOffset * paperScale);
+  FitToScreen();
   ShowOneOf(rolesNode->Get<Image>("BackBG"), backImgs, data.backImgs);
   ShowOneOf(rolesNode->Get<Image>("ForeBG"), foreImgs, data.foreImgs);
   for (const Ref<Skeleton>& character : leftCharacters) {
@@ -175,6 +176,15 @@ void CommonEventTemplate_1::DressScene() {
   rightCharacter->SetRig(LoadCharaSpine(Game().run->nowCharaId, false));
   rightCharacter->Play("Idle-1", true);
   effectSpine->node->SetActive(false);
+}
+
+void CommonEventTemplate_1::FitToScreen() {
+  rolesNode->SetScale(Game().screenFit->ScreenScale());
+  // The paper and the buttons keep inside a narrow window.
+  paperScale = Game().screenFit->CappedScale();
+  for (const Ref<Node>& part : {contentTipNode, selectBtnNode, moreMarker}) part->SetScale(paperScale);
+  // The next-line mark stays at the paper's corner, which comes in with the paper's scale.
+  moreMarker->SetLocalPosition(contentTipNodeEndPos + moreMarkerOffset * paperScale);
 }
 
 void CommonEventTemplate_1::Slide(bool in, Action onEnd) {

@@ -17,6 +17,8 @@ class CommonEventPanel : public Component {
   /// buttons, such as the hit points that a spring heals.
   void DoShow(int eventID, Action completeCallback, Action cancelCallback, std::string amount = {});
   void DoHide() { node->SetActive(false); }
+  /// Lays an open event's scene out again for the window's new shape; nothing where none is open.
+  static void FollowWindow();
 
  private:
   void InitData();
@@ -31,6 +33,8 @@ class BaseCommonEventTemplate : public Component {
   /// An event without a row is cancelled.
   void DoShow(int eventID, Action complete, Action cancel, std::string amount = {});
   void DoHide();
+  /// Scales the scene's parts to the window again.
+  virtual void FitToScreen() {}
 
  protected:
   /// Plays `commonEventData`.
@@ -58,6 +62,7 @@ class CommonEventTemplate_1 : public BaseCommonEventTemplate {
   enum class TalkState { Start, End };
 
   void Begin() override;
+  void FitToScreen() override;
   void DressScene();
   void Slide(bool in, Action onEnd);
   void OnSlidIn();

@@ -64,6 +64,8 @@ constexpr float kSeenThroughAlpha = 0.45f;
 /// How far off, in cells, a figure behind him may stand and still show through him: a chest two rows up, straight
 /// behind his head, stands as close on the screen as one on the cell beside him.
 constexpr int kSeenThroughReach = 2;
+/// Within this depth of his, a figure stands in his row.
+constexpr float kSameRow = 1e-3f;
 
 /// In pixels.
 Rect ScreenRect(const Camera& camera, const Node& node, Rect local) {
@@ -292,7 +294,9 @@ void MapHero::ShowFiguresBehindHim() {
   for (const HexPoint point : map->GetAllNeighbor(path_playerNowPoint, kSeenThroughReach)) {
     const TilePtr tile = map->hex2TileDic.GetOr(point);
     const MapTilePtr record = tile ? map->tile2MapData.GetOr(tile) : nullptr;
-    if (!record || !record->lighted || !StopsBeside(point) || tile->WorldPos().z <= hero->Position().z) continue;
+    // He is drawn over the figures of his own row as well, as over a lever or a chest beside him.
+    if (!record || !record->lighted || !StopsBeside(point) || tile->WorldPos().z < hero->Position().z - kSameRow)
+      continue;
     const Ref<SpriteRenderer> icon = tile->Icon();
     if (!icon->IsActiveAndEnabled() || !icon->sprite) continue;
     if (OverlapArea(standing, ScreenRect(camera, *icon->node, icon->LocalBounds())) <= 0) continue;

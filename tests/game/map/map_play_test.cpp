@@ -262,6 +262,29 @@ TEST_F(MapPlayTest, ACellFollowedForALessonShowsAboveItsBox) {
   }
 }
 
+// On the first map, the lesson that speaks of the portal follows a cell between the hero and the portal, standing
+// back: on a short wide window the hero's feet keep above the bottom bar.
+TEST_F(MapPlayTest, TheHeroStaysAboveTheBarWhileTheLessonShowsThePortal) {
+  Game().map->TpMap(1);
+  WaitForMap(driver);
+  const Camera& camera = *Game().roots->stageCam;
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    Game().camera->mapCamFollowOverride = Game().mapConfig->hex2TileDic[{9, 5}]->Ground()->node;
+    Game().camera->ZoomStageCam(4, 0.5f, true);
+    Game().tutorial->OpenTutorialHighlight(true, "6$story_walk");
+    driver.Wait(3);
+    const Rect hero = FigureOnScreen(camera, *Game().mapHero->map_player_spine());
+    EXPECT_GT(hero.min.y, Game().camera->ClearRows().x) << "the hero's feet above the bottom bar";
+    Game().tutorial->OpenTutorialHighlight(false);
+    Game().camera->mapCamFollowOverride = nullptr;
+    Game().camera->ZoomStageCam(-4, 0.5f, true);
+    driver.Wait(3);
+  }
+}
+
 // The rune bar's three small slots hold talismans: a tap on one held there names its kind under the title, clear of
 // the title and of the text, at every shape; a rune of the big slots has no such line.
 TEST_F(MapPlayTest, ATalismansBoxNamesItsKind) {
@@ -965,6 +988,57 @@ TEST_F(MapPlayTest, AChestBehindTheHeroShowsThroughHim) {
   Game().mapHero->Map_ClickMapGrid_AtHexPoint({0, 0});
   driver.Wait(0.1f);
   EXPECT_EQ(ghost->sprite, nullptr) << "on his way";
+}
+
+// Beside a figure in his own row, as beside the opening's lever or its first chest, the hero is drawn over it where
+// their pictures meet: that figure shows through him too, at every shape.
+TEST_F(MapPlayTest, AFigureBesideTheHeroInHisRowShowsThroughHim) {
+  int shown = 0;
+  for (const auto& [map, picture] : {std::pair{3, "_lever"}, {1, "_chest"}}) {
+    Game().map->TpMap(map);
+    WaitForMap(driver);
+    const MapConfig& config = *Game().mapConfig;
+    TilePtr figure;
+    for (const auto& [point, tile] : config.hex2TileDic) {
+      const Ref<SpriteRenderer> icon = tile->Icon();
+      if (icon && icon->sprite && icon->sprite->name.ends_with(picture)) figure = tile;
+    }
+    ASSERT_TRUE(figure) << picture;
+    TilePtr beside;
+    for (const HexPoint point : config.GetOutLineNeighbor(figure->hexPoint, 1)) {
+      const TilePtr tile = config.hex2TileDic[point];
+      if (std::abs(tile->WorldPos().z - figure->WorldPos().z) < 1e-3f &&
+          config.GetMapData(point)->type == MapEventType::无)
+        beside = tile;
+    }
+    ASSERT_TRUE(beside) << picture;
+    const Ref<SpriteRenderer> icon = figure->Icon();
+    const Ref<SpriteRenderer> ghost = icon->node->Get<SpriteRenderer>("ghost");
+    for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+      SCOPED_TRACE(fmt::format("{} at {}x{}", picture, width, height));
+      Screen::Get().width = width;
+      Screen::Get().height = height;
+      Game().mapHero->AppearAt(*beside);
+      driver.Wait(2);
+      const Camera& camera = *Game().roots->stageCam;
+      const Rect hero = FigureOnScreen(camera, *Game().mapHero->map_player_spine());
+      const Rect bounds = icon->LocalBounds();
+      Rect seen{Vec2(std::numeric_limits<float>::max()), Vec2(0)};
+      Vec2 high(std::numeric_limits<float>::lowest());
+      for (const Vec2& corner :
+           {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
+        const Vec2 at(camera.WorldToScreenPoint(icon->node->TransformPoint({corner, 0})));
+        seen.min = glm::min(seen.min, at);
+        high = glm::max(high, at);
+      }
+      const bool meet =
+          seen.min.x < hero.Max().x && high.x > hero.min.x && seen.min.y < hero.Max().y && high.y > hero.min.y;
+      if (!meet) continue;
+      ++shown;
+      EXPECT_EQ(ghost->sprite, icon->sprite) << "the figure through the hero";
+    }
+  }
+  EXPECT_GT(shown, 0) << "the hero's picture meets a figure beside him somewhere";
 }
 
 TEST_F(MapPlayTest, AFigureThatHasStoppedCallingStaysQuietInAResumedRun) {

@@ -12,6 +12,7 @@
 #include "engine/ui/controls.h"
 #include "game/battle/fight.h"
 #include "game/battle/summary.h"
+#include "game/collection/abyss/abyss_boss_hint.h"
 #include "game/collection/abyss/abyss_config.h"
 #include "game/collection/abyss/abyss_prepare.h"
 #include "game/collection/gacha/chara_gacha_panel.h"
@@ -33,6 +34,7 @@
 #include "game/data/local_string.h"
 #include "game/data/localization.h"
 #include "game/data/records.h"
+#include "game/events/common_event_panel.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
@@ -122,8 +124,10 @@ constexpr float kPanelMargin = 0.3f;
 /// A window that changes its shape while a panel that covers the screen is open lays the panel out again at once: at
 /// a tall phone's shape, a narrower one, a desktop's and a wide one, and back, each of its controls keeps a margin
 /// inside the screen's sides, and no text lies over another text or a control. The controls in `nearSides` stand
-/// nearer a side by design, and only have to stand inside the window.
-void ExpectFollowsResize(Driver& driver, Ref<Node> panel, std::string_view name, List<Ref<Node>> nearSides = {}) {
+/// nearer a side by design, and only have to stand inside the window; so do the boxes in `boxes`, such as a plate
+/// of figures, which no control marks.
+void ExpectFollowsResize(Driver& driver, Ref<Node> panel, std::string_view name, List<Ref<Node>> nearSides = {},
+                         List<Ref<Node>> boxes = {}) {
   const Node& screen = *Game().roots->uiRoot;
   Screen& window = Screen::Get();
   const auto [width, height] = std::pair{window.width, window.height};
@@ -142,6 +146,11 @@ void ExpectFollowsResize(Driver& driver, Ref<Node> panel, std::string_view name,
       const float margin = near ? 0 : kPanelMargin;
       if (const float room = std::min(bounds.min.x + half, half - bounds.Max().x); room < margin)
         outside.Add(fmt::format("{} {:.2f} units from a side", control->FullPath(), room));
+    }
+    for (const Ref<Node>& box : boxes) {
+      const Rect bounds = box->BoundsIn(screen);
+      if (const float room = std::min(bounds.min.x + half, half - bounds.Max().x); room < 0)
+        outside.Add(fmt::format("{} {:.2f} units from a side", box->FullPath(), room));
     }
     Expect(outside.Empty(), fmt::format("every control of {} inside the sides of a window {}x{} px, not {}", name, w, h,
                                         Join(outside, ", ")));
@@ -340,6 +349,9 @@ void LookAtTheAbyssBoss(Driver& driver) {
   driver.Tap("btn_abyssInfo");
   driver.Wait(1.5f);
   Look(driver, "boss-hint");
+  driver.WaitUntil("the boss's button", [&] { return driver.CanTap("AbyssBossHint/btn"); });
+  const Ref<Node> hint = Game().abyssHint->root_abyssBossHint;
+  ExpectFollowsResize(driver, hint, "boss-hint", {}, {hint->Find("infoCtn")});
   Close(driver, "AbyssBossHint/btn");
 }
 
@@ -712,6 +724,17 @@ void UseTheRunMenu(Driver& driver) {
   TapBeside(driver);
 }
 
+/// The hot spring's scene, met by a resize while its choice shows.
+void ResizeAtTheSpring(Driver& driver) {
+  CommonEventPanel::Instance()->DoShow(1, {}, {}, "30");
+  driver.Wait(1);
+  driver.Tap("CommonEventTemplate_1/CloseInterface");
+  driver.WaitUntil("the spring's choice", [&] { return driver.CanTap("SelectBtn/Btn_1"); });
+  ExpectFollowsResize(driver, CommonEventPanel::Instance()->node, "spring");
+  driver.Tap("SelectBtn/Btn_1");
+  driver.WaitUntil("the spring gone", [&] { return !driver.TryFind("CommonEventTemplate_1/Content"); });
+}
+
 void TapTheSpotlight(Driver& driver) {
   driver.TapAt(Game().roots->uiCam->WorldToScreenPoint(driver.WaitFor("TutorialHint/spine")->Position()));
 }
@@ -798,6 +821,7 @@ std::string Play(const ScenarioOptions& options) {
   LookAtTheTeam(driver);
   ComeBackTomorrow(driver);
   UseTheRunMenu(driver);
+  ResizeAtTheSpring(driver);
   BeRevived(driver);
   GiveUp(driver);
   LookAtTheAbyssBoss(driver);

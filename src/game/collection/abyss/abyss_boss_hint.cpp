@@ -3,6 +3,8 @@
 #include "game/battle/number_text.h"
 #include "game/collection/abyss/abyss_config.h"
 #include "game/collection/panel_kit.h"
+#include "game/core/game_main.h"
+#include "game/core/screen_fit.h"
 #include "game/data/game_data.h"
 #include "game/data/records.h"
 #include "game/runes/enemy_rune.h"
@@ -14,10 +16,14 @@ namespace {
 
 const Vec3 kBossRaised{0, 3.5f, 0};
 
+// Unfolds to the width's scale at that moment, which a resize may have changed meanwhile.
 void UnfoldAfter(Ref<Node> node, float seconds) {
-  const Vec2 scale = node->localScale;
+  const float shape = node->localScale.y / node->localScale.x;
   node->localScale.y = 0;
-  After(node, seconds, [=] { DoScale(node, {scale.x, 0}, scale, kTime, EaseType::Overshoot); });
+  After(node, seconds, [=] {
+    const float across = node->localScale.x;
+    DoScale(node, {across, 0}, {across, across * shape}, kTime, EaseType::Overshoot);
+  });
 }
 
 }  // namespace
@@ -37,11 +43,27 @@ void AbyssBossHint::OpenAbyssHint(bool open) {
 
 void AbyssBossHint::InitAbyssHint() {
   const Ref<Node> root = root_abyssBossHint = BuildPanel("AbyssBossHint");
-  for (const char* part : {"infoCtn", "btn", "spine_enemy", "tmp_title", "hint_fight"}) FitToWidth(root->Find(part));
+  fitted.Clear();
+  for (const char* part : {"infoCtn", "btn", "spine_enemy", "tmp_title", "hint_fight"}) {
+    const Ref<Node> node = root->Find(part);
+    fitted.Add({node, node->localScale});
+  }
+  FitToScreen();
   OnClick(root, "btn", [this, root] {
     SetInteractable(root, false);
     After(root, root->Get<Skeleton>("btn/visual")->Play("End")->duration, [this] { OpenAbyssHint(false); });
   });
+}
+
+void AbyssBossHint::FitToScreen() {
+  const float scale = game.screenFit->CappedScale();
+  for (const auto& [node, designed] : fitted) {
+    if (!node) continue;
+    // A part still folded unfolds to its new scale.
+    const bool folded = node->localScale.y == 0;
+    node->localScale = designed * scale;
+    if (folded) node->localScale.y = 0;
+  }
 }
 
 void AbyssBossHint::ShowBoss() {

@@ -10,6 +10,8 @@ class AbyssBossHint : public Topic {
   using Topic::Topic;
 
   void OpenAbyssHint(bool open);
+  /// Scales the pop-up's parts to the window's width; a resize while it is open calls it again.
+  void FitToScreen();
 
   /// Only while the pop-up is shown.
   Ref<Node> root_abyssBossHint;
@@ -18,6 +20,9 @@ class AbyssBossHint : public Topic {
   void InitAbyssHint();
   void ShowBoss();
   void Reveal();
+
+  /// The parts that keep inside a narrow window, with their designed scales.
+  List<std::pair<Ref<Node>, Vec3>> fitted;
 };
 
 }  // namespace quennet
