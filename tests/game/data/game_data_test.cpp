@@ -210,7 +210,7 @@ TEST_F(GameDataTest, TheTipsOfATextSpeakTheLanguageThatItIsShownIn) {
       {de, shown, {"<sprite=5>Einzelschlag"}, {"Eine Karte allein."}},
       {de, "Ein Einzelschlag.", {"<sprite=5>Einzelschlag"}, {"Eine Karte allein."}},
       // A word joiner that keeps a word whole at a line's end does not hide it.
-      {th, "การขัด\u2060เก\u2060ลาเพิ่มเลเวล", {"ขัดเกลา"}, {"บริการของร้านอาวุธ: ขัดการ์ดชนิดหนึ่งให้ดีขึ้น"}},
+      {th, "การขัด\u2060เก\u2060ลาเพิ่มเลเวล", {"ขัดเกลา"}, {"บริการของร้านอาวุธ: ขัดการ์ดชนิดหนึ่งให้ดีขึ้นตลอดการเดินทาง"}},
       // An English text shown in German, as where a language lacks one, is explained in English.
       {de,
        "A Grand Quadruple Blow.",
