@@ -286,7 +286,7 @@ void Bot::Fight() {
   while (WaitForTurn(driver, watch)) {
     if (std::exchange(played, false) && sealedThisTurn) ++fight.sealedPlays;
     Meet(fight.isBoss ? "boss" : "fight");
-    if (!std::exchange(begun, true)) fight.runes = game.run->nowRuneList.Count();
+    if (!std::exchange(begun, true)) fight.runes = game.run->nowRuneList.Count(), fight.heroHp = game.run->charaHp;
     const Move move = [&] {
       switch (style) {
         case Style::Careful: return BestMove();

@@ -34,6 +34,8 @@ class Bot {
     int changes = 0;
     int runes = 0;
     int sealedPlays = 0;
+    /// The hero's HP when the fight began.
+    int heroHp = 0;
   };
 
   explicit Bot(Driver& driver, Style style = Style::Careful)
@@ -58,6 +60,9 @@ class Bot {
   /// With `seeksEveryFight`, a player who keeps to one road: it takes the fights in reach in an order of its own,
   /// another in each run, but only those that lie farther from the map's start than every fight it has won there.
   bool keepsOnward = false;
+  /// A player who walks past the rune shops' offers, as one who holds on to his coins: he fights with the runes that
+  /// the road gives.
+  bool buysRunes = true;
   /// Where a stage has a portal to this map, the run goes on there.
   std::string onwardPortal;
   List<FightRecord> fights;

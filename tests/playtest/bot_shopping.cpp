@@ -91,14 +91,14 @@ void Bot::ShopForRunes() {
   };
   waitForOffers();
   Meet("rune-shop");
-  for (int refreshes = 0; style == Style::Careful; ++refreshes) {
+  for (int refreshes = 0; style == Style::Careful && buysRunes; ++refreshes) {
     while (BuyBestRune()) waitForOffers();
     const bool canPay = game.run->dungeonMoney >= game.runeShop->RefreshPrice() + kKeptForBuying;
     if (refreshes == kMostRefreshes || !canPay || !driver.TryFind("Btn_RefreshShop")) break;
     driver.Tap("Btn_RefreshShop");
     waitForOffers();
   }
-  if (TakesAtRandom()) BuyAnyRune();
+  if (TakesAtRandom() && buysRunes) BuyAnyRune();
   Leave(game.runeShopPanel->root_shop, "Btn_ExitShop");
 }
 

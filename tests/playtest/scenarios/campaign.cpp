@@ -7,14 +7,16 @@
 // "thorough" makes the bot fight every enemy in reach before it leaves a map, not only those in its way.
 // "pacing" measures the stages after it, or every stage of both chapters when none follows, as tables of each fight's
 // kind, HP, coins and plays, what a play took from the enemy, the changes, the runes held and the plays made with a
-// rune sealed, with the ways that the runs took through the stage. It fails when a fight that was won often enough to
-// judge took on average fewer than 3 plays (2.5 on the first stage, eased for new players) or more than 6, or an elite
-// or a boss more than half as many again as the stage's plain fights, beyond what chance explains; and when a fight
-// pays fewer coins than one of less HP, an elite or a boss no more than a plain fight of less HP, or a fight of twice
-// another's HP less than a third more than it. Below each table stand the coins of a won run: all that it gained, what
-// its fights paid, and what it had left at its end. With "thorough" it meets the fights off the bot's road too, the
-// elites and the fights that events begin; with "roads" it fights what it meets on one road of the stage, another road
-// for each seed, and never turns back for a fight behind it.
+// rune sealed, with the ways that the runs took through the stage; for a bot other than the careful one, also the
+// hero's HP when each fight began and the enemy's HP that a lost fight left. It fails when a fight that was won often
+// enough to judge took on average fewer than 3 plays (2.5 on the first stage, eased for new players) or more than 6, or
+// an elite or a boss more than half as many again as the stage's plain fights, beyond what chance explains; and when a
+// fight pays fewer coins than one of less HP, an elite or a boss no more than a plain fight of less HP, or a fight of
+// twice another's HP less than a third more than it. Below each table stand the coins of a won run: all that it gained,
+// what its fights paid, and what it had left at its end. With "thorough" it meets the fights off the bot's road too,
+// the elites and the fights that events begin; with "roads" it fights what it meets on one road of the stage, another
+// road for each seed, and never turns back for a fight behind it. With "frugal" it buys no runes in the shops, as a new
+// player who keeps his coins meets the fights with the few runes that the road gives.
 //
 // "plain" plays the places after it as a new player does (see `Bot::Style::Plain`), and "novice" as one who has just
 // met the game (see `NoviceMove`). They take longer, and on the first stage, where players meet the game, they are held
@@ -105,6 +107,7 @@ struct Trial {
   Bot::Style style = Bot::Style::Careful;
   bool thorough = false;
   bool onward = false;
+  bool frugal = false;
   bool pacing = false;
 };
 
@@ -135,8 +138,11 @@ struct Tally {
   int won = 0;
   int playsToWin = 0;
   int64_t playsSquared = 0;
-  /// The plays of the fights that the hero lost.
+  /// The plays of the fights that the hero lost, and the enemy's HP that those left.
   int playsToLose = 0;
+  double hpLeftAtLoss = 0;
+  /// Over every meeting, the hero's HP when it began.
+  int64_t heroHp = 0;
   /// The enemy's HP and the coins that the fight pays, when it is a fight of a stage.
   int64_t hp = 0;
   int coins = 0;
@@ -194,6 +200,7 @@ bool PlayTrial(const Trial& trial, const DriverOptions& options, std::map<std::s
   Bot bot(driver, trial.style);
   bot.seeksEveryFight = trial.thorough;
   bot.keepsOnward = trial.onward;
+  bot.buysRunes = !trial.frugal;
   const bool won = inAbyss ? bot.PlayAbyss() : bot.PlayStage(trial.place);
   Expect(Game().run->nowCharaId == trial.hero, "the hero that was asked for");
   std::vector<std::string> way;
@@ -204,7 +211,7 @@ bool PlayTrial(const Trial& trial, const DriverOptions& options, std::map<std::s
     tally.kind = fight.kind;
     ++tally.met;
     tally.damage += fight.damage, tally.plays += fight.plays, tally.changes += fight.changes;
-    tally.runes += fight.runes, tally.sealedPlays += fight.sealedPlays;
+    tally.runes += fight.runes, tally.sealedPlays += fight.sealedPlays, tally.heroHp += fight.heroHp;
     if (fight.runes <= 1) {
       ++tally.fewRunesMet, tally.fewRunesPlays += fight.plays, tally.fewRunesDamage += fight.damage;
       if (fight.won) ++tally.fewRunesWon, tally.fewRunesPlaysToWin += fight.plays;
@@ -212,7 +219,7 @@ bool PlayTrial(const Trial& trial, const DriverOptions& options, std::map<std::s
     if (fight.won)
       ++tally.won, tally.playsToWin += fight.plays, tally.playsSquared += int64_t{fight.plays} * fight.plays;
     else
-      tally.playsToLose += fight.plays;
+      tally.playsToLose += fight.plays, tally.hpLeftAtLoss += tally.hp - fight.damage;
   }
   if (!won) way.emplace_back("lost");
   ++ways[way];
@@ -279,7 +286,8 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
   const char* how = trial.onward     ? ", fighting every enemy on its road,"
                     : trial.thorough ? ", fighting every enemy,"
                                      : "";
-  fmt::print("{}: the {} bot{} won {} of {} runs\n", trial.place, StyleName(trial.style), how, wins, runs);
+  fmt::print("{}: the {}{} bot{} won {} of {} runs\n", trial.place, trial.frugal ? "frugal " : "",
+             StyleName(trial.style), how, wins, runs);
   // A novice must win most runs of the first stage; it fails only when it clearly won fewer than half.
   if (trial.style == Bot::Style::Novice && firstStage && runs > 0) {
     const double share = 1.0 * wins / runs;
@@ -303,8 +311,9 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
     fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8}{}\n", "fight", "kind", "HP", "coins", "plays", "won/met",
                kMoreTitles);
   } else {
-    fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8} {:>6}{}\n", "fight", "kind", "HP", "coins", "plays", "won/met",
-               "lost", kMoreTitles);
+    // Beside the plays of a lost fight, the enemy's HP that it left; and the hero's HP when the fights began.
+    fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8} {:>6} {:>6} {:>7}{}\n", "fight", "kind", "HP", "coins", "plays",
+               "won/met", "lost", "left", "hero HP", kMoreTitles);
   }
   // By HP, so that the coins and the plays read as they grow.
   std::vector<std::pair<std::string, Tally>> rows(fights.begin(), fights.end());
@@ -331,9 +340,12 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
       if (trial.style != Bot::Style::Random && firstStage)
         note += CheckNewPlayer(trial, name, tally, average, problems);
       const int lost = tally.met - tally.won;
-      fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8} {:>6}{}{}\n", name, tally.kind, tally.hp, tally.coins,
-                 tally.won > 0 ? fmt::format("{:.1f}", plays) : "-", fmt::format("{}/{}", tally.won, tally.met),
-                 lost > 0 ? fmt::format("{:.1f}", 1.0 * tally.playsToLose / lost) : "-", more(tally), note);
+      fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8} {:>6} {:>6} {:>7.0f}{}{}\n", name, tally.kind, tally.hp,
+                 tally.coins, tally.won > 0 ? fmt::format("{:.1f}", plays) : "-",
+                 fmt::format("{}/{}", tally.won, tally.met),
+                 lost > 0 ? fmt::format("{:.1f}", 1.0 * tally.playsToLose / lost) : "-",
+                 lost > 0 && tally.hp > 0 ? fmt::format("{:.0f}", tally.hpLeftAtLoss / lost) : "-",
+                 1.0 * tally.heroHp / std::max(tally.met, 1), more(tally), note);
       continue;
     }
     // A few runs give a rough average: a fight fails only when its average is outside by more than twice its
@@ -493,6 +505,8 @@ std::string Play(const ScenarioOptions& options) {
       trial.thorough = true;
     } else if (argument == "roads") {
       trial.thorough = trial.onward = true;
+    } else if (argument == "frugal") {
+      trial.frugal = true;
     } else if (argument == "grown") {
       trial.grown = true;
     } else if (argument.starts_with(kHero)) {
