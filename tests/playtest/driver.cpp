@@ -682,9 +682,10 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
         flaw(node, fmt::format("'{}' lies partly under the control {}", words(shown.label), control->FullPath()));
     }
   }
-  // A window over a dimmed screen covers what it dims, but whole: one of its controls that cuts off part of a control
-  // beneath, the rest of which still shows beside it, as a tag over a button of the bar, reads as a fault of the
-  // screen. What is beneath takes no taps while the window is open, so it is looked for among all that listens.
+  // A window over a dimmed screen may lie over the edge of what it dims, and may cover it whole; but one of its controls
+  // that, with the window, hides most of a control beneath and leaves a sliver of it showing, as a tag over a button of
+  // the bar with the window's panel under both, reads as a fault of the screen. What is beneath takes no taps while the
+  // window is open, so it is looked for among all that listens.
   List<Ref<Node>> beneath;
   for (const Ref<Component>& component : Scene::Get().FindAll<Component>(Search::ActiveOnly)) {
     const Ref<Node> node = component->node;
@@ -705,6 +706,7 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
       });
       if (!dims || !Share(area, SeenPart(*control, control->LocalRect()), 2)) continue;
       int cut = 0;
+      int hidden = 0;
       int showing = 0;
       for (int row = 0; row < kSamples; ++row) {
         for (int column = 0; column < kSamples; ++column) {
@@ -720,11 +722,12 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
             (over.IsWithin(*control) ? byControl : byOthers) = true;
           }
           cut += byControl && !byOthers ? 1 : 0;
+          hidden += byControl || byOthers ? 1 : 0;
           showing += !byControl && !byOthers ? 1 : 0;
         }
       }
-      if (cut > 0 && showing > 0)
-        flaw(*under, fmt::format("lies partly under the control {}, the rest of it showing beside it",
+      if (cut > 0 && showing > 0 && showing < hidden)
+        flaw(*under, fmt::format("lies mostly under the control {} and its window, a part of it showing beside them",
                                  control->FullPath()));
     }
   }

@@ -100,7 +100,7 @@ TEST_F(ScreenChecksTest, AWindowsControlThatCutsOffPartOfADimmedControlIsFound) 
   AddPlate("backdrop", {0, 0}, {60, 60}, 0.7f, true);
   const Ref<Node> column = AddPlate("column", {0, 6.4f}, {5, 2}, 1, false);
   AddPlate("tag", {0, 8.8f}, {4, 1}, 1, true);
-  EXPECT_THAT(Flaws(), testing::ElementsAre(HasSubstr("button lies partly under the control")));
+  EXPECT_THAT(Flaws(), testing::ElementsAre(HasSubstr("button lies mostly under the control")));
 
   // Its panel reaches up behind the tag, over all of the button.
   column->sizeDelta = {5, 6};
