@@ -682,9 +682,9 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
         flaw(node, fmt::format("'{}' lies partly under the control {}", words(shown.label), control->FullPath()));
     }
   }
-  // A window over a dimmed screen may lie over the edge of what it dims, and may cover it whole; but one of its controls
-  // that, with the window, hides most of a control beneath and leaves a sliver of it showing, as a tag over a button of
-  // the bar with the window's panel under both, reads as a fault of the screen. What is beneath takes no taps while the
+  // A window over a dimmed screen may lie over the edge or a corner of what it dims, and may cover it whole; but one of
+  // its controls that, with the window, hides all but a sliver of a control beneath, as a tag over a button of the bar
+  // with the window's panel under both, reads as a fault of the screen. What is beneath takes no taps while the
   // window is open, so it is looked for among all that listens.
   List<Ref<Node>> beneath;
   for (const Ref<Component>& component : Scene::Get().FindAll<Component>(Search::ActiveOnly)) {
@@ -693,8 +693,9 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
         node->Size().y <= 20)
       beneath.Add(node);
   }
-  // Fine enough to find a sliver a tenth of a button high.
+  // Fine enough to find a sliver a tenth of a button high; what shows of it is a sliver up to a quarter of it.
   constexpr int kSamples = 16;
+  constexpr int kSliver = 4;
   for (const Ref<Node>& under : beneath) {
     const Rect area = SeenPart(*under, under->LocalRect());
     if (area.size.x <= 0 || area.size.y <= 0) continue;
@@ -726,9 +727,10 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
           showing += !byControl && !byOthers ? 1 : 0;
         }
       }
-      if (cut > 0 && showing > 0 && showing < hidden)
-        flaw(*under, fmt::format("lies mostly under the control {} and its window, a part of it showing beside them",
-                                 control->FullPath()));
+      if (cut > 0 && showing > 0 && showing * kSliver <= showing + hidden)
+        flaw(*under, fmt::format("lies mostly under the control {} and its window, a part of it showing beside them "
+                                 "({} of {} points of its picture)",
+                                 control->FullPath(), showing, showing + hidden));
     }
   }
 }

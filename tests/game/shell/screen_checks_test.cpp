@@ -94,15 +94,20 @@ TEST_F(ScreenChecksTest, AControlOverPartOfATextAndATextOverAControlAreFound) {
 }
 
 // A window over a dimmed screen may cover a button beneath, but whole: its tag and its panel, each over a part of the
-// button with a sliver of it showing between them, cut it up.
+// button with a sliver of it showing between them, cut it up. Over the button's edge only, they leave it be.
 TEST_F(ScreenChecksTest, AWindowsControlThatCutsOffPartOfADimmedControlIsFound) {
   const Ref<Node> button = AddPlate("button", {0, 8}, {2, 2.2f}, 1, true);
   AddPlate("backdrop", {0, 0}, {60, 60}, 0.7f, true);
-  const Ref<Node> column = AddPlate("column", {0, 6.4f}, {5, 2}, 1, false);
-  AddPlate("tag", {0, 8.8f}, {4, 1}, 1, true);
+  const Ref<Node> column = AddPlate("column", {0, 6.7f}, {5, 2}, 1, false);
+  const Ref<Node> tag = AddPlate("tag", {0, 8.6f}, {4, 1}, 1, true);
   EXPECT_THAT(Flaws(), testing::ElementsAre(HasSubstr("button lies mostly under the control")));
 
+  // Lower, the tag leaves more than a sliver showing: the window lies over the button's edges.
+  tag->anchoredPosition = {0, 9.1f};
+  EXPECT_THAT(Flaws(), IsEmpty());
+
   // Its panel reaches up behind the tag, over all of the button.
+  tag->anchoredPosition = {0, 8.6f};
   column->sizeDelta = {5, 6};
   column->anchoredPosition = {0, 8};
   EXPECT_THAT(Flaws(), IsEmpty());
