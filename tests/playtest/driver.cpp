@@ -711,9 +711,11 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
       int showing = 0;
       for (int row = 0; row < kSamples; ++row) {
         for (int column = 0; column < kSamples; ++column) {
-          const Vec2 point = area.At({(static_cast<float>(column) + 0.5f) / kSamples, (static_cast<float>(row) + 0.5f) / kSamples});
-          const bool drawn = grounds.Any(
-              [&](const Ground& ground) { return ground.rect.Contains(point) && ground.image->node->IsWithin(*under); });
+          const Vec2 point =
+              area.At({(static_cast<float>(column) + 0.5f) / kSamples, (static_cast<float>(row) + 0.5f) / kSamples});
+          const bool drawn = grounds.Any([&](const Ground& ground) {
+            return ground.rect.Contains(point) && ground.image->node->IsWithin(*under);
+          });
           if (!drawn) continue;
           bool byControl = false;
           bool byOthers = false;
