@@ -693,9 +693,9 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
         node->Size().y <= 20)
       beneath.Add(node);
   }
-  // Fine enough to find a sliver a tenth of a button high; what shows of it is a sliver up to a quarter of it.
+  // Fine enough to find a sliver a tenth of a button high; what shows of it is a sliver up to a sixth of it.
   constexpr int kSamples = 16;
-  constexpr int kSliver = 4;
+  constexpr int kSliver = 6;
   for (const Ref<Node>& under : beneath) {
     const Rect area = SeenPart(*under, under->LocalRect());
     if (area.size.x <= 0 || area.size.y <= 0) continue;

@@ -99,7 +99,7 @@ TEST_F(ScreenChecksTest, AWindowsControlThatCutsOffPartOfADimmedControlIsFound) 
   const Ref<Node> button = AddPlate("button", {0, 8}, {2, 2.2f}, 1, true);
   AddPlate("backdrop", {0, 0}, {60, 60}, 0.7f, true);
   const Ref<Node> column = AddPlate("column", {0, 6.7f}, {5, 2}, 1, false);
-  const Ref<Node> tag = AddPlate("tag", {0, 8.6f}, {4, 1}, 1, true);
+  const Ref<Node> tag = AddPlate("tag", {0, 8.6f}, {4, 1.2f}, 1, true);
   EXPECT_THAT(Flaws(), testing::ElementsAre(HasSubstr("button lies mostly under the control")));
 
   // Lower, the tag leaves more than a sliver showing: the window lies over the button's edges.
