@@ -682,6 +682,59 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
         flaw(node, fmt::format("'{}' lies partly under the control {}", words(shown.label), control->FullPath()));
     }
   }
+  // A window over a dimmed screen may lie over the edge or a corner of what it dims, and may cover it whole; but one of
+  // its controls that, with the window, hides all but a sliver of a control beneath, as a tag over a button of the bar
+  // with the window's panel under both, reads as a fault of the screen. What is beneath takes no taps while the
+  // window is open, so it is looked for among all that listens.
+  List<Ref<Node>> beneath;
+  for (const Ref<Component>& component : Scene::Get().FindAll<Component>(Search::ActiveOnly)) {
+    const Ref<Node> node = component->node;
+    if (!beneath.Contains(node) && node->FirstInParents<Canvas>() && ListensToPresses(*node) && !IsFadedOut(node) &&
+        node->Size().y <= 20)
+      beneath.Add(node);
+  }
+  // Fine enough to find a sliver a tenth of a button high; what shows of it is a sliver up to a sixth of it.
+  constexpr int kSamples = 16;
+  constexpr int kSliver = 6;
+  for (const Ref<Node>& under : beneath) {
+    const Rect area = SeenPart(*under, under->LocalRect());
+    if (area.size.x <= 0 || area.size.y <= 0) continue;
+    for (const Ref<Node>& control : Controls()) {
+      if (control->Size().y > 20 || control->IsWithin(*under) || under->IsWithin(*control)) continue;
+      if (control->Parent() == under->Parent() || !IsDrawnAfter(*control, *under)) continue;
+      const bool dims = veils.Any([&](const Ref<Graphic>& veil) {
+        return IsDrawnAfter(*veil->node, *under) && IsDrawnAfter(*control, *veil->node);
+      });
+      if (!dims || !Share(area, SeenPart(*control, control->LocalRect()), 2)) continue;
+      int cut = 0;
+      int hidden = 0;
+      int showing = 0;
+      for (int row = 0; row < kSamples; ++row) {
+        for (int column = 0; column < kSamples; ++column) {
+          const Vec2 point =
+              area.At({(static_cast<float>(column) + 0.5f) / kSamples, (static_cast<float>(row) + 0.5f) / kSamples});
+          const bool drawn = grounds.Any([&](const Ground& ground) {
+            return ground.rect.Contains(point) && ground.image->node->IsWithin(*under);
+          });
+          if (!drawn) continue;
+          bool byControl = false;
+          bool byOthers = false;
+          for (const Ground& ground : grounds) {
+            const Node& over = *ground.image->node;
+            if (!ground.rect.Contains(point) || over.IsWithin(*under) || !IsDrawnAfter(over, *under)) continue;
+            (over.IsWithin(*control) ? byControl : byOthers) = true;
+          }
+          cut += byControl && !byOthers ? 1 : 0;
+          hidden += byControl || byOthers ? 1 : 0;
+          showing += !byControl && !byOthers ? 1 : 0;
+        }
+      }
+      if (cut > 0 && showing > 0 && showing * kSliver <= showing + hidden)
+        flaw(*under, fmt::format("lies mostly under the control {} and its window, a part of it showing beside them "
+                                 "({} of {} points of its picture)",
+                                 control->FullPath(), showing, showing + hidden));
+    }
+  }
 }
 
 std::string Driver::Tree() const {

@@ -374,6 +374,24 @@ void ExpectHandBelowButtonWords() {
                                       hole->Parent()->name, wordsLow, tip));
 }
 
+/// The words of a lesson that points at an element of a panel stand next to it, above, below or beside it, however
+/// long they are in the language: not beyond what is near it, by something else.
+void ExpectLabelBesideItsElement() {
+  constexpr float kFarthest = 1.2f;
+  const Tutorial& tutorial = *Game().tutorial;
+  const Ref<Node> plate = Game().roots->uiRoot->Find("TutorialHint/highlightBg");
+  const Ref<Node> element = tutorial.tutorial_clip->innerTrans;
+  const bool pointsAtElement =
+      tutorial._lastTutorial == TutorialType::高亮UI || tutorial._lastTutorial == TutorialType::点按UI;
+  if (!pointsAtElement || !element || !plate->IsActiveInHierarchy()) return;
+  const auto [plateLow, plateHigh] = UiBounds(*plate);
+  const auto [low, high] = UiBounds(*element);
+  const Vec2 gap = glm::max(glm::max(low - plateHigh, plateLow - high), Vec2(0));
+  Expect(std::max(gap.x, gap.y) <= kFarthest,
+         fmt::format("the lesson's words to stand next to {}, not {:.2f} units from it", element->name,
+                     std::max(gap.x, gap.y)));
+}
+
 /// A lesson that asks for one card of the hand refuses a tap on another, and says so without words: the card tapped
 /// shakes where it lies and the hand nudges toward its own card again, while the lesson and the picks stay as they
 /// were.
@@ -472,6 +490,7 @@ void PassTutorial(Driver& driver) {
     ExpectPointerFollowsResize(driver);
     ExpectStoryBoxFollowsResize(driver);
     ExpectHandBelowButtonWords();
+    ExpectLabelBesideItsElement();
     ExpectRefusedTapShown(driver);
     // A highlight lets the tap through to what it shows, which is the player's to choose.
     if (const std::optional<Vec2> idle = IdlePoint(); idle && tutorial._lastTutorial == TutorialType::高亮UI) {

@@ -30,8 +30,6 @@ namespace quennet {
 namespace {
 
 const Vec2 kLabelSize{5, 2};
-/// How many times a label may rise over the words above its element.
-constexpr int kLabelRises = 3;
 /// Around the label's words, on its ground.
 const Vec2 kLabelMargin{0.3f, 0.12f};
 /// Kept clear around that plate, so that it does not touch what it rises over.
@@ -41,6 +39,9 @@ constexpr float kLabelEdgeRoom = 0.3f;
 constexpr float kGapAboveCard = 0.5f;
 constexpr float kGapAboveElement = 1;
 constexpr float kGapBelowElement = 2;
+/// Where no room above an element is clear, its label stands this far below or beside it.
+constexpr float kGapBelowLabel = 0.4f;
+constexpr float kGapBesideElement = 0.4f;
 /// A button may still be sliding in, and an element may not have been laid out, when its step begins.
 constexpr float kFollowButtonSeconds = 0.5f;
 constexpr float kLayoutSeconds = 0.02f;
@@ -379,8 +380,10 @@ void Tutorial::PlaceElementLabel(Ref<Node> target, const std::string& key) {
   }
 }
 
-// A label over an element may land on the words of the one above it, as over the button above a lesson's button. It
-// then rises over that one, a few times at most, and stays where it was when it finds no clear place on the screen.
+// A label over an element may land on the words or the controls near it, as over the button above a lesson's button,
+// or over a hero's level and stars above a panel's box. It then stands below the element, or beside it where the
+// screen has room, so that it still points at it; with no clear place next to the element it stays over it, its plate
+// hiding what is dimmed there, rather than standing by something else.
 void Tutorial::LiftLabelOverWords(Ref<Node> target) {
   const Ref<Node> label = tutorial_highlightTmp->node;
   // The panel that the element is part of, whose words the label could hide.
@@ -400,35 +403,42 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
     }) && node.AllInTree<Text>(Search::ActiveOnly).Empty() &&
            !IsWithin(node, *target) && row->node != target;
   });
-  const auto wordsUnder = [&](const Rect& placed) -> Ref<Node> {
-    for (const Ref<Text>& text : words) {
-      if (Overlap(placed, WorldRectOf(*text->node))) {
-        const Ref<Button> owner = text->node->FirstInParents<Button>();
-        return owner ? owner->node : text->node;
-      }
-    }
-    for (const Ref<LayoutGroup>& row : rows) {
-      if (Overlap(placed, WorldRectOf(*row->node))) return row->node;
-    }
-    return {};
-  };
-  // Its words, which may be narrower than its box, with the plate behind them and a little room around that.
+  // And a button, such as one that shows only an icon.
+  const List<Ref<Button>> buttons = panel->AllInTree<Button>(Search::ActiveOnly).Where([&](const Ref<Button>& button) {
+    const Node& node = *button->node;
+    return button->IsEnabled() && !IsWithin(node, *target) && &node != target.Get() && !IsWithin(*target, node) &&
+           node.Size().y < panel->Size().y / 2;
+  });
+  const Rect screen = WorldRectOf(*game.roots->uiRoot);
+  const Rect element = WorldRectOf(*target);
+  // Its words, which may be narrower than their box, with the plate behind them and a little room around that.
   const auto shown = [&] {
     const Rect local = tutorial_highlightTmp->ShownRect();
     const Vec2 room = kLabelMargin + kLabelRoom;
     const Vec3 a = label->TransformPoint({local.min - room, 0}), b = label->TransformPoint({local.Max() + room, 0});
     return Rect{Vec2(std::min(a.x, b.x), std::min(a.y, b.y)), glm::abs(Vec2(b - a))};
   };
-  const Vec3 first = label->Position();
-  const Rect screen = WorldRectOf(*game.roots->uiRoot);
-  for (int rise = 0; rise < kLabelRises; ++rise) {
+  const auto clear = [&](bool mayMeetElement) {
     const Rect placed = shown();
-    const Ref<Node> under = wordsUnder(placed);
-    if (!under) return;
-    if (placed.Max().y > screen.Max().y) break;
-    PlaceLabel(WorldPointOf(*under, {0.5f, 1}), {0, kGapAboveElement});
+    const bool inside = placed.min.x >= screen.min.x && placed.Max().x <= screen.Max().x &&
+                        placed.min.y >= screen.min.y && placed.Max().y <= screen.Max().y;
+    if (!inside || (!mayMeetElement && Overlap(placed, element))) return false;
+    return !words.Any([&](const Ref<Text>& text) { return Overlap(placed, WorldRectOf(*text->node)); }) &&
+           !rows.Any([&](const Ref<LayoutGroup>& row) { return Overlap(placed, WorldRectOf(*row->node)); }) &&
+           !buttons.Any([&](const Ref<Button>& button) { return Overlap(placed, WorldRectOf(*button->node)); });
+  };
+  if (clear(true)) return;
+  const Vec3 first = label->Position();
+  const Vec2 size = tutorial_highlightTmp->ShownRect().size + 2.f * kLabelMargin;
+  const float height = label->sizeDelta.y;
+  // Below it, then beside it, each as far from it as the label stands above it.
+  PlaceLabel(WorldPointOf(*target, {0.5f, 0}), {0, -(kGapBelowLabel + height)});
+  if (clear(false)) return;
+  for (const float side : {-1.f, 1.f}) {
+    PlaceLabel(WorldPointOf(*target, {side < 0 ? 0.f : 1.f, 0.5f}),
+               {side * (size.x / 2 + kGapBesideElement), -height / 2});
+    if (clear(false)) return;
   }
-  if (!wordsUnder(shown()) && shown().Max().y <= screen.Max().y) return;
   PlaceLabel(first, {0, 0});
 }
 

@@ -320,6 +320,29 @@ TEST_F(RuneCollection, TreeStopsAtItsTop) {
   driver.WaitUntil("the tree to go", [] { return !Game().runeTree->root_runeTreeV2; });
 }
 
+// The level still to unlock stands dim in the tree with a lock on its medal; the unlock lights it and takes the lock
+// off, as it lights the level's card and sets the level.
+TEST_F(RuneCollection, AnUnlockLightsTheTalentInTheTree) {
+  Player().SetPlayerLv(3);
+  Player().SetRuneTreeLv(2);
+  Game().runeTree->OpenRuneTreeV2(true);
+  const Ref<Node> medal = driver.WaitFor("ani/runeTreeItem");
+  const Ref<Node> lock = medal->TryFind("lock");
+  ASSERT_TRUE(lock);
+  driver.WaitFor("btn_unlock");
+  EXPECT_TRUE(lock->IsActiveSelf());
+  EXPECT_NE(medal->Get<Image>("icon")->color, kWhite);
+  EXPECT_TRUE(driver.TryFind("ctn_ability/info")->IsActiveSelf());
+
+  driver.Tap("btn_unlock");
+  EXPECT_EQ(Player().RuneTreeLv(), 3);
+  driver.WaitFor("hint_unlocked");
+  EXPECT_FALSE(lock->IsActiveSelf());
+  EXPECT_EQ(medal->Get<Image>("icon")->color, kWhite);
+  EXPECT_EQ(medal->Get<Image>()->color, kWhite);
+  EXPECT_TRUE(driver.TryFind("ctn_ability/info_unlocked")->IsActiveSelf());
+}
+
 // The lists stand on the screen's foot and the detail above them: a tall window leaves no gap between the two, and a
 // short one keeps the detail clear of the lists' heading.
 TEST_F(RuneCollection, TheBagsDetailStandsJustOverItsListsAtEveryHeight) {

@@ -93,6 +93,31 @@ TEST_F(ScreenChecksTest, AControlOverPartOfATextAndATextOverAControlAreFound) {
   EXPECT_THAT(Flaws(), testing::Contains(HasSubstr("'No hurry.' lies over the control")));
 }
 
+// A window over a dimmed screen may cover a button beneath, but whole: its tag and its panel, each over a part of the
+// button with a sliver of it showing between them, cut it up. Over the button's edge only, they leave it be.
+TEST_F(ScreenChecksTest, AWindowsControlThatCutsOffPartOfADimmedControlIsFound) {
+  const Ref<Node> button = AddPlate("button", {0, 8}, {2, 2.2f}, 1, true);
+  AddPlate("backdrop", {0, 0}, {60, 60}, 0.7f, true);
+  const Ref<Node> column = AddPlate("column", {0, 6.7f}, {5, 2}, 1, false);
+  const Ref<Node> tag = AddPlate("tag", {0, 8.6f}, {4, 1.2f}, 1, true);
+  EXPECT_THAT(Flaws(), testing::ElementsAre(HasSubstr("button lies mostly under the control")));
+
+  // Lower, the tag leaves more than a sliver showing: the window lies over the button's edges.
+  tag->anchoredPosition = {0, 9.1f};
+  EXPECT_THAT(Flaws(), IsEmpty());
+
+  // Its panel reaches up behind the tag, over all of the button.
+  tag->anchoredPosition = {0, 8.6f};
+  column->sizeDelta = {5, 6};
+  column->anchoredPosition = {0, 8};
+  EXPECT_THAT(Flaws(), IsEmpty());
+
+  // Nor is a button that the window leaves whole.
+  column->anchoredPosition = {0, 2};
+  button->anchoredPosition = {0, -12};
+  EXPECT_THAT(Flaws(), IsEmpty());
+}
+
 TEST_F(ScreenChecksTest, APileAtTheSideIsJudgedWhereItRestsAndNotOnItsWayOut) {
   // A counter on a pill, anchored to the right side as the fight's draw pile is.
   const Ref<Node> pile = Node::Create("pile", layer);

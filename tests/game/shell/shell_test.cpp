@@ -616,5 +616,19 @@ TEST_F(ShellTest, ACountdownKeepsUpWithTheClock) {
   EXPECT_EQ(endings, 1);
 }
 
+// The town's menu covers the First Week button that hangs from the bar, whole, with the player's tag inside it: no
+// part of the button shows between the tag and the column, at any of the window's shapes.
+TEST(TownMenu, CoversWhatItDimsWholeAtEveryShape) {
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Driver driver{{.width = width, .height = height, .strictLayout = true}};
+    StartInTown(driver, PanelTutorialKeys());
+    driver.Tap("btn_config");
+    driver.Wait(1);
+    ASSERT_TRUE(Game().rightTab->root_rightTab->IsActiveSelf());
+    EXPECT_THAT(driver.CollectErrors([&] { driver.CheckOverlaps(); }), testing::IsEmpty());
+  }
+}
+
 }  // namespace
 }  // namespace quennet

@@ -15,6 +15,7 @@ constexpr int kLevelsInSight = 3;
 constexpr float kGrowSeconds = 1.5f;
 constexpr float kSecondsPerNode = 1;
 constexpr float kLastNodeSeconds = 1.5f;
+constexpr Color kLockedTint{0.45f, 0.45f, 0.5f};
 /// The parts that shrink with a narrow window, from the scale that the template gives them.
 constexpr std::array kFittedToWidth = {"ani", "ctn/ctn_lv", "ctn/ctn_ability", "ctn/ctn_down"};
 
@@ -120,9 +121,14 @@ void RuneTreePanel::RuneTreeRefreshInfo(int Lv) {
   ShowNode(Lv);
 }
 
+// A level still to unlock stands dim in the tree, with a lock on its medal, so that the unlock lights it.
 void RuneTreePanel::ShowNode(int level) {
   const Ref<Node> item = root_runeTreeV2->Find("ani/runeTreeItem");
-  SetSprite(item, "icon", game.data->id2RuneTreeDic[game.data->lv2RuneTreeIdDic[level]]->img);
+  const bool unlocked = game.playerData->RuneTreeLv() >= level;
+  const Color tint = unlocked ? kWhite : kLockedTint;
+  item->Get<Image>()->color = tint;
+  SetSprite(item, "icon", game.data->id2RuneTreeDic[game.data->lv2RuneTreeIdDic[level]]->img)->color = tint;
+  Show(item, "lock", !unlocked);
   DoJump(item);
 }
 
