@@ -3,6 +3,7 @@
 // done, and the stop must not offer it again.
 #include "base/numbers.h"
 #include "base/text.h"
+#include "engine/ui/controls.h"
 #include "game/core/in_town.h"
 #include "game/core/player_data.h"
 #include "game/core/run_save.h"
@@ -10,8 +11,11 @@
 #include "game/core/run_state.h"
 #include "game/data/game_data.h"
 #include "game/data/records.h"
+#include "game/events/event_choices.h"
+#include "game/events/event_flow.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
+#include "game/map/map_keys.h"
 #include "game/map/map_text.h"
 #include "game/events/special_events.h"
 #include "game/map/treasure_panel.h"
@@ -71,7 +75,7 @@ struct StopCase {
   std::string tile;
   /// Acts, and returns once the act has changed the run.
   std::function<void(Driver&)> act;
-  /// The rune shop stays, with the stock that the act left; any other stop is used up.
+  /// The rune shop stays, with the stock that the act left, and so does an event's figure; any other stop is used up.
   bool keepsStop = false;
 };
 
@@ -130,6 +134,25 @@ const StopCase kStops[] = {
        driver.Tap("SelectBtn/Btn_1");
        driver.WaitUntil("the bath", [] { return Game().run->charaHp > 10; });
      }},
+    // The event's end stores the run, and the keeper's key, which the map turns into a bridge, is kept with it.
+    {"the bridge keeper's toll", "87_9_Event_42",
+     [](Driver& driver) {
+       TapTile(driver, kStop);
+       driver.WaitUntil("the keeper", [] { return Game().events->IsOpen(); });
+       bool paid = false;
+       while (Game().events->IsOpen()) {
+         if (!paid && !OfferedButtons().Empty()) {
+           driver.Tap(OfferedButtons()[0]->node);
+           paid = true;
+         } else if (AwaitsTap()) {
+           ReadLine(driver);
+         }
+         driver.Wait(0.1f);
+       }
+       ASSERT_EQ(Game().run->dungeonMoney, kMoney - 4);
+       EXPECT_TRUE(Game().mapKeys->dungeonKeyList.Contains("tollSettled"));
+     },
+     true},
     {"the pineapple's spines", "153_9_@1",
      [](Driver& driver) {
        Game().data->id2SpEventData["1"]->info = "25#100#8";
