@@ -23,8 +23,8 @@ const List<std::string> kOpenings = {"开始战斗", "NPC对话", "商店前"};
 /// A chest stores the run as it opens and again as its rewards are taken: the restart at its opening comes once, so
 /// that later chests reach the second.
 const List<std::string> kOnceOnly = {"打开宝箱"};
-const List<std::string> kOtherSavePoints = {"事件结束", "收集宝箱", "温泉后", "进入深渊地图", "战斗结束",
-                                            "打开宝箱", "商店交易", "商店后"};
+const List<std::string> kOtherSavePoints = {"事件结束", "收集宝箱", "温泉后",   "进入深渊地图",
+                                            "战斗结束", "打开宝箱", "商店交易", "商店后"};
 
 std::string DescribeMap() {
   std::map<HexPoint, std::string> cells;
