@@ -111,6 +111,17 @@ void RunSave::SaveBattleFile(std::string_view label) {
   Log::Info("保存：\n{}", stored);
 }
 
+void RunSave::SaveBattleFileUsingUp(std::string_view label, const MapTilePtr& tile) {
+  if (!tile) return SaveBattleFile(label);
+  // Written without the tile, then put back: the visit is still on. A key of the tile is not turned here, as the tiles
+  // that it reveals are not yet on the map to be written; the cleared cell still holds it for the hero to step on.
+  const std::optional<std::string> info = std::exchange(tile->spInfo, std::nullopt);
+  const MapEventType type = std::exchange(tile->type, MapEventType::无);
+  SaveBattleFile(label);
+  tile->spInfo = info;
+  tile->type = type;
+}
+
 bool RunSave::LoadBattleFile(const std::string& info) {
   game.run->ResetTotal(true);
   SavedTiles tiles;

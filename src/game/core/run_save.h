@@ -1,12 +1,16 @@
 // The run in progress as a text of fifteen sections, kept in the preferences so that the run can be resumed.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "game/core/topic.h"
 
 namespace quennet {
+
+struct MapTileData;
+using MapTilePtr = std::shared_ptr<MapTileData>;
 
 enum class SaveType_Battle {
   饰品,            // slotted runes
@@ -38,6 +42,9 @@ class RunSave : public Topic {
 
   /// Stores the run, except in the town and during a replay. `label` only goes into the log.
   void SaveBattleFile(std::string_view label);
+  /// Stores the run with `tile` used up, as the end of a visit to it will leave it. A shop that draws its offers anew
+  /// at each visit keeps no stock to resume, so what it sells is stored with the shop gone.
+  void SaveBattleFileUsingUp(std::string_view label, const MapTilePtr& tile);
   /// Restores a run from a stored text and builds its map. A text that cannot be read is kept aside and cleared, the
   /// run is left as new, and the result is false.
   bool LoadBattleFile(const std::string& info);

@@ -8,6 +8,7 @@
 #include "game/battle/hero_hp.h"
 #include "game/core/game_main.h"
 #include "game/core/popups.h"
+#include "game/core/run_save.h"
 #include "game/core/run_state.h"
 #include "game/core/sound.h"
 #include "game/data/game_data.h"
@@ -72,7 +73,10 @@ void Sp_xbl::OnTri(const SpEventData& data, const std::string& mapInfo, MapTileP
 
   DoDelay(game.node, 0.5f, [=] {
     Game().map->clickBlock = false;
-    lucky ? SetIcon(*mapTileData, kDozing) : Game().mapConfig->ClearMapEvent(mapTileData, true);
+    if (lucky) return SetIcon(*mapTileData, kDozing);
+    Game().mapConfig->ClearMapEvent(mapTileData, true);
+    // The hit is kept at once, unless it ended the run. The chance that a giggle gives is none of the saved fields.
+    if (Game().run->charaHp > 0) Game().runSave->SaveBattleFile("菠萝");
   });
 }
 

@@ -111,8 +111,11 @@ void CardSelect::Close() {
   Decide();
   FadeOutAndDestroy(root_cardSelect, [this] {
     game.runeBar->root_runeGroupCtn->SetActive(breforceCardSelect);
+    // Elsewhere, as in a fight or an event, the run is stored when that ends.
+    const bool fromSmithy = game.weaponShop->root_shop_weapon != nullptr;
     game.weaponShop->OpenWeaponShop(false);
     if (nowCardSelectIndex >= 0) Apply(cardSelectDataList[nowCardSelectIndex]);
+    if (fromSmithy) SaveShopUse(game);
     ReopenForRunes();
   });
 }

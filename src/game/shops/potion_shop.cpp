@@ -131,6 +131,7 @@ void PotionShop::OnClickShopPotionItem(int index) {
   PlaySfx(game.sound->sfx_ui_click_purchase);
   game.run->AddGiftRune(std::make_shared<GiftRune>(id, GiftRune::RuneType::药水));
   game.run->AddMoney(-price);
+  SaveShopUse(game);
   ShowMoney();
   ShowPayment(game, purse->Find("tmp"), price);
   ShrinkAway(slot);

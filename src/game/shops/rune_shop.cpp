@@ -103,6 +103,7 @@ void RuneShop::Close() {
     game.runeShopPanel->DestroyShop();
     const MapTilePtr tile = std::exchange(game.map->nowNpcGridData, nullptr);
     if (tile) game.tileEvents->TriMapPointKeyEvent(tile, false);
+    StoreUse();
   });
   game.sound->Bgm_Resume(BgmType::MapBgm);
   game.sound->Bgm_Pause(BgmType::Others);
@@ -211,6 +212,7 @@ void RuneShop::OnClickShopRuneItemBuyButton(int index) {
   nowSellingRuneData[index] = nullptr;
   nowShopSelling[index] = kSold;
   StoreStock();
+  StoreUse();
   game.runeShopPanel->ShowPurchase(index, *rune, price);
 }
 
@@ -230,6 +232,7 @@ void RuneShop::OnClickRefreshButton() {
   game.achieve->AddAchieveData(AchieveType::累计在饰品店中刷新商品X次, 1);
   if (charge > 0) run.AddMoney(-charge);
   RefreshShop(true, true);
+  StoreUse();
   PlaySfx(Offers(RuneRare::神话) ? "event:/sfx/sfx_ui_store_refreshGold" : "event:/sfx/sfx_ui_store_refresh");
   game.runeShopPanel->ShowRefresh(charge);
 }
@@ -259,6 +262,12 @@ void RuneShop::FinishSale(const RunePtr& rune) {
   rune->TriRuneEvent(RuneEvent::被出售时);
   sellAning = false;
   game.runeShopPanel->RefreshPrices();
+  StoreUse();
+}
+
+void RuneShop::StoreUse() const {
+  // The opening's shop comes before any run to store.
+  if (game.run->nowFightStageId != kFirstFight) SaveShopUse(game);
 }
 
 }  // namespace quennet

@@ -64,6 +64,8 @@ class RuneShop : public Topic {
   /// Sets the weight of every candidate in the profile's list.
   void WeighCandidates(const std::function<float(const RuneData&)>& factor);
   void StoreStock() const;
+  /// Stores the run after a purchase, a refresh, a sale or the visit's end.
+  void StoreUse() const;
   bool MayBuy(int slot) const;
   void FinishSale(const RunePtr& rune);
 };

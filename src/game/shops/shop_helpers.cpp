@@ -11,12 +11,14 @@
 #include "game/battle/floating_texts.h"
 #include "game/battle/locks.h"
 #include "game/core/game_main.h"
+#include "game/core/run_save.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/core/sound.h"
 #include "game/core/ui_helpers.h"
 #include "game/data/localization.h"
 #include "game/data/records.h"
+#include "game/events/event_flow.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/tile_events.h"
@@ -69,8 +71,23 @@ void ConsumeShopTile(GameMain& game) {
   // Forgotten first, as a key may open an event with a tile of its own.
   const MapTilePtr tile = std::exchange(game.map->nowNpcGridData, nullptr);
   if (!tile) return;
+  // Stored before the key turns: what a key reveals reaches the map over a while, and a save taken meanwhile would
+  // find it missing. The cleared cell still holds the key, for the hero to step on.
+  if (!game.events->IsOpen()) game.runSave->SaveBattleFileUsingUp("商店后", tile);
   game.tileEvents->TriMapPointKeyEvent(tile, false);
   game.mapConfig->ClearMapEvent(tile, false);
+}
+
+void SaveShopUse(GameMain& game) {
+  if (game.events->IsOpen()) return;
+  const MapTilePtr& tile = game.map->nowNpcGridData;
+  const ShopData* row = game.runeShop->nowShopData;
+  const bool keepsStock = !row || row->shopType == ShopData::ShopType::商店;
+  if (tile && tile->type == MapEventType::商店 && !keepsStock) {
+    game.runSave->SaveBattleFileUsingUp("商店交易", tile);
+  } else {
+    game.runSave->SaveBattleFile("商店交易");
+  }
 }
 
 std::string PriceText(int price) { return Format("{0}<sprite=6>", price); }

@@ -18,8 +18,13 @@ void SetClickable(Ref<Node> panel, bool clickable);
 int ShopSubStage(const GameMain& game);
 /// Puts the whole deck back on the draw pile.
 void ResetDrawPile(GameMain& game);
-/// Runs the key events of the tile that opened the shop, if one did, clears its event and forgets it.
+/// Stores the run with the tile that opened the shop used up, if one did, then runs its key events, clears its event
+/// and forgets it.
 void ConsumeShopTile(GameMain& game);
+/// Stores what a sale or a service did to the run at once, so that a restart neither undoes it nor offers it again.
+/// The rune shop's tile keeps its stock, and the run is stored as it stands; the other shops are used up by leaving,
+/// and the stored run has their tile gone already. An event that is open stores the run when it ends.
+void SaveShopUse(GameMain& game);
 
 /// The number with the coin after it.
 std::string PriceText(int price);

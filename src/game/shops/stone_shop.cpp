@@ -156,6 +156,7 @@ void StoneShop::OnClickShopStoneItem(int index) {
   const float scale = game.screenFit->CappedScale();
   DoJump(chosen, scale, 1.2f * scale, kTime, kEaseInOut, [this, card = sellingStone[index]] {
     const std::shared_ptr<CardData> copy = game.run->AddNewCardCopy(*card);
+    SaveShopUse(game);
     MakeBuyStoneEffect(copy->CardRune_main()->id, *copy);
   });
 }

@@ -7,6 +7,7 @@
 #include "game/core/run_save.h"
 #include "game/core/text_codec.h"
 #include "game/map/map_config.h"
+#include "game/map/treasure_panel.h"
 #include "playtest/bot.h"
 #include "playtest/scenario.h"
 #include "playtest/start.h"
@@ -19,7 +20,11 @@ constexpr int kMostTries = 10;
 constexpr std::string_view kLabelMark = "来源：";
 /// The save points before a fight, an event and a shop, whose tiles still wait when the run is resumed.
 const List<std::string> kOpenings = {"开始战斗", "NPC对话", "商店前"};
-const List<std::string> kOtherSavePoints = {"事件结束", "收集宝箱", "温泉后", "进入深渊地图", "战斗结束"};
+/// A chest stores the run as it opens and again as its rewards are taken: the restart at its opening comes once, so
+/// that later chests reach the second.
+const List<std::string> kOnceOnly = {"打开宝箱"};
+const List<std::string> kOtherSavePoints = {"事件结束", "收集宝箱", "温泉后",   "进入深渊地图",
+                                            "战斗结束", "打开宝箱", "商店交易", "商店后"};
 
 std::string DescribeMap() {
   std::map<HexPoint, std::string> cells;
@@ -65,8 +70,11 @@ class Interrupter {
     const std::string label = std::exchange(newSave, "");
     // The second time, the bot is let through.
     if (label.empty() || std::exchange(interruptedOpening, "") == label) return;
+    if (kOnceOnly.Contains(label) && savePoints.contains(label)) return;
     const std::string savedRun = DeCompressStr(RunSave::GetSavedBattle());
     const std::string map = savedMap;
+    // A chest stores the run as it opens, and the restart comes while its rewards are shown.
+    if (Game().treasure->root_TreasureBox->IsActiveInHierarchy()) bot.screensMet.insert("treasure");
 
     driver.Restart();
     PassTitle(driver);
