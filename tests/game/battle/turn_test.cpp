@@ -482,6 +482,35 @@ TEST_F(Turn, ALessonsCardLabelKeepsClearOfTheRaisedCardsAndTheTurnButtons) {
     EXPECT_FALSE(overlap(*label, *button->node->Find("bg"))) << button->node->name;
 }
 
+// The strike's banner, drawn wider than a narrow phone, comes down to the screen's width with its tails in sight.
+TEST_F(Turn, TheStrikesBannerStaysInsideTheScreen) {
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Step();
+    const List<int> reds = AddCards("Rj Rf");
+    Start({}, reds);
+    PlayCards(driver, reds);
+    Ref<Node> shown;
+    driver.WaitUntil("the banner", [&] {
+      shown = driver.TryFind("dmgPerform/banner");
+      return shown && shown->localScale.x > 0;
+    });
+    const Ref<Skeleton> banner = shown->Get<Skeleton>();
+    driver.Wait(0.5f);
+    const std::optional<PlacedBone> bone = banner->Bone("banner");
+    ASSERT_TRUE(bone && bone->sprite);
+    const Rect art = bone->sprite->bounds;
+    const auto onScreen = [&](float x) {
+      const Vec3 local = bone->transform * Vec3(x, 0, 1);
+      return CanvasCameraOf(*banner->node).WorldToScreenPoint(banner->node->TransformPoint({local.x, local.y, 0})).x;
+    };
+    EXPECT_GE(onScreen(art.min.x), 0) << width << "x" << height;
+    EXPECT_LE(onScreen(art.Max().x), static_cast<float>(width)) << width << "x" << height;
+    WaitForTurn(driver);
+  }
+}
+
 // A run may hold more rune slots than the window was laid out for: the row moves left, clear of the settings button.
 TEST_F(Turn, TheRuneSlotsKeepClearOfTheSettingsButton) {
   const auto edges = [](const Node& node) {
