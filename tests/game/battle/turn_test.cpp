@@ -4,6 +4,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "engine/input/pointer.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -480,6 +481,34 @@ TEST_F(Turn, ALessonsCardLabelKeepsClearOfTheRaisedCardsAndTheTurnButtons) {
   for (const int id : {reds[0], reds[1]}) EXPECT_FALSE(overlap(*label, *game.cardViews->ViewOf(id).transform));
   for (const Ref<Button>& button : {game.midBar->btn_changeCard, game.midBar->btn_playCard})
     EXPECT_FALSE(overlap(*label, *button->node->Find("bg"))) << button->node->name;
+}
+
+// A picked card is drawn larger, and the whole of its face takes the tap that puts it back, also where it reaches over
+// the edge of its slot; the lesson's opening around a card follows the face too.
+TEST_F(Turn, APickedCardTakesATapAnywhereOnItsFace) {
+  const List<int> cards = AddCards("Ys Bs");
+  Start({}, cards);
+  for (const int id : cards) {
+    TapCards(driver, {id});
+    driver.Wait(0.5f);
+    const Node& area = *game.cardViews->ViewOf(id).transform->Find("fit/clickArea");
+    const Node& face = *game.cardViews->ViewOf(id).transform->Find("fit/spine");
+    const Camera& camera = CanvasCameraOf(area);
+    // Near the top and the outer side of the face as drawn, raised and enlarged.
+    const Rect rest = area.LocalRect();
+    const float drawn = face.localScale.x;
+    ASSERT_GT(drawn, 1.2f);
+    for (const Vec2& share : {Vec2(0, 0.46f), Vec2(0.46f, 0)}) {
+      SCOPED_TRACE(::testing::Message() << "card " << id << " at " << share.x << ", " << share.y);
+      const Vec2 local = Vec2(area.LocalPosition()) + rest.Center() + share * rest.size * drawn;
+      const Vec2 point = Vec2(camera.WorldToScreenPoint(area.Parent()->TransformPoint({local, 0})));
+      driver.TapAt(point);
+      driver.Wait(0.6f);
+      EXPECT_FALSE(run.card_played.Contains(id)) << "the tap put the card back";
+      if (!run.card_played.Contains(id)) TapCards(driver, {id});
+      driver.Wait(0.5f);
+    }
+  }
 }
 
 // The strike's banner, drawn wider than a narrow phone, comes down to the screen's width with its tails in sight.
