@@ -86,11 +86,10 @@ TEST_F(Turn, EveryCardOfTheHandStaysOnATallScreenAndMovesAtOnceWhenItChanges) {
   // How much of the width of the card's face, where it takes a tap, the screen shows.
   const auto shown = [](const Node& card) {
     const Node& fit = *card.Find("fit/clickArea");
-    const float raised = card.Find("fit/spine")->localScale.x;
     const Camera& camera = CanvasCameraOf(card);
     const Vec2 centre = camera.WorldToScreenPoint(fit.TransformPoint({fit.LocalRect().Center(), 0}));
     const Vec2 corner = camera.WorldToScreenPoint(fit.TransformPoint({fit.LocalRect().Max(), 0}));
-    const float halfWidth = std::abs(corner.x - centre.x) * raised;
+    const float halfWidth = std::abs(corner.x - centre.x);
     const float seen =
         std::min(centre.x + halfWidth, static_cast<float>(Screen::Get().width)) - std::max(centre.x - halfWidth, 0.f);
     return seen / (2 * halfWidth);
