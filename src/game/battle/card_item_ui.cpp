@@ -18,6 +18,7 @@
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
 #include "game/core/sound.h"
+#include "game/core/tuning.h"
 #include "game/data/card_data.h"
 #include "game/runes/card_rune.h"
 
@@ -65,6 +66,7 @@ CardItemUI::CardItemUI(GameMain& game, Ref<Node> card)
       bind_lock(card->Get<BoneFollower>("fit/vfx_lock")),
       cardRunesContainer(card->Get<CardRunesContainer>("fit/cardRune")),
       tmp_dmg(card->Get<Text>("fit/spine/number/tmp")),
+      clickArea(card->Find("fit/clickArea")),
       ScoreAniTask(MakeJump(card, 1.2f, {1.1f, 0.9f, 1})),
       RuneAniTask(MakeJump(card, 1.2f, {0.8f, 1.28f, 0.95f, 1})),
       ChargeAniTask(MakeJump(card, 1.4f, {1.1f, 1, 1.1f, 1, 1.2f, 1, 1.3f, 1})) {
@@ -76,6 +78,8 @@ CardItemUI::CardItemUI(GameMain& game, Ref<Node> card)
 
 void CardItemUI::Update(float dt) {
   UpdateBackLight(dt);
+  // The face is drawn larger when the card is picked, and all that is drawn of it takes the tap.
+  clickArea->SetScale(spine->node->localScale.x / BattleDfts_cardScale.x);
   if (IsMoving()) {
     countingTime -= dt;
     transform->SetLocalPosition({Glide(fromPos, toPos, countingTime, AniTime), 0});

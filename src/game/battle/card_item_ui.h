@@ -85,6 +85,8 @@ class CardItemUI {
   Ref<BoneFollower> bind_lock;
   Ref<CardRunesContainer> cardRunesContainer;
   Ref<Text> tmp_dmg;
+  /// Takes the taps, as large as the face is drawn.
+  Ref<Node> clickArea;
 
   float countingTime = 0;
   Vec2 fromPos{0, 0};

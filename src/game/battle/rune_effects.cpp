@@ -45,9 +45,11 @@ void RollBadge(Ref<Text> badge, float from, float to, NumberRollSign sign) {
   DoNumberRoll(DoDelay(badge->node, 0.25f), from, to, 0.5f, sign);
 }
 
-/// `before` is the rune's state before the deltas were added to it.
-void ShowGrowth(const std::shared_ptr<RuneItemUI>& slot, const RuneState& before, const RuneState& after,
-                bool damageGrew, bool comboGrew) {
+/// `before` is the rune's state before the deltas were added to it. A number that has come back to nothing, as a
+/// counter does when its fight ends, rolls down to it and then goes, as it is absent from a slot shown afresh.
+void ShowGrowth(const std::shared_ptr<RuneItemUI>& slot, const RunePtr& rune, const RuneState& before, bool damageGrew,
+                bool comboGrew) {
+  const RuneState& after = rune->runeState;
   const bool hadCombo = before.ex_combo > 0 || before.ex_comboMul > 0;
   slot->tmp_exDmg->node->SetActive(damageGrew || before.ex_dmg > 0);
   slot->tmp_exCombo->node->SetActive(comboGrew || hadCombo);
@@ -62,7 +64,16 @@ void ShowGrowth(const std::shared_ptr<RuneItemUI>& slot, const RuneState& before
     RollBadge(slot->tmp_exCombo, before.ex_comboMul, after.ex_comboMul, NumberRollSign::mul);
   slot->spine_ex->node->SetActive(true);
   slot->Show(true);
-  DoDelay(slot->transform, 1, [slot] { slot->Show(false); });
+  DoDelay(slot->transform, 1, [slot, held = std::weak_ptr<Rune>(rune)] {
+    slot->Show(false);
+    const RunePtr rune = held.lock();
+    if (!rune || Game().runeBar->GetRuneUiItem(rune) != slot) return;
+    const RuneState& now = rune->runeState;
+    const bool hasCombo = now.ex_combo > 0 || now.ex_comboMul > 0;
+    if (now.ex_dmg <= 0) slot->tmp_exDmg->node->SetActive(false);
+    if (!hasCombo) slot->tmp_exCombo->node->SetActive(false);
+    if (now.ex_dmg == 0 && !hasCombo) slot->spine_ex->node->SetActive(false);
+  });
 
   if (damageGrew && comboGrew) {
     PlaySfx(TriggerSound("comboNDmg"));
@@ -219,7 +230,7 @@ void RuneEffects::MakeRuneAni_upExVal(const RunePtr& rune, int deltaDmg, float d
     state.ex_comboMul += deltaComboMul;
   }
   if (const auto slot = game.runeBar->GetRuneUiItem(rune))
-    ShowGrowth(slot, before, state, deltaDmg != 0, deltaCombo != 0 || deltaComboMul != 0);
+    ShowGrowth(slot, rune, before, deltaDmg != 0, deltaCombo != 0 || deltaComboMul != 0);
 }
 
 bool RuneEffects::MakeRuneAni_refreshEnableTurn(const RunePtr& rune, bool withAni, bool zeroEnd) {

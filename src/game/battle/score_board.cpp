@@ -5,8 +5,10 @@
 #include "base/format.h"
 #include "base/numbers.h"
 #include "engine/effects/particles.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/scene.h"
 #include "engine/skeleton/skeleton.h"
+#include "engine/skeleton/skeleton_data.h"
 #include "engine/text/text.h"
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/anchor_button.h"
@@ -32,6 +34,8 @@ namespace {
 /// Boards keep to the middle of a screen that is wider than this.
 constexpr float kBoardsSpan = 14.5f;
 constexpr float kBannerSeconds = 1.1f;
+/// Between the strike's banner and each side of a screen narrower than the banner.
+constexpr float kBannerMargin = 0.3f;
 
 const char* BannerAnimation(PairsType type) {
   switch (type) {
@@ -104,8 +108,8 @@ void ScoreBoard::PopUp(Action onShown) {
 void ScoreBoard::ShowBanner(const Pairs& pair) {
   const Ref<Node> banner = root_pairTypeSpine->node;
   SetText(banner, "tmp", " " + StaticConfig::GetNameStr(pair.pairsType));
-  banner->SetScale(1);
   root_pairTypeSpine->SetSkin(BannerSkin(pair));
+  banner->SetScale(BannerScale());
   root_pairTypeSpine->ClearTracks();
   root_pairTypeSpine->Play(BannerAnimation(pair.pairsType));
   DoDelay(banner, kBannerSeconds, [banner] { banner->SetScale(0); });
@@ -220,6 +224,14 @@ void ScoreBoard::DoDpBoardShowAni(Ref<Node> board, bool show, Action onEnd) {
   const Tween slide = KeyedAnchor(board, hidden, {{2, shown}}, EaseType::Linear, std::move(onEnd));
   DoMoveAnchor(slide, shown - 0.22f * outwards, shown + 0.18f * outwards, Frames(2));
   DoMoveAnchor(slide, shown + 0.18f * outwards, shown, Frames(1));
+}
+
+// The banner keeps its size in the design, and a narrower screen makes it smaller, so that its tails stay in sight.
+float ScoreBoard::BannerScale() const {
+  const std::optional<PlacedBone> banner = root_pairTypeSpine->Bone("banner");
+  if (!banner || !banner->sprite) return 1;
+  const float room = game.roots->uiRoot->sizeDelta.x - 2 * kBannerMargin;
+  return std::clamp(room / banner->sprite->bounds.size.x, 0.f, 1.f);
 }
 
 float ScoreBoard::BoardsInset() const { return std::max(0.f, game.roots->uiRoot->sizeDelta.x - kBoardsSpan) * 0.5f; }

@@ -50,6 +50,8 @@ class ScoreBoard : public Topic {
   void RefreshNumber(bool isDmg);
   /// How far the boards, and the rune changes beside them, stand in from the screen's sides in a wide window.
   float BoardsInset() const;
+  /// The strike banner's scale, whole where the screen is wide enough for it.
+  float BannerScale() const;
 
   Ref<Skeleton> spine_dp_dmg, spine_dp_combo, root_pairTypeSpine;
   Ref<Text> txt_dp_runeDmg, txt_dp_runeCombo;

@@ -1,6 +1,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/services/time.h"
+#include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "game/battle/card_break.h"
@@ -15,6 +16,7 @@
 #include "game/data/card_types.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
+#include "game/runes/rune_dispatch.h"
 #include "game/runes/rune_ids.h"
 #include "game/runes/rune_views.h"
 
@@ -84,6 +86,25 @@ TEST_F(BattleEffects, MakeTheChangeThatTheyShowWithOrWithoutASlot) {
   driver.Wait(2);
   EXPECT_EQ(run.dungeonMoney, 50);
   EXPECT_EQ(game.drops->dropItemList.Count(), 6);
+}
+
+// A counter that lasts until the fight ends rolls down to nothing then, and leaves the slot bare on the map, as a slot
+// shown afresh is.
+TEST_F(BattleEffects, ACounterThatEndsWithTheFightLeavesNoZeroOnItsSlot) {
+  const RunePtr ivy = AddAccessory(Number(Accessory::ClimbingIvy));
+  Start();
+  game.runeEffects->MakeRuneAni_upExVal(ivy, 0, 3, 0);
+  driver.Wait(1.5f);
+  const auto slot = game.runeBar->GetRuneUiItem(ivy);
+  ASSERT_TRUE(slot);
+  ASSERT_TRUE(slot->tmp_exCombo->node->IsActiveSelf());
+  game.runes->TriRuneEvent(RuneEvent::战斗结束, false);
+  driver.Wait(0.5f);
+  EXPECT_EQ(ivy->runeState.ex_combo, 0);
+  EXPECT_TRUE(slot->tmp_exCombo->node->IsActiveSelf()) << "the number rolls down to nothing first";
+  driver.Wait(1);
+  EXPECT_FALSE(slot->tmp_exCombo->node->IsActiveSelf()) << slot->tmp_exCombo->text;
+  EXPECT_FALSE(slot->spine_ex->node->IsActiveSelf());
 }
 
 // A rune that counts down to its effect while it is switched off shows both counts, each where it can be read.

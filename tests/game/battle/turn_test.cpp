@@ -86,11 +86,10 @@ TEST_F(Turn, EveryCardOfTheHandStaysOnATallScreenAndMovesAtOnceWhenItChanges) {
   // How much of the width of the card's face, where it takes a tap, the screen shows.
   const auto shown = [](const Node& card) {
     const Node& fit = *card.Find("fit/clickArea");
-    const float raised = card.Find("fit/spine")->localScale.x;
     const Camera& camera = CanvasCameraOf(card);
     const Vec2 centre = camera.WorldToScreenPoint(fit.TransformPoint({fit.LocalRect().Center(), 0}));
     const Vec2 corner = camera.WorldToScreenPoint(fit.TransformPoint({fit.LocalRect().Max(), 0}));
-    const float halfWidth = std::abs(corner.x - centre.x) * raised;
+    const float halfWidth = std::abs(corner.x - centre.x);
     const float seen =
         std::min(centre.x + halfWidth, static_cast<float>(Screen::Get().width)) - std::max(centre.x - halfWidth, 0.f);
     return seen / (2 * halfWidth);
@@ -480,6 +479,63 @@ TEST_F(Turn, ALessonsCardLabelKeepsClearOfTheRaisedCardsAndTheTurnButtons) {
   for (const int id : {reds[0], reds[1]}) EXPECT_FALSE(overlap(*label, *game.cardViews->ViewOf(id).transform));
   for (const Ref<Button>& button : {game.midBar->btn_changeCard, game.midBar->btn_playCard})
     EXPECT_FALSE(overlap(*label, *button->node->Find("bg"))) << button->node->name;
+}
+
+// A picked card is drawn larger, and the whole of its face takes the tap that puts it back, also where it reaches over
+// the edge of its slot; the lesson's opening around a card follows the face too.
+TEST_F(Turn, APickedCardTakesATapAnywhereOnItsFace) {
+  const List<int> cards = AddCards("Ys Bs");
+  Start({}, cards);
+  for (const int id : cards) {
+    TapCards(driver, {id});
+    driver.Wait(0.5f);
+    const Node& area = *game.cardViews->ViewOf(id).transform->Find("fit/clickArea");
+    const Node& face = *game.cardViews->ViewOf(id).transform->Find("fit/spine");
+    const Camera& camera = CanvasCameraOf(area);
+    // Near the top and the outer side of the face as drawn, raised and enlarged.
+    const Rect rest = area.LocalRect();
+    const float drawn = face.localScale.x;
+    ASSERT_GT(drawn, 1.2f);
+    for (const Vec2& share : {Vec2(0, 0.46f), Vec2(0.46f, 0)}) {
+      SCOPED_TRACE(::testing::Message() << "card " << id << " at " << share.x << ", " << share.y);
+      const Vec2 local = Vec2(area.LocalPosition()) + rest.Center() + share * rest.size * drawn;
+      const Vec2 point = Vec2(camera.WorldToScreenPoint(area.Parent()->TransformPoint({local, 0})));
+      driver.TapAt(point);
+      driver.Wait(0.6f);
+      EXPECT_FALSE(run.card_played.Contains(id)) << "the tap put the card back";
+      if (!run.card_played.Contains(id)) TapCards(driver, {id});
+      driver.Wait(0.5f);
+    }
+  }
+}
+
+// The strike's banner, drawn wider than a narrow phone, comes down to the screen's width with its tails in sight.
+TEST_F(Turn, TheStrikesBannerStaysInsideTheScreen) {
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Step();
+    const List<int> reds = AddCards("Rj Rf");
+    Start({}, reds);
+    PlayCards(driver, reds);
+    Ref<Node> shown;
+    driver.WaitUntil("the banner", [&] {
+      shown = driver.TryFind("dmgPerform/banner");
+      return shown && shown->localScale.x > 0;
+    });
+    const Ref<Skeleton> banner = shown->Get<Skeleton>();
+    driver.Wait(0.5f);
+    const std::optional<PlacedBone> bone = banner->Bone("banner");
+    ASSERT_TRUE(bone && bone->sprite);
+    const Rect art = bone->sprite->bounds;
+    const auto onScreen = [&](float x) {
+      const Vec3 local = bone->transform * Vec3(x, 0, 1);
+      return CanvasCameraOf(*banner->node).WorldToScreenPoint(banner->node->TransformPoint({local.x, local.y, 0})).x;
+    };
+    EXPECT_GE(onScreen(art.min.x), 0) << width << "x" << height;
+    EXPECT_LE(onScreen(art.Max().x), static_cast<float>(width)) << width << "x" << height;
+    WaitForTurn(driver);
+  }
 }
 
 // A run may hold more rune slots than the window was laid out for: the row moves left, clear of the settings button.

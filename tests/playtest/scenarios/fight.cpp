@@ -199,8 +199,7 @@ void CheckPicksShowShapes() {
   constexpr float kRestingClearShare = 1.f / 3;
   const RunState& run = *Game().run;
   CardViews& views = *Game().cardViews;
-  // The tap area keeps the size of a card at rest; a picked card's picture grows around its middle.
-  const float raised = CardItemUI::kSelectedScale;
+  // The tap area is as large as the face is drawn: a picked card's grows around its middle.
   const auto face = [&](int id) { return OnScreen(*views.ViewOf(id).transform->Find("fit/clickArea")); };
   for (int i = 0; i + 1 < run.card_inHand.Count(); ++i) {
     const int left = run.card_inHand[i];
@@ -208,14 +207,14 @@ void CheckPicksShowShapes() {
     const bool leftPicked = run.card_played.Contains(left), rightPicked = run.card_played.Contains(right);
     const Rect under = face(left), over = face(right);
     if (leftPicked && rightPicked) {
-      const float clear = over.Center().x - raised * over.size.x / 2 - under.Center().x;
-      const float wanted = kClearShare * raised * under.size.x;
+      const float clear = over.Center().x - over.size.x / 2 - under.Center().x;
+      const float wanted = kClearShare * under.size.x;
       Expect(clear >= wanted, fmt::format("picked card {} to show {:.0f} px of its face beyond its middle, not {:.0f}",
                                           i, wanted, clear));
     } else if (leftPicked != rightPicked) {
       const int resting = leftPicked ? i + 1 : i;
-      const float clear = leftPicked ? over.Center().x - (under.Center().x + raised * under.size.x / 2)
-                                     : (over.Center().x - raised * over.size.x / 2) - under.Center().x;
+      const float clear = leftPicked ? over.Center().x - (under.Center().x + under.size.x / 2)
+                                     : (over.Center().x - over.size.x / 2) - under.Center().x;
       // A crowded row stands at this limit: a pixel's rounding is no fault.
       const float wanted = kRestingClearShare * (leftPicked ? over : under).size.x - 1;
       Expect(clear >= wanted, fmt::format("card {} at rest to show {:.0f} px of its face beside its middle, next to "
