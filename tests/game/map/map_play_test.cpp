@@ -12,6 +12,7 @@
 #include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "game/battle/hero_hp.h"
+#include "game/battle/rune_effects.h"
 #include "game/collection/abyss/abyss_config.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
@@ -523,6 +524,50 @@ TEST_F(MapPlayTest, ASpringHealsOnceEvenWhenDeclinedAndClearsItsGroup) {
   EXPECT_EQ(Game().run->charaHp, 40);
   EXPECT_EQ(Row(1).type, MapEventType::无);
   EXPECT_EQ(Row(2).type, MapEventType::无);
+}
+
+// A change of the hero's HP or coins on the map rises from clear above his head, over the figures and not over him, at
+// every shape: a spring's heal, a trap's prick and a rune's pay.
+TEST_F(MapPlayTest, AChangeOfHpOrCoinsOnTheMapRisesClearOfHisHead) {
+  StartInCorridor({"0_0", "0_0"});
+  const std::function<Ref<Node>(const Ref<Node>&, const std::string&)> saying = [&](const Ref<Node>& node,
+                                                                                    const std::string& said) {
+    const Ref<Text> text = node->TryGet<Text>();
+    if (text && node->IsActiveInHierarchy() && text->PlainText() == said) return node;
+    for (const Ref<Node>& child : node->Children()) {
+      if (const Ref<Node> found = saying(child, said)) return found;
+    }
+    return Ref<Node>();
+  };
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    Game().mapHero->AppearAt(Row(0).tile ? *Row(0).tile : *Game().mapConfig->hex2TileDic[{0, 0}]);
+    driver.Wait(2);
+    Game().run->charaHp = 50;
+    const Rect hero = FigureOnScreen(*Game().roots->stageCam, *Game().mapHero->map_player_spine());
+    const Node& ui = *Game().roots->uiRoot;
+    const std::array<std::pair<std::string, std::function<void()>>, 3> changes{{
+        {Tr("spring_title") + " +30",
+         [] {
+           Game().heroHp->AddHp(30, {0, 0}, 1, Tr("spring_title") + " ");
+         }},
+        {Tr("map_hurt_pineapple") + " -8", [] { Game().heroHp->PlayerGetHit(8, Tr("map_hurt_pineapple")); }},
+        {"+5\uFFFC", [] { Game().runeEffects->MakeRuneGetMoneyVfx(nullptr, 5); }},
+    }};
+    for (const auto& [said, change] : changes) {
+      SCOPED_TRACE(fmt::format("{} at {}x{}", said, width, height));
+      change();
+      driver.Step();
+      const Ref<Node> number = saying(Game().roots->uiRoot, said);
+      ASSERT_TRUE(number);
+      const Rect box = number->BoundsIn(ui);
+      const float foot = (box.min.y / ui.Size().y + 0.5f) * static_cast<float>(height);
+      EXPECT_GT(foot, hero.Max().y) << "its foot over his head";
+      EXPECT_LT(box.Max().y, ui.Size().y / 2) << "on the screen";
+      driver.Wait(2.5f);
+    }
+  }
 }
 
 TEST_F(MapPlayTest, ThePineappleCountsLuckyTouchesAndLeavesAfterAnUnluckyOne) {
