@@ -19,6 +19,7 @@
 #include "game/battle/locks.h"
 #include "game/core/actor_assets.h"
 #include "game/core/game_main.h"
+#include "game/core/popups.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/core/sound.h"
@@ -161,7 +162,11 @@ Vec2 HeroHp::ClearOfHisHead(Vec2 at, float textScale) const {
   const Rect figure = FigureOnScreen(*game.roots->stageCam, *game.mapHero->map_player_spine());
   if (figure.size.y <= 0) return at;
   const float head = (figure.Max().y / Screen::Get().Size().y - 0.5f) * game.roots->uiRoot->Size().y;
-  return {at.x, std::max(at.y, head + kHalfText * textScale + kAir)};
+  const Vec2 clear(at.x, std::max(at.y, head + kHalfText * textScale + kAir));
+  // A message left open over his head would hide it there: it keeps its place then.
+  const Ref<Node> message = game.popups->TempPopHintFace();
+  if (message && message->BoundsIn(*game.roots->uiRoot).Contains(clear)) return at;
+  return clear;
 }
 
 Vec3 HeroHp::PlayerUiPos() const {
