@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
+#include "engine/services/application.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
@@ -18,12 +19,14 @@
 #include "game/battle/locks.h"
 #include "game/core/actor_assets.h"
 #include "game/core/game_main.h"
+#include "game/core/popups.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/core/sound.h"
 #include "game/core/stage_camera.h"
 #include "game/core/ui_helpers.h"
 #include "game/map/map_flow.h"
+#include "game/map/map_hero.h"
 #include "game/runes/rune_dispatch.h"
 
 namespace quennet {
@@ -53,7 +56,7 @@ void HeroHp::AddHp(int add, Vec2 hintOffset, float fontScale, const std::string&
   run.RefreshPlayerHpTmp();
   PeekBar();
 
-  const Vec2 at = Vec2(PlayerUiPos()) + hintOffset;
+  const Vec2 at = ClearOfHisHead(Vec2(PlayerUiPos()) + hintOffset, fontScale);
   if (add < 0) {
     // The loss stands over sand, grass and night skies: its red keeps a pale edge to read on each.
     const Ref<Text> number = game.floatingTexts->MakeShopHintFont(at, Format("{0}{1}", prefix, add), kRed, fontScale);
@@ -149,6 +152,21 @@ void HeroHp::PeekBar() {
   Stop(barPeek);
   RefreshPlayerHpBarPos();
   barPeek = DoCanvasAlpha(DoDelay(DoCanvasAlpha(group, group->alpha, 1, kShow), kHold), 1, 0, kHide);
+}
+
+Vec2 HeroHp::ClearOfHisHead(Vec2 at, float textScale) const {
+  // Half the floating text's height, and a little air.
+  constexpr float kHalfText = 0.375f, kAir = 0.15f;
+  const Node& hero = *game.roots->map_player;
+  if (game.roots->stage_fight || !hero.IsActiveInHierarchy()) return at;
+  const Rect figure = FigureOnScreen(*game.roots->stageCam, *game.mapHero->map_player_spine());
+  if (figure.size.y <= 0) return at;
+  const float head = (figure.Max().y / Screen::Get().Size().y - 0.5f) * game.roots->uiRoot->Size().y;
+  const Vec2 clear(at.x, std::max(at.y, head + kHalfText * textScale + kAir));
+  // A message left open over his head would hide it there: it keeps its place then.
+  const Ref<Node> message = game.popups->TempPopHintFace();
+  if (message && message->BoundsIn(*game.roots->uiRoot).Contains(clear)) return at;
+  return clear;
 }
 
 Vec3 HeroHp::PlayerUiPos() const {

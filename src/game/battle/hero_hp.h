@@ -25,6 +25,9 @@ class HeroHp : public Topic {
   void FadeBar(float from, float to, float seconds);
   /// Where hints about the hero go, in the interface.
   Vec3 PlayerUiPos() const;
+  /// On the map, outside a fight, a hint of that text size about him goes at least as high as starts it clear above
+  /// his head: his figure there stands taller than the step above his feet at which such hints are placed.
+  Vec2 ClearOfHisHead(Vec2 at, float textScale = 1) const;
 
   /// It has a canvas group.
   Ref<Node> root_playerHp;

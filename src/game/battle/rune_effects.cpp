@@ -188,10 +188,14 @@ void RuneEffects::MakeRuneGetMoneyVfx(const RunePtr& rune, int money) {
     PlaySfx(TriggerSound("coin"));
     return game.runeShopPanel->ShowIncome(money);
   }
-  const Vec3 overHero = game.heroHp->PlayerUiPos() + Vec3(0, 1.5f, 0);
+  constexpr float kOnMapScale = 1.5f;
+  // The label starts this far below the point that it is given, and rises from there.
+  constexpr float kLabelDrop = 1.5f;
+  const Vec2 start = game.heroHp->ClearOfHisHead(Vec2(game.heroHp->PlayerUiPos()), kOnMapScale);
+  const Vec3 overHero(start + Vec2(0, kLabelDrop), 0);
   const Vec3 source = slot ? slot->transform->Position() : overHero;
   const Ref<Text> label = ShowMoney(inBattle ? source : overHero, source, money);
-  if (!inBattle) label->node->SetScale(1.5f);
+  if (!inBattle) label->node->SetScale(kOnMapScale);
 }
 
 void RuneEffects::MakeGiftRuneGetMoneyVfx(const GiftRunePtr& giftRune, int money) {

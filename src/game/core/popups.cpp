@@ -165,6 +165,15 @@ void Popups::OpenTempPopHint(bool open, const std::string& info, TempPopHint sty
   game.localization->RefreshLocalization(toast);
 }
 
+Ref<Node> Popups::TempPopHintFace() const {
+  if (!ui_TempPopHint_root || !ui_TempPopHint_root->IsActiveInHierarchy()) return nullptr;
+  for (const char* face : {"red", "purple"}) {
+    const Ref<Node> shown = ui_TempPopHint_root->TryFind(face);
+    if (shown && shown->IsActiveSelf()) return shown;
+  }
+  return nullptr;
+}
+
 void Popups::MakeSceneSwitch(float durTime, Action onInvoke) {
   const float half = durTime * 0.5f;
   const Ref<Image> visual = root_sceneSwitch->Get<Image>("visual");

@@ -47,6 +47,8 @@ class Popups : public Topic {
 
   /// Shows a new toast, or fades the latest one out.
   void OpenTempPopHint(bool open, const std::string& info = {}, TempPopHint style = TempPopHint::red);
+  /// The face of that message while it is on the screen, or none.
+  Ref<Node> TempPopHintFace() const;
 
   /// Covers the screen, runs `onInvoke` after half of `durTime`, and uncovers it.
   void MakeSceneSwitch(float durTime, Action onInvoke);

@@ -59,11 +59,14 @@ constexpr float kHiddenFree = 0.25f;
 constexpr float kHiddenWeight = 1;
 /// Across and up his figure, the points at which it is looked whether a figure in front hides him.
 constexpr int kLooksAcross = 8, kLooksUp = 12;
-/// How strongly a figure behind him shows through him.
-constexpr float kSeenThroughAlpha = 0.45f;
+/// How strongly a figure behind him shows through him: enough that the shop, chest or caller beside him reads as
+/// itself, and he still shows where he stands.
+constexpr float kSeenThroughAlpha = 0.7f;
 /// How far off, in cells, a figure behind him may stand and still show through him: a chest two rows up, straight
 /// behind his head, stands as close on the screen as one on the cell beside him.
 constexpr int kSeenThroughReach = 2;
+/// How much nearer the viewer than him a figure's ghost is drawn: more than the stage's sorting tells apart.
+constexpr float kGhostAhead = 0.003f;
 /// Within this depth of his, a figure stands in his row.
 constexpr float kSameRow = 1e-3f;
 
@@ -285,23 +288,34 @@ void MapHero::ShowFiguresBehindHim() {
   }
   seenThrough.Clear();
   const Ref<Node> hero = game.roots->map_player;
-  if (!map || map->hex2TileDic.Empty() || game.map->InTown() || IsWalking() || !hero->IsActiveInHierarchy() ||
+  if (!map || map->hex2TileDic.Empty() || IsWalking() || !hero->IsActiveInHierarchy() ||
       game.roots->battleCtn->IsActiveInHierarchy())
     return;
   const Camera& camera = *game.roots->stageCam;
   const Rect standing = FigureOnScreen(camera, *spine);
   if (standing.size.x <= 0) return;
+  const Mat4 viewProjection = camera.ViewProjection();
+  const float heroDepth = (viewProjection * glm::vec4(spine->node->Position(), 1)).w;
   for (const HexPoint point : map->GetAllNeighbor(path_playerNowPoint, kSeenThroughReach)) {
     const TilePtr tile = map->hex2TileDic.GetOr(point);
     const MapTilePtr record = tile ? map->tile2MapData.GetOr(tile) : nullptr;
-    // He is drawn over the figures of his own row as well, as over a lever or a chest beside him.
-    if (!record || !record->lighted || !StopsBeside(point) || tile->WorldPos().z < hero->Position().z - kSameRow)
+    // He is drawn over the figures of his own row as well, as over a lever or a chest beside him. Whatever stands
+    // there shows, a light tower or a building of the town as much as an event; trees and rocks may be stood over.
+    if (!record || !record->lighted || record->type == MapEventType::障碍 ||
+        tile->WorldPos().z < hero->Position().z - kSameRow)
       continue;
     const Ref<SpriteRenderer> icon = tile->Icon();
     if (!icon->IsActiveAndEnabled() || !icon->sprite) continue;
     if (OverlapArea(standing, ScreenRect(camera, *icon->node, icon->LocalBounds())) <= 0) continue;
     const Ref<SpriteRenderer> ghost = ghostOf(point);
     if (!ghost) continue;
+    // The ghost is drawn just in front of him and behind whatever stands in front of him: it goes along the line of
+    // sight to his depth, and grows as it goes, so that it covers its figure's picture exactly.
+    const Vec3 eye = camera.node->Position(), at = icon->node->Position();
+    const float depth = (viewProjection * glm::vec4(at, 1)).w;
+    const float toward = depth > 0 ? (heroDepth - kGhostAhead) / depth : 1;
+    ghost->node->SetPosition(eye + (at - eye) * toward);
+    ghost->node->localScale = Vec3(toward);
     ghost->sprite = icon->sprite;
     ghost->flipX = icon->flipX;
     ghost->tint.a = icon->tint.a * kSeenThroughAlpha;

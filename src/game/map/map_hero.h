@@ -33,8 +33,8 @@ class MapHero : public Topic {
   void Map_ClickMapGrid_AtTile(const Tile& tile, bool isPress);
   void Map_ClickMapGrid_AtHexPoint(HexPoint hp);
   void Map_UpdatePlayerMove(float dt);
-  /// On a run's map he stands in the middle of his cell, over the figures behind him and beside him in his row: while
-  /// he stands still, the figure of an event that he covers shows faintly through him.
+  /// He is drawn over the figures behind him and beside him in his row: while he stands still, on a run's map and in
+  /// town, whatever figure he covers there but scenery shows through him.
   void ShowFiguresBehindHim();
 
   /// Gives the hero the current character's rig, and hides it until `AppearAt`.

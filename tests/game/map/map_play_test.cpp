@@ -8,9 +8,11 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/application.h"
 #include "engine/services/prefs.h"
+#include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "game/battle/hero_hp.h"
+#include "game/battle/rune_effects.h"
 #include "game/collection/abyss/abyss_config.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
@@ -524,6 +526,50 @@ TEST_F(MapPlayTest, ASpringHealsOnceEvenWhenDeclinedAndClearsItsGroup) {
   EXPECT_EQ(Row(2).type, MapEventType::无);
 }
 
+// A change of the hero's HP or coins on the map rises from clear above his head, over the figures and not over him, at
+// every shape: a spring's heal, a trap's prick and a rune's pay.
+TEST_F(MapPlayTest, AChangeOfHpOrCoinsOnTheMapRisesClearOfHisHead) {
+  StartInCorridor({"0_0", "0_0"});
+  const std::function<Ref<Node>(const Ref<Node>&, const std::string&)> saying = [&](const Ref<Node>& node,
+                                                                                    const std::string& said) {
+    const Ref<Text> text = node->TryGet<Text>();
+    if (text && node->IsActiveInHierarchy() && text->PlainText() == said) return node;
+    for (const Ref<Node>& child : node->Children()) {
+      if (const Ref<Node> found = saying(child, said)) return found;
+    }
+    return Ref<Node>();
+  };
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    Game().mapHero->AppearAt(Row(0).tile ? *Row(0).tile : *Game().mapConfig->hex2TileDic[{0, 0}]);
+    driver.Wait(2);
+    Game().run->charaHp = 50;
+    const Rect hero = FigureOnScreen(*Game().roots->stageCam, *Game().mapHero->map_player_spine());
+    const Node& ui = *Game().roots->uiRoot;
+    const std::array<std::pair<std::string, std::function<void()>>, 3> changes{{
+        {Tr("spring_title") + " +30",
+         [] {
+           Game().heroHp->AddHp(30, {0, 0}, 1, Tr("spring_title") + " ");
+         }},
+        {Tr("map_hurt_pineapple") + " -8", [] { Game().heroHp->PlayerGetHit(8, Tr("map_hurt_pineapple")); }},
+        {"+5\uFFFC", [] { Game().runeEffects->MakeRuneGetMoneyVfx(nullptr, 5); }},
+    }};
+    for (const auto& [said, change] : changes) {
+      SCOPED_TRACE(fmt::format("{} at {}x{}", said, width, height));
+      change();
+      driver.Step();
+      const Ref<Node> number = saying(Game().roots->uiRoot, said);
+      ASSERT_TRUE(number);
+      const Rect box = number->BoundsIn(ui);
+      const float foot = (box.min.y / ui.Size().y + 0.5f) * static_cast<float>(height);
+      EXPECT_GT(foot, hero.Max().y) << "its foot over his head";
+      EXPECT_LT(box.Max().y, ui.Size().y / 2) << "on the screen";
+      driver.Wait(2.5f);
+    }
+  }
+}
+
 TEST_F(MapPlayTest, ThePineappleCountsLuckyTouchesAndLeavesAfterAnUnluckyOne) {
   StartInCorridor({"153_9_@1"});
   const int hp = Game().run->charaHp;
@@ -979,9 +1025,11 @@ TEST_F(MapPlayTest, AChestBehindTheHeroShowsThroughHim) {
     driver.Wait(0.1f);
     ASSERT_GT(Row(3).tile->WorldPos().z, Game().roots->map_player->Position().z) << "the chest stands behind him";
     EXPECT_EQ(ghost->sprite, chest->sprite);
-    EXPECT_GT(ghost->sortingOrder, chest->sortingOrder) << "drawn over him";
-    EXPECT_GT(ghost->tint.a, 0.2f);
-    EXPECT_LT(ghost->tint.a, 0.7f);
+    const std::vector<const Graphic*> order = driver.WorldDrawOrder();
+    EXPECT_GT(std::ranges::find(order, ghost.Get()), std::ranges::find(order, Game().mapHero->map_player_spine().Get()))
+        << "drawn over him";
+    EXPECT_GE(ghost->tint.a, 0.6f);
+    EXPECT_LE(ghost->tint.a, 0.85f);
   }
   EXPECT_EQ(Row(0).tile->Icon()->node->Get<SpriteRenderer>("ghost")->sprite, nullptr);
 
@@ -1039,6 +1087,96 @@ TEST_F(MapPlayTest, AFigureBesideTheHeroInHisRowShowsThroughHim) {
     }
   }
   EXPECT_GT(shown, 0) << "the hero's picture meets a figure beside him somewhere";
+}
+
+// Whatever the hero stands beside or in front of shows through him while he stands still, on a run's map and in town,
+// at every shape: a shop, a caller, a chest, a light tower or a building, not a tree. Its ghost covers its picture,
+// is drawn over him, and under whatever stands in front of him.
+TEST_F(MapPlayTest, WhatTheHeroCoversShowsThroughHim) {
+  const auto onScreen = [](const SpriteRenderer& sprite) {
+    const Camera& camera = *Game().roots->stageCam;
+    const Rect bounds = sprite.LocalBounds();
+    Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (const Vec2& corner :
+         {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
+      const Vec2 at(camera.WorldToScreenPoint(sprite.node->TransformPoint({corner, 0})));
+      low = glm::min(low, at);
+      high = glm::max(high, at);
+    }
+    return Rect{low, high - low};
+  };
+  const auto meet = [](Rect a, Rect b) {
+    return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
+  };
+  Dictionary<MapEventType, int> seen;
+  for (const auto& [id, chapter] : {std::pair{0, ""}, {2, "1_1"}, {1, "1_2"}}) {
+    // The town first, as the test starts in it.
+    if (id != 0) {
+      Game().map->TpMap(id, MapIsland::章节, false, chapter);
+      WaitForMap(driver);
+    }
+    const MapConfig& map = *Game().mapConfig;
+    for (const auto& [tile, record] : map.tile2MapData) record->LightUp(false);
+    const auto figureOn = [&](HexPoint point) {
+      const TilePtr tile = map.hex2TileDic.GetOr(point);
+      const MapTilePtr record = tile ? map.tile2MapData.GetOr(tile) : nullptr;
+      const Ref<SpriteRenderer> icon = tile ? tile->Icon() : nullptr;
+      return record && record->type != MapEventType::障碍 && icon && icon->IsActiveAndEnabled() && icon->sprite;
+    };
+    for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+      Screen::Get().width = width;
+      Screen::Get().height = height;
+      for (const auto& [point, cell] : map.hex2TileDic) {
+        if (map.IsBlocked(point) || Game().mapHero->StopsBeside(point) ||
+            !map.GetOutLineNeighbor(point, 1).Any(figureOn))
+          continue;
+        SCOPED_TRACE(fmt::format("map {} {} at {}x{}, the hero on {}", id, chapter, width, height, point.ToString()));
+        Game().mapHero->AppearAt(*cell);
+        driver.Wait(0.5f);
+        const Camera& camera = *Game().roots->stageCam;
+        const Rect hero = FigureOnScreen(camera, *Game().mapHero->map_player_spine());
+        const float feet = Game().roots->map_player->Position().z;
+        const std::vector<const Graphic*> order = driver.WorldDrawOrder();
+        const auto place = [&](const Graphic* graphic) { return std::ranges::find(order, graphic) - order.begin(); };
+        for (const auto& [tile, record] : map.tile2MapData) {
+          if (!figureOn(tile->hexPoint) || tile->WorldPos().z < feet - 1e-3f) continue;
+          const Ref<SpriteRenderer> icon = tile->Icon();
+          // Where his figure's box meets the figure's art.
+          int covered = 0;
+          for (int i = 0; i < 12; ++i) {
+            for (int j = 0; j < 16; ++j) {
+              const Vec2 at = hero.min + hero.size * Vec2((i + 0.5f) / 12, (j + 0.5f) / 16);
+              const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon->node, at);
+              covered += local && icon->IsHit(*local);
+            }
+          }
+          if (covered == 0) continue;
+          const std::string what = fmt::format("the {} at {}", icon->sprite->name, tile->hexPoint.ToString());
+          const Ref<SpriteRenderer> ghost = icon->node->Get<SpriteRenderer>("ghost");
+          if (ghost->sprite != icon->sprite) {
+            ADD_FAILURE() << what << " does not show through him";
+            continue;
+          }
+          seen.Set(record->type, seen.GetOr(record->type) + 1);
+          EXPECT_GE(ghost->tint.a, 0.6f) << what;
+          const Rect picture = onScreen(*icon), drawn = onScreen(*ghost);
+          EXPECT_LT(glm::distance(picture.min, drawn.min) + glm::distance(picture.Max(), drawn.Max()), 1) << what;
+          EXPECT_GT(place(ghost.Get()), place(Game().mapHero->map_player_spine().Get())) << what << " over him";
+          for (const auto& [before, beforeRecord] : map.tile2MapData) {
+            const Ref<SpriteRenderer> front = before->Icon();
+            if (before->WorldPos().z >= feet - 1e-3f || !front || !front->IsActiveAndEnabled() || !front->sprite ||
+                !meet(onScreen(*front), drawn))
+              continue;
+            EXPECT_GT(place(front.Get()), place(ghost.Get()))
+                << what << " over the " << front->sprite->name << " in front of him";
+          }
+        }
+      }
+    }
+  }
+  for (const MapEventType kind :
+       {MapEventType::商店, MapEventType::NPC, MapEventType::战斗, MapEventType::奖励, MapEventType::灯塔})
+    EXPECT_GT(seen.GetOr(kind), 0) << "a figure of kind " << static_cast<int>(kind) << " under him somewhere";
 }
 
 TEST_F(MapPlayTest, AFigureThatHasStoppedCallingStaysQuietInAResumedRun) {
