@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
+#include "base/text.h"
 #include "engine/text/text.h"
+#include "engine/text/typesetter.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
@@ -180,7 +183,11 @@ void ButtonRows::Fit() const {
 
 std::string KeepLastAsideWhole(std::string text) {
   constexpr std::string_view kNoBreakSpace = "\u00A0";
-  // Longer words could not stand on one line of a narrow box.
+  // Thai and the other scripts written without spaces part a line between two of their words: a word joiner keeps them
+  // together.
+  constexpr std::string_view kWordJoiner = "\u2060";
+  // Longer words could not stand on one line of a narrow box. Counted in letters, which in many scripts take two or
+  // three bytes each.
   constexpr size_t kLongest = 24;
   const size_t open = text.rfind('(');
   const size_t close = open == std::string::npos ? open : text.find(')', open);
@@ -192,14 +199,18 @@ std::string KeepLastAsideWhole(std::string text) {
     inTag = text[at] == '<' || (inTag && text[at] != '>');
     if (!inTag && text[at] != '>') seen += text[at];
   }
-  if (seen.size() > kLongest || std::ranges::none_of(seen, [](char c) { return c >= '0' && c <= '9'; })) return text;
+  if (DecodeUtf8(seen).size() > kLongest || std::ranges::none_of(seen, [](char c) { return c >= '0' && c <= '9'; }))
+    return text;
   // The word before it goes along.
   const size_t from = open > 0 && text[open - 1] == ' ' ? open - 1 : open;
+  const std::string aside = text.substr(from, close + 1 - from);
+  const std::vector<size_t> wordBreaks = WordBreaks(aside, false);
   std::string kept = text.substr(0, from);
   inTag = false;
-  for (size_t at = from; at <= close; ++at) {
-    const char c = text[at];
+  for (size_t at = 0; at < aside.size(); ++at) {
+    const char c = aside[at];
     inTag = c == '<' || (inTag && c != '>');
+    if (std::ranges::binary_search(wordBreaks, at)) kept += kWordJoiner;
     if (c == ' ' && !inTag) {
       kept += kNoBreakSpace;
     } else {
