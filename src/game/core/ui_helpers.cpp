@@ -183,15 +183,22 @@ void ButtonRows::Fit() const {
 
 std::string KeepLastAsideWhole(std::string text) {
   constexpr std::string_view kNoBreakSpace = "\u00A0";
-  // Thai and the other scripts written without spaces part a line between two of their words: a word joiner keeps them
-  // together.
+  // Thai and the other scripts written without spaces part a line between two of their words, and Chinese between any
+  // two of its characters: a word joiner keeps them together.
   constexpr std::string_view kWordJoiner = "\u2060";
+  // Chinese and Japanese set their brackets full width, and nothing spaces them from the words before.
+  constexpr std::string_view kWideOpen = "\uFF08", kWideClose = "\uFF09";
   // Longer words could not stand on one line of a narrow box. Counted in letters, which in many scripts take two or
   // three bytes each.
   constexpr size_t kLongest = 24;
-  const size_t open = text.rfind('(');
-  const size_t close = open == std::string::npos ? open : text.find(')', open);
-  if (close == std::string::npos) return text;
+  const size_t narrow = text.rfind('(');
+  const size_t wideOpen = text.rfind(kWideOpen);
+  const bool wide = wideOpen != std::string::npos && (narrow == std::string::npos || wideOpen > narrow);
+  const size_t open = wide ? wideOpen : narrow;
+  const size_t found = open == std::string::npos ? open : wide ? text.find(kWideClose, open) : text.find(')', open);
+  if (found == std::string::npos) return text;
+  // Its last byte.
+  const size_t close = found + (wide ? kWideClose.size() : 1) - 1;
   // What a reader sees of it, without its tags.
   std::string seen;
   bool inTag = false;
@@ -207,10 +214,13 @@ std::string KeepLastAsideWhole(std::string text) {
   const std::vector<size_t> wordBreaks = WordBreaks(aside, false);
   std::string kept = text.substr(0, from);
   inTag = false;
+  bool afterLetter = wide && from > 0;
   for (size_t at = 0; at < aside.size(); ++at) {
     const char c = aside[at];
     inTag = c == '<' || (inTag && c != '>');
-    if (std::ranges::binary_search(wordBreaks, at)) kept += kWordJoiner;
+    const bool letterBegins = !inTag && c != '>' && (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    if (std::ranges::binary_search(wordBreaks, at) || (wide && letterBegins && afterLetter)) kept += kWordJoiner;
+    if (letterBegins) afterLetter = true;
     if (c == ' ' && !inTag) {
       kept += kNoBreakSpace;
     } else {
