@@ -145,6 +145,8 @@ constexpr int kWidowCharacters = 2;
 /// A line before that keeps fewer than this would only pass its loneliness on.
 constexpr int kLeastLeftBehind = 3;
 
+bool WrittenUnspaced(UChar32 c);
+
 /// At a font size of one unit.
 PangoAttrList* Attributes(const Markup& markup) {
   PangoAttrList* list = pango_attr_list_new();
@@ -236,6 +238,23 @@ PangoAttrList* Attributes(const Markup& markup) {
     PangoAttribute* whole = pango_attr_allow_breaks_new(false);
     whole->start_index = static_cast<guint>(begin);
     whole->end_index = static_cast<guint>(at);
+    pango_attr_list_insert(list, whole);
+  }
+  // A no-break space and a word joiner beside Thai or one of its neighbours hold what stands on their two sides
+  // together, where Pango's breaks for those scripts would part them.
+  for (int32_t at = 0; at < size;) {
+    int32_t begin = at;
+    UChar32 c;
+    U8_NEXT(plain.data(), at, size, c);
+    if (c != 0x00A0 && c != 0x2060) continue;
+    int32_t end = at;
+    UChar32 before = 0, after = 0;
+    if (begin > 0) U8_PREV(plain.data(), 0, begin, before);
+    if (end < size) U8_NEXT(plain.data(), end, size, after);
+    if (!WrittenUnspaced(before) && !WrittenUnspaced(after)) continue;
+    PangoAttribute* whole = pango_attr_allow_breaks_new(false);
+    whole->start_index = static_cast<guint>(begin);
+    whole->end_index = static_cast<guint>(end);
     pango_attr_list_insert(list, whole);
   }
   return list;

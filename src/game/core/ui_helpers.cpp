@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
+#include "base/text.h"
 #include "engine/text/text.h"
+#include "engine/text/typesetter.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
@@ -180,11 +183,22 @@ void ButtonRows::Fit() const {
 
 std::string KeepLastAsideWhole(std::string text) {
   constexpr std::string_view kNoBreakSpace = "\u00A0";
-  // Longer words could not stand on one line of a narrow box.
+  // Thai and the other scripts written without spaces part a line between two of their words, and Chinese between any
+  // two of its characters: a word joiner keeps them together.
+  constexpr std::string_view kWordJoiner = "\u2060";
+  // Chinese and Japanese set their brackets full width, and nothing spaces them from the words before.
+  constexpr std::string_view kWideOpen = "\uFF08", kWideClose = "\uFF09";
+  // Longer words could not stand on one line of a narrow box. Counted in letters, which in many scripts take two or
+  // three bytes each.
   constexpr size_t kLongest = 24;
-  const size_t open = text.rfind('(');
-  const size_t close = open == std::string::npos ? open : text.find(')', open);
-  if (close == std::string::npos) return text;
+  const size_t narrow = text.rfind('(');
+  const size_t wideOpen = text.rfind(kWideOpen);
+  const bool wide = wideOpen != std::string::npos && (narrow == std::string::npos || wideOpen > narrow);
+  const size_t open = wide ? wideOpen : narrow;
+  const size_t found = open == std::string::npos ? open : wide ? text.find(kWideClose, open) : text.find(')', open);
+  if (found == std::string::npos) return text;
+  // Its last byte.
+  const size_t close = found + (wide ? kWideClose.size() : 1) - 1;
   // What a reader sees of it, without its tags.
   std::string seen;
   bool inTag = false;
@@ -192,14 +206,21 @@ std::string KeepLastAsideWhole(std::string text) {
     inTag = text[at] == '<' || (inTag && text[at] != '>');
     if (!inTag && text[at] != '>') seen += text[at];
   }
-  if (seen.size() > kLongest || std::ranges::none_of(seen, [](char c) { return c >= '0' && c <= '9'; })) return text;
+  if (DecodeUtf8(seen).size() > kLongest || std::ranges::none_of(seen, [](char c) { return c >= '0' && c <= '9'; }))
+    return text;
   // The word before it goes along.
   const size_t from = open > 0 && text[open - 1] == ' ' ? open - 1 : open;
+  const std::string aside = text.substr(from, close + 1 - from);
+  const std::vector<size_t> wordBreaks = WordBreaks(aside, false);
   std::string kept = text.substr(0, from);
   inTag = false;
-  for (size_t at = from; at <= close; ++at) {
-    const char c = text[at];
+  bool afterLetter = wide && from > 0;
+  for (size_t at = 0; at < aside.size(); ++at) {
+    const char c = aside[at];
     inTag = c == '<' || (inTag && c != '>');
+    const bool letterBegins = !inTag && c != '>' && (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    if (std::ranges::binary_search(wordBreaks, at) || (wide && letterBegins && afterLetter)) kept += kWordJoiner;
+    if (letterBegins) afterLetter = true;
     if (c == ' ' && !inTag) {
       kept += kNoBreakSpace;
     } else {

@@ -316,7 +316,7 @@ void RuneShopPanel::ShowTalismanHint(const Rune& rune) {
   banner->Get<Skeleton>()->Play("Play1")->onComplete.Set([banner] { banner->Parent()->SetActive(false); });
   SetText(banner, "tmp_title", Tr(rune.Data().title));
   SetText(banner, "tmp_desc", "");
-  SetText(banner, "tmp_desc2", rune.Desc());
+  SetText(banner, "tmp_desc2", KeepLastAsideWhole(rune.Desc()));
   for (const Ref<BoneFollower>& follower : banner->AllInTree<BoneFollower>()) follower->Initialize();
   PlaySfx("event:/sfx/sfx_runeEquip");
 }

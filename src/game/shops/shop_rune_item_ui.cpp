@@ -91,7 +91,7 @@ void ShopRuneItemUI::ShowTexts(const Rune& rune) const {
     Show(ctn_desc, path, isTali);
   }
   const Ref<Node> desc = ctn_desc->Find("desc");
-  SetText(desc, isTali ? "desc_tali" : "desc", StaticConfig::RealDescWithColor(rune.Desc()));
+  SetText(desc, isTali ? "desc_tali" : "desc", KeepLastAsideWhole(StaticConfig::RealDescWithColor(rune.Desc())));
 
   const Ref<Text> name = SetText(desc, isTali ? "name_tali" : "name", Tr(rune.Data().title));
   const float width = std::min(name->PreferredWidth(), desc->Size().x - kNamePlateMargin);

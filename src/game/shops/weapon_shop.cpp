@@ -54,7 +54,7 @@ std::optional<TotalVal> CounterOf(PowerUpType type) {
 }
 
 void ShowCardRune(Ref<Node> slot, const CardRune& cardRune) {
-  SetText(slot, "desc_cardRune", cardRune.Desc());
+  SetText(slot, "desc_cardRune", KeepLastAsideWhole(cardRune.Desc()));
   SetSprite(slot, "crIcon", cardRune.Data().img);
   SetText(slot, "title_cardRune", Tr(cardRune.Data().title));
 }

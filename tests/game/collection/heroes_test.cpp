@@ -1,6 +1,9 @@
 // The growth of heroes, and their panels.
+#include "base/numbers.h"
+#include "base/text.h"
 #include "engine/services/application.h"
 #include "engine/text/text.h"
+#include "engine/text/typesetter.h"
 #include "game/collection/collection_fixture.h"
 #include "game/collection/heroes/chara_browser.h"
 #include "game/collection/heroes/chara_detail.h"
@@ -12,6 +15,8 @@
 #include "game/core/screen_fit.h"
 #include "game/core/tuning.h"
 #include "game/data/local_string.h"
+#include "game/data/localization.h"
+#include "game/shell/config_window.h"
 #include "game/shell/image_inner_clip.h"
 #include "game/shell/tutorial.h"
 #include "playtest/opening.h"
@@ -223,6 +228,40 @@ TEST_F(Heroes, SkillListMarksWhatIsLocked) {
   EXPECT_THAT(rows->Child(1)->Get<Text>("desc/tmp")->text, testing::StartsWith(Tr("ui_notUnlock")));
   driver.Tap("CharaSkillDesc/ctn/btn_close");
   driver.WaitUntil("the list to go", [&] { return !rows; });
+}
+
+// A hero rune's words end with the number that the run keeps, "(now +0)", which stays whole with the word before it in
+// both of its rows, in their boxes or a little narrower or wider: the number alone on the last line reads as something
+// apart.
+TEST_F(Heroes, AHeroRunesLiveNumberStaysWithItsWords) {
+  for (const LocalizationType language : {LocalizationType::eng, LocalizationType::th, LocalizationType::ru}) {
+    Game().localization->localizationType = language;
+    Game().config->OnChangeLanguage();
+    Game().charaDetail->OpenCharaDetailV2(true);
+    driver.Tap(driver.WaitFor("runeList/ctn")->Child(0));
+    for (const char* row : {"ctn_runeDesc/ctn/info_now/tmp", "ctn_runeDesc/ctn/info_next/tmp"}) {
+      const Text& label = *driver.WaitFor(row)->Get<Text>();
+      for (float width = label.node->Size().x * 0.85f; width < label.node->Size().x * 1.1f; width += 0.1f) {
+        const List<std::string> lines(
+            Typesetter::Get()
+                .Set({.text = label.text, .fontSize = label.fontSize, .minSize = label.fontSize, .box = {width, 0}})
+                ->LineTexts());
+        const std::string whole = Join(lines, "");
+        const size_t open = whole.rfind('(');
+        ASSERT_NE(open, std::string::npos) << row << ": " << whole;
+        const std::string aside = whole.substr(open, whole.find(')', open) + 1 - open);
+        EXPECT_TRUE(lines.Any([&](const std::string& line) {
+          const size_t at = line.find(aside);
+          return at != std::string::npos && line.find_first_not_of(" \u00A0\u200B") < at;
+        })) << Number(language)
+            << " " << row << " at " << width << ": " << Join(lines, " | ");
+      }
+    }
+    Game().charaDetail->OpenCharaDetailV2(false);
+    driver.Wait(1);
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
 }
 
 // The hall, with its level-up box open, follows a window that narrows and widens again: the bar, the box and the runes

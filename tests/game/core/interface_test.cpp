@@ -5,6 +5,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/application.h"
 #include "engine/text/text.h"
+#include "engine/text/typesetter.h"
 #include "engine/ui/controls.h"
 #include "framework/cutscene/cut_scene_mgr.h"
 #include "framework/resources/game_build_so.h"
@@ -24,9 +25,11 @@
 #include "game/core/ui_helpers.h"
 #include "game/data/local_string.h"
 #include "game/data/local_tmp.h"
+#include "game/data/localization.h"
 #include "game/map/map_flow.h"
 #include "game/online/account/user_mgr.h"
 #include "game/runes/rune_bar.h"
+#include "game/shell/config_window.h"
 #include "game/shell/widgets/layout_widgets.h"
 #include "playtest/start.h"
 
@@ -365,6 +368,36 @@ TEST_F(InterfaceTest, TheDiagnosticsCountEveryRollAndNameOnlyMissingTexts) {
   const LogHook hook([&](const LogEntry& entry) { reports.Add(entry.message); });
   Debug_CheckAllLocalTmpValuesInScene();
   EXPECT_THAT(reports.Items(), ElementsAre(testing::StartsWith("key [nowhere] with empty value")));
+}
+
+// A rune's live number keeps to the word before it in every script, also where each letter takes two or three bytes and
+// the number is long: "(ตอนนี้ +120)" and "（当前+120）" stand whole after a word of their line, in a box as wide as the
+// rune's, or a little narrower or wider.
+TEST_F(InterfaceTest, ALiveNumberKeepsToItsWordsInEveryScript) {
+  for (const LocalizationType language :
+       {LocalizationType::th, LocalizationType::lo, LocalizationType::ru, LocalizationType::hi, LocalizationType::chs,
+        LocalizationType::zhTW, LocalizationType::jpn, LocalizationType::eng}) {
+    Game().localization->localizationType = language;
+    Game().config->OnChangeLanguage();
+    for (const int rune : {4, 12, 15}) {
+      const std::string text = KeepLastAsideWhole(Tr(fmt::format("rune_{}_desc", rune), 5, 120));
+      for (float width = 6; width < 7.5f; width += 0.1f) {
+        const List<std::string> lines(
+            Typesetter::Get().Set({.text = text, .fontSize = 0.48f, .minSize = 0.48f, .box = {width, 0}})->LineTexts());
+        const std::string whole = Join(lines, "");
+        const bool wide = whole.rfind("\uFF08") != std::string::npos;
+        const size_t open = wide ? whole.rfind("\uFF08") : whole.rfind('(');
+        ASSERT_NE(open, std::string::npos) << Number(language) << ": " << whole;
+        const size_t close = wide ? whole.find("\uFF09", open) + 3 : whole.find(')', open) + 1;
+        const std::string aside = whole.substr(open, close - open);
+        const bool kept = lines.Any([&](const std::string& line) {
+          const size_t at = line.find(aside);
+          return at != std::string::npos && line.find_first_not_of(" \u00A0\u200B\u2060") < at;
+        });
+        EXPECT_TRUE(kept) << Number(language) << " rune " << rune << " at " << width << ": " << Join(lines, " | ");
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game/collection/runes/rarity_looks.h"
 #include "game/core/actor_assets.h"
 #include "game/core/player_data.h"
+#include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
 #include "game/data/records.h"
 #include "game/runes/rune.h"
@@ -117,7 +118,7 @@ void Celebrations::OpenStarUp(int charaId) {
 void Celebrations::ShowNewSkill(int charaId, int stars) const {
   for (const int id : game.data->chara2SkillList[charaId]) {
     if (game.data->id2CharaSkillDic[id]->unlockLv != stars) continue;
-    SetText(root_starUp, "ctn/info/tmp_new", Rune(id, RuneType::角色技能).Desc());
+    SetText(root_starUp, "ctn/info/tmp_new", KeepLastAsideWhole(Rune(id, RuneType::角色技能).Desc()));
   }
 }
 

@@ -12,6 +12,7 @@
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/core/screen_fit.h"
+#include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_views.h"
@@ -195,7 +196,7 @@ void CharaDetail::ShowSkill(Ref<Node> slot, int index) {
 
   SetSprite(Show(slot, "icon", index < stars), "", skill.Data().img);
   SetText(slot, "tmp_name", Tr(skill.Data().title));
-  SetText(Show(slot, "tmp_desc", !ready), "", skill.Desc());
+  SetText(Show(slot, "tmp_desc", !ready), "", KeepLastAsideWhole(skill.Desc()));
   Show(slot, "starUp", ready);
   Show(slot, "mask", !ready && index >= stars);
   slot->Get<Skeleton>("iconBg")->Play(ready ? "play4" : index < stars ? "play1" : "locked", true);
@@ -253,9 +254,9 @@ void CharaDetail::OpenCharaDetail_runeDetailV2(bool open, int index, bool withAn
   SetSprite(window, "ctn/icon", RarityFrame(rune.Data().rare));
   SetSprite(window, "ctn/icon/img", rune.Data().img);
   SetText(window, "ctn/tmp_title", Tr(rune.Data().title));
-  SetText(window, "ctn/info_now/tmp", rune.Desc());
+  SetText(window, "ctn/info_now/tmp", KeepLastAsideWhole(rune.Desc()));
   ++rune.level;
-  SetText(window, "ctn/info_next/tmp", rune.Desc());
+  SetText(window, "ctn/info_next/tmp", KeepLastAsideWhole(rune.Desc()));
   SetText(window, "ctn/info_next/lvReq/tmp", Tr("ui_chara_lvReq", browser->Training()->lv + 1));
   if (withAni) FadeInLocked(window);
 }

@@ -11,6 +11,7 @@
 #include "game/core/navigation.h"
 #include "game/core/player_data.h"
 #include "game/core/scene_roots.h"
+#include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
 #include "game/data/static_config.h"
 #include "game/online/statistics/statistics_collector.h"
@@ -108,7 +109,7 @@ void RuneBagDetail::WriteWords() {
   SetText(window, "top_rect/left_rect/icon_bg/rareName/tmp", StaticConfig::GetNameStr(data.rare));
   const Ref<Node> texts = window->Find("top_rect/right_rect");
   SetText(texts, "title_rect/type/name", Tr(data.title));
-  SetText(texts, "desc_rect/desc", Rune(shownId, RuneType::通用饰品).Desc());
+  SetText(texts, "desc_rect/desc", KeepLastAsideWhole(Rune(shownId, RuneType::通用饰品).Desc()));
 }
 
 void RuneBagDetail::WriteTeamLevel() {
