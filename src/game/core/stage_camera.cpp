@@ -68,6 +68,14 @@ constexpr float kNearestOnWide = 0.55f;
 /// clear of the sides, in units of the interface.
 constexpr int kFigureSight = 3;
 constexpr float kFigureSideRoom = 0.2f;
+/// The most of the view between the bars that water may fill around the hero before the camera comes nearer, and how
+/// much more it lets pass where it already stands; the steps it comes nearer by, and the nearest it comes, as shares of
+/// the usual distance. Two stands whose water differs by less than the tie show the same.
+constexpr float kMostWater = 0.3f, kWaterHold = 0.04f, kWaterTie = 0.02f;
+constexpr float kLandStep = 0.05f;
+constexpr float kNearestForLand = 0.7f, kNearestForLandOnWide = 0.55f;
+/// Where the view is sampled for water.
+constexpr int kWaterColumns = 16, kWaterRows = 24;
 /// A lesson box that leaves less than this share of the rows between the bars is not framed around.
 constexpr float kLeastRoomBesideBox = 0.3f;
 
@@ -221,7 +229,70 @@ std::optional<StageCamera::Land> StageCamera::LandBounds() const {
 
 float StageCamera::FramingDistance() const { return _mapCamDis * _standBack; }
 
-void StageCamera::RefreshStandBack() { _standBack = StandBackFor(_standBack); }
+void StageCamera::RefreshStandBack() {
+  const Ref<Node> hero = game.roots->map_player;
+  _standBack = hero ? StandBackAround(hero->Position(), _standBack) : std::min(StandBackFor(_standBack), 1.f);
+}
+
+// The nearest stand that keeps to the rules of the land's shape is tried first; where water would still fill more of
+// the view than a player expects, the camera comes nearer, step by step, until the land fills it. Where no step does,
+// it stands where the least water shows.
+float StageCamera::StandBackAround(Vec3 hero, float standing) const {
+  const float byShape = std::min(StandBackFor(standing), 1.f);
+  const Camera& camera = *game.roots->stageCam;
+  if (!LandBounds() || camera.orthographic) return byShape;
+  const Vec2 screen = Screen::Get().Size();
+  const float nearest = screen.x > screen.y ? kNearestForLandOnWide : kNearestForLand;
+  float best = byShape, leastWater = std::numeric_limits<float>::max();
+  for (float f = byShape; f >= nearest - 1e-4f; f -= kLandStep) {
+    const float distance = _mapCamDis * f;
+    const float water = WaterSeen(FramedWithLand(hero, distance), distance);
+    // Once near enough, it stays where it is until the view would show clearly more water than that.
+    const float most = f >= standing - kLandStep / 2 ? kMostWater + kWaterHold : kMostWater;
+    if (water <= most) return f;
+    if (water < leastWater - kWaterTie) leastWater = water, best = f;
+  }
+  return best;
+}
+
+// The ground under each row and column of the screen lies at an offset from what the camera looks at, in proportion to
+// its distance; the cells lie in rows of bricks, half a gap from their neighbours either way.
+float StageCamera::WaterSeen(Vec3 looked, float distance) const {
+  const MapConfig* map = game.mapConfig.get();
+  if (!map || map->hex2TileDic.Empty()) return 1;
+  const Camera& camera = *game.roots->stageCam;
+  const Vec3 from = camera.node->Position();
+  const float now = (from.y - looked.y) / _mapCamDir.y;
+  if (now <= 1e-3f) return 1;
+  const Vec3 followed = from - _mapCamDir * now;
+  const float scale = distance / now;
+  std::map<float, List<float>> rows;
+  for (const auto& [point, tile] : map->hex2TileDic) {
+    const Vec3 at = tile->WorldPos();
+    rows[at.z].Add(at.x);
+  }
+  const Vec2 screen = Screen::Get().Size(), clear = ClearRows();
+  const float halfGapX = HexGrid::gridGap.x / 2, halfGapZ = HexGrid::gridGap.y / 2;
+  int water = 0, seen = 0;
+  for (int j = 0; j < kWaterRows; ++j) {
+    for (int i = 0; i < kWaterColumns; ++i) {
+      ++seen;
+      const Ray ray = camera.ScreenPointToRay(
+          {(i + 0.5f) * screen.x / kWaterColumns, clear.x + (j + 0.5f) * (clear.y - clear.x) / kWaterRows});
+      if (ray.direction.y > -1e-4f) {
+        ++water;
+        continue;
+      }
+      const Vec3 hit = ray.At((followed.y - ray.origin.y) / ray.direction.y);
+      const Vec2 ground = Vec2(looked.x, looked.z) + (Vec2(hit.x, hit.z) - Vec2(followed.x, followed.z)) * scale;
+      const auto row = rows.lower_bound(ground.y - halfGapZ);
+      const bool land = row != rows.end() && row->first <= ground.y + halfGapZ &&
+                        row->second.Any([&](float x) { return std::abs(ground.x - x) <= halfGapX; });
+      if (!land) ++water;
+    }
+  }
+  return seen ? static_cast<float>(water) / seen : 1;
+}
 
 // Sizes on the screen shrink in proportion as the camera stands back, and as its lens widens.
 float StageCamera::StandBackFor(float standing) const {
@@ -288,7 +359,7 @@ Vec3 StageCamera::Shake(float step) {
 
 // The camera looks at the followed point from a fixed direction, and sees the ground around it in a fixed shape that
 // grows with its distance: the ground points under the edges of the screen lie at offsets from it in proportion.
-Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
+Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance) const {
   const std::optional<Land> land = LandBounds();
   if (!land) return hero;
   const Camera& camera = *game.roots->stageCam;
@@ -299,7 +370,7 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
   const Vec3 from = camera.node->Position();
   const float now = (from.y - hero.y) / _mapCamDir.y;
   if (now <= 1e-3f) return hero;
-  const float scale = FramingDistance() / now;
+  const float scale = distance / now;
   const Vec3 followed = from - _mapCamDir * now;
   const Vec2 screen = Screen::Get().Size();
   const auto ground = [&](Vec2 point) {
