@@ -78,8 +78,8 @@ float WaterShare() {
   int water = 0;
   for (int i = 0; i < kAcross; ++i) {
     for (int j = 0; j < kUp; ++j) {
-      const Ray ray = camera.ScreenPointToRay(
-          {(i + 0.5f) * screen.x / kAcross, rows.x + (j + 0.5f) * (rows.y - rows.x) / kUp});
+      const Ray ray =
+          camera.ScreenPointToRay({(i + 0.5f) * screen.x / kAcross, rows.x + (j + 0.5f) * (rows.y - rows.x) / kUp});
       const bool ground = ray.direction.y < -1e-4f;
       const Vec3 hit = ground ? ray.At((groundY - ray.origin.y) / ray.direction.y) : Vec3(0);
       const bool land = ground && map.hex2TileDic.Values().Any([&](const TilePtr& tile) {

@@ -70,12 +70,15 @@ constexpr int kFigureSight = 3;
 constexpr float kFigureSideRoom = 0.2f;
 /// The most of the view between the bars that water may fill around the hero before the camera comes nearer, and how
 /// much more it lets pass where it already stands; the steps it comes nearer by, and the nearest it comes, as shares of
-/// the usual distance. Two stands whose water differs by less than the tie show the same.
-constexpr float kMostWater = 0.3f, kWaterHold = 0.04f, kWaterTie = 0.02f;
+/// the usual distance. Where the land fills it nowhere, the camera comes nearer only for clearly less water, and takes
+/// stands with little more than the least as alike.
+constexpr float kMostWater = 0.33f, kWaterHold = 0.03f, kClearlyLessWater = 0.08f, kWaterTie = 0.02f;
 constexpr float kLandStep = 0.05f;
 constexpr float kNearestForLand = 0.7f, kNearestForLandOnWide = 0.55f;
+/// Seconds for the camera to go half the way to a new stand.
+constexpr float kStandBackHalflife = 0.4f;
 /// Where the view is sampled for water.
-constexpr int kWaterColumns = 16, kWaterRows = 24;
+constexpr int kWaterColumns = 24, kWaterRows = 36;
 /// A lesson box that leaves less than this share of the rows between the bars is not framed around.
 constexpr float kLeastRoomBesideBox = 0.3f;
 
@@ -100,7 +103,7 @@ void StageCamera::UpdateCam() {
   if (target) {
     // The land's width is measured from where the camera stands, not where a shake has thrown it.
     if (shaking) game.roots->stageCam->node->SetPosition(_stageCamCurrPos);
-    RefreshStandBack();
+    GlideStandBack(step);
     Follow(*target, step);
   }
   if (target || shaking) game.roots->stageCam->node->SetPosition(_stageCamCurrPos + (shaking ? Shake(step) : Vec3(0)));
@@ -229,30 +232,50 @@ std::optional<StageCamera::Land> StageCamera::LandBounds() const {
 
 float StageCamera::FramingDistance() const { return _mapCamDis * _standBack; }
 
-void StageCamera::RefreshStandBack() {
+float StageCamera::StandBackNow() const {
   const Ref<Node> hero = game.roots->map_player;
-  _standBack = hero ? StandBackAround(hero->Position(), _standBack) : std::min(StandBackFor(_standBack), 1.f);
+  return hero ? StandBackAround(hero->Position(), _standBack) : std::min(StandBackFor(_standBack), 1.f);
 }
 
-// The nearest stand that keeps to the rules of the land's shape is tried first; where water would still fill more of
-// the view than a player expects, the camera comes nearer, step by step, until the land fills it. Where no step does,
-// it stands where the least water shows.
+void StageCamera::RefreshStandBack() {
+  _standBack = StandBackNow();
+  _standBackSpeed = 0;
+}
+
+// A new stand comes about as the camera follows, not at once, so that the view never jumps as the hero walks on.
+void StageCamera::GlideStandBack(float step) {
+  UMath::CriticalDamp_D(_standBack, _standBackSpeed, StandBackNow(), 0, Damping(kStandBackHalflife), step);
+}
+
+// The stand that the land's shape asks for, but never further than the usual distance, is tried first; where water
+// would fill more of the view around the hero than a player expects, the camera comes nearer, step by step, to the
+// first stand where the land fills it. Where no stand does, the map's own shape leaves the water: the camera comes to
+// where the least of it shows, if that is clearly less, and otherwise keeps to the first.
 float StageCamera::StandBackAround(Vec3 hero, float standing) const {
   const float byShape = std::min(StandBackFor(standing), 1.f);
   const Camera& camera = *game.roots->stageCam;
   if (!LandBounds() || camera.orthographic) return byShape;
   const Vec2 screen = Screen::Get().Size();
   const float nearest = screen.x > screen.y ? kNearestForLandOnWide : kNearestForLand;
-  float best = byShape, leastWater = std::numeric_limits<float>::max();
+  List<std::pair<float, float>> tried;
   for (float f = byShape; f >= nearest - 1e-4f; f -= kLandStep) {
     const float distance = _mapCamDis * f;
     const float water = WaterSeen(FramedWithLand(hero, distance), distance);
-    // Once near enough, it stays where it is until the view would show clearly more water than that.
+    // Where it already stands, or further, it lets a little more pass, so that it does not come in and out as the
+    // hero walks.
     const float most = f >= standing - kLandStep / 2 ? kMostWater + kWaterHold : kMostWater;
     if (water <= most) return f;
-    if (water < leastWater - kWaterTie) leastWater = water, best = f;
+    tried.Add({f, water});
   }
-  return best;
+  if (tried.Empty()) return byShape;
+  float least = tried[0].second;
+  for (const auto& [f, water] : tried) least = std::min(least, water);
+  if (least > tried[0].second - kClearlyLessWater) return byShape;
+  // Of the stands that show about as little, the furthest, which shows the most of the map.
+  const float hold = standing < byShape - kLandStep / 2 ? kWaterHold : 0;
+  for (const auto& [f, water] : tried)
+    if (water <= least + kWaterTie + (std::abs(f - standing) < kLandStep / 2 ? hold : 0)) return f;
+  return byShape;
 }
 
 // The ground under each row and column of the screen lies at an offset from what the camera looks at, in proportion to
@@ -471,6 +494,14 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance) const {
     highest = std::min(highest, (margin - across(left, x)) / perUnit);
   }
   const float shift = lowest <= highest ? std::clamp(0.f, lowest, highest) : 0;
+  // The town wider than the view is never seen past its land on one side while the other is cut off: the view keeps
+  // to the land, with the hero anywhere inside it.
+  const float lowestOnLand = landLow.x - edges[0]->x, highestOnLand = landHigh.x - edges[1]->x;
+  if (game.map->InTown() && !wholeShows && lowestOnLand <= highestOnLand) {
+    return {std::clamp(std::clamp(x + shift, lowestOnLand, highestOnLand), hero.x - wholeWidth.high,
+                       hero.x - wholeWidth.low),
+            hero.y, z};
+  }
   if (shift == 0) return {x, hero.y, z};
   const Reach reach = wholeShows ? wholeWidth : sideways;
   return {std::clamp(x + shift, hero.x - reach.high, hero.x - reach.low), hero.y, z};

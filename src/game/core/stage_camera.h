@@ -41,7 +41,7 @@ class StageCamera : public Topic {
   /// How far the camera stands from a point followed in place of the hero: further than `FramingDistance` where the
   /// hero, nearer than the point, would otherwise stand lower than his framing keeps him above the bottom bar.
   float DistanceWithHeroAboveBottomBar(Vec3 point) const;
-  /// Measures again how far the camera stands back for the land, as following does each frame.
+  /// Measures again how far the camera stands back for the land, and stands there at once; following glides there.
   void RefreshStandBack();
 
   Ref<Node> mapCamFollow;
@@ -83,6 +83,9 @@ class StageCamera : public Topic {
   float StandBackFor(float standing) const;
   /// The same, as near as it must come for the land around the hero to fill the view.
   float StandBackAround(Vec3 hero, float standing) const;
+  /// Where the camera is to stand now, around the hero.
+  float StandBackNow() const;
+  void GlideStandBack(float step);
   Ref<Node> FollowTarget() const;
   void Follow(const Node& target, float step);
   Vec3 Shake(float step);
@@ -90,6 +93,7 @@ class StageCamera : public Topic {
   Vec3 _stageCamCurrPos{0};
   float _mapCamDisTarget = DefaultMapCamDis;
   float _standBack = 1;
+  float _standBackSpeed = 0;
   float _mapCamZoomSpeed = 0;
   float _mapCamZoomDamp = 0;
   Vec3 _mapCamFollowSpeed{0};
