@@ -77,6 +77,8 @@ constexpr float kLandStep = 0.05f;
 constexpr float kNearestForLand = 0.7f, kNearestForLandOnWide = 0.55f;
 /// Seconds for the camera to go half the way to a new stand.
 constexpr float kStandBackHalflife = 0.4f;
+/// Less of a change than this, in shares of the usual distance, comes at once.
+constexpr float kStandBackStepped = 0.01f;
 /// Where the view is sampled for water.
 constexpr int kWaterColumns = 24, kWaterRows = 36;
 /// A lesson box that leaves less than this share of the rows between the bars is not framed around.
@@ -244,7 +246,14 @@ void StageCamera::RefreshStandBack() {
 
 // A new stand comes about as the camera follows, not at once, so that the view never jumps as the hero walks on.
 void StageCamera::GlideStandBack(float step) {
-  UMath::CriticalDamp_D(_standBack, _standBackSpeed, StandBackNow(), 0, Damping(kStandBackHalflife), step);
+  const float goal = StandBackNow();
+  // The small changes of the land's width on the screen as the view moves over it are followed as they come.
+  if (std::abs(goal - _standBack) < kStandBackStepped && std::abs(_standBackSpeed) < kStandBackStepped) {
+    _standBack = goal;
+    _standBackSpeed = 0;
+    return;
+  }
+  UMath::CriticalDamp_D(_standBack, _standBackSpeed, goal, 0, Damping(kStandBackHalflife), step);
 }
 
 // The stand that the land's shape asks for, but never further than the usual distance, is tried first; where water
@@ -252,6 +261,8 @@ void StageCamera::GlideStandBack(float step) {
 // first stand where the land fills it. Where no stand does, the map's own shape leaves the water: the camera comes to
 // where the least of it shows, if that is clearly less, and otherwise keeps to the first.
 float StageCamera::StandBackAround(Vec3 hero, float standing) const {
+  // The town's buildings are tapped from anywhere in it: it stands where the whole of it shows, as its shape asks.
+  if (game.map->InTown()) return StandBackFor(standing);
   const float byShape = std::min(StandBackFor(standing), 1.f);
   const Camera& camera = *game.roots->stageCam;
   if (!LandBounds() || camera.orthographic) return byShape;
@@ -345,6 +356,7 @@ float StageCamera::StandBackFor(float standing) const {
   const float lens = std::tan(glm::radians(std::max(camera.fieldOfView, 1.f)) / 2) /
                      std::tan(glm::radians(game.map->mapFieldOfView) / 2);
   const float back = now * widest * lens * (1 + kStandBackMargin) / DefaultMapCamDis;
+
   // A cell must stay large enough for a finger.
   const Vec2 screen = Screen::Get().Size();
   const float unit = screen.y / std::max(game.roots->uiRoot->sizeDelta.y, 1.f);

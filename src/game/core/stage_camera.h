@@ -30,8 +30,8 @@ class StageCamera : public Topic {
   /// Of the rows between the bars, the share that would show water with the camera looking at that point from that
   /// far.
   float WaterSeen(Vec3 looked, float distance) const;
-  /// How far the camera stands from what it follows: never further than `_mapCamDis`, and nearer where a small or
-  /// slanted map would show with water all round the hero.
+  /// How far the camera stands from what it follows: on the map never further than `_mapCamDis`, and nearer where a
+  /// small or slanted map would show with water all round the hero; in town, where the whole town shows.
   float FramingDistance() const;
   /// Where the camera goes to frame the hero with the land.
   Vec3 FramedCamPos(Vec3 hero) const;

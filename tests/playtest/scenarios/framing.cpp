@@ -1,5 +1,5 @@
 // Tells how much of the view is water where a player first sees each map: the opening's, each stage's and the
-// town's, once the camera has come to rest.
+// town's, once the camera has come to rest; on a window taller than it is wide, land fills most of each map.
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/render/camera.h"
@@ -28,19 +28,29 @@ void Settle(Driver& driver) {
   });
 }
 
-std::string Measure(Driver& driver, const std::string& name) {
+/// The most of the view between the bars that water may fill on a window taller than it is wide; more on the opening's
+/// bridge of single cells across the water. A wider window sees the land as a column, with water at its sides.
+constexpr float kMostWater = 0.4f, kMostWaterOnTheBridge = 0.75f;
+constexpr int kBridgeMap = 2;
+
+std::string Measure(Driver& driver, const std::string& name, float most = kMostWater) {
   Settle(driver);
   driver.Shot(name);
-  return fmt::format("{} {:.0f} %\n", name, WaterShare() * 100);
+  const float water = WaterShare();
+  const Vec2 screen = Screen::Get().Size();
+  if (screen.x < screen.y)
+    Expect(water <= most, fmt::format("land to fill the view on {}, not water {:.0f} % of it", name, water * 100));
+  return fmt::format("{} {:.0f} %\n", name, water * 100);
 }
 
 std::string Play(const ScenarioOptions& options) {
   Driver driver(options.driver);
   StartInTown(driver, {"Chapter0Over"});
-  std::string told = Measure(driver, "town");
+  // The town shows whole, for its buildings are tapped from anywhere in it: its water is told, not bounded.
+  std::string told = Measure(driver, "town", 1);
   for (const int map : {1, 2, 3}) {
     Game().map->TpMap(map);
-    told += Measure(driver, fmt::format("opening-{}", map));
+    told += Measure(driver, fmt::format("opening-{}", map), map == kBridgeMap ? kMostWaterOnTheBridge : kMostWater);
   }
   for (const auto& [chapter, names] : Game().mapConfig->library.Chapter2WholeMapList()) {
     for (const std::string& stage : names) {
