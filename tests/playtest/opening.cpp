@@ -146,7 +146,8 @@ void ExpectLandAround(std::string_view moment) {
   const float water = WaterShare();
   const float most = game.mapConfig->nowMapId == kBridgeMap ? kMostWaterOnTheBridge : kMostWater;
   const bool wide = Screen::Get().Size().x > Screen::Get().Size().y;
-  Expect(water <= most || (wide && stage.FramingDistance() <= kNearestStand * stage._mapCamDis),
+  // The town shows whole, for its buildings are tapped from anywhere in it.
+  Expect(game.map->InTown() || water <= most || (wide && stage.FramingDistance() <= kNearestStand * stage._mapCamDis),
          fmt::format("land to fill the view around the hero on {}: water fills {:.0f} % of it, the camera {:.2f} times "
                      "its usual distance away",
                      map, water * 100, stage.FramingDistance() / stage._mapCamDis));
