@@ -66,6 +66,32 @@ bool IsTileInView(HexPoint point) {
   return Screen::Get().SafeArea().Contains(onScreen) && !GameMain::IsPointerOverUIObject(onScreen);
 }
 
+float WaterShare() {
+  const GameMain& game = Game();
+  const Camera& camera = *game.roots->stageCam;
+  const MapConfig& map = *game.mapConfig;
+  if (map.hex2TileDic.Empty()) return 1;
+  const Vec2 screen = Screen::Get().Size(), rows = game.camera->ClearRows();
+  const float groundY = map.hex2TileDic.Values()[0]->WorldPos().y;
+  // The cells lie in rows of bricks, each half a gap from its neighbours either way.
+  constexpr int kAcross = 40, kUp = 60;
+  int water = 0;
+  for (int i = 0; i < kAcross; ++i) {
+    for (int j = 0; j < kUp; ++j) {
+      const Ray ray =
+          camera.ScreenPointToRay({(i + 0.5f) * screen.x / kAcross, rows.x + (j + 0.5f) * (rows.y - rows.x) / kUp});
+      const bool ground = ray.direction.y < -1e-4f;
+      const Vec3 hit = ground ? ray.At((groundY - ray.origin.y) / ray.direction.y) : Vec3(0);
+      const bool land = ground && map.hex2TileDic.Values().Any([&](const TilePtr& tile) {
+        const Vec3 at = tile->WorldPos();
+        return std::abs(hit.x - at.x) <= HexGrid::gridGap.x / 2 && std::abs(hit.z - at.z) <= HexGrid::gridGap.y / 2;
+      });
+      water += land ? 0 : 1;
+    }
+  }
+  return static_cast<float>(water) / (kAcross * kUp);
+}
+
 std::optional<HexPoint> TileTappedAt(Vec2 screen) {
   const GameMain& game = Game();
   TilePtr tile = game.mapHero->TileOfFigureAt(screen);

@@ -17,6 +17,7 @@
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
+#include "game/core/stage_camera.h"
 #include "game/data/local_string.h"
 #include "game/events/event_flow.h"
 #include "game/map/map_config.h"
@@ -130,23 +131,51 @@ bool CanWalkTo(HexPoint point) {
          map.FindPath(Game().mapHero->path_playerNowPoint, point).Count() > 1;
 }
 
-/// The maps of the opening are small enough to show whole across any screen, so that a player sees the portal, the
-/// tower and every figure to walk to; yet they fill the greater part of its width.
-void ExpectLandAcross() {
-  const Camera& camera = *Game().roots->stageCam;
-  const float width = Screen::Get().Size().x;
-  float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
-  for (const auto& [point, tile] : Game().mapConfig->hex2TileDic) {
-    const Vec3 at = tile->WorldPos();
-    left = std::min(left, camera.WorldToScreenPoint(at - Vec3(0.37f, 0, 0)).x);
-    right = std::max(right, camera.WorldToScreenPoint(at + Vec3(0.37f, 0, 0)).x);
+/// Of the view between the bars, the most that water may fill on the opening's maps, where the player is to see the
+/// land around the hero rather than the whole of a slanted map; on the second, a bridge of single cells across the
+/// water, more; and on a window wider than it is tall, where the land is a column, none where the camera stands as
+/// near as it comes.
+constexpr float kMostWater = 0.4f, kMostWaterOnTheBridge = 0.75f, kNearestStand = 0.56f;
+constexpr int kBridgeMap = 2;
+
+/// Land, not water, fills the view around the hero, and his figure stands whole between the bars.
+void ExpectLandAround(std::string_view moment) {
+  const GameMain& game = Game();
+  const StageCamera& stage = *game.camera;
+  const std::string map = fmt::format("map {} {}", game.mapConfig->nowMapId, moment);
+  const float water = WaterShare();
+  const float most = game.mapConfig->nowMapId == kBridgeMap ? kMostWaterOnTheBridge : kMostWater;
+  const bool wide = Screen::Get().Size().x > Screen::Get().Size().y;
+  // The town shows whole, for its buildings are tapped from anywhere in it.
+  Expect(game.map->InTown() || water <= most || (wide && stage.FramingDistance() <= kNearestStand * stage._mapCamDis),
+         fmt::format("land to fill the view around the hero on {}: water fills {:.0f} % of it, the camera {:.2f} times "
+                     "its usual distance away",
+                     map, water * 100, stage.FramingDistance() / stage._mapCamDis));
+  const Vec2 rows = stage.HeroRows();
+  const Rect hero = FigureOnScreen(*game.roots->stageCam, *game.mapHero->map_player_spine());
+  Expect(hero.min.y >= rows.x && hero.Max().y <= rows.y && hero.min.x >= 0 && hero.Max().x <= Screen::Get().Size().x,
+         fmt::format("the hero's figure whole between the bars on {}: from {:.0f} to {:.0f} px up, {:.0f} to {:.0f} "
+                     "across, the rows between {:.0f} and {:.0f}",
+                     map, hero.min.y, hero.Max().y, hero.min.x, hero.Max().x, rows.x, rows.y));
+}
+
+/// On the map, land fills the view around the hero while a lesson shows, as it does where the camera rests; a lesson
+/// that points at a cell has the camera frame that cell with the hero instead, and the cell shows between the bars and
+/// clear of the lesson's box.
+void ExpectLessonFramed() {
+  const GameMain& game = Game();
+  if (!game.roots->map_player->IsActiveInHierarchy() || game.roots->battleCtn->IsActiveInHierarchy() ||
+      game.map->InTown() || game.events->IsOpen()) {
+    return;
   }
-  const std::string map = fmt::format("map {}", Game().mapConfig->nowMapId);
-  Expect(left >= 0 && right <= width,
-         fmt::format("the whole width of {} on screen, not {:.0f} to {:.0f}", map, left, right));
-  if (Screen::Get().Size().x < Screen::Get().Size().y) {
-    Expect(right - left >= 0.75f * width, map + " to fill most of the screen's width");
-  }
+  const Ref<Node> target = game.camera->mapCamFollowOverride;
+  if (!target) return ExpectLandAround("while a lesson shows");
+  const Vec2 rows = game.camera->HeroRows();
+  const Vec3 seen = game.roots->stageCam->WorldToScreenPoint(target->Position());
+  Expect(seen.x >= 0 && seen.x <= Screen::Get().Size().x && seen.y >= rows.x && seen.y <= rows.y,
+         fmt::format("the cell that the lesson points at in view, clear of its box: at {:.0f}, {:.0f} px, the rows "
+                     "between {:.0f} and {:.0f}",
+                     seen.x, seen.y, rows.x, rows.y));
 }
 
 /// While the target is under the fog or off the screen, the hero heads for the nearest empty tile.
@@ -162,7 +191,7 @@ void WalkTo(Driver& driver, HexPoint target) {
     last = camera.node->Position();
     return still;
   });
-  ExpectLandAcross();
+  ExpectLandAround("where the camera rests");
   for (int leg = 0; !CanWalkTo(target); ++leg) {
     // A player whose first tap finds nothing to walk to looks again a moment later.
     List<MapTilePtr> stops;
@@ -487,6 +516,7 @@ void PassTutorial(Driver& driver) {
     driver.Wait(kGlance);
     driver.Shot("lesson");
     ExpectHeroBarClear();
+    ExpectLessonFramed();
     ExpectPointerFollowsResize(driver);
     ExpectStoryBoxFollowsResize(driver);
     ExpectHandBelowButtonWords();

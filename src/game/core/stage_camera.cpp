@@ -68,6 +68,19 @@ constexpr float kNearestOnWide = 0.55f;
 /// clear of the sides, in units of the interface.
 constexpr int kFigureSight = 3;
 constexpr float kFigureSideRoom = 0.2f;
+/// The most of the view between the bars that water may fill around the hero before the camera comes nearer, and how
+/// much more it lets pass where it already stands; the steps it comes nearer by, and the nearest it comes, as shares of
+/// the usual distance. Where the land fills it nowhere, the camera comes nearer only for clearly less water, and takes
+/// stands with little more than the least as alike.
+constexpr float kMostWater = 0.33f, kWaterHold = 0.03f, kClearlyLessWater = 0.08f, kWaterTie = 0.02f;
+constexpr float kLandStep = 0.05f;
+constexpr float kNearestForLand = 0.7f, kNearestForLandOnWide = 0.55f;
+/// Seconds for the camera to go half the way to a new stand.
+constexpr float kStandBackHalflife = 0.4f;
+/// Less of a change than this, in shares of the usual distance, comes at once.
+constexpr float kStandBackStepped = 0.01f;
+/// Where the view is sampled for water.
+constexpr int kWaterColumns = 24, kWaterRows = 36;
 /// A lesson box that leaves less than this share of the rows between the bars is not framed around.
 constexpr float kLeastRoomBesideBox = 0.3f;
 
@@ -92,7 +105,7 @@ void StageCamera::UpdateCam() {
   if (target) {
     // The land's width is measured from where the camera stands, not where a shake has thrown it.
     if (shaking) game.roots->stageCam->node->SetPosition(_stageCamCurrPos);
-    RefreshStandBack();
+    GlideStandBack(step);
     Follow(*target, step);
   }
   if (target || shaking) game.roots->stageCam->node->SetPosition(_stageCamCurrPos + (shaking ? Shake(step) : Vec3(0)));
@@ -221,7 +234,99 @@ std::optional<StageCamera::Land> StageCamera::LandBounds() const {
 
 float StageCamera::FramingDistance() const { return _mapCamDis * _standBack; }
 
-void StageCamera::RefreshStandBack() { _standBack = StandBackFor(_standBack); }
+float StageCamera::StandBackNow() const {
+  const Ref<Node> hero = game.roots->map_player;
+  return hero ? StandBackAround(hero->Position(), _standBack) : std::min(StandBackFor(_standBack), 1.f);
+}
+
+void StageCamera::RefreshStandBack() {
+  _standBack = StandBackNow();
+  _standBackSpeed = 0;
+}
+
+// A new stand comes about as the camera follows, not at once, so that the view never jumps as the hero walks on.
+void StageCamera::GlideStandBack(float step) {
+  const float goal = StandBackNow();
+  // The small changes of the land's width on the screen as the view moves over it are followed as they come.
+  if (std::abs(goal - _standBack) < kStandBackStepped && std::abs(_standBackSpeed) < kStandBackStepped) {
+    _standBack = goal;
+    _standBackSpeed = 0;
+    return;
+  }
+  UMath::CriticalDamp_D(_standBack, _standBackSpeed, goal, 0, Damping(kStandBackHalflife), step);
+}
+
+// The stand that the land's shape asks for, but never further than the usual distance, is tried first; where water
+// would fill more of the view around the hero than a player expects, the camera comes nearer, step by step, to the
+// first stand where the land fills it. Where no stand does, the map's own shape leaves the water: the camera comes to
+// where the least of it shows, if that is clearly less, and otherwise keeps to the first.
+float StageCamera::StandBackAround(Vec3 hero, float standing) const {
+  // The town's buildings are tapped from anywhere in it: it stands where the whole of it shows, as its shape asks.
+  if (game.map->InTown()) return StandBackFor(standing);
+  const float byShape = std::min(StandBackFor(standing), 1.f);
+  const Camera& camera = *game.roots->stageCam;
+  if (!LandBounds() || camera.orthographic) return byShape;
+  const Vec2 screen = Screen::Get().Size();
+  const float nearest = screen.x > screen.y ? kNearestForLandOnWide : kNearestForLand;
+  List<std::pair<float, float>> tried;
+  for (float f = byShape; f >= nearest - 1e-4f; f -= kLandStep) {
+    const float distance = _mapCamDis * f;
+    const float water = WaterSeen(FramedWithLand(hero, distance), distance);
+    // Where it already stands, or further, it lets a little more pass, so that it does not come in and out as the
+    // hero walks.
+    const float most = f >= standing - kLandStep / 2 ? kMostWater + kWaterHold : kMostWater;
+    if (water <= most) return f;
+    tried.Add({f, water});
+  }
+  if (tried.Empty()) return byShape;
+  float least = tried[0].second;
+  for (const auto& [f, water] : tried) least = std::min(least, water);
+  if (least > tried[0].second - kClearlyLessWater) return byShape;
+  // Of the stands that show about as little, the furthest, which shows the most of the map.
+  const float hold = standing < byShape - kLandStep / 2 ? kWaterHold : 0;
+  for (const auto& [f, water] : tried)
+    if (water <= least + kWaterTie + (std::abs(f - standing) < kLandStep / 2 ? hold : 0)) return f;
+  return byShape;
+}
+
+// The ground under each row and column of the screen lies at an offset from what the camera looks at, in proportion to
+// its distance; the cells lie in rows of bricks, half a gap from their neighbours either way.
+float StageCamera::WaterSeen(Vec3 looked, float distance) const {
+  const MapConfig* map = game.mapConfig.get();
+  if (!map || map->hex2TileDic.Empty()) return 1;
+  const Camera& camera = *game.roots->stageCam;
+  const Vec3 from = camera.node->Position();
+  const float now = (from.y - looked.y) / _mapCamDir.y;
+  if (now <= 1e-3f) return 1;
+  const Vec3 followed = from - _mapCamDir * now;
+  const float scale = distance / now;
+  std::map<float, List<float>> rows;
+  for (const auto& [point, tile] : map->hex2TileDic) {
+    const Vec3 at = tile->WorldPos();
+    rows[at.z].Add(at.x);
+  }
+  const Vec2 screen = Screen::Get().Size(), clear = ClearRows();
+  const float halfGapX = HexGrid::gridGap.x / 2, halfGapZ = HexGrid::gridGap.y / 2;
+  int water = 0, seen = 0;
+  for (int j = 0; j < kWaterRows; ++j) {
+    for (int i = 0; i < kWaterColumns; ++i) {
+      ++seen;
+      const Ray ray = camera.ScreenPointToRay(
+          {(i + 0.5f) * screen.x / kWaterColumns, clear.x + (j + 0.5f) * (clear.y - clear.x) / kWaterRows});
+      if (ray.direction.y > -1e-4f) {
+        ++water;
+        continue;
+      }
+      const Vec3 hit = ray.At((followed.y - ray.origin.y) / ray.direction.y);
+      const Vec2 ground = Vec2(looked.x, looked.z) + (Vec2(hit.x, hit.z) - Vec2(followed.x, followed.z)) * scale;
+      const auto row = rows.lower_bound(ground.y - halfGapZ);
+      const bool land = row != rows.end() && row->first <= ground.y + halfGapZ &&
+                        row->second.Any([&](float x) { return std::abs(ground.x - x) <= halfGapX; });
+      if (!land) ++water;
+    }
+  }
+  return seen ? static_cast<float>(water) / seen : 1;
+}
 
 // Sizes on the screen shrink in proportion as the camera stands back, and as its lens widens.
 float StageCamera::StandBackFor(float standing) const {
@@ -251,6 +356,7 @@ float StageCamera::StandBackFor(float standing) const {
   const float lens = std::tan(glm::radians(std::max(camera.fieldOfView, 1.f)) / 2) /
                      std::tan(glm::radians(game.map->mapFieldOfView) / 2);
   const float back = now * widest * lens * (1 + kStandBackMargin) / DefaultMapCamDis;
+
   // A cell must stay large enough for a finger.
   const Vec2 screen = Screen::Get().Size();
   const float unit = screen.y / std::max(game.roots->uiRoot->sizeDelta.y, 1.f);
@@ -288,7 +394,7 @@ Vec3 StageCamera::Shake(float step) {
 
 // The camera looks at the followed point from a fixed direction, and sees the ground around it in a fixed shape that
 // grows with its distance: the ground points under the edges of the screen lie at offsets from it in proportion.
-Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
+Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance) const {
   const std::optional<Land> land = LandBounds();
   if (!land) return hero;
   const Camera& camera = *game.roots->stageCam;
@@ -299,7 +405,7 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
   const Vec3 from = camera.node->Position();
   const float now = (from.y - hero.y) / _mapCamDir.y;
   if (now <= 1e-3f) return hero;
-  const float scale = FramingDistance() / now;
+  const float scale = distance / now;
   const Vec3 followed = from - _mapCamDir * now;
   const Vec2 screen = Screen::Get().Size();
   const auto ground = [&](Vec2 point) {
@@ -400,6 +506,14 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero) const {
     highest = std::min(highest, (margin - across(left, x)) / perUnit);
   }
   const float shift = lowest <= highest ? std::clamp(0.f, lowest, highest) : 0;
+  // The town wider than the view is never seen past its land on one side while the other is cut off: the view keeps
+  // to the land, with the hero anywhere inside it.
+  const float lowestOnLand = landLow.x - edges[0]->x, highestOnLand = landHigh.x - edges[1]->x;
+  if (game.map->InTown() && !wholeShows && lowestOnLand <= highestOnLand) {
+    return {std::clamp(std::clamp(x + shift, lowestOnLand, highestOnLand), hero.x - wholeWidth.high,
+                       hero.x - wholeWidth.low),
+            hero.y, z};
+  }
   if (shift == 0) return {x, hero.y, z};
   const Reach reach = wholeShows ? wholeWidth : sideways;
   return {std::clamp(x + shift, hero.x - reach.high, hero.x - reach.low), hero.y, z};

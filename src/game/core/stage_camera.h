@@ -24,9 +24,14 @@ class StageCamera : public Topic {
   void SetMapCamFollowHalflife(float halflife);
   /// Where to look in place of the hero, so that the land fills as much of the view as it can with the hero well
   /// inside it.
-  Vec3 FramedWithLand(Vec3 hero) const;
-  /// How far the camera stands from what it follows: further than `_mapCamDis` where the land is only a little wider
-  /// than the view, so that all of it shows, and nearer where a small map would show with water all round.
+  Vec3 FramedWithLand(Vec3 hero) const { return FramedWithLand(hero, FramingDistance()); }
+  /// The same, for the camera standing that far from what it follows.
+  Vec3 FramedWithLand(Vec3 hero, float distance) const;
+  /// Of the rows between the bars, the share that would show water with the camera looking at that point from that
+  /// far.
+  float WaterSeen(Vec3 looked, float distance) const;
+  /// How far the camera stands from what it follows: on the map never further than `_mapCamDis`, and nearer where a
+  /// small or slanted map would show with water all round the hero; in town, where the whole town shows.
   float FramingDistance() const;
   /// Where the camera goes to frame the hero with the land.
   Vec3 FramedCamPos(Vec3 hero) const;
@@ -36,7 +41,7 @@ class StageCamera : public Topic {
   /// How far the camera stands from a point followed in place of the hero: further than `FramingDistance` where the
   /// hero, nearer than the point, would otherwise stand lower than his framing keeps him above the bottom bar.
   float DistanceWithHeroAboveBottomBar(Vec3 point) const;
-  /// Measures again how far the camera stands back for the land, as following does each frame.
+  /// Measures again how far the camera stands back for the land, and stands there at once; following glides there.
   void RefreshStandBack();
 
   Ref<Node> mapCamFollow;
@@ -73,8 +78,14 @@ class StageCamera : public Topic {
   float FarthestFigureTop(float groundY) const;
   /// The leftmost and rightmost points of each lit figure within sight of the hero that he stops beside.
   List<std::pair<Vec3, Vec3>> FiguresBeside(Vec3 hero) const;
-  /// How many times `_mapCamDis` the camera stands from what it follows, given how many it stands now.
+  /// How many times `_mapCamDis` the camera stands from what it follows, given how many it stands now: as the land's
+  /// width and height alone would have it.
   float StandBackFor(float standing) const;
+  /// The same, as near as it must come for the land around the hero to fill the view.
+  float StandBackAround(Vec3 hero, float standing) const;
+  /// Where the camera is to stand now, around the hero.
+  float StandBackNow() const;
+  void GlideStandBack(float step);
   Ref<Node> FollowTarget() const;
   void Follow(const Node& target, float step);
   Vec3 Shake(float step);
@@ -82,6 +93,7 @@ class StageCamera : public Topic {
   Vec3 _stageCamCurrPos{0};
   float _mapCamDisTarget = DefaultMapCamDis;
   float _standBack = 1;
+  float _standBackSpeed = 0;
   float _mapCamZoomSpeed = 0;
   float _mapCamZoomDamp = 0;
   Vec3 _mapCamFollowSpeed{0};

@@ -382,13 +382,13 @@ TEST_F(MapPlayTest, AFigureBesideTheHeroStaysOnTheScreen) {
   }
 }
 
-// Where the land is only a little wider than the view, the camera stands back until all of it shows, and a narrower
-// land stands in the middle; a much wider land keeps the usual distance and is followed across.
-TEST_F(MapPlayTest, TheCameraStandsBackForALandALittleWiderThanTheView) {
+// The camera never stands back past its usual distance to show a land whole: one a little wider than the view is
+// followed across with the hero in view, as a much wider one is, and a narrower land stands in the middle.
+TEST_F(MapPlayTest, TheCameraFollowsALandWiderThanTheViewAndCentresANarrowerOne) {
   const Camera& camera = *Game().roots->stageCam;
   const StageCamera& stage = *Game().camera;
   const auto across = [&](Vec3 point) { return camera.WorldToScreenPoint(point).x / Screen::Get().Size().x; };
-  int stoodBack = 0, followed = 0;
+  int centred = 0, followed = 0;
   for (const auto& [width, height] : {std::pair{380, 990}, {501, 922}, {540, 1080}, {1280, 720}})
     for (int cells = 5; cells <= 13; ++cells) {
       SCOPED_TRACE(fmt::format("{} cells at {}x{}", cells, width, height));
@@ -400,23 +400,22 @@ TEST_F(MapPlayTest, TheCameraStandsBackForALandALittleWiderThanTheView) {
       driver.Wait(3);
       const float left = across(Game().mapConfig->GetPointPos({0, 0}) - Vec3(0.37f, 0, 0));
       const float right = across(Game().mapConfig->GetPointPos({cells - 1, 0}) + Vec3(0.37f, 0, 0));
+      const float hero = across(Game().roots->map_player->Position());
       const float distance =
           glm::distance(camera.node->Position(), stage.FramedWithLand(Game().roots->map_player->Position()));
       EXPECT_NEAR(distance, stage.FramingDistance(), 0.01f);
-      if (stage.FramingDistance() > stage._mapCamDis + 0.01f) {
-        ++stoodBack;
-        EXPECT_GE(left, 0);
-        EXPECT_LE(right, 1);
-        EXPECT_LE(stage.FramingDistance(), 2.1f * stage._mapCamDis);
-      } else if (right - left > 1) {
+      EXPECT_LE(stage.FramingDistance(), stage._mapCamDis + 0.01f);
+      EXPECT_GT(hero, 0.05f);
+      EXPECT_LT(hero, 0.95f);
+      if (right - left > 1) {
         ++followed;
-        EXPECT_GT(right - left, 1.2f);
         continue;
       }
       // The whole land shows, in the middle, though the hero stands at its end.
+      ++centred;
       EXPECT_NEAR(left, 1 - right, 0.02f);
     }
-  EXPECT_GT(stoodBack, 0);
+  EXPECT_GT(centred, 0);
   EXPECT_GT(followed, 0);
 }
 

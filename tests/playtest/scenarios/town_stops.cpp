@@ -1,6 +1,7 @@
 // The hero walks up to every building, caller and sign of the town from every cell beside it, straight on from one to
 // the next, and onto every free cell, at every shape of window that the game fills, and leaves each of them in view, as
 // the figures in front of him leave him.
+#include <limits>
 #include <sstream>
 
 #include "base/numbers.h"
@@ -8,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/services/application.h"
 #include "engine/skeleton/skeleton.h"
 #include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
@@ -79,6 +81,33 @@ void WaitForCamera(Driver& driver) {
   });
 }
 
+/// Where the town is wider than the view, the view keeps to its land: it never shows water past the town's widest
+/// reach on one side while the town runs on past the other. Empty where it keeps to it.
+std::string ViewOffTheLand() {
+  const MapConfig& map = *Game().mapConfig;
+  const Camera& camera = *Game().roots->stageCam;
+  const Vec2 screen = Screen::Get().Size();
+  const float groundY = map.hex2TileDic.Values()[0]->WorldPos().y;
+  float leftmost = std::numeric_limits<float>::max(), rightmost = std::numeric_limits<float>::lowest();
+  for (const auto& [point, tile] : map.hex2TileDic) {
+    leftmost = std::min(leftmost, tile->WorldPos().x - HexGrid::gridGap.x / 2);
+    rightmost = std::max(rightmost, tile->WorldPos().x + HexGrid::gridGap.x / 2);
+  }
+  const auto ground = [&](float x) {
+    const Ray ray = camera.ScreenPointToRay({x, screen.y / 2});
+    return ray.At((groundY - ray.origin.y) / ray.direction.y).x;
+  };
+  const float left = ground(0), right = ground(screen.x);
+  // A cell's width of water is the least that a player sees as the view gone off the land.
+  if (left > leftmost && right > rightmost + HexGrid::gridGap.x)
+    return fmt::format("the view shows {:.1f} units of water at the right while the town runs {:.1f} on past the left",
+                       right - rightmost, left - leftmost);
+  if (right < rightmost && left < leftmost - HexGrid::gridGap.x)
+    return fmt::format("the view shows {:.1f} units of water at the left while the town runs {:.1f} on past the right",
+                       leftmost - left, rightmost - right);
+  return {};
+}
+
 /// Sends him by a tap where a finger can reach the tile, as the cut-scenes do where it cannot.
 void SendTo(Driver& driver, HexPoint point) {
   WaitForMap(driver);
@@ -131,6 +160,7 @@ List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const
     };
     const HexPoint under = std::ranges::min(map.hex2TileDic.Keys(), {}, fromFeet);
     if (under != at) faults.Add(fmt::format("{}: he stands on {}, not on his own cell", stop, under.ToString()));
+    if (const std::string off = ViewOffTheLand(); !off.empty()) faults.Add(fmt::format("{}: {}", stop, off));
     for (const std::string& fault : FiguresUnderHero()) faults.Add(fmt::format("{}, {}", stop, fault));
     for (const std::string& fault : FiguresOutOfDepthOrder(driver)) faults.Add(fmt::format("{}, {}", stop, fault));
     if (const float hidden = HeroHiddenShare(); hidden > kMostHidden)
