@@ -350,9 +350,14 @@ float Tutorial::PlaceTextBox() {
   const bool panelOpen =
       roots.popPanelRoot->Children().Any([](const Ref<Node>& panel) { return panel->IsActiveSelf(); });
   if (roots.stage_fight && roots.battleCtn->IsActiveInHierarchy() && !panelOpen) {
+    // Before the first cards are dealt (the story that opens the journey), the box still keeps below the hero, where
+    // his bar stands, and may reach down to the screen's foot.
+    const bool handShown = !game.run->card_inHand.Empty();
     game.heroHp->RefreshPlayerHpBarPos();
     const float top = heightOnScreen(*game.heroHp->slider_playerHp->node, 0) - kBelowHeroBar;
-    const float bottom = heightOnScreen(*game.cardViews->cardItemRootPos, 0.5f) + kHandCardHalfHeight + kAboveHand;
+    const float bottom = handShown
+                             ? heightOnScreen(*game.cardViews->cardItemRootPos, 0.5f) + kHandCardHalfHeight + kAboveHand
+                             : screen.LocalRect().min.y + kBoxInset;
     if (top - bottom >= kLeastFightBoxHeight) fightRoom = Vec2(top, top - bottom);
   } else {
     const float room = (screenWidth - kPanelColumnWidth) / 2;
