@@ -394,6 +394,20 @@ float Tutorial::PlaceTextBox() {
     }
     centre.y = fightRoom->x - height / 2;
   }
+  // The words often speak of what the next step points at ("these slots"): in the middle of the screen, the box
+  // stands above that, or else below it, where it has the room, rather than over it.
+  const Ref<Node> spokenOf = fightRoom || centre.x != 0 ? nullptr : NextStepsElement();
+  if (spokenOf) {
+    const float low = heightOnScreen(*spokenOf, 0) - kBoxInset;
+    const float high = heightOnScreen(*spokenOf, 1) + kBoxInset;
+    if (centre.y - height / 2 < high && centre.y + height / 2 > low) {
+      if (highest - high >= height) {
+        centre.y = high + height / 2;
+      } else if (low - lowest >= height) {
+        centre.y = low - height / 2;
+      }
+    }
+  }
   // Whatever the case, the box stays on the screen: it rises off the foot, and a text taller than the whole screen
   // shrinks to it as far as it can.
   if (height > highest - lowest) fitTo(highest - lowest);
