@@ -452,6 +452,18 @@ void ExpectRefusedTapShown(Driver& driver) {
          "the refused card, the lesson's hand and its words to come back to rest");
 }
 
+/// Where the story's box stands across the middle of the screen, it leaves in sight what the next step points at, of
+/// which its words speak ("these slots").
+void ExpectStoryBoxClearOfWhatItSpeaksOf() {
+  const Ref<Node> box = Game().tutorial->OpenTextBox();
+  const Ref<Node> next = Game().tutorial->NextStepsElement();
+  if (!box || !next || Game().roots->stage_fight) return;
+  const auto [boxLow, boxHigh] = UiBounds(*box);
+  const auto [low, high] = UiBounds(*next);
+  const bool apart = boxHigh.x <= low.x || high.x <= boxLow.x || boxHigh.y <= low.y || high.y <= boxLow.y;
+  Expect(apart, fmt::format("the story's box to leave {} in sight, which the next step points at", next->name));
+}
+
 bool storyResized = false;
 /// In units: the least that the story's box keeps from each side of the screen.
 constexpr float kStoryBoxMargin = 0.5f;
@@ -492,6 +504,7 @@ void PassTutorial(Driver& driver) {
     ExpectHeroBarClear();
     ExpectPointerFollowsResize(driver);
     ExpectStoryBoxFollowsResize(driver);
+    ExpectStoryBoxClearOfWhatItSpeaksOf();
     ExpectHandBelowButtonWords();
     ExpectLabelBesideItsElement();
     ExpectRefusedTapShown(driver);
