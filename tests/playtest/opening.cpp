@@ -68,18 +68,21 @@ std::pair<Vec2, Vec2> UiBounds(const Node& node) {
   return {at({0, 0}), at({1, 1})};
 }
 
-/// In a fight the lesson's box leaves the hero's HP in sight.
+/// In a fight the lesson's box leaves the hero in sight, down to his feet, and his HP.
 void ExpectHeroBarClear() {
   const SceneRoots& roots = *Game().roots;
   const HeroHp& hp = *Game().heroHp;
   const Ref<Node> box = roots.uiRoot->Find("tutorial_textWithBg");
   const bool panelOpen =
       roots.popPanelRoot->Children().Any([](const Ref<Node>& panel) { return panel->IsActiveSelf(); });
-  if (!box->IsActiveInHierarchy() || !hp.root_playerHp->IsActiveInHierarchy() || panelOpen ||
-      hp.root_playerHp->Get<CanvasGroup>()->alpha <= 0) {
-    return;
-  }
+  if (!box->IsActiveInHierarchy() || panelOpen || !roots.stage_fight) return;
   const auto [boxLow, boxHigh] = UiBounds(*box);
+  const Vec2 feet = roots.uiRoot->InverseTransformPoint(
+      roots.uiCam->ScreenToWorldPoint(roots.stageCam->WorldToScreenPoint(roots.map_player->Position())));
+  Expect(feet.x < boxLow.x || feet.x > boxHigh.x || feet.y > boxHigh.y,
+         fmt::format("the lesson's box to stand below the hero's feet, not over him (its top {:.2f}, his feet {:.2f})",
+                     boxHigh.y, feet.y));
+  if (!hp.root_playerHp->IsActiveInHierarchy() || hp.root_playerHp->Get<CanvasGroup>()->alpha <= 0) return;
   const auto [barLow, barHigh] = UiBounds(*hp.slider_playerHp->node);
   const bool apart = boxHigh.x <= barLow.x || barHigh.x <= boxLow.x || boxHigh.y <= barLow.y || barHigh.y <= boxLow.y;
   Expect(apart, "the lesson's box to leave the hero's HP in sight");
@@ -478,6 +481,18 @@ void ExpectRefusedTapShown(Driver& driver) {
          "the refused card, the lesson's hand and its words to come back to rest");
 }
 
+/// Where the story's box stands across the middle of the screen, it leaves in sight what the next step points at, of
+/// which its words speak ("these slots").
+void ExpectStoryBoxClearOfWhatItSpeaksOf() {
+  const Ref<Node> box = Game().tutorial->OpenTextBox();
+  const Ref<Node> next = Game().tutorial->NextStepsElement();
+  if (!box || !next || Game().roots->stage_fight) return;
+  const auto [boxLow, boxHigh] = UiBounds(*box);
+  const auto [low, high] = UiBounds(*next);
+  const bool apart = boxHigh.x <= low.x || high.x <= boxLow.x || boxHigh.y <= low.y || high.y <= boxLow.y;
+  Expect(apart, fmt::format("the story's box to leave {} in sight, which the next step points at", next->name));
+}
+
 bool storyResized = false;
 /// In units: the least that the story's box keeps from each side of the screen.
 constexpr float kStoryBoxMargin = 0.5f;
@@ -519,6 +534,7 @@ void PassTutorial(Driver& driver) {
     ExpectLessonFramed();
     ExpectPointerFollowsResize(driver);
     ExpectStoryBoxFollowsResize(driver);
+    ExpectStoryBoxClearOfWhatItSpeaksOf();
     ExpectHandBelowButtonWords();
     ExpectLabelBesideItsElement();
     ExpectRefusedTapShown(driver);

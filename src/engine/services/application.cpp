@@ -40,7 +40,7 @@ std::string Application::SystemLanguage() const { return platform.SystemLanguage
 
 std::string Application::DeviceModel() const {
   const std::string product = Trim(TryReadFile("/sys/devices/virtual/dmi/id/product_name").value_or(""));
-  return product.empty() ? "Linux desktop" : product;
+  return product.empty() ? std::string(kUnnamedDevice) : product;
 }
 
 std::string Application::DeviceAddress() const {

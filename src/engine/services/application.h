@@ -40,7 +40,10 @@ class Application : public Service<Application> {
 
   /// Such as "pt-BR" or "zh-CN".
   std::string SystemLanguage() const;
+  /// The machine's product name, or `kUnnamedDevice` where the firmware gives none.
   std::string DeviceModel() const;
+  /// What a machine without a product name is called in saves and on the server; screens put it in their own words.
+  static constexpr std::string_view kUnnamedDevice = "Linux desktop";
   /// The first IPv4 address of this machine, or "". It asks no name server, so it never waits.
   std::string DeviceAddress() const;
   /// Random, and stable for this data folder.

@@ -31,6 +31,7 @@
 #include "game/core/ui_helpers.h"
 #include "game/data/card_data.h"
 #include "game/data/card_types.h"
+#include "game/data/local_string.h"
 #include "game/runes/rune_bar.h"
 #include "game/runes/rune_dispatch.h"
 #include "game/runes/rune_views.h"
@@ -175,7 +176,7 @@ void MidBar::RefreshPlayCardBtnTmp() {
   tmp_playCard->text =
       Format("<sprite=26><color=#4FC0FF>{0}</color><color=#FFFFFF> x </color><sprite=27><color=#FFEB00>{1}</color>",
              damage, combo);
-  badge->text = Format("Lv.{0}", build->lv);
+  badge->text = Tr("ui_lvValue", build->lv);
 }
 
 void MidBar::RefreshPairsTypeVisual(Ref<Node> root) {

@@ -17,6 +17,7 @@
 #include "game/core/sound.h"
 #include "game/core/town_bars.h"
 #include "game/core/ui_helpers.h"
+#include "game/data/local_string.h"
 
 namespace quennet {
 namespace {
@@ -67,8 +68,8 @@ void StatusBars::RefreshMainTownUpBarContent() {
   const int level = game.playerData->PlayerLv();
   const int experience = game.playerData->PlayerExp();
   const int need = GetPlayerLvUpExp(level);
-  // "Lv" is the game's own mark, written the same in every language, as on the hall and the rune bag.
-  bars.mainTownCtn_userLv_tmp->text = fmt::format("Lv{}", level);
+  // Each language writes a level one way, here as on the map's bar and the hall.
+  bars.mainTownCtn_userLv_tmp->text = Tr("town_lvValue", level);
   bars.mainTownCtn_userExp_tmp->text = fmt::format("{}/{}", experience, need);
   bars.mainTownCtn_userExp_bar->fillAmount = Share(experience, need);
 }

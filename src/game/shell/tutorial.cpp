@@ -350,9 +350,14 @@ float Tutorial::PlaceTextBox() {
   const bool panelOpen =
       roots.popPanelRoot->Children().Any([](const Ref<Node>& panel) { return panel->IsActiveSelf(); });
   if (roots.stage_fight && roots.battleCtn->IsActiveInHierarchy() && !panelOpen) {
+    // Before the first cards are dealt (the story that opens the journey), the box still keeps below the hero, where
+    // his bar stands, and may reach down to the screen's foot.
+    const bool handShown = !game.run->card_inHand.Empty();
     game.heroHp->RefreshPlayerHpBarPos();
     const float top = heightOnScreen(*game.heroHp->slider_playerHp->node, 0) - kBelowHeroBar;
-    const float bottom = heightOnScreen(*game.cardViews->cardItemRootPos, 0.5f) + kHandCardHalfHeight + kAboveHand;
+    const float bottom = handShown
+                             ? heightOnScreen(*game.cardViews->cardItemRootPos, 0.5f) + kHandCardHalfHeight + kAboveHand
+                             : screen.LocalRect().min.y + kBoxInset;
     if (top - bottom >= kLeastFightBoxHeight) fightRoom = Vec2(top, top - bottom);
   } else {
     const float room = (screenWidth - kPanelColumnWidth) / 2;
@@ -388,6 +393,20 @@ float Tutorial::PlaceTextBox() {
       if (height > downToFoot) fitTo(downToFoot);
     }
     centre.y = fightRoom->x - height / 2;
+  }
+  // The words often speak of what the next step points at ("these slots"): in the middle of the screen, the box
+  // stands above that, or else below it, where it has the room, rather than over it.
+  const Ref<Node> spokenOf = fightRoom || centre.x != 0 ? nullptr : NextStepsElement();
+  if (spokenOf) {
+    const float low = heightOnScreen(*spokenOf, 0) - kBoxInset;
+    const float high = heightOnScreen(*spokenOf, 1) + kBoxInset;
+    if (centre.y - height / 2 < high && centre.y + height / 2 > low) {
+      if (highest - high >= height) {
+        centre.y = high + height / 2;
+      } else if (low - lowest >= height) {
+        centre.y = low - height / 2;
+      }
+    }
   }
   // Whatever the case, the box stays on the screen: it rises off the foot, and a text taller than the whole screen
   // shrinks to it as far as it can.

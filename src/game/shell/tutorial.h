@@ -57,6 +57,8 @@ class Tutorial : public Topic {
   bool IsTutorialOpen() const;
   /// The story's box while it is open or opening; null while it closes or is closed.
   Ref<Node> OpenTextBox() const;
+  /// What the step after this one points at, when it points at an element of the interface that is on show.
+  Ref<Node> NextStepsElement() const;
 
   TutorialType _lastTutorial = TutorialType::None;
   int TutorialIndex = 0;

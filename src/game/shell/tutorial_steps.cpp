@@ -364,6 +364,15 @@ bool Tutorial::PointAtElement(const Fields& fields, bool tap) {
   return true;
 }
 
+Ref<Node> Tutorial::NextStepsElement() const {
+  if (TutorialIndex + 1 >= TutorialList.Count()) return nullptr;
+  const Fields fields = Split(TutorialList[TutorialIndex + 1], '$');
+  const TutorialType type = ParseTutorialType(fields[0]);
+  if ((type != TutorialType::点按UI && type != TutorialType::高亮UI) || fields.Count() < 2) return nullptr;
+  const Ref<Node> element = FindElement(*game.roots->uiRoot, fields[1]);
+  return element && element->IsActiveInHierarchy() ? element : nullptr;
+}
+
 void Tutorial::PlaceElementLabel(Ref<Node> target, const std::string& key) {
   ShowLabel(key, kLabelSize);
   // As high as its words, so that they keep to the gap beside the element and need not spill over what is near it.

@@ -12,6 +12,7 @@
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
 #include "game/core/ui_helpers.h"
+#include "game/data/local_string.h"
 #include "game/data/records.h"
 #include "game/data/static_config.h"
 
@@ -65,7 +66,7 @@ void CardSelectItemUI::SetInfo(PairsType pairType) {
 void CardSelectItemUI::RefreshPairTypeTmp(PairsType pairType, bool selected) {
   const PairsBuild& build = *Game().run->pairTypeBuildDic[pairType];
   const int level = build.lv;
-  tmp->text = Format("{0}\r\nLv.{1}", StaticConfig::GetNameStr(pairType), level);
+  tmp->text = StaticConfig::GetNameStr(pairType) + "\r\n" + Tr("ui_lvValue", level);
   if (selected) tmp->text += Format("<color=#42c5e6>→{0}</color>", level + 1);
 
   // As the turn's play button shows it; a chosen strike also shows, below, what the training makes of it.

@@ -138,7 +138,7 @@ TEST_F(Gacha, EachOpenedChestNamesItsRuneAndSkipOpensTheRest) {
   driver.WaitUntil("every chest open", [] { return !Game().roots->s_blockInput; });
   for (int slot = 1; slot <= 5; ++slot) EXPECT_TRUE(name(slot)->IsActiveSelf()) << slot;
   // A copy's bar fills towards its rune's next level, and says which level it stands at.
-  const std::string level = Tr("ui_chara_lv") + std::to_string(Runes().playerOwnedRuneLevel[runes[0]]);
+  const std::string level = Tr("ui_lvValue", Runes().playerOwnedRuneLevel[runes[0]]);
   for (int slot = 2; slot <= 5; ++slot) {
     EXPECT_EQ(chests->Get<Text>(Format("ResultObj_{0}/Progress/ProgressBar/bar/exp", slot))->text, level) << slot;
   }

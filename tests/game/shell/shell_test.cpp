@@ -1,7 +1,9 @@
 // The tutorial, the pop-ups, the ads and the goals, in the running game.
+#include "base/date_time.h"
 #include "base/json.h"
 #include "base/numbers.h"
 #include "engine/render/camera.h"
+#include "engine/services/application.h"
 #include "engine/services/time.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
@@ -13,11 +15,14 @@
 #include "game/core/navigation.h"
 #include "game/core/player_data.h"
 #include "game/core/scene_roots.h"
+#include "game/core/town_bars.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/data/localization.h"
 #include "game/data/records.h"
 #include "game/map/map_flow.h"
+#include "game/map/status_bars.h"
+#include "game/online/account/sync_choice_panel.h"
 #include "game/online/account/user_mgr.h"
 #include "game/online/game_time_manager.h"
 #include "game/shell/achieve_panel.h"
@@ -507,6 +512,39 @@ TEST_F(ShellTest, TheFeatsButtonAndItsWindowShareTheirName) {
     Game().achievePanel->OpenAchieve(false);
     driver.WaitUntil("the window to close", [&] { return !driver.TryFind("AchievePanel/pic/title"); });
   }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
+}
+
+// A language writes a level one way wherever it shows one, the town's bar as the map's; and the Account window's save
+// says its date in the language's order and the unnamed computer in its words.
+TEST_F(ShellTest, EachLanguageWritesALevelADateAndThisComputerInItsOwnWay) {
+  const YorvuUserMgr::SaveMetaData save{std::string(Application::kUnnamedDevice), DateTime(2026, 12, 30, 19, 30, 53)};
+  for (int language = 0; language < kLanguageCount; ++language) {
+    const std::string_view code = kLanguageCodes[language];
+    Game().localization->localizationType = static_cast<LocalizationType>(language);
+    Game().config->OnChangeLanguage();
+    const std::string word = Tr("ui_chara_lv");
+    EXPECT_EQ(Tr("map_level"), word) << code;
+    Game().statusBars->RefreshMainTownUpBarContent();
+    const std::string town = Game().townBars->mainTownCtn_userLv_tmp->text;
+    // The town's bar may leave out the word's full stop, as the English one does.
+    const std::string stem = word.ends_with('.') ? word.substr(0, word.size() - 1) : word;
+    EXPECT_TRUE(town.starts_with(stem) && town.ends_with(std::to_string(Game().playerData->PlayerLv())))
+        << code << ": " << town;
+    EXPECT_TRUE(Tr("ui_lvValue", 7).starts_with(stem)) << code;
+
+    const std::string said = DescribeSave(save);
+    for (const char* part : {"2026", "30", "12", "19", "53"}) EXPECT_THAT(said, testing::HasSubstr(part)) << code;
+    for (const char* field : {"yyyy", "MM", "dd", "HH", "mm", "ss"})
+      EXPECT_THAT(said, testing::Not(testing::HasSubstr(field))) << code;
+    if (code != "en-US") {
+      EXPECT_THAT(said, testing::Not(testing::HasSubstr(std::string(Application::kUnnamedDevice)))) << code;
+    }
+  }
+  Game().localization->localizationType = LocalizationType::es;
+  Game().config->OnChangeLanguage();
+  EXPECT_TRUE(DescribeSave(save).starts_with("30/12/2026")) << DescribeSave(save);
   Game().localization->localizationType = LocalizationType::eng;
   Game().config->OnChangeLanguage();
 }

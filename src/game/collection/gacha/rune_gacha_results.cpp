@@ -111,7 +111,7 @@ void RuneGachaResults::ShowProgress() {
     const Ref<Node> bar = Show(Show(Slot(i), "Progress"), "ProgressBar", !runes[i].isNew)->Find("bar");
     bar->Get<Slider>()->SetValue(inventory.ExpRate(id));
     // The bar fills towards the next level, and its words say which level that is from, as the rune bag does.
-    const std::string level = Tr("ui_chara_lv") + std::to_string(inventory.playerOwnedRuneLevel[id]);
+    const std::string level = Tr("ui_lvValue", inventory.playerOwnedRuneLevel[id]);
     SetText(bar, "exp", inventory.IsAtMaxLevel(id) ? "MAX" : level);
   }
 }

@@ -115,7 +115,7 @@ void RuneTreePanel::RuneTreeRefreshInfo(int Lv) {
   Show(ability, "btn_next", Lv < playerLv + kLevelsInSight && game.data->lv2RuneTreeIdDic.Contains(Lv + 1));
   Show(ability, unlocked ? "info" : "info_unlocked", false);
   const Ref<Node> info = Show(ability, unlocked ? "info_unlocked" : "info");
-  SetText(info, "title", Format("{0} Lv.{1}", Tr("rt_ability"), Lv));
+  SetText(info, "title", Tr("rt_ability") + " " + Tr("ui_lvValue", Lv));
   SetText(info, "desc", Rune(game.data->lv2RuneTreeIdDic[Lv], RuneType::天赋树).Desc());
   DoJump(info);
   ShowNode(Lv);

@@ -1,5 +1,6 @@
 #include "game/online/account/sync_choice_panel.h"
 
+#include "engine/services/application.h"
 #include "engine/text/text.h"
 #include "game/core/ui_helpers.h"
 #include "game/online/account/count_down_popout.h"
@@ -10,13 +11,21 @@ namespace {
 
 using ForceSyncType = YorvuUserMgr::ForceSyncType;
 
+/// The save's date in the order the language writes dates.
 std::string TimeOf(const YorvuUserMgr::SaveMetaData& save) {
-  return save.time ? save.time->ToText() : Tr("ui_user_lastPlayed");
+  return save.time ? save.time->ToText(Tr("ui_user_dateFormat")) : Tr("ui_user_lastPlayed");
+}
+
+/// A device named by its maker keeps that name; the stand-in for one without a name is said in the player's language.
+std::string DeviceName(const std::string& model) {
+  return model == Application::kUnnamedDevice ? Tr("ui_user_unnamedDevice") : model;
 }
 
 }  // namespace
 
-std::string DescribeSave(const YorvuUserMgr::SaveMetaData& save) { return TimeOf(save) + "\n" + save.model; }
+std::string DescribeSave(const YorvuUserMgr::SaveMetaData& save) {
+  return TimeOf(save) + "\n" + DeviceName(save.model);
+}
 
 void SyncChoicePanel::Describe(Properties& properties) {
   properties.Add("syncCloudTmp", syncCloudTmp);
