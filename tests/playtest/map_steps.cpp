@@ -66,6 +66,17 @@ bool IsTileInView(HexPoint point) {
   return Screen::Get().SafeArea().Contains(onScreen) && !GameMain::IsPointerOverUIObject(onScreen);
 }
 
+void WaitForCamera(Driver& driver) {
+  const Camera& camera = *Game().roots->stageCam;
+  Vec3 last = camera.node->Position();
+  driver.Step();
+  driver.WaitUntil("the camera to come to rest", [&] {
+    const bool still = glm::distance(camera.node->Position(), last) < 0.0005f;
+    last = camera.node->Position();
+    return still;
+  });
+}
+
 float WaterShare() {
   const GameMain& game = Game();
   const Camera& camera = *game.roots->stageCam;

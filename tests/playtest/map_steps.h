@@ -25,6 +25,8 @@ void TapTile(Driver& driver, HexPoint point);
 /// Of the view between the run's bars (the whole screen in town), the share where the ground seen lies on no cell of
 /// the map: water, or the sky beyond it. A cell under the fog counts as land.
 float WaterShare();
+/// Waits until the camera no longer moves.
+void WaitForCamera(Driver& driver);
 /// Starts a run on a map text that is not compressed.
 void StartRunOn(Driver& driver, std::string_view plainMapText);
 /// The decorations of the map that show, in part at least, under the run's top bar or its blessings; and how many are

@@ -18,14 +18,7 @@ namespace {
 void Settle(Driver& driver) {
   driver.Wait(2);
   WaitForMap(driver);
-  const Camera& camera = *Game().roots->stageCam;
-  Vec3 last = camera.node->Position();
-  driver.Step();
-  driver.WaitUntil("the camera to come to rest", [&] {
-    const bool still = glm::distance(camera.node->Position(), last) < 0.0005f;
-    last = camera.node->Position();
-    return still;
-  });
+  WaitForCamera(driver);
 }
 
 /// The most of the view between the bars that water may fill on a window taller than it is wide; more on the opening's

@@ -69,18 +69,6 @@ bool StopsBeside(MapEventType type) {
   return type == 奖励 || type == 战斗 || type == 传送 || type == 商店 || type == 温泉 || type == NPC;
 }
 
-/// Waits until the camera no longer moves.
-void WaitForCamera(Driver& driver) {
-  const Camera& camera = *Game().roots->stageCam;
-  Vec3 last = camera.node->Position();
-  driver.Step();
-  driver.WaitUntil("the camera to come to rest", [&] {
-    const bool still = glm::distance(camera.node->Position(), last) < 0.0005f;
-    last = camera.node->Position();
-    return still;
-  });
-}
-
 /// Where the town is wider than the view, the view keeps to its land: it never shows water past the town's widest
 /// reach on one side while the town runs on past the other. Empty where it keeps to it.
 std::string ViewOffTheLand() {
