@@ -3,6 +3,8 @@
 
 #include "base/format.h"
 #include "base/text.h"
+#include "engine/services/application.h"
+#include "game/collection/abyss/abyss_boss_hint.h"
 #include "game/collection/abyss/abyss_config.h"
 #include "game/collection/collection_fixture.h"
 #include "game/collection/items.h"
@@ -94,6 +96,39 @@ TEST_F(Abyss, HitPointsComeFromTheRowsOfLevelAndFight) {
   EXPECT_EQ(abyss.NextEnemyHp(), 1000);
   abyss.nowPlatform = 2;
   EXPECT_EQ(abyss.NowBossHp(), 1500);
+}
+
+// A resize at any moment of the boss pop-up's opening, before, during or after a part's unfold, leaves every part laid
+// out for the window it ends in, as laying it out again there would.
+TEST_F(Abyss, TheBossPopUpEndsLaidOutForTheWindowItWasResizedTo) {
+  Game().abyss->MakeNewAbyss(1);
+  Game().abyss->nowPlatform = 1;
+  AbyssBossHint& hint = *Game().abyssHint;
+  for (const auto& [from, to] : {std::pair{Vec2(1280, 720), Vec2(380, 990)}, {Vec2(380, 990), Vec2(1280, 720)}}) {
+    // Before the title unfolds, in the middle of the title's, the count's and the box's unfolds, and after them.
+    for (const float moment : {0.3f, 0.85f, 1.1f, 1.35f, 2.f}) {
+      SCOPED_TRACE(fmt::format("from {}x{} to {}x{} at {} s", from.x, from.y, to.x, to.y, moment));
+      Screen::Get().width = static_cast<int>(from.x);
+      Screen::Get().height = static_cast<int>(from.y);
+      driver.Wait(0.2f);
+      hint.OpenAbyssHint(true);
+      driver.Wait(moment);
+      Screen::Get().width = static_cast<int>(to.x);
+      Screen::Get().height = static_cast<int>(to.y);
+      driver.Wait(2.5f);
+      const Ref<Node> root = hint.root_abyssBossHint;
+      ASSERT_TRUE(root);
+      List<std::pair<Ref<Node>, Vec3>> parts;
+      for (const char* part : {"infoCtn", "btn", "spine_enemy", "tmp_title", "hint_fight"})
+        parts.Add({root->Find(part), root->Find(part)->localScale});
+      hint.FitToScreen();
+      for (const auto& [node, ended] : parts) {
+        EXPECT_NEAR(ended.x, node->localScale.x, 1e-4f) << node->name;
+        EXPECT_NEAR(ended.y, node->localScale.y, 1e-4f) << node->name;
+      }
+    }
+  }
+  hint.OpenAbyssHint(false);
 }
 
 TEST_F(Abyss, EntryUnlocksOneLevelAndOffersOnlyATrialWithoutTickets) {

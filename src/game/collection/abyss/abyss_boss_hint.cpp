@@ -1,5 +1,6 @@
 #include "game/collection/abyss/abyss_boss_hint.h"
 
+#include "framework/tween/ease.h"
 #include "game/battle/number_text.h"
 #include "game/collection/abyss/abyss_config.h"
 #include "game/collection/panel_kit.h"
@@ -16,13 +17,16 @@ namespace {
 
 const Vec3 kBossRaised{0, 3.5f, 0};
 
-// Unfolds to the width's scale at that moment, which a resize may have changed meanwhile.
+// Unfolds to the width's scale of each moment: a resize before or while it unfolds lays its width out anew, and its
+// height follows that width at every step, so that it ends laid out for the window it ends in.
 void UnfoldAfter(Ref<Node> node, float seconds) {
   const float shape = node->localScale.y / node->localScale.x;
   node->localScale.y = 0;
   After(node, seconds, [=] {
-    const float across = node->localScale.x;
-    DoScale(node, {across, 0}, {across, across * shape}, kTime, EaseType::Overshoot);
+    DoUpdate(node, [=](DoTweenClip& clip) {
+      const float opened = clip.Progress() >= 1 ? 1 : Ease(EaseType::Overshoot, clip.Progress());
+      node->localScale.y = node->localScale.x * shape * opened;
+    });
   });
 }
 
