@@ -71,6 +71,7 @@ void MainLoop::Update(float deltaTime) {
   game.tutorial->Update(Time::Get().unscaledDeltaTime);
   game.mapHero->Map_UpdatePlayerMove(deltaTime);
   game.mapHero->ShowFiguresBehindHim();
+  game.mapHero->KeepThemInView(Time::Get().unscaledDeltaTime);
 
   YorvuUserMgr::Instance()->UpdatePeriodicSync();
   newVersionNotice.Update();

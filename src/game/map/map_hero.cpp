@@ -69,6 +69,22 @@ constexpr int kSeenThroughReach = 2;
 constexpr float kGhostAhead = 0.003f;
 /// Within this depth of his, a figure stands in his row.
 constexpr float kSameRow = 1e-3f;
+/// How strongly a figure in front of him, or of a figure to tap, is drawn while it hides some of them: faint enough
+/// that what is behind it reads through it, and it still shows where it stands.
+constexpr float kInFrontAlpha = 0.4f;
+/// Seconds for such a figure to fade, or to come back.
+constexpr float kInFrontFadeSeconds = 0.2f;
+/// A figure in front fades once it hides more than this share of his figure's box; a figure to tap shows through one
+/// in front of it that hides more than this share of its art.
+constexpr float kHidesHim = 0.05f, kHidesFigure = 0.2f;
+/// How strongly a figure to tap shows through what stands in front of it.
+constexpr float kShowsThroughAlpha = 0.55f;
+/// How often it is looked which figures to tap are hidden.
+constexpr float kXrayRecheckSeconds = 0.25f;
+/// How many rows nearer the viewer a figure may stand and still reach up over him.
+constexpr int kInFrontReach = 3;
+/// Across and up what may be hidden, the points looked at.
+constexpr int kFadeLooksAcross = 10, kFadeLooksUp = 12;
 
 /// In pixels.
 Rect ScreenRect(const Camera& camera, const Node& node, Rect local) {
@@ -105,13 +121,14 @@ void Dress(Ref<Skeleton> skeleton, SkeletonData* rig) {
 
 }  // namespace
 
-Rect FigureOnScreen(const Camera& camera, Skeleton& figure) {
-  Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-  if (!figure.Rig()) return {};
+List<Rect> FigurePartsOnScreen(const Camera& camera, Skeleton& figure) {
+  List<Rect> parts;
+  if (!figure.Rig()) return parts;
   for (const auto& bone : figure.Rig()->bones) {
     const std::optional<PlacedBone> placed = figure.Bone(bone.name);
     if (!placed || !placed->sprite || placed->sprite->name.find("shadow") != std::string::npos) continue;
     const Rect bounds = placed->sprite->bounds;
+    Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
     for (const Vec2& corner :
          {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
       const Vec2 local(placed->transform * Vec3(corner, 1));
@@ -119,8 +136,19 @@ Rect FigureOnScreen(const Camera& camera, Skeleton& figure) {
       low = glm::min(low, at);
       high = glm::max(high, at);
     }
+    parts.Add({low, high - low});
   }
-  if (low.x > high.x) return {};
+  return parts;
+}
+
+Rect FigureOnScreen(const Camera& camera, Skeleton& figure) {
+  const List<Rect> parts = FigurePartsOnScreen(camera, figure);
+  if (parts.Empty()) return {};
+  Vec2 low = parts[0].min, high = parts[0].Max();
+  for (const Rect& part : parts) {
+    low = glm::min(low, part.min);
+    high = glm::max(high, part.Max());
+  }
   return {low, high - low};
 }
 
@@ -320,6 +348,117 @@ void MapHero::ShowFiguresBehindHim() {
     ghost->flipX = icon->flipX;
     ghost->tint.a = icon->tint.a * kSeenThroughAlpha;
     seenThrough.Add(point);
+  }
+}
+
+void MapHero::KeepThemInView(float dt) {
+  const MapConfig* map = game.mapConfig.get();
+  if (!map || map->hex2TileDic.Empty()) return;
+  const Camera& camera = *game.roots->stageCam;
+  const Mat4 viewProjection = camera.ViewProjection();
+  const auto depthOf = [&](const Node& node) { return (viewProjection * glm::vec4(node.Position(), 1)).w; };
+  const auto shown = [](const TilePtr& tile, const MapTilePtr& record) -> Ref<SpriteRenderer> {
+    if (!tile || !record || !record->lighted) return nullptr;
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    return icon && icon->IsActiveAndEnabled() && icon->sprite ? icon : nullptr;
+  };
+  // The figures nearer the viewer than `depth`, a few rows about `point`, whose art hides more than `share` of the
+  // points that `inside` keeps of `box`.
+  const auto hiding = [&](HexPoint point, float depth, Rect box, float share, const auto& inside) {
+    List<std::pair<Ref<SpriteRenderer>, int>> covering;
+    for (const HexPoint near : map->GetAllNeighbor(point, kInFrontReach)) {
+      const TilePtr tile = map->hex2TileDic.GetOr(near);
+      const Ref<SpriteRenderer> icon = tile ? shown(tile, map->tile2MapData.GetOr(tile)) : nullptr;
+      if (!icon || tile->WorldPos().z >= depth - kSameRow) continue;
+      if (OverlapArea(box, ScreenRect(camera, *icon->node, icon->LocalBounds())) <= 0) continue;
+      covering.Add({icon, 0});
+    }
+    List<Ref<SpriteRenderer>> found;
+    if (covering.Empty()) return found;
+    int looked = 0;
+    for (int i = 0; i < kFadeLooksAcross; ++i) {
+      for (int j = 0; j < kFadeLooksUp; ++j) {
+        const Vec2 at = box.min + box.size * Vec2((i + 0.5f) / kFadeLooksAcross, (j + 0.5f) / kFadeLooksUp);
+        if (!inside(at)) continue;
+        ++looked;
+        for (auto& [icon, count] : covering) {
+          const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon->node, at);
+          count += local && icon->IsHit(*local);
+        }
+      }
+    }
+    for (const auto& [icon, count] : covering) {
+      if (static_cast<float>(count) > share * static_cast<float>(looked)) found.Add(icon);
+    }
+    return found;
+  };
+
+  // What stands in front of him fades while it hides him.
+  List<Ref<SpriteRenderer>> fading;
+  const Ref<Node> hero = game.roots->map_player;
+  if (hero->IsActiveInHierarchy() && !game.roots->battleCtn->IsActiveInHierarchy()) {
+    // Where his pieces are, not the corners of the box around them.
+    const List<Rect> parts = FigurePartsOnScreen(camera, *spine);
+    const Rect standing = FigureOnScreen(camera, *spine);
+    if (standing.size.x > 0)
+      fading = hiding(path_playerNowPoint, hero->Position().z, standing, kHidesHim,
+                      [&](Vec2 at) { return parts.Any([at](const Rect& part) { return part.Contains(at); }); });
+  }
+  for (const Ref<SpriteRenderer>& icon : fading) {
+    if (!fadedInFront.Contains(icon)) fadedInFront.Add(icon);
+  }
+  const float step = (1 - kInFrontAlpha) * dt / kInFrontFadeSeconds;
+  fadedInFront.RemoveAll([&](const Ref<SpriteRenderer>& icon) {
+    if (!icon) return true;
+    const bool fades = fading.Contains(icon);
+    icon->tint.a = fades ? std::max(kInFrontAlpha, icon->tint.a - step) : std::min(1.f, icon->tint.a + step);
+    return !fades && icon->tint.a >= 1;
+  });
+
+  // A figure to tap that one in front of it hides much of shows through that one, which stays as it is: a chest
+  // behind the enemy that guards it reads as a chest, and the enemy as itself. Figures seldom move, so which hide
+  // which is looked at a few times a second, and the copies follow the camera on every frame.
+  const auto xrayOf = [](const SpriteRenderer& icon) -> Ref<SpriteRenderer> {
+    const Ref<Node> node = icon.node->TryFind("xray");
+    return node ? node->TryGet<SpriteRenderer>() : nullptr;
+  };
+  xrayRecheck -= dt;
+  if (xrayRecheck <= 0) {
+    xrayRecheck = kXrayRecheckSeconds;
+    for (const auto& [icon, before] : shownThrough) {
+      if (const Ref<SpriteRenderer> xray = icon ? xrayOf(*icon) : nullptr) xray->sprite = nullptr;
+    }
+    shownThrough.Clear();
+    for (const auto& [tile, record] : map->tile2MapData) {
+      const Ref<SpriteRenderer> icon = shown(tile, record);
+      if (!icon || !StopsBeside(tile->hexPoint) || !xrayOf(*icon)) continue;
+      const List<Ref<SpriteRenderer>> before =
+          hiding(tile->hexPoint, tile->WorldPos().z, ScreenRect(camera, *icon->node, icon->LocalBounds()), kHidesFigure,
+                 [&](Vec2 at) {
+                   const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon->node, at);
+                   return local && icon->IsHit(*local);
+                 });
+      if (before.Empty()) continue;
+      Ref<SpriteRenderer> nearest = before[0];
+      for (const Ref<SpriteRenderer>& other : before) {
+        if (depthOf(*other->node) < depthOf(*nearest->node)) nearest = other;
+      }
+      shownThrough.Add({icon, nearest});
+    }
+  }
+  for (const auto& [icon, before] : shownThrough) {
+    const Ref<SpriteRenderer> xray = icon && before ? xrayOf(*icon) : nullptr;
+    if (!xray) continue;
+    // Just in front of it, along the line of sight, and grown as it goes so that it covers its figure's picture
+    // exactly.
+    const Vec3 eye = camera.node->Position(), at = icon->node->Position();
+    const float depth = depthOf(*icon->node);
+    const float toward = depth > 0 ? (depthOf(*before->node) - kGhostAhead) / depth : 1;
+    xray->node->SetPosition(eye + (at - eye) * toward);
+    xray->node->localScale = Vec3(toward);
+    xray->sprite = icon->sprite;
+    xray->flipX = icon->flipX;
+    xray->tint.a = icon->color.a * kShowsThroughAlpha;
   }
 }
 

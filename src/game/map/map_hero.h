@@ -17,6 +17,8 @@ using TilePtr = std::shared_ptr<Tile>;
 
 /// The figure as drawn without its shadow, in screen pixels; empty without a rig.
 Rect FigureOnScreen(const Camera& camera, Skeleton& figure);
+/// Each of its pieces but its shadow, likewise.
+List<Rect> FigurePartsOnScreen(const Camera& camera, Skeleton& figure);
 
 class MapHero : public Topic {
  public:
@@ -36,6 +38,10 @@ class MapHero : public Topic {
   /// He is drawn over the figures behind him and beside him in his row: while he stands still, on a run's map and in
   /// town, whatever figure he covers there but scenery shows through him.
   void ShowFiguresBehindHim();
+  /// What is nearer the viewer is drawn over what stands behind it: a figure in front of him that hides some of him
+  /// fades while it does, standing or walking, and comes back as he leaves it; a chest, a caller, a shop or another
+  /// figure to tap that one in front of it hides much of shows through that one.
+  void KeepThemInView(float dt);
 
   /// Gives the hero the current character's rig, and hides it until `AppearAt`.
   void PrepareForNewMap();
@@ -83,6 +89,12 @@ class MapHero : public Topic {
   Ref<Node> markers;
   /// The cells whose figures show through him.
   List<HexPoint> seenThrough;
+  /// The figures faded in front of him, or coming back.
+  List<Ref<SpriteRenderer>> fadedInFront;
+  /// The figures to tap that show through one in front of them, with the nearest of those; looked for again when
+  /// `xrayRecheck` runs out, and placed on every frame.
+  List<std::pair<Ref<SpriteRenderer>, Ref<SpriteRenderer>>> shownThrough;
+  float xrayRecheck = 0;
   /// Of the figure on the land: the town's buildings are drawn smaller than the figures of a map, and he is sized with
   /// them.
   float OnLandScale() const;

@@ -1178,6 +1178,121 @@ TEST_F(MapPlayTest, WhatTheHeroCoversShowsThroughHim) {
     EXPECT_GT(seen.GetOr(kind), 0) << "a figure of kind " << static_cast<int>(kind) << " under him somewhere";
 }
 
+// What stands nearer the viewer is drawn over what stands behind it, and fades while it hides them: wherever the hero
+// stands in town, Lilywater and Toadstool Fair, at every shape, a tree, a building or a figure in front of him leaves
+// him in view, and none in front of a chest, a caller, a shop or another figure to tap hides much of it.
+TEST_F(MapPlayTest, WhatStandsInFrontOfTheHeroOrAFigureToTapLeavesItInView) {
+  const auto onScreen = [](const SpriteRenderer& sprite) {
+    const Camera& camera = *Game().roots->stageCam;
+    const Rect bounds = sprite.LocalBounds();
+    Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (const Vec2& corner :
+         {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
+      const Vec2 at(camera.WorldToScreenPoint(sprite.node->TransformPoint({corner, 0})));
+      low = glm::min(low, at);
+      high = glm::max(high, at);
+    }
+    return Rect{low, high - low};
+  };
+  const auto art = [](const SpriteRenderer& sprite, Vec2 at) {
+    const std::optional<Vec2> local = Game().roots->stageCam->ScreenToLocalPoint(*sprite.node, at);
+    return local && sprite.IsHit(*local);
+  };
+  // The share of the points of `box` that `inside` keeps which the art of a figure nearer than `depth`, drawn at more
+  // than half its strength, hides; and the figure that hides the most of them.
+  const auto hiddenShare = [&](Rect box, float depth, const auto& inside) {
+    const MapConfig& map = *Game().mapConfig;
+    List<Ref<SpriteRenderer>> before;
+    for (const auto& [tile, record] : map.tile2MapData) {
+      const Ref<SpriteRenderer> icon = tile->Icon();
+      if (!record->lighted || !icon->IsActiveAndEnabled() || !icon->sprite || tile->WorldPos().z >= depth - 1e-3f)
+        continue;
+      const Rect rect = onScreen(*icon);
+      if (rect.min.x < box.Max().x && box.min.x < rect.Max().x && rect.min.y < box.Max().y && box.min.y < rect.Max().y)
+        before.Add(icon);
+    }
+    int looked = 0, hidden = 0;
+    Ref<SpriteRenderer> most;
+    for (int i = 0; i < 16; ++i) {
+      for (int j = 0; j < 20; ++j) {
+        const Vec2 at = box.min + box.size * Vec2((i + 0.5f) / 16, (j + 0.5f) / 20);
+        if (!inside(at)) continue;
+        ++looked;
+        const Ref<SpriteRenderer> over = before.Find(
+            [&](const Ref<SpriteRenderer>& icon) { return icon->color.a * icon->tint.a > 0.5f && art(*icon, at); });
+        if (!over) continue;
+        ++hidden;
+        most = over;
+      }
+    }
+    return std::pair{looked > 0 ? static_cast<float>(hidden) / static_cast<float>(looked) : 0.f, most};
+  };
+  int heroHidden = 0, figureHidden = 0;
+  for (const auto& [id, chapter] : {std::pair{0, ""}, {2, "1_1"}, {1, "1_2"}}) {
+    if (id != 0) {
+      Game().map->TpMap(id, MapIsland::章节, false, chapter);
+      WaitForMap(driver);
+    }
+    const MapConfig& map = *Game().mapConfig;
+    for (const auto& [tile, record] : map.tile2MapData) record->LightUp(false);
+    const auto figureOn = [&](HexPoint point) {
+      const TilePtr tile = map.hex2TileDic.GetOr(point);
+      const Ref<SpriteRenderer> icon = tile ? tile->Icon() : nullptr;
+      return icon && icon->IsActiveAndEnabled() && icon->sprite;
+    };
+    for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+      Screen::Get().width = width;
+      Screen::Get().height = height;
+      for (const auto& [point, cell] : map.hex2TileDic) {
+        // Where a figure two rows nearer may reach up over him.
+        if (map.IsBlocked(point) || Game().mapHero->StopsBeside(point) ||
+            !map.GetAllNeighbor(point, 2).Any([&](HexPoint near) {
+              return figureOn(near) && map.hex2TileDic[near]->WorldPos().z < cell->WorldPos().z - 1e-3f;
+            }))
+          continue;
+        SCOPED_TRACE(fmt::format("map {} {} at {}x{}, the hero on {}", id, chapter, width, height, point.ToString()));
+        Game().mapHero->AppearAt(*cell);
+        driver.Wait(0.4f);
+        const Camera& camera = *Game().roots->stageCam;
+        const Rect hero = FigureOnScreen(camera, *Game().mapHero->map_player_spine());
+        // Where his pieces are, not the corners of the box around them.
+        const List<Rect> parts = FigurePartsOnScreen(camera, *Game().mapHero->map_player_spine());
+        const auto [share, by] = hiddenShare(hero, Game().roots->map_player->Position().z, [&](Vec2 at) {
+          return parts.Any([at](const Rect& part) { return part.Contains(at); });
+        });
+        // A figure may stand before his feet, as a barrel does, but no more.
+        if (share > 0.1f) {
+          ++heroHidden;
+          ADD_FAILURE() << fmt::format("the {} hides {:.0f} % of him", by->sprite->name, share * 100);
+        }
+      }
+      SCOPED_TRACE(fmt::format("map {} {} at {}x{}", id, chapter, width, height));
+      for (const auto& [tile, record] : map.tile2MapData) {
+        const Ref<SpriteRenderer> icon = tile->Icon();
+        if (!figureOn(tile->hexPoint) || !Game().mapHero->StopsBeside(tile->hexPoint)) continue;
+        const auto [share, by] =
+            hiddenShare(onScreen(*icon), tile->WorldPos().z, [&](Vec2 at) { return art(*icon, at); });
+        if (share <= 0.25f) continue;
+        // It may show through what hides it instead, drawn over that.
+        const Ref<SpriteRenderer> xray = icon->node->Get<SpriteRenderer>("xray");
+        const std::vector<const Graphic*> order = driver.WorldDrawOrder();
+        const auto place = [&](const Graphic* graphic) { return std::ranges::find(order, graphic) - order.begin(); };
+        const Rect picture = onScreen(*icon), drawn = onScreen(*xray);
+        const bool through = xray->sprite == icon->sprite && xray->tint.a >= 0.5f &&
+                             place(xray.Get()) > place(by.Get()) &&
+                             glm::distance(picture.min, drawn.min) + glm::distance(picture.Max(), drawn.Max()) < 1;
+        if (!through) {
+          ++figureHidden;
+          ADD_FAILURE() << fmt::format("the {} hides {:.0f} % of the {} at {}", by->sprite->name, share * 100,
+                                       icon->sprite->name, tile->hexPoint.ToString());
+        }
+      }
+    }
+  }
+  EXPECT_EQ(heroHidden, 0);
+  EXPECT_EQ(figureHidden, 0);
+}
+
 TEST_F(MapPlayTest, AFigureThatHasStoppedCallingStaysQuietInAResumedRun) {
   Game().map->TpMap(1, MapIsland::章节, false, "1_1");
   driver.Wait(2);
