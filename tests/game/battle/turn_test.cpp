@@ -538,6 +538,45 @@ TEST_F(Turn, TheStrikesBannerStaysInsideTheScreen) {
   }
 }
 
+// The cards left in the hand step down out of the strike's way, a unit as the strike begins and half a unit more as it
+// lands, from where they rest: at a tall window's shape no further than at the shape the fight is drawn for, where
+// each keeps about two thirds of its face on the screen.
+TEST_F(Turn, TheHandDipsDuringAStrikeNoFurtherOnATallWindow) {
+  // How much of the height of the card's face the screen shows.
+  const auto shown = [](const Node& card) {
+    const Node& fit = *card.Find("fit/clickArea");
+    const Camera& camera = CanvasCameraOf(card);
+    const Vec2 low = camera.WorldToScreenPoint(fit.TransformPoint({fit.LocalRect().min, 0}));
+    const Vec2 high = camera.WorldToScreenPoint(fit.TransformPoint({fit.LocalRect().Max(), 0}));
+    const float top = std::min(low.y, high.y), bottom = std::max(low.y, high.y);
+    return (std::min(bottom, static_cast<float>(Screen::Get().height)) - std::max(top, 0.f)) / (bottom - top);
+  };
+  Dictionary<std::string, float> least;
+  for (const auto& [width, height] : {std::pair{1280, 720}, {380, 990}, {445, 990}, {540, 1080}}) {
+    const std::string shape = fmt::format("{}x{}", width, height);
+    SCOPED_TRACE(shape);
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Step();
+    const List<int> reds = AddCards("Rj Rf");
+    Start({}, reds);
+    PlayCards(driver, reds);
+    float seen = 1, dip = 0;
+    WaitForTurn(driver, [&] {
+      if (!game.performance->inDmgPerformProgress) return;
+      for (int i = 0; i < run.card_inHand.Count(); ++i) {
+        const CardItemUI& view = game.cardViews->ViewOf(run.card_inHand[i]);
+        seen = std::min(seen, shown(*view.transform));
+        dip = std::max(dip, game.cardViews->CardHoldPosList()[i].y - view.toPos.y);
+      }
+    });
+    EXPECT_NEAR(dip, 1.5f, 1e-3f) << "below the held row";
+    least.Set(shape, seen);
+    EXPECT_GE(seen, least["1280x720"] - 0.01f);
+    EXPECT_GE(seen, 0.6f);
+  }
+}
+
 // A run may hold more rune slots than the window was laid out for: the row moves left, clear of the settings button.
 TEST_F(Turn, TheRuneSlotsKeepClearOfTheSettingsButton) {
   const auto edges = [](const Node& node) {
