@@ -57,7 +57,7 @@ std::string Play(const ScenarioOptions& options) {
 
 const Scenario kFraming("framing",
                         "Tells the share of the view that is water at the opening's maps, each stage and the "
-                        "town, once the camera rests (plays once: no --runs)",
+                        "town, once the camera rests",
                         &Play, Scenario::Runs::Once);
 
 }  // namespace
