@@ -138,7 +138,8 @@ void TeamSelectPanel::SetChara(int charaId) {
   chara_spine->SetRig(LoadCharaSpine(charaId, true));
   chara_spine->Play("Idle-1", true);
   LightStars(root->Find("hero/stars"), training->star);
-  SetText(root, "hero/level/lvl_tmp", std::to_string(training->lv));
+  const Ref<Text> level = SetText(root, "hero/level/lvl_tmp", std::to_string(training->lv));
+  OrderWordAndNumber(*root->Find("hero/level/word"), *level->node, Tr("ui_chara_lv"));
   UseChara(game, charaId);
 }
 

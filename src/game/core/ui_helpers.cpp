@@ -1,6 +1,7 @@
 #include "game/core/ui_helpers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -179,6 +180,20 @@ void ButtonRows::Fit() const {
     }
     lower += height + gap;
   }
+}
+
+bool BeginsFromTheRight(std::string_view text) {
+  for (const char32_t c : DecodeUtf8(text)) {
+    if (c < 0x41) continue;
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+  }
+  return false;
+}
+
+void OrderWordAndNumber(Node& word, Node& number, std::string_view wordText) {
+  const float after = BeginsFromTheRight(wordText) ? -1.f : 1.f;
+  word.anchoredPosition.x = -after * std::abs(word.anchoredPosition.x);
+  number.anchoredPosition.x = after * std::abs(number.anchoredPosition.x);
 }
 
 std::string KeepLastAsideWhole(std::string text) {

@@ -34,6 +34,11 @@ Ref<Text> SetText(Ref<Node> root, std::string_view path, std::string text);
 /// Joins the last words in brackets of a text, where they are few and hold a number, such as a rune's "(now +0)", to
 /// each other and to the word before them, so that a line never breaks inside them.
 std::string KeepLastAsideWhole(std::string text);
+/// Its first letter is of a script written from the right, as Arabic is.
+bool BeginsFromTheRight(std::string_view text);
+/// Stands a word and its number side by side in the word's reading order: the number to its right, or to its left
+/// where the word is written from the right. Each keeps its distance from the middle of their parent.
+void OrderWordAndNumber(Node& word, Node& number, std::string_view wordText);
 /// Shows the text of the key, and keys the label to it, so that a change of language shows the key's text in the new
 /// language at once.
 Ref<Text> SetKeyText(Ref<Node> root, std::string_view path, std::string key);

@@ -87,6 +87,7 @@ void StatusBars::CharaProfile_Refresh() {
   const RunState& run = *game.run;
   dungeon_upMoneyTmp->text = std::to_string(run.dungeonMoney);
   cp_lvTmp->text = std::to_string(game.playerData->GetTrainCharaInfo(run.nowCharaId)->lv);
+  OrderWordAndNumber(*dungeon_charaProfile->Find("ctn_lv/label"), *cp_lvTmp->node, Tr("map_level"));
   cp_hpSlider->fillAmount = Share(run.charaHp, run.CharaHpMax());
   cp_hpTmp->text = fmt::format("{} / {}", run.charaHp, run.CharaHpMax());
 }

@@ -10,10 +10,12 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/scroll_view.h"
 #include "game/collection/runes/rune_inventory.h"
+#include "game/collection/team_select_panel.h"
 #include "game/core/achieve_counters.h"
 #include "game/core/in_town.h"
 #include "game/core/navigation.h"
 #include "game/core/player_data.h"
+#include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/core/town_bars.h"
 #include "game/data/game_data.h"
@@ -547,6 +549,35 @@ TEST_F(ShellTest, EachLanguageWritesALevelADateAndThisComputerInItsOwnWay) {
   EXPECT_TRUE(DescribeSave(save).starts_with("30/12/2026")) << DescribeSave(save);
   Game().localization->localizationType = LocalizationType::eng;
   Game().config->OnChangeLanguage();
+}
+
+// The map's bar and the team's pill hold a level as a word and its number side by side: the number comes after the
+// word in its reading order, to its left in Arabic, and both keep inside the pill.
+TEST_F(ShellTest, ALevelsWordAndNumberStandInTheWordsReadingOrder) {
+  Game().navigation->OpenDungeonTeamSelectPanel(true, 1, "1_1");
+  const Ref<Node> team = driver.WaitFor("TeamSelectPanel/hero/level");
+  const Ref<Node> map = Game().statusBars->dungeon_charaProfile->Find("ctn_lv");
+  for (const LocalizationType language : {LocalizationType::eng, LocalizationType::ar, LocalizationType::de}) {
+    Game().localization->localizationType = language;
+    Game().config->OnChangeLanguage();
+    Game().statusBars->CharaProfile_Refresh();
+    Game().teamSelectPanel->SetChara(Game().run->nowCharaId);
+    const bool fromTheRight = language == LocalizationType::ar;
+    for (const auto& [pill, word, number] :
+         {std::tuple{map, "label", "tmp"}, std::tuple{team, "word", "lvl_tmp"}}) {
+      SCOPED_TRACE(fmt::format("{} in {}", pill->name, kLanguageCodes[Number(language)]));
+      const Rect said = pill->Find(word)->BoundsIn(*pill), count = pill->Find(number)->BoundsIn(*pill);
+      EXPECT_EQ(count.Center().x < said.Center().x, fromTheRight);
+      const Rect whole = pill->LocalRect();
+      for (const Rect& part : {said, count}) {
+        EXPECT_GE(part.min.x, whole.min.x - 0.01f);
+        EXPECT_LE(part.Max().x, whole.Max().x + 0.01f);
+      }
+    }
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
+  Game().navigation->OpenDungeonTeamSelectPanel(false, 1, "1_1");
 }
 
 TEST_F(ShellTest, TheBookOfAchievementsCanBeFilledToItsEnd) {

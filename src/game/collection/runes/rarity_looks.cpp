@@ -8,19 +8,6 @@
 
 namespace quennet {
 
-namespace {
-
-/// Whether the first letter of the text is of a script written from the right.
-bool BeginsFromTheRight(std::string_view text) {
-  for (const char32_t c : DecodeUtf8(text)) {
-    if (c < 0x41) continue;
-    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
-  }
-  return false;
-}
-
-}  // namespace
-
 const Sprite* GetRareTag(RuneRare rare) {
   Resources& resources = Resources::Get();
   switch (rare) {
