@@ -123,7 +123,13 @@ void TeamSelectPanel::ShowBackground() {
 }
 
 void TeamSelectPanel::RefreshWords() {
-  if (root->IsActiveSelf()) ShowStageName();
+  if (!root->IsActiveSelf()) return;
+  ShowStageName();
+  OrderLevelWords();
+}
+
+void TeamSelectPanel::OrderLevelWords() {
+  OrderWordAndNumber(*root->Find("hero/level/word"), *root->Find("hero/level/lvl_tmp"), Tr("ui_chara_lv"));
 }
 
 void TeamSelectPanel::ShowStageName() {
@@ -138,8 +144,8 @@ void TeamSelectPanel::SetChara(int charaId) {
   chara_spine->SetRig(LoadCharaSpine(charaId, true));
   chara_spine->Play("Idle-1", true);
   LightStars(root->Find("hero/stars"), training->star);
-  const Ref<Text> level = SetText(root, "hero/level/lvl_tmp", std::to_string(training->lv));
-  OrderWordAndNumber(*root->Find("hero/level/word"), *level->node, Tr("ui_chara_lv"));
+  SetText(root, "hero/level/lvl_tmp", std::to_string(training->lv));
+  OrderLevelWords();
   UseChara(game, charaId);
 }
 

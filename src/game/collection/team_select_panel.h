@@ -32,6 +32,8 @@ class TeamSelectPanel : public Topic {
   void Appear();
   void ShowBackground();
   void ShowStageName();
+  /// The level's word and number in the order the language reads them.
+  void OrderLevelWords();
   void RefreshHeroButtons();
   void RefreshSlots(Ref<Node> row, bool rareClass);
   void SlideHeroList(bool in);

@@ -82,12 +82,16 @@ void StatusBars::ShowMoney() {
   if (!countersHeld) dungeon_upMoneyTmp->text = std::to_string(game.run->dungeonMoney);
 }
 
+void StatusBars::RefreshWords() {
+  OrderWordAndNumber(*dungeon_charaProfile->Find("ctn_lv/label"), *cp_lvTmp->node, Tr("map_level"));
+}
+
 void StatusBars::CharaProfile_Refresh() {
   if (countersHeld) return;
   const RunState& run = *game.run;
   dungeon_upMoneyTmp->text = std::to_string(run.dungeonMoney);
   cp_lvTmp->text = std::to_string(game.playerData->GetTrainCharaInfo(run.nowCharaId)->lv);
-  OrderWordAndNumber(*dungeon_charaProfile->Find("ctn_lv/label"), *cp_lvTmp->node, Tr("map_level"));
+  RefreshWords();
   cp_hpSlider->fillAmount = Share(run.charaHp, run.CharaHpMax());
   cp_hpTmp->text = fmt::format("{} / {}", run.charaHp, run.CharaHpMax());
 }

@@ -19,6 +19,8 @@ class StatusBars : public Topic {
   void CharaProfile_Refresh();
   /// The run's money on the bar.
   void ShowMoney();
+  /// After a change of language: the level's word and number in the order the language reads them.
+  void RefreshWords();
   /// While a reward panel stands over the map, the bar keeps what it showed: what the panel grants reaches the
   /// counters when the player takes it, and not before.
   void HoldCounters(bool hold);

@@ -23,6 +23,7 @@
 #include "game/data/card_data.h"
 #include "game/data/localization.h"
 #include "game/map/map_config.h"
+#include "game/map/status_bars.h"
 #include "game/online/account/user_mgr.h"
 #include "game/runes/card_rune.h"
 #include "game/shell/gift_code.h"
@@ -151,6 +152,7 @@ void ConfigWindow::OnChangeLanguage() {
   game.RuneBagCtn->RefreshWords();
   game.stageSelect->RefreshWords();
   game.teamSelectPanel->RefreshWords();
+  game.statusBars->RefreshWords();
   Config_Setting();
 }
 

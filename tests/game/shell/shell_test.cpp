@@ -552,19 +552,18 @@ TEST_F(ShellTest, EachLanguageWritesALevelADateAndThisComputerInItsOwnWay) {
 }
 
 // The map's bar and the team's pill hold a level as a word and its number side by side: the number comes after the
-// word in its reading order, to its left in Arabic, and both keep inside the pill.
+// word in its reading order, to its left in Arabic, and both keep inside the pill; a change of language orders them
+// again at once.
 TEST_F(ShellTest, ALevelsWordAndNumberStandInTheWordsReadingOrder) {
   Game().navigation->OpenDungeonTeamSelectPanel(true, 1, "1_1");
   const Ref<Node> team = driver.WaitFor("TeamSelectPanel/hero/level");
   const Ref<Node> map = Game().statusBars->dungeon_charaProfile->Find("ctn_lv");
   for (const LocalizationType language : {LocalizationType::eng, LocalizationType::ar, LocalizationType::de}) {
     Game().localization->localizationType = language;
+    // While both are open.
     Game().config->OnChangeLanguage();
-    Game().statusBars->CharaProfile_Refresh();
-    Game().teamSelectPanel->SetChara(Game().run->nowCharaId);
     const bool fromTheRight = language == LocalizationType::ar;
-    for (const auto& [pill, word, number] :
-         {std::tuple{map, "label", "tmp"}, std::tuple{team, "word", "lvl_tmp"}}) {
+    for (const auto& [pill, word, number] : {std::tuple{map, "label", "tmp"}, std::tuple{team, "word", "lvl_tmp"}}) {
       SCOPED_TRACE(fmt::format("{} in {}", pill->name, kLanguageCodes[Number(language)]));
       const Rect said = pill->Find(word)->BoundsIn(*pill), count = pill->Find(number)->BoundsIn(*pill);
       EXPECT_EQ(count.Center().x < said.Center().x, fromTheRight);
