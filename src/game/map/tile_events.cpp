@@ -161,20 +161,21 @@ std::string TileEvents::StageOf(const MapTileData& data) const {
 }
 
 void TileEvents::EnterShop(const MapTilePtr& data) {
-  // "id", or with the stock that an earlier visit left: "id#offer_offer_offer_refreshes".
+  // "id", or with the stock that an earlier visit left: "id#offer_offer_offer_refreshes" in a rune shop. The stone
+  // shop keeps its offers there in a form of its own, which it reads itself.
   const List<std::string> pieces = Split(data->Info(), '#');
-  const bool freshStock = pieces.Count() == 1;
-  const List<std::string> stock = Split(freshStock ? "0_0_0" : pieces[1], '_');
   RuneShop& shop = *game.runeShop;
-  for (int slot = 0; slot < RuneShop::kSlots; ++slot) shop.nowShopSelling[slot] = ParseInt(stock[slot]);
-  game.run->tempRefreshCount = stock.HasIndex(RuneShop::kSlots) ? ParseInt(stock[RuneShop::kSlots]) : 0;
-
   shop.nowShopData = game.data->id2ShopDataDic.GetOr(pieces[0]).get();
   if (shop.nowShopData) {
     Log::Info("商店ID: [{}] 成功刷新{}", pieces[0], shop.nowShopData->dropMul_A);
   } else {
     Log::Warning("商店ID: [{}] 没配表，默认", pieces[0]);
   }
+  const bool runeStock = !shop.nowShopData || shop.nowShopData->shopType == ShopData::ShopType::商店;
+  const bool freshStock = pieces.Count() == 1 || !runeStock;
+  const List<std::string> stock = Split(freshStock ? "0_0_0" : pieces[1], '_');
+  for (int slot = 0; slot < RuneShop::kSlots; ++slot) shop.nowShopSelling[slot] = ParseInt(stock[slot]);
+  game.run->tempRefreshCount = stock.HasIndex(RuneShop::kSlots) ? ParseInt(stock[RuneShop::kSlots]) : 0;
 
   game.mapHero->map_player_spine()->PlayThenLoop("Hello-1", "Idle-1");
   DoJump(data->tile->Icon()->node);

@@ -6,6 +6,7 @@
 #include "game/battle/card_views.h"
 #include "game/core/game_main.h"
 #include "game/core/navigation.h"
+#include "game/core/run_save.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/core/screen_fit.h"
@@ -13,6 +14,7 @@
 #include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
 #include "game/data/static_config.h"
+#include "game/events/event_flow.h"
 #include "game/runes/card_rune.h"
 #include "game/runes/rune_bar.h"
 #include "game/runes/rune_dispatch.h"
@@ -209,6 +211,9 @@ void CardSelect::OnClickRedraw() {
     if (button) ShrinkAway(button->node);
   });
   RefreshCardSelect(true, 0);
+  // Paid for at once at the smithy, whose stall stays until the pick is made: a restart keeps the coins spent and
+  // offers the job again. Elsewhere the run is stored when the fight or the event ends.
+  if (game.weaponShop->root_shop_weapon && !game.events->IsOpen()) game.runSave->SaveBattleFile("商店交易");
 }
 
 void CardSelect::OnClickCardSelectCheckDeck() const { game.navigation->OpenConfig(true, ConfigType::deck, false); }

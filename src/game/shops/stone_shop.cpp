@@ -1,12 +1,14 @@
 #include "game/shops/stone_shop.h"
 
 #include "base/numbers.h"
+#include "base/text.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/ui/controls.h"
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/effects.h"
 #include "game/core/game_main.h"
 #include "game/core/popups.h"
+#include "game/core/run_save.h"
 #include "game/core/run_state.h"
 #include "game/core/screen_fit.h"
 #include "game/core/sound.h"
@@ -14,6 +16,9 @@
 #include "game/data/card_data.h"
 #include "game/data/game_data.h"
 #include "game/data/static_config.h"
+#include "game/events/event_flow.h"
+#include "game/map/map_flow.h"
+#include "game/map/map_records.h"
 #include "game/online/statistics/statistics_collector.h"
 #include "game/runes/card_rune.h"
 #include "game/shops/rune_shop.h"
@@ -74,7 +79,7 @@ void StoneShop::Enter() {
     PlaySfx("event:/sfx/stage/store/CardRuneStoreEnter");
     root_shop_stone->SetActive(true);
     SetClickable(root_shop_stone, true);
-    RefreshShop_Stone();
+    RefreshShop_Stone(false);
   });
 }
 
@@ -108,8 +113,53 @@ void StoneShop::RollOffers() {
   }
 }
 
-void StoneShop::RefreshShop_Stone() {
-  RollOffers();
+MapTilePtr StoneShop::ShopTile() const {
+  // An event that opened the shop keeps a text of its own on its tile.
+  const MapTilePtr& tile = game.map->nowNpcGridData;
+  return tile && tile->type == MapEventType::商店 ? tile : nullptr;
+}
+
+void StoneShop::StoreOffers() const {
+  const MapTilePtr tile = ShopTile();
+  if (!tile) return;
+  List<std::string> fields;
+  for (const std::shared_ptr<CardData>& card : sellingStone) {
+    fields.AddRange({std::to_string(card->CardRune_main()->id), std::to_string(Number(card->weaponType)),
+                     std::to_string(Number(card->elementType))});
+  }
+  tile->spInfo = Format("{0}#{1}", Split(tile->Info(), '#')[0], Join(fields, "_"));
+}
+
+bool StoneShop::RestoreOffers() {
+  const MapTilePtr tile = ShopTile();
+  const List<std::string> pieces = Split(tile ? tile->Info() : "", '#');
+  if (pieces.Count() != 2) return false;
+  const List<std::string> fields = Split(pieces[1], '_');
+  if (fields.Count() != 3 * kOffers) return false;
+  // A stored offer is one of the stones that the shop could roll, on a card of a kind it could deal.
+  const List<Enchantment> pool = StonePool(true);
+  List<std::shared_ptr<CardData>> offers;
+  for (int i = 0; i < kOffers; ++i) {
+    const std::optional<int> stone = TryParseInt(fields[3 * i]);
+    const std::optional<int> weapon = TryParseInt(fields[3 * i + 1]);
+    const std::optional<int> element = TryParseInt(fields[3 * i + 2]);
+    if (!stone || !weapon || !element || !pool.Contains(static_cast<Enchantment>(*stone))) return false;
+    if (*weapon < 0 || *weapon >= Number(CardWeaponType::length)) return false;
+    if (*element < 0 || *element >= Number(CardElementType::紫)) return false;
+    offers.Add(
+        std::make_shared<CardData>(1, static_cast<CardWeaponType>(*weapon), static_cast<CardElementType>(*element)));
+    offers.Last()->AddCardRune(std::make_shared<CardRune>(*stone));
+  }
+  sellingStone = std::move(offers);
+  return true;
+}
+
+void StoneShop::RefreshShop_Stone(bool reroll) {
+  // The offers that a paid re-roll left stand on the shop's tile, and a restart shows them again.
+  if (reroll || !RestoreOffers()) {
+    RollOffers();
+    StoreOffers();
+  }
   const Dictionary<int, const Sprite*> pictures = GetSpriteDic("SST_ItemIcon", 2);
   FillList(root_shop_stone->Find("ItemGroup"), sellingStone.Count(), [&](Ref<Node> slot, int i) {
     const CardRune stone = *sellingStone[i]->CardRune_main();
@@ -139,7 +189,9 @@ void StoneShop::OnClickReroll() {
     ShowPayment(game, root_shop_stone->Find("Money/tmp"), cost);
   }
   ShowMoney();
-  RefreshShop_Stone();
+  RefreshShop_Stone(true);
+  // Paid for at once: a restart neither gives the coins back nor the offers that they replaced.
+  if (!game.events->IsOpen()) game.runSave->SaveBattleFile("商店交易");
 }
 
 void StoneShop::OnClickShopStoneItem(int index) {

@@ -3,6 +3,7 @@
 
 #include "game/core/topic.h"
 #include "game/data/fwd.h"
+#include "game/map/map_records.h"
 
 namespace quennet {
 
@@ -24,8 +25,15 @@ class StoneShop : public Topic {
   void InitShop_Stone();
   void Enter();
   void Leave();
-  void RefreshShop_Stone();
+  /// Shows the offers that the shop's tile keeps, or rolls new ones when `reroll` or when it keeps none, and stores
+  /// them on the tile.
+  void RefreshShop_Stone(bool reroll);
   void RollOffers();
+  /// The map's shop tile that opened the shop, or none when an event did.
+  MapTilePtr ShopTile() const;
+  void StoreOffers() const;
+  /// The offers that the tile keeps, when they are whole and such as the shop rolls; false otherwise.
+  bool RestoreOffers();
   void OnClickReroll();
   /// Shows the stone, and the new card of the deck that it came on.
   void MakeBuyStoneEffect(int cardRuneId, const CardData& card);

@@ -9,6 +9,7 @@
 #include "game/core/run_save.h"
 #include "game/core/run_save_text.h"
 #include "game/core/run_state.h"
+#include "game/data/card_data.h"
 #include "game/data/game_data.h"
 #include "game/data/records.h"
 #include "game/events/event_choices.h"
@@ -19,6 +20,7 @@
 #include "game/map/map_keys.h"
 #include "game/map/map_text.h"
 #include "game/map/treasure_panel.h"
+#include "game/runes/card_rune.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
 #include "game/runes/rune_detail.h"
@@ -75,9 +77,34 @@ struct StopCase {
   std::string tile;
   /// Acts, and returns once the act has changed the run.
   std::function<void(Driver&)> act;
-  /// The rune shop stays, with the stock that the act left, and so does an event's figure; any other stop is used up.
+  /// The rune shop stays, with the stock that the act left, and so does an event's figure, a stone shop after a re-roll
+  /// and a smithy whose job is not yet chosen; any other stop is used up.
   bool keepsStop = false;
+  /// Checks the stop that stayed once the restarted run has come back to it.
+  std::function<void(Driver&)> revisit;
 };
+
+/// The stone shop's offers as kind, element and stone.
+std::string Stones() {
+  std::string stones;
+  for (const auto& card : Game().stoneShop->sellingStone)
+    stones += fmt::format("{}/{}/{} ", Number(card->weaponType), Number(card->elementType), card->CardRune_main()->id);
+  return stones;
+}
+
+std::string& RememberedStones() {
+  static std::string stones;
+  return stones;
+}
+
+void RememberStones() { RememberedStones() = Stones(); }
+
+/// The offers that the re-roll paid for, not new ones.
+void ShowsTheSameStones(Driver& driver) {
+  EnterShop(driver);
+  EXPECT_EQ(Stones(), RememberedStones());
+  LeaveShop(driver);
+}
 
 const StopCase kStops[] = {
     {"the smithy's training", "31_6_11", [](Driver& driver) { TakeSmithsJob(driver, 2); }},
@@ -96,6 +123,25 @@ const StopCase kStops[] = {
        driver.Tap("ItemGroup/item2");
        driver.WaitUntil("the stone's card", [&] { return Game().run->card_all.Count() > cards; });
      }},
+    {"the stone shop's re-roll", "31_6_13",
+     [](Driver& driver) {
+       EnterShop(driver);
+       const int money = Game().run->dungeonMoney;
+       driver.Tap("Btn_RefreshShop");
+       driver.WaitUntil("the new offers", [&] { return Game().run->dungeonMoney < money; });
+       RememberStones();
+     },
+     true, ShowsTheSameStones},
+    {"the card select's re-draw", "31_6_11",
+     [](Driver& driver) {
+       EnterShop(driver);
+       Game().weaponShop->OnClickPowerUpItem(2);
+       driver.WaitUntil("the options to appear", [&] { return driver.CanTap("Btn_skip/btn"); });
+       const int money = Game().run->dungeonMoney;
+       driver.Tap("CardSelect/Btn_refresh");
+       driver.WaitUntil("the new options", [&] { return Game().run->dungeonMoney < money; });
+     },
+     true},
     {"a rune bought", "31_6_2",
      [](Driver& driver) {
        EnterShop(driver);
@@ -192,6 +238,7 @@ TEST_F(StopsTest, ARestartAtOnceAfterAStopFindsWhatItDidAndDoesNotOfferItAgain) 
     EXPECT_EQ(ProfileItems(), items);
     if (stop.keepsStop) {
       EXPECT_EQ(Stop().Info(), stopDone) << "was " << stopBefore;
+      if (stop.revisit) stop.revisit(driver);
     } else {
       EXPECT_EQ(Stop().type, MapEventType::无) << Stop().Info();
     }
