@@ -547,8 +547,25 @@ void ExpectStoryBoxFollowsResize(Driver& driver) {
 
 }  // namespace
 
+/// A lesson that takes the cards of a strike one by one, each step pointing at one card, says over each which it is:
+/// the same words over the next card ("All three triangles") read as "any of these, in any order", and a tap on
+/// another one is refused.
+void ExpectEachCardStepSaysItsOwn(const Driver& driver, std::optional<std::string>& lastWords) {
+  const Tutorial& tutorial = *Game().tutorial;
+  const Ref<Node> label = driver.TryFind("TutorialHint/highlightTmp");
+  if (tutorial._lastTutorial != TutorialType::选牌 || !label) {
+    lastWords.reset();
+    return;
+  }
+  const std::string words = label->Get<Text>()->PlainText();
+  Expect(words != lastWords,
+         fmt::format("the lesson's words over the next card to say which one it is, not \"{}\" again", words));
+  lastWords = words;
+}
+
 void PassTutorial(Driver& driver) {
   const Tutorial& tutorial = *Game().tutorial;
+  std::optional<std::string> cardWords;
   for (int steps = 0; InTutorial(); ++steps) {
     Expect(steps < 30, "the tutorial to end");
     driver.WaitUntil("the tutorial to take taps",
@@ -564,6 +581,7 @@ void PassTutorial(Driver& driver) {
     ExpectHandBelowButtonWords();
     ExpectLabelBesideItsElement(driver);
     ExpectLabelClearOfWhatItTeaches(driver);
+    ExpectEachCardStepSaysItsOwn(driver, cardWords);
     ExpectRefusedTapShown(driver);
     // A highlight lets the tap through to what it shows, which is the player's to choose.
     if (const std::optional<Vec2> idle = IdlePoint(); idle && tutorial._lastTutorial == TutorialType::高亮UI) {
