@@ -170,7 +170,8 @@ bool IsSeenAt(Vec2 point, const Node& node, bool throughVeils = false, const Nod
     const Ref<Mask> mask = parent->TryGet<Mask>();
     if (mask && mask->IsEnabled() && !camera.RectContainsScreenPoint(*parent, point)) return false;
   }
-  const Ref<Graphic> top = skipped ? PointerRouter::Get().GraphicAt(point, skipped) : PointerRouter::Get().GraphicAt(point);
+  const Ref<Graphic> top =
+      skipped ? PointerRouter::Get().GraphicAt(point, skipped) : PointerRouter::Get().GraphicAt(point);
   const bool covered = top && !top->node->IsWithin(node) && top->color.a > 0 && !IsFadedOut(top->node) &&
                        IsDrawnAfter(*top->node, node) && !(throughVeils && IsVeil(*top));
   return !covered;

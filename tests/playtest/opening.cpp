@@ -440,8 +440,8 @@ void ExpectLabelClearOfWhatItTeaches(Driver& driver) {
   const std::string words = driver.TryFind("TutorialHint/highlightTmp")->Get<Text>()->PlainText();
   const Rect on = ScreenRectOf(*plate, plate->LocalRect());
   const Rect it = ScreenRectOf(*element, element->LocalRect());
-  const bool meets = on.min.x < it.Max().x - 1 && it.min.x < on.Max().x - 1 && on.min.y < it.Max().y - 1 &&
-                     it.min.y < on.Max().y - 1;
+  const bool meets =
+      on.min.x < it.Max().x - 1 && it.min.x < on.Max().x - 1 && on.min.y < it.Max().y - 1 && it.min.y < on.Max().y - 1;
   Expect(!meets, fmt::format("the lesson's words \"{}\" beside {}, not over it", words, element->name));
   for (const Ref<Node>& covered : driver.CoveredBeneath(*plate, *overlay, *element)) {
     const Ref<Text> text = covered->TryGet<Text>();

@@ -491,7 +491,8 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
       // Beside it, level with it or a little above or below.
       for (const float side : {-1.f, 1.f}) {
         for (const float rise : {0.f, kStep, -kStep, 2 * kStep, -2 * kStep}) {
-          tryPlace({width, WorldPointOf(*target, {side < 0 ? 0.f : 1.f, 0.5f}),
+          tryPlace({width,
+                    WorldPointOf(*target, {side < 0 ? 0.f : 1.f, 0.5f}),
                     {side * (size.x / 2 + away), rise - height / 2}});
         }
       }
