@@ -457,7 +457,11 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
     float width;
     Vec3 anchor;
     Vec2 offset;
+    /// How far it slides along the element's side: a little further off, straight above, below or beside it, reads
+    /// better than a corner over the control next to it.
+    float slide = 0;
   };
+  constexpr float kSlideCost = 0.1f;
   std::optional<Place> best;
   float bestGap = std::numeric_limits<float>::max();
   const auto gapTo = [&](const Rect& placed) {
@@ -469,7 +473,7 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
     label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
     PlaceLabel(place.anchor, place.offset);
     if (!clear()) return;
-    const float gap = gapTo(shown());
+    const float gap = gapTo(shown()) + kSlideCost * place.slide;
     if (gap < bestGap - 1e-3f) {
       bestGap = gap;
       best = place;
@@ -484,8 +488,8 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
       for (float slide = 0; slide <= across; slide += 2 * kStep) {
         for (const float side : {-1.f, 1.f}) {
           if (slide == 0 && side > 0) continue;
-          tryPlace({width, WorldPointOf(*target, {0.5f, 1}), {side * slide, away}});
-          tryPlace({width, WorldPointOf(*target, {0.5f, 0}), {side * slide, -(away + height)}});
+          tryPlace({width, WorldPointOf(*target, {0.5f, 1}), {side * slide, away}, slide});
+          tryPlace({width, WorldPointOf(*target, {0.5f, 0}), {side * slide, -(away + height)}, slide});
         }
       }
       // Beside it, level with it or a little above or below.
