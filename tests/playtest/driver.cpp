@@ -162,14 +162,16 @@ bool IsVeil(const Graphic& graphic) {
   return std::abs(rect.size.x * rect.size.y) > 0.8f * screen.x * screen.y;
 }
 
-bool IsSeenAt(Vec2 point, const Node& node, bool throughVeils = false) {
+/// With `skipped`, as if that and what lies in it were not there.
+bool IsSeenAt(Vec2 point, const Node& node, bool throughVeils = false, const Node* skipped = nullptr) {
   if (!IsOnScreen(point)) return false;
   const Camera& camera = CanvasCameraOf(node);
   for (Ref<Node> parent = node.Parent(); parent; parent = parent->Parent()) {
     const Ref<Mask> mask = parent->TryGet<Mask>();
     if (mask && mask->IsEnabled() && !camera.RectContainsScreenPoint(*parent, point)) return false;
   }
-  const Ref<Graphic> top = PointerRouter::Get().GraphicAt(point);
+  const Ref<Graphic> top =
+      skipped ? PointerRouter::Get().GraphicAt(point, skipped) : PointerRouter::Get().GraphicAt(point);
   const bool covered = top && !top->node->IsWithin(node) && top->color.a > 0 && !IsFadedOut(top->node) &&
                        IsDrawnAfter(*top->node, node) && !(throughVeils && IsVeil(*top));
   return !covered;
@@ -735,6 +737,53 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
                                  control->FullPath(), showing, showing + hidden));
     }
   }
+}
+
+List<Ref<Node>> Driver::CoveredBeneath(const Node& cover, const Node& overlay, const Node& spared) const {
+  const Rect over = SeenPart(cover, cover.LocalRect());
+  List<Ref<Node>> covered;
+  if (over.size.x <= 0 || over.size.y <= 0) return covered;
+  const auto apart = [&](const Node& node) {
+    return node.IsWithin(overlay) || &node == &overlay || node.IsWithin(spared) || spared.IsWithin(node) ||
+           &node == &spared;
+  };
+  const auto anyPoint = [](Rect share, const std::function<bool(Vec2)>& shows) {
+    for (const float y : {0.5f, 0.2f, 0.8f}) {
+      for (const float x : {0.5f, 0.2f, 0.8f}) {
+        if (shows(share.At({x, y}))) return true;
+      }
+    }
+    return false;
+  };
+  constexpr float kDepth = 2;
+  for (const Ref<Text>& label : VisibleTexts()) {
+    const Node& node = *label->node;
+    if (!node.FirstInParents<Canvas>() || label->color.a < 0.5f || apart(node)) continue;
+    const std::optional<Rect> share = Share(over, SeenPart(node, label->ShownRect()), kDepth);
+    if (share && anyPoint(*share, [&](Vec2 point) { return IsSeenAt(point, node, true, &overlay); }))
+      covered.Add(label->node);
+  }
+  // A control counts where its own picture is drawn and shows.
+  const List<Ref<Image>> pictures = Scene::Get().FindAll<Image>(Search::ActiveOnly).Where([](const Ref<Image>& image) {
+    return image->IsEnabled() && image->sprite && image->color.a >= 0.5f && image->node->FirstInParents<Canvas>() &&
+           !IsFadedOut(image->node) && !IsVeil(*image);
+  });
+  for (const Ref<Component>& component : Scene::Get().FindAll<Component>(Search::ActiveOnly)) {
+    const Ref<Node> control = component->node;
+    if (covered.Contains(control) || !control->FirstInParents<Canvas>() || !ListensToPresses(*control) ||
+        IsFadedOut(control) || control->Size().y > 20 || apart(*control))
+      continue;
+    for (const Ref<Image>& picture : pictures) {
+      const Node& node = *picture->node;
+      if (!node.IsWithin(*control) && &node != control.Get()) continue;
+      const std::optional<Rect> share = Share(over, SeenPart(node, node.LocalRect()), kDepth);
+      if (share && anyPoint(*share, [&](Vec2 point) { return IsSeenAt(point, node, true, &overlay); })) {
+        covered.Add(control);
+        break;
+      }
+    }
+  }
+  return covered;
 }
 
 std::string Driver::Tree() const {

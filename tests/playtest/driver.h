@@ -84,6 +84,9 @@ class Driver {
   /// Checks only that no text lies over another text or a control, for a moment when cards may still be on their way.
   void CheckOverlaps();
   void SavePicture(const Path& file);
+  /// The texts and the controls that `cover` lies over where they would show but for `overlay`, as a lesson's label
+  /// over what its veil dims; not those within `spared` nor those that hold it.
+  List<Ref<Node>> CoveredBeneath(const Node& cover, const Node& overlay, const Node& spared) const;
   /// The reachable controls and the texts that are visible and not covered, one on each line.
   std::string Tree() const;
   std::string Texts() const;

@@ -407,8 +407,10 @@ void ExpectHandBelowButtonWords() {
 }
 
 /// The words of a lesson that points at an element of a panel stand next to it, above, below or beside it, however
-/// long they are in the language: not beyond what is near it, by something else.
-void ExpectLabelBesideItsElement() {
+/// long they are in the language: not beyond what is near it, by something else. Where every place next to it would
+/// cover a text or a control, as where a panel's grid reaches down to the bar of buttons that the lesson points at,
+/// they stand further off, clear of all (which `ExpectLabelClearOfWhatItTeaches` holds).
+void ExpectLabelBesideItsElement(const Driver& driver) {
   constexpr float kFarthest = 1.2f;
   const Tutorial& tutorial = *Game().tutorial;
   const Ref<Node> plate = Game().roots->uiRoot->Find("TutorialHint/highlightBg");
@@ -419,9 +421,33 @@ void ExpectLabelBesideItsElement() {
   const auto [plateLow, plateHigh] = UiBounds(*plate);
   const auto [low, high] = UiBounds(*element);
   const Vec2 gap = glm::max(glm::max(low - plateHigh, plateLow - high), Vec2(0));
-  Expect(std::max(gap.x, gap.y) <= kFarthest,
-         fmt::format("the lesson's words to stand next to {}, not {:.2f} units from it", element->name,
+  const bool standsClear = driver.CoveredBeneath(*plate, *plate->Parent(), *element).Empty();
+  Expect(std::max(gap.x, gap.y) <= kFarthest || standsClear,
+         fmt::format("the lesson's words to stand next to {}, or clear of all, not {:.2f} units from it", element->name,
                      std::max(gap.x, gap.y)));
+}
+
+/// The plate of a lesson's words that points at an element of a panel leaves that element in sight, and every text and
+/// control around it that its veil dims: words over the very slots or buttons that they speak of hide them.
+void ExpectLabelClearOfWhatItTeaches(Driver& driver) {
+  const Tutorial& tutorial = *Game().tutorial;
+  const Ref<Node> overlay = Game().roots->uiRoot->Find("TutorialHint");
+  const Ref<Node> plate = overlay->Find("highlightBg");
+  const Ref<Node> element = tutorial.tutorial_clip->innerTrans;
+  const bool pointsAtElement =
+      tutorial._lastTutorial == TutorialType::高亮UI || tutorial._lastTutorial == TutorialType::点按UI;
+  if (!pointsAtElement || !element || !plate->IsActiveInHierarchy()) return;
+  const std::string words = driver.TryFind("TutorialHint/highlightTmp")->Get<Text>()->PlainText();
+  const Rect on = ScreenRectOf(*plate, plate->LocalRect());
+  const Rect it = ScreenRectOf(*element, element->LocalRect());
+  const bool meets =
+      on.min.x < it.Max().x - 1 && it.min.x < on.Max().x - 1 && on.min.y < it.Max().y - 1 && it.min.y < on.Max().y - 1;
+  Expect(!meets, fmt::format("the lesson's words \"{}\" beside {}, not over it", words, element->name));
+  for (const Ref<Node>& covered : driver.CoveredBeneath(*plate, *overlay, *element)) {
+    const Ref<Text> text = covered->TryGet<Text>();
+    Expect(false, fmt::format("the lesson's words \"{}\" clear of {}{}", words, covered->FullPath(),
+                              text ? fmt::format(" \"{}\"", text->PlainText()) : ""));
+  }
 }
 
 /// A lesson that asks for one card of the hand refuses a tap on another, and says so without words: the card tapped
@@ -521,8 +547,25 @@ void ExpectStoryBoxFollowsResize(Driver& driver) {
 
 }  // namespace
 
+/// A lesson that takes the cards of a strike one by one, each step pointing at one card, says over each which it is:
+/// the same words over the next card ("All three triangles") read as "any of these, in any order", and a tap on
+/// another one is refused.
+void ExpectEachCardStepSaysItsOwn(const Driver& driver, std::optional<std::string>& lastWords) {
+  const Tutorial& tutorial = *Game().tutorial;
+  const Ref<Node> label = driver.TryFind("TutorialHint/highlightTmp");
+  if (tutorial._lastTutorial != TutorialType::选牌 || !label) {
+    lastWords.reset();
+    return;
+  }
+  const std::string words = label->Get<Text>()->PlainText();
+  Expect(words != lastWords,
+         fmt::format("the lesson's words over the next card to say which one it is, not \"{}\" again", words));
+  lastWords = words;
+}
+
 void PassTutorial(Driver& driver) {
   const Tutorial& tutorial = *Game().tutorial;
+  std::optional<std::string> cardWords;
   for (int steps = 0; InTutorial(); ++steps) {
     Expect(steps < 30, "the tutorial to end");
     driver.WaitUntil("the tutorial to take taps",
@@ -536,7 +579,9 @@ void PassTutorial(Driver& driver) {
     ExpectStoryBoxFollowsResize(driver);
     ExpectStoryBoxClearOfWhatItSpeaksOf();
     ExpectHandBelowButtonWords();
-    ExpectLabelBesideItsElement();
+    ExpectLabelBesideItsElement(driver);
+    ExpectLabelClearOfWhatItTeaches(driver);
+    ExpectEachCardStepSaysItsOwn(driver, cardWords);
     ExpectRefusedTapShown(driver);
     // A highlight lets the tap through to what it shows, which is the player's to choose.
     if (const std::optional<Vec2> idle = IdlePoint(); idle && tutorial._lastTutorial == TutorialType::高亮UI) {

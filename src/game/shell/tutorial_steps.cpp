@@ -1,5 +1,7 @@
 // What each type of tutorial step points at, and where its label goes.
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <utility>
 
 #include "base/log.h"
@@ -420,6 +422,11 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
   });
   const Rect screen = WorldRectOf(*game.roots->uiRoot);
   const Rect element = WorldRectOf(*target);
+  const float unit = screen.size.y / std::max(game.roots->uiRoot->sizeDelta.y, 1.f);
+  List<Rect> near;
+  for (const Ref<Text>& text : words) near.Add(WorldRectOf(*text->node));
+  for (const Ref<LayoutGroup>& row : rows) near.Add(WorldRectOf(*row->node));
+  for (const Ref<Button>& button : buttons) near.Add(WorldRectOf(*button->node));
   // Its words, which may be narrower than their box, with the plate behind them and a little room around that.
   const auto shown = [&] {
     const Rect local = tutorial_highlightTmp->ShownRect();
@@ -427,27 +434,81 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
     const Vec3 a = label->TransformPoint({local.min - room, 0}), b = label->TransformPoint({local.Max() + room, 0});
     return Rect{Vec2(std::min(a.x, b.x), std::min(a.y, b.y)), glm::abs(Vec2(b - a))};
   };
-  const auto clear = [&](bool mayMeetElement) {
+  const auto clear = [&] {
     const Rect placed = shown();
     const bool inside = placed.min.x >= screen.min.x && placed.Max().x <= screen.Max().x &&
                         placed.min.y >= screen.min.y && placed.Max().y <= screen.Max().y;
-    if (!inside || (!mayMeetElement && Overlap(placed, element))) return false;
-    return !words.Any([&](const Ref<Text>& text) { return Overlap(placed, WorldRectOf(*text->node)); }) &&
-           !rows.Any([&](const Ref<LayoutGroup>& row) { return Overlap(placed, WorldRectOf(*row->node)); }) &&
-           !buttons.Any([&](const Ref<Button>& button) { return Overlap(placed, WorldRectOf(*button->node)); });
+    return inside && !Overlap(placed, element) && !near.Any([&](const Rect& rect) { return Overlap(placed, rect); });
   };
-  if (clear(true)) return;
+  if (clear()) return;
   const Vec3 first = label->Position();
-  const Vec2 size = tutorial_highlightTmp->ShownRect().size + 2.f * kLabelMargin;
-  const float height = label->sizeDelta.y;
-  // Below it, then beside it, each as far from it as the label stands above it.
-  PlaceLabel(WorldPointOf(*target, {0.5f, 0}), {0, -(kGapBelowLabel + height)});
-  if (clear(false)) return;
-  for (const float side : {-1.f, 1.f}) {
-    PlaceLabel(WorldPointOf(*target, {side < 0 ? 0.f : 1.f, 0.5f}),
-               {side * (size.x / 2 + kGapBesideElement), -height / 2});
-    if (clear(false)) return;
+  const Vec2 firstSize = label->sizeDelta;
+  // Where no side of the element is clear at the label's width, as where a panel's grid reaches down to the bar of
+  // buttons that it points at, the label tries one line as wide as the screen allows, and slides along the element's
+  // sides and away from them; it stands in the clear place nearest to the element, across the screen if it must, its
+  // words never over the element or over what is near it, which the veil's hole keeps lit.
+  List<float> widths = {firstSize.x};
+  const float widest = screen.size.x / unit - 2 * (kLabelMargin.x + kLabelEdgeRoom);
+  const float oneLine = std::min(tutorial_highlightTmp->PreferredWidth() + kLabelRoom, widest);
+  if (oneLine > firstSize.x) widths.Add(oneLine);
+  constexpr float kStep = 0.25f;
+  const float kFarthest = screen.size.y / unit;
+  struct Place {
+    float width;
+    Vec3 anchor;
+    Vec2 offset;
+    /// How far it slides along the element's side: a little further off, straight above, below or beside it, reads
+    /// better than a corner over the control next to it.
+    float slide = 0;
+  };
+  constexpr float kSlideCost = 0.1f;
+  std::optional<Place> best;
+  float bestGap = std::numeric_limits<float>::max();
+  const auto gapTo = [&](const Rect& placed) {
+    const Vec2 gap = glm::max(glm::max(element.min - placed.Max(), placed.min - element.Max()), Vec2(0));
+    return std::max(gap.x, gap.y) / unit;
+  };
+  const auto tryPlace = [&](const Place& place) {
+    label->sizeDelta.x = place.width;
+    label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
+    PlaceLabel(place.anchor, place.offset);
+    if (!clear()) return;
+    const float gap = gapTo(shown()) + kSlideCost * place.slide;
+    if (gap < bestGap - 1e-3f) {
+      bestGap = gap;
+      best = place;
+    }
+  };
+  const float across = screen.size.x / unit;
+  for (float away = kGapBelowLabel; away <= kFarthest && !best; away += kStep) {
+    for (const float width : widths) {
+      label->sizeDelta.x = width;
+      const float height = tutorial_highlightTmp->PreferredHeight();
+      const Vec2 size = tutorial_highlightTmp->ShownRect().size + 2.f * kLabelMargin;
+      for (float slide = 0; slide <= across; slide += 2 * kStep) {
+        for (const float side : {-1.f, 1.f}) {
+          if (slide == 0 && side > 0) continue;
+          tryPlace({width, WorldPointOf(*target, {0.5f, 1}), {side * slide, away}, slide});
+          tryPlace({width, WorldPointOf(*target, {0.5f, 0}), {side * slide, -(away + height)}, slide});
+        }
+      }
+      // Beside it, level with it or a little above or below.
+      for (const float side : {-1.f, 1.f}) {
+        for (const float rise : {0.f, kStep, -kStep, 2 * kStep, -2 * kStep}) {
+          tryPlace({width,
+                    WorldPointOf(*target, {side < 0 ? 0.f : 1.f, 0.5f}),
+                    {side * (size.x / 2 + away), rise - height / 2}});
+        }
+      }
+    }
   }
+  if (best) {
+    label->sizeDelta.x = best->width;
+    label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
+    PlaceLabel(best->anchor, best->offset);
+    return;
+  }
+  label->sizeDelta = firstSize;
   PlaceLabel(first, {0, 0});
 }
 
