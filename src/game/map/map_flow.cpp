@@ -207,11 +207,12 @@ Routine MapFlow::MapBuildStart(int targetMapId, bool withAni, bool withCam, MapI
     co_return;
   }
 
-  if (resetTotal && targetMapId != kTownMapId) BeginRun();
+  const bool begins = resetTotal && targetMapId != kTownMapId;
+  if (begins) BeginRun();
   game.sound->Bgm_Play(map.startBgm, BgmType::MapBgm);
   ApplySavedKeys();
   if (withAni) co_yield WaitRealSeconds(0.5f);
-  ZoomIn();
+  ZoomIn(begins);
 }
 
 void MapFlow::SetDungeonMode(int targetMapID, bool resetTotal, MapIsland mapIsland, const std::string& chapter) {
@@ -270,21 +271,27 @@ void MapFlow::ApplySavedKeys() {
   }
 }
 
-void MapFlow::ZoomIn() {
+void MapFlow::ZoomIn(bool runBegins) {
   const auto zoom = [this](const DoTweenClip& clip) {
     // The first fight begins during this zoom, and its stage has its own field of view.
     if (game.roots->stage_fight) return;
     game.roots->stageCam->fieldOfView =
         mapFieldOfView + kArrivalZoom * (1 - Ease(EaseType::Overshoot, clip.Progress()));
   };
-  SwitchRealTimeUpdate(DoUpdate(game.node, zoom, kArrivalSeconds, [this] { OnMapReady(); }));
+  SwitchRealTimeUpdate(DoUpdate(game.node, zoom, kArrivalSeconds, [this, runBegins] { OnMapReady(runBegins); }));
 }
 
-void MapFlow::OnMapReady() {
+void MapFlow::OnMapReady(bool runBegins) {
   if (!game.roots->stage_fight) game.roots->stageCam->fieldOfView = mapFieldOfView;
   SetMapClickable(true);
   if (IsAbyssBossAhead()) game.abyssHint->OpenAbyssHint(true);
-  if (game.mapConfig->IsAbyssMap()) game.runSave->SaveBattleFile("进入深渊地图");
+  if (game.mapConfig->IsAbyssMap()) {
+    game.runSave->SaveBattleFile("进入深渊地图");
+  } else if (runBegins && !game.roots->stage_fight) {
+    // A run is stored as soon as it can be played, with what its start gave: a quit before its first stop would
+    // otherwise lose it. The opening's first map is already in its first fight here, whose end stores the run.
+    game.runSave->SaveBattleFile("进入关卡地图");
+  }
 }
 
 void MapFlow::SetMapClickable(bool clickable) {

@@ -59,8 +59,9 @@ class MapFlow : public Topic {
   void LightStartTowers();
   void BeginRun();
   void ApplySavedKeys();
-  void ZoomIn();
-  void OnMapReady();
+  /// `runBegins` when the map is the first of a new run.
+  void ZoomIn(bool runBegins);
+  void OnMapReady(bool runBegins);
   void SetMapClickable(bool clickable);
   void DiveIntoFight(const std::string& stage);
   void LayOutRuneBar(bool forFight);

@@ -107,7 +107,9 @@ void TileEvents::TakeReward(const MapTilePtr& data) {
   PlaySfx("event:/sfx/stage/zone_treasure");
   if (data->Info().empty()) {
     const int runeId = game.run->GetRandomRune(RuneRare::高级, true);
-    game.runeBar->MakeFlyRuneVfx({0, 0, game.roots->uiRoot->Position().z}, runeId, RuneType::通用饰品);
+    // The stone is stored as used once its rune has joined the run: a restart before that offers it again.
+    game.runeBar->MakeFlyRuneVfx({0, 0, game.roots->uiRoot->Position().z}, runeId, RuneType::通用饰品,
+                                 [this] { game.runSave->SaveBattleFile("符文石"); });
     TriMapPointKeyEvent(data);
     game.mapConfig->ClearMapEvent(data, false);
     return;

@@ -143,7 +143,7 @@ std::shared_ptr<GiftRuneItemUI> RuneBar::GetGiftRuneUiItem(const GiftRunePtr& gi
   return giftRuneItemList.HasIndex(slot) ? giftRuneItemList[slot] : nullptr;
 }
 
-Ref<Node> RuneBar::MakeFlyRuneVfx(Vec3 from, int id, RuneType type) {
+Ref<Node> RuneBar::MakeFlyRuneVfx(Vec3 from, int id, RuneType type, Action landed) {
   constexpr float kStep = 0.5f, kBlownUp = 3;
   const int slot = std::clamp(game.run->nowRuneList.Count() - 1, 0, runeItemList.Count() - 1);
   const Ref<Node> target = runeItemList[slot]->icon->node;
@@ -159,9 +159,10 @@ Ref<Node> RuneBar::MakeFlyRuneVfx(Vec3 from, int id, RuneType type) {
   const Ref<Node> picture = SetSprite(flyer, "img", rune->Data().img)->node;
   const Tween swell = DoScale(picture, Vec2(0), Vec2(kBlownUp), kStep, EaseType::Overshoot);
   DoScale(DoDelay(swell, kStep), Vec2(kBlownUp), Vec2(1), kStep, EaseType::Overshoot);
-  const Tween flight = DoDelay(flyer, 2 * kStep, [this, flyer, rune] {
+  const Tween flight = DoDelay(flyer, 2 * kStep, [this, flyer, rune, landed] {
     Destroy(flyer);
     if (game.run->AddRune(rune, false)) game.runeDetail->OpenRuneDesc(true, rune, true);
+    Invoke(landed);
   });
   DoMoveWorld(flight, flyer->Position(), target->Position(), kStep, EaseType::Decelerate);
   return flyer;

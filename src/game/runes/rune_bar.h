@@ -37,8 +37,9 @@ class RuneBar : public Topic {
 
   // Granting and dropping.
 
-  /// The rune flies from a world position to the bar and joins the run when it lands, if there is room.
-  Ref<Node> MakeFlyRuneVfx(Vec3 from, int id, RuneType type);
+  /// The rune flies from a world position to the bar and joins the run when it lands, if there is room; `landed` runs
+  /// then.
+  Ref<Node> MakeFlyRuneVfx(Vec3 from, int id, RuneType type, Action landed = {});
   /// Gives the blessing of that id.
   bool AddGiftRune(int id);
   void DropGiftRune(GiftRunePtr giftRune, bool refresh);

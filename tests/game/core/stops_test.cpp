@@ -39,9 +39,11 @@ constexpr int kMapId = 78;
 constexpr HexPoint kStop{0, 1};
 constexpr int kMoney = 200;
 
-/// The start, the stop above it, and plain ground beyond.
-void AddMap(const std::string& stop) {
-  const std::string plain = fmt::format("0_0_8_0_2#0_1_8_{}#0_2_8_0_0", stop);
+/// The start, the stop above it, and plain ground beyond. A `trigger` key, reached on the stop, turns it into plain
+/// ground, as the stages' rune stones are.
+void AddMap(const std::string& stop, const std::string& trigger) {
+  std::string plain = fmt::format("0_0_8_0_2#0_1_8_{}#0_2_8_0_0", stop);
+  if (!trigger.empty()) plain += fmt::format("|{}=0_1_8_0_0\n\n\n\n\n0_1={}", trigger, trigger);
   const_cast<MapTable&>(Game().mapConfig->library.Id2MapData_map())
       .Set(kMapId, {.name = "78_test", .info = MapText::Parse(plain).ToStored()});
 }
@@ -82,6 +84,10 @@ struct StopCase {
   bool keepsStop = false;
   /// Checks the stop that stayed once the restarted run has come back to it.
   std::function<void(Driver&)> revisit;
+  const char* trigger = "";
+  /// The run has been stored before the act, as the end of the fight before the stop would have; not so before the
+  /// run's first step.
+  bool storedFirst = true;
 };
 
 /// The stone shop's offers as kind, element and stone.
@@ -206,6 +212,14 @@ const StopCase kStops[] = {
        TapTile(driver, kStop);
        driver.WaitUntil("the hurt", [&] { return Game().run->charaHp < hp && !Game().map->clickBlock; });
      }},
+    {"the rune stone", "30_3",
+     [](Driver& driver) {
+       const int runes = Game().run->nowRuneList.Count();
+       TapTile(driver, kStop);
+       driver.WaitUntil("the stone's rune", [&] { return Game().run->nowRuneList.Count() > runes; });
+     },
+     false, {}, "stone"},
+    {"the run's first tile, before any step", "0_0", [](Driver&) {}, false, {}, "", false},
 };
 
 class StopsTest : public InTown {};
@@ -214,12 +228,13 @@ TEST_F(StopsTest, ARestartAtOnceAfterAStopFindsWhatItDidAndDoesNotOfferItAgain) 
   for (const StopCase& stop : kStops) {
     SCOPED_TRACE(stop.name);
     StartInTown(driver);
-    AddMap(stop.tile);
+    AddMap(stop.tile, stop.trigger);
     Game().map->TpMap(kMapId);
     WaitForMap(driver);
-    Game().run->AddMoney(kMoney - Game().run->dungeonMoney);
-    // As the end of the fight before the stop would have stored it.
-    Game().runSave->SaveBattleFile("test");
+    if (stop.storedFirst) {
+      Game().run->AddMoney(kMoney - Game().run->dungeonMoney);
+      Game().runSave->SaveBattleFile("test");
+    }
     const std::string before = RunHeld() + ProfileItems();
     const std::string stopBefore = Stop().Info();
 
@@ -227,10 +242,13 @@ TEST_F(StopsTest, ARestartAtOnceAfterAStopFindsWhatItDidAndDoesNotOfferItAgain) 
     const std::string done = RunHeld();
     const std::string stopDone = Stop().Info();
     const std::string items = ProfileItems();
-    ASSERT_NE(done + items, before) << "the act changed nothing";
+    // A run that has only begun holds what a run holds in town: that it is resumed at all is the point.
+    if (stop.storedFirst) {
+      ASSERT_NE(done + items, before) << "the act changed nothing";
+    }
 
     Relaunch();
-    AddMap(stop.tile);
+    AddMap(stop.tile, stop.trigger);
     ConfirmPopup(driver);
     WaitForMap(driver);
     ASSERT_EQ(Game().mapConfig->nowMapId, kMapId);
