@@ -30,6 +30,7 @@
 #include "game/map/map_hero.h"
 #include "game/map/map_keys.h"
 #include "game/online/statistics/statistics_collector.h"
+#include "game/shell/shared_popups.h"
 #include "game/shops/potion_shop.h"
 #include "game/shops/rune_shop.h"
 #include "game/shops/weapon_shop.h"
@@ -89,6 +90,7 @@ void EventFlow::Open(int eventId, EventData rows, Action onEventEnd) {
   nowPlayingEvent = std::move(rows);
   event_clickable = false;
   game.eventGift->eventNowItem.clear();
+  game.eventGift->newCards.Clear();
   if (StatisticsCollector::CurrentStage() != VT_GlobalStage::eventCg)
     stateBeforeEvent = StatisticsCollector::CurrentStage();
   StatisticsCollector::RecordEnterMenu(VT_GlobalStage::eventCg, eventId);
@@ -214,6 +216,10 @@ void EventFlow::OnClosed() {
   // kept and the figure offering them again; without it, a run resumed during the fight goes on from before the talk,
   // as it does from before any other fight.
   if (!startsFight && !game.map->InTown()) game.runSave->SaveBattleFile("事件结束");
+  // The card shown during the talk went by with a tap: the map names it again, unless a fight takes the screen.
+  if (!startsFight && !game.eventGift->newCards.Empty())
+    game.sharedPopups->CallHintPopText(Join(game.eventGift->newCards, "\n"));
+  game.eventGift->newCards.Clear();
   game.eventPortrait->ResetAtOnce();
 }
 

@@ -107,7 +107,9 @@ void EventGift::GetNowItem() {
     // The mark comes on a new card of a kind drawn here: the card at the item's corner shows it, and the words under
     // the item name it.
     if (const std::shared_ptr<CardData> joined = Grant(item)) {
-      SetText(card, "kind", Tr("event_newCard", StaticConfig::GetNameStr(joined->elementType, joined->weaponType)));
+      const std::string named = Tr("event_newCard", StaticConfig::GetNameStr(joined->elementType, joined->weaponType));
+      SetText(card, "kind", named);
+      newCards.Add(named);
       game.cardViews->ShowDeckCard(Show(card, "face/joined"), *joined);
     }
     event_spine_card->SetSkin(look->cardSkin);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "base/list.h"
 #include "game/core/topic.h"
 #include "game/data/fwd.h"
 
@@ -25,6 +26,8 @@ class EventGift : public Topic {
 
   /// As given to "@item=".
   std::string eventNowItem;
+  /// What names each card that the event has added to the deck, for the map to say again once the event is over.
+  List<std::string> newCards;
 
  private:
   std::string GetItemNameWithAmount() const;

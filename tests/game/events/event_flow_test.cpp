@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/json.h"
+#include "base/text.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/text/typesetter.h"
@@ -128,6 +129,35 @@ TEST_F(EventFlowTest, OneItemIsGrantedWhateverItsCount) {
   EXPECT_EQ(Game().run->nowGiftRuneList.Count(), 1);
   EXPECT_EQ(kind->text, "");
   EXPECT_FALSE(card->IsActiveSelf());
+}
+
+// A card that the talk adds to the deck is named again on the map once the talk is over, as a player who tapped on
+// at once never saw its picture; a talk that gives none says nothing there.
+TEST_F(EventFlowTest, ACardGainedInATalkIsNamedOnTheMapAfterIt) {
+  const auto toasts = [] {
+    List<std::string> shown;
+    for (const Ref<Node>& toast : Game().roots->uiRoot->Find("PopwindowLayer")->Children()) {
+      if (toast->IsActiveSelf() && toast->name.starts_with("hint_popText"))
+        shown.Add(toast->Find("bg/text")->Get<Text>()->text);
+    }
+    return shown;
+  };
+  for (const bool card : {true, false}) {
+    SCOPED_TRACE(card ? "a card" : "a blessing");
+    OpenScript(kEvent, {"", card ? "@item=1#cardTag_1" : "@item=1#giftRune_2", "@getItem", "Got @Item", "Bye."});
+    ReadLine(driver);
+    ReadLine(driver);
+    WaitForEventEnd(driver);
+    if (card) {
+      const CardData& joined = *Game().run->GetCardData(Game().run->card_all.Last());
+      const std::string named = Tr("event_newCard", StaticConfig::GetNameStr(joined.elementType, joined.weaponType));
+      driver.WaitUntil("the card named on the map", [&] { return toasts().Contains(named); });
+    } else {
+      driver.Wait(0.5f);
+      EXPECT_TRUE(toasts().Empty());
+    }
+    driver.Wait(6);
+  }
 }
 
 // A rune's words in a line of dialogue keep the number that the run counts ("now +0") with the words before it, however
