@@ -3,7 +3,9 @@
 #include "base/log.h"
 #include "base/numbers.h"
 #include "base/text.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/services/application.h"
 #include "engine/services/resources.h"
 #include "engine/skeleton/skeleton.h"
 #include "framework/tween/do_tween_config.h"
@@ -23,13 +25,16 @@
 #include "game/events/common_event_panel.h"
 #include "game/events/event_flow.h"
 #include "game/events/special_events.h"
+#include "game/map/hex_grid.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
 #include "game/map/map_keys.h"
+#include "game/map/status_bars.h"
 #include "game/map/treasure_panel.h"
 #include "game/runes/rune_bar.h"
 #include "game/runes/rune_dispatch.h"
+#include "game/shell/shared_popups.h"
 #include "game/shops/potion_shop.h"
 #include "game/shops/rune_shop.h"
 #include "game/shops/stone_shop.h"
@@ -88,11 +93,31 @@ bool TileEvents::TriMapPointKeyEvent(MapTilePtr data, bool force) {
   }
 
   if (!map.chooseIslandDic.Contains(data) || (data->type == MapEventType::无 && !force)) return revealed;
+  bool othersGone = false;
   for (const MapTilePtr& member : List(map.chooseIslandDic[data])) {
-    map.ClearMapEvent(member, false);
+    // The others leave in sight, and not between two looks at the map.
+    const bool other = member != data && member->type != MapEventType::无;
+    othersGone = othersGone || other;
+    map.ClearMapEvent(member, other);
     map.chooseIslandDic.Remove(member);
   }
+  if (othersGone) game.StartRoutine(TellOfTheChoice());
   return true;
+}
+
+Routine TileEvents::TellOfTheChoice() {
+  // The stop that was chosen may open a panel or a fight first: the words wait until the map shows again.
+  const auto mapIsFree = [this] {
+    const auto& tiles = game.mapConfig->hex2TileDic;
+    return !tiles.Empty() && tiles.begin()->second->Box()->IsActiveAndEnabled() && !game.map->clickBlock &&
+           !game.events->IsOpen() && !game.roots->battleCtn->IsActiveInHierarchy() &&
+           !GameMain::IsPointerOverUIObject(0.5f * Screen::Get().Size());
+  };
+  do co_yield NextFrame();
+  while (!mapIsFree());
+  // Over the hero's bar, clear of the numbers that rise over his head as the stop ends.
+  if (!game.map->InTown())
+    game.sharedPopups->CallHintPopText(Tr("map_choseOne"), game.statusBars->dungeon_charaProfile);
 }
 
 void TileEvents::OpenAfterPause(Action open) {

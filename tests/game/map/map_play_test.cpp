@@ -523,6 +523,16 @@ TEST_F(MapPlayTest, ASpringHealsOnceEvenWhenDeclinedAndClearsItsGroup) {
   EXPECT_EQ(Game().run->charaHp, 40);
   EXPECT_EQ(Row(1).type, MapEventType::无);
   EXPECT_EQ(Row(2).type, MapEventType::无);
+  // The chest went with the choice, and the map says why once the spring's window has gone.
+  const auto toldWhy = [] {
+    for (const Ref<Node>& toast : Game().roots->uiRoot->Find("PopwindowLayer")->Children()) {
+      if (toast->IsActiveSelf() && toast->name.starts_with("hint_popText") &&
+          toast->Find("bg/text")->Get<Text>()->text == Tr("map_choseOne"))
+        return true;
+    }
+    return false;
+  };
+  driver.WaitUntil("the map to say that the chest went with the choice", toldWhy);
 }
 
 // A change of the hero's HP or coins on the map rises from clear above his head, over the figures and not over him, at
