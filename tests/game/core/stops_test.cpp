@@ -212,13 +212,16 @@ const StopCase kStops[] = {
        TapTile(driver, kStop);
        driver.WaitUntil("the hurt", [&] { return Game().run->charaHp < hp && !Game().map->clickBlock; });
      }},
-    {"the rune stone", "30_3",
+    {"the rune stone",
+     "30_3",
      [](Driver& driver) {
        const int runes = Game().run->nowRuneList.Count();
        TapTile(driver, kStop);
        driver.WaitUntil("the stone's rune", [&] { return Game().run->nowRuneList.Count() > runes; });
      },
-     false, {}, "stone"},
+     false,
+     {},
+     "stone"},
     {"the run's first tile, before any step", "0_0", [](Driver&) {}, false, {}, "", false},
 };
 
