@@ -10,6 +10,7 @@
 #include "engine/services/time.h"
 #include "engine/text/text.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/image.h"
 #include "game/battle/fight.h"
 #include "game/battle/summary.h"
 #include "game/collection/abyss/abyss_boss_hint.h"
@@ -631,8 +632,17 @@ void UseTheTownMenu(Driver& driver) {
   Close(driver, "userDataPanel/panel/btn_return");
   FromTheMenu(driver, "btn_mail");
   Look(driver, "mail");
-  // The tab in view has the brighter label.
+  // The two tabs look alike, as tabs do, and the one in view is lit and has the brighter label.
+  const auto tabNode = [&](const char* tab) { return driver.WaitFor(fmt::format("MailPanel/Content/BG/{}", tab)); };
+  Expect(tabNode("Btn_0")->sizeDelta == tabNode("Btn_1")->sizeDelta &&
+             tabNode("Btn_0")->Get<Image>()->sprite == tabNode("Btn_1")->Get<Image>()->sprite,
+         "the mail tabs to share one shape");
   const auto expectChosen = [&](const char* chosen, const char* other) {
+    const auto lit = [&](const char* tab) {
+      const Ref<Node> mark = tabNode(tab)->TryFind("show");
+      return mark && mark->IsActiveSelf();
+    };
+    Expect(lit(chosen) && !lit(other), fmt::format("the tab {} to be lit and {} not", chosen, other));
     const auto brightness = [&](const char* tab) {
       const Color color = driver.WaitFor(fmt::format("MailPanel/Content/BG/{}/Text", tab))->Get<Text>()->color;
       return 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
