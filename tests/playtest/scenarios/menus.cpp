@@ -20,6 +20,8 @@
 #include "game/collection/gacha/rune_gacha_panel.h"
 #include "game/collection/heroes/celebrations.h"
 #include "game/collection/heroes/chara_detail.h"
+#include "game/collection/items.h"
+#include "game/collection/panel_kit.h"
 #include "game/collection/runes/rune_bag_panel.h"
 #include "game/collection/runes/rune_tree_panel.h"
 #include "game/collection/stage_select.h"
@@ -442,6 +444,23 @@ void ReadTheCurio(Driver& driver) {
   Game().treasure->OpenItemInfo(true, {0, 0}, "3_1");
   Expect(shownTag() == "growth: " + Tr("item_kind_growth"), "a shard's card to keep the growth tag, not " + shownTag());
   Game().treasure->OpenItemInfo(false);
+  // A Hero Ticket's card says when the tent comes to town, and once it stands, that it does.
+  Dictionary<std::string, bool>& keys = Game().playerData->savedGameKey;
+  const bool tentWasUp = keys.Contains(kTentUpKey);
+  for (const bool tentUp : {false, true}) {
+    if (tentUp)
+      keys.Set(kTentUpKey, true);
+    else
+      keys.Remove(kTentUpKey);
+    Game().treasure->OpenItemInfo(true, {0, 0}, Item::kHeroTicket);
+    const std::string meant = Tr(tentUp ? "item_5_desc_tentUp" : "item_5_desc");
+    driver.WaitUntil(fmt::format("the ticket's card to say \"{}\"", meant), [&] {
+      const Ref<Node> shown = driver.TryFind("ItemInfo/ctn/down/tmpItem/tmp");
+      return shown && shown->Get<Text>()->text == meant;
+    });
+    Game().treasure->OpenItemInfo(false);
+  }
+  if (!tentWasUp) keys.Remove(kTentUpKey);
   TakeRewards(driver);
 }
 
