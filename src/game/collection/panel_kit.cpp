@@ -2,6 +2,7 @@
 
 #include "engine/services/resources.h"
 #include "framework/acting/npc_act_player.h"
+#include "game/collection/items.h"
 #include "game/core/navigation.h"
 #include "game/core/player_data.h"
 #include "game/core/popups.h"
@@ -75,7 +76,12 @@ void Inform(std::string title, std::string text) {
 
 void InformOfItem(const std::string& itemId) {
   const ItemData& item = *Game().data->id2ItemDataDic[itemId];
-  Inform(Tr(item.title), Tr("ui_item_detail", Tr(item.desc), Game().playerData->GetItemNum(itemId)));
+  Inform(Tr(item.title), Tr("ui_item_detail", Tr(ItemDescKey(item)), Game().playerData->GetItemNum(itemId)));
+}
+
+std::string ItemDescKey(const ItemData& item) {
+  if (item.id == Item::kHeroTicket && Game().playerData->HasGameKey(kTentUpKey)) return "item_5_desc_tentUp";
+  return item.desc.key;
 }
 
 void PlayTutorialOnce(const std::string& key, const std::string& cut) {

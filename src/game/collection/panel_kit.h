@@ -13,6 +13,7 @@
 #include "game/core/game_main.h"
 #include "game/core/sound.h"
 #include "game/core/ui_helpers.h"
+#include "game/data/fwd.h"
 
 namespace quennet {
 
@@ -54,6 +55,10 @@ void ShowToast(const std::string& text);
 void Inform(std::string title, std::string text);
 /// The pop-up with an item's description and the number held.
 void InformOfItem(const std::string& itemId);
+/// The saved key that brings the hero tent to town.
+inline constexpr const char* kTentUpKey = "0_9";
+/// The key of an item's description as things stand: a Hero Ticket's says when the tent opens until it has.
+std::string ItemDescKey(const ItemData& item);
 /// Plays a cut-scene of the main story, once for each profile.
 void PlayTutorialOnce(const std::string& key, const std::string& cut);
 

@@ -11,6 +11,7 @@
 #include "engine/ui/scroll_view.h"
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/hero_hp.h"
+#include "game/collection/panel_kit.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
 #include "game/core/run_state.h"
@@ -247,7 +248,7 @@ void TreasurePanel::OpenItemInfo(bool open, Vec2 pos, const std::string& itemId,
   SetKeyText(card, "up/tagGroup/growth", IsCurio(itemId) ? kCurioTag : kGrowthTag);
   SetKeyText(card, "up/name", item.title.key);
   SetSprite(card, "up/icon/visual", item.img);
-  SetKeyText(card, "down/tmpItem/tmp", item.desc.key);
+  SetKeyText(card, "down/tmpItem/tmp", ItemDescKey(item));
 }
 
 }  // namespace quennet

@@ -10,6 +10,7 @@
 #include "engine/services/time.h"
 #include "engine/text/text.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/image.h"
 #include "game/battle/fight.h"
 #include "game/battle/summary.h"
 #include "game/collection/abyss/abyss_boss_hint.h"
@@ -19,6 +20,8 @@
 #include "game/collection/gacha/rune_gacha_panel.h"
 #include "game/collection/heroes/celebrations.h"
 #include "game/collection/heroes/chara_detail.h"
+#include "game/collection/items.h"
+#include "game/collection/panel_kit.h"
 #include "game/collection/runes/rune_bag_panel.h"
 #include "game/collection/runes/rune_tree_panel.h"
 #include "game/collection/stage_select.h"
@@ -441,6 +444,23 @@ void ReadTheCurio(Driver& driver) {
   Game().treasure->OpenItemInfo(true, {0, 0}, "3_1");
   Expect(shownTag() == "growth: " + Tr("item_kind_growth"), "a shard's card to keep the growth tag, not " + shownTag());
   Game().treasure->OpenItemInfo(false);
+  // A Hero Ticket's card says when the tent comes to town, and once it stands, that it does.
+  Dictionary<std::string, bool>& keys = Game().playerData->savedGameKey;
+  const bool tentWasUp = keys.Contains(kTentUpKey);
+  for (const bool tentUp : {false, true}) {
+    if (tentUp)
+      keys.Set(kTentUpKey, true);
+    else
+      keys.Remove(kTentUpKey);
+    Game().treasure->OpenItemInfo(true, {0, 0}, Item::kHeroTicket);
+    const std::string meant = Tr(tentUp ? "item_5_desc_tentUp" : "item_5_desc");
+    driver.WaitUntil(fmt::format("the ticket's card to say \"{}\"", meant), [&] {
+      const Ref<Node> shown = driver.TryFind("ItemInfo/ctn/down/tmpItem/tmp");
+      return shown && shown->Get<Text>()->text == meant;
+    });
+    Game().treasure->OpenItemInfo(false);
+  }
+  if (!tentWasUp) keys.Remove(kTentUpKey);
   TakeRewards(driver);
 }
 
@@ -631,8 +651,17 @@ void UseTheTownMenu(Driver& driver) {
   Close(driver, "userDataPanel/panel/btn_return");
   FromTheMenu(driver, "btn_mail");
   Look(driver, "mail");
-  // The tab in view has the brighter label.
+  // The two tabs look alike, as tabs do, and the one in view is lit and has the brighter label.
+  const auto tabNode = [&](const char* tab) { return driver.WaitFor(fmt::format("MailPanel/Content/BG/{}", tab)); };
+  Expect(tabNode("Btn_0")->sizeDelta == tabNode("Btn_1")->sizeDelta &&
+             tabNode("Btn_0")->Get<Image>()->sprite == tabNode("Btn_1")->Get<Image>()->sprite,
+         "the mail tabs to share one shape");
   const auto expectChosen = [&](const char* chosen, const char* other) {
+    const auto lit = [&](const char* tab) {
+      const Ref<Node> mark = tabNode(tab)->TryFind("show");
+      return mark && mark->IsActiveSelf();
+    };
+    Expect(lit(chosen) && !lit(other), fmt::format("the tab {} to be lit and {} not", chosen, other));
     const auto brightness = [&](const char* tab) {
       const Color color = driver.WaitFor(fmt::format("MailPanel/Content/BG/{}/Text", tab))->Get<Text>()->color;
       return 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;

@@ -14,12 +14,6 @@
 #include "game/runes/rune_data.h"
 
 namespace quennet {
-namespace {
-
-/// Saved once the tent that calls heroes stands in town.
-constexpr const char* kTentUpKey = "0_9";
-
-}  // namespace
 
 void UseChara(GameMain& game, int charaId) {
   game.playerData->SetPlayInfo(PlayerData_Game::当前使用角色Id, std::to_string(charaId));

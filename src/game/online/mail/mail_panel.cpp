@@ -31,14 +31,14 @@ bool ListedBefore(Ref<MailItem> a, Ref<MailItem> b) {
 
 bool IsGreyedOut(Ref<Node> button) { return button->Find("CloseMask")->IsActiveSelf(); }
 
-/// The tab in view stands out in its own colours; the other is dulled.
-constexpr Color kDulledRibbon{0.55f, 0.52f, 0.64f};
-constexpr Color kDulledLabel{0.62f, 0.6f, 0.74f};
+/// The tab in view is lit, with a white label; the other stays grey, its label dulled.
+constexpr Color kDulledLabel{0.86f, 0.85f, 0.9f};
 
 void ShowTabLooks(Ref<Node> tabs, bool requests) {
-  tabs->Get<Graphic>("Btn_0")->color = requests ? kDulledRibbon : kWhite;
-  tabs->Get<Text>("Btn_0/Text")->color = requests ? kDulledLabel : kWhite;
-  tabs->Get<Text>("Btn_1/Text")->color = requests ? ParseColor("gold") : kDulledLabel;
+  for (const auto& [tab, chosen] : {std::pair{"Btn_0", !requests}, std::pair{"Btn_1", requests}}) {
+    quennet::Show(tabs->Find(tab), "show", chosen);
+    tabs->Get<Text>(fmt::format("{}/Text", tab))->color = chosen ? kWhite : kDulledLabel;
+  }
 }
 
 /// Between the pictures above the window and the top of the screen.
@@ -83,7 +83,7 @@ void MailPanel::InitData() {
   OnTap(allRewardBtn, "", [this] { OnClickAllReward(); });
   OnTap(removeAllMailBtn, "", [this] { OnClickRemoveAllMailBtn(); });
   OnTap(contentNode, "BG/Btn_0", [this] { ShowTab(false); });
-  OnTap(contentNode, "BG/Btn_1", [this] { ShowTab(!showingRequests); });
+  OnTap(contentNode, "BG/Btn_1", [this] { ShowTab(true); });
 }
 
 void MailPanel::Show() {

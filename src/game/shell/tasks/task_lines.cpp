@@ -4,6 +4,7 @@
 #include "base/numbers.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
+#include "game/collection/panel_kit.h"
 #include "game/core/game_main.h"
 #include "game/core/navigation.h"
 #include "game/core/player_data.h"
@@ -126,7 +127,7 @@ void UniversalTaskPanel::ShowLineButton(Ref<Node> line, const TaskInstance& task
 
 void UniversalTaskPanel::DescribeItem(const std::string& itemId) {
   const auto item = game.data->id2ItemDataDic.GetOr(itemId);
-  if (item) game.popups->CallHintPopwindow({.title = Tr(item->title), .descBefore = Tr(item->desc)});
+  if (item) game.popups->CallHintPopwindow({.title = Tr(item->title), .descBefore = Tr(ItemDescKey(*item))});
 }
 
 void UniversalTaskPanel::Go(const std::string& id, int targetUI) {
