@@ -559,25 +559,31 @@ void Driver::AuditScreen() {
     if (pixels < kReadablePixels)
       flaw(*label->node, fmt::format("shrinks '{}' to {:.1f} pixels", label->PlainText(), pixels));
   }
-  for (const Ref<Text>& label : UncoveredTexts()) {
+  for (const Ref<Text>& label : VisibleTexts()) {
     if (!label->node->FirstInParents<Canvas>() || !label->node->Parent()) continue;
     const Rect words = ScreenRectOf(*label->node, label->ShownRect());
     if (words.size.x <= 0 || words.size.y <= 0) continue;
     const Rect inner{words.min + Vec2(1), words.size - Vec2(2)};
-    // Those drawn after the words, over them.
+    // Those drawn after the words, over them, also on a veil that the box lays over them, as a lock on a dimmed
+    // button.
     bool after = false;
     for (const Ref<Node>& sibling : label->node->Parent()->Children()) {
-      const Ref<Image> icon = sibling->TryGet<Image>();
       if (sibling == label->node) after = true;
-      if (!after || sibling == label->node || !sibling->IsActiveInHierarchy() || !icon || !icon->IsEnabled() ||
-          !icon->sprite || icon->color.a < 0.5f || IsFadedOut(sibling) || icon->sprite->path == kMark)
-        continue;
-      const Rect art = ScreenRectOf(*sibling, sibling->LocalRect());
-      // The plate that the words stand on holds them; an icon stands beside them.
-      if (art.Contains(words.min) && art.Contains(words.Max() - Vec2(0.01f))) continue;
-      const Vec2 low = glm::max(art.min, inner.min), high = glm::min(art.Max(), inner.Max());
-      if (high.x > low.x && high.y > low.y)
-        flaw(*label->node, fmt::format("'{}' runs under the icon {}", label->PlainText(), sibling->name));
+      if (!after || sibling == label->node || !sibling->IsActiveInHierarchy() || IsFadedOut(sibling)) continue;
+      const Rect room = ScreenRectOf(*sibling, sibling->LocalRect());
+      const bool veil = room.Contains(words.min) && room.Contains(words.Max() - Vec2(0.01f));
+      for (const Ref<Image>& icon : veil ? sibling->AllInTree<Image>() : List<Ref<Image>>{sibling->TryGet<Image>()}) {
+        if (!icon) continue;
+        if (!icon->node->IsActiveInHierarchy() || !icon->IsEnabled() || !icon->sprite || icon->color.a < 0.5f ||
+            icon->sprite->path == kMark)
+          continue;
+        const Rect art = ScreenRectOf(*icon->node, icon->node->LocalRect());
+        // The plate that the words stand on holds them; an icon stands beside them.
+        if (art.Contains(words.min) && art.Contains(words.Max() - Vec2(0.01f))) continue;
+        const Vec2 low = glm::max(art.min, inner.min), high = glm::min(art.Max(), inner.Max());
+        if (high.x > low.x && high.y > low.y)
+          flaw(*label->node, fmt::format("'{}' runs under the icon {}", label->PlainText(), icon->node->name));
+      }
     }
   }
   const float slack = Screen::Get().Size().y / 50;
