@@ -573,7 +573,8 @@ void Driver::AuditScreen() {
       const Rect room = ScreenRectOf(*sibling, sibling->LocalRect());
       const bool veil = room.Contains(words.min) && room.Contains(words.Max() - Vec2(0.01f));
       for (const Ref<Image>& icon : veil ? sibling->AllInTree<Image>() : List<Ref<Image>>{sibling->TryGet<Image>()}) {
-        if (!icon) continue;
+        // An icon keeps its shape; a plate or a veil stretches over its box.
+        if (!icon || !icon->preserveAspect) continue;
         if (!icon->node->IsActiveInHierarchy() || !icon->IsEnabled() || !icon->sprite || icon->color.a < 0.5f ||
             icon->sprite->path == kMark)
           continue;
