@@ -10,8 +10,10 @@
 #include "game/core/player_data.h"
 #include "game/core/scene_roots.h"
 #include "game/data/local_string.h"
+#include "game/data/localization.h"
 #include "game/data/records.h"
 #include "game/runes/rune_detail.h"
+#include "game/shell/config_window.h"
 #include "game/shops/in_shop.h"
 #include "game/shops/rune_shop_panel.h"
 
@@ -187,6 +189,41 @@ TEST_F(RuneShopTest, ARunesDescriptionOpensBesideItsSlotAndKeepsClearOfTheScreen
     EXPECT_LE(box.Max().x, room.Max().x - 0.25f + 1e-3f) << each.slotLeft;
     EXPECT_NEAR(box.Max().y, beside.min.y - 0.3f, 1e-3f) << each.slotLeft;
   }
+}
+
+// On the narrowest phone, where the offers are drawn smallest, every rune that a shop can offer still explains itself
+// in words a player reads at a glance, in every language: the description box has to hold the longest of them.
+TEST_F(RuneShopTest, EveryOffersDescriptionReadsOnTheNarrowestPhoneInEveryLanguage) {
+  constexpr float kReadablePixels = 10;
+  VisitWithStock(0);
+  Screen::Get().width = 380;
+  Screen::Get().height = 990;
+  driver.Step();
+  std::set<int> offered;
+  for (const korund::RuneState& state : game.playerData->runeStateList) offered.insert(state.id);
+  for (const auto& [id, row] : game.data->id2ShopDataDic) offered.insert(row->pool.begin(), row->pool.end());
+  ASSERT_GT(offered.size(), 50U);
+  const Ref<Node> slot = game.runeShopPanel->root_shop->Find("shopRune/Runes/item3");
+  ShopRuneItemUI view(slot);
+  List<std::string> unreadable;
+  for (int language = 0; language < kLanguageCount; ++language) {
+    game.localization->localizationType = static_cast<LocalizationType>(language);
+    game.config->OnChangeLanguage();
+    for (const int id : offered) {
+      if (!game.data->id2RuneDataDic.Contains(id)) continue;
+      const Rune rune(id, RuneType::通用饰品);
+      view.SetInfo(rune, 5, false);
+      const bool isTali = rune.Data().equipType == Korund::RuneType::Talisman;
+      const Text& desc = *slot->Get<Text>(isTali ? "ctn_desc/desc/desc_tali" : "ctn_desc/desc/desc");
+      const float pixels = ScreenRectOf(*desc.node, {{0, 0}, Vec2(desc.ShownSize())}).size.y;
+      if (pixels < kReadablePixels) {
+        unreadable.Add(fmt::format("{} rune {}: {:.1f} px", kLanguageCodes.at(language), id, pixels));
+      }
+    }
+  }
+  game.localization->localizationType = LocalizationType::eng;
+  game.config->OnChangeLanguage();
+  EXPECT_THAT(unreadable, testing::IsEmpty());
 }
 
 // A hero's rune names the skill it works through, and its box explains that skill beside its other keywords.
