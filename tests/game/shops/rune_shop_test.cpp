@@ -191,14 +191,11 @@ TEST_F(RuneShopTest, ARunesDescriptionOpensBesideItsSlotAndKeepsClearOfTheScreen
   }
 }
 
-// On the narrowest phone, where the offers are drawn smallest, every rune that a shop can offer still explains itself
-// in words a player reads at a glance, in every language: the description box has to hold the longest of them.
-TEST_F(RuneShopTest, EveryOffersDescriptionReadsOnTheNarrowestPhoneInEveryLanguage) {
+// On a narrow phone, where the offers are drawn smallest, every rune that a shop can offer still explains itself in
+// words a player reads at a glance, in every language: the description box has to hold the longest of them.
+TEST_F(RuneShopTest, EveryOffersDescriptionReadsOnANarrowPhoneInEveryLanguage) {
   constexpr float kReadablePixels = 10;
   VisitWithStock(0);
-  Screen::Get().width = 380;
-  Screen::Get().height = 990;
-  driver.Step();
   std::set<int> offered;
   for (const korund::RuneState& state : game.playerData->runeStateList) offered.insert(state.id);
   for (const auto& [id, row] : game.data->id2ShopDataDic) offered.insert(row->pool.begin(), row->pool.end());
@@ -209,15 +206,22 @@ TEST_F(RuneShopTest, EveryOffersDescriptionReadsOnTheNarrowestPhoneInEveryLangua
   for (int language = 0; language < kLanguageCount; ++language) {
     game.localization->localizationType = static_cast<LocalizationType>(language);
     game.config->OnChangeLanguage();
-    for (const int id : offered) {
-      if (!game.data->id2RuneDataDic.Contains(id)) continue;
-      const Rune rune(id, RuneType::通用饰品);
-      view.SetInfo(rune, 5, false);
-      const bool isTali = rune.Data().equipType == Korund::RuneType::Talisman;
-      const Text& desc = *slot->Get<Text>(isTali ? "ctn_desc/desc/desc_tali" : "ctn_desc/desc/desc");
-      const float pixels = ScreenRectOf(*desc.node, {{0, 0}, Vec2(desc.ShownSize())}).size.y;
-      if (pixels < kReadablePixels) {
-        unreadable.Add(fmt::format("{} rune {}: {:.1f} px", kLanguageCodes.at(language), id, pixels));
+    // The narrowest, with room below the rows, and a shape with none.
+    for (const Vec2& size : {Vec2(380, 990), Vec2(445, 990)}) {
+      Screen::Get().width = static_cast<int>(size.x);
+      Screen::Get().height = static_cast<int>(size.y);
+      driver.Step();
+      for (const int id : offered) {
+        if (!game.data->id2RuneDataDic.Contains(id)) continue;
+        const Rune rune(id, RuneType::通用饰品);
+        view.SetInfo(rune, 5, false);
+        const bool isTali = rune.Data().equipType == Korund::RuneType::Talisman;
+        const Text& desc = *slot->Get<Text>(isTali ? "ctn_desc/desc/desc_tali" : "ctn_desc/desc/desc");
+        const float pixels = ScreenRectOf(*desc.node, {{0, 0}, Vec2(desc.ShownSize())}).size.y;
+        if (pixels < kReadablePixels) {
+          unreadable.Add(
+              fmt::format("{} {}x{} rune {}: {:.1f} px", kLanguageCodes.at(language), size.x, size.y, id, pixels));
+        }
       }
     }
   }
