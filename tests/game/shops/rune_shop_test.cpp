@@ -206,8 +206,9 @@ TEST_F(RuneShopTest, EveryOffersDescriptionReadsOnANarrowPhoneInEveryLanguage) {
   for (int language = 0; language < kLanguageCount; ++language) {
     game.localization->localizationType = static_cast<LocalizationType>(language);
     game.config->OnChangeLanguage();
-    // The narrowest, with room below the rows, and a shape with none.
-    for (const Vec2& size : {Vec2(380, 990), Vec2(445, 990)}) {
+    // The narrowest, with room below the rows, a shape with none, and a wide window, where the rows are drawn at their
+    // size.
+    for (const Vec2& size : {Vec2(380, 990), Vec2(445, 990), Vec2(1280, 720)}) {
       Screen::Get().width = static_cast<int>(size.x);
       Screen::Get().height = static_cast<int>(size.y);
       driver.Step();
@@ -216,11 +217,14 @@ TEST_F(RuneShopTest, EveryOffersDescriptionReadsOnANarrowPhoneInEveryLanguage) {
         const Rune rune(id, RuneType::通用饰品);
         view.SetInfo(rune, 5, false);
         const bool isTali = rune.Data().equipType == Korund::RuneType::Talisman;
-        const Text& desc = *slot->Get<Text>(isTali ? "ctn_desc/desc/desc_tali" : "ctn_desc/desc/desc");
-        const float pixels = ScreenRectOf(*desc.node, {{0, 0}, Vec2(desc.ShownSize())}).size.y;
-        if (pixels < kReadablePixels) {
-          unreadable.Add(
-              fmt::format("{} {}x{} rune {}: {:.1f} px", kLanguageCodes.at(language), size.x, size.y, id, pixels));
+        // Its words, and the name of its rarity on the pill under its icon.
+        for (const char* path : {isTali ? "ctn_desc/desc/desc_tali" : "ctn_desc/desc/desc", "ctn_desc/rare/tmp"}) {
+          const Text& words = *slot->Get<Text>(path);
+          const float pixels = ScreenRectOf(*words.node, {{0, 0}, Vec2(words.ShownSize())}).size.y;
+          if (pixels < kReadablePixels) {
+            unreadable.Add(fmt::format("{} {}x{} rune {} {}: {:.1f} px", kLanguageCodes.at(language), size.x, size.y,
+                                       id, words.node->name, pixels));
+          }
         }
       }
     }
