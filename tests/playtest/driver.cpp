@@ -555,6 +555,8 @@ void Driver::AuditScreen() {
   // A word that had to shrink for its box still reads at a glance, and an icon beside it is not drawn over it.
   for (const Ref<Text>& label : UncoveredTexts()) {
     if (!label->node->FirstInParents<Canvas>() || label->ShownSize() >= label->fontSize * 0.99f) continue;
+    // A word that a tween has scaled away, as a shop's sign once an offer is picked, is not there to be read.
+    if (ScreenRectOf(*label->node, label->node->LocalRect()).size.y < 1) continue;
     const float pixels = ScreenRectOf(*label->node, {{0, 0}, Vec2(label->ShownSize())}).size.y;
     if (pixels < kReadablePixels)
       flaw(*label->node, fmt::format("shrinks '{}' to {:.1f} pixels", label->PlainText(), pixels));
