@@ -75,6 +75,11 @@ bool TapReaches(Vec2 point, const Node& node) {
   return !control || control->IsInteractable();
 }
 
+/// The smallest that a text shrunk for its box may be drawn, as the height of its font in the window's pixels.
+constexpr float kReadablePixels = 10;
+/// The red dot of something new sits on a control's corner, over whatever is there.
+constexpr std::string_view kMark = "UI/red_dot";
+
 List<Ref<Text>> VisibleTexts() {
   return Scene::Get().FindAll<Text>(Search::ActiveOnly).Where([](const Ref<Text>& label) {
     const Ref<Node> node = label->node;
@@ -546,6 +551,43 @@ void Driver::AuditScreen() {
     const bool cut = plate.min.x < -1 || plate.Max().x > screen.x + 1;
     if (plate.min.x < room || plate.Max().x > screen.x - room)
       flaw(*ground, fmt::format("holds '{}' {} the screen's edge", label->PlainText(), cut ? "cut by" : "flush with"));
+  }
+  // A word that had to shrink for its box still reads at a glance, and an icon beside it is not drawn over it.
+  for (const Ref<Text>& label : UncoveredTexts()) {
+    if (!label->node->FirstInParents<Canvas>() || label->ShownSize() >= label->fontSize * 0.99f) continue;
+    // A word that a tween has scaled away, as a shop's sign once an offer is picked, is not there to be read.
+    if (ScreenRectOf(*label->node, label->node->LocalRect()).size.y < 1) continue;
+    const float pixels = ScreenRectOf(*label->node, {{0, 0}, Vec2(label->ShownSize())}).size.y;
+    if (pixels < kReadablePixels)
+      flaw(*label->node, fmt::format("shrinks '{}' to {:.1f} pixels", label->PlainText(), pixels));
+  }
+  for (const Ref<Text>& label : VisibleTexts()) {
+    if (!label->node->FirstInParents<Canvas>() || !label->node->Parent()) continue;
+    const Rect words = ScreenRectOf(*label->node, label->ShownRect());
+    if (words.size.x <= 0 || words.size.y <= 0) continue;
+    const Rect inner{words.min + Vec2(1), words.size - Vec2(2)};
+    // Those drawn after the words, over them, also on a veil that the box lays over them, as a lock on a dimmed
+    // button.
+    bool after = false;
+    for (const Ref<Node>& sibling : label->node->Parent()->Children()) {
+      if (sibling == label->node) after = true;
+      if (!after || sibling == label->node || !sibling->IsActiveInHierarchy() || IsFadedOut(sibling)) continue;
+      const Rect room = ScreenRectOf(*sibling, sibling->LocalRect());
+      const bool veil = room.Contains(words.min) && room.Contains(words.Max() - Vec2(0.01f));
+      for (const Ref<Image>& icon : veil ? sibling->AllInTree<Image>() : List<Ref<Image>>{sibling->TryGet<Image>()}) {
+        // An icon keeps its shape; a plate or a veil stretches over its box.
+        if (!icon || !icon->preserveAspect) continue;
+        if (!icon->node->IsActiveInHierarchy() || !icon->IsEnabled() || !icon->sprite || icon->color.a < 0.5f ||
+            icon->sprite->path == kMark)
+          continue;
+        const Rect art = ScreenRectOf(*icon->node, icon->node->LocalRect());
+        // The plate that the words stand on holds them; an icon stands beside them.
+        if (art.Contains(words.min) && art.Contains(words.Max() - Vec2(0.01f))) continue;
+        const Vec2 low = glm::max(art.min, inner.min), high = glm::min(art.Max(), inner.Max());
+        if (high.x > low.x && high.y > low.y)
+          flaw(*label->node, fmt::format("'{}' runs under the icon {}", label->PlainText(), icon->node->name));
+      }
+    }
   }
   const float slack = Screen::Get().Size().y / 50;
   for (const Ref<Node>& control : Controls()) {

@@ -59,6 +59,10 @@ void CancelPopup(Driver& driver) { Answer(driver, "confirm"); }
 
 std::string PopupText() { return TopPopup() ? TopPopup()->Get<Text>("detail/statement/Text")->text : ""; }
 
+std::vector<std::string> PopupLines() {
+  return TopPopup() ? TopPopup()->Get<Text>("detail/statement/Text")->LineTexts() : std::vector<std::string>{};
+}
+
 std::string PopupTitle() { return TopPopup() ? TopPopup()->Get<Text>("detail/Title/title")->text : ""; }
 
 List<std::string> PopupButtons(const Driver& driver) {

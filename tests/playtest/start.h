@@ -21,6 +21,8 @@ void ConfirmPopup(Driver& driver);
 void CancelPopup(Driver& driver);
 /// The text of the topmost confirmation pop-up; empty when none is open.
 std::string PopupText();
+/// Its lines, as they are drawn.
+std::vector<std::string> PopupLines();
 /// The title of the topmost confirmation pop-up, and the labels of the buttons that a finger can reach on it.
 std::string PopupTitle();
 List<std::string> PopupButtons(const Driver& driver);

@@ -125,6 +125,10 @@ Rect Text::ShownRect() const {
 
 std::string Text::PlainText() const { return Markup::Parse(text, fontSize, richText).plain; }
 
+std::vector<std::string> Text::LineTexts() const {
+  return text.empty() ? std::vector<std::string>{} : cache->Shown(*this).LineTexts();
+}
+
 void Text::SetLanguage(std::string code) { Typesetter::Get().SetLanguage(std::move(code)); }
 
 }  // namespace quennet

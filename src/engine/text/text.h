@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/graphic.h"
 
@@ -32,6 +33,8 @@ class Text : public Graphic {
   Rect ShownRect() const;
   /// The text without its tags.
   std::string PlainText() const;
+  /// The plain text of each line, as it is drawn.
+  std::vector<std::string> LineTexts() const;
 
   /// The language of all texts, such as "ja-JP", which picks among fonts for the same characters.
   static void SetLanguage(std::string code);

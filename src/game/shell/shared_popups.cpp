@@ -1,5 +1,6 @@
 #include "game/shell/shared_popups.h"
 
+#include "engine/render/sprite.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/controls.h"
@@ -28,6 +29,7 @@ constexpr int kPooledToasts = 5;
 /// Between a toast and the control that it answers, and between a toast and the top of the screen.
 constexpr float kToastGap = 0.5f;
 constexpr float kToastMargin = 1.5f;
+constexpr std::string_view kRibbon = "UI/ribbon";
 constexpr float kCardSeconds = 0.2f;
 constexpr float kBackdropAlpha = 0.8f;
 constexpr Color kTalismanFrame{11 / 255.f, 87 / 255.f, 140 / 255.f};
@@ -76,6 +78,17 @@ void AnimateRuneCard(Ref<Node> window) {
   DoScale(detail, {0, 0}, {1, 1}, kCardSeconds, kEaseInOut, [=] { backdrop->onClick.Set(close); });
 }
 
+/// The title ribbon of the window that holds `control`, if it has one.
+Ref<Node> RibbonOver(Ref<Node> control) {
+  for (Ref<Node> window = control->Parent(); window; window = window->Parent()) {
+    for (const Ref<Node>& child : window->Children()) {
+      const Ref<Image> image = child->TryGet<Image>();
+      if (image && image->sprite && image->sprite->path == kRibbon && child->IsActiveInHierarchy()) return child;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Ref<Node> SharedPopups::TakeFromPool(const std::string& name) {
@@ -90,12 +103,28 @@ Ref<Node> SharedPopups::CallHintPopText(const std::string& content, Ref<Node> ne
   toast->Get<ToastMotion>()->HoldFor(content);
   toast->anchoredPosition = LoadPrefabAB(kToast)->anchoredPosition;
   if (near) {
-    // Where the player looks, clear of the control itself, and inside the screen.
     RebuildLayout(toast);
-    const Rect space = toast->Parent()->LocalRect(), control = near->BoundsIn(*toast->Parent());
+    const Rect space = toast->Parent()->LocalRect();
     const float halfHeight = toast->Find("bg")->sizeDelta.y * 0.5f;
-    const float top = space.Max().y - halfHeight - kToastMargin;
-    const float y = std::min(control.Max().y + kToastGap + halfHeight, top);
+    const float top = space.Max().y - halfHeight - kToastMargin, bottom = space.min.y + halfHeight + kToastMargin;
+    float y = toast->anchoredPosition.y + space.Center().y;
+    // Where the player looks, clear of the control itself, and inside the screen; a control that has gone since, as
+    // the Sync button when the sync failed, leaves the toast in its usual place.
+    if (near->IsActiveInHierarchy())
+      y = std::min(near->BoundsIn(*toast->Parent()).Max().y + kToastGap + halfHeight, top);
+    // Never over the title of the window that the control is in, rising as it leaves: under the window where the
+    // screen has room, else above its title.
+    if (const Ref<Node> ribbon = RibbonOver(near)) {
+      const Rect title = ribbon->BoundsIn(*toast->Parent()), window = ribbon->Parent()->BoundsIn(*toast->Parent());
+      if (y - halfHeight < title.Max().y && y + halfHeight + ToastMotion::kRise > title.min.y) {
+        const float above = title.Max().y + kToastGap + halfHeight, under = window.min.y - kToastGap - halfHeight;
+        if (under >= bottom) {
+          y = under;
+        } else if (above <= top) {
+          y = above;
+        }
+      }
+    }
     toast->anchoredPosition.y = y - space.Center().y;
   }
   PoolMgr::Of(LoadPrefabAB(kToast))->TrimTo(kPooledToasts);

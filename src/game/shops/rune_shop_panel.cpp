@@ -32,6 +32,17 @@ using namespace DoTweenConfig;
 namespace {
 
 constexpr float kOfferWidth = 11.5f;
+/// The offers' rows as the panel is drawn: their height, and how far apart their centres are.
+constexpr float kOfferHeight = 3.55f;
+constexpr float kOfferPitch = 3.65f;
+/// Where the middle row stands below the top of the screen, and where the button row stands above its bottom.
+constexpr float kRowsBelowTop = 15.1f;
+constexpr float kButtonsAboveBottom = 1.3f;
+constexpr float kButtonsHeight = 1.5f;
+/// What the lowest row keeps clear above the buttons.
+constexpr float kRowsClearance = 0.5f;
+/// A row grows at most so much taller than it is drawn, so that it still looks like a shelf.
+constexpr float kTallestRow = 1.5f;
 constexpr float kOfferStaggerSeconds = 0.1f;
 constexpr float kFlightSeconds = 0.5f;
 constexpr float kRevealDim = 0.7f;
@@ -106,9 +117,21 @@ void RuneShopPanel::DestroyShop() {
 
 void RuneShopPanel::_refreshRootShopFit(float screenScale2) {
   const float screenScale = game.screenFit->ScreenScale();
+  const float scale = std::min(screenScale, 1.f);
+  // A window higher than the panel's design leaves room below the rows. There the rows grow taller, their tops where
+  // they were, so that the longest description has the lines it needs at a size that still reads on a narrow phone.
+  const float top = kOfferPitch + kOfferHeight * scale / 2;
+  const float buttonsTop =
+      kRowsBelowTop - root_shop->Size().y + kButtonsAboveBottom + kButtonsHeight * screenScale2 / 2;
+  const float gap = kOfferPitch - kOfferHeight * scale;
+  const auto rows = static_cast<float>(shopRuneItemUIList.Count());
+  const float shared = (top - buttonsTop - kRowsClearance - gap * (rows - 1)) / std::max(rows, 1.f);
+  const float height = std::clamp(shared, kOfferHeight * scale, kOfferHeight * scale * kTallestRow);
   for (const ShopRuneItemUI& view : shopRuneItemUIList) {
-    view.transform->sizeDelta.x = kOfferWidth * std::max(screenScale, 1.f);
-    view.transform->SetScale(std::min(screenScale, 1.f));
+    view.transform->sizeDelta = {kOfferWidth * std::max(screenScale, 1.f), height / scale};
+    view.transform->SetScale(scale);
+    view.transform->anchoredPosition.y =
+        top - height / 2 - static_cast<float>(view.transform->SiblingIndex()) * (height + gap);
   }
   for (const char* path : {"downBtnCtn", "playerRune/runes", "playerRune/tali", "Money"}) {
     root_shop->Find(path)->SetScale(screenScale2);

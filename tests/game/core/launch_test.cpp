@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "base/sqlite.h"
+#include "base/text.h"
 #include "engine/services/application.h"
 #include "engine/services/prefs.h"
 #include "game/core/in_town.h"
@@ -66,6 +67,26 @@ TEST(LaunchTest, DecliningASavedRunClearsItAndOpensTheTown) {
   CancelPopup(driver);
   driver.WaitFor("mainTownCtn");
   EXPECT_EQ(RunSave::GetSavedBattle(), "");
+}
+
+// The question of the unfinished run wraps into even lines: a short last word such as "up?" never stands alone under
+// them, in any script, at any window shape.
+TEST(LaunchTest, TheUnfinishedRunQuestionLeavesNoWordAloneOnItsLastLine) {
+  for (const char* language : {"en-US", "de-DE", "th-TH", "ar-SA", "ja-JP"}) {
+    for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {1280, 720}}) {
+      Driver driver({.language = language, .width = width, .height = height});
+      StoreTownProfile();
+      Prefs::Get().SetString(Key_SaveFileBattle, "AAAA");
+      PassTitle(driver);
+      ASSERT_EQ(PopupText(), Tr("saveBattle_title"));
+      const List<std::string> lines(PopupLines());
+      ASSERT_FALSE(lines.Empty());
+      const auto letters = [](const std::string& line) { return DecodeUtf8(Trim(line)).size(); };
+      size_t longest = 0;
+      for (const std::string& line : lines) longest = std::max(longest, letters(line));
+      EXPECT_GE(letters(lines.Last()) * 5, longest * 2) << language << " at " << width << ": " << Join(lines, " | ");
+    }
+  }
 }
 
 TEST(LaunchTest, ARememberedAccountGoesStraightInButAGuestIsAskedAgain) {

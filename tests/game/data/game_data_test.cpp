@@ -46,6 +46,14 @@ TEST_F(GameDataTest, EveryHeroHasSkillsAndRunesInOrderAndEveryItemAndRuneAnIcon)
     EXPECT_FALSE(data.chara2SkillList[id].Empty());
     const auto unlockLevel = [&](int rune) { return data.id2RuneDataDic[rune]->unlockLv; };
     EXPECT_TRUE(std::ranges::is_sorted(data.chara2RuneList[id].Items(), {}, unlockLevel));
+    // The hero hall shows each rune's level on its slot: they climb by one even step, with no level left out.
+    List<int> levels;
+    for (const int rune : data.chara2RuneList[id]) {
+      if (!levels.Contains(unlockLevel(rune))) levels.Add(unlockLevel(rune));
+    }
+    for (int i = 2; i < levels.Count(); ++i) {
+      EXPECT_EQ(levels[i] - levels[i - 1], levels[1] - levels[0]) << "hero " << id << ", level " << levels[i];
+    }
   }
   for (const auto& [id, item] : data.id2ItemDataDic) EXPECT_TRUE(item->img) << id;
   for (const auto& [id, rune] : data.id2RuneDataDic) {

@@ -6,10 +6,12 @@
 #include "game/core/scene_roots.h"
 #include "game/core/text_codec.h"
 #include "game/data/local_string.h"
+#include "game/data/localization.h"
 #include "game/online/account/title_login_panel.h"
 #include "game/online/account/user_data_panel.h"
 #include "game/online/data/crystal_data.h"
 #include "game/online/online_fixture.h"
+#include "game/shell/config_window.h"
 #include "host/desktop_host.h"
 
 namespace quennet {
@@ -401,6 +403,33 @@ TEST_F(AccountTest, ALogoutKeepsASaveThatCouldNotBeUploaded) {
   driver.Wait(1);
   EXPECT_FALSE(Application::Get().IsQuitting());
   EXPECT_THAT(Prefs::Get().GetString(PlayerData::SaveFileKey), HasSubstr("unsent"));
+}
+
+// On the narrowest phone the cloud row's heading and its Sync button share the row so that neither word shrinks much,
+// in any language: the button widens for a long word, and the heading takes a second line to give it the room.
+TEST_F(AccountTest, TheCloudRowsWordsKeepTheirSizeOnTheNarrowestPhone) {
+  StartLoggedIn();
+  Screen::Get().width = 380;
+  Screen::Get().height = 990;
+  driver.Step();
+  List<std::string> shrunk;
+  for (int language = 0; language < kLanguageCount; ++language) {
+    Game().localization->localizationType = static_cast<LocalizationType>(language);
+    Game().config->OnChangeLanguage();
+    YorvuUserDataPanel::Instance()->Open(true);
+    driver.Wait(0.5f);
+    for (const char* path : {"userDataPanel/panel/cloud/btn_sync/tmp", "userDataPanel/panel/cloud/heading"}) {
+      const Text& words = *driver.WaitFor(path)->Get<Text>();
+      if (words.ShownSize() < 0.7f * words.fontSize) {
+        shrunk.Add(
+            fmt::format("{} {}: {:.0f}%", kLanguageCodes[language], path, 100 * words.ShownSize() / words.fontSize));
+      }
+    }
+    YorvuUserDataPanel::Instance()->Open(false);
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
+  EXPECT_THAT(shrunk, testing::IsEmpty());
 }
 
 // A press of Sync says how it ended: a toast once the cloud holds the save, or that the server could not be reached.

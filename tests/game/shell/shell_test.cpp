@@ -518,6 +518,29 @@ TEST_F(ShellTest, TheFeatsButtonAndItsWindowShareTheirName) {
   Game().config->OnChangeLanguage();
 }
 
+// On the narrowest phone the Feats window's hint beside its level has the room for its words at the size of the game's
+// other small print, in every language, the tall scripts too.
+TEST_F(ShellTest, TheFeatsWindowsHintKeepsItsSizeOnTheNarrowestPhone) {
+  Screen::Get().width = 380;
+  Screen::Get().height = 990;
+  driver.Step();
+  List<std::string> shrunk;
+  for (int language = 0; language < kLanguageCount; ++language) {
+    Game().localization->localizationType = static_cast<LocalizationType>(language);
+    Game().config->OnChangeLanguage();
+    Game().achievePanel->OpenAchieve(true);
+    const Text& hint = *driver.WaitFor("AchievePanel/pic/hint")->Get<Text>();
+    if (hint.ShownSize() < 0.9f * hint.fontSize) {
+      shrunk.Add(fmt::format("{}: {:.0f}%", kLanguageCodes[language], 100 * hint.ShownSize() / hint.fontSize));
+    }
+    Game().achievePanel->OpenAchieve(false);
+    driver.WaitUntil("the window to close", [&] { return !driver.TryFind("AchievePanel/pic/title"); });
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
+  EXPECT_THAT(shrunk, testing::IsEmpty());
+}
+
 // A language writes a level one way wherever it shows one, the town's bar as the map's; and the Account window's save
 // says its date in the language's order and the unnamed computer in its words.
 TEST_F(ShellTest, EachLanguageWritesALevelADateAndThisComputerInItsOwnWay) {

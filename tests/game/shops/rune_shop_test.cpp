@@ -10,8 +10,10 @@
 #include "game/core/player_data.h"
 #include "game/core/scene_roots.h"
 #include "game/data/local_string.h"
+#include "game/data/localization.h"
 #include "game/data/records.h"
 #include "game/runes/rune_detail.h"
+#include "game/shell/config_window.h"
 #include "game/shops/in_shop.h"
 #include "game/shops/rune_shop_panel.h"
 
@@ -187,6 +189,49 @@ TEST_F(RuneShopTest, ARunesDescriptionOpensBesideItsSlotAndKeepsClearOfTheScreen
     EXPECT_LE(box.Max().x, room.Max().x - 0.25f + 1e-3f) << each.slotLeft;
     EXPECT_NEAR(box.Max().y, beside.min.y - 0.3f, 1e-3f) << each.slotLeft;
   }
+}
+
+// On a narrow phone, where the offers are drawn smallest, every rune that a shop can offer still explains itself in
+// words a player reads at a glance, in every language: the description box has to hold the longest of them.
+TEST_F(RuneShopTest, EveryOffersDescriptionReadsOnANarrowPhoneInEveryLanguage) {
+  constexpr float kReadablePixels = 10;
+  VisitWithStock(0);
+  std::set<int> offered;
+  for (const korund::RuneState& state : game.playerData->runeStateList) offered.insert(state.id);
+  for (const auto& [id, row] : game.data->id2ShopDataDic) offered.insert(row->pool.begin(), row->pool.end());
+  ASSERT_GT(offered.size(), 50U);
+  const Ref<Node> slot = game.runeShopPanel->root_shop->Find("shopRune/Runes/item3");
+  ShopRuneItemUI view(slot);
+  List<std::string> unreadable;
+  for (int language = 0; language < kLanguageCount; ++language) {
+    game.localization->localizationType = static_cast<LocalizationType>(language);
+    game.config->OnChangeLanguage();
+    // The narrowest, with room below the rows, a shape with none, and a wide window, where the rows are drawn at their
+    // size.
+    for (const Vec2& size : {Vec2(380, 990), Vec2(445, 990), Vec2(1280, 720)}) {
+      Screen::Get().width = static_cast<int>(size.x);
+      Screen::Get().height = static_cast<int>(size.y);
+      driver.Step();
+      for (const int id : offered) {
+        if (!game.data->id2RuneDataDic.Contains(id)) continue;
+        const Rune rune(id, RuneType::通用饰品);
+        view.SetInfo(rune, 5, false);
+        const bool isTali = rune.Data().equipType == Korund::RuneType::Talisman;
+        // Its words, and the name of its rarity on the pill under its icon.
+        for (const char* path : {isTali ? "ctn_desc/desc/desc_tali" : "ctn_desc/desc/desc", "ctn_desc/rare/tmp"}) {
+          const Text& words = *slot->Get<Text>(path);
+          const float pixels = ScreenRectOf(*words.node, {{0, 0}, Vec2(words.ShownSize())}).size.y;
+          if (pixels < kReadablePixels) {
+            unreadable.Add(fmt::format("{} {}x{} rune {} {}: {:.1f} px", kLanguageCodes.at(language), size.x, size.y,
+                                       id, words.node->name, pixels));
+          }
+        }
+      }
+    }
+  }
+  game.localization->localizationType = LocalizationType::eng;
+  game.config->OnChangeLanguage();
+  EXPECT_THAT(unreadable, testing::IsEmpty());
 }
 
 // A hero's rune names the skill it works through, and its box explains that skill beside its other keywords.

@@ -39,6 +39,22 @@ void OpenFromMenu(Driver& driver, const std::string& button) {
   driver.Wait(0.5f);
 }
 
+Ref<Node> ShownToast() {
+  const auto shown = Game().roots->PopoutWindowLayer->Children().Where(
+      [](Ref<Node> toast) { return toast->name.starts_with("hint_popText") && toast->IsActiveSelf(); });
+  return shown.Empty() ? nullptr : shown.Last();
+}
+
+/// The word that a tap on Sync brings keeps clear of the window's title for as long as it shows, its leaving too.
+void ExpectToastClearOfTitle(Driver& driver, std::string_view what) {
+  const Ref<Node> title = driver.TryFind("userDataPanel/panel/title");
+  for (Ref<Node> toast = ShownToast(); toast && toast->IsActiveSelf(); driver.Wait(0.1f)) {
+    const Rect word = toast->Find("bg")->BoundsIn(*toast->Parent()), ribbon = title->BoundsIn(*toast->Parent());
+    const float over = std::min(word.Max().y, ribbon.Max().y) - std::max(word.min.y, ribbon.min.y);
+    if (over > 0) return Fail("the toast of {} {:.2f} units over the Account window's title", what, over);
+  }
+}
+
 void TakeRewards(Driver& driver) {
   Settle(driver, "rewards");
   driver.Tap("TreasureBox/btn_take");
@@ -57,16 +73,17 @@ void LogIn(Driver& driver) {
   driver.Tap("cloud/btn_sync");
   WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
   driver.Wait(0.3f);
-  Expect(Game().roots->PopoutWindowLayer->Children().Any(
-             [](Ref<Node> toast) { return toast->name.starts_with("hint_popText") && toast->IsActiveSelf(); }),
-         "a word that the save is synced");
+  Expect(static_cast<bool>(ShownToast()), "a word that the save is synced");
   Settle(driver, "synced");
-  driver.Wait(5);
+  const float synced = driver.secondsPlayed;
+  ExpectToastClearOfTitle(driver, "a sync");
+  driver.Wait(5 - (driver.secondsPlayed - synced));
   // And that it did not, while the server is away; it is tried again once the server is back.
   ServerSetting::Instance()->StopEmbeddedServers();
   driver.Tap("cloud/btn_sync");
   WaitForLoginState(driver, LoginState::LogInFailed_YorvuServerIssue);
   Settle(driver, "sync-failed");
+  ExpectToastClearOfTitle(driver, "a failed sync");
   ServerSetting::Instance()->StartEmbeddedServers();
   WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
   driver.Wait(5);

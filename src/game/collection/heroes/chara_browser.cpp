@@ -144,7 +144,7 @@ void CharaBrowser::ShowRunes() {
     const RuneData& rune = *game.data->id2RuneDataDic[runes[index]];
     SetSprite(item, "icon", rune.img);
     ShowRareMark(item->Find("rare"), rune.rare);
-    SetText(Show(item, "lockMask", Training()->lv < rune.unlockLv), "tmp", " " + Tr("ui_lvValue", rune.unlockLv));
+    SetText(Show(item, "lockMask", Training()->lv < rune.unlockLv), "tmp", Tr("ui_lvValue", rune.unlockLv));
     OnClick(item, "", [this, index] { onRune(index); });
   });
 }

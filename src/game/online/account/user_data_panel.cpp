@@ -1,5 +1,7 @@
 #include "game/online/account/user_data_panel.h"
 
+#include <algorithm>
+
 #include "base/breadcrumb.h"
 #include "base/json.h"
 #include "base/log.h"
@@ -28,6 +30,30 @@ namespace {
 
 /// How far the close button reaches beyond the panel's side, with a margin to the edge of the screen.
 constexpr float kCloseButtonReach = 0.7f;
+
+/// The cloud row: its heading on the left, the Sync button at its right edge, and what each keeps around its words.
+constexpr float kHeadingLeft = 2.55f;
+constexpr float kHeadingWidth = 3.3f;
+/// The heading has two lines, so it can give up some width.
+constexpr float kNarrowestHeading = 2.6f;
+constexpr float kSyncRight = 0.35f;
+constexpr float kSyncWidth = 2.3f;
+constexpr float kSyncPadding = 0.6f;
+constexpr float kRowGap = 0.2f;
+
+/// The Sync button widens for a long word, and the heading, which may take two lines, gives it the room, so that both
+/// keep their size.
+void FitSyncButton(const Ref<Node>& cloud) {
+  const Ref<Node> button = cloud->Find("btn_sync");
+  const Ref<Text> heading = cloud->Get<Text>("heading");
+  const float row = cloud->Size().x - kSyncRight - kRowGap - kHeadingLeft;
+  const float headingNeeds = std::min(heading->PreferredWidth(), kNarrowestHeading);
+  const float width = std::clamp(button->Get<Text>("tmp")->PreferredWidth() + kSyncPadding, kSyncWidth,
+                                 std::max(row - headingNeeds, kSyncWidth));
+  button->sizeDelta.x = width;
+  button->anchoredPosition.x = -kSyncRight - width / 2;
+  heading->node->sizeDelta.x = std::min(kHeadingWidth, row - width);
+}
 
 using enum YorvuUserMgr::LoginState;
 using ForceSyncType = YorvuUserMgr::ForceSyncType;
@@ -99,6 +125,7 @@ void YorvuUserDataPanel::Open(bool toActive) {
     DoTweenConfig::SwitchRealTimeUpdate(DoTweenConfig::DoShow(panel, 0, std::min(1.f, room / panel->Size().x)));
   }
   node->SetActive(toActive);
+  if (toActive) FitSyncButton(node->Find("panel/cloud"));
   if (!toActive) _syncAsked = false;
   if (!toActive) Game().rightTab->WindowClosing(node);
 }

@@ -142,7 +142,6 @@ void ToastMotion::OnUpdate() {
 void ToastMotion::Pose() {
   constexpr float kPopSeconds = 0.2f;
   constexpr float kLeaveSeconds = 0.4f;
-  constexpr float kRise = 1.2f;
 
   const float leaving = Clamp01((age - kPopSeconds - restSeconds) / kLeaveSeconds);
   const Ref<Node> bubble = node->Child(0);

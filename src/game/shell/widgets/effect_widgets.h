@@ -133,6 +133,8 @@ class ToastMotion : public Component {
  public:
   /// How long a toast rests before it leaves, at the least: a short one is read at a glance.
   static constexpr float kShortestRest = 1.6f;
+  /// How far it rises as it leaves.
+  static constexpr float kRise = 1.2f;
 
   /// Rests long enough to read `text`, from now on.
   void HoldFor(std::string_view text);
