@@ -65,8 +65,8 @@ ConfigWindow::ConfigWindow(GameMain& game) : Topic(game) {
 // The page keeps its middle; the ribbon and the close button close in on it from above and below.
 void ConfigWindow::FitFrame() {
   const Ref<Node> content = root_config->Find("content");
-  const bool fitted = SettingCtn->node->IsActiveSelf() && !settingPage->IsActiveSelf() &&
-                      !content->Find("upBar")->IsActiveSelf();
+  const bool fitted =
+      SettingCtn->node->IsActiveSelf() && !settingPage->IsActiveSelf() && !content->Find("upBar")->IsActiveSelf();
   const float height = fitted ? std::min(SettingCtn->FittedHeight(), framedHeight) : framedHeight;
   const Ref<Node> page = content->Find("bg");
   page->SetSize({page->Size().x, height});
