@@ -629,6 +629,17 @@ TEST_F(UiTest, JapaneseKeepsAKatakanaWordWholeWhereTheLineCanHoldIt) {
   });
 }
 
+// The text tables join the words of Chinese that a line should not part with a word joiner, which no break may
+// follow or precede.
+TEST_F(UiTest, ChineseKeepsAJoinedWordWhole) {
+  const std::string joiner = "\u2060";
+  ExpectLines({
+      {"符文和符文之尘能永久强" + joiner + "化它们。",
+       "符文和符文之尘能永久强",
+       {"符文和符文之尘能永久", "强" + joiner + "化它们。"}},
+  });
+}
+
 TEST_F(UiTest, JapaneseKeepsAPhraseWholeWhereTheLineCanHoldIt) {
   // Each `fullLine` ends inside a word or between a word and its ending.
   ExpectLines({

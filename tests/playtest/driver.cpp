@@ -55,6 +55,11 @@ Vec2 OnScreen(const Node& node, Vec2 fraction = {0.5f, 0.5f}) {
   return CanvasCameraOf(node).WorldToScreenPoint(node.TransformPoint({node.LocalRect().At(fraction), 0}));
 }
 
+/// In units: the least room between a button's words and each side of its face.
+constexpr float kWordsInsideAButton = 0.3f;
+/// The least share of its button's width that a box of words takes to be the button's own words.
+constexpr float kButtonWordsShare = 0.6f;
+
 bool IsOnScreen(Vec2 point, float slack = 0) {
   return Rect{Vec2(-slack), Screen::Get().Size() + 2 * slack}.Contains(point);
 }
@@ -588,6 +593,31 @@ void Driver::AuditScreen() {
           flaw(*label->node, fmt::format("'{}' runs under the icon {}", label->PlainText(), icon->node->name));
       }
     }
+  }
+  // A button's words keep a margin inside its face: at the face's rim they look cut, or squeezed in.
+  for (const Ref<Text>& label : UncoveredTexts()) {
+    Ref<Node> button = label->node->Parent();
+    for (int up = 0; button && up < 2 && !ListensToPresses(*button); ++up) button = button->Parent();
+    if (!button || !ListensToPresses(*button) || button->Size().y <= 0 || button->Size().y > 5) continue;
+    // A button that is only a place to press has no face, and a caption under its face no side to keep from.
+    const Ref<Image> image = button->TryGet<Image>();
+    if (!image || !image->IsEnabled() || !image->sprite || image->color.a < 0.5f) continue;
+    // The words of the button, across its face; not a number beside an icon, or a tag in a corner.
+    using enum Text::Align;
+    if (label->node->Size().x < kButtonWordsShare * button->Size().x ||
+        !List{Center, Top, Bottom}.Contains(label->align))
+      continue;
+    const Rect words = ScreenRectOf(*label->node, label->ShownRect());
+    const Rect face = ScreenRectOf(*button, button->LocalRect());
+    const Rect box = ScreenRectOf(*label->node, label->node->LocalRect());
+    if (std::abs(box.Center().x - face.Center().x) > face.size.x / 10) continue;
+    if (words.size.x <= 0 || words.size.y <= 0 || words.Center().y < face.min.y || words.Center().y > face.Max().y)
+      continue;
+    const float margin = kWordsInsideAButton * face.size.y / button->Size().y;
+    if (words.min.x < face.min.x + margin || words.Max().x > face.Max().x - margin)
+      flaw(*label->node, fmt::format("'{}' comes within {:.2f} units of its button's side", label->PlainText(),
+                                     std::min(words.min.x - face.min.x, face.Max().x - words.Max().x) *
+                                         button->Size().y / face.size.y));
   }
   const float slack = Screen::Get().Size().y / 50;
   for (const Ref<Node>& control : Controls()) {

@@ -235,6 +235,66 @@ void CheckFolders(Packer& packer) {
   }
 }
 
+/// The words of our Chinese texts that a line should never part, besides the names in each terms file.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kChineseWords = {{
+    {"zh-CN",
+     "强化 符文 等级 升级 连击 伤害 金币 生命 招式 卡牌 牌组 冒险 战斗 宝箱 商店 武器 英雄 天赋 奖励 任务 深渊 "
+     "铁匠 温泉 地图 城镇 关卡 敌人 首领 药水 石头 魔法 领取 解锁 召唤 符文之尘"},
+    {"zh-TW",
+     "強化 符文 等級 升級 連擊 傷害 金幣 生命 招式 卡牌 牌組 冒險 戰鬥 寶箱 商店 武器 英雄 天賦 獎勵 任務 深淵 "
+     "鐵匠 溫泉 地圖 城鎮 關卡 敵人 首領 藥水 石頭 魔法 領取 解鎖 召喚 符文之塵"},
+}};
+constexpr std::string_view kWordJoiner = "\u2060";
+
+bool IsHan(std::string_view character) {
+  const auto* at = reinterpret_cast<const unsigned char*>(character.data());
+  if (character.size() != 3 || (at[0] & 0xF0) != 0xE0) return false;
+  const int code = ((at[0] & 0x0F) << 12) | ((at[1] & 0x3F) << 6) | (at[2] & 0x3F);
+  return code >= 0x4E00 && code <= 0x9FFF;
+}
+
+/// The characters of a text, each as its bytes.
+List<std::string> Characters(std::string_view text) {
+  List<std::string> characters;
+  for (size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    characters.Add(std::string(text.substr(at, length)));
+    at += length;
+  }
+  return characters;
+}
+
+/// Chinese may break a line between any two characters: a word joiner holds the characters of each word together.
+/// The words are the names of the terms file written in Chinese characters alone, and the common words above. The
+/// game's own search for a name in a text passes over the joiners.
+void JoinChineseWords(std::string_view code, Language& language) {
+  const auto listed = std::ranges::find(kChineseWords, code, &std::pair<std::string_view, std::string_view>::first);
+  if (listed == kChineseWords.end()) return;
+  List<std::string> words = Words(std::string(listed->second));
+  const auto isTerm = [](const SourceText& text) { return text.place.file.filename().string().starts_with("terms"); };
+  for (const auto& [key, text] : language) {
+    if (!isTerm(text)) continue;
+    const List<std::string> characters = Characters(text.text);
+    if (characters.Count() >= 2 && characters.Count() <= 6 && characters.All(IsHan)) words.Add(text.text);
+  }
+  // The terms stay as written: the game finds them in the other texts by their names.
+  for (auto& [key, text] : language) {
+    if (isTerm(text)) continue;
+    std::string& written = text.text;
+    // Where a joiner goes: after the character that begins at each of these bytes.
+    std::set<size_t> joins;
+    for (const std::string& word : words) {
+      const List<std::string> characters = Characters(word);
+      for (size_t found = written.find(word); found != std::string::npos; found = written.find(word, found + 1)) {
+        size_t at = found;
+        for (int i = 0; i + 1 < characters.Count(); ++i) joins.insert(at += characters[i].size());
+      }
+    }
+    for (auto join = joins.rbegin(); join != joins.rend(); ++join) written.insert(*join, kWordJoiner);
+  }
+}
+
 void AppendCell(std::string& table, std::string_view text) {
   table += kTextTableEncloser;
   table += text;
@@ -260,6 +320,7 @@ void PackTexts(Packer& packer, std::span<const std::string_view> beingWritten) {
   for (const std::string_view code : kLanguageCodes) {
     AppendCell(table, code);
     translations.Add(code == kEnglish ? Language() : ReadLanguage(packer, code));
+    JoinChineseWords(code, translations.Last());
     CompleteEventRows(packer, translations.Last(), eventRows);
     CheckTranslation(packer, translations.Last(), english);
     if (code != kEnglish)

@@ -132,6 +132,7 @@ void Navigation::OpenConfig(bool open, ConfigType configType, bool showTop) {
   const Ref<LocalTmp> title = window.root_config->Get<LocalTmp>("content/title/tmp");
   title->key = TabTitleKey(window.nowConfigType);
   title->UpdateStrWithKey();
+  window.FitFrame();
 }
 
 void Navigation::TutorialTri(const std::string& key, const std::string& cutScene) {

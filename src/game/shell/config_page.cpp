@@ -85,6 +85,7 @@ void ConfigWindow::ShowSettingPage() {
   Config_OpenLanguage(false);
   settingRows.Fit();
   FadeIn(settingPage);
+  FitFrame();
 }
 
 void ConfigWindow::Config_OpenLanguage(bool open) {

@@ -56,6 +56,25 @@ ConfigWindow::ConfigWindow(GameMain& game) : Topic(game) {
   config_deck_ctn = root_config->Find("content/bg/content_deck");
   settingPage = root_config->Find("content/bg/content_setting");
   SettingCtn = root_config->Get<SettingPanel>("content/bg/SettingPanel");
+  framedHeight = root_config->Find("content/bg")->Size().y;
+  tabsY = root_config->Find("content/upBar")->anchoredPosition.y;
+  ribbonY = root_config->Find("content/title")->anchoredPosition.y;
+  closeY = root_config->Find("content/btn_leave")->anchoredPosition.y;
+}
+
+// The page keeps its middle; the ribbon and the close button close in on it from above and below.
+void ConfigWindow::FitFrame() {
+  const Ref<Node> content = root_config->Find("content");
+  const bool fitted =
+      SettingCtn->node->IsActiveSelf() && !settingPage->IsActiveSelf() && !content->Find("upBar")->IsActiveSelf();
+  const float height = fitted ? std::min(SettingCtn->FittedHeight(), framedHeight) : framedHeight;
+  const Ref<Node> page = content->Find("bg");
+  page->SetSize({page->Size().x, height});
+  const float closer = (framedHeight - height) / 2;
+  content->Find("upBar")->anchoredPosition.y = tabsY - closer;
+  content->Find("title")->anchoredPosition.y = ribbonY - closer;
+  content->Find("btn_leave")->anchoredPosition.y = closeY + closer;
+  SettingCtn->FitLanguageList();
 }
 
 void ConfigWindow::InitConfig() {
@@ -125,6 +144,7 @@ void ConfigWindow::Config_Setting() {
   Show(SettingCtn->node, "Panel/btn_giftCode", !IsUnderReview());
   settingPage->SetActive(false);
   SettingCtn->OpenConfigPanel(true);
+  FitFrame();
 }
 
 bool ConfigWindow::CanLeaveRun() const {

@@ -19,6 +19,8 @@ class ConfigWindow : public Topic {
   void SetConfig(ConfigType configType);
   void Config_Setting();
   void OnChangeLanguage();
+  /// Fits the window to the settings when they open without the tabs; with the tabs, every page keeps the frame.
+  void FitFrame();
 
   Ref<Node> root_config;
   Ref<Node> config_deck_ctn;
@@ -45,6 +47,11 @@ class ConfigWindow : public Topic {
   Ref<Node> config_skill_ctn;
   Ref<Node> settingPage;
   ButtonRows settingRows;
+  /// In units: the page's height as designed, and where the parts above and below it stand then.
+  float framedHeight = 0;
+  float tabsY = 0;
+  float ribbonY = 0;
+  float closeY = 0;
 };
 
 }  // namespace quennet

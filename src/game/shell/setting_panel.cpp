@@ -73,6 +73,24 @@ constexpr const char* kLanguageList = "Panel/Language/Bar/Lang_DownBar";
 constexpr const char* kLanguageGroup = "Panel/Language/Bar/Lang_DownBar/Group";
 /// What a switch turns a volume on to.
 constexpr float kSwitchedOnVolume = 0.5f;
+/// In units: the room between the lowest button and the version line, and under the language list.
+constexpr float kRoomBelow = 0.6f;
+/// In units: the least that the language list shows, some four rows of it.
+constexpr float kLeastListHeight = 6.3f;
+/// The parts of the panel that stand at its bottom edge, or over the others.
+constexpr std::array<std::string_view, 3> kBottomParts = {"superLink", "btn_newVersion", "downMask"};
+
+/// Turns a node's place round its parent's upright middle line, and with it all that stands on it.
+void Mirror(Node& node) {
+  const float left = node.anchorMin.x;
+  node.anchorMin.x = 1 - node.anchorMax.x;
+  node.anchorMax.x = 1 - left;
+  node.pivot.x = 1 - node.pivot.x;
+  node.anchoredPosition.x = -node.anchoredPosition.x;
+  for (const Ref<Node>& child : node.Children()) Mirror(*child);
+}
+
+bool HasArea(const Node& node) { return node.Size().x > 0 && node.Size().y > 0; }
 
 bool IsSwitchedOn(BtnType btnType) {
   return (btnType == BtnType::SfxToggle ? Game().sound->volume_sfx : Game().sound->volume_bgm) > 0;
@@ -117,6 +135,7 @@ void SettingPanel::Describe(Properties& properties) {
 
 void SettingPanel::OnInit() {
   configPanel = node->Find("Panel/configs");
+  listHeight = node->Find(kLanguageList)->Size().y;
   BuildConfigs();
   BuildButtons();
   BuildLanguages();
@@ -192,6 +211,7 @@ void SettingPanel::Refresh() {
     DrawSwitch(config.type);
   }
   DrawLanguage();
+  FaceTheReadingDirection();
   for (const auto& [type, path] : kAccountButtons) Show(node, path, CheckValidata(type));
   for (const auto& [type, path] : kLinkButtons) Show(node, path, CheckValidata(type));
   for (const Follow& follow : FollowCommunitise)
@@ -200,6 +220,50 @@ void SettingPanel::Refresh() {
   SetText(node, "Panel/superLink/version",
           fmt::format("{}: {}.{}", Tr("config_version_code"), Version(), GameBuildSo::Instance()->RevId));
   buttonRows.Fit();
+}
+
+// The buttons below the rows stand in the middle, or side by side as a pair whose order matters to none.
+void SettingPanel::FaceTheReadingDirection() {
+  const bool fromTheRight = Game().localization->localizationType == LocalizationType::ar;
+  if (std::exchange(mirrored, fromTheRight) == fromTheRight) return;
+  List<Ref<Node>> rows = configPanel->Children();
+  rows.Add(node->Find("Panel/Language"));
+  for (const Ref<Node>& row : rows) {
+    for (const Ref<Node>& part : row->Children()) Mirror(*part);
+  }
+}
+
+float SettingPanel::FittedHeight() const {
+  const Ref<Node> panel = node->Find("Panel");
+  const Rect whole = panel->LocalRect();
+  float lowest = whole.Max().y;
+  float bottomParts = 0;
+  for (const Ref<Node>& part : panel->Children()) {
+    if (!part->IsActiveSelf()) continue;
+    const bool atBottom = std::ranges::find(kBottomParts, part->name) != kBottomParts.end();
+    List<Ref<Node>> shown = {part};
+    for (const Ref<Button>& button : part->AllInTree<Button>(Search::ActiveOnly)) shown.Add(button->node);
+    for (const Ref<Node>& each : shown) {
+      if (!HasArea(*each) || each->IsWithin(*node->Find(kLanguageList))) continue;
+      const Rect bounds = each->BoundsIn(*panel);
+      if (atBottom) {
+        if (part->name != "downMask") bottomParts = std::max(bottomParts, bounds.Max().y - whole.min.y);
+      } else {
+        lowest = std::min(lowest, bounds.min.y);
+      }
+    }
+  }
+  const float list = whole.Max().y - node->Find(kLanguageList)->BoundsIn(*panel).Max().y;
+  return std::max(whole.Max().y - lowest + kRoomBelow + bottomParts, list + kLeastListHeight + kRoomBelow);
+}
+
+void SettingPanel::FitLanguageList() {
+  const Ref<Node> panel = node->Find("Panel");
+  const Ref<Node> list = node->Find(kLanguageList);
+  const Vec3 unfolding = std::exchange(list->localScale, Vec3(1));
+  const float room = list->BoundsIn(*panel).Max().y - panel->LocalRect().min.y - kRoomBelow;
+  list->localScale = unfolding;
+  list->SetSize({list->Size().x, std::clamp(room, std::min(kLeastListHeight, listHeight), listHeight)});
 }
 
 void SettingPanel::DrawSwitch(BtnType btnType) {

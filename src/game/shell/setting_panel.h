@@ -41,6 +41,10 @@ class SettingPanel : public Component {
   static bool CheckValidata(BtnType btnType);
   void OnButtonClick(BtnType btnType);
   void Config_OpenLanguage(bool open);
+  /// In units: the height that the panel needs for what it shows now, with room for the language list to unfold.
+  float FittedHeight() const;
+  /// Makes the language list reach no lower than the panel's bottom: after the panel's height has changed.
+  void FitLanguageList();
 
   Event<> changeLanguageCallback;
   /// The panel's exit entry has been used.
@@ -57,6 +61,8 @@ class SettingPanel : public Component {
   void ScrollToCurrentLanguage();
   void ToggleVolume(BtnType btnType);
   void ChooseLanguage(LocalizationType language);
+  /// Lays the rows out from the right in a language written from the right, and back from the left in the others.
+  void FaceTheReadingDirection();
 
   const Sprite* OpenBg = nullptr;
   const Sprite* CloseBg = nullptr;
@@ -67,6 +73,10 @@ class SettingPanel : public Component {
   /// The buttons under the language, from the gift code down.
   ButtonRows buttonRows;
   int _cachedLoginGeneration = 0;
+  /// Whether the rows stand mirrored, for a language written from the right.
+  bool mirrored = false;
+  /// In units: the language list's height as designed, the most that it takes.
+  float listHeight = 0;
 };
 
 /// A language's own name for itself.

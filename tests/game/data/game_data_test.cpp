@@ -235,6 +235,20 @@ TEST_F(GameDataTest, TheTipsOfATextSpeakTheLanguageThatItIsShownIn) {
   }
 }
 
+// A Chinese line may break between any two characters, but not inside a word: the table joins each word's characters.
+TEST_F(GameDataTest, ChineseTextsHoldTheirWordsTogether) {
+  const std::string joiner = "\u2060";
+  localization.localizationType = LocalizationType::chs;
+  const std::string bag = Tr("tut_bag");
+  EXPECT_NE(bag.find("永久强" + joiner + "化"), std::string::npos) << bag;
+  EXPECT_NE(bag.find("符" + joiner + "文" + joiner + "之" + joiner + "尘"), std::string::npos) << bag;
+  // A strike's name is kept whole where another text names it, and its own entry stays as written.
+  EXPECT_NE(Tr("rune_228_desc", 3).find("单" + joiner + "牌" + joiner + "击"), std::string::npos);
+  EXPECT_EQ(Tr("skl_1_title"), "单牌击");
+  localization.localizationType = LocalizationType::zhTW;
+  EXPECT_NE(Tr("tut_bag").find("符" + joiner + "文"), std::string::npos) << Tr("tut_bag");
+}
+
 TEST_F(GameDataTest, RunesChangeWhatACardCountsAs) {
   using CardElementType::红, CardElementType::黄, CardElementType::绿, CardElementType::蓝, CardElementType::粉;
   using enum CardWeaponType;

@@ -302,6 +302,43 @@ TEST_F(ShellTest, TheLanguageListOpensOnTheCurrentLanguage) {
   EXPECT_EQ(open(LocalizationType::eng), atTop);
 }
 
+// The town's settings end a little under their last button, with the language list still long enough to choose
+// from; and a language written from the right puts each row's icon and name on the right and its control on the left.
+TEST_F(ShellTest, TheSettingsFitWhatTheyHoldAndReadFromTheRightInArabic) {
+  Game().navigation->OpenConfig(true, ConfigType::setting, false);
+  const Ref<Node> panel = driver.WaitFor("SettingPanel/Panel");
+  driver.Wait(0.5f);
+  const auto rect = [&](const std::string& path) { return panel->Find(path)->BoundsIn(*panel); };
+  const float gap = rect("exit").min.y - rect("superLink/version").Max().y;
+  EXPECT_GT(gap, 0);
+  // Some room stays for the language list to unfold in, as it does inside the panel.
+  EXPECT_LT(gap, 4.f) << "units between the last button and the version line";
+  driver.Tap("SettingPanel/Panel/Language/Bar");
+  driver.Wait(0.5f);
+  const Rect list = rect("Language/Bar/Lang_DownBar");
+  EXPECT_GE(list.min.y, panel->LocalRect().min.y);
+  EXPECT_GE(list.size.y, 5.f);
+  driver.Tap("SettingPanel/Panel/downMask");
+
+  for (const LocalizationType language : {LocalizationType::ar, LocalizationType::eng, LocalizationType::ar}) {
+    Game().localization->localizationType = language;
+    Game().config->OnChangeLanguage();
+    driver.Wait(0.5f);
+    const float side = language == LocalizationType::ar ? -1 : 1;
+    for (const auto& [row, control] : {std::pair{"configs/sfx", "btn"}, {"configs/bgm", "btn"}, {"Language", "Bar"}}) {
+      const std::string at = row;
+      const float icon = rect(at + "/tag").Center().x;
+      const float title = rect(at + "/title").Center().x;
+      const float other = rect(at + "/" + control).Center().x;
+      EXPECT_LT(side * icon, side * title) << at << " in " << Number(language);
+      EXPECT_LT(side * title, side * other) << at << " in " << Number(language);
+      EXPECT_LT(side * (icon - rect(at).Center().x), 0) << at << ": the icon at the reading's start";
+    }
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
+}
+
 // The gear lies under the menu's backdrop, which fades for a moment after the menu closes.
 TEST_F(ShellTest, TheGearTappedAsTheMenuClosesOpensItAgain) {
   RightTab& menu = *Game().rightTab;

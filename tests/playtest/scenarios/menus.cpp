@@ -563,8 +563,8 @@ void ChangeLanguage(Driver& driver) {
   }
 }
 
-/// In units: the least room between a settings row's title and the control at the row's other end. A title of a
-/// right-to-left language stands at the end of its box that is nearer the control.
+/// In units: the least room between a settings row's title and the control at the row's other end, on whichever side
+/// the reading's direction puts it.
 constexpr float kTitleToControl = 0.25f;
 
 /// In units: the least room between a button's words and each of its sides, as the button's rounded ends take some.
@@ -595,7 +595,9 @@ List<std::string> CrampedButtons(const Node& panel) {
     for (const char* control : {"btn", "Bar"}) {
       const Ref<Node> end = row->TryFind(control);
       if (!end || !end->IsActiveInHierarchy()) continue;
-      const float room = end->BoundsIn(space).min.x - title->BoundsIn(space).Max().x;
+      // The control stands after the title in the reading's direction: on its right, or on its left from the right.
+      const Rect named = title->BoundsIn(space), other = end->BoundsIn(space);
+      const float room = std::max(other.min.x - named.Max().x, named.min.x - other.Max().x);
       if (room < kTitleToControl) {
         cramped.Add(fmt::format("the title '{}' {:.2f} units from its control", words->PlainText(), room));
       }
