@@ -38,7 +38,8 @@ constexpr float kHeadingWidth = 3.3f;
 constexpr float kNarrowestHeading = 2.6f;
 constexpr float kSyncRight = 0.35f;
 constexpr float kSyncWidth = 2.3f;
-constexpr float kSyncPadding = 0.6f;
+/// The button template keeps its words 0.4 in from each side; a little more keeps them whole.
+constexpr float kSyncPadding = 0.9f;
 constexpr float kRowGap = 0.2f;
 
 /// The Sync button widens for a long word, and the heading, which may take two lines, gives it the room, so that both
