@@ -77,12 +77,12 @@ void WaitForCamera(Driver& driver) {
   });
 }
 
-float WaterShare() {
+float WaterShare(std::optional<Vec2> among) {
   const GameMain& game = Game();
   const Camera& camera = *game.roots->stageCam;
   const MapConfig& map = *game.mapConfig;
   if (map.hex2TileDic.Empty()) return 1;
-  const Vec2 screen = Screen::Get().Size(), rows = game.camera->ClearRows();
+  const Vec2 screen = Screen::Get().Size(), rows = among.value_or(game.camera->ClearRows());
   const float groundY = map.hex2TileDic.Values()[0]->WorldPos().y;
   // The cells lie in rows of bricks, each half a gap from its neighbours either way.
   constexpr int kAcross = 40, kUp = 60;

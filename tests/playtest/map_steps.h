@@ -1,6 +1,8 @@
 // Steps of play on the map and in story events.
 #pragma once
 
+#include <optional>
+
 #include "game/map/hex_point.h"
 #include "playtest/driver.h"
 
@@ -23,8 +25,9 @@ bool CanTapTile(HexPoint point);
 /// Waits for the map and for such a point, and taps the tile there.
 void TapTile(Driver& driver, HexPoint point);
 /// Of the view between the run's bars (the whole screen in town), the share where the ground seen lies on no cell of
-/// the map: water, or the sky beyond it. A cell under the fog counts as land.
-float WaterShare();
+/// the map: water, or the sky beyond it. A cell under the fog counts as land. Given rows, in pixels upwards, of those
+/// alone.
+float WaterShare(std::optional<Vec2> rows = std::nullopt);
 /// Waits until the camera no longer moves.
 void WaitForCamera(Driver& driver);
 /// Starts a run on a map text that is not compressed.

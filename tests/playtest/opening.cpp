@@ -139,6 +139,9 @@ bool CanWalkTo(HexPoint point) {
 /// water, more; and on a window wider than it is tall, where the land is a column, none where the camera stands as
 /// near as it comes.
 constexpr float kMostWater = 0.4f, kMostWaterOnTheBridge = 0.75f, kNearestStand = 0.56f;
+/// Where a lesson frames a cell ahead with the hero, the land between them slants across the rows that its box leaves:
+/// a little more of them may show water.
+constexpr float kMostWaterBesideALesson = 0.5f;
 constexpr int kBridgeMap = 2;
 
 /// Land, not water, fills the view around the hero, and his figure stands whole between the bars.
@@ -164,7 +167,7 @@ void ExpectLandAround(std::string_view moment) {
 
 /// On the map, land fills the view around the hero while a lesson shows, as it does where the camera rests; a lesson
 /// that points at a cell has the camera frame that cell with the hero instead, and the cell shows between the bars and
-/// clear of the lesson's box.
+/// clear of the lesson's box, with land, as far as the map has it, in the rows that the box leaves.
 void ExpectLessonFramed() {
   const GameMain& game = Game();
   if (!game.roots->map_player->IsActiveInHierarchy() || game.roots->battleCtn->IsActiveInHierarchy() ||
@@ -179,6 +182,22 @@ void ExpectLessonFramed() {
          fmt::format("the cell that the lesson points at in view, clear of its box: at {:.0f}, {:.0f} px, the rows "
                      "between {:.0f} and {:.0f}",
                      seen.x, seen.y, rows.x, rows.y));
+  const Rect hero = FigureOnScreen(*game.roots->stageCam, *game.mapHero->map_player_spine());
+  Expect(
+      hero.min.y >= rows.x && hero.Max().y <= rows.y && hero.min.x >= 0 && hero.Max().x <= Screen::Get().Size().x,
+      fmt::format("the hero's figure whole beside the lesson's box as it frames a cell: from {:.0f} to {:.0f} px up, "
+                  "{:.0f} to {:.0f} across, the rows between {:.0f} and {:.0f}",
+                  hero.min.y, hero.Max().y, hero.min.x, hero.Max().x, rows.x, rows.y));
+  // On a window wider than it is tall the land is a column, and the rows beside the box show water on either side of
+  // it wherever the camera stands: there it only keeps from standing back further than its usual distance.
+  const bool wide = Screen::Get().Size().x > Screen::Get().Size().y;
+  const float water = WaterShare(rows);
+  const float back = (game.roots->stageCam->node->Position().y - target->Position().y) /
+                     (game.camera->_mapCamDir.y * DefaultMapCamDis);
+  Expect(wide ? back <= 1 : water <= kMostWaterBesideALesson,
+         fmt::format("land to fill the rows beside the lesson's box on map {}, as it frames a cell: water fills {:.0f} "
+                     "% of them, the camera {:.2f} times as high as at its usual distance",
+                     game.mapConfig->nowMapId, water * 100, back));
 }
 
 /// While the target is under the fog or off the screen, the hero heads for the nearest empty tile.

@@ -53,6 +53,27 @@ void WhipIn(Ref<Node> text, Action onEnd = {}) {
   KeyedAnchor(text, {8.26f, y}, {{4, {-1.052f, y}}, {2, {0, y}}}, kEaseOut, std::move(onEnd));
 }
 
+/// The record's tag stands beside the caption over the best hit, from just past the caption's words to just inside the
+/// edge of the well above it, and its words shrink to that room. Where a language's caption leaves the tag too little
+/// room for its words at their full size, the caption moves over to the left as far as gives it that. A narrow window
+/// scales the whole panel alike.
+void FitRecordTag(Ref<Node> group, float edge) {
+  constexpr float kPastCaption = 0.25f, kInsideEdge = 0.35f;
+  const Ref<Text> caption = group->Get<Text>("caption");
+  const Ref<Node> tag = group->Find("NewRecord");
+  const Ref<Text> words = tag->Get<Text>("tmp");
+  const Rect said = caption->ShownRect();
+  const float to = edge - kInsideEdge;
+  const float want = std::min(words->PreferredWidth(), words->node->Size().x);
+  const float room = to - (caption->node->LocalPosition().x + said.Max().x + kPastCaption);
+  const float leftmost = kInsideEdge - edge - (caption->node->LocalPosition().x + said.min.x);
+  const float shift = std::max(std::min(room - want, 0.f), leftmost);
+  caption->node->SetLocalPosition(caption->node->LocalPosition() + Vec3(shift, 0, 0));
+  const float from = caption->node->LocalPosition().x + said.Max().x + kPastCaption;
+  tag->SetLocalPosition({(from + to) / 2, tag->LocalPosition().y, 0});
+  words->node->SetSize({std::max(to - from, 0.f), words->node->Size().y});
+}
+
 /// Hides a skeleton until `Reveal`.
 void Conceal(Ref<Skeleton> skeleton) { skeleton->SetAlpha(0); }
 
@@ -225,6 +246,7 @@ void Summary::ShowBestDamage() {
   if (!std::exchange(game.enemyHit->breakDmgRecord, false)) return;
   Show(group, "vfx_highScore")->Get<Skeleton>()->PlayThenLoop("Start", "Idle");
   const Ref<Node> record = Show(group, "NewRecord")->Find("tmp");
+  FitRecordTag(group, root_summary->Find("ctn/upGroup")->Size().x / 2);
   record->SetScale(0);
   DoDelay(game.node, Frames(6), WhileOpen([record] { WhipIn(record); }));
 }

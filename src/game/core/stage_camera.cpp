@@ -38,6 +38,9 @@ constexpr float kHalfCellWide = 0.37f, kHalfCellDeep = 0.3f;
 /// How far from the middle of the screen the hero may stand, as a share of the way to its edge: less towards the top,
 /// where its figure rises to the bars.
 constexpr float kHeroReachSideways = 0.6f, kHeroReachNear = 0.7f, kHeroReachFar = 0.4f;
+/// A cell followed in place of the hero, further than he stands, goes no higher than this: what stands on it rises
+/// above it.
+constexpr float kFollowedReachFar = 0.65f;
 /// Sideways, where the whole width of the land shows: the hero on its outer cells is then in view as well.
 constexpr float kHeroReachSidewaysOnWholeLand = 0.9f;
 constexpr int kSearchSteps = 24;
@@ -169,8 +172,7 @@ void StageCamera::Follow(const Node& target, float step) {
   if (hero) {
     goal = FramedCamPos(target.Position());
   } else {
-    const Vec3 point = ClearOfLessonBox(target.Position());
-    goal = point + _mapCamDir * DistanceWithHeroAboveBottomBar(point);
+    goal = FramedWithHero(target.Position());
   }
   UMath::CriticalDamp_D(_stageCamCurrPos, _mapCamFollowSpeed, goal, Vec3(0), _mapCamFollowDamp, step);
 }
@@ -194,26 +196,29 @@ Vec3 StageCamera::ClearOfLessonBox(Vec3 point) const {
   return point - (there - looked) * (FramingDistance() / now);
 }
 
-// The ground under a row of the screen lies at an offset from what the camera looks at, in proportion to its distance.
-float StageCamera::DistanceWithHeroAboveBottomBar(Vec3 point) const {
-  const float usual = FramingDistance();
+// With its direction fixed, the camera sees the ground under each row of the screen at a distance ahead of its foot in
+// proportion to its height: the height at which the point and the hero stand in their two rows follows from how far
+// apart they are.
+Vec3 StageCamera::FramedWithHero(Vec3 point) const {
+  const Vec3 usual = ClearOfLessonBox(point) + _mapCamDir * FramingDistance();
   const Ref<Node> hero = game.roots->map_player;
   if (!hero || !hero->IsActiveInHierarchy()) return usual;
+  const Vec3 feet = hero->Position();
+  const float apart = point.z - feet.z;
+  if (apart <= 0) return usual;
   const Camera& camera = *game.roots->stageCam;
-  const Vec3 from = camera.node->Position();
-  const float now = (from.y - point.y) / _mapCamDir.y;
-  if (now <= 1e-3f) return usual;
-  const Vec3 looked = from - _mapCamDir * now;
   const Vec2 rows = HeroRows();
-  const float lowest = (rows.x + rows.y) / 2 - (rows.y - rows.x) / 2 * kHeroReachNear;
-  const Ray ray = camera.ScreenPointToRay({Screen::Get().Size().x / 2, lowest});
-  if (ray.direction.y > -1e-4f) return usual;
-  const Vec3 there = ray.At((looked.y - ray.origin.y) / ray.direction.y);
-  // How far nearer than the point the ground under that row lies, per unit of distance.
-  const float nearerPerUnit = (looked.z - there.z) / now;
-  const float heroNearer = point.z - hero->Position().z;
-  if (nearerPerUnit <= 1e-4f || heroNearer <= 0) return usual;
-  return std::max(usual, heroNearer / nearerPerUnit);
+  const float middle = (rows.x + rows.y) / 2, half = (rows.y - rows.x) / 2, across = Screen::Get().Size().x / 2;
+  const Ray far = camera.ScreenPointToRay({across, middle + half * kFollowedReachFar});
+  const Ray near = camera.ScreenPointToRay({across, middle - half * kHeroReachNear});
+  if (far.direction.y > -1e-4f || near.direction.y > -1e-4f) return usual;
+  // How far ahead of the camera's foot the ground under the row lies, per unit of its height.
+  const auto ahead = [](const Ray& ray) { return ray.direction.z / -ray.direction.y; };
+  const float spread = ahead(far) - ahead(near);
+  if (spread <= 1e-4f) return usual;
+  const float height = apart / spread;
+  if (height <= _mapCamDir.y * FramingDistance()) return usual;
+  return {(point.x + feet.x) / 2, feet.y + height, feet.z - height * ahead(near)};
 }
 
 std::optional<StageCamera::Land> StageCamera::LandBounds() const {

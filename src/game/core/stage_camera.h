@@ -38,9 +38,10 @@ class StageCamera : public Topic {
   /// Where to look in place of a point followed in place of the hero, so that an open lesson box, which the hero's
   /// framing keeps clear of, leaves it in the middle of the rest of the view, with what stands around it.
   Vec3 ClearOfLessonBox(Vec3 point) const;
-  /// How far the camera stands from a point followed in place of the hero: further than `FramingDistance` where the
-  /// hero, nearer than the point, would otherwise stand lower than his framing keeps him above the bottom bar.
-  float DistanceWithHeroAboveBottomBar(Vec3 point) const;
+  /// Where the camera goes to follow a point in place of the hero: at `FramingDistance` with the point in the middle of
+  /// the rows beside an open lesson box, unless the hero, nearer than the point, would stand lower than his framing
+  /// keeps him; then just as far back as shows the point high in those rows and him low in them, the land between.
+  Vec3 FramedWithHero(Vec3 point) const;
   /// Measures again how far the camera stands back for the land, and stands there at once; following glides there.
   void RefreshStandBack();
 

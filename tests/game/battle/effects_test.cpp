@@ -107,6 +107,38 @@ TEST_F(BattleEffects, ACounterThatEndsWithTheFightLeavesNoZeroOnItsSlot) {
   EXPECT_FALSE(slot->spine_ex->node->IsActiveSelf());
 }
 
+// Every counter that lasts until the fight ends holds through the collecting of the drops, as the fight ends once its
+// rewards are taken, and then rolls down to nothing and leaves its slot bare on the map.
+TEST_F(BattleEffects, EveryCounterThatEndsWithTheFightLeavesItsSlotOnTheMap) {
+  struct Counter {
+    Accessory rune;
+    int damage;
+    float combo;
+  };
+  for (const Counter& counter : {Counter{Accessory::Metronome, 0, 4}, Counter{Accessory::ClimbingIvy, 0, 3},
+                                 Counter{Accessory::BambooShoot, 5, 0}}) {
+    SCOPED_TRACE(Number(counter.rune));
+    run.nowRuneList.Clear();
+    const RunePtr rune = AddAccessory(Number(counter.rune));
+    AddCards("Rj");
+    Start({.hp = 1});
+    game.runeEffects->MakeRuneAni_upExVal(rune, counter.damage, counter.combo, 0);
+    driver.Wait(1.5f);
+    const auto slot = game.runeBar->GetRuneUiItem(rune);
+    ASSERT_TRUE(slot);
+    const Ref<Text> badge = counter.damage > 0 ? slot->tmp_exDmg : slot->tmp_exCombo;
+    ASSERT_TRUE(badge->node->IsActiveSelf());
+    PlayCards(driver, {run.card_inHand[0]});
+    driver.WaitUntil("the drops", [&] { return driver.CanTap("btn_enemyDrop"); });
+    EXPECT_TRUE(badge->node->IsActiveSelf()) << "the fight has not ended before its rewards are taken";
+    CollectDrops(driver);
+    driver.Wait(2.5f);
+    EXPECT_EQ(std::pair(rune->runeState.ex_dmg, rune->runeState.ex_combo), std::pair(0, 0.f));
+    EXPECT_FALSE(badge->node->IsActiveSelf()) << badge->text;
+    EXPECT_FALSE(slot->spine_ex->node->IsActiveSelf());
+  }
+}
+
 // A rune that counts down to its effect while it is switched off shows both counts, each where it can be read.
 TEST_F(BattleEffects, ARuneShowsItsTwoCountersApart) {
   const RunePtr rune = AddAccessory(3);

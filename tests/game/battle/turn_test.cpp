@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 #include <string_view>
 #include <tuple>
 
@@ -44,6 +45,7 @@
 #include "game/runes/rune_detail.h"
 #include "game/runes/rune_ids.h"
 #include "game/runes/rune_views.h"
+#include "game/shell/config_window.h"
 #include "game/shell/tasks/task_mgr.h"
 #include "game/shell/tutorial.h"
 #include "game/shops/card_select.h"
@@ -428,6 +430,42 @@ TEST_F(Turn, ADefeatInAChapterEndsTheRunWithItsExactBestHit) {
   LeaveSummary(driver);
   EXPECT_TRUE(game.map->InTown());
   EXPECT_TRUE(RunSave::GetSavedBattle().empty());
+}
+
+// The record's tag over a defeat's best hit keeps inside the panel's well and clear of the caption beside it, whole,
+// in every language.
+TEST_F(Turn, TheRecordTagOfADefeatKeepsInsideThePanelInEveryLanguage) {
+  const auto cornersIn = [](const Node& space, const Node& node, const Rect& rect) {
+    Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (const Vec2& corner : {rect.min, rect.Max(), Vec2(rect.min.x, rect.Max().y), Vec2(rect.Max().x, rect.min.y)}) {
+      const Vec2 at(space.InverseTransformPoint(node.TransformPoint({corner, 0})));
+      low = glm::min(low, at);
+      high = glm::max(high, at);
+    }
+    return Rect{low, high - low};
+  };
+  for (int language = 0; language < kLanguageCount; ++language) {
+    SCOPED_TRACE(kLanguageCodes[language]);
+    game.localization->localizationType = static_cast<LocalizationType>(language);
+    game.config->OnChangeLanguage();
+    game.enemyHit->breakDmgRecord = true;
+    run.total_maxDamage_stage = run.total_maxDamage = 2816;
+    game.summary->OpenSummaryPanel(true, SummaryType::战斗失败);
+    driver.Wait(4);
+    const Node& ctn = *game.summary->root_summary->Find("ctn");
+    const Ref<Text> tag = game.summary->root_summary->Get<Text>("ctn/MaxDamage/NewRecord/tmp");
+    const Ref<Text> caption = game.summary->root_summary->Get<Text>("ctn/MaxDamage/caption");
+    ASSERT_TRUE(tag->node->IsActiveInHierarchy());
+    EXPECT_FALSE(tag->Overflows()) << tag->text;
+    const Rect words = cornersIn(ctn, *tag->node, tag->ShownRect());
+    const Rect beside = cornersIn(ctn, *caption->node, caption->ShownRect());
+    const float edge = game.summary->root_summary->Find("ctn/upGroup")->Size().x / 2;
+    EXPECT_LE(words.Max().x, edge) << tag->text << " reaches past the well";
+    EXPECT_GT(words.min.x, beside.Max().x) << tag->text << " over " << caption->text;
+    LeaveSummary(driver);
+  }
+  game.localization->localizationType = LocalizationType::eng;
+  game.config->OnChangeLanguage();
 }
 
 TEST_F(Turn, AnAdRevivesTheHeroOnce) {

@@ -264,25 +264,33 @@ TEST_F(MapPlayTest, ACellFollowedForALessonShowsAboveItsBox) {
   }
 }
 
-// On the first map, the lesson that speaks of the portal follows a cell between the hero and the portal, standing
-// back: on a short wide window the hero's feet keep above the bottom bar.
+// On the first map, the lesson that speaks of the portal follows the portal: the camera stands back no further than
+// shows it high in the view and the hero low in it, his feet above the bottom bar, at every shape.
 TEST_F(MapPlayTest, TheHeroStaysAboveTheBarWhileTheLessonShowsThePortal) {
   Game().map->TpMap(1);
   WaitForMap(driver);
   const Camera& camera = *Game().roots->stageCam;
+  const Ref<Node> portal = Game().mapConfig->hex2TileDic[{11, 10}]->Ground()->node;
   for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
     SCOPED_TRACE(fmt::format("{}x{}", width, height));
     Screen::Get().width = width;
     Screen::Get().height = height;
-    Game().camera->mapCamFollowOverride = Game().mapConfig->hex2TileDic[{9, 5}]->Ground()->node;
-    Game().camera->ZoomStageCam(4, 0.5f, true);
+    Game().camera->mapCamFollowOverride = portal;
     Game().tutorial->OpenTutorialHighlight(true, "6$story_walk");
     driver.Wait(3);
     const Rect hero = FigureOnScreen(camera, *Game().mapHero->map_player_spine());
+    const Vec2 rows = Game().camera->HeroRows();
     EXPECT_GT(hero.min.y, Game().camera->ClearRows().x) << "the hero's feet above the bottom bar";
+    EXPECT_GE(hero.min.y, rows.x) << "the hero's feet above the lesson's box";
+    const Vec3 seen = camera.WorldToScreenPoint(portal->Position());
+    EXPECT_GT(seen.y, (rows.x + rows.y) / 2) << "the portal high in the view";
+    EXPECT_LT(seen.y, rows.y) << "the portal below the top bar";
+    EXPECT_GT(seen.x, 0);
+    EXPECT_LT(seen.x, static_cast<float>(width));
+    // As high as that takes and no higher: the hero stands low in the rows beside the box, not far above it.
+    EXPECT_LT(hero.min.y, rows.x + (rows.y - rows.x) * 0.3f) << "the hero low in the view";
     Game().tutorial->OpenTutorialHighlight(false);
     Game().camera->mapCamFollowOverride = nullptr;
-    Game().camera->ZoomStageCam(-4, 0.5f, true);
     driver.Wait(3);
   }
 }
