@@ -51,6 +51,20 @@
 namespace quennet {
 namespace {
 
+/// The box on the screen that a sprite's picture takes, seen through the stage camera.
+Rect SpriteOnScreen(const SpriteRenderer& sprite) {
+  const Camera& camera = *Game().roots->stageCam;
+  const Rect bounds = sprite.LocalBounds();
+  Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+  for (const Vec2& corner :
+       {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
+    const Vec2 at(camera.WorldToScreenPoint(sprite.node->TransformPoint({corner, 0})));
+    low = glm::min(low, at);
+    high = glm::max(high, at);
+  }
+  return Rect{low, high - low};
+}
+
 class MapPlayTest : public testing::Test {
  protected:
   MapPlayTest() { StartInTown(driver); }
@@ -1110,18 +1124,7 @@ TEST_F(MapPlayTest, AFigureBesideTheHeroInHisRowShowsThroughHim) {
 // at every shape: a shop, a caller, a chest, a light tower or a building, not a tree. Its ghost covers its picture,
 // is drawn over him, and under whatever stands in front of him.
 TEST_F(MapPlayTest, WhatTheHeroCoversShowsThroughHim) {
-  const auto onScreen = [](const SpriteRenderer& sprite) {
-    const Camera& camera = *Game().roots->stageCam;
-    const Rect bounds = sprite.LocalBounds();
-    Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-    for (const Vec2& corner :
-         {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
-      const Vec2 at(camera.WorldToScreenPoint(sprite.node->TransformPoint({corner, 0})));
-      low = glm::min(low, at);
-      high = glm::max(high, at);
-    }
-    return Rect{low, high - low};
-  };
+  const auto onScreen = SpriteOnScreen;
   const auto meet = [](Rect a, Rect b) {
     return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
   };
@@ -1200,18 +1203,7 @@ TEST_F(MapPlayTest, WhatTheHeroCoversShowsThroughHim) {
 // stands in town, Lilywater and Toadstool Fair, at every shape, a tree, a building or a figure in front of him leaves
 // him in view, and none in front of a chest, a caller, a shop or another figure to tap hides much of it.
 TEST_F(MapPlayTest, WhatStandsInFrontOfTheHeroOrAFigureToTapLeavesItInView) {
-  const auto onScreen = [](const SpriteRenderer& sprite) {
-    const Camera& camera = *Game().roots->stageCam;
-    const Rect bounds = sprite.LocalBounds();
-    Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-    for (const Vec2& corner :
-         {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
-      const Vec2 at(camera.WorldToScreenPoint(sprite.node->TransformPoint({corner, 0})));
-      low = glm::min(low, at);
-      high = glm::max(high, at);
-    }
-    return Rect{low, high - low};
-  };
+  const auto onScreen = SpriteOnScreen;
   const auto art = [](const SpriteRenderer& sprite, Vec2 at) {
     const std::optional<Vec2> local = Game().roots->stageCam->ScreenToLocalPoint(*sprite.node, at);
     return local && sprite.IsHit(*local);
