@@ -51,6 +51,21 @@
 namespace quennet {
 namespace {
 
+/// The town, Lilywater and Toadstool Fair: the maps with the most figures standing close, the town first, as the
+/// tests start in it.
+constexpr std::pair<int, const char*> kTownLilywaterToadstool[] = {{0, ""}, {2, "1_1"}, {1, "1_2"}};
+
+/// Goes to the map (staying where it is for the town) with none of its cells lit, so that every figure shows.
+const MapConfig& OpenUnlit(Driver& driver, int id, const char* chapter) {
+  if (id != 0) {
+    Game().map->TpMap(id, MapIsland::章节, false, chapter);
+    WaitForMap(driver);
+  }
+  const MapConfig& map = *Game().mapConfig;
+  for (const auto& [tile, record] : map.tile2MapData) record->LightUp(false);
+  return map;
+}
+
 /// The box on the screen that a sprite's picture takes, seen through the stage camera.
 Rect SpriteOnScreen(const SpriteRenderer& sprite) {
   const Camera& camera = *Game().roots->stageCam;
@@ -1129,14 +1144,8 @@ TEST_F(MapPlayTest, WhatTheHeroCoversShowsThroughHim) {
     return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
   };
   Dictionary<MapEventType, int> seen;
-  for (const auto& [id, chapter] : {std::pair{0, ""}, {2, "1_1"}, {1, "1_2"}}) {
-    // The town first, as the test starts in it.
-    if (id != 0) {
-      Game().map->TpMap(id, MapIsland::章节, false, chapter);
-      WaitForMap(driver);
-    }
-    const MapConfig& map = *Game().mapConfig;
-    for (const auto& [tile, record] : map.tile2MapData) record->LightUp(false);
+  for (const auto& [id, chapter] : kTownLilywaterToadstool) {
+    const MapConfig& map = OpenUnlit(driver, id, chapter);
     const auto figureOn = [&](HexPoint point) {
       const TilePtr tile = map.hex2TileDic.GetOr(point);
       const MapTilePtr record = tile ? map.tile2MapData.GetOr(tile) : nullptr;
@@ -1238,13 +1247,8 @@ TEST_F(MapPlayTest, WhatStandsInFrontOfTheHeroOrAFigureToTapLeavesItInView) {
     return std::pair{looked > 0 ? static_cast<float>(hidden) / static_cast<float>(looked) : 0.f, most};
   };
   int heroHidden = 0, figureHidden = 0;
-  for (const auto& [id, chapter] : {std::pair{0, ""}, {2, "1_1"}, {1, "1_2"}}) {
-    if (id != 0) {
-      Game().map->TpMap(id, MapIsland::章节, false, chapter);
-      WaitForMap(driver);
-    }
-    const MapConfig& map = *Game().mapConfig;
-    for (const auto& [tile, record] : map.tile2MapData) record->LightUp(false);
+  for (const auto& [id, chapter] : kTownLilywaterToadstool) {
+    const MapConfig& map = OpenUnlit(driver, id, chapter);
     const auto figureOn = [&](HexPoint point) {
       const TilePtr tile = map.hex2TileDic.GetOr(point);
       const Ref<SpriteRenderer> icon = tile ? tile->Icon() : nullptr;
