@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 #include "base/json.h"
@@ -76,7 +77,13 @@ TEST_F(GameDataTest, WithinAStageAFightPaysTheMoreCoinsTheMoreHpItHas) {
   // stage, but for its last fight, which cannot be won and pays nothing.
   // The abyss's rift ("<100 + level>_5") is met on a chapter map, and pays at least what a chapter fight with no more
   // HP does.
-  std::map<int, std::map<int64_t, int>> stages;
+  // Each HP of a stage keeps the least and the most that a fight of it pays, so that two fights of one HP are held
+  // apart.
+  struct Pay {
+    int least = std::numeric_limits<int>::max();
+    int most = 0;
+  };
+  std::map<int, std::map<int64_t, Pay>> stages;
   std::map<int64_t, int> rifts;
   for (const auto& [id, fight] : data.id2FightStageDataDic) {
     const List<std::string> parts = Split(id, '_');
@@ -95,24 +102,33 @@ TEST_F(GameDataTest, WithinAStageAFightPaysTheMoreCoinsTheMoreHpItHas) {
       if (fight->DropList(false).Empty()) continue;
       stage = 0;
     }
-    stages[stage][fight->hp] = std::max(stages[stage][fight->hp], coins);
+    Pay& pay = stages[stage][fight->hp];
+    pay.least = std::min(pay.least, coins);
+    pay.most = std::max(pay.most, coins);
   }
   ASSERT_FALSE(rifts.empty());
   for (const auto& [riftHp, riftCoins] : rifts) {
     for (const auto& [stage, byHp] : stages) {
-      for (const auto& [hp, coins] : byHp) {
+      for (const auto& [hp, pay] : byHp) {
         if (stage < 2 || hp > riftHp) continue;
-        EXPECT_GE(riftCoins, coins) << "the rift of " << riftHp << " HP, stage " << stage;
+        EXPECT_GE(riftCoins, pay.most) << "the rift of " << riftHp << " HP, stage " << stage;
       }
     }
   }
   ASSERT_GE(stages.size(), 8u);
   for (const auto& [stage, byHp] : stages) {
-    int before = 0;
-    for (const auto& [hp, coins] : byHp) {
-      EXPECT_GE(coins, before) << "stage " << stage << ", " << hp << " HP";
-      EXPECT_GT(coins, 0) << "stage " << stage << ", " << hp << " HP";
-      before = coins;
+    for (const auto& [hp, pay] : byHp) {
+      EXPECT_GT(pay.least, 0) << "stage " << stage << ", " << hp << " HP";
+      for (const auto& [lighterHp, lighter] : byHp) {
+        if (lighterHp >= hp) break;
+        const std::string fights =
+            fmt::format("stage {}: {} HP pays {} coins, {} HP {}", stage, hp, pay.least, lighterHp, lighter.most);
+        EXPECT_GE(pay.least, lighter.most) << fights;
+        // A player feels a fight of twice the HP as one that costs more, and it pays a third more at least.
+        if (hp >= 2 * lighterHp) {
+          EXPECT_GE(3 * pay.least, 4 * lighter.most) << fights;
+        }
+      }
     }
   }
 }
