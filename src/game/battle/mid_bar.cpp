@@ -176,7 +176,7 @@ void MidBar::RefreshPlayCardBtnTmp() {
   tmp_playCard->text =
       Format("<sprite=26><color=#4FC0FF>{0}</color><color=#FFFFFF> x </color><sprite=27><color=#FFEB00>{1}</color>",
              damage, combo);
-  badge->text = Tr("ui_lvValue", build->lv);
+  badge->text = LevelText(build->lv);
 }
 
 void MidBar::RefreshPairsTypeVisual(Ref<Node> root) {

@@ -8,6 +8,7 @@
 #include "game/battle/pairs.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
+#include "game/core/ui_helpers.h"
 #include "game/data/local_string.h"
 #include "game/data/static_config.h"
 
@@ -29,7 +30,7 @@ float PairInfoItemUI::SetInfo(PairsType type) {
 
   transform->SetActive(true);
   title->text = StaticConfig::GetNameStr(type);
-  lv->text = Tr("ui_lvValue", Game().run->pairTypeBuildDic[type]->lv);
+  lv->text = LevelText(Game().run->pairTypeBuildDic[type]->lv);
   desc->text = StaticConfig::GetDescStr(type);
   dmg_num->text = std::to_string(Game().pairRules->BaseDamage(type));
   combo_num->text = ToText(Game().pairRules->BaseCombo(type));

@@ -148,7 +148,7 @@ void Summary::ShowHero() {
   hero->Play("Idle-1", true);
   const auto training = game.playerData->GetTrainCharaInfo(game.run->nowCharaId);
   FillList(group->Find("starGroup"), training->star, [](Ref<Node>, int) {});
-  SetText(group, "lv/tmp", Tr("ui_lvValue", std::max(training->lv, 1)));
+  SetText(group, "lv/tmp", LevelText(std::max(training->lv, 1)));
 }
 
 void Summary::ShowRunes(Ref<Node> group, const List<RunePtr>& runes) {

@@ -16,6 +16,7 @@
 #include "game/core/player_data.h"
 #include "game/core/run_state.h"
 #include "game/core/stage_camera.h"
+#include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/data/localization.h"
@@ -125,11 +126,12 @@ void TeamSelectPanel::ShowBackground() {
 void TeamSelectPanel::RefreshWords() {
   if (!root->IsActiveSelf()) return;
   ShowStageName();
-  OrderLevelWords();
+  ShowLevel();
 }
 
-void TeamSelectPanel::OrderLevelWords() {
-  OrderWordAndNumber(*root->Find("hero/level/word"), *root->Find("hero/level/lvl_tmp"), Tr("ui_chara_lv"));
+void TeamSelectPanel::ShowLevel() {
+  SetText(root, "hero/level/lvl_tmp",
+          LevelText(game.playerData->GetTrainCharaInfo(game.run->nowCharaId)->lv, {.word = 0.7f}));
 }
 
 void TeamSelectPanel::ShowStageName() {
@@ -144,9 +146,8 @@ void TeamSelectPanel::SetChara(int charaId) {
   chara_spine->SetRig(LoadCharaSpine(charaId, true));
   chara_spine->Play("Idle-1", true);
   LightStars(root->Find("hero/stars"), training->star);
-  SetText(root, "hero/level/lvl_tmp", std::to_string(training->lv));
-  OrderLevelWords();
   UseChara(game, charaId);
+  ShowLevel();
 }
 
 void TeamSelectPanel::RefreshHeroButtons() {

@@ -33,7 +33,7 @@ class TeamSelectPanel : public Topic {
   void ShowBackground();
   void ShowStageName();
   /// The level's word and number in the order the language reads them.
-  void OrderLevelWords();
+  void ShowLevel();
   void RefreshHeroButtons();
   void RefreshSlots(Ref<Node> row, bool rareClass);
   void SlideHeroList(bool in);

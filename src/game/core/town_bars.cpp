@@ -4,11 +4,14 @@
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/image.h"
+#include "game/collection/heroes/chara_detail.h"
 #include "game/collection/items.h"
 #include "game/collection/panel_kit.h"
 #include "game/core/game_main.h"
 #include "game/core/navigation.h"
+#include "game/core/player_data.h"
 #include "game/core/scene_roots.h"
+#include "game/core/sound.h"
 #include "game/core/ui_helpers.h"
 #include "game/shell/achieve_panel.h"
 
@@ -37,6 +40,12 @@ void TownBars::Init() {
                                       {"resR", Item::kSoul}}) {
     OnTap(counters, counter, [item] { InformOfItem(item); });
   }
+  OnClick(town, "upBar/ctn_up/portrait", [this, town] {
+    if (!game.playerData->CharaOpen()) return;
+    PressBounce(town->Find("upBar/ctn_up/portrait"));
+    game.sound->PlayClick();
+    game.charaDetail->OpenCharaDetailV2(true);
+  });
   // The screen fit scales this button, so its content bounces instead.
   OnClick(town, "upBar/btn_quest", [this, town] {
     PressBounce(town->Find("upBar/btn_quest")->Child(0));

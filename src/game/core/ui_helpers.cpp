@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/core.h>
+
 #include "base/text.h"
 #include "engine/text/text.h"
 #include "engine/text/typesetter.h"
@@ -190,10 +192,24 @@ bool BeginsFromTheRight(std::string_view text) {
   return false;
 }
 
-void OrderWordAndNumber(Node& word, Node& number, std::string_view wordText) {
-  const float after = BeginsFromTheRight(wordText) ? -1.f : 1.f;
-  word.anchoredPosition.x = -after * std::abs(word.anchoredPosition.x);
-  number.anchoredPosition.x = after * std::abs(number.anchoredPosition.x);
+std::string LevelText(int level, LevelLook look) {
+  const auto sized = [](std::string_view text, float size) {
+    if (text.empty() || size == 1) return std::string(text);
+    return fmt::format("<size={:g}>{}</size>", size, text);
+  };
+  // The language's form, such as "Lv.{0}" or "Ур. {0}": the word stands before or after the number.
+  const std::string form = Tr("ui_lvValue");
+  const size_t at = form.find("{0}");
+  if (at == std::string::npos) return form;
+  std::string before = form.substr(0, at), after = form.substr(at + 3);
+  // Stacked, the word stands on a line of its own.
+  if (look.stacked) {
+    while (before.ends_with(' ')) before.pop_back();
+    while (after.starts_with(' ')) after.erase(0, 1);
+    if (!before.empty()) before += '\n';
+    if (!after.empty()) after.insert(0, "\n");
+  }
+  return sized(before, look.word) + sized(std::to_string(level), look.number) + sized(after, look.word);
 }
 
 std::string KeepLastAsideWhole(std::string text) {

@@ -36,9 +36,15 @@ Ref<Text> SetText(Ref<Node> root, std::string_view path, std::string text);
 std::string KeepLastAsideWhole(std::string text);
 /// Its first letter is of a script written from the right, as Arabic is.
 bool BeginsFromTheRight(std::string_view text);
-/// Stands a word and its number side by side in the word's reading order: the number to its right, or to its left
-/// where the word is written from the right. Each keeps its distance from the middle of their parent.
-void OrderWordAndNumber(Node& word, Node& number, std::string_view wordText);
+/// How a level's word and number are drawn: each at a share of the text's size, and the number under the word or
+/// beside it.
+struct LevelLook {
+  float word = 1;
+  float number = 1;
+  bool stacked = false;
+};
+/// A level as the language writes it on every screen, "Lv.7".
+std::string LevelText(int level, LevelLook look = {});
 /// Shows the text of the key, and keys the label to it, so that a change of language shows the key's text in the new
 /// language at once.
 Ref<Text> SetKeyText(Ref<Node> root, std::string_view path, std::string key);

@@ -68,8 +68,7 @@ void StatusBars::RefreshMainTownUpBarContent() {
   const int level = game.playerData->PlayerLv();
   const int experience = game.playerData->PlayerExp();
   const int need = GetPlayerLvUpExp(level);
-  // Each language writes a level one way, here as on the map's bar and the hall.
-  bars.mainTownCtn_userLv_tmp->text = Tr("town_lvValue", level);
+  bars.mainTownCtn_userLv_tmp->text = LevelText(level);
   bars.mainTownCtn_userExp_tmp->text = fmt::format("{}/{}", experience, need);
   bars.mainTownCtn_userExp_bar->fillAmount = Share(experience, need);
 }
@@ -83,15 +82,16 @@ void StatusBars::ShowMoney() {
 }
 
 void StatusBars::RefreshWords() {
-  OrderWordAndNumber(*dungeon_charaProfile->Find("ctn_lv/label"), *cp_lvTmp->node, Tr("map_level"));
+  cp_lvTmp->text = LevelText(charaLevel);
+  RefreshMainTownUpBarContent();
 }
 
 void StatusBars::CharaProfile_Refresh() {
   if (countersHeld) return;
   const RunState& run = *game.run;
   dungeon_upMoneyTmp->text = std::to_string(run.dungeonMoney);
-  cp_lvTmp->text = std::to_string(game.playerData->GetTrainCharaInfo(run.nowCharaId)->lv);
-  RefreshWords();
+  charaLevel = game.playerData->GetTrainCharaInfo(run.nowCharaId)->lv;
+  cp_lvTmp->text = LevelText(charaLevel);
   cp_hpSlider->fillAmount = Share(run.charaHp, run.CharaHpMax());
   cp_hpTmp->text = fmt::format("{} / {}", run.charaHp, run.CharaHpMax());
 }

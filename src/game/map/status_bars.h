@@ -19,7 +19,7 @@ class StatusBars : public Topic {
   void CharaProfile_Refresh();
   /// The run's money on the bar.
   void ShowMoney();
-  /// After a change of language: the level's word and number in the order the language reads them.
+  /// After a change of language: the town's level and the run's, as the language writes them.
   void RefreshWords();
   /// While a reward panel stands over the map, the bar keeps what it showed: what the panel grants reaches the
   /// counters when the player takes it, and not before.
@@ -35,6 +35,8 @@ class StatusBars : public Topic {
   Ref<Text> cp_hpTmp;
   Ref<Image> cp_hpSlider;
   bool countersHeld = false;
+  /// The hero's level that the run's bar shows.
+  int charaLevel = 1;
 };
 
 }  // namespace quennet

@@ -26,6 +26,15 @@ std::string Shortened(const std::string& text) {
   return Format("{0}{1}.{2}", tenths < 0 ? "-" : "", std::abs(tenths / 10), std::abs(tenths % 10));
 }
 
+/// The factor that a rune would multiply the combo by now. A Melting Candle takes its first factor when it is got, so
+/// until then it shows that one; a factor still to be gained leaves the combo as it is.
+std::string ShownFactor(const Rune& rune) {
+  const float kept = rune.runeState.ex_comboMul;
+  if (kept > 0) return Shortened(ToText(kept));
+  if (rune.Is(Accessory::MeltingCandle)) return Shortened(ToText(CulReturn(rune.Data().args[0], rune).val));
+  return "1";
+}
+
 }  // namespace
 
 std::string Rune::Desc() const {
@@ -60,6 +69,7 @@ std::string Rune::GetReflectStr() const {
 }
 
 std::string Rune::GetInfoDataStr(const std::string& argument, int plusLv) const {
+  if (argument == "@rs_comboMul") return ShownFactor(*this);
   if (argument.starts_with('@')) {
     const RuneArgument value = GetAtInfo(argument, plusLv);
     if (value.rune) return AsRuneName(Tr(value.rune->title));

@@ -66,7 +66,7 @@ void CardSelectItemUI::SetInfo(PairsType pairType) {
 void CardSelectItemUI::RefreshPairTypeTmp(PairsType pairType, bool selected) {
   const PairsBuild& build = *Game().run->pairTypeBuildDic[pairType];
   const int level = build.lv;
-  tmp->text = StaticConfig::GetNameStr(pairType) + "\r\n" + Tr("ui_lvValue", level);
+  tmp->text = StaticConfig::GetNameStr(pairType) + "\r\n" + LevelText(level);
   if (selected) tmp->text += Format("<color=#42c5e6>→{0}</color>", level + 1);
 
   // As the turn's play button shows it; a chosen strike also shows, below, what the training makes of it.

@@ -100,6 +100,23 @@ TEST_F(Heroes, TheLevelUpBoxShowsARiseOnlyWhenThereIsOneAndCloses) {
   EXPECT_EQ(Player().GetItemNum("8"), 5) << "closing spends nothing";
 }
 
+// The town bar's portrait is the hero who sets off next: once the hall of heroes stands in town, a tap on it opens the
+// hall; before that, the tap opens nothing.
+TEST_F(Heroes, TheTownsPortraitOpensTheHallOfHeroes) {
+  const std::string portrait = "mainTownCtn/upBar/ctn_up/portrait";
+  ASSERT_TRUE(Player().CharaOpen());
+  driver.Tap(portrait);
+  driver.WaitFor("CharaDetail/ctn_down/btn_close");
+  driver.Tap("CharaDetail/ctn_down/btn_close");
+  driver.WaitUntil("the hall to close", [&] { return !driver.TryFind("CharaDetail"); });
+
+  Player().savedGameKey.Remove("CharaOpen");
+  driver.Tap(portrait);
+  driver.Wait(1);
+  EXPECT_FALSE(driver.TryFind("CharaDetail"));
+  Player().savedGameKey.Set("CharaOpen", true);
+}
+
 // With every flask picked and the level chooser open, the caption over the counts, the flasks' "−" and the chooser's
 // buttons leave one another clear, at a tall phone's shape and a wide one, in long languages too.
 TEST(LevelUpBox, ItsCaptionAndControlsLeaveOneAnotherClearAtEveryShape) {

@@ -1,3 +1,5 @@
+#include <regex>
+
 #include "base/format.h"
 #include "game/data/game_data.h"
 #include "game/data/localization.h"
@@ -105,6 +107,37 @@ TEST_F(RuneModel, ConditionsAreRolledFromTheSeedUnlessFixed) {
   Raise(RuneEvent::战斗结束, false);
   EXPECT_EQ(run.seedOffset, draws + 2);
   EXPECT_EQ(mind->runeState.ex_combo, 1);
+}
+
+// A rune's text names the factor that it would multiply the combo by now: a Melting Candle its first one until it is
+// got and what is left of it after each play; a factor still to be gained leaves the combo as it is.
+TEST_F(RuneModel, AKeptFactorReadsAsTheOneTheRuneWouldUseNow) {
+  const auto shown = [](const Rune& rune) {
+    const std::string text = rune.Desc();
+    std::smatch found;
+    return std::regex_search(text, found, std::regex("now x([0-9.]+)")) ? found[1].str() : "no factor in " + text;
+  };
+  const GameData& data = *game.data;
+  int kept = 0;
+  for (const auto* table : {&data.id2RuneDataDic, &data.id2CharaSkillDic}) {
+    for (const auto& [id, definition] : *table) {
+      if (!definition->args.Contains("@rs_comboMul")) continue;
+      ++kept;
+      const Rune rune(id, definition->runeType);
+      const bool candle = rune.Is(MeltingCandle);
+      EXPECT_EQ(shown(rune), candle ? "4" : "1") << id;
+    }
+  }
+  // Melting Candle, Compost Bin, Honing Steel and Firm Resolve.
+  EXPECT_EQ(kept, 4);
+
+  const RunePtr candle = Give(MeltingCandle);
+  EXPECT_EQ(shown(*candle), "4");
+  for (const char* left : {"3.8", "3.6"}) {
+    Lay("Rj Yj");
+    candle->TriggerRune();
+    EXPECT_EQ(shown(*candle), left);
+  }
 }
 
 TEST_F(RuneModel, EveryDefinitionDescribesItself) {

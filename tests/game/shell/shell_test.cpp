@@ -2,14 +2,17 @@
 #include "base/date_time.h"
 #include "base/json.h"
 #include "base/numbers.h"
+#include "base/text.h"
 #include "engine/render/camera.h"
 #include "engine/services/application.h"
 #include "engine/services/time.h"
+#include "engine/text/markup.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/scroll_view.h"
 #include "game/collection/runes/rune_inventory.h"
+#include "game/collection/runes/rune_tree_panel.h"
 #include "game/collection/team_select_panel.h"
 #include "game/core/achieve_counters.h"
 #include "game/core/in_town.h"
@@ -18,6 +21,7 @@
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/core/town_bars.h"
+#include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/data/localization.h"
@@ -578,24 +582,13 @@ TEST_F(ShellTest, TheFeatsWindowsHintKeepsItsSizeOnTheNarrowestPhone) {
   EXPECT_THAT(shrunk, testing::IsEmpty());
 }
 
-// A language writes a level one way wherever it shows one, the town's bar as the map's; and the Account window's save
-// says its date in the language's order and the unnamed computer in its words.
-TEST_F(ShellTest, EachLanguageWritesALevelADateAndThisComputerInItsOwnWay) {
+// The Account window's save says its date in the language's order and the unnamed computer in its words.
+TEST_F(ShellTest, EachLanguageWritesADateAndThisComputerInItsOwnWay) {
   const YorvuUserMgr::SaveMetaData save{std::string(Application::kUnnamedDevice), DateTime(2026, 12, 30, 19, 30, 53)};
   for (int language = 0; language < kLanguageCount; ++language) {
     const std::string_view code = kLanguageCodes[language];
     Game().localization->localizationType = static_cast<LocalizationType>(language);
     Game().config->OnChangeLanguage();
-    const std::string word = Tr("ui_chara_lv");
-    EXPECT_EQ(Tr("map_level"), word) << code;
-    Game().statusBars->RefreshMainTownUpBarContent();
-    const std::string town = Game().townBars->mainTownCtn_userLv_tmp->text;
-    // The town's bar may leave out the word's full stop, as the English one does.
-    const std::string stem = word.ends_with('.') ? word.substr(0, word.size() - 1) : word;
-    EXPECT_TRUE(town.starts_with(stem) && town.ends_with(std::to_string(Game().playerData->PlayerLv())))
-        << code << ": " << town;
-    EXPECT_TRUE(Tr("ui_lvValue", 7).starts_with(stem)) << code;
-
     const std::string said = DescribeSave(save);
     for (const char* part : {"2026", "30", "12", "19", "53"}) EXPECT_THAT(said, testing::HasSubstr(part)) << code;
     for (const char* field : {"yyyy", "MM", "dd", "HH", "mm", "ss"})
@@ -611,28 +604,46 @@ TEST_F(ShellTest, EachLanguageWritesALevelADateAndThisComputerInItsOwnWay) {
   Game().config->OnChangeLanguage();
 }
 
-// The map's bar and the team's pill hold a level as a word and its number side by side: the number comes after the
-// word in its reading order, to its left in Arabic, and both keep inside the pill; a change of language orders them
-// again at once.
-TEST_F(ShellTest, ALevelsWordAndNumberStandInTheWordsReadingOrder) {
+// Each language writes a level in one form, its own, on the town's bar, the map's, the team's pill and the talent tree,
+// and after a change of language at once: no screen shows another language's level word, or the same level twice
+// over in two ways.
+TEST_F(ShellTest, EveryScreenWritesALevelInItsLanguagesOneForm) {
+  List<std::string> words;
+  for (int language = 0; language < kLanguageCount; ++language) {
+    Game().localization->localizationType = static_cast<LocalizationType>(language);
+    words.Add(Tr("ui_chara_lv"));
+  }
   Game().navigation->OpenDungeonTeamSelectPanel(true, 1, "1_1");
-  const Ref<Node> team = driver.WaitFor("TeamSelectPanel/hero/level");
-  const Ref<Node> map = Game().statusBars->dungeon_charaProfile->Find("ctn_lv");
-  for (const LocalizationType language : {LocalizationType::eng, LocalizationType::ar, LocalizationType::de}) {
-    Game().localization->localizationType = language;
-    // While both are open.
+  driver.WaitFor("TeamSelectPanel/hero/level/lvl_tmp");
+  Game().statusBars->CharaProfile_Refresh();
+  const int hero = Game().playerData->GetTrainCharaInfo(Game().run->nowCharaId)->lv;
+  const int player = Game().playerData->PlayerLv();
+  for (int language = 0; language < kLanguageCount; ++language) {
+    const std::string_view code = kLanguageCodes[language];
+    Game().localization->localizationType = static_cast<LocalizationType>(language);
     Game().config->OnChangeLanguage();
-    const bool fromTheRight = language == LocalizationType::ar;
-    for (const auto& [pill, word, number] : {std::tuple{map, "label", "tmp"}, std::tuple{team, "word", "lvl_tmp"}}) {
-      SCOPED_TRACE(fmt::format("{} in {}", pill->name, kLanguageCodes[Number(language)]));
-      const Rect said = pill->Find(word)->BoundsIn(*pill), count = pill->Find(number)->BoundsIn(*pill);
-      EXPECT_EQ(count.Center().x < said.Center().x, fromTheRight);
-      const Rect whole = pill->LocalRect();
-      for (const Rect& part : {said, count}) {
-        EXPECT_GE(part.min.x, whole.min.x - 0.01f);
-        EXPECT_LE(part.Max().x, whole.Max().x + 0.01f);
+    const std::string word = words[language];
+    EXPECT_THAT(Tr("ui_lvValue"), testing::HasSubstr(word)) << code;
+    Game().runeTree->OpenRuneTreeV2(true);
+    const Ref<Node> tree = driver.WaitFor("RuneTreeV2/ctn/ctn_lv/tmp");
+    const std::pair<Ref<Node>, int> shown[] = {
+        {Game().townBars->mainTownCtn_userLv_tmp->node, player},
+        {Game().statusBars->dungeon_charaProfile->Find("ctn_lv/tmp"), hero},
+        {driver.TryFind("TeamSelectPanel/hero/level/lvl_tmp"), hero},
+        {tree, player},
+    };
+    for (const auto& [node, level] : shown) {
+      const std::string text = node->Get<Text>()->PlainText();
+      EXPECT_EQ(text, Markup::Parse(LevelText(level), 1, true).plain) << code << " at " << node->FullPath();
+      for (const std::string& other : words) {
+        if (!Contains(word, other)) {
+          EXPECT_FALSE(Contains(text, other)) << code << ": " << text << " says " << other;
+        }
       }
+      EXPECT_FALSE(Contains(text, "Lv") && !Contains(word, "Lv")) << code << ": " << text;
     }
+    Game().runeTree->OpenRuneTreeV2(false);
+    driver.WaitUntil("the tree to close", [&] { return !driver.TryFind("RuneTreeV2"); });
   }
   Game().localization->localizationType = LocalizationType::eng;
   Game().config->OnChangeLanguage();

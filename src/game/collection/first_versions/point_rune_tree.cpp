@@ -4,6 +4,7 @@
 #include "game/collection/panel_kit.h"
 #include "game/core/navigation.h"
 #include "game/core/player_data.h"
+#include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/runes/rune.h"
@@ -50,7 +51,7 @@ bool PointRuneTree::RuneTreeIsUnlockAble(const RuneTreeItemUi& ui) const {
 }
 
 void PointRuneTree::RefreshRuneTree() {
-  SetText(root_runeTree, "nowLv/tmp", Tr("ui_lvValue", game.playerData->PlayerLv()));
+  SetText(root_runeTree, "nowLv/tmp", LevelText(game.playerData->PlayerLv()));
   SetText(root_runeTree, "point/tmp", std::to_string(FreePoints()));
   for (const Ref<RuneTreeItemUi>& ui : Nodes()) {
     Show(ui->node, "mask", !UnlockedTreeRuneItemList.Contains(ui->itemId));

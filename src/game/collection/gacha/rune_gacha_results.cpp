@@ -8,6 +8,7 @@
 #include "game/collection/runes/rune_inventory.h"
 #include "game/core/scene_roots.h"
 #include "game/core/screen_fit.h"
+#include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
 #include "game/runes/rune_data.h"
 #include "game/shell/shared_popups.h"
@@ -111,7 +112,7 @@ void RuneGachaResults::ShowProgress() {
     const Ref<Node> bar = Show(Show(Slot(i), "Progress"), "ProgressBar", !runes[i].isNew)->Find("bar");
     bar->Get<Slider>()->SetValue(inventory.ExpRate(id));
     // The bar fills towards the next level, and its words say which level that is from, as the rune bag does.
-    const std::string level = Tr("ui_lvValue", inventory.playerOwnedRuneLevel[id]);
+    const std::string level = LevelText(inventory.playerOwnedRuneLevel[id]);
     SetText(bar, "exp", inventory.IsAtMaxLevel(id) ? "MAX" : level);
   }
 }

@@ -7,6 +7,7 @@
 #include "game/core/player_data.h"
 #include "game/core/run_state.h"
 #include "game/core/tuning.h"
+#include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
 #include "game/data/local_tmp.h"
 #include "game/data/records.h"
@@ -144,7 +145,7 @@ void CharaBrowser::ShowRunes() {
     const RuneData& rune = *game.data->id2RuneDataDic[runes[index]];
     SetSprite(item, "icon", rune.img);
     ShowRareMark(item->Find("rare"), rune.rare);
-    SetText(Show(item, "lockMask", Training()->lv < rune.unlockLv), "tmp", Tr("ui_lvValue", rune.unlockLv));
+    SetText(Show(item, "lockMask", Training()->lv < rune.unlockLv), "tmp", LevelText(rune.unlockLv));
     OnClick(item, "", [this, index] { onRune(index); });
   });
 }

@@ -5,6 +5,7 @@
 #include "game/core/player_data.h"
 #include "game/core/screen_fit.h"
 #include "game/core/tuning.h"
+#include "game/core/ui_helpers.h"
 #include "game/data/local_string.h"
 #include "game/shell/tasks/task_mgr.h"
 #include "game/shell/tutorial.h"
@@ -118,7 +119,7 @@ void CharaLevelUp::ShowNumbers() {
     Show(Slot(i), "btn_minus", chosen[i] > 0);
   }
   Show(root, "ctn/btn_confirm", ExpOf(chosen) > 0);
-  SetText(root, "ctn/ctn_choose/tmp_lv", Tr("ui_lvValue", preview.lv));
+  SetText(root, "ctn/ctn_choose/tmp_lv", LevelText(preview.lv));
   // Until the chosen flasks bring a level, the box shows the present one alone, and not "1 > 1".
   const bool rises = preview.lv != current.lv;
   SetText(root, "ctn/lv/tmp_lv", std::to_string(current.lv))->node->anchoredPosition.x = rises ? designedLevelX : 0;

@@ -114,7 +114,7 @@ void RuneBagDetail::WriteWords() {
 
 void RuneBagDetail::WriteTeamLevel() {
   const int level = game.runeInventory->playerOwnedRuneLevel[shownId];
-  SetText(window, "top_rect/left_rect/icon_bg/level", Format("{0}\n<size=0.5>{1}</size>", Tr("ui_chara_lv"), level));
+  SetText(window, "top_rect/left_rect/icon_bg/level", LevelText(level, {.number = 0.5f, .stacked = true}));
 }
 
 void RuneBagDetail::RefreshWords() {
@@ -139,7 +139,7 @@ void RuneBagDetail::ShowExperience() {
       Fraction(inventory.playerOwnedRuneExpDict[shownId], inventory.Requirement(shownId, level));
   row->Get<Image>("levelbar_rect/bg")->fillAmount = inventory.ExpRate(shownId);
   SetText(row, "levelbar_rect/progress_txt", inventory.IsAtMaxLevel(shownId) ? "MAX" : progress);
-  SetText(row, "level_tmp", Format("{0}\n<size=0.8>{1}</size>", Tr("ui_chara_lv"), level));
+  SetText(row, "level_tmp", LevelText(level, {.number = 0.8f, .stacked = true}));
 }
 
 void RuneBagDetail::ShowStars() {

@@ -7,6 +7,7 @@
 #include "game/collection/runes/rune_bag_panel.h"
 #include "game/collection/runes/rune_inventory.h"
 #include "game/core/scene_roots.h"
+#include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
 #include "game/runes/rune_data.h"
 #include "game/runes/rune_views.h"
@@ -80,8 +81,7 @@ void RuneBagPanel::RefreshPanel(int idx) {
 
 void RuneBagPanel::WriteLevel(int idx) {
   const int id = shownRunes[idx];
-  const std::string level =
-      Format("{0}<size=0.35>{1}</size>", Tr("ui_chara_lv"), game.runeInventory->playerOwnedRuneLevel[id]);
+  const std::string level = LevelText(game.runeInventory->playerOwnedRuneLevel[id], {.number = 0.35f});
   SetText(runeBtns[idx], "level", RuneInventory::MaxLevel(id) == 1 ? "MAX" : level);
 }
 

@@ -3,6 +3,7 @@
 #include "game/collection/panel_kit.h"
 #include "game/core/player_data.h"
 #include "game/core/screen_fit.h"
+#include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
 #include "game/map/status_bars.h"
 #include "game/runes/rune.h"
@@ -43,7 +44,7 @@ void RuneTreePanel::InitRuneTreeV2() {
   OnTap(root, "ctn/ctn_lv/btn_hint", [] { Inform(Tr("ui_popwin_help"), Tr("rt_hintInfo")); });
 
   const int level = game.playerData->PlayerLv();
-  SetText(root, "ctn/ctn_lv/tmp", Format("<size=0.7>Lv.</size>{0}", level));
+  SetText(root, "ctn/ctn_lv/tmp", LevelText(level, {.word = 0.7f}));
   const int exp = game.playerData->PlayerExp();
   const int needed = StatusBars::GetPlayerLvUpExp(level);
   root->Get<Slider>("ctn/ctn_lv/progress")->SetValue(static_cast<float>(exp) / static_cast<float>(needed));
@@ -115,7 +116,7 @@ void RuneTreePanel::RuneTreeRefreshInfo(int Lv) {
   Show(ability, "btn_next", Lv < playerLv + kLevelsInSight && game.data->lv2RuneTreeIdDic.Contains(Lv + 1));
   Show(ability, unlocked ? "info" : "info_unlocked", false);
   const Ref<Node> info = Show(ability, unlocked ? "info_unlocked" : "info");
-  SetText(info, "title", Tr("rt_ability") + " " + Tr("ui_lvValue", Lv));
+  SetText(info, "title", Tr("rt_ability") + " " + LevelText(Lv));
   SetText(info, "desc", Rune(game.data->lv2RuneTreeIdDic[Lv], RuneType::天赋树).Desc());
   DoJump(info);
   ShowNode(Lv);

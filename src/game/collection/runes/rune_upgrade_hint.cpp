@@ -5,6 +5,7 @@
 #include "framework/acting/npc_act_player.h"
 #include "game/collection/panel_kit.h"
 #include "game/collection/runes/rune_inventory.h"
+#include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/runes/rune_data.h"
@@ -108,7 +109,7 @@ void RuneUpgradeHint::ShowItem(Ref<Node> item, int runeId) {
   const RuneData& data = *game.data->id2RuneDataDic[runeId];
   SetSprite(item, "bg", RarityFrame(data.rare));
   SetSprite(item, "icon", data.img);
-  SetText(item, "lv/text", Tr("rune_lvValue", game.runeInventory->playerOwnedRuneLevel[runeId]));
+  SetText(item, "lv/text", LevelText(game.runeInventory->playerOwnedRuneLevel[runeId]));
   item->Get<CanvasGroup>()->alpha = 0;
   OnClick(item, "", [this, runeId] {
     if (currStage == Stage::End) game.sharedPopups->CallRuneHintPopwindow(runeId);
