@@ -425,29 +425,71 @@ void ExpectHandBelowButtonWords() {
                                       hole->Parent()->name, wordsLow, tip));
 }
 
-/// The words of a lesson that points at an element of a panel stand next to it, above, below or beside it, however
-/// long they are in the language: not beyond what is near it, by something else. Where every place next to it would
-/// cover a text or a control, as where a panel's grid reaches down to the bar of buttons that the lesson points at,
-/// they stand further off, clear of all (which `ExpectLabelClearOfWhatItTeaches` holds).
+/// The words of a lesson stand next to what it points at, above, below or beside it, however long they are in the
+/// language: within about their own height of it, not across the screen by something else ("And the other" by the
+/// Attack button while the hand points at a card of the hand, the hero's level words over his figure while the button
+/// is at the foot of the screen).
 void ExpectLabelBesideItsElement(const Driver& driver) {
-  constexpr float kFarthest = 1.2f;
+  constexpr float kNear = 1.2f;
   const Tutorial& tutorial = *Game().tutorial;
   const Ref<Node> plate = Game().roots->uiRoot->Find("TutorialHint/highlightBg");
-  const Ref<Node> element = tutorial.tutorial_clip->innerTrans;
-  const bool pointsAtElement =
-      tutorial._lastTutorial == TutorialType::高亮UI || tutorial._lastTutorial == TutorialType::点按UI;
-  if (!pointsAtElement || !element || !plate->IsActiveInHierarchy()) return;
+  Ref<Node> element = tutorial.tutorial_clip->innerTrans;
+  // A card's label stands over the card as a whole, whose face is larger than the part that takes the tap.
+  if (tutorial._lastTutorial == TutorialType::选牌 &&
+      Game().run->card_inHand.HasIndex(tutorial.tutorial_cardSelectionIdx))
+    element = Game().cardViews->ViewOf(Game().run->card_inHand[tutorial.tutorial_cardSelectionIdx]).transform;
+  if (!element || !plate->IsActiveInHierarchy()) return;
   const auto [plateLow, plateHigh] = UiBounds(*plate);
   const auto [low, high] = UiBounds(*element);
   const Vec2 gap = glm::max(glm::max(low - plateHigh, plateLow - high), Vec2(0));
-  const bool standsClear = driver.CoveredBeneath(*plate, *plate->Parent(), *element).Empty();
-  Expect(std::max(gap.x, gap.y) <= kFarthest || standsClear,
-         fmt::format("the lesson's words to stand next to {}, or clear of all, not {:.2f} units from it", element->name,
+  const float farthest = std::max(kNear, plateHigh.y - plateLow.y);
+  Expect(std::max(gap.x, gap.y) <= farthest,
+         fmt::format("the lesson's words \"{}\" to stand next to {}, within {:.2f} units, not {:.2f} units from it",
+                     driver.TryFind("TutorialHint/highlightTmp")->Get<Text>()->PlainText(), element->name, farthest,
                      std::max(gap.x, gap.y)));
 }
 
-/// The plate of a lesson's words that points at an element of a panel leaves that element in sight, and every text and
-/// control around it that its veil dims: words over the very slots or buttons that they speak of hide them.
+/// Whether the plate, moved to stand next to the element at its own size (above, below or beside it, slid along its
+/// sides, no further off than its height), would hide nothing there. The plate is put back.
+bool ClearPlaceNextTo(const Driver& driver, Node& plate, const Node& overlay, const Node& element) {
+  constexpr float kStep = 0.25f;
+  const Node& ui = *Game().roots->uiRoot;
+  const Vec3 rest = plate.Position();
+  const auto [low, high] = UiBounds(plate);
+  const auto [elementLow, elementHigh] = UiBounds(element);
+  const Vec2 size = high - low;
+  const Vec2 half = ui.sizeDelta / 2.f;
+  const float reach = std::max(1.2f, size.y);
+  const Vec2 at(ui.InverseTransformPoint(rest));
+  const auto clearAt = [&](Vec2 corner) {
+    if (corner.x < -half.x || corner.y < -half.y || corner.x + size.x > half.x || corner.y + size.y > half.y)
+      return false;
+    const Vec2 cornerHigh = corner + size;
+    const bool meets = corner.x < elementHigh.x && elementLow.x < cornerHigh.x && corner.y < elementHigh.y &&
+                       elementLow.y < cornerHigh.y;
+    if (meets) return false;
+    plate.SetPosition(ui.TransformPoint({at + corner - low, 0}));
+    return driver.CoveredBeneath(plate, overlay, element).Empty();
+  };
+  bool found = false;
+  for (float away = kStep; away <= reach && !found; away += kStep) {
+    for (float along = -(size.x + reach); along <= elementHigh.x - elementLow.x + reach && !found; along += 2 * kStep) {
+      found = clearAt({elementLow.x + along, elementHigh.y + away}) ||
+              clearAt({elementLow.x + along, elementLow.y - away - size.y});
+    }
+    for (float along = -(size.y + reach); along <= elementHigh.y - elementLow.y + reach && !found; along += 2 * kStep) {
+      found = clearAt({elementLow.x - away - size.x, elementLow.y + along}) ||
+              clearAt({elementHigh.x + away, elementLow.y + along});
+    }
+  }
+  plate.SetPosition(rest);
+  return found;
+}
+
+/// The plate of a lesson's words that points at an element of a panel leaves that element in sight, which its veil
+/// keeps lit, and every text and control around it that its veil dims where a place next to the element leaves them
+/// all: words over the very slots or buttons that they speak of hide them. Where no place next to it is clear, the
+/// words may hide what is dimmed, but never a card of the hand.
 void ExpectLabelClearOfWhatItTeaches(Driver& driver) {
   const Tutorial& tutorial = *Game().tutorial;
   const Ref<Node> overlay = Game().roots->uiRoot->Find("TutorialHint");
@@ -462,10 +504,17 @@ void ExpectLabelClearOfWhatItTeaches(Driver& driver) {
   const bool meets =
       on.min.x < it.Max().x - 1 && it.min.x < on.Max().x - 1 && on.min.y < it.Max().y - 1 && it.min.y < on.Max().y - 1;
   Expect(!meets, fmt::format("the lesson's words \"{}\" beside {}, not over it", words, element->name));
-  for (const Ref<Node>& covered : driver.CoveredBeneath(*plate, *overlay, *element)) {
-    const Ref<Text> text = covered->TryGet<Text>();
-    Expect(false, fmt::format("the lesson's words \"{}\" clear of {}{}", words, covered->FullPath(),
-                              text ? fmt::format(" \"{}\"", text->PlainText()) : ""));
+  const List<Ref<Node>> covered = driver.CoveredBeneath(*plate, *overlay, *element);
+  if (covered.Empty()) return;
+  const Node& hand = *Game().cardViews->cardItemRoot;
+  const bool placeLeft = ClearPlaceNextTo(driver, *plate, *overlay, *element);
+  for (const Ref<Node>& node : covered) {
+    const bool card = node->IsWithin(hand);
+    if (!card && !placeLeft) continue;
+    const Ref<Text> text = node->TryGet<Text>();
+    Expect(false, fmt::format("the lesson's words \"{}\" clear of {}{}{}", words, node->FullPath(),
+                              text ? fmt::format(" \"{}\"", text->PlainText()) : "",
+                              card ? ", a card of the hand" : ", as a place next to " + element->name + " leaves it"));
   }
 }
 
