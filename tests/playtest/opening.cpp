@@ -430,7 +430,8 @@ void ExpectHandBelowButtonWords() {
 /// Attack button while the hand points at a card of the hand, the hero's level words over his figure while the button
 /// is at the foot of the screen).
 void ExpectLabelBesideItsElement(const Driver& driver) {
-  constexpr float kNear = 1.2f;
+  // About as high as the words: a little further where nothing nearer is clear.
+  constexpr float kNear = 1.2f, kSlack = 0.5f;
   const Tutorial& tutorial = *Game().tutorial;
   const Ref<Node> plate = Game().roots->uiRoot->Find("TutorialHint/highlightBg");
   Ref<Node> element = tutorial.tutorial_clip->innerTrans;
@@ -442,16 +443,16 @@ void ExpectLabelBesideItsElement(const Driver& driver) {
   const auto [plateLow, plateHigh] = UiBounds(*plate);
   const auto [low, high] = UiBounds(*element);
   const Vec2 gap = glm::max(glm::max(low - plateHigh, plateLow - high), Vec2(0));
-  const float farthest = std::max(kNear, plateHigh.y - plateLow.y);
+  const float farthest = std::max(kNear, plateHigh.y - plateLow.y) + kSlack;
   Expect(std::max(gap.x, gap.y) <= farthest,
          fmt::format("the lesson's words \"{}\" to stand next to {}, within {:.2f} units, not {:.2f} units from it",
                      driver.TryFind("TutorialHint/highlightTmp")->Get<Text>()->PlainText(), element->name, farthest,
                      std::max(gap.x, gap.y)));
 }
 
-/// Whether the plate, moved to stand next to the element at its own size (above, below or beside it, slid along its
-/// sides, no further off than its height), would hide nothing there. The plate is put back.
-bool ClearPlaceNextTo(const Driver& driver, Node& plate, const Node& overlay, const Node& element) {
+/// Where the plate's lower left corner would stand, moved next to the element at its own size (above, below or beside
+/// it, slid along its sides, no further off than its height), to hide nothing, if anywhere. The plate is put back.
+std::optional<Vec2> ClearPlaceNextTo(const Driver& driver, Node& plate, const Node& overlay, const Node& element) {
   constexpr float kStep = 0.25f;
   const Node& ui = *Game().roots->uiRoot;
   const Vec3 rest = plate.Position();
@@ -461,25 +462,36 @@ bool ClearPlaceNextTo(const Driver& driver, Node& plate, const Node& overlay, co
   const Vec2 half = ui.sizeDelta / 2.f;
   const float reach = std::max(1.2f, size.y);
   const Vec2 at(ui.InverseTransformPoint(rest));
+  // As the game keeps its labels, a little inside the screen's sides, and with room around the plate: a place that only
+  // grazes what is beside it does not count as clear.
+  constexpr float kEdge = 0.3f, kRoom = 0.35f;
   const auto clearAt = [&](Vec2 corner) {
-    if (corner.x < -half.x || corner.y < -half.y || corner.x + size.x > half.x || corner.y + size.y > half.y)
+    if (corner.x < kEdge - half.x || corner.y < kEdge - half.y || corner.x + size.x > half.x - kEdge ||
+        corner.y + size.y > half.y - kEdge)
       return false;
     const Vec2 cornerHigh = corner + size;
     const bool meets = corner.x < elementHigh.x && elementLow.x < cornerHigh.x && corner.y < elementHigh.y &&
                        elementLow.y < cornerHigh.y;
     if (meets) return false;
     plate.SetPosition(ui.TransformPoint({at + corner - low, 0}));
-    return driver.CoveredBeneath(plate, overlay, element).Empty();
+    plate.sizeDelta += Vec2(2 * kRoom);
+    const bool clear = driver.CoveredBeneath(plate, overlay, element).Empty();
+    plate.sizeDelta -= Vec2(2 * kRoom);
+    return clear;
   };
-  bool found = false;
+  std::optional<Vec2> found;
+  const auto tryAt = [&](Vec2 corner) {
+    if (clearAt(corner)) found = corner;
+    return found.has_value();
+  };
   for (float away = kStep; away <= reach && !found; away += kStep) {
     for (float along = -(size.x + reach); along <= elementHigh.x - elementLow.x + reach && !found; along += 2 * kStep) {
-      found = clearAt({elementLow.x + along, elementHigh.y + away}) ||
-              clearAt({elementLow.x + along, elementLow.y - away - size.y});
+      tryAt({elementLow.x + along, elementHigh.y + away}) ||
+          tryAt({elementLow.x + along, elementLow.y - away - size.y});
     }
     for (float along = -(size.y + reach); along <= elementHigh.y - elementLow.y + reach && !found; along += 2 * kStep) {
-      found = clearAt({elementLow.x - away - size.x, elementLow.y + along}) ||
-              clearAt({elementHigh.x + away, elementLow.y + along});
+      tryAt({elementLow.x - away - size.x, elementLow.y + along}) ||
+          tryAt({elementHigh.x + away, elementLow.y + along});
     }
   }
   plate.SetPosition(rest);
@@ -507,14 +519,16 @@ void ExpectLabelClearOfWhatItTeaches(Driver& driver) {
   const List<Ref<Node>> covered = driver.CoveredBeneath(*plate, *overlay, *element);
   if (covered.Empty()) return;
   const Node& hand = *Game().cardViews->cardItemRoot;
-  const bool placeLeft = ClearPlaceNextTo(driver, *plate, *overlay, *element);
+  const std::optional<Vec2> placeLeft = ClearPlaceNextTo(driver, *plate, *overlay, *element);
   for (const Ref<Node>& node : covered) {
     const bool card = node->IsWithin(hand);
     if (!card && !placeLeft) continue;
     const Ref<Text> text = node->TryGet<Text>();
     Expect(false, fmt::format("the lesson's words \"{}\" clear of {}{}{}", words, node->FullPath(),
                               text ? fmt::format(" \"{}\"", text->PlainText()) : "",
-                              card ? ", a card of the hand" : ", as a place next to " + element->name + " leaves it"));
+                              card ? std::string(", a card of the hand")
+                                   : fmt::format(", as a place next to {} leaves it, from ({:.2f}, {:.2f})",
+                                                 element->name, placeLeft->x, placeLeft->y)));
   }
 }
 

@@ -244,13 +244,20 @@ void Tutorial::KeepLabelClearOfPlay() {
       const Vec3 b = label->TransformPoint({words.Max() + kLabelMargin + Vec2(kLabelRoom), 0});
       return Rect{Vec2(std::min(a.x, b.x), std::min(a.y, b.y)), glm::abs(Vec2(b - a))};
     };
-    // On one line, or in more, down to a word a line, to fit the gap beside a raised card.
-    const float oneLine = label->sizeDelta.x;
-    const float least = std::min(oneLine, kNarrowestLabel);
+    // On one line, wider than its box where the screen has the room, or in more lines, down to a word a line, to fit
+    // the gap beside a raised card.
     const float across = screen.size.x / unit;
-    // Where every place beside the card meets a raised card, it notes the one that hides the least of them, which the
-    // veil dims: it stands there where the raised cards leave no room above them, rather than over the turn buttons,
-    // away from the card.
+    const float widest = across - 2 * (kLabelMargin.x + kLabelEdgeRoom);
+    const float oneLine =
+        std::max(label->sizeDelta.x, std::min(tutorial_highlightTmp->PreferredWidth() + kLabelRoom, widest));
+    const float least = std::min(label->sizeDelta.x, kNarrowestLabel);
+    // No further from the card, across, than the words are high on one line.
+    label->sizeDelta.x = oneLine;
+    label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
+    PlaceLabel(over, {0, 0});
+    const float reach = plateOf().size.y;
+    // Where every place beside the card meets a raised card, it takes the one that hides the least of them, which the
+    // veil dims, rather than stand over the raised cards or the turn buttons, away from the card.
     const auto hidden = [](const Rect& plate, const List<Rect>& others) {
       float area = 0;
       for (const Rect& other : others) {
@@ -260,7 +267,7 @@ void Tutorial::KeepLabelClearOfPlay() {
       return area;
     };
     float bestGap = std::numeric_limits<float>::max();
-    for (float width = oneLine; width >= least - 1e-3f; width -= kSlideStep) {
+    for (float width = oneLine; width >= least - 1e-3f && !(bestHidden <= 0 && bestGap <= 0); width -= kSlideStep) {
       label->sizeDelta.x = width;
       label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
       for (float slide = 0; slide <= across; slide += kSlideStep) {
@@ -270,7 +277,7 @@ void Tutorial::KeepLabelClearOfPlay() {
             PlaceLabel(over, {side * slide, -lower});
             const Rect plate = plateOf();
             const float gap = std::max({plate.min.x - card.Max().x, card.min.x - plate.Max().x, 0.f});
-            if (gap > plate.size.y || plate.min.y < card.Max().y || meets(plate, row)) continue;
+            if (gap > reach || plate.min.y < card.Max().y || meets(plate, row)) continue;
             const float covers = hidden(plate, raised) / (unit * unit);
             if (covers > bestHidden + 1e-3f || (covers > bestHidden - 1e-3f && gap >= bestGap - 1e-3f)) continue;
             bestHidden = covers;
@@ -280,13 +287,13 @@ void Tutorial::KeepLabelClearOfPlay() {
         }
       }
     }
-    if (best && bestHidden <= 0) {
+    if (best) {
       label->sizeDelta.x = best->first;
       label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
       return PlaceLabel(over, best->second);
     }
   }
-  // Then straight over the raised cards, where the turn buttons leave room for it.
+  // With no room beside the card at all, straight over the raised cards, where the turn buttons leave room for it.
   label->sizeDelta.x = std::min(labelSize.x, tutorial_highlightTmp->PreferredWidth());
   label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
   float raisedTop = placed.min.y;
@@ -295,11 +302,6 @@ void Tutorial::KeepLabelClearOfPlay() {
   const Rect lifted = WorldRectOf(*label);
   const Rect roomy{lifted.min - Vec2(margin), lifted.size + Vec2(2 * margin)};
   if (row.Empty() || !meets(roomy, row)) return;
-  if (best) {
-    label->sizeDelta.x = best->first;
-    label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
-    return PlaceLabel(over, best->second);
-  }
 
   // The raised cards reach up to the turn buttons, so the words go over the button on the card's side, beside the
   // hero rather than over him: no wider than from that button's inner edge to the edge of the screen.
@@ -516,7 +518,15 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
   const Rect element = WorldRectOf(*target);
   const float unit = screen.size.y / std::max(game.roots->uiRoot->sizeDelta.y, 1.f);
   List<Rect> near;
-  for (const Ref<Text>& text : words) near.Add(WorldRectOf(*text->node));
+  // A text's words may reach past its box, and are what the label must not hide.
+  for (const Ref<Text>& text : words) {
+    const Rect shown = text->ShownRect();
+    const Vec3 a = text->node->TransformPoint({shown.min, 0}), b = text->node->TransformPoint({shown.Max(), 0});
+    const Rect box = WorldRectOf(*text->node);
+    const Rect drawn{Vec2(std::min(a.x, b.x), std::min(a.y, b.y)), glm::abs(Vec2(b - a))};
+    const Vec2 low = glm::min(box.min, drawn.min);
+    near.Add(Rect{low, glm::max(box.Max(), drawn.Max()) - low});
+  }
   for (const Ref<LayoutGroup>& row : rows) near.Add(WorldRectOf(*row->node));
   for (const Ref<Button>& button : buttons) near.Add(WorldRectOf(*button->node));
   // Its words, which may be narrower than their box, with the plate behind them and a little room around that.
@@ -545,8 +555,8 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
   const float oneLine = std::min(tutorial_highlightTmp->PreferredWidth() + kLabelRoom, widest);
   if (oneLine > firstSize.x) widths.Add(oneLine);
   constexpr float kStep = 0.25f;
-  /// In units: the least reach, where the label is a single short line.
-  constexpr float kLeastReach = 1.2f;
+  /// In units: the least reach, where the label is a single short line, and what it may stand further than its height.
+  constexpr float kLeastReach = 1.2f, kReachSlack = 0.5f;
   struct Place {
     float width;
     Vec3 anchor;
@@ -564,11 +574,14 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
     const Vec2 gap = glm::max(glm::max(element.min - placed.Max(), placed.min - element.Max()), Vec2(0));
     return std::max(gap.x, gap.y) / unit;
   };
+  // Hidden words weigh more than the edge of a row of icons or of a button: they are read.
+  constexpr float kWordsWeight = 4;
   const auto hiddenBy = [&](const Rect& placed) {
     float hidden = 0;
-    for (const Rect& rect : near) {
-      const Vec2 size = glm::min(placed.Max(), rect.Max()) - glm::max(placed.min, rect.min);
-      if (size.x > 0 && size.y > 0) hidden += size.x * size.y / (unit * unit);
+    for (int i = 0; i < near.Count(); ++i) {
+      const Vec2 size = glm::min(placed.Max(), near[i].Max()) - glm::max(placed.min, near[i].min);
+      const float weight = i < words.Count() ? kWordsWeight : 1;
+      if (size.x > 0 && size.y > 0) hidden += weight * size.x * size.y / (unit * unit);
     }
     return hidden;
   };
@@ -580,7 +593,8 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
     const bool inside = placed.min.x >= screen.min.x && placed.Max().x <= screen.Max().x &&
                         placed.min.y >= screen.min.y && placed.Max().y <= screen.Max().y;
     const float gapOnly = gapTo(placed);
-    if (!inside || Overlap(placed, element) || gapOnly > std::max(kLeastReach, placed.size.y / unit)) return;
+    if (!inside || Overlap(placed, element) || gapOnly > std::max(kLeastReach, placed.size.y / unit) + kReachSlack)
+      return;
     const float hidden = hiddenBy(placed);
     const float gap = gapOnly + kSlideCost * place.slide;
     if (hidden < bestHidden - 1e-3f || (hidden < bestHidden + 1e-3f && gap < bestGap - 1e-3f)) {
@@ -597,7 +611,7 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
       label->sizeDelta.x = width;
       const float height = tutorial_highlightTmp->PreferredHeight();
       const Vec2 size = tutorial_highlightTmp->ShownRect().size + 2.f * kLabelMargin;
-      if (away > std::max(kLeastReach, size.y + 2 * kLabelRoom)) continue;
+      if (away > std::max(kLeastReach, size.y + 2 * kLabelRoom) + kReachSlack) continue;
       inReach = true;
       for (float slide = 0; slide <= across; slide += 2 * kStep) {
         for (const float side : {-1.f, 1.f}) {
