@@ -529,6 +529,33 @@ TEST_F(Turn, ALessonsCardLabelStandsByItsCardClearOfTheTurnButtons) {
   EXPECT_LE(std::max(gap.x, gap.y), std::max(1.2f, label->sizeDelta.y)) << "units from the card that it points at";
 }
 
+// The description of an enemy's rune leaves the enemy that it explains in sight, at every shape of the window.
+TEST_F(Turn, AnEnemysRuneDescriptionLeavesTheEnemyInSight) {
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    const std::string shape = fmt::format("{}x{}", width, height);
+    SCOPED_TRACE(shape);
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Step();
+    Start({.enemyRunes = {static_cast<int>(EnemySkill::Bleach)}});
+    driver.Tap("enemyHp/skill");
+    driver.Wait(0.5f);
+    const Ref<Node> box = driver.TryFind("enemyDesc/box");
+    ASSERT_TRUE(box && box->IsActiveInHierarchy());
+    const Node& ui = *game.roots->uiRoot;
+    const Rect placed = box->BoundsIn(ui);
+    const Rect onScreen = FigureOnScreen(*game.roots->stageCam, *game.enemy->spine_enemy);
+    const Vec2 screen = Screen::Get().Size();
+    const Vec2 low = (onScreen.min / screen - 0.5f) * ui.Size(), high = (onScreen.Max() / screen - 0.5f) * ui.Size();
+    const bool meets =
+        placed.min.x < high.x && low.x < placed.Max().x && placed.min.y < high.y && low.y < placed.Max().y;
+    EXPECT_FALSE(meets) << "the box over the enemy";
+    EXPECT_TRUE(placed.min.x >= -ui.Size().x / 2 && placed.Max().x <= ui.Size().x / 2) << "the box off the screen";
+    game.enemy->OpenEnemyDesc(false);
+    Play({run.card_inHand[0]});
+  }
+}
+
 // A picked card is drawn larger, and the whole of its face takes the tap that puts it back, also where it reaches over
 // the edge of its slot; the lesson's opening around a card follows the face too.
 TEST_F(Turn, APickedCardTakesATapAnywhereOnItsFace) {
