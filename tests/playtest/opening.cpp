@@ -601,6 +601,45 @@ void ExpectStoryBoxClearOfWhatItSpeaksOf() {
   Expect(apart, fmt::format("the story's box to leave {} in sight, which the next step points at", next->name));
 }
 
+/// Over a panel, the story's box leaves the panel's words and controls in sight where some height on the screen would
+/// leave them all: the owl's lesson on runes over the offers that it speaks of hides them.
+void ExpectStoryBoxClearOfThePanel(const Driver& driver) {
+  constexpr float kStep = 0.25f;
+  const SceneRoots& roots = *Game().roots;
+  const Ref<Node> box = Game().tutorial->OpenTextBox();
+  // The fight lays its box out between the hero and the hand, unless a shop opens over it.
+  const bool panelOpen =
+      roots.popPanelRoot->Children().Any([](const Ref<Node>& panel) { return panel->IsActiveSelf(); });
+  if (roots.stage_fight && roots.battleCtn->IsActiveInHierarchy() && !panelOpen) return;
+  // The panel of what the next step points at, or else the one open on top.
+  Ref<Node> panel = Game().tutorial->NextStepsElement();
+  while (panel && panel->Parent() && panel->Parent() != roots.uiRoot && panel->Parent() != roots.popPanelRoot)
+    panel = panel->Parent();
+  for (const Ref<Node>& child : roots.popPanelRoot->Children()) {
+    if (child->IsActiveSelf() && !panel) panel = child;
+  }
+  if (!box || !panel) return;
+  const List<Ref<Node>> covered = driver.CoveredBeneath(*box, *box, *box);
+  if (covered.Empty()) return;
+  const Node& ui = *roots.uiRoot;
+  const Vec3 rest = box->Position();
+  const auto [low, high] = UiBounds(*box);
+  const float half = ui.sizeDelta.y / 2;
+  std::optional<float> clear;
+  for (float y = -half; y + (high.y - low.y) <= half && !clear; y += kStep) {
+    const Vec2 at(ui.InverseTransformPoint(rest));
+    box->SetPosition(ui.TransformPoint({at.x, at.y + y - low.y, 0}));
+    if (driver.CoveredBeneath(*box, *box, *box).Empty()) clear = y;
+  }
+  box->SetPosition(rest);
+  if (!clear) return;
+  for (const Ref<Node>& node : covered) {
+    const Ref<Text> text = node->TryGet<Text>();
+    Expect(false, fmt::format("the story's box clear of {}{}, as it is with its foot at {:.2f}", node->FullPath(),
+                              text ? fmt::format(" \"{}\"", text->PlainText()) : "", *clear));
+  }
+}
+
 bool storyResized = false;
 /// In units: the least that the story's box keeps from each side of the screen.
 constexpr float kStoryBoxMargin = 0.5f;
@@ -660,6 +699,7 @@ void PassTutorial(Driver& driver) {
     ExpectPointerFollowsResize(driver);
     ExpectStoryBoxFollowsResize(driver);
     ExpectStoryBoxClearOfWhatItSpeaksOf();
+    ExpectStoryBoxClearOfThePanel(driver);
     ExpectHandBelowButtonWords();
     ExpectLabelBesideItsElement(driver);
     ExpectLabelClearOfWhatItTeaches(driver);
