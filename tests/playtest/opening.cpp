@@ -619,7 +619,10 @@ void ExpectStoryBoxClearOfThePanel(const Driver& driver) {
     if (child->IsActiveSelf() && !panel) panel = child;
   }
   if (!box || !panel) return;
-  const List<Ref<Node>> covered = driver.CoveredBeneath(*box, *box, *box);
+  const auto ofPanel = [&] {
+    return driver.CoveredBeneath(*box, *box, *box).Where([&](const Ref<Node>& node) { return node->IsWithin(*panel); });
+  };
+  const List<Ref<Node>> covered = ofPanel();
   if (covered.Empty()) return;
   const Node& ui = *roots.uiRoot;
   const Vec3 rest = box->Position();
@@ -629,7 +632,7 @@ void ExpectStoryBoxClearOfThePanel(const Driver& driver) {
   for (float y = -half; y + (high.y - low.y) <= half && !clear; y += kStep) {
     const Vec2 at(ui.InverseTransformPoint(rest));
     box->SetPosition(ui.TransformPoint({at.x, at.y + y - low.y, 0}));
-    if (driver.CoveredBeneath(*box, *box, *box).Empty()) clear = y;
+    if (ofPanel().Empty()) clear = y;
   }
   box->SetPosition(rest);
   if (!clear) return;
