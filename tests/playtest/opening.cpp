@@ -628,8 +628,14 @@ void ExpectStoryBoxClearOfThePanel(const Driver& driver) {
   const Vec3 rest = box->Position();
   const auto [low, high] = UiBounds(*box);
   const float half = ui.sizeDelta.y / 2;
+  // What the next step points at stays in sight, with a little room, whatever the box hides instead.
+  constexpr float kNextRoom = 0.6f;
+  const Ref<Node> next = Game().tutorial->NextStepsElement();
+  const std::optional<std::pair<Vec2, Vec2>> nextBounds = next ? std::optional(UiBounds(*next)) : std::nullopt;
   std::optional<float> clear;
   for (float y = -half; y + (high.y - low.y) <= half && !clear; y += kStep) {
+    if (nextBounds && y < nextBounds->second.y + kNextRoom && nextBounds->first.y - kNextRoom < y + (high.y - low.y))
+      continue;
     const Vec2 at(ui.InverseTransformPoint(rest));
     box->SetPosition(ui.TransformPoint({at.x, at.y + y - low.y, 0}));
     if (ofPanel().Empty()) clear = y;
