@@ -604,7 +604,7 @@ void ExpectStoryBoxClearOfWhatItSpeaksOf() {
 /// Over a panel, the story's box leaves the panel's words and controls in sight where some height on the screen would
 /// leave them all: the owl's lesson on runes over the offers that it speaks of hides them.
 void ExpectStoryBoxClearOfThePanel(const Driver& driver) {
-  constexpr float kStep = 0.25f;
+  constexpr float kStep = 0.25f, kStoryBoxInset = 0.6f;
   const SceneRoots& roots = *Game().roots;
   const Ref<Node> box = Game().tutorial->OpenTextBox();
   // The fight lays its box out between the hero and the hand, unless a shop opens over it.
@@ -633,7 +633,8 @@ void ExpectStoryBoxClearOfThePanel(const Driver& driver) {
   const Ref<Node> next = Game().tutorial->NextStepsElement();
   const std::optional<std::pair<Vec2, Vec2>> nextBounds = next ? std::optional(UiBounds(*next)) : std::nullopt;
   std::optional<float> clear;
-  for (float y = -half; y + (high.y - low.y) <= half && !clear; y += kStep) {
+  // The box keeps as far inside the screen's top and foot as it does from its sides.
+  for (float y = kStoryBoxInset - half; y + (high.y - low.y) <= half - kStoryBoxInset && !clear; y += kStep) {
     if (nextBounds && y < nextBounds->second.y + kNextRoom && nextBounds->first.y - kNextRoom < y + (high.y - low.y))
       continue;
     const Vec2 at(ui.InverseTransformPoint(rest));
