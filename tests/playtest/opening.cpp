@@ -425,29 +425,83 @@ void ExpectHandBelowButtonWords() {
                                       hole->Parent()->name, wordsLow, tip));
 }
 
-/// The words of a lesson that points at an element of a panel stand next to it, above, below or beside it, however
-/// long they are in the language: not beyond what is near it, by something else. Where every place next to it would
-/// cover a text or a control, as where a panel's grid reaches down to the bar of buttons that the lesson points at,
-/// they stand further off, clear of all (which `ExpectLabelClearOfWhatItTeaches` holds).
+/// The words of a lesson stand next to what it points at, above, below or beside it, however long they are in the
+/// language: within about their own height of it, not across the screen by something else ("And the other" by the
+/// Attack button while the hand points at a card of the hand, the hero's level words over his figure while the button
+/// is at the foot of the screen).
 void ExpectLabelBesideItsElement(const Driver& driver) {
-  constexpr float kFarthest = 1.2f;
+  // About as high as the words: a little further where nothing nearer is clear.
+  constexpr float kNear = 1.2f, kSlack = 0.5f;
   const Tutorial& tutorial = *Game().tutorial;
   const Ref<Node> plate = Game().roots->uiRoot->Find("TutorialHint/highlightBg");
-  const Ref<Node> element = tutorial.tutorial_clip->innerTrans;
-  const bool pointsAtElement =
-      tutorial._lastTutorial == TutorialType::高亮UI || tutorial._lastTutorial == TutorialType::点按UI;
-  if (!pointsAtElement || !element || !plate->IsActiveInHierarchy()) return;
+  Ref<Node> element = tutorial.tutorial_clip->innerTrans;
+  // A card's label stands over the card as a whole, whose face is larger than the part that takes the tap.
+  if (tutorial._lastTutorial == TutorialType::选牌 &&
+      Game().run->card_inHand.HasIndex(tutorial.tutorial_cardSelectionIdx))
+    element = Game().cardViews->ViewOf(Game().run->card_inHand[tutorial.tutorial_cardSelectionIdx]).transform;
+  if (!element || !plate->IsActiveInHierarchy()) return;
   const auto [plateLow, plateHigh] = UiBounds(*plate);
   const auto [low, high] = UiBounds(*element);
   const Vec2 gap = glm::max(glm::max(low - plateHigh, plateLow - high), Vec2(0));
-  const bool standsClear = driver.CoveredBeneath(*plate, *plate->Parent(), *element).Empty();
-  Expect(std::max(gap.x, gap.y) <= kFarthest || standsClear,
-         fmt::format("the lesson's words to stand next to {}, or clear of all, not {:.2f} units from it", element->name,
+  const float farthest = std::max(kNear, plateHigh.y - plateLow.y) + kSlack;
+  Expect(std::max(gap.x, gap.y) <= farthest,
+         fmt::format("the lesson's words \"{}\" to stand next to {}, within {:.2f} units, not {:.2f} units from it",
+                     driver.TryFind("TutorialHint/highlightTmp")->Get<Text>()->PlainText(), element->name, farthest,
                      std::max(gap.x, gap.y)));
 }
 
-/// The plate of a lesson's words that points at an element of a panel leaves that element in sight, and every text and
-/// control around it that its veil dims: words over the very slots or buttons that they speak of hide them.
+/// Where the plate's lower left corner would stand, moved next to the element at its own size (above, below or beside
+/// it, slid along its sides, no further off than its height), to hide nothing, if anywhere. The plate is put back.
+std::optional<Vec2> ClearPlaceNextTo(const Driver& driver, Node& plate, const Node& overlay, const Node& element) {
+  constexpr float kStep = 0.25f;
+  const Node& ui = *Game().roots->uiRoot;
+  const Vec3 rest = plate.Position();
+  const auto [low, high] = UiBounds(plate);
+  const auto [elementLow, elementHigh] = UiBounds(element);
+  const Vec2 size = high - low;
+  const Vec2 half = ui.sizeDelta / 2.f;
+  const float reach = std::max(1.2f, size.y);
+  const Vec2 at(ui.InverseTransformPoint(rest));
+  // As the game keeps its labels, a little inside the screen's sides, and with room around the plate: a place that only
+  // grazes what is beside it does not count as clear.
+  constexpr float kEdge = 0.3f, kRoom = 0.35f;
+  const auto clearAt = [&](Vec2 corner) {
+    if (corner.x < kEdge - half.x || corner.y < kEdge - half.y || corner.x + size.x > half.x - kEdge ||
+        corner.y + size.y > half.y - kEdge)
+      return false;
+    const Vec2 cornerHigh = corner + size;
+    const bool meets = corner.x < elementHigh.x && elementLow.x < cornerHigh.x && corner.y < elementHigh.y &&
+                       elementLow.y < cornerHigh.y;
+    if (meets) return false;
+    plate.SetPosition(ui.TransformPoint({at + corner - low, 0}));
+    plate.sizeDelta += Vec2(2 * kRoom);
+    const bool clear = driver.CoveredBeneath(plate, overlay, element).Empty();
+    plate.sizeDelta -= Vec2(2 * kRoom);
+    return clear;
+  };
+  std::optional<Vec2> found;
+  const auto tryAt = [&](Vec2 corner) {
+    if (clearAt(corner)) found = corner;
+    return found.has_value();
+  };
+  for (float away = kStep; away <= reach && !found; away += kStep) {
+    for (float along = -(size.x + reach); along <= elementHigh.x - elementLow.x + reach && !found; along += 2 * kStep) {
+      tryAt({elementLow.x + along, elementHigh.y + away}) ||
+          tryAt({elementLow.x + along, elementLow.y - away - size.y});
+    }
+    for (float along = -(size.y + reach); along <= elementHigh.y - elementLow.y + reach && !found; along += 2 * kStep) {
+      tryAt({elementLow.x - away - size.x, elementLow.y + along}) ||
+          tryAt({elementHigh.x + away, elementLow.y + along});
+    }
+  }
+  plate.SetPosition(rest);
+  return found;
+}
+
+/// The plate of a lesson's words that points at an element of a panel leaves that element in sight, which its veil
+/// keeps lit, and every text and control around it that its veil dims where a place next to the element leaves them
+/// all: words over the very slots or buttons that they speak of hide them. Where no place next to it is clear, the
+/// words may hide what is dimmed, but never a card of the hand.
 void ExpectLabelClearOfWhatItTeaches(Driver& driver) {
   const Tutorial& tutorial = *Game().tutorial;
   const Ref<Node> overlay = Game().roots->uiRoot->Find("TutorialHint");
@@ -462,10 +516,19 @@ void ExpectLabelClearOfWhatItTeaches(Driver& driver) {
   const bool meets =
       on.min.x < it.Max().x - 1 && it.min.x < on.Max().x - 1 && on.min.y < it.Max().y - 1 && it.min.y < on.Max().y - 1;
   Expect(!meets, fmt::format("the lesson's words \"{}\" beside {}, not over it", words, element->name));
-  for (const Ref<Node>& covered : driver.CoveredBeneath(*plate, *overlay, *element)) {
-    const Ref<Text> text = covered->TryGet<Text>();
-    Expect(false, fmt::format("the lesson's words \"{}\" clear of {}{}", words, covered->FullPath(),
-                              text ? fmt::format(" \"{}\"", text->PlainText()) : ""));
+  const List<Ref<Node>> covered = driver.CoveredBeneath(*plate, *overlay, *element);
+  if (covered.Empty()) return;
+  const Node& hand = *Game().cardViews->cardItemRoot;
+  const std::optional<Vec2> placeLeft = ClearPlaceNextTo(driver, *plate, *overlay, *element);
+  for (const Ref<Node>& node : covered) {
+    const bool card = node->IsWithin(hand);
+    if (!card && !placeLeft) continue;
+    const Ref<Text> text = node->TryGet<Text>();
+    Expect(false, fmt::format("the lesson's words \"{}\" clear of {}{}{}", words, node->FullPath(),
+                              text ? fmt::format(" \"{}\"", text->PlainText()) : "",
+                              card ? std::string(", a card of the hand")
+                                   : fmt::format(", as a place next to {} leaves it, from ({:.2f}, {:.2f})",
+                                                 element->name, placeLeft->x, placeLeft->y)));
   }
 }
 
@@ -538,6 +601,55 @@ void ExpectStoryBoxClearOfWhatItSpeaksOf() {
   Expect(apart, fmt::format("the story's box to leave {} in sight, which the next step points at", next->name));
 }
 
+/// Over a panel, the story's box leaves the panel's words and controls in sight where some height on the screen would
+/// leave them all: the owl's lesson on runes over the offers that it speaks of hides them.
+void ExpectStoryBoxClearOfThePanel(const Driver& driver) {
+  constexpr float kStep = 0.25f, kStoryBoxInset = 0.6f;
+  const SceneRoots& roots = *Game().roots;
+  const Ref<Node> box = Game().tutorial->OpenTextBox();
+  // The fight lays its box out between the hero and the hand, unless a shop opens over it.
+  const bool panelOpen =
+      roots.popPanelRoot->Children().Any([](const Ref<Node>& panel) { return panel->IsActiveSelf(); });
+  if (roots.stage_fight && roots.battleCtn->IsActiveInHierarchy() && !panelOpen) return;
+  // The panel of what the next step points at, or else the one open on top.
+  Ref<Node> panel = Game().tutorial->NextStepsElement();
+  while (panel && panel->Parent() && panel->Parent() != roots.uiRoot && panel->Parent() != roots.popPanelRoot)
+    panel = panel->Parent();
+  for (const Ref<Node>& child : roots.popPanelRoot->Children()) {
+    if (child->IsActiveSelf() && !panel) panel = child;
+  }
+  if (!box || !panel) return;
+  const auto ofPanel = [&] {
+    return driver.CoveredBeneath(*box, *box, *box).Where([&](const Ref<Node>& node) { return node->IsWithin(*panel); });
+  };
+  const List<Ref<Node>> covered = ofPanel();
+  if (covered.Empty()) return;
+  const Node& ui = *roots.uiRoot;
+  const Vec3 rest = box->Position();
+  const auto [low, high] = UiBounds(*box);
+  const float half = ui.sizeDelta.y / 2;
+  // What the next step points at stays in sight, with a little room, whatever the box hides instead.
+  constexpr float kNextRoom = 0.6f;
+  const Ref<Node> next = Game().tutorial->NextStepsElement();
+  const std::optional<std::pair<Vec2, Vec2>> nextBounds = next ? std::optional(UiBounds(*next)) : std::nullopt;
+  std::optional<float> clear;
+  // The box keeps as far inside the screen's top and foot as it does from its sides.
+  for (float y = kStoryBoxInset - half; y + (high.y - low.y) <= half - kStoryBoxInset && !clear; y += kStep) {
+    if (nextBounds && y < nextBounds->second.y + kNextRoom && nextBounds->first.y - kNextRoom < y + (high.y - low.y))
+      continue;
+    const Vec2 at(ui.InverseTransformPoint(rest));
+    box->SetPosition(ui.TransformPoint({at.x, at.y + y - low.y, 0}));
+    if (ofPanel().Empty()) clear = y;
+  }
+  box->SetPosition(rest);
+  if (!clear) return;
+  for (const Ref<Node>& node : covered) {
+    const Ref<Text> text = node->TryGet<Text>();
+    Expect(false, fmt::format("the story's box clear of {}{}, as it is with its foot at {:.2f}", node->FullPath(),
+                              text ? fmt::format(" \"{}\"", text->PlainText()) : "", *clear));
+  }
+}
+
 bool storyResized = false;
 /// In units: the least that the story's box keeps from each side of the screen.
 constexpr float kStoryBoxMargin = 0.5f;
@@ -597,6 +709,7 @@ void PassTutorial(Driver& driver) {
     ExpectPointerFollowsResize(driver);
     ExpectStoryBoxFollowsResize(driver);
     ExpectStoryBoxClearOfWhatItSpeaksOf();
+    ExpectStoryBoxClearOfThePanel(driver);
     ExpectHandBelowButtonWords();
     ExpectLabelBesideItsElement(driver);
     ExpectLabelClearOfWhatItTeaches(driver);

@@ -5,16 +5,19 @@
 #include "base/text.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
+#include "engine/services/application.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout.h"
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/locks.h"
 #include "game/battle/number_text.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
 #include "game/core/tuning.h"
 #include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
@@ -164,6 +167,40 @@ void EnemyView::OpenEnemyDesc(bool open) {
   for (const EnemyRunePtr& enemyRune : game.locks->enemyRuneList)
     paragraphs.Add(Tr(enemyRune->Data().title) + "\r\n" + enemyRune->Desc());
   tmp_enemyDesc->text = Join(paragraphs, "\r\n\r\n");
+  PlaceEnemyDesc();
+}
+
+// The box hangs below the bar, as the design has it, unless the enemy stands there: it then stands beside the enemy
+// where the window is wide enough, or else below its feet where the room above the hero allows it, so that what it
+// explains stays in sight.
+void EnemyView::PlaceEnemyDesc() {
+  constexpr float kGap = 0.25f;
+  const Ref<Node> box = root_enemyDesc->Find("box");
+  if (!descRestPos) descRestPos = box->anchoredPosition;
+  box->anchoredPosition = *descRestPos;
+  RebuildLayout(box);
+  const Node& ui = *game.roots->uiRoot;
+  const Vec2 half = ui.Size() / 2.f;
+  const Vec2 screen = Screen::Get().Size();
+  const auto onUi = [&](const Rect& onScreen) {
+    const Vec2 low = (onScreen.min / screen - 0.5f) * ui.Size();
+    return Rect{low, onScreen.size / screen * ui.Size()};
+  };
+  const Rect enemy = onUi(FigureOnScreen(*game.roots->stageCam, *spine_enemy));
+  const Rect placed = box->BoundsIn(ui);
+  const bool meets = placed.min.x < enemy.Max().x && enemy.min.x < placed.Max().x && placed.min.y < enemy.Max().y &&
+                     enemy.min.y < placed.Max().y;
+  if (enemy.size.x <= 0 || !meets) return;
+  const float right = half.x - enemy.Max().x - kGap, left = enemy.min.x + half.x - kGap;
+  if (std::max(left, right) >= placed.size.x + kGap) {
+    box->anchoredPosition.x +=
+        right >= left ? enemy.Max().x + kGap - placed.min.x : enemy.min.x - kGap - placed.Max().x;
+    return;
+  }
+  const Rect hero = onUi(FigureOnScreen(*game.roots->stageCam, *game.mapHero->map_player_spine()));
+  const float top = enemy.min.y - kGap;
+  const float floor = hero.size.y > 0 ? hero.Max().y + kGap : -half.y;
+  if (top - placed.size.y >= floor) box->anchoredPosition.y += top - placed.Max().y;
 }
 
 }  // namespace quennet

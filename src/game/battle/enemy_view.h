@@ -1,6 +1,8 @@
 // The enemy on the stage, its HP bar and the description of its rune.
 #pragma once
 
+#include <optional>
+
 #include "game/battle/battle_types.h"
 #include "game/core/topic.h"
 
@@ -42,6 +44,7 @@ class EnemyView : public Topic {
 
  private:
   float HpShare(double hp) const;
+  void PlaceEnemyDesc();
 
   Ref<Image> img_enemyHp, img_enemyHpHot, img_enemyHpMask;
   Ref<Text> txt_enemyHp, tmp_enemyDesc;
@@ -49,6 +52,8 @@ class EnemyView : public Topic {
   Ref<Button> btn_enemySkill;
   Color enemyBarColor_img, enemyBarColor_txt, enemyBarColor_hotHp;
   float countingEnemyHpShake = 0;
+  /// Where the description's box hangs in the design.
+  std::optional<Vec2> descRestPos;
 };
 
 }  // namespace quennet

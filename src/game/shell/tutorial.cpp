@@ -2,12 +2,14 @@
 #include "game/shell/tutorial.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 
 #include "base/log.h"
 #include "base/numbers.h"
 #include "base/text.h"
+#include "engine/input/pointer.h"
 #include "engine/render/camera.h"
 #include "engine/services/application.h"
 #include "engine/services/time.h"
@@ -60,6 +62,10 @@ constexpr float kTextTopPad = 1;
 constexpr float kTextBottomPad = 1.5f;
 /// Its centre where nothing else decides it.
 constexpr float kBoxRestY = -5.2f;
+/// How far the box moves at a time as it looks for its place over a panel, and how much more the words that it would
+/// hide weigh than a control.
+constexpr float kBoxStep = 0.25f;
+constexpr float kWordsWeight = 4;
 /// In a fight it goes between the hero's bar and the hand, clear of both.
 constexpr float kBelowHeroBar = 0.2f;
 constexpr float kHandCardHalfHeight = 1.25f;
@@ -397,7 +403,68 @@ float Tutorial::PlaceTextBox() {
   // The words often speak of what the next step points at ("these slots"): in the middle of the screen, the box
   // stands above that, or else below it, where it has the room, rather than over it.
   const Ref<Node> spokenOf = fightRoom || centre.x != 0 ? nullptr : NextStepsElement();
-  if (spokenOf) {
+  // Over a panel, the box stands where it hides the least of the panel's words and controls, as over its picture,
+  // rather than over the offers or the slots that the lesson speaks of; never over what the next step points at.
+  Ref<Node> panel = spokenOf;
+  while (panel && panel->Parent() && panel->Parent() != roots.uiRoot && panel->Parent() != roots.popPanelRoot)
+    panel = panel->Parent();
+  if (!panel && !fightRoom && centre.x == 0) {
+    for (const Ref<Node>& child : roots.popPanelRoot->Children()) {
+      if (child->IsActiveSelf()) panel = child;
+    }
+  }
+  bool placedOverPanel = false;
+  if (panel && height < highest - lowest) {
+    // Each rectangle, its lowest and highest points on the screen and across, with its weight.
+    struct Shown {
+      Rect rect;
+      float weight;
+    };
+    List<Shown> shownRects;
+    const auto add = [&](const Node& node, float weight) {
+      const Rect rect = node.BoundsIn(screen);
+      if (rect.size.x > 0 && rect.size.y > 0) shownRects.Add({rect, weight});
+    };
+    for (const Ref<Text>& text : panel->AllInTree<Text>(Search::ActiveOnly)) {
+      if (text->IsEnabled() && !text->text.empty() && text->color.a > 0) add(*text->node, kWordsWeight);
+    }
+    // What takes a tap and is drawn as a control: a button, a slot of the rune bar; not a figure of the scene.
+    for (const Ref<Component>& component : panel->AllInTree<Component>(Search::ActiveOnly)) {
+      const bool takesTaps = component->IsEnabled() && dynamic_cast<const PressHandler*>(component.Get());
+      const Ref<Image> face = takesTaps ? component->node->TryGet<Image>() : nullptr;
+      if (face && face->sprite && face->color.a >= 0.5f && component->node->Size().y < panel->Size().y / 2)
+        add(*component->node, 1);
+    }
+    // What the next step points at stays in sight whatever the box would hide instead.
+    const std::optional<Vec2> band =
+        spokenOf
+            ? std::optional(Vec2(heightOnScreen(*spokenOf, 0) - kBoxInset, heightOnScreen(*spokenOf, 1) + kBoxInset))
+            : std::nullopt;
+    const auto allowed = [&](float y) { return !band || y + height / 2 <= band->x || y - height / 2 >= band->y; };
+    const auto hidden = [&](float y) {
+      const Rect placed{Vec2(centre.x - width / 2, y - height / 2), Vec2(width, height)};
+      float area = 0;
+      for (const Shown& shown : shownRects) {
+        const Vec2 size = glm::min(placed.Max(), shown.rect.Max()) - glm::max(placed.min, shown.rect.min);
+        if (size.x > 0 && size.y > 0) area += shown.weight * size.x * size.y;
+      }
+      return area;
+    };
+    std::optional<float> bestY;
+    float bestHidden = std::numeric_limits<float>::max();
+    for (float y = lowest + height / 2; y <= highest - height / 2; y += kBoxStep) {
+      if (!allowed(y)) continue;
+      const float area = hidden(y);
+      const bool nearer = !bestY || std::abs(y - kBoxRestY) < std::abs(*bestY - kBoxRestY);
+      if (area < bestHidden - 1e-3f || (area < bestHidden + 1e-3f && nearer)) {
+        bestY = y;
+        bestHidden = area;
+      }
+    }
+    if (bestY) centre.y = *bestY;
+    placedOverPanel = bestY.has_value();
+  }
+  if (spokenOf && !placedOverPanel) {
     const float low = heightOnScreen(*spokenOf, 0) - kBoxInset;
     const float high = heightOnScreen(*spokenOf, 1) + kBoxInset;
     if (centre.y - height / 2 < high && centre.y + height / 2 > low) {

@@ -87,6 +87,7 @@ class Tutorial : public Topic {
   /// Answers a refused card in the label's place for a moment.
   void SayThisCardFirst();
   void LiftLabelOverWords(Ref<Node> target);
+  void KeepLabelAboveHand(Ref<Node> target);
   void PlaceLabel(Vec3 anchor, Vec2 offset);
   /// Puts the tapping hand on a point of the world, turned so that it stays on the screen.
   void PointHandAt(Vec3 point);

@@ -55,6 +55,10 @@ constexpr float kHandReach = 1.6f;
 constexpr std::array<std::string_view, 2> kAccountLessons = {"tut_runeDraw", "tut_heroDraw"};
 /// Around a card's label that has to make way for the cards raised for play.
 constexpr float kGapAboveTurnButtons = 0.2f;
+/// How far a label moves at a time as it looks for a clear place.
+constexpr float kSlideStep = 0.25f;
+/// The narrowest that a label's words may wrap to.
+constexpr float kNarrowestLabel = 1;
 
 Vec3 WorldPointOf(const Node& rect, Vec2 fraction = {0.5f, 0.5f}) {
   return rect.TransformPoint({rect.LocalRect().At(fraction), 0});
@@ -222,11 +226,76 @@ void Tutorial::KeepLabelClearOfPlay() {
   };
   if (!meets(placed, raised) && !meets(placed, row)) return;
 
-  // As wide and high as its words, first straight over the raised cards, where the turn buttons leave room for it.
+  // As wide and high as its words. First it keeps its height over the card and slides along the row to the nearest
+  // place that the raised cards leave, while it still stands beside the card that the hand points at: over the raised
+  // cards or the turn buttons it would point at those instead.
   label->sizeDelta.x = std::min(labelSize.x, tutorial_highlightTmp->PreferredWidth());
   label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
   const float unit = placed.size.y / labelSize.y;
   const float margin = kGapAboveTurnButtons * unit;
+  std::optional<std::pair<float, Vec2>> best;  // the width, and the way from its first place
+  float bestHidden = std::numeric_limits<float>::max();
+  const Vec3 over = label->Position();
+  if (const CardItemUI* pointed = CardViewAt(tutorial_cardSelectionIdx)) {
+    const Rect card = WorldRectOf(*pointed->transform);
+    const auto plateOf = [&] {
+      const Rect words = tutorial_highlightTmp->ShownRect();
+      const Vec3 a = label->TransformPoint({words.min - kLabelMargin - Vec2(kLabelRoom), 0});
+      const Vec3 b = label->TransformPoint({words.Max() + kLabelMargin + Vec2(kLabelRoom), 0});
+      return Rect{Vec2(std::min(a.x, b.x), std::min(a.y, b.y)), glm::abs(Vec2(b - a))};
+    };
+    // On one line, wider than its box where the screen has the room, or in more lines, down to a word a line, to fit
+    // the gap beside a raised card.
+    const float across = screen.size.x / unit;
+    const float widest = across - 2 * (kLabelMargin.x + kLabelEdgeRoom);
+    const float oneLine =
+        std::max(label->sizeDelta.x, std::min(tutorial_highlightTmp->PreferredWidth() + kLabelRoom, widest));
+    const float least = std::min(label->sizeDelta.x, kNarrowestLabel);
+    // No further from the card, across, than the words are high on one line.
+    label->sizeDelta.x = oneLine;
+    label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
+    PlaceLabel(over, {0, 0});
+    const float reach = plateOf().size.y;
+    // Where every place beside the card meets a raised card, it takes the one that hides the least of them, which the
+    // veil dims, rather than stand over the raised cards or the turn buttons, away from the card.
+    const auto hidden = [](const Rect& plate, const List<Rect>& others) {
+      float area = 0;
+      for (const Rect& other : others) {
+        const Vec2 size = glm::min(plate.Max(), other.Max()) - glm::max(plate.min, other.min);
+        if (size.x > 0 && size.y > 0) area += size.x * size.y;
+      }
+      return area;
+    };
+    float bestGap = std::numeric_limits<float>::max();
+    for (float width = oneLine; width >= least - 1e-3f && !(bestHidden <= 0 && bestGap <= 0); width -= kSlideStep) {
+      label->sizeDelta.x = width;
+      label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
+      for (float slide = 0; slide <= across; slide += kSlideStep) {
+        for (const float side : {1.f, -1.f}) {
+          // Where the turn buttons come down close, it may also stand nearer the card's top than its first place.
+          for (const float lower : {0.f, kGapAboveCard - kLabelRoom}) {
+            PlaceLabel(over, {side * slide, -lower});
+            const Rect plate = plateOf();
+            const float gap = std::max({plate.min.x - card.Max().x, card.min.x - plate.Max().x, 0.f});
+            if (gap > reach || plate.min.y < card.Max().y || meets(plate, row)) continue;
+            const float covers = hidden(plate, raised) / (unit * unit);
+            if (covers > bestHidden + 1e-3f || (covers > bestHidden - 1e-3f && gap >= bestGap - 1e-3f)) continue;
+            bestHidden = covers;
+            bestGap = gap;
+            best = {width, Vec2(side * slide, -lower)};
+          }
+        }
+      }
+    }
+    if (best) {
+      label->sizeDelta.x = best->first;
+      label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
+      return PlaceLabel(over, best->second);
+    }
+  }
+  // With no room beside the card at all, straight over the raised cards, where the turn buttons leave room for it.
+  label->sizeDelta.x = std::min(labelSize.x, tutorial_highlightTmp->PreferredWidth());
+  label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
   float raisedTop = placed.min.y;
   for (const Rect& card : raised) raisedTop = std::max(raisedTop, card.Max().y);
   PlaceLabel({tutorial_tapHint->Position().x, raisedTop + margin, 0}, {0, 0});
@@ -385,16 +454,41 @@ void Tutorial::PlaceElementLabel(Ref<Node> target, const std::string& key) {
   if (heroBar || tutorial_tapHint->LocalPosition().y > 0) {
     const float drop = std::max(kGapBelowElement, label->sizeDelta.y + kGapAboveCard);
     PlaceLabel(WorldPointOf(*target, {0.5f, 0}), {0, -drop});
+    if (heroBar) KeepLabelAboveHand(target);
   } else {
     PlaceLabel(WorldPointOf(*target, {0.5f, 1}), {0, kGapAboveElement});
     LiftLabelOverWords(target);
   }
 }
 
+// Below the hero's bar the label has the room down to the hand. Words that take many lines at the label's width, as
+// in Lao or Burmese, would reach over its cards: they take the screen's width then, in fewer lines.
+void Tutorial::KeepLabelAboveHand(Ref<Node> target) {
+  const Ref<Node> label = tutorial_highlightTmp->node;
+  const RunState& run = *game.run;
+  float handTop = std::numeric_limits<float>::lowest();
+  for (int i = 0; i < run.card_inHand.Count(); ++i) {
+    if (const CardItemUI* view = CardViewAt(i)) handTop = std::max(handTop, WorldRectOf(*view->transform).Max().y);
+  }
+  const Rect screen = WorldRectOf(*game.roots->uiRoot);
+  const float unit = screen.size.y / std::max(game.roots->uiRoot->sizeDelta.y, 1.f);
+  const auto bottom = [&] {
+    const Rect words = tutorial_highlightTmp->ShownRect();
+    return label->TransformPoint({0, words.min.y - kLabelMargin.y - kLabelRoom, 0}).y;
+  };
+  if (bottom() >= handTop) return;
+  const float widest = screen.size.x / unit - 2 * (kLabelMargin.x + kLabelEdgeRoom);
+  label->sizeDelta.x =
+      std::max(label->sizeDelta.x, std::min(tutorial_highlightTmp->PreferredWidth() + kLabelRoom, widest));
+  label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
+  const float drop = std::max(kGapBelowElement, label->sizeDelta.y + kGapAboveCard);
+  PlaceLabel(WorldPointOf(*target, {0.5f, 0}), {0, -drop});
+}
+
 // A label over an element may land on the words or the controls near it, as over the button above a lesson's button,
 // or over a hero's level and stars above a panel's box. It then stands below the element, or beside it where the
-// screen has room, so that it still points at it; with no clear place next to the element it stays over it, its plate
-// hiding what is dimmed there, rather than standing by something else.
+// screen has room, so that it still points at it; with no clear place next to the element it stays next to it all the
+// same, its plate hiding the least it can of what is dimmed there, rather than standing by something else.
 void Tutorial::LiftLabelOverWords(Ref<Node> target) {
   const Ref<Node> label = tutorial_highlightTmp->node;
   // The panel that the element is part of, whose words the label could hide.
@@ -424,7 +518,15 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
   const Rect element = WorldRectOf(*target);
   const float unit = screen.size.y / std::max(game.roots->uiRoot->sizeDelta.y, 1.f);
   List<Rect> near;
-  for (const Ref<Text>& text : words) near.Add(WorldRectOf(*text->node));
+  // A text's words may reach past its box, and are what the label must not hide.
+  for (const Ref<Text>& text : words) {
+    const Rect shown = text->ShownRect();
+    const Vec3 a = text->node->TransformPoint({shown.min, 0}), b = text->node->TransformPoint({shown.Max(), 0});
+    const Rect box = WorldRectOf(*text->node);
+    const Rect drawn{Vec2(std::min(a.x, b.x), std::min(a.y, b.y)), glm::abs(Vec2(b - a))};
+    const Vec2 low = glm::min(box.min, drawn.min);
+    near.Add(Rect{low, glm::max(box.Max(), drawn.Max()) - low});
+  }
   for (const Ref<LayoutGroup>& row : rows) near.Add(WorldRectOf(*row->node));
   for (const Ref<Button>& button : buttons) near.Add(WorldRectOf(*button->node));
   // Its words, which may be narrower than their box, with the plate behind them and a little room around that.
@@ -445,14 +547,16 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
   const Vec2 firstSize = label->sizeDelta;
   // Where no side of the element is clear at the label's width, as where a panel's grid reaches down to the bar of
   // buttons that it points at, the label tries one line as wide as the screen allows, and slides along the element's
-  // sides and away from them; it stands in the clear place nearest to the element, across the screen if it must, its
-  // words never over the element or over what is near it, which the veil's hole keeps lit.
+  // sides and away from them, no further from it than about its own height: across the screen it would seem to speak
+  // of something else. It stands in the clear place nearest to the element; where none is, in the place that hides the
+  // least of what is near it, which the veil dims, and never over the element, which the veil's hole keeps lit.
   List<float> widths = {firstSize.x};
   const float widest = screen.size.x / unit - 2 * (kLabelMargin.x + kLabelEdgeRoom);
   const float oneLine = std::min(tutorial_highlightTmp->PreferredWidth() + kLabelRoom, widest);
   if (oneLine > firstSize.x) widths.Add(oneLine);
   constexpr float kStep = 0.25f;
-  const float kFarthest = screen.size.y / unit;
+  /// In units: the least reach, where the label is a single short line, and what it may stand further than its height.
+  constexpr float kLeastReach = 1.2f, kReachSlack = 0.5f;
   struct Place {
     float width;
     Vec3 anchor;
@@ -463,28 +567,52 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
   };
   constexpr float kSlideCost = 0.1f;
   std::optional<Place> best;
+  // What the best place hides, in square units, and how far it stands.
+  float bestHidden = std::numeric_limits<float>::max();
   float bestGap = std::numeric_limits<float>::max();
   const auto gapTo = [&](const Rect& placed) {
     const Vec2 gap = glm::max(glm::max(element.min - placed.Max(), placed.min - element.Max()), Vec2(0));
     return std::max(gap.x, gap.y) / unit;
   };
+  // Hidden words weigh more than the edge of a row of icons or of a button: they are read.
+  constexpr float kWordsWeight = 4;
+  const auto hiddenBy = [&](const Rect& placed) {
+    float hidden = 0;
+    for (int i = 0; i < near.Count(); ++i) {
+      const Vec2 size = glm::min(placed.Max(), near[i].Max()) - glm::max(placed.min, near[i].min);
+      const float weight = i < words.Count() ? kWordsWeight : 1;
+      if (size.x > 0 && size.y > 0) hidden += weight * size.x * size.y / (unit * unit);
+    }
+    return hidden;
+  };
   const auto tryPlace = [&](const Place& place) {
     label->sizeDelta.x = place.width;
     label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
     PlaceLabel(place.anchor, place.offset);
-    if (!clear()) return;
-    const float gap = gapTo(shown()) + kSlideCost * place.slide;
-    if (gap < bestGap - 1e-3f) {
+    const Rect placed = shown();
+    const bool inside = placed.min.x >= screen.min.x && placed.Max().x <= screen.Max().x &&
+                        placed.min.y >= screen.min.y && placed.Max().y <= screen.Max().y;
+    const float gapOnly = gapTo(placed);
+    if (!inside || Overlap(placed, element) || gapOnly > std::max(kLeastReach, placed.size.y / unit) + kReachSlack)
+      return;
+    const float hidden = hiddenBy(placed);
+    const float gap = gapOnly + kSlideCost * place.slide;
+    if (hidden < bestHidden - 1e-3f || (hidden < bestHidden + 1e-3f && gap < bestGap - 1e-3f)) {
+      bestHidden = hidden;
       bestGap = gap;
       best = place;
     }
   };
   const float across = screen.size.x / unit;
-  for (float away = kGapBelowLabel; away <= kFarthest && !best; away += kStep) {
+  const float farthest = screen.size.y / unit;
+  for (float away = kGapBelowLabel; away <= farthest && !(best && bestHidden <= 0); away += kStep) {
+    bool inReach = false;
     for (const float width : widths) {
       label->sizeDelta.x = width;
       const float height = tutorial_highlightTmp->PreferredHeight();
       const Vec2 size = tutorial_highlightTmp->ShownRect().size + 2.f * kLabelMargin;
+      if (away > std::max(kLeastReach, size.y + 2 * kLabelRoom) + kReachSlack) continue;
+      inReach = true;
       for (float slide = 0; slide <= across; slide += 2 * kStep) {
         for (const float side : {-1.f, 1.f}) {
           if (slide == 0 && side > 0) continue;
@@ -501,6 +629,7 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
         }
       }
     }
+    if (!inReach) break;
   }
   if (best) {
     label->sizeDelta.x = best->width;

@@ -488,16 +488,21 @@ TEST_F(Turn, AnAdRevivesTheHeroOnce) {
   EXPECT_TRUE(game.summary->root_summary);
 }
 
-TEST_F(Turn, ALessonsCardLabelKeepsClearOfTheRaisedCardsAndTheTurnButtons) {
+// A card's label stands by the card that the hand points at, and clear of the turn buttons: over them it would seem to
+// speak of those. Where the raised cards leave it no room beside the card, it may hide a little of one of them, which
+// the veil dims, but never the most of its face.
+TEST_F(Turn, ALessonsCardLabelStandsByItsCardClearOfTheTurnButtons) {
   const auto corners = [](const Node& node) {
     const Vec3 a = node.TransformPoint({node.LocalRect().At({0, 0}), 0});
     const Vec3 b = node.TransformPoint({node.LocalRect().At({1, 1}), 0});
     return std::pair{Vec2(std::min(a.x, b.x), std::min(a.y, b.y)), Vec2(std::max(a.x, b.x), std::max(a.y, b.y))};
   };
-  const auto overlap = [&](const Node& a, const Node& b) {
+  // The share of b's rectangle that a covers.
+  const auto covers = [&](const Node& a, const Node& b) {
     const auto [aLow, aHigh] = corners(a);
     const auto [bLow, bHigh] = corners(b);
-    return aLow.x < bHigh.x && bLow.x < aHigh.x && aLow.y < bHigh.y && bLow.y < aHigh.y;
+    const Vec2 size = glm::max(glm::min(aHigh, bHigh) - glm::max(aLow, bLow), Vec2(0));
+    return size.x * size.y / ((bHigh.x - bLow.x) * (bHigh.y - bLow.y));
   };
   const List<int> reds = AddCards("Rj Rj Rj");
   Start({}, reds);
@@ -514,9 +519,41 @@ TEST_F(Turn, ALessonsCardLabelKeepsClearOfTheRaisedCardsAndTheTurnButtons) {
   EXPECT_FALSE(run.card_played.Contains(pointed));
   EXPECT_EQ(run.GetCardData(pointed)->elementType, run.GetCardData(reds[2])->elementType);
   EXPECT_EQ(run.GetCardData(pointed)->weaponType, run.GetCardData(reds[2])->weaponType);
-  for (const int id : {reds[0], reds[1]}) EXPECT_FALSE(overlap(*label, *game.cardViews->ViewOf(id).transform));
+  for (const int id : {reds[0], reds[1]}) EXPECT_LT(covers(*label, *game.cardViews->ViewOf(id).transform), 0.3f);
   for (const Ref<Button>& button : {game.midBar->btn_changeCard, game.midBar->btn_playCard})
-    EXPECT_FALSE(overlap(*label, *button->node->Find("bg"))) << button->node->name;
+    EXPECT_EQ(covers(*label, *button->node->Find("bg")), 0) << button->node->name;
+  const auto [low, high] = corners(*label);
+  const auto [cardLow, cardHigh] = corners(*game.cardViews->ViewOf(pointed).transform);
+  const float unit = (high.y - low.y) / label->sizeDelta.y;
+  const Vec2 gap = glm::max(glm::max(cardLow - high, low - cardHigh), Vec2(0)) / unit;
+  EXPECT_LE(std::max(gap.x, gap.y), std::max(1.2f, label->sizeDelta.y)) << "units from the card that it points at";
+}
+
+// The description of an enemy's rune leaves the enemy that it explains in sight, at every shape of the window.
+TEST_F(Turn, AnEnemysRuneDescriptionLeavesTheEnemyInSight) {
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    const std::string shape = fmt::format("{}x{}", width, height);
+    SCOPED_TRACE(shape);
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Step();
+    Start({.enemyRunes = {static_cast<int>(EnemySkill::Bleach)}});
+    driver.Tap("enemyHp/skill");
+    driver.Wait(0.5f);
+    const Ref<Node> box = driver.TryFind("enemyDesc/box");
+    ASSERT_TRUE(box && box->IsActiveInHierarchy());
+    const Node& ui = *game.roots->uiRoot;
+    const Rect placed = box->BoundsIn(ui);
+    const Rect onScreen = FigureOnScreen(*game.roots->stageCam, *game.enemy->spine_enemy);
+    const Vec2 screen = Screen::Get().Size();
+    const Vec2 low = (onScreen.min / screen - 0.5f) * ui.Size(), high = (onScreen.Max() / screen - 0.5f) * ui.Size();
+    const bool meets =
+        placed.min.x < high.x && low.x < placed.Max().x && placed.min.y < high.y && low.y < placed.Max().y;
+    EXPECT_FALSE(meets) << "the box over the enemy";
+    EXPECT_TRUE(placed.min.x >= -ui.Size().x / 2 && placed.Max().x <= ui.Size().x / 2) << "the box off the screen";
+    game.enemy->OpenEnemyDesc(false);
+    Play({run.card_inHand[0]});
+  }
 }
 
 // A picked card is drawn larger, and the whole of its face takes the tap that puts it back, also where it reaches over
