@@ -95,10 +95,9 @@ bool TileEvents::TriMapPointKeyEvent(MapTilePtr data, bool force) {
   if (!map.chooseIslandDic.Contains(data) || (data->type == MapEventType::无 && !force)) return revealed;
   bool othersGone = false;
   for (const MapTilePtr& member : List(map.chooseIslandDic[data])) {
-    // The others leave in sight, and not between two looks at the map.
-    const bool other = member != data && member->type != MapEventType::无;
-    othersGone = othersGone || other;
-    map.ClearMapEvent(member, other);
+    // The whole group goes at once; the map then says why the others went.
+    othersGone = othersGone || (member != data && member->type != MapEventType::无);
+    map.ClearMapEvent(member, false);
     map.chooseIslandDic.Remove(member);
   }
   if (othersGone) game.StartRoutine(TellOfTheChoice());
