@@ -259,6 +259,8 @@ void TreasurePanel::OpenItemInfo(bool open, Vec2 pos, const std::string& itemId,
   OnClick(itemInfoRoot, "bgMask", [this] { OpenItemInfo(false); });
 
   const Ref<Node> card = itemInfoRoot->Find("ctn");
+  // As large as the rows it tells of, on a wide window.
+  card->SetScale(std::max(game.screenFit->ScreenScale(), 1.f));
   card->SetLocalPosition({pos, 0});
   game.runeShopPanel->SetInsideScreen(card);
   ShowOnlyChild(card->Find("frame"), Number(item.bagItemType));
