@@ -180,8 +180,9 @@ void CommonEventTemplate_1::DressScene() {
 
 void CommonEventTemplate_1::FitToScreen() {
   rolesNode->SetScale(Game().screenFit->ScreenScale());
-  // The paper and the buttons keep inside a narrow window.
-  paperScale = Game().screenFit->CappedScale();
+  // The paper and the buttons keep inside a narrow window; a wider one than the designed leaves width to spare, and
+  // there they grow with the picture above them, so that their words do not shrink beside it.
+  paperScale = Game().screenFit->ScreenScale();
   for (const Ref<Node>& part : {contentTipNode, selectBtnNode, moreMarker}) part->SetScale(paperScale);
   // The next-line mark stays at the paper's corner, which comes in with the paper's scale.
   moreMarker->SetLocalPosition(contentTipNodeEndPos + moreMarkerOffset * paperScale);

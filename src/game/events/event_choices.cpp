@@ -1,6 +1,7 @@
 #include "game/events/event_choices.h"
 
 #include "engine/scene/scene.h"
+#include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "framework/tween/do_tween_config.h"
 #include "game/core/game_main.h"
@@ -26,6 +27,9 @@ constexpr float kBelowScreenY = -13;
 /// From the middle of the screen to that of a side button.
 constexpr float kSideX = 3;
 constexpr float kSlideTime = 8 * AniFrameTime;
+/// A choice whose words need another line, such as a long one with its price under it, grows by as much as this to
+/// hold them at their size: the row has that room between the box above it and the bar below.
+constexpr float kMostGrowth = 0.5f;
 
 float DirectionOf(Side side) { return side == Side::Left ? -1.f : side == Side::Right ? 1.f : 0.f; }
 
@@ -67,11 +71,21 @@ void EventChoices::Offer(Side side, const EventSelectBtnInfo& info) {
   button->interactable = false;
   button->onClick.Set([=, this] { ClickSelectBtn(side, info); });
   SetText(button->node, "tmp", info.name);
+  FitHeight(*button->node);
   Show(button->node, "moneyBlock", !info.CheckSatisfyReq(game.run->dungeonMoney));
   button->node->SetActive(true);
   button->node->SetLocalPosition(HiddenPos(side, Scale()));
   DoMove(button->node, HiddenPos(side, Scale()), ShownPos(side), kSlideTime, EaseType::Overshoot,
          [=] { button->interactable = true; });
+}
+
+// Its two sides hold the next choice's: it grows only upwards and downwards, and only as far as the row has room.
+void EventChoices::FitHeight(Node& button) {
+  if (!designedHeight) designedHeight = button.sizeDelta.y;
+  button.sizeDelta.y = *designedHeight;
+  const Text& words = *button.Get<Text>("tmp");
+  const float lacking = words.PreferredHeight() - words.node->Size().y;
+  button.sizeDelta.y += std::clamp(lacking, 0.f, kMostGrowth);
 }
 
 void EventChoices::ClickSelectBtn(Side side, const EventSelectBtnInfo& info) {

@@ -1,6 +1,8 @@
 // The three choice buttons of an event.
 #pragma once
 
+#include <optional>
+
 #include "game/core/topic.h"
 #include "game/events/event_script.h"
 
@@ -28,11 +30,15 @@ class EventChoices : public Topic {
   void Follow(const EventSelectBtnInfo& info);
   Ref<Button> ButtonAt(Side side) const;
   float Scale() const;
+  /// Tall enough for its words at their size, up to a point.
+  void FitHeight(Node& button);
   Vec3 ShownPos(Side side) const;
   Vec3 HiddenPos(Side side, float scale) const;
 
   /// From a press until the script goes on.
   bool chosen = false;
+  /// A choice's height, as its words at their size take it in most events.
+  std::optional<float> designedHeight;
 };
 
 }  // namespace quennet

@@ -27,6 +27,8 @@ constexpr float kShadeTime = 13 * kFrame;
 constexpr float kWipeTime = 14 * kFrame;
 constexpr float kQuickFade = 5 * kFrame;
 constexpr float kBoxY = -2.4f;
+/// What the name's strip takes from the top of the lines' room in the box, beyond the margin of a plain box.
+constexpr float kNameStripRoom = 0.75f;
 
 void FadeTo(Ref<Graphic> graphic, float alpha, Action onEnd = {}) {
   DoGraphicAlpha(graphic, graphic->color.a, alpha, kQuickFade, kEaseOut, std::move(onEnd));
@@ -68,6 +70,12 @@ void EventView::FitBackdrop(float screenHeight) {
 void EventView::RefreshRibbon() {
   const bool named = !itemShown && !event_tmp_name->text.empty();
   event_info_bg->sprite = Resources::Get().LoadSprite(named ? "Event/dialogue_box" : "Event/dialogue_box_plain");
+  // The plain box has no strip for a name at its top: the lines take that room, and a long one keeps its size.
+  Node& lines = *event_tmp_info->node->Parent();
+  if (!linesDesign) linesDesign = Vec2(lines.anchoredPosition.y, lines.sizeDelta.y);
+  const float gained = named ? 0 : kNameStripRoom;
+  lines.sizeDelta.y = linesDesign->y + gained;
+  lines.anchoredPosition.y = linesDesign->x + gained * (1 - lines.pivot.y);
 }
 
 void EventView::FadeInBlank(Action onEnd) {

@@ -75,6 +75,8 @@ class EventView : public Topic {
   /// Where the marker was drawn to stand, for the box at full size.
   std::optional<Vec3> markerDesign;
   std::optional<float> backdropDesign;
+  /// The lines' place and height in the box, as a named line has them.
+  std::optional<Vec2> linesDesign;
 };
 
 }  // namespace quennet

@@ -15,6 +15,7 @@
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
 #include "game/core/run_state.h"
+#include "game/core/screen_fit.h"
 #include "game/core/sound.h"
 #include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
@@ -51,6 +52,8 @@ constexpr int kWholeRows = 2;
 constexpr float kNarrowest = 6.4f;
 /// How far above its row an item's description opens.
 constexpr float kInfoRise = 3.5f;
+/// Between the chest over the rows and the top of the screen, where the run's bar stands.
+constexpr float kTopRoom = 1.2f;
 
 void ShowOnlyChild(Ref<Node> parent, int index) {
   for (const Ref<Node>& child : parent->Children()) child->SetActive(child->SiblingIndex() == index);
@@ -66,6 +69,7 @@ TreasurePanel::TreasurePanel(GameMain& game) : Topic(game) {
   frameWidth = frame->Size().x;
   maxColumns = std::max(rows->Get<LayoutGroup>()->columns, 1);
   frameBottom = frame->anchoredPosition.y - frame->Size().y / 2;
+  hintMiddle = root_TreasureBox->Find("hintPlate")->anchoredPosition.y;
 }
 
 void TreasurePanel::OpenTreasure(bool open, List<std::string> itemList, Action onBtn, bool adBtn, bool showX2) {
@@ -213,11 +217,26 @@ void TreasurePanel::FitRows(int items) {
   const Vec2 margins = frame->Size() - rows->Parent()->Size();
   const Vec2 size(std::clamp(needed.x + margins.x, kNarrowest, frameWidth), needed.y + margins.y);
   frame->SetSize(size);
-  // A narrow window shrinks a full row, so that the frame keeps a margin inside both sides of the screen.
+  // A narrow window shrinks a full row, so that the frame keeps a margin inside both sides of the screen. A window
+  // wider than the designed one has width to spare: there the rows grow with the screen's scale, as the fight's
+  // buttons do, for as long as the chest on top of them stays clear of the top of the screen.
   const float room = root_TreasureBox->Size().x - 2 * kSideMargin;
-  const float scale = room > 0 && size.x > room ? room / size.x : 1.f;
+  float scale = 1;
+  if (room > 0 && size.x > room) {
+    scale = room / size.x;
+  } else if (const float wide = game.screenFit->ScreenScale(); wide > 1) {
+    const Ref<Node> chest = frame->Find("chest");
+    const float above = size.y + chest->anchoredPosition.y + chest->Size().y / 2;
+    const float headroom = root_TreasureBox->Size().y / 2 - kTopRoom - frameBottom;
+    scale = std::clamp(std::min({wide, headroom / above, room / size.x}), 1.f, wide);
+  }
   frame->SetScale(scale);
   frame->anchoredPosition.y = frameBottom + scale * size.y / 2;
+  // The hint under them grows with them, upwards from where it stands, clear of the button below it.
+  const Ref<Node> hint = root_TreasureBox->Find("hintPlate");
+  const bool grown = scale > 1;
+  hint->SetScale(grown ? scale : game.screenFit->CappedScale());
+  hint->anchoredPosition.y = hintMiddle + (grown ? (scale - 1) * hint->Size().y / 2 : 0);
 }
 
 void TreasurePanel::FitToScreen() {
@@ -240,6 +259,8 @@ void TreasurePanel::OpenItemInfo(bool open, Vec2 pos, const std::string& itemId,
   OnClick(itemInfoRoot, "bgMask", [this] { OpenItemInfo(false); });
 
   const Ref<Node> card = itemInfoRoot->Find("ctn");
+  // As large as the rows it tells of, on a wide window.
+  card->SetScale(std::max(game.screenFit->ScreenScale(), 1.f));
   card->SetLocalPosition({pos, 0});
   game.runeShopPanel->SetInsideScreen(card);
   ShowOnlyChild(card->Find("frame"), Number(item.bagItemType));

@@ -20,7 +20,7 @@ Rare2ShopData Look(RuneRare rare, std::string skin, std::string_view light, std:
 
 void RuneShopPanel::SetInsideScreen(Ref<Node> rect) const {
   const float edge = game.roots->uiRoot->Size().x / 2;
-  const float halfWidth = rect->Size().x / 2;
+  const float halfWidth = rect->localScale.x * rect->Size().x / 2;
   Vec3 position = rect->LocalPosition();
   // Whatever comes nearer the side than the margin moves in, so that nothing stands flush with it.
   if (position.x + halfWidth > edge - kScreenMargin) {

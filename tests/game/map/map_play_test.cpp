@@ -842,10 +842,71 @@ TEST_F(MapPlayTest, RowsOfRewardsShowWholeAndCentredAndATakeButtonBelowThem) {
       if (count >= 3) {
         EXPECT_LT(low(*rows[0]).x - low(*frame).x, 1);
       }
-      EXPECT_LT(high(*frame).x - low(*frame).x, count == 1 ? 7 : 11);
+      // Measured in the frame's own units: a wide window draws the whole of it larger.
+      EXPECT_LT((high(*frame).x - low(*frame).x) / frame->localScale.x, count == 1 ? 7 : 11);
       driver.Tap("TreasureBox/btn_take");
       driver.Wait(1);
     }
+  }
+}
+
+// A window wider than a phone has width to spare, and only its height limits a panel: the words of the spring and of
+// the rewards, which a phone 1080 pixels high draws large, stay near that size in a window two thirds as high, and
+// their panels keep on the screen and clear of the run's bar.
+TEST_F(MapPlayTest, ASpringsAndARewardsWordsGrowOnAWideWindowAsItsHeightAllows) {
+  StartInCorridor({"35_8_30", "35_8_30"});
+  const auto pixels = [](const std::string& path) {
+    const Text& words = *Game().roots->uiRoot->Find(path)->Get<Text>();
+    return ScreenRectOf(*words.node, {{0, 0}, Vec2(words.ShownSize())}).size.y;
+  };
+  const auto onScreen = [](const std::string& path) {
+    const Node& node = *Game().roots->uiRoot->Find(path);
+    const Rect box = ScreenRectOf(node, node.LocalRect());
+    const Rect bar =
+        ScreenRectOf(*Game().statusBars->dungeon_charaProfile, Game().statusBars->dungeon_charaProfile->LocalRect());
+    const Vec2 screen = Screen::Get().Size();
+    EXPECT_TRUE(box.min.x >= 0 && box.min.y >= 0 && box.Max().x <= screen.x && box.Max().y <= screen.y) << path;
+    // The window's pixels count upwards.
+    EXPECT_GE(box.min.y, bar.Max().y) << path;
+  };
+  constexpr const char* kSpring = "PopwindowLayer/CommonEventPanel/CommonEventTemplate_1/Content/";
+  std::map<std::string, float> phone;
+  const auto measure = [&](bool onPhone, const List<std::string>& words) {
+    for (const std::string& path : words) {
+      if (onPhone) {
+        phone[path] = pixels(path);
+      } else {
+        EXPECT_GT(pixels(path), 0.8f * phone[path]) << path;
+      }
+    }
+  };
+  int spring = 1;
+  for (const auto& [width, height] : {std::pair{540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Wait(1);
+    TapTile(driver, {0, spring++});
+    driver.Wait(1);
+    while (!driver.CanTap(std::string(kSpring) + "SelectBtn/Btn_0")) {
+      driver.Tap("CloseInterface");
+      driver.Wait(0.5f);
+    }
+    measure(width == 540,
+            {std::string(kSpring) + "ContentTip/text", std::string(kSpring) + "SelectBtn/Btn_0/Text (TMP)"});
+    onScreen(std::string(kSpring) + "SelectBtn/Btn_0");
+    driver.Tap("SelectBtn/Btn_1");
+    driver.WaitUntil("the healing to show",
+                     [&] { return Contains(driver.Texts(), "\"" + Tr("spring_title") + " +30\""); });
+    WaitForMap(driver);
+
+    // A row of two, as after a fight; two rows leave the chest less room above them.
+    Game().treasure->OpenTreasure(true, {"1#4", "7#1"});
+    driver.Wait(1.5f);
+    measure(width == 540, {"TreasureBox/ctn/scroll/group/item/purple/title", "TreasureBox/hintPlate/hint"});
+    for (const char* path : {"TreasureBox/ctn/chest", "TreasureBox/hintPlate"}) onScreen(path);
+    driver.Tap("TreasureBox/btn_take");
+    driver.Wait(1);
   }
 }
 

@@ -6,10 +6,13 @@
 #include "game/core/screen_fit.h"
 #include "game/data/card_data.h"
 #include "game/data/local_string.h"
+#include "game/data/localization.h"
 #include "game/data/static_config.h"
 #include "game/runes/card_rune.h"
 #include "game/runes/gift_rune.h"
+#include "game/shell/config_window.h"
 #include "game/shops/card_select.h"
+#include "game/shops/card_select_item_ui.h"
 #include "game/shops/in_shop.h"
 #include "game/shops/potion_shop.h"
 #include "game/shops/stone_shop.h"
@@ -75,6 +78,39 @@ TEST_F(CardSelectTest, TrainingShowsTheStrikeBeforeAndAfterAndSaysItLastsTheRun)
     return hint && hint->IsActiveInHierarchy() &&
            hint->Get<Text>()->text == Tr("cs_trained", StaticConfig::GetNameStr(pair), level + 1);
   });
+}
+
+// A strike's name under its card, at the smithy, takes two lines at most at its own size, above its level, in every
+// language and at every shape: the longest names, as "Grand Quadruple Blow", fill the room between two cards.
+TEST_F(CardSelectTest, EveryStrikesNameTakesTwoLinesAtItsSizeInEveryLanguage) {
+  select.OpenCardSelect(true, PowerUpType::牌型);
+  driver.Wait(1);
+  const Ref<Node> slot = select.root_cardSelect->Find("cardGroup")->Child(1);
+  CardSelectItemUI option(slot, {});
+  const Text& words = *slot->Get<Text>("tmp");
+  List<std::string> cramped;
+  for (int language = 0; language < kLanguageCount; ++language) {
+    game.localization->localizationType = static_cast<LocalizationType>(language);
+    game.config->OnChangeLanguage();
+    for (const Vec2& size : {Vec2(380, 990), Vec2(445, 990), Vec2(540, 1080), Vec2(1280, 720)}) {
+      Screen::Get().width = static_cast<int>(size.x);
+      Screen::Get().height = static_cast<int>(size.y);
+      driver.Step();
+      for (const auto& [pair, build] : run.pairTypeBuildDic) {
+        // Chosen, its level shows the one it goes to as well.
+        option.RefreshPairTypeTmp(pair, true);
+        const std::vector<std::string> lines = words.LineTexts();
+        if (lines.size() > 3 || words.ShownSize() < words.fontSize * 0.99f || words.Overflows()) {
+          cramped.Add(fmt::format("{} {}x{} '{}': {} lines at {:.2f} of {:.2f}", kLanguageCodes.at(language), size.x,
+                                  size.y, StaticConfig::GetNameStr(pair), lines.size(), words.ShownSize(),
+                                  words.fontSize));
+        }
+      }
+    }
+  }
+  game.localization->localizationType = LocalizationType::eng;
+  game.config->OnChangeLanguage();
+  EXPECT_THAT(cramped, testing::IsEmpty());
 }
 
 TEST_F(CardSelectTest, ASkipStaysASkip) {
