@@ -69,7 +69,6 @@ TreasurePanel::TreasurePanel(GameMain& game) : Topic(game) {
   frameWidth = frame->Size().x;
   maxColumns = std::max(rows->Get<LayoutGroup>()->columns, 1);
   frameBottom = frame->anchoredPosition.y - frame->Size().y / 2;
-  hintMiddle = root_TreasureBox->Find("hintPlate")->anchoredPosition.y;
 }
 
 void TreasurePanel::OpenTreasure(bool open, List<std::string> itemList, Action onBtn, bool adBtn, bool showX2) {
@@ -232,11 +231,6 @@ void TreasurePanel::FitRows(int items) {
   }
   frame->SetScale(scale);
   frame->anchoredPosition.y = frameBottom + scale * size.y / 2;
-  // The hint under them grows with them, upwards from where it stands, clear of the button below it.
-  const Ref<Node> hint = root_TreasureBox->Find("hintPlate");
-  const bool grown = scale > 1;
-  hint->SetScale(grown ? scale : game.screenFit->CappedScale());
-  hint->anchoredPosition.y = hintMiddle + (grown ? (scale - 1) * hint->Size().y / 2 : 0);
 }
 
 void TreasurePanel::FitToScreen() {

@@ -44,7 +44,6 @@ class TreasurePanel : public Topic {
   Ref<Node> frame;
   float frameWidth = 0;
   float frameBottom = 0;
-  float hintMiddle = 0;
   /// The columns of the grid when its rows are full, as the template has it.
   int maxColumns = 1;
   Action OnCloseItemInfo;

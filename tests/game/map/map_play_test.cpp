@@ -903,7 +903,8 @@ TEST_F(MapPlayTest, ASpringsAndARewardsWordsGrowOnAWideWindowAsItsHeightAllows) 
     // A row of two, as after a fight; two rows leave the chest less room above them.
     Game().treasure->OpenTreasure(true, {"1#4", "7#1"});
     driver.Wait(1.5f);
-    measure(width == 540, {"TreasureBox/ctn/scroll/group/item/purple/title", "TreasureBox/hintPlate/hint"});
+    // The hint under the rows keeps the screen fit's capped scale; only the rows grow.
+    measure(width == 540, {"TreasureBox/ctn/scroll/group/item/purple/title"});
     for (const char* path : {"TreasureBox/ctn/chest", "TreasureBox/hintPlate"}) onScreen(path);
     driver.Tap("TreasureBox/btn_take");
     driver.Wait(1);
