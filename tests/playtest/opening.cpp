@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/numbers.h"
+#include "base/text.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/application.h"
@@ -25,6 +26,7 @@
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
+#include "game/map/treasure_panel.h"
 #include "game/runes/rune_bar.h"
 #include "game/shell/image_inner_clip.h"
 #include "game/shell/tutorial.h"
@@ -338,6 +340,19 @@ void WinFirstFight(Driver& driver) {
   TapAfterShot(driver, "TreasureBox/btn_take", "rewards");
   Expect(Game().heroHp->tmp_playerHp->text == std::to_string(Game().run->charaHp),
          "the hero's bar to count the healing on Take");
+  // And the healing's number rises over him as it does, on the screen and not under the panel: the story's box that
+  // follows lets it show.
+  const std::string healing = fmt::format("+{}", Game().run->charaHp - ParseInt(hpBefore));
+  const auto numberShows = [&] {
+    const Rect screen{{0, 0}, Screen::Get().Size()};
+    return Game().roots->uiRoot->AllInTree<Text>(Search::ActiveOnly).Any([&](const Ref<Text>& text) {
+      const Rect on = ScreenRectOf(*text->node, text->node->LocalRect());
+      return text->PlainText() == healing && text->color.a > 0.5f && screen.Contains(on.Center()) &&
+             !Game().treasure->root_TreasureBox->IsActiveInHierarchy();
+    });
+  };
+  driver.WaitUntil("the healing's number over the hero as the bar counts it", numberShows, 1);
+  driver.Shot("healed");
   Reached(OpeningMoment::FirstRewards);
 }
 
