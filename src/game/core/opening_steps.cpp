@@ -14,9 +14,10 @@ namespace {
 constexpr const char* kStepKey = "opening_step";
 constexpr const char* kOwl = "owl";
 constexpr const char* kWalk = "walk";
-/// The cell up the first map's road that the opening's camera looks at, and how fast it turns there.
-constexpr Vec2 kRoadCell{11, 10};
-constexpr float kRoadHalflife = 0.5f;
+/// The cell a little up the first map's road that the camera looks at while the owl comes, with the hero below it and
+/// the portal beyond, and how fast it turns there.
+constexpr Vec2 kRoadCell{8, 3};
+constexpr float kRoadHalflife = 0.3f;
 
 }  // namespace
 
