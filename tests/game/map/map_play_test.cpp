@@ -159,7 +159,11 @@ TEST_F(MapPlayTest, ATapGoesToTheFigureDrawnOnTopThere) {
   const Camera& camera = *Game().roots->stageCam;
   Dictionary<const Graphic*, HexPoint> cellOf;
   for (const auto& [tile, record] : map.tile2MapData) {
-    if (record->type != MapEventType::无) cellOf.Set(tile->Icon().Get(), tile->hexPoint);
+    if (record->type == MapEventType::无) continue;
+    cellOf.Set(tile->Icon().Get(), tile->hexPoint);
+    // Where a figure shows through the one in front of it, its copy is drawn over that one.
+    const Ref<SpriteRenderer> xray = tile->Icon()->node->Get<SpriteRenderer>("xray");
+    if (xray->sprite) cellOf.Set(xray.Get(), tile->hexPoint);
   }
   const std::vector<const Graphic*> order = driver.WorldDrawOrder();
   int crowded = 0;
