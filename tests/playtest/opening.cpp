@@ -1,8 +1,11 @@
 #include "playtest/opening.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "base/numbers.h"
+#include "base/text.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/application.h"
@@ -23,6 +26,7 @@
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
+#include "game/map/treasure_panel.h"
 #include "game/runes/rune_bar.h"
 #include "game/shell/image_inner_clip.h"
 #include "game/shell/tutorial.h"
@@ -261,14 +265,26 @@ void TakePortal(Driver& driver, int mapId) {
   driver.WaitUntil("the next map", [=] { return Game().mapConfig->nowMapId == mapId; });
 }
 
-void BuyRuneAndLeave(Driver& driver) {
+void BuyRune(Driver& driver) {
   TapAfterShot(driver, "Shop/shopRune/Runes/item/btn_buy", "shop");
   driver.Wait(1.5f);
+}
+
+void LeaveShop(Driver& driver) {
   TapAfterShot(driver, "Shop/downBtnCtn/Btn_ExitShop", "bought");
   driver.Wait(1);
 }
 
 List<OpeningFight> fightsWon;
+
+/// Where `PlayOpeningUntil` is to stop, if anywhere.
+std::optional<OpeningMoment> stopAt;
+struct StoppedAt {};
+
+/// The opening has come to `moment`.
+void Reached(OpeningMoment moment) {
+  if (stopAt == moment) throw StoppedAt{};
+}
 
 void WinFight(Driver& driver) {
   const RunState& run = *Game().run;
@@ -296,7 +312,7 @@ void WinFight(Driver& driver) {
 /// Whether a lesson has been seen to answer a tap on a card that it does not ask for.
 bool refusalSeen = false;
 
-void PlayFirstFight(Driver& driver) {
+void TellStory(Driver& driver) {
   TakeLesson(driver);
   driver.Wait(2.5f);
   driver.Shot("feather");
@@ -309,6 +325,10 @@ void PlayFirstFight(Driver& driver) {
   driver.Step(2);
   Expect(Game().runeBar->root_rune->anchoredPosition.y > 0,
          "the rune slots to wait above the screen through the story");
+  Reached(OpeningMoment::FirstFight);
+}
+
+void WinFirstFight(Driver& driver) {
   while (!driver.TryFind("btn_enemyDrop")) TakeLesson(driver);
   Expect(refusalSeen, "a lesson of the first fight that asks for one card to be tried with a tap on another");
   ExpectHandPutAway(driver, "won");
@@ -320,27 +340,61 @@ void PlayFirstFight(Driver& driver) {
   TapAfterShot(driver, "TreasureBox/btn_take", "rewards");
   Expect(Game().heroHp->tmp_playerHp->text == std::to_string(Game().run->charaHp),
          "the hero's bar to count the healing on Take");
+  // And the healing's number rises over him as it does, on the screen and not under the panel: the story's box that
+  // follows lets it show.
+  const std::string healing = fmt::format("+{}", Game().run->charaHp - ParseInt(hpBefore));
+  const auto numberShows = [&] {
+    const Rect screen{{0, 0}, Screen::Get().Size()};
+    return Game().roots->uiRoot->AllInTree<Text>(Search::ActiveOnly).Any([&](const Ref<Text>& text) {
+      const Rect on = ScreenRectOf(*text->node, text->node->LocalRect());
+      return text->PlainText() == healing && text->color.a > 0.5f && screen.Contains(on.Center()) &&
+             !Game().treasure->root_TreasureBox->IsActiveInHierarchy();
+    });
+  };
+  driver.WaitUntil("the healing's number over the hero as the bar counts it", numberShows, 1);
+  driver.Shot("healed");
+  Reached(OpeningMoment::FirstRewards);
+}
 
+void VisitOwl(Driver& driver) {
   TakeLesson(driver);
   TakeLesson(driver);
-  BuyRuneAndLeave(driver);
+  BuyRune(driver);
   Expect(Game().run->nowRuneList.Count() == 1, "the first fight to pay for a rune");
+  Reached(OpeningMoment::OwlsRune);
+  LeaveShop(driver);
+  Reached(OpeningMoment::Tour);
   for (int i = 0; i < 3; ++i) {
     driver.Shot("tour");
     driver.Wait(2.5f);
   }
-  TakeLesson(driver);
 }
 
-void WalkFirstMap(Driver& driver) {
+void HearWalkLesson(Driver& driver) {
+  TakeLesson(driver);
+  Reached(OpeningMoment::FirstMap);
+}
+
+void FightOnFirstMap(Driver& driver) {
   GoTo(driver, MapEventType::战斗);
   HearEvent(driver);
-  TakeLesson(driver);
+  driver.WaitUntil("a lesson", InTutorial);
+  Reached(OpeningMoment::FightLesson);
+  PassTutorial(driver);
   WinFight(driver);
   OpenChest(driver);
+}
+
+void ShopOnFirstMap(Driver& driver) {
   GoTo(driver, MapEventType::商店);
-  BuyRuneAndLeave(driver);
+  BuyRune(driver);
+  Reached(OpeningMoment::ShopOnTheMap);
+  LeaveShop(driver);
+}
+
+void ToGateMap(Driver& driver) {
   TakePortal(driver, 3);
+  Reached(OpeningMoment::SecondMap);
 }
 
 void WalkGateMap(Driver& driver) {
@@ -354,6 +408,7 @@ void WalkGateMap(Driver& driver) {
   WinFight(driver);
   OpenChest(driver);
   TakePortal(driver, 2);
+  Reached(OpeningMoment::Bridge);
 }
 
 void LoseOnBridge(Driver& driver) {
@@ -725,17 +780,68 @@ void PassTutorial(Driver& driver) {
   }
 }
 
+namespace {
+
+/// The opening's steps, in their order.
+constexpr std::array<void (*)(Driver&), 9> kOpeningSteps = {
+    TellStory,      WinFirstFight, VisitOwl,    HearWalkLesson, FightOnFirstMap,
+    ShopOnFirstMap, ToGateMap,     WalkGateMap, LoseOnBridge,
+};
+
+/// The step that a restart at the moment comes back to.
+size_t StepAfterRestart(OpeningMoment moment) {
+  switch (moment) {
+    case OpeningMoment::FirstFight: return 0;
+    case OpeningMoment::FirstRewards: return 2;
+    case OpeningMoment::OwlsRune:
+    case OpeningMoment::Tour:
+    case OpeningMoment::FirstMap: return 3;
+    case OpeningMoment::FightLesson: return 4;
+    case OpeningMoment::ShopOnTheMap: return 6;
+    case OpeningMoment::SecondMap: return 7;
+    case OpeningMoment::Bridge: return 8;
+  }
+  return 0;
+}
+
+/// Plays the steps from `first` on, and returns at `until` if it comes.
+void PlaySteps(Driver& driver, size_t first, std::optional<OpeningMoment> until) {
+  stopAt = until;
+  try {
+    for (size_t step = first; step < kOpeningSteps.size(); ++step) kOpeningSteps[step](driver);
+  } catch (const StoppedAt&) {
+    stopAt.reset();
+    return;
+  }
+  stopAt.reset();
+  Expect(!until, "the opening to come to the moment asked for");
+}
+
+}  // namespace
+
 List<OpeningFight> PlayOpening(Driver& driver) {
   fightsWon.Clear();
   pointerResized = false;
   refusalSeen = false;
   storyResized = false;
   PassTitle(driver);
-  PlayFirstFight(driver);
-  WalkFirstMap(driver);
-  WalkGateMap(driver);
-  LoseOnBridge(driver);
+  PlaySteps(driver, 0, {});
   return fightsWon;
+}
+
+void PlayOpeningUntil(Driver& driver, OpeningMoment moment) {
+  fightsWon.Clear();
+  pointerResized = false;
+  refusalSeen = false;
+  storyResized = false;
+  PassTitle(driver);
+  PlaySteps(driver, 0, moment);
+}
+
+void ResumeOpening(Driver& driver, OpeningMoment restartedAt, std::optional<OpeningMoment> until) {
+  const size_t step = StepAfterRestart(restartedAt);
+  if (until) return PlaySteps(driver, step, until);
+  for (size_t each = step; each < std::min(step + 2, kOpeningSteps.size()); ++each) kOpeningSteps[each](driver);
 }
 
 void HearTownNews(Driver& driver) {

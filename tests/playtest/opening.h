@@ -20,6 +20,34 @@ struct OpeningFight {
 /// that it leaves to the player are played as the careful bot plays them.
 List<OpeningFight> PlayOpening(Driver& driver);
 
+/// Moments of the opening, in their order.
+enum class OpeningMoment {
+  /// The story has been told and the first fight has begun.
+  FirstFight,
+  /// The first fight's rewards have been taken.
+  FirstRewards,
+  /// A rune has been bought at the owl's shop, which is still open.
+  OwlsRune,
+  /// The owl's shop has closed, and the camera tours the first map.
+  Tour,
+  /// The first map is the player's to walk.
+  FirstMap,
+  /// A lesson shows in the first map's fight.
+  FightLesson,
+  /// A rune has been bought at the first map's shop, which is still open.
+  ShopOnTheMap,
+  /// The second map has been reached.
+  SecondMap,
+  /// The bridge's map has been reached.
+  Bridge,
+};
+
+/// Plays the opening as `PlayOpening` does, from the title, and returns once it has come to `moment`.
+void PlayOpeningUntil(Driver& driver, OpeningMoment moment);
+/// After a restart at `restartedAt`, plays the opening on from where the game comes back to: until it comes to `until`,
+/// or without it through the step that it came back to and the next.
+void ResumeOpening(Driver& driver, OpeningMoment restartedAt, std::optional<OpeningMoment> until = {});
+
 /// In town: talks to everyone who has news, which opens the buildings that have been earned.
 void HearTownNews(Driver& driver);
 

@@ -25,6 +25,7 @@
 #include "game/core/actor_assets.h"
 #include "game/core/cut_commands.h"
 #include "game/core/game_main.h"
+#include "game/core/opening_steps.h"
 #include "game/core/popups.h"
 #include "game/core/run_save.h"
 #include "game/core/run_state.h"
@@ -169,8 +170,11 @@ void FightDrops::HealFromDrops() {
 }
 
 void FightDrops::OnRewardsTaken() {
-  if (game.run->nowFightStageId == kFirstFightStage)
+  if (game.run->nowFightStageId == kFirstFightStage) {
+    // The opening's first fight is won: a restart from here on comes back to the owl, not to the story's start.
+    StoreOpeningStep(game, OpeningStep::owl, "战斗结束");
     return CutSceneMgr::Instance()->playCutScene("Cuts/Chapter_0/Cut_0_3");
+  }
   ReturnMainTown(false);
   DoDelay(game.node, 1, [this] {
     game.locks->ClearRuneLock(RuneLockType::stage);

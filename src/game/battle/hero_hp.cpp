@@ -27,6 +27,7 @@
 #include "game/core/ui_helpers.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
+#include "game/map/status_bars.h"
 #include "game/runes/rune_dispatch.h"
 
 namespace quennet {
@@ -66,12 +67,35 @@ void HeroHp::AddHp(int add, Vec2 hintOffset, float fontScale, const std::string&
     DoGraphicAlpha(img_getHitEffect, 1, 0, 1, kEaseOut, [this] { img_getHitEffect->node->SetActive(false); });
     game.runes->TriRuneEvent(RuneEvent::失去生命值时, -add);
   } else {
-    game.floatingTexts->MakeShopHintFont(at, Format("{0}+{1}", prefix, add), kGreen, fontScale);
-    const Ref<Node> glow = Instantiate(LoadResource("Vfx/vfx_heal"), game.map->stage_vfxStack);
-    glow->SetPosition(game.roots->map_player->Position());
-    DestroyAfter(glow, 2);
+    // Under a reward panel the number would rise unseen, and the bar counts the healing only on Take.
+    if (game.statusBars->CountersHeld()) {
+      heldGain += add;
+      heldGainCause = prefix;
+    } else {
+      ShowGain(add, hintOffset, fontScale, prefix);
+    }
     game.runes->TriRuneEvent(RuneEvent::获得生命值时, add);
   }
+}
+
+void HeroHp::ShowGain(int add, Vec2 hintOffset, float fontScale, const std::string& prefix) {
+  const Vec2 at = ClearOfHisHead(Vec2(PlayerUiPos()) + hintOffset, fontScale);
+  game.floatingTexts->MakeShopHintFont(at, Format("{0}+{1}", prefix, add), kGreen, fontScale);
+  const Ref<Node> glow = Instantiate(LoadResource("Vfx/vfx_heal"), game.map->stage_vfxStack);
+  glow->SetPosition(game.roots->map_player->Position());
+  DestroyAfter(glow, 2);
+}
+
+void HeroHp::ShowHeldGain() {
+  if (heldGain <= 0) return;
+  game.StartRoutine(ShowGainOnceInSight(std::exchange(heldGain, 0), std::exchange(heldGainCause, {})));
+}
+
+Routine HeroHp::ShowGainOnceInSight(int add, std::string prefix) {
+  // Take may go on to the map behind the scene switch, which starts after the panel has closed.
+  do co_yield NextFrame();
+  while (game.popups->SwitchingScene());
+  ShowGain(add, {0, 0}, 1, prefix);
 }
 
 void HeroHp::PlayerGetHit(int damage, const std::string& cause) {

@@ -17,6 +17,9 @@ class HeroHp : public Topic {
   void AddHp(int add, Vec2 hintOffset = {0, 0}, float fontScale = 1, const std::string& prefix = "");
   /// The hint names the cause before the number, when it is given.
   void PlayerGetHit(int damage, const std::string& cause = "");
+  /// A reward panel has let the hero's bars count again: the healing that came under it shows its number now, once the
+  /// scene switch that may follow has lifted.
+  void ShowHeldGain();
 
   void ShowLowHp();
   void ShowLowHpVfx(bool show);
@@ -37,6 +40,8 @@ class HeroHp : public Topic {
  private:
   /// While a play hides the bar, a change of HP shows it for a moment, with its new number.
   void PeekBar();
+  void ShowGain(int add, Vec2 hintOffset, float fontScale, const std::string& prefix);
+  Routine ShowGainOnceInSight(int add, std::string prefix);
 
   /// Keeps the low-HP warning clear of the number of the loss that brought it, while that number still rises.
   void PlaceWarning(Node& warning);
@@ -48,6 +53,9 @@ class HeroHp : public Topic {
   /// Where the design puts the low-HP warning.
   std::optional<Vec2> warningRestPos;
   Tween barPeek;
+  /// Healing that came while a reward panel held the hero's bars, and the cause that its number names.
+  int heldGain = 0;
+  std::string heldGainCause;
 };
 
 }  // namespace quennet

@@ -13,6 +13,7 @@
 #include "game/collection/runes/rune_bag_panel.h"
 #include "game/core/game_main.h"
 #include "game/core/main_loop.h"
+#include "game/core/opening_steps.h"
 #include "game/core/player_data.h"
 #include "game/core/popups.h"
 #include "game/core/profile.h"
@@ -111,7 +112,11 @@ void MainLoop::ChooseWayIn() {
 }
 
 void MainLoop::Resume(const std::string& savedRun) {
-  if (!game.runSave->LoadBattleFile(savedRun)) game.popups->Tell(Tr("save_runDamaged"), [this] { StartAfresh(); });
+  if (!IsTutorialOver()) game.map->whenReady = [this] { GoOnWithOpening(game); };
+  if (!game.runSave->LoadBattleFile(savedRun)) {
+    game.map->whenReady = {};
+    game.popups->Tell(Tr("save_runDamaged"), [this] { StartAfresh(); });
+  }
 }
 
 void MainLoop::StartAfresh() {

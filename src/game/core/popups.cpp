@@ -174,6 +174,8 @@ Ref<Node> Popups::TempPopHintFace() const {
   return nullptr;
 }
 
+bool Popups::SwitchingScene() const { return root_sceneSwitch->IsActiveSelf(); }
+
 void Popups::MakeSceneSwitch(float durTime, Action onInvoke) {
   const float half = durTime * 0.5f;
   const Ref<Image> visual = root_sceneSwitch->Get<Image>("visual");

@@ -52,6 +52,7 @@ class Popups : public Topic {
 
   /// Covers the screen, runs `onInvoke` after half of `durTime`, and uncovers it.
   void MakeSceneSwitch(float durTime, Action onInvoke);
+  bool SwitchingScene() const;
 
  private:
   void ShowTold(HintPopwindow next);

@@ -162,6 +162,9 @@ void MapFlow::SwitchMap(int mapid, MapIsland island, bool forceNotReset, const s
     // The ticket and the run that it pays for are stored together, so that a quit before the map is ready loses
     // neither. Without an animation the map is built by now.
     game.runSave->SaveBattleFile("进入深渊地图");
+  } else if (mapid != kTownMapId) {
+    // So is the map that a portal leads to: a quit before its first stop comes back to it, not to the map before.
+    game.runSave->SaveBattleFile("进入关卡地图");
   }
 }
 
@@ -292,6 +295,7 @@ void MapFlow::OnMapReady(bool runBegins) {
     // otherwise lose it. The opening's first map is already in its first fight here, whose end stores the run.
     game.runSave->SaveBattleFile("进入关卡地图");
   }
+  Invoke(std::exchange(whenReady, {}));
 }
 
 void MapFlow::SetMapClickable(bool clickable) {

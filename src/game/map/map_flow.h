@@ -47,6 +47,8 @@ class MapFlow : public Topic {
   float fightFieldOfView = 50;
   /// A stored map text to start on in place of the town.
   std::string mapToLoad;
+  /// Runs once, when the map that is being built next can be played.
+  Action whenReady;
 
   Ref<Node> stage_map_bg;
   /// The parent of effects in the world.

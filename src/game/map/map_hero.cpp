@@ -227,10 +227,24 @@ TilePtr MapHero::TileOfFigureAt(Vec2 screen) const {
     if (!record || !record->lighted) continue;
     const Ref<SpriteRenderer> icon = tile->Icon();
     if (!icon->IsActiveAndEnabled()) continue;
+    const auto orderOf = [&](const SpriteRenderer& art) {
+      const float depth = (viewProjection * glm::vec4(art.node->Position(), 1)).w;
+      return std::pair<int, float>(art.sortingOrder, -std::round(depth * 1000));
+    };
+    // Where a figure to tap shows through one in front of it, its copy is drawn over that one, and a tap on the copy
+    // means the figure that the player sees there.
+    const Ref<Node> xrayNode = icon->node->TryFind("xray");
+    const Ref<SpriteRenderer> xray = xrayNode ? xrayNode->TryGet<SpriteRenderer>() : nullptr;
+    if (xray && xray->sprite) {
+      const std::optional<Vec2> onCopy = camera.ScreenToLocalPoint(*xray->node, screen);
+      if (onCopy && xray->IsHit(*onCopy) && (!seen || orderOf(*xray) >= seenOrder)) {
+        seen = tile;
+        seenOrder = orderOf(*xray);
+      }
+    }
     const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon->node, screen);
     if (!local) continue;
-    const float depth = (viewProjection * glm::vec4(icon->node->Position(), 1)).w;
-    const std::pair<int, float> order(icon->sortingOrder, -std::round(depth * 1000));
+    const std::pair<int, float> order = orderOf(*icon);
     if (!icon->IsHit(*local)) {
       if ((!over || order > overOrder) && StopsBeside(tile->hexPoint) && ArtBelow(*icon, *local)) {
         over = tile;

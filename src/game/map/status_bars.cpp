@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "framework/native/korund.h"
 #include "game/battle/fight_drops.h"
+#include "game/battle/hero_hp.h"
 #include "game/collection/abyss/abyss_boss_hint.h"
 #include "game/core/game_main.h"
 #include "game/core/navigation.h"
@@ -74,7 +75,10 @@ void StatusBars::RefreshMainTownUpBarContent() {
 }
 
 void StatusBars::HoldCounters(bool hold) {
-  if (std::exchange(countersHeld, hold) && !hold) game.run->RefreshPlayerHpTmp();
+  if (std::exchange(countersHeld, hold) && !hold) {
+    game.run->RefreshPlayerHpTmp();
+    game.heroHp->ShowHeldGain();
+  }
 }
 
 void StatusBars::ShowMoney() {

@@ -5,7 +5,6 @@
 #include "base/text.h"
 #include "engine/render/camera.h"
 #include "engine/skeleton/skeleton.h"
-#include "framework/cutscene/cut_scene_mgr.h"
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/fight_drops.h"
 #include "game/battle/replay.h"
@@ -13,6 +12,7 @@
 #include "game/core/actor_assets.h"
 #include "game/core/cut_commands.h"
 #include "game/core/game_main.h"
+#include "game/core/opening_steps.h"
 #include "game/core/popups.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
@@ -130,7 +130,7 @@ void RuneShop::LeaveFirstShop() {
   DoDelay(game.node, 8, [this] {
     game.map->clickBlock = false;
     game.cutCommands->camResetMapFollow();
-    CutSceneMgr::Instance()->playCutScene("Cuts/Chapter_0/Cut_0_4");
+    StartWalkLesson(game);
   });
 }
 
@@ -266,8 +266,9 @@ void RuneShop::FinishSale(const RunePtr& rune) {
 }
 
 void RuneShop::StoreUse() const {
-  // The opening's shop comes before any run to store.
-  if (game.run->nowFightStageId != kFirstFight) SaveShopUse(game);
+  // The opening's shop has no cell: what it sold is stored with the opening gone on past it.
+  if (game.run->nowFightStageId == kFirstFight) return StoreOpeningStep(game, OpeningStep::walk, "商店交易");
+  SaveShopUse(game);
 }
 
 }  // namespace quennet

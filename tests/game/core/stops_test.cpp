@@ -9,6 +9,7 @@
 #include "game/core/run_save.h"
 #include "game/core/run_save_text.h"
 #include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
 #include "game/data/card_data.h"
 #include "game/data/game_data.h"
 #include "game/data/records.h"
@@ -30,6 +31,7 @@
 #include "game/shops/stone_shop.h"
 #include "game/shops/weapon_shop.h"
 #include "playtest/map_steps.h"
+#include "playtest/opening.h"
 #include "playtest/shop_steps.h"
 
 namespace quennet {
@@ -265,6 +267,59 @@ TEST_F(StopsTest, ARestartAtOnceAfterAStopFindsWhatItDidAndDoesNotOfferItAgain) 
     }
     Game().map->TpMap(0);
     WaitForMap(driver);
+  }
+}
+
+struct OpeningCase {
+  const char* name;
+  OpeningMoment moment;
+  /// The map that the game comes back to.
+  int mapId;
+  /// Before any stop, the opening begins again with its story, and its first fight from the start.
+  bool keepsRun = true;
+  /// Played from a first launch; otherwise on from where the restart of the row before came back to.
+  bool firstLaunch = false;
+};
+
+// A new player, killed at a moment of the opening, comes back to what was done: the first fight won and its coins, a
+// rune bought at the owl's or at the map's shop, the map that a portal led to. What comes next in the opening follows
+// as it would have.
+const OpeningCase kOpeningMoments[] = {
+    {"in the first fight", OpeningMoment::FirstFight, 1, false, true},
+    {"the first fight's rewards taken", OpeningMoment::FirstRewards, 1},
+    {"a rune bought at the owl's", OpeningMoment::OwlsRune, 1},
+    {"the first map, before a step", OpeningMoment::FirstMap, 1},
+    {"a lesson in the first map's fight", OpeningMoment::FightLesson, 1},
+    {"a rune bought at the first map's shop", OpeningMoment::ShopOnTheMap, 1},
+    {"the second map, before a step", OpeningMoment::SecondMap, 3},
+    {"the bridge's map, before a step", OpeningMoment::Bridge, 2},
+    {"the first map's tour", OpeningMoment::Tour, 1, true, true},
+};
+
+TEST(OpeningStopsTest, ARestartDuringTheOpeningComesBackToWhatWasDoneAndGoesOnFromThere) {
+  std::unique_ptr<Driver> driver;
+  for (size_t row = 0; row < std::size(kOpeningMoments); ++row) {
+    const OpeningCase& moment = kOpeningMoments[row];
+    SCOPED_TRACE(moment.name);
+    if (moment.firstLaunch) {
+      driver.reset();
+      driver = std::make_unique<Driver>();
+      PlayOpeningUntil(*driver, moment.moment);
+    } else {
+      ResumeOpening(*driver, kOpeningMoments[row - 1].moment, moment.moment);
+    }
+    const std::string held = RunHeld() + ProfileItems();
+
+    driver->Restart();
+    PassTitle(*driver);
+    driver->WaitUntil("the map", [] { return Game().mapConfig->nowMapId != MapFlow::kTownMapId; });
+    EXPECT_EQ(Game().mapConfig->nowMapId, moment.mapId);
+    if (moment.keepsRun) {
+      driver->WaitUntil("the run", [] { return !Game().roots->stage_fight; });
+      EXPECT_EQ(RunHeld() + ProfileItems(), held);
+    }
+    const bool chainEnds = row + 1 == std::size(kOpeningMoments) || kOpeningMoments[row + 1].firstLaunch;
+    if (chainEnds) ResumeOpening(*driver, moment.moment);
   }
 }
 

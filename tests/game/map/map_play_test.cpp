@@ -159,7 +159,11 @@ TEST_F(MapPlayTest, ATapGoesToTheFigureDrawnOnTopThere) {
   const Camera& camera = *Game().roots->stageCam;
   Dictionary<const Graphic*, HexPoint> cellOf;
   for (const auto& [tile, record] : map.tile2MapData) {
-    if (record->type != MapEventType::无) cellOf.Set(tile->Icon().Get(), tile->hexPoint);
+    if (record->type == MapEventType::无) continue;
+    cellOf.Set(tile->Icon().Get(), tile->hexPoint);
+    // Where a figure shows through the one in front of it, its copy is drawn over that one.
+    const Ref<SpriteRenderer> xray = tile->Icon()->node->Get<SpriteRenderer>("xray");
+    if (xray->sprite) cellOf.Set(xray.Get(), tile->hexPoint);
   }
   const std::vector<const Graphic*> order = driver.WorldDrawOrder();
   int crowded = 0;
@@ -1361,6 +1365,17 @@ TEST_F(MapPlayTest, WhatStandsInFrontOfTheHeroOrAFigureToTapLeavesItInView) {
           ++figureHidden;
           ADD_FAILURE() << fmt::format("the {} hides {:.0f} % of the {} at {}", by->sprite->name, share * 100,
                                        icon->sprite->name, tile->hexPoint.ToString());
+          continue;
+        }
+        // A tap on the copy, where it is drawn over the figure in front, means the figure that shows there.
+        for (int i = 0; i < 8; ++i) {
+          for (int j = 0; j < 8; ++j) {
+            const Vec2 at = drawn.min + drawn.size * Vec2((i + 0.5f) / 8, (j + 0.5f) / 8);
+            if (!art(*xray, at) || !art(*by, at) || !Rect{{0, 0}, Screen::Get().Size()}.Contains(at)) continue;
+            EXPECT_EQ(TileTappedAt(at), tile->hexPoint)
+                << fmt::format("a tap at {:.0f}, {:.0f} on the copy of the {} over the {}", at.x, at.y,
+                               icon->sprite->name, by->sprite->name);
+          }
         }
       }
     }
