@@ -84,7 +84,8 @@ EventSelectBtnInfo::EventSelectBtnInfo(std::string_view definition) {
     func = Func::继续;
     if (!action.starts_with("next#money")) return;
     reqNum = ParseInt(Replace(action, "next#money#", ""));
-    name += fmt::format("\r\n<sprite=6> -{}", reqNum);
+    // The mark before the minus holds the price left to right in Arabic too, where it would read "4-".
+    name += fmt::format("\r\n<sprite=6> \u200E-{}", reqNum);
   }
 }
 
