@@ -170,6 +170,10 @@ void EnemyView::OpenEnemyDesc(bool open) {
   PlaceEnemyDesc();
 }
 
+void EnemyView::FollowWindow() {
+  if (root_enemyDesc->IsActiveInHierarchy()) PlaceEnemyDesc();
+}
+
 // The box hangs below the bar, as the design has it, unless the enemy stands there: it then stands beside the enemy
 // where the window is wide enough, or else below its feet where the room above the hero allows it, so that what it
 // explains stays in sight.
