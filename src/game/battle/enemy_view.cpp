@@ -203,7 +203,8 @@ void EnemyView::PlaceEnemyDesc() {
   }
   const Rect hero = onUi(FigureOnScreen(*game.roots->stageCam, *game.mapHero->map_player_spine()));
   const float top = enemy.min.y - kGap;
-  const float floor = hero.size.y > 0 ? hero.Max().y + kGap : -half.y;
+  // The hero's head rises and falls as he breathes: a narrower gap over it keeps the place from coming and going.
+  const float floor = hero.size.y > 0 ? hero.Max().y + kGap / 2 : -half.y;
   if (top - placed.size.y >= floor) box->anchoredPosition.y += top - placed.Max().y;
 }
 

@@ -547,7 +547,7 @@ TEST_F(Turn, AnEnemysRuneDescriptionLeavesTheEnemyInSight) {
   };
   // Each shape, and the one that the window takes next.
   const std::pair<Vec2, Vec2> shapes[] = {
-      {{380, 990}, {1280, 720}}, {{445, 990}, {380, 990}}, {{540, 1080}, {1280, 720}}, {{1280, 720}, {445, 990}}};
+      {{540, 1080}, {380, 990}}, {{380, 990}, {1280, 720}}, {{445, 990}, {540, 1080}}, {{1280, 720}, {445, 990}}};
   for (const auto& [shape, next] : shapes) {
     const int width = static_cast<int>(shape.x), height = static_cast<int>(shape.y);
     SCOPED_TRACE(fmt::format("{}x{}", width, height));
