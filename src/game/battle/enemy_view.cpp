@@ -170,6 +170,10 @@ void EnemyView::OpenEnemyDesc(bool open) {
   PlaceEnemyDesc();
 }
 
+void EnemyView::FollowWindow() {
+  if (root_enemyDesc->IsActiveInHierarchy()) PlaceEnemyDesc();
+}
+
 // The box hangs below the bar, as the design has it, unless the enemy stands there: it then stands beside the enemy
 // where the window is wide enough, or else below its feet where the room above the hero allows it, so that what it
 // explains stays in sight.
@@ -199,7 +203,8 @@ void EnemyView::PlaceEnemyDesc() {
   }
   const Rect hero = onUi(FigureOnScreen(*game.roots->stageCam, *game.mapHero->map_player_spine()));
   const float top = enemy.min.y - kGap;
-  const float floor = hero.size.y > 0 ? hero.Max().y + kGap : -half.y;
+  // The hero's head rises and falls as he breathes: a narrower gap over it keeps the place from coming and going.
+  const float floor = hero.size.y > 0 ? hero.Max().y + kGap / 2 : -half.y;
   if (top - placed.size.y >= floor) box->anchoredPosition.y += top - placed.Max().y;
 }
 

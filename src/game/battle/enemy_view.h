@@ -34,6 +34,8 @@ class EnemyView : public Topic {
   void UpdateEnemyHpBar(float dt);
   void EnemyHpBarShakeAndFlash(double from, double to, float seconds, EaseType ease);
   void OpenEnemyDesc(bool open);
+  /// A window of a new shape moves the enemy: an open description finds its place beside it again.
+  void FollowWindow();
 
   /// Its parent is the holder that stands at `EnemyPos_Far` or `EnemyPos_Close`.
   Ref<Skeleton> spine_enemy;

@@ -32,7 +32,7 @@ class TeamSelectPanel : public Topic {
   void Appear();
   void ShowBackground();
   void ShowStageName();
-  /// The level's word and number in the order the language reads them.
+  /// The hero's level, as the language writes it.
   void ShowLevel();
   void RefreshHeroButtons();
   void RefreshSlots(Ref<Node> row, bool rareClass);

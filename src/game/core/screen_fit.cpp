@@ -112,6 +112,7 @@ void ScreenFit::RefreshScreenFit() {
   if (const Ref<Node> hint = game.abyssHint->root_abyssBossHint; hint && hint->IsActiveInHierarchy())
     game.abyssHint->FitToScreen();
   CommonEventPanel::FollowWindow();
+  game.enemy->FollowWindow();
   game.charaDetail->FollowWindow();
   game.charaSkills->FollowWindow();
   game.runeTree->FollowWindow();

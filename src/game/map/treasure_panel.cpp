@@ -231,6 +231,8 @@ void TreasurePanel::FitRows(int items) {
   }
   frame->SetScale(scale);
   frame->anchoredPosition.y = frameBottom + scale * size.y / 2;
+  // The title's ribbon on top keeps the screen fit's capped scale, as the hint below does, when the rows grow.
+  frame->Find("titleBg")->SetScale(game.screenFit->CappedScale() / std::max(scale, 1.f));
 }
 
 void TreasurePanel::FitToScreen() {

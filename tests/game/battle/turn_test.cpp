@@ -529,17 +529,10 @@ TEST_F(Turn, ALessonsCardLabelStandsByItsCardClearOfTheTurnButtons) {
   EXPECT_LE(std::max(gap.x, gap.y), std::max(1.2f, label->sizeDelta.y)) << "units from the card that it points at";
 }
 
-// The description of an enemy's rune leaves the enemy that it explains in sight, at every shape of the window.
+// The description of an enemy's rune leaves the enemy that it explains in sight, at every shape of the window, and
+// after the window takes the next shape while it is open.
 TEST_F(Turn, AnEnemysRuneDescriptionLeavesTheEnemyInSight) {
-  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
-    const std::string shape = fmt::format("{}x{}", width, height);
-    SCOPED_TRACE(shape);
-    Screen::Get().width = width;
-    Screen::Get().height = height;
-    driver.Step();
-    Start({.enemyRunes = {static_cast<int>(EnemySkill::Bleach)}});
-    driver.Tap("enemyHp/skill");
-    driver.Wait(0.5f);
+  const auto clear = [&] {
     const Ref<Node> box = driver.TryFind("enemyDesc/box");
     ASSERT_TRUE(box && box->IsActiveInHierarchy());
     const Node& ui = *game.roots->uiRoot;
@@ -551,6 +544,25 @@ TEST_F(Turn, AnEnemysRuneDescriptionLeavesTheEnemyInSight) {
         placed.min.x < high.x && low.x < placed.Max().x && placed.min.y < high.y && low.y < placed.Max().y;
     EXPECT_FALSE(meets) << "the box over the enemy";
     EXPECT_TRUE(placed.min.x >= -ui.Size().x / 2 && placed.Max().x <= ui.Size().x / 2) << "the box off the screen";
+  };
+  // Each shape, and the one that the window takes next.
+  const std::pair<Vec2, Vec2> shapes[] = {
+      {{540, 1080}, {380, 990}}, {{380, 990}, {1280, 720}}, {{445, 990}, {540, 1080}}, {{1280, 720}, {445, 990}}};
+  for (const auto& [shape, next] : shapes) {
+    const int width = static_cast<int>(shape.x), height = static_cast<int>(shape.y);
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Step();
+    Start({.enemyRunes = {static_cast<int>(EnemySkill::Bleach)}});
+    driver.Tap("enemyHp/skill");
+    driver.Wait(0.5f);
+    clear();
+    SCOPED_TRACE(fmt::format("then {}x{}", next.x, next.y));
+    Screen::Get().width = static_cast<int>(next.x);
+    Screen::Get().height = static_cast<int>(next.y);
+    driver.Wait(0.5f);
+    clear();
     game.enemy->OpenEnemyDesc(false);
     Play({run.card_inHand[0]});
   }

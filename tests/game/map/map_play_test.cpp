@@ -19,6 +19,7 @@
 #include "game/core/run_save.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
+#include "game/core/screen_fit.h"
 #include "game/core/stage_camera.h"
 #include "game/core/tuning.h"
 #include "game/data/game_data.h"
@@ -907,8 +908,13 @@ TEST_F(MapPlayTest, ASpringsAndARewardsWordsGrowOnAWideWindowAsItsHeightAllows) 
     // A row of two, as after a fight; two rows leave the chest less room above them.
     Game().treasure->OpenTreasure(true, {"1#4", "7#1"});
     driver.Wait(1.5f);
-    // The hint under the rows keeps the screen fit's capped scale; only the rows grow.
+    // The hint under the rows and the title's ribbon over them keep the screen fit's capped scale; only the rows grow.
     measure(width == 540, {"TreasureBox/ctn/scroll/group/item/purple/title"});
+    const Node& ui = *Game().roots->uiRoot;
+    for (const char* path : {"TreasureBox/hintPlate", "TreasureBox/ctn/titleBg"}) {
+      const Node& capped = *driver.WaitFor(path);
+      EXPECT_NEAR(capped.BoundsIn(ui).size.x / capped.Size().x, Game().screenFit->CappedScale(), 0.01f) << path;
+    }
     for (const char* path : {"TreasureBox/ctn/chest", "TreasureBox/hintPlate"}) onScreen(path);
     driver.Tap("TreasureBox/btn_take");
     driver.Wait(1);
