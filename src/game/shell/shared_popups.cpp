@@ -113,7 +113,8 @@ Ref<Node> SharedPopups::CallHintPopText(const std::string& content, Ref<Node> ne
     if (near->IsActiveInHierarchy())
       y = std::min(near->BoundsIn(*toast->Parent()).Max().y + kToastGap + halfHeight, top);
     // Never over the title of the window that the control is in, rising as it leaves: under the window where the
-    // screen has room, else above its title.
+    // screen has room, else above its title, else as low as the screen's edge lets it stand, over the window's foot
+    // and not its title (a long word on a short screen).
     if (const Ref<Node> ribbon = RibbonOver(near)) {
       const Rect title = ribbon->BoundsIn(*toast->Parent()), window = ribbon->Parent()->BoundsIn(*toast->Parent());
       if (y - halfHeight < title.Max().y && y + halfHeight + ToastMotion::kRise > title.min.y) {
@@ -122,6 +123,8 @@ Ref<Node> SharedPopups::CallHintPopText(const std::string& content, Ref<Node> ne
           y = under;
         } else if (above <= top) {
           y = above;
+        } else {
+          y = std::max(under, space.min.y + halfHeight + kToastGap);
         }
       }
     }
