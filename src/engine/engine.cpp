@@ -135,6 +135,7 @@ void RegisterEngineComponents(ComponentTypes& types) {
   types.Add<ParticleSystem>("ParticleSystem");
   types.Add<ScrollView>("ScrollView");
   types.Add<Shadow>("Shadow");
+  types.Add<Silhouette>("Silhouette");
   types.Add<Skeleton>("Skeleton");
   types.Add<Slider>("Slider");
   types.Add<SpriteRenderer>("SpriteRenderer");

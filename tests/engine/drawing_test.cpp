@@ -50,6 +50,34 @@ TEST(Drawing, PixelsAreWhereTheSceneSaysTheyAre) {
   EXPECT_EQ(at(15, -80), 0x0000FFu) << "the mask clips";
 }
 
+// A figure behind another can be found: where the one in front is drawn, the one behind shows in its silhouette's
+// colour, once, whatever its own colours; elsewhere each is drawn as it is, and nothing marks what is drawn later.
+TEST(Drawing, ASilhouetteShowsOnlyThroughWhatLetsItShow) {
+  TestEngine engine({{"template:Scene", R"(<node>
+    <node name="stage" pos="0 0 -10"><Camera orthographic="true" backgroundColor="#00f"/></node>
+    <node name="behind" pos="0 0 1" scale="4"><SpriteRenderer sprite="flag"/><Silhouette color="#00ff00"/></node>
+    <node name="front" pos="5 0 -1" scale="4">
+      <SpriteRenderer sprite="flag" color="#000" showsSilhouettes="true"/></node>
+    <node name="other" pos="-5 0 -1" scale="4"><SpriteRenderer sprite="flag" color="#000"/></node>
+    <node name="camera" pos="0 0 -10"><Camera orthographic="true"/></node>
+  </node>)"},
+                     {"sprite:flag", kFlag}});
+  Screen::Get().width = 120;
+  Screen::Get().height = 230;
+  Scene::Get().Load("Scene");
+  engine.Step();
+  Application::Get().Screenshot();
+
+  const Bitmap picture = GlRenderer().Capture();
+  const auto at = [&](int x, int y) { return picture.pixels[(115 - y) * 120 + 60 + x] & 0xFFFFFF; };
+  EXPECT_EQ(at(0, 20), 0xFFFFFFu) << "the figure behind, where nothing stands in front of it";
+  EXPECT_EQ(at(0, -20), 0xFF0000u);
+  EXPECT_EQ(at(25, 20), 0x00FF00u) << "its silhouette through the figure that lets it show, white and red alike";
+  EXPECT_EQ(at(25, -20), 0x00FF00u);
+  EXPECT_EQ(at(-25, 20), 0x000000u) << "the figure that does not let it show hides it";
+  EXPECT_EQ(at(50, 20), 0x000000u) << "no silhouette where the figure in front stands clear of it";
+}
+
 /// White at the left and red at the right.
 constexpr const char* kHalves = R"(-100 -100 200 200 0 0 0 0
 <svg xmlns="http://www.w3.org/2000/svg" viewBox="-100 -100 200 200">

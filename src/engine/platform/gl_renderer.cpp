@@ -25,10 +25,14 @@ void main() {
 constexpr const char* kPlainShader = R"(#version 300 es
 precision highp float;
 uniform sampler2D picture;
+uniform float cutout;
 in vec2 uv;
 in vec4 color;
 out vec4 result;
-void main() { result = texture(picture, uv) * color; })";
+void main() {
+  result = texture(picture, uv) * color;
+  if (result.a < cutout) discard;
+})";
 
 // `shader` is a Material::Shader; `first` and `second` are that shader's values.
 constexpr const char* kEffectShader = R"(#version 300 es
@@ -37,6 +41,7 @@ uniform sampler2D picture;
 uniform int shader;
 uniform vec4 uvBounds, screenBounds, first, second;
 uniform vec2 scroll;
+uniform float cutout;
 in vec2 uv;
 in vec4 color;
 out vec4 result;
@@ -64,7 +69,12 @@ void main() {
   } else if (shader == 4) {
     float nearness = clamp(1.0 - distance(inPicture, second.zw) / max(second.y, 0.0001), 0.0, 1.0);
     result.rgb = mix(result.rgb, first.rgb * result.a, pow(nearness, max(second.x, 0.0001)) * first.a);
+  } else if (shader == 5) {
+    // One flat colour over the picture's solid part, so that a pixel is taken once.
+    if (texture(picture, uv).a < cutout) discard;
+    result = color;
   }
+  if (shader != 5 && result.a < cutout) discard;
 })";
 
 GLuint LinkProgram(const char* fragmentSource) {
@@ -141,7 +151,9 @@ void GlRenderer::Draw(glm::ivec2 origin) {
   glViewport(origin.x, origin.y, screen.width, screen.height);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(list.background.r, list.background.g, list.background.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  glStencilMask(0xFF);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glEnable(GL_SCISSOR_TEST);
   const auto bytes = static_cast<GLsizeiptr>(list.points.size() * sizeof(DrawList::Point));
   glBufferData(GL_ARRAY_BUFFER, bytes, list.points.data(), GL_STREAM_DRAW);
@@ -150,8 +162,37 @@ void GlRenderer::Draw(glm::ivec2 origin) {
     const glm::ivec2 low = glm::round(batch.clip.min), high = glm::round(batch.clip.Max());
     glScissor(origin.x + low.x, origin.y + low.y, high.x - low.x, high.y - low.y);
     batch.effect ? UseEffect(batch, origin) : glUseProgram(plainProgram);
+    const unsigned program = batch.effect ? effectProgram : plainProgram;
     glBindTexture(GL_TEXTURE_2D, batch.texture);
+    // A figure that lets a silhouette show is drawn as it is, soft edges and all, and then marks where it is solid.
+    const bool marks = batch.stencil == DrawList::Stencil::Shows;
+    UseStencil(marks ? DrawList::Stencil::None : batch.stencil, program);
     glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    if (!marks) continue;
+    UseStencil(batch.stencil, program);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
+}
+
+void GlRenderer::UseStencil(DrawList::Stencil stencil, unsigned program) {
+  // What marks the stencil marks only where its art is solid, not its whole quad.
+  constexpr float kSolid = 0.3f;
+  glUniform1f(glGetUniformLocation(program, "cutout"), stencil == DrawList::Stencil::None ? 0.f : kSolid);
+  switch (stencil) {
+    case DrawList::Stencil::None: glDisable(GL_STENCIL_TEST); break;
+    case DrawList::Stencil::Shows:
+      glEnable(GL_STENCIL_TEST);
+      glStencilFunc(GL_ALWAYS, 1, 0xFF);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+      break;
+    case DrawList::Stencil::Silhouette:
+      // Each marked pixel takes it once, where the pieces of a figure overlap too.
+      glEnable(GL_STENCIL_TEST);
+      glStencilFunc(GL_EQUAL, 1, 0xFF);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+      break;
   }
 }
 
@@ -188,6 +229,11 @@ Bitmap GlRenderer::Capture() {
   glGenFramebuffers(1, &framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+  GLuint stencil = 0;
+  glGenRenderbuffers(1, &stencil);
+  glBindRenderbuffer(GL_RENDERBUFFER, stencil);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil);
   Draw({0, 0});
 
   Bitmap bitmap{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
@@ -197,6 +243,7 @@ Bitmap GlRenderer::Capture() {
   }
   for (uint32_t& pixel : bitmap.pixels) pixel = SwapRedAndBlue(pixel);
   glDeleteFramebuffers(1, &framebuffer);
+  glDeleteRenderbuffers(1, &stencil);
   Delete(target);
   return bitmap;
 }

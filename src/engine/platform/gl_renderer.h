@@ -23,6 +23,8 @@ class GlRenderer : private TextureStore {
   void Upload(unsigned texture, int x, int y, BitmapView bitmap) override;
   void Delete(unsigned texture) override;
   void UseEffect(const DrawList::Batch& batch, Vec2 origin);
+  /// Sets the stencil test for a batch, and what the program in use drops.
+  void UseStencil(DrawList::Stencil stencil, unsigned program);
 
   std::optional<RasterCache> rasterCache;
   Atlas atlas;

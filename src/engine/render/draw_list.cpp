@@ -53,8 +53,21 @@ class ListPainter : public Painter {
     });
     for (const Deferred& item : deferred) {
       list.world.push_back(item.graphic);
+      stencil = item.graphic->showsSilhouettes ? DrawList::Stencil::Shows : DrawList::Stencil::None;
       Draw(*item.graphic, item.state);
     }
+    // Over everything in the world, only where the figures that let a silhouette show are drawn.
+    stencil = DrawList::Stencil::Silhouette;
+    for (const Deferred& item : deferred) {
+      const Silhouette* silhouette = First<Silhouette>(*item.graphic->node, Component::Role::Silhouette);
+      if (!silhouette || !silhouette->IsEnabled()) continue;
+      silhouetteColor = silhouette->color;
+      graphic = item.graphic;
+      state = item.state;
+      Guard([&] { item.graphic->Draw(*this); });
+    }
+    silhouetteColor.reset();
+    stencil = DrawList::Stencil::None;
     worldCamera = nullptr;
   }
 
@@ -176,6 +189,7 @@ class ListPainter : public Painter {
     for (size_t i = 0; i < vertices.size(); ++i) {
       Color color = vertices[i].color;
       if (shadowColor) color = shadowColor->WithAlpha(shadowColor->a * color.a);
+      if (silhouetteColor) color = silhouetteColor->WithAlpha(silhouetteColor->a * std::min(color.a, 1.f));
       const float alpha = Clamp01(color.a) * state.alpha;
       const auto byte = [alpha](float channel) {
         return static_cast<uint8_t>(channel > 0 ? std::min(channel, 1.f) * alpha * 255 + 0.5f : 0);
@@ -188,15 +202,17 @@ class ListPainter : public Painter {
   }
 
   DrawList::Batch& BatchFor(const Atlas::Region& region, Rect bounds) {
-    const Material& material = graphic->material;
+    static const Material kSilhouette{.shader = Material::Shader::Silhouette};
+    const Material& material = stencil == DrawList::Stencil::Silhouette ? kSilhouette : graphic->material;
     const bool plain = material.shader <= Material::Shader::Additive && material.textureOffset == Vec2(0);
     if (plain && !list.batches.empty()) {
       DrawList::Batch& last = list.batches.back();
-      if (!last.effect && last.texture == region.texture && last.clip == state.clip) return last;
+      if (!last.effect && last.texture == region.texture && last.clip == state.clip && last.stencil == stencil)
+        return last;
     }
     const int first = static_cast<int>(list.points.size());
     return list.batches.emplace_back(
-        DrawList::Batch{region.texture, state.clip, first, 0, plain ? nullptr : &material, region.uv, bounds});
+        DrawList::Batch{region.texture, state.clip, first, 0, plain ? nullptr : &material, region.uv, bounds, stencil});
   }
 
   DrawList& list;
@@ -210,6 +226,8 @@ class ListPainter : public Painter {
   const Graphic* graphic = nullptr;
   Inherited state;
   std::optional<Color> shadowColor;
+  std::optional<Color> silhouetteColor;
+  DrawList::Stencil stencil = DrawList::Stencil::None;
   std::vector<Vertex> quad;
   std::vector<Vec4> projected;
 };

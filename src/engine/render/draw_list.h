@@ -15,6 +15,15 @@ struct DrawList {
     uint8_t color[4];
   };
 
+  /// How a batch meets the silhouettes.
+  enum class Stencil : uint8_t {
+    None,
+    /// Drawn, and where its art is drawn a silhouette may show.
+    Shows,
+    /// A silhouette: drawn only where that was marked, each pixel once.
+    Silhouette,
+  };
+
   struct Batch {
     unsigned texture = 0;
     /// In screen pixels.
@@ -26,6 +35,7 @@ struct DrawList {
     const Material* effect = nullptr;
     Rect uvBounds;
     Rect screenBounds;
+    Stencil stencil = Stencil::None;
   };
 
   /// Replaces the content with the scene as its cameras see it: the world, then the canvases.

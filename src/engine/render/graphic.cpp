@@ -27,7 +27,8 @@ void Graphic::Describe(Properties& properties) {
   properties.Add("color", color);
   properties.Add("raycastTarget", raycastTarget);
   properties.Add("sortingOrder", sortingOrder);
-  properties.Add("shader", material.shader, "normal additive sceneWipe dialogueWipe tintBlend");
+  properties.Add("showsSilhouettes", showsSilhouettes);
+  properties.Add("shader", material.shader, "normal additive sceneWipe dialogueWipe tintBlend silhouette");
   properties.Add("values", material.values);
 }
 
@@ -43,5 +44,7 @@ void Shadow::Describe(Properties& properties) {
   properties.Add("effectColor", effectColor);
   properties.Add("effectDistance", effectDistance);
 }
+
+void Silhouette::Describe(Properties& properties) { properties.Add("color", color); }
 
 }  // namespace quennet

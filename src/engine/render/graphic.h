@@ -9,7 +9,7 @@ namespace quennet {
 
 /// A shader and its values. In a scene: `Image.shader="sceneWipe" Image.values="_Scale=0; _Black=0"`.
 struct Material {
-  enum class Shader { Normal, Additive, SceneWipe, DialogueWipe, TintBlend };
+  enum class Shader { Normal, Additive, SceneWipe, DialogueWipe, TintBlend, Silhouette };
 
   /// An unset value is 0. A float is the x of its vector.
   Vec4 GetVector(const std::string& name) const { return values.GetOr(name, Vec4(0)); }
@@ -70,6 +70,8 @@ class Graphic : public Component {
   bool raycastTarget = true;
   int sortingOrder = 0;
   Material material;
+  /// In the world: where this graphic's art is drawn, a silhouette drawn later may show.
+  bool showsSilhouettes = false;
 };
 
 /// Draws the graphic of its node once more beneath it, offset and in one colour.
@@ -80,6 +82,16 @@ class Shadow : public Component {
 
   Color effectColor{0, 0, 0, 0.5f};
   Vec2 effectDistance{0, -0.1f};
+};
+
+/// In the world, draws the graphic of its node once more after everything else, in one colour, only where the art of
+/// a graphic that shows silhouettes was drawn: a figure standing behind others can still be found.
+class Silhouette : public Component {
+ public:
+  void Describe(Properties& properties) override;
+  Role DrawingRole() const override { return Role::Silhouette; }
+
+  Color color{1, 1, 1, 0.5f};
 };
 
 }  // namespace quennet

@@ -21,7 +21,7 @@ class Component : public Object {
 
   /// What drawing makes of a component. Drawing asks it of every component in each frame, which is much quicker
   /// than casting each.
-  enum class Role : uint8_t { None, Graphic, Mask, CanvasGroup, Shadow };
+  enum class Role : uint8_t { None, Graphic, Mask, CanvasGroup, Shadow, Silhouette };
   virtual Role DrawingRole() const { return Role::None; }
 
   bool IsEnabled() const { return enabled; }

@@ -69,14 +69,14 @@ constexpr int kSeenThroughReach = 2;
 constexpr float kGhostAhead = 0.003f;
 /// Within this depth of his, a figure stands in his row.
 constexpr float kSameRow = 1e-3f;
-/// How strongly a figure in front of him, or of a figure to tap, is drawn while it hides some of them: faint enough
-/// that what is behind it reads through it, and it still shows where it stands.
-constexpr float kInFrontAlpha = 0.4f;
-/// Seconds for such a figure to fade, or to come back.
-constexpr float kInFrontFadeSeconds = 0.2f;
-/// A figure in front fades once it hides more than this share of his figure's box; a figure to tap shows through one
-/// in front of it that hides more than this share of its art.
-constexpr float kHidesHim = 0.05f, kHidesFigure = 0.2f;
+/// His silhouette shows through a figure in front of him once it hides more than this share of his figure's box; a
+/// figure to tap shows through one in front of it that hides more than this share of its art.
+constexpr float kHidesHim = 0.03f, kHidesFigure = 0.2f;
+/// What shows of him through what stands in front of him: his shape, in a light warm colour, half seen, so that the
+/// figure in front reads as itself and he can still be found.
+constexpr Color kSilhouette{1.f, 0.86f, 0.6f, 0.5f};
+/// A figure behind him shows through him only where he still hides more than this share of its art.
+constexpr float kCoversFigure = 0.2f;
 /// How strongly a figure to tap shows through what stands in front of it.
 constexpr float kShowsThroughAlpha = 0.55f;
 /// How often it is looked which figures to tap are hidden.
@@ -112,6 +112,23 @@ bool ArtBelow(const SpriteRenderer& icon, Vec2 local) {
 float OverlapArea(Rect a, Rect b) {
   const Vec2 size = glm::max(glm::min(a.Max(), b.Max()) - glm::max(a.min, b.min), Vec2(0));
   return size.x * size.y;
+}
+
+/// The share of the figure's art that lies under the pieces of the hero.
+float CoveredShare(const Camera& camera, const SpriteRenderer& icon, const List<Rect>& hero) {
+  constexpr int kLooks = 16;
+  const Rect box = ScreenRect(camera, *icon.node, icon.LocalBounds());
+  int art = 0, covered = 0;
+  for (int i = 0; i < kLooks; ++i) {
+    for (int j = 0; j < kLooks; ++j) {
+      const Vec2 at = box.min + box.size * Vec2((i + 0.5f) / kLooks, (j + 0.5f) / kLooks);
+      const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon.node, at);
+      if (!local || !icon.IsHit(*local)) continue;
+      ++art;
+      covered += hero.Any([at](const Rect& part) { return part.Contains(at); });
+    }
+  }
+  return art > 0 ? static_cast<float>(covered) / static_cast<float>(art) : 0.f;
 }
 
 void Dress(Ref<Skeleton> skeleton, SkeletonData* rig) {
@@ -187,9 +204,12 @@ void MapHero::AppearAt(const Tile& tile) {
   }
   spine->node->Parent()->SetScale(OnLandScale());
   spine->Play(kIdle, true);
-  DoTweenConfig::DoShow(game.roots->map_player, 0, 1, DoTweenConfig::kTime, EaseType::Overshoot);
   path_playerNowPoint = tile.hexPoint;
   game.mapConfig->LightUpFromPoint(tile.hexPoint, game.run->charaSighDistance);
+  // Where a map begins or a run goes on, beside the figure he last met, he stands clear of it as where he stops.
+  game.roots->map_player->localScale = Vec3(1);
+  StandClear();
+  DoTweenConfig::DoShow(game.roots->map_player, 0, 1, DoTweenConfig::kTime, EaseType::Overshoot);
 }
 
 void MapHero::SetInFight(bool inFight) {
@@ -338,17 +358,20 @@ void MapHero::ShowFiguresBehindHim() {
   if (standing.size.x <= 0) return;
   const Mat4 viewProjection = camera.ViewProjection();
   const float heroDepth = (viewProjection * glm::vec4(spine->node->Position(), 1)).w;
+  const List<Rect> parts = FigurePartsOnScreen(camera, *spine);
   for (const HexPoint point : map->GetAllNeighbor(path_playerNowPoint, kSeenThroughReach)) {
     const TilePtr tile = map->hex2TileDic.GetOr(point);
     const MapTilePtr record = tile ? map->tile2MapData.GetOr(tile) : nullptr;
-    // He is drawn over the figures of his own row as well, as over a lever or a chest beside him. Whatever stands
-    // there shows, a light tower or a building of the town as much as an event; trees and rocks may be stood over.
+    // He is drawn over the figures of his own row as well, as over a lever or a chest beside him. He stands aside from
+    // them where he stops; what he still hides much of shows, a light tower or a building of the town as much as an
+    // event; trees and rocks may be stood over.
     if (!record || !record->lighted || record->type == MapEventType::障碍 ||
         tile->WorldPos().z < hero->Position().z - kSameRow)
       continue;
     const Ref<SpriteRenderer> icon = tile->Icon();
     if (!icon->IsActiveAndEnabled() || !icon->sprite) continue;
     if (OverlapArea(standing, ScreenRect(camera, *icon->node, icon->LocalBounds())) <= 0) continue;
+    if (CoveredShare(camera, *icon, parts) <= kCoversFigure) continue;
     const Ref<SpriteRenderer> ghost = ghostOf(point);
     if (!ghost) continue;
     // The ghost is drawn just in front of him and behind whatever stands in front of him: it goes along the line of
@@ -367,7 +390,10 @@ void MapHero::ShowFiguresBehindHim() {
 
 void MapHero::KeepThemInView(float dt) {
   const MapConfig* map = game.mapConfig.get();
-  if (!map || map->hex2TileDic.Empty()) return;
+  if (!map || map->hex2TileDic.Empty()) {
+    if (const Ref<Silhouette> silhouette = spine->node->TryGet<Silhouette>()) silhouette->SetEnabled(false);
+    return;
+  }
   const Camera& camera = *game.roots->stageCam;
   const Mat4 viewProjection = camera.ViewProjection();
   const auto depthOf = [&](const Node& node) { return (viewProjection * glm::vec4(node.Position(), 1)).w; };
@@ -407,27 +433,28 @@ void MapHero::KeepThemInView(float dt) {
     return found;
   };
 
-  // What stands in front of him fades while it hides him.
-  List<Ref<SpriteRenderer>> fading;
+  // What stands in front of him stays as it is, and his silhouette shows through it while it hides him.
+  List<Ref<SpriteRenderer>> hidingHim;
   const Ref<Node> hero = game.roots->map_player;
   if (hero->IsActiveInHierarchy() && !game.roots->battleCtn->IsActiveInHierarchy()) {
     // Where his pieces are, not the corners of the box around them.
     const List<Rect> parts = FigurePartsOnScreen(camera, *spine);
     const Rect standing = FigureOnScreen(camera, *spine);
     if (standing.size.x > 0)
-      fading = hiding(path_playerNowPoint, hero->Position().z, standing, kHidesHim,
-                      [&](Vec2 at) { return parts.Any([at](const Rect& part) { return part.Contains(at); }); });
+      hidingHim = hiding(path_playerNowPoint, hero->Position().z, standing, kHidesHim,
+                         [&](Vec2 at) { return parts.Any([at](const Rect& part) { return part.Contains(at); }); });
   }
-  for (const Ref<SpriteRenderer>& icon : fading) {
-    if (!fadedInFront.Contains(icon)) fadedInFront.Add(icon);
+  for (const Ref<SpriteRenderer>& icon : inFrontOfHim) {
+    if (icon) icon->showsSilhouettes = false;
   }
-  const float step = (1 - kInFrontAlpha) * dt / kInFrontFadeSeconds;
-  fadedInFront.RemoveAll([&](const Ref<SpriteRenderer>& icon) {
-    if (!icon) return true;
-    const bool fades = fading.Contains(icon);
-    icon->tint.a = fades ? std::max(kInFrontAlpha, icon->tint.a - step) : std::min(1.f, icon->tint.a + step);
-    return !fades && icon->tint.a >= 1;
-  });
+  inFrontOfHim = hidingHim;
+  for (const Ref<SpriteRenderer>& icon : inFrontOfHim) icon->showsSilhouettes = true;
+  Ref<Silhouette> silhouette = spine->node->TryGet<Silhouette>();
+  if (!silhouette) {
+    silhouette = spine->node->Add<Silhouette>();
+    silhouette->color = kSilhouette;
+  }
+  silhouette->SetEnabled(!inFrontOfHim.Empty());
 
   // A figure to tap that one in front of it hides much of shows through that one, which stays as it is: a chest
   // behind the enemy that guards it reads as a chest, and the enemy as itself. Figures seldom move, so which hide
@@ -481,9 +508,9 @@ void MapHero::EndStep() {
   const char* gait = Input::Get().IsHeld() ? kRun : kWalk;
   if (spine->CurrentName() != gait) spine->Play(gait, true);
   const Vec3 reached = map.GetPointPos(pathList.RemoveAt(0));
-  // In town he may stand aside on his cell, and he sets off from where he stands, not with a jump to its middle.
+  // He may stand aside on his cell, and he sets off from where he stands, not with a jump to its middle.
   const bool settingOff = playerMoveFrom == playerMoveTo;
-  playerMoveFrom = settingOff && game.map->InTown() ? game.roots->map_player->Position() : reached;
+  playerMoveFrom = settingOff ? game.roots->map_player->Position() : reached;
   game.roots->map_player->SetPosition(playerMoveFrom);
 
   // The event also lights the surroundings.
@@ -521,8 +548,7 @@ void MapHero::StopWalking() {
 }
 
 void MapHero::StandClear() {
-  // On a run's map he stays on his cell, where the light and the taps around him are measured from.
-  if (!game.map->InTown()) return;
+  // He stays on his cell, where the light and the taps around him are measured from, and only his figure stands aside.
   const Ref<Node> hero = game.roots->map_player;
   const Camera& camera = *game.roots->stageCam;
   // From the middle of his cell, wherever on it he set off from.

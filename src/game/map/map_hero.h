@@ -38,9 +38,9 @@ class MapHero : public Topic {
   /// He is drawn over the figures behind him and beside him in his row: while he stands still, on a run's map and in
   /// town, whatever figure he covers there but scenery shows through him.
   void ShowFiguresBehindHim();
-  /// What is nearer the viewer is drawn over what stands behind it: a figure in front of him that hides some of him
-  /// fades while it does, standing or walking, and comes back as he leaves it; a chest, a caller, a shop or another
-  /// figure to tap that one in front of it hides much of shows through that one.
+  /// What is nearer the viewer is drawn over what stands behind it, as it is: where a figure in front of him hides
+  /// some of him, standing or walking, his silhouette shows through it; a chest, a caller, a shop or another figure to
+  /// tap that one in front of it hides much of shows through that one.
   void KeepThemInView(float dt);
 
   /// Gives the hero the current character's rig, and hides it until `AppearAt`.
@@ -78,9 +78,9 @@ class MapHero : public Topic {
   void BeginStep();
   void StopWalking();
   void Face(Vec3 target);
-  /// In town, wherever he stops, beside the figure of an event or on open ground, the hero stands where on his cell
-  /// his own figure leaves those behind him most in view, and those in front of him leave him in view. On a run's map
-  /// he keeps to the middle of his cell.
+  /// Wherever he stops, beside the figure of an event or on open ground, in town and on a run's map, and where he
+  /// appears, the hero stands where on his cell his own figure leaves those behind him most in view, and those in
+  /// front of him leave him in view.
   void StandClear();
   /// A tap on an event that the hero sees but has no way to yet is dropped, and says why.
   void TellNoWayTo(HexPoint target) const;
@@ -89,8 +89,8 @@ class MapHero : public Topic {
   Ref<Node> markers;
   /// The cells whose figures show through him.
   List<HexPoint> seenThrough;
-  /// The figures faded in front of him, or coming back.
-  List<Ref<SpriteRenderer>> fadedInFront;
+  /// The figures in front of him that his silhouette shows through.
+  List<Ref<SpriteRenderer>> inFrontOfHim;
   /// The figures to tap that show through one in front of them, with the nearest of those; looked for again when
   /// `xrayRecheck` runs out, and placed on every frame.
   List<std::pair<Ref<SpriteRenderer>, Ref<SpriteRenderer>>> shownThrough;

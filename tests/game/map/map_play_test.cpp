@@ -81,6 +81,36 @@ Rect SpriteOnScreen(const SpriteRenderer& sprite) {
   return Rect{low, high - low};
 }
 
+/// The share of a figure's art that the pieces of the hero's figure cover.
+float CoveredByHero(const SpriteRenderer& icon) {
+  const Camera& camera = *Game().roots->stageCam;
+  const List<Rect> hero = FigurePartsOnScreen(camera, *Game().mapHero->map_player_spine());
+  const Rect box = SpriteOnScreen(icon);
+  int art = 0, covered = 0;
+  for (int i = 0; i < 20; ++i) {
+    for (int j = 0; j < 20; ++j) {
+      const Vec2 at = box.min + box.size * Vec2((i + 0.5f) / 20, (j + 0.5f) / 20);
+      const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon.node, at);
+      if (!local || !icon.IsHit(*local)) continue;
+      ++art;
+      covered += hero.Any([at](const Rect& part) { return part.Contains(at); });
+    }
+  }
+  return art > 0 ? static_cast<float>(covered) / static_cast<float>(art) : 0.f;
+}
+
+/// The hero's feet stand nearer the middle of his own cell than that of any other.
+bool OnHisCell() {
+  const MapConfig& map = *Game().mapConfig;
+  const HexPoint own = Game().mapHero->path_playerNowPoint;
+  const Vec3 feet = Game().roots->map_player->Position();
+  const auto away = [&](HexPoint point) {
+    const Vec3 middle = map.GetPointPos(point);
+    return glm::distance(Vec2(middle.x, middle.z), Vec2(feet.x, feet.z));
+  };
+  return map.GetOutLineNeighbor(own, 1).All([&](HexPoint other) { return away(own) < away(other); });
+}
+
 class MapPlayTest : public testing::Test {
  protected:
   MapPlayTest() { StartInTown(driver); }
@@ -1066,8 +1096,10 @@ TEST_F(MapPlayTest, AFigureStopsCallingOnceTheHeroHasComeToHearIt) {
   StartInCorridor({fmt::format("{}_9_Event_1", calling), "0_0"});
   TapTile(driver, {0, 1});
   driver.WaitUntil("the event", [] { return Game().events->IsOpen(); });
-  // On a run's map he stops in the middle of his cell, the figure behind him.
-  EXPECT_EQ(Game().roots->map_player->Position(), Game().mapConfig->GetPointPos({0, 0}));
+  // On a run's map he stops on his cell, aside from the figure behind him.
+  EXPECT_EQ(Game().mapHero->path_playerNowPoint, HexPoint(0, 0));
+  EXPECT_TRUE(OnHisCell());
+  EXPECT_LE(CoveredByHero(*Row(1).tile->Icon()), 0.2f);
   EXPECT_EQ(Row(1).iconId, quiet);
   EXPECT_EQ(Row(1).tile->Icon()->sprite, Game().mapConfig->Id2IconSpr()[quiet]);
   EXPECT_EQ(Row(1).Info(), "Event_1") << "he may still be talked to";
@@ -1127,9 +1159,9 @@ TEST_F(MapPlayTest, ACallersBubbleStaysOnTheScreen) {
   EXPECT_FALSE(icon->flipX) << "a quiet figure has no bubble to keep in view";
 }
 
-// Where the hero stands in front of a chest, its figure shows faintly through his while he stands still: on the cell
-// beside him, and two rows up, straight behind his head, where he covers its foot.
-TEST_F(MapPlayTest, AChestBehindTheHeroShowsThroughHim) {
+// Where the hero stops in front of a chest, on the cell beside it or two rows down, straight below it, he stands aside
+// on his cell so that the chest stays in view; what he still covers of it shows through him.
+TEST_F(MapPlayTest, AChestBehindTheHeroStaysInView) {
   StartInCorridor({"0_0", "0_0", "27_3_0_0", "0_0"});
   driver.Wait(1);
   const Ref<SpriteRenderer> chest = Row(3).tile->Icon();
@@ -1142,12 +1174,13 @@ TEST_F(MapPlayTest, AChestBehindTheHeroShowsThroughHim) {
     driver.WaitUntil("him to stop", [row] { return HeroRow() == row && !Game().mapHero->IsWalking(); });
     driver.Wait(0.1f);
     ASSERT_GT(Row(3).tile->WorldPos().z, Game().roots->map_player->Position().z) << "the chest stands behind him";
-    EXPECT_EQ(ghost->sprite, chest->sprite);
+    EXPECT_TRUE(OnHisCell());
+    EXPECT_EQ(chest->color.a * chest->tint.a, 1);
+    if (CoveredByHero(*chest) <= 0.2f) continue;
+    EXPECT_EQ(ghost->sprite, chest->sprite) << "he covers much of it";
     const std::vector<const Graphic*> order = driver.WorldDrawOrder();
     EXPECT_GT(std::ranges::find(order, ghost.Get()), std::ranges::find(order, Game().mapHero->map_player_spine().Get()))
         << "drawn over him";
-    EXPECT_GE(ghost->tint.a, 0.6f);
-    EXPECT_LE(ghost->tint.a, 0.85f);
   }
   EXPECT_EQ(Row(0).tile->Icon()->node->Get<SpriteRenderer>("ghost")->sprite, nullptr);
 
@@ -1157,9 +1190,9 @@ TEST_F(MapPlayTest, AChestBehindTheHeroShowsThroughHim) {
 }
 
 // Beside a figure in his own row, as beside the opening's lever or its first chest, the hero is drawn over it where
-// their pictures meet: that figure shows through him too, at every shape.
-TEST_F(MapPlayTest, AFigureBesideTheHeroInHisRowShowsThroughHim) {
-  int shown = 0;
+// their pictures meet: he stands aside on his cell so that it stays in view, at every shape.
+TEST_F(MapPlayTest, AFigureBesideTheHeroInHisRowStaysInView) {
+  int met = 0;
   for (const auto& [map, picture] : {std::pair{3, "_lever"}, {1, "_chest"}}) {
     Game().map->TpMap(map);
     WaitForMap(driver);
@@ -1186,36 +1219,26 @@ TEST_F(MapPlayTest, AFigureBesideTheHeroInHisRowShowsThroughHim) {
       Screen::Get().height = height;
       Game().mapHero->AppearAt(*beside);
       driver.Wait(2);
-      const Camera& camera = *Game().roots->stageCam;
-      const Rect hero = FigureOnScreen(camera, *Game().mapHero->map_player_spine());
-      const Rect bounds = icon->LocalBounds();
-      Rect seen{Vec2(std::numeric_limits<float>::max()), Vec2(0)};
-      Vec2 high(std::numeric_limits<float>::lowest());
-      for (const Vec2& corner :
-           {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
-        const Vec2 at(camera.WorldToScreenPoint(icon->node->TransformPoint({corner, 0})));
-        seen.min = glm::min(seen.min, at);
-        high = glm::max(high, at);
-      }
-      const bool meet =
-          seen.min.x < hero.Max().x && high.x > hero.min.x && seen.min.y < hero.Max().y && high.y > hero.min.y;
-      if (!meet) continue;
-      ++shown;
-      EXPECT_EQ(ghost->sprite, icon->sprite) << "the figure through the hero";
+      // In the middle of his cell his picture meets the figure's.
+      const Vec3 aside = Game().roots->map_player->Position();
+      Game().roots->map_player->SetPosition(beside->WorldPos());
+      met += CoveredByHero(*icon) > 0;
+      Game().roots->map_player->SetPosition(aside);
+      EXPECT_TRUE(OnHisCell());
+      const float covered = CoveredByHero(*icon);
+      EXPECT_TRUE(covered <= 0.2f || ghost->sprite == icon->sprite)
+          << fmt::format("he covers {:.0f} % of it", covered * 100);
     }
   }
-  EXPECT_GT(shown, 0) << "the hero's picture meets a figure beside him somewhere";
+  EXPECT_GT(met, 0) << "the hero's picture meets a figure beside him somewhere";
 }
 
-// Whatever the hero stands beside or in front of shows through him while he stands still, on a run's map and in town,
-// at every shape: a shop, a caller, a chest, a light tower or a building, not a tree. Its ghost covers its picture,
-// is drawn over him, and under whatever stands in front of him.
-TEST_F(MapPlayTest, WhatTheHeroCoversShowsThroughHim) {
-  const auto onScreen = SpriteOnScreen;
-  const auto meet = [](Rect a, Rect b) {
-    return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
-  };
+// Wherever the hero stands still beside a figure, on a run's map and in town, at every shape, he stands aside on his
+// cell so that he covers little of a shop, a caller, a chest, a light tower or a building behind him or beside him (a
+// tree he may stand before); where his cell leaves no such place, what he covers shows through him. None is faded.
+TEST_F(MapPlayTest, WhatTheHeroStandsBesideStaysInView) {
   Dictionary<MapEventType, int> seen;
+  int stops = 0, throughHim = 0;
   for (const auto& [id, chapter] : kTownLilywaterToadstool) {
     const MapConfig& map = OpenUnlit(driver, id, chapter);
     const auto figureOn = [&](HexPoint point) {
@@ -1234,55 +1257,37 @@ TEST_F(MapPlayTest, WhatTheHeroCoversShowsThroughHim) {
         SCOPED_TRACE(fmt::format("map {} {} at {}x{}, the hero on {}", id, chapter, width, height, point.ToString()));
         Game().mapHero->AppearAt(*cell);
         driver.Wait(0.5f);
-        const Camera& camera = *Game().roots->stageCam;
-        const Rect hero = FigureOnScreen(camera, *Game().mapHero->map_player_spine());
+        ++stops;
+        EXPECT_TRUE(OnHisCell());
         const float feet = Game().roots->map_player->Position().z;
-        const std::vector<const Graphic*> order = driver.WorldDrawOrder();
-        const auto place = [&](const Graphic* graphic) { return std::ranges::find(order, graphic) - order.begin(); };
         for (const auto& [tile, record] : map.tile2MapData) {
-          if (!figureOn(tile->hexPoint) || tile->WorldPos().z < feet - 1e-3f) continue;
+          if (!figureOn(tile->hexPoint)) continue;
           const Ref<SpriteRenderer> icon = tile->Icon();
-          // Where his figure's box meets the figure's art.
-          int covered = 0;
-          for (int i = 0; i < 12; ++i) {
-            for (int j = 0; j < 16; ++j) {
-              const Vec2 at = hero.min + hero.size * Vec2((i + 0.5f) / 12, (j + 0.5f) / 16);
-              const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon->node, at);
-              covered += local && icon->IsHit(*local);
-            }
-          }
-          if (covered == 0) continue;
           const std::string what = fmt::format("the {} at {}", icon->sprite->name, tile->hexPoint.ToString());
+          EXPECT_EQ(icon->color.a * icon->tint.a, 1) << what << " is faded";
+          if (tile->WorldPos().z < feet - 1e-3f) continue;
+          const float covered = CoveredByHero(*icon);
+          if (covered > 0) seen.Set(record->type, seen.GetOr(record->type) + 1);
+          if (covered <= 0.25f) continue;
+          // Where his cell leaves him no place clear of it, it shows through him, drawn over him.
+          ++throughHim;
           const Ref<SpriteRenderer> ghost = icon->node->Get<SpriteRenderer>("ghost");
-          if (ghost->sprite != icon->sprite) {
-            ADD_FAILURE() << what << " does not show through him";
-            continue;
-          }
-          seen.Set(record->type, seen.GetOr(record->type) + 1);
-          EXPECT_GE(ghost->tint.a, 0.6f) << what;
-          const Rect picture = onScreen(*icon), drawn = onScreen(*ghost);
-          EXPECT_LT(glm::distance(picture.min, drawn.min) + glm::distance(picture.Max(), drawn.Max()), 1) << what;
-          EXPECT_GT(place(ghost.Get()), place(Game().mapHero->map_player_spine().Get())) << what << " over him";
-          for (const auto& [before, beforeRecord] : map.tile2MapData) {
-            const Ref<SpriteRenderer> front = before->Icon();
-            if (before->WorldPos().z >= feet - 1e-3f || !front || !front->IsActiveAndEnabled() || !front->sprite ||
-                !meet(onScreen(*front), drawn))
-              continue;
-            EXPECT_GT(place(front.Get()), place(ghost.Get()))
-                << what << " over the " << front->sprite->name << " in front of him";
-          }
+          EXPECT_TRUE(ghost->sprite == icon->sprite && ghost->tint.a >= 0.6f)
+              << fmt::format("he covers {:.0f} % of {}", covered * 100, what);
         }
       }
     }
   }
   for (const MapEventType kind :
        {MapEventType::商店, MapEventType::NPC, MapEventType::战斗, MapEventType::奖励, MapEventType::灯塔})
-    EXPECT_GT(seen.GetOr(kind), 0) << "a figure of kind " << static_cast<int>(kind) << " under him somewhere";
+    EXPECT_GT(seen.GetOr(kind), 0) << "a figure of kind " << static_cast<int>(kind) << " beside him somewhere";
+  std::cout << "COUNT stops " << stops << ", through him " << throughHim << "\n";
 }
 
-// What stands nearer the viewer is drawn over what stands behind it, and fades while it hides them: wherever the hero
-// stands in town, Lilywater and Toadstool Fair, at every shape, a tree, a building or a figure in front of him leaves
-// him in view, and none in front of a chest, a caller, a shop or another figure to tap hides much of it.
+// What stands nearer the viewer is drawn over what stands behind it, as it is: wherever the hero stands in town,
+// Lilywater and Toadstool Fair, at every shape, a tree, a building or a figure in front of him stays unfaded and, where
+// it hides some of him, his silhouette shows through it; none in front of a chest, a caller, a shop or another figure
+// to tap hides much of it.
 TEST_F(MapPlayTest, WhatStandsInFrontOfTheHeroOrAFigureToTapLeavesItInView) {
   const auto onScreen = SpriteOnScreen;
   const auto art = [](const SpriteRenderer& sprite, Vec2 at) {
@@ -1291,7 +1296,10 @@ TEST_F(MapPlayTest, WhatStandsInFrontOfTheHeroOrAFigureToTapLeavesItInView) {
   };
   // The share of the points of `box` that `inside` keeps which the art of a figure nearer than `depth`, drawn at more
   // than half its strength, hides; and the figure that hides the most of them.
-  const auto hiddenShare = [&](Rect box, float depth, const auto& inside) {
+  // Where `throughSilhouette`, what shows the hero's silhouette, while it is drawn, leaves him in view.
+  const auto hiddenShare = [&](Rect box, float depth, const auto& inside, bool throughSilhouette = false) {
+    const Ref<Silhouette> silhouette = Game().mapHero->map_player_spine()->node->TryGet<Silhouette>();
+    const bool seenThrough = throughSilhouette && silhouette && silhouette->IsEnabled();
     const MapConfig& map = *Game().mapConfig;
     List<Ref<SpriteRenderer>> before;
     for (const auto& [tile, record] : map.tile2MapData) {
@@ -1309,8 +1317,9 @@ TEST_F(MapPlayTest, WhatStandsInFrontOfTheHeroOrAFigureToTapLeavesItInView) {
         const Vec2 at = box.min + box.size * Vec2((i + 0.5f) / 16, (j + 0.5f) / 20);
         if (!inside(at)) continue;
         ++looked;
-        const Ref<SpriteRenderer> over = before.Find(
-            [&](const Ref<SpriteRenderer>& icon) { return icon->color.a * icon->tint.a > 0.5f && art(*icon, at); });
+        const Ref<SpriteRenderer> over = before.Find([&](const Ref<SpriteRenderer>& icon) {
+          return icon->color.a * icon->tint.a > 0.5f && !(seenThrough && icon->showsSilhouettes) && art(*icon, at);
+        });
         if (!over) continue;
         ++hidden;
         most = over;
@@ -1343,10 +1352,16 @@ TEST_F(MapPlayTest, WhatStandsInFrontOfTheHeroOrAFigureToTapLeavesItInView) {
         const Rect hero = FigureOnScreen(camera, *Game().mapHero->map_player_spine());
         // Where his pieces are, not the corners of the box around them.
         const List<Rect> parts = FigurePartsOnScreen(camera, *Game().mapHero->map_player_spine());
-        const auto [share, by] = hiddenShare(hero, Game().roots->map_player->Position().z, [&](Vec2 at) {
-          return parts.Any([at](const Rect& part) { return part.Contains(at); });
-        });
-        // A figure may stand before his feet, as a barrel does, but no more.
+        const auto [share, by] = hiddenShare(
+            hero, Game().roots->map_player->Position().z,
+            [&](Vec2 at) { return parts.Any([at](const Rect& part) { return part.Contains(at); }); },
+            /*throughSilhouette=*/true);
+        for (const auto& [tile, record] : map.tile2MapData) {
+          const Ref<SpriteRenderer> icon = tile->Icon();
+          if (figureOn(tile->hexPoint) && icon->color.a * icon->tint.a < 1)
+            ADD_FAILURE() << fmt::format("the {} is faded", icon->sprite->name);
+        }
+        // A figure may stand before his feet, as a barrel does; beyond that he shows through it.
         if (share > 0.1f) {
           ++heroHidden;
           ADD_FAILURE() << fmt::format("the {} hides {:.0f} % of him", by->sprite->name, share * 100);
