@@ -85,6 +85,8 @@ void ShowMap(GameMain& game, const SavedTiles& tiles) {
   for (const HexPoint point : tiles.loadLightedUpMapPoint) {
     if (const MapTilePtr record = map.GetMapData(point)) record->LightUp(true);
   }
+  // Among the figures as they were: beside the one he last met, he stands clear of it.
+  game.mapHero->StandClear();
 }
 
 void ForgetRun(GameMain& game) {

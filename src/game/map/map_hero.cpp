@@ -11,6 +11,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/skeleton/skeleton.h"
+#include "framework/acting/npc_act_player.h"
 #include "framework/cutscene/cut_scene_mgr.h"
 #include "framework/tween/do_tween_config.h"
 #include "game/core/actor_assets.h"
@@ -189,6 +190,7 @@ Vec3 MapHero::CamMapGridOffset() const { return game.camera->_mapCamDir * game.c
 void MapHero::PrepareForNewMap() {
   pathList.Clear();
   playerMoveTime = 0;
+  SetStandAside(Vec3(0));
   Dress(spine, LoadCharaSpine(game.run->nowCharaId, false));
   Dress(game.statusBars->dungeon_charaProfile->Get<Skeleton>("profile/spine"),
         LoadCharaSpine(game.run->nowCharaId, true));
@@ -207,13 +209,13 @@ void MapHero::AppearAt(const Tile& tile) {
   path_playerNowPoint = tile.hexPoint;
   game.mapConfig->LightUpFromPoint(tile.hexPoint, game.run->charaSighDistance);
   // Where a map begins or a run goes on, beside the figure he last met, he stands clear of it as where he stops.
-  game.roots->map_player->localScale = Vec3(1);
   StandClear();
   DoTweenConfig::DoShow(game.roots->map_player, 0, 1, DoTweenConfig::kTime, EaseType::Overshoot);
 }
 
 void MapHero::SetInFight(bool inFight) {
   game.roots->map_player->Get<BoxCollider>()->SetEnabled(inFight);
+  SetStandAside(Vec3(0));
   spine->node->Parent()->SetScale(inFight ? heroScale_fight : OnLandScale());
   markers->SetActive(!inFight);
 }
@@ -333,6 +335,12 @@ bool MapHero::StopsBeside(HexPoint point) const {
 
 void MapHero::Map_UpdatePlayerMove(float dt) {
   if (!IsWalking()) return;
+  // Setting off from where his figure stood aside, it comes back onto his path at his walking pace.
+  if (standAside != Vec3(0)) {
+    const float back = HexGrid::gridGap.x / StageMoveProgressTime * dt;
+    const float aside = glm::length(standAside);
+    SetStandAside(aside > back ? standAside * (1 - back / aside) : Vec3(0));
+  }
   playerMoveTime -= dt;
   if (!IsWalking()) return EndStep();
   game.roots->map_player->SetPosition(Lerp(playerMoveFrom, playerMoveTo, 1 - playerMoveTime / StageMoveProgressTime));
@@ -365,8 +373,7 @@ void MapHero::ShowFiguresBehindHim() {
     // He is drawn over the figures of his own row as well, as over a lever or a chest beside him. He stands aside from
     // them where he stops; what he still hides much of shows, a light tower or a building of the town as much as an
     // event; trees and rocks may be stood over.
-    if (!record || !record->lighted || record->type == MapEventType::障碍 ||
-        tile->WorldPos().z < hero->Position().z - kSameRow)
+    if (!record || !record->lighted || record->type == MapEventType::障碍 || tile->WorldPos().z < Feet().z - kSameRow)
       continue;
     const Ref<SpriteRenderer> icon = tile->Icon();
     if (!icon->IsActiveAndEnabled() || !icon->sprite) continue;
@@ -441,7 +448,7 @@ void MapHero::KeepThemInView(float dt) {
     const List<Rect> parts = FigurePartsOnScreen(camera, *spine);
     const Rect standing = FigureOnScreen(camera, *spine);
     if (standing.size.x > 0)
-      hidingHim = hiding(path_playerNowPoint, hero->Position().z, standing, kHidesHim,
+      hidingHim = hiding(path_playerNowPoint, Feet().z, standing, kHidesHim,
                          [&](Vec2 at) { return parts.Any([at](const Rect& part) { return part.Contains(at); }); });
   }
   for (const Ref<SpriteRenderer>& icon : inFrontOfHim) {
@@ -554,7 +561,12 @@ void MapHero::StandClear() {
   // From the middle of his cell, wherever on it he set off from.
   const Vec3 at = game.mapConfig->GetPointPos(path_playerNowPoint);
   hero->SetPosition(at);
+  SetStandAside(Vec3(0));
+  // At his full size, as he pops in too.
+  const Vec3 scale = hero->localScale;
+  hero->localScale = Vec3(scale.x < 0 ? -1 : 1, 1, 1);
   const Rect standing = FigureOnScreen(camera, *spine);
+  hero->localScale = scale;
   if (standing.size.x <= 0) return;
 
   // The figures around him, with their places on screen: he is drawn over those behind him, and those in front of him
@@ -566,9 +578,22 @@ void MapHero::StandClear() {
     Ref<SpriteRenderer> icon;
   };
   List<Figure> figures;
+  // A figure that is popping in, as the cells around him light up, counts at the size it grows to.
+  struct Growing {
+    List<std::pair<Ref<Node>, Vec3>> scales;
+    ~Growing() {
+      for (const auto& [node, scale] : scales) {
+        if (node) node->localScale = scale;
+      }
+    }
+  } growing;
   for (const auto& [tile, record] : game.mapConfig->tile2MapData) {
     const Ref<SpriteRenderer> icon = tile->Icon();
     if (!icon || !icon->IsActiveAndEnabled() || !icon->sprite) continue;
+    if (icon->node->localScale.x < 1 && !icon->node->TryGet<NpcActPlayer>()) {
+      growing.scales.Add({icon->node, icon->node->localScale});
+      icon->node->localScale = Vec3(1);
+    }
     const Rect rect = ScreenRect(camera, *icon->node, icon->LocalBounds());
     // Trees and barrels may be stood over before a building's face or a sign.
     const float weight = record->type == MapEventType::障碍 ? kSceneryWeight : 1;
@@ -633,9 +658,29 @@ void MapHero::StandClear() {
       }
     }
   }
-  hero->SetPosition(best);
+  // In town he stands there; on a run's map he stays on the middle of his cell, where the rules put him and the camera
+  // looks, and only his figure stands aside.
+  if (game.map->InTown()) {
+    hero->SetPosition(best);
+  } else {
+    SetStandAside(best - at);
+  }
 }
 
-void MapHero::Face(Vec3 target) { game.roots->map_player->localScale.x = target.x < playerMoveFrom.x ? 1 : -1; }
+Vec3 MapHero::Feet() const { return game.roots->map_player->Position() + standAside; }
+
+void MapHero::SetStandAside(Vec3 offset) {
+  const Ref<Node> hero = game.roots->map_player;
+  const Ref<Node> stand = spine->node->Parent();
+  if (!standBase) standBase = stand->LocalPosition();
+  standAside = offset;
+  // The hero's node turns him to face the way he goes by its sign across.
+  stand->SetLocalPosition(*standBase + Vec3(hero->localScale.x < 0 ? -offset.x : offset.x, offset.y, offset.z));
+}
+
+void MapHero::Face(Vec3 target) {
+  game.roots->map_player->localScale.x = target.x < playerMoveFrom.x ? 1 : -1;
+  SetStandAside(standAside);
+}
 
 }  // namespace quennet

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "base/list.h"
 #include "game/core/topic.h"
@@ -43,6 +44,10 @@ class MapHero : public Topic {
   /// tap that one in front of it hides much of shows through that one.
   void KeepThemInView(float dt);
 
+  /// Wherever he stops, beside the figure of an event or on open ground, in town and on a run's map, and where he
+  /// appears, the hero stands where on his cell his own figure leaves those behind him most in view, and those in
+  /// front of him leave him in view.
+  void StandClear();
   /// Gives the hero the current character's rig, and hides it until `AppearAt`.
   void PrepareForNewMap();
   /// Pops the hero in on a tile, with the camera on it.
@@ -53,6 +58,9 @@ class MapHero : public Topic {
   /// Whether the hero walks up to the event of that cell and stops beside it: a chest, fight, portal, shop, spring or
   /// figure to talk to.
   bool StopsBeside(HexPoint point) const;
+
+  /// Where his figure stands: on a run's map his figure may stand aside from the middle of his cell, where he is.
+  Vec3 Feet() const;
 
   /// The hero's rig, on the map and in a fight.
   Ref<Skeleton> map_player_spine() const;
@@ -78,10 +86,8 @@ class MapHero : public Topic {
   void BeginStep();
   void StopWalking();
   void Face(Vec3 target);
-  /// Wherever he stops, beside the figure of an event or on open ground, in town and on a run's map, and where he
-  /// appears, the hero stands where on his cell his own figure leaves those behind him most in view, and those in
-  /// front of him leave him in view.
-  void StandClear();
+  /// Moves his figure by that much from where he is, in the world.
+  void SetStandAside(Vec3 offset);
   /// A tap on an event that the hero sees but has no way to yet is dropped, and says why.
   void TellNoWayTo(HexPoint target) const;
 
@@ -98,6 +104,10 @@ class MapHero : public Topic {
   /// Of the figure on the land: the town's buildings are drawn smaller than the figures of a map, and he is sized with
   /// them.
   float OnLandScale() const;
+
+  /// How far his figure stands aside on a run's map, and where its node stands when it does not.
+  Vec3 standAside{0};
+  std::optional<Vec3> standBase;
 
   float heroScale_map = 1;
   float heroScale_fight = 1;

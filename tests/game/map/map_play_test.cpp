@@ -103,7 +103,7 @@ float CoveredByHero(const SpriteRenderer& icon) {
 bool OnHisCell() {
   const MapConfig& map = *Game().mapConfig;
   const HexPoint own = Game().mapHero->path_playerNowPoint;
-  const Vec3 feet = Game().roots->map_player->Position();
+  const Vec3 feet = Game().mapHero->Feet();
   const auto away = [&](HexPoint point) {
     const Vec3 middle = map.GetPointPos(point);
     return glm::distance(Vec2(middle.x, middle.z), Vec2(feet.x, feet.z));
@@ -751,6 +751,46 @@ TEST_F(MapPlayTest, AResumedRunHasTheSameMapAndTheHeroWhereItWas) {
   EXPECT_EQ(state(), before);
 }
 
+// A run goes on where it was saved, which may be beside the figure the hero last met: he stands clear of it there as
+// where he stops, and it stays in view.
+TEST_F(MapPlayTest, AResumedRunPutsTheHeroClearOfTheFigureBesideHim) {
+  Game().map->TpMap(1);
+  WaitForMap(driver);
+  const MapConfig& map = *Game().mapConfig;
+  for (const auto& [tile, record] : map.tile2MapData) record->LightUp(false);
+  // A free cell in front of a figure to tap that he would cover much of from the middle of his cell, and need not.
+  std::optional<std::pair<HexPoint, HexPoint>> found;
+  for (const auto& [point, cell] : map.hex2TileDic) {
+    if (found || map.IsBlocked(point) || Game().mapHero->StopsBeside(point)) continue;
+    for (const HexPoint near : map.GetOutLineNeighbor(point, 1)) {
+      const Ref<SpriteRenderer> icon = map.hex2TileDic[near]->Icon();
+      if (found || !Game().mapHero->StopsBeside(near) || !icon->sprite ||
+          map.GetPointPos(near).z <= cell->WorldPos().z + 1e-3f)
+        continue;
+      Game().mapHero->AppearAt(*cell);
+      driver.Wait(0.5f);
+      const bool clear = CoveredByHero(*icon) <= 0.25f;
+      Game().roots->map_player->SetPosition(2.f * cell->WorldPos() - Game().mapHero->Feet());
+      if (clear && CoveredByHero(*icon) > 0.25f) found = std::pair(point, near);
+      Game().roots->map_player->SetPosition(cell->WorldPos());
+    }
+  }
+  ASSERT_TRUE(found) << "no figure that the hero covers from the middle of the cell in front of it";
+  const auto [point, figure] = *found;
+  Game().mapHero->AppearAt(*map.hex2TileDic[point]);
+  driver.Wait(0.5f);
+  Game().runSave->SaveBattleFile("test");
+
+  driver.Restart();
+  PassTitle(driver);
+  ConfirmPopup(driver);
+  WaitForMap(driver);
+  driver.Wait(0.5f);
+  ASSERT_EQ(Game().mapHero->path_playerNowPoint, point);
+  EXPECT_TRUE(OnHisCell());
+  EXPECT_LE(CoveredByHero(*Game().mapConfig->hex2TileDic[figure]->Icon()), 0.25f);
+}
+
 TEST_F(MapPlayTest, TheAbyssTicketIsPaidForGoodAndADoubleTapSkipsNoPlatform) {
   const auto replaceMap = [](MapIsland kind, int id, const char* text) {
     auto& table = const_cast<MapTable&>(Game().mapConfig->library.GetMapDataList(kind));
@@ -1220,10 +1260,10 @@ TEST_F(MapPlayTest, AFigureBesideTheHeroInHisRowStaysInView) {
       Game().mapHero->AppearAt(*beside);
       driver.Wait(2);
       // In the middle of his cell his picture meets the figure's.
-      const Vec3 aside = Game().roots->map_player->Position();
-      Game().roots->map_player->SetPosition(beside->WorldPos());
+      const Vec3 aside = Game().mapHero->Feet() - beside->WorldPos();
+      Game().roots->map_player->SetPosition(beside->WorldPos() - aside);
       met += CoveredByHero(*icon) > 0;
-      Game().roots->map_player->SetPosition(aside);
+      Game().roots->map_player->SetPosition(beside->WorldPos());
       EXPECT_TRUE(OnHisCell());
       const float covered = CoveredByHero(*icon);
       EXPECT_TRUE(covered <= 0.2f || ghost->sprite == icon->sprite)
@@ -1238,7 +1278,7 @@ TEST_F(MapPlayTest, AFigureBesideTheHeroInHisRowStaysInView) {
 // tree he may stand before); where his cell leaves no such place, what he covers shows through him. None is faded.
 TEST_F(MapPlayTest, WhatTheHeroStandsBesideStaysInView) {
   Dictionary<MapEventType, int> seen;
-  int stops = 0, throughHim = 0;
+
   for (const auto& [id, chapter] : kTownLilywaterToadstool) {
     const MapConfig& map = OpenUnlit(driver, id, chapter);
     const auto figureOn = [&](HexPoint point) {
@@ -1257,9 +1297,8 @@ TEST_F(MapPlayTest, WhatTheHeroStandsBesideStaysInView) {
         SCOPED_TRACE(fmt::format("map {} {} at {}x{}, the hero on {}", id, chapter, width, height, point.ToString()));
         Game().mapHero->AppearAt(*cell);
         driver.Wait(0.5f);
-        ++stops;
         EXPECT_TRUE(OnHisCell());
-        const float feet = Game().roots->map_player->Position().z;
+        const float feet = Game().mapHero->Feet().z;
         for (const auto& [tile, record] : map.tile2MapData) {
           if (!figureOn(tile->hexPoint)) continue;
           const Ref<SpriteRenderer> icon = tile->Icon();
@@ -1270,7 +1309,6 @@ TEST_F(MapPlayTest, WhatTheHeroStandsBesideStaysInView) {
           if (covered > 0) seen.Set(record->type, seen.GetOr(record->type) + 1);
           if (covered <= 0.25f) continue;
           // Where his cell leaves him no place clear of it, it shows through him, drawn over him.
-          ++throughHim;
           const Ref<SpriteRenderer> ghost = icon->node->Get<SpriteRenderer>("ghost");
           EXPECT_TRUE(ghost->sprite == icon->sprite && ghost->tint.a >= 0.6f)
               << fmt::format("he covers {:.0f} % of {}", covered * 100, what);
@@ -1281,7 +1319,6 @@ TEST_F(MapPlayTest, WhatTheHeroStandsBesideStaysInView) {
   for (const MapEventType kind :
        {MapEventType::商店, MapEventType::NPC, MapEventType::战斗, MapEventType::奖励, MapEventType::灯塔})
     EXPECT_GT(seen.GetOr(kind), 0) << "a figure of kind " << static_cast<int>(kind) << " beside him somewhere";
-  std::cout << "COUNT stops " << stops << ", through him " << throughHim << "\n";
 }
 
 // What stands nearer the viewer is drawn over what stands behind it, as it is: wherever the hero stands in town,
@@ -1353,7 +1390,7 @@ TEST_F(MapPlayTest, WhatStandsInFrontOfTheHeroOrAFigureToTapLeavesItInView) {
         // Where his pieces are, not the corners of the box around them.
         const List<Rect> parts = FigurePartsOnScreen(camera, *Game().mapHero->map_player_spine());
         const auto [share, by] = hiddenShare(
-            hero, Game().roots->map_player->Position().z,
+            hero, Game().mapHero->Feet().z,
             [&](Vec2 at) { return parts.Any([at](const Rect& part) { return part.Contains(at); }); },
             /*throughSilhouette=*/true);
         for (const auto& [tile, record] : map.tile2MapData) {
