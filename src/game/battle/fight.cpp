@@ -167,6 +167,9 @@ void Fight::PrepareScreen() {
   game.heroHp->root_playerHp->Get<CanvasGroup>()->alpha = 0;
   game.midBar->Reset();
   game.cardViews->Reset();
+  // The pile comes up with the fight's screen and waits there for the first hand, which then finds it in place: a
+  // slide in across the side would fall in the fight's first long frames, where it stood half out of the window.
+  game.hand->PlacePile(true);
   for (const auto& slot : game.runeBar->runeItemList) slot->icon->SetEnabled(true);
   for (const auto& slot : game.runeBar->runeItemList_tali) slot->icon->SetEnabled(true);
   PlaySfx("event:/sfx/sfx_fightStage_zoom");

@@ -108,6 +108,11 @@ void Hand::ShowPile(bool show, bool force) {
   DoAnchorBtnShowAni(drawCardDeck_card, show, force);
 }
 
+void Hand::PlacePile(bool shown) {
+  SetAnchorBtnShow(drawCardDeck, shown);
+  SetAnchorBtnShow(drawCardDeck_card, shown);
+}
+
 void Hand::RaiseTopCard(float seconds) {
   DoMove(drawCardDeck_upCard, drawCardDeck_posDown->LocalPosition(), drawCardDeck_posUp->LocalPosition(), seconds,
          EaseType::Linear);

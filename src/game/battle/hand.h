@@ -39,6 +39,8 @@ class Hand : public Topic {
 
   /// Slides the pile in or out; unless forced, only if it is not there yet.
   void ShowPile(bool show, bool force);
+  /// Puts the pile where it rests in sight, or away beyond the side, at once.
+  void PlacePile(bool shown);
   void RaiseTopCard(float seconds);
   void ShowPlayCardHint(bool open);
   /// Lights the accessories that answer to the shown pair.

@@ -40,8 +40,8 @@ RunePtr InFight::AddAccessory(int id) {
   return rune;
 }
 
-void InFight::Start(const TestStage& stage, const List<int>& topCards) {
-  const Json row = {{"stage", "9_9"},
+void InFight::Register(const TestStage& stage) {
+  const Json row = {{"stage", kStage},
                     {"bgId", ""},
                     {"enemyId", 1},
                     {"hp", stage.hp},
@@ -51,8 +51,12 @@ void InFight::Start(const TestStage& stage, const List<int>& topCards) {
                     {"openCut", ""},
                     {"dropList", stage.drops.Items()},
                     {"dropList_simulate", Json::array()}};
-  game.data->id2FightStageDataDic.Set("9_9", std::make_shared<FightStageData>(row));
-  game.fight->StartFight("9_9");
+  game.data->id2FightStageDataDic.Set(kStage, std::make_shared<FightStageData>(row));
+}
+
+void InFight::Start(const TestStage& stage, const List<int>& topCards) {
+  Register(stage);
+  game.fight->StartFight(kStage);
   for (int i = topCards.Count() - 1; i >= 0; --i) game.hand->AddPreDraw(topCards[i]);
   WaitForTurn(driver);
 }

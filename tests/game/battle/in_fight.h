@@ -28,12 +28,16 @@ class InFight : public testing::Test {
   /// Adds cards, written as in a stage's deck ("Rj Bf"), to the run.
   List<int> AddCards(std::string_view letters);
   RunePtr AddAccessory(int id);
+  /// Makes the stage `kStage` of the fight.
+  void Register(const TestStage& stage = {});
   /// Starts the fight with these cards on top of the pile, and waits for the first turn.
   void Start(const TestStage& stage = {}, const List<int>& topCards = {});
   /// Plays the cards, waits for the next turn, and returns the HP that the enemy lost.
   double Play(const List<int>& cards);
   /// The cards that the views show are just those of the hand.
   void ExpectOnlyTheHandIsShown();
+
+  static constexpr const char* kStage = "9_9";
 
   Driver driver;
   GameMain& game;

@@ -120,6 +120,44 @@ TEST_F(Turn, EveryCardOfTheHandStaysOnATallScreenAndMovesAtOnceWhenItChanges) {
   }
 }
 
+// A fight begins with the art of its hand painted for the first time, in long frames at a window's new shape: the pile
+// stands whole from the moment it shows, and never half across the side.
+class PileAtAFightsStart : public InFight, public testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(PileAtAFightsStart, StandsWholeInsideTheWindowUntilTheHandIsDealt) {
+  const auto [width, height] = GetParam();
+  Screen::Get().width = width;
+  Screen::Get().height = height;
+  driver.Wait(0.5f);
+  AddAccessory(Number(Accessory::PaperFan));
+  Register();
+  game.map->StartFightWithAni(kStage, 0);
+  int framesShown = 0;
+  const auto check = [&] {
+    for (const Ref<Node>& part : {game.hand->drawCardDeck, game.hand->drawCardDeck_card}) {
+      if (!part->IsActiveInHierarchy()) continue;
+      const Camera& camera = CanvasCameraOf(*part);
+      const Rect rect = part->LocalRect();
+      const float left = camera.WorldToScreenPoint(part->TransformPoint({rect.min, 0})).x;
+      const float right = camera.WorldToScreenPoint(part->TransformPoint({rect.Max(), 0})).x;
+      const bool away = std::min(left, right) >= static_cast<float>(width) - 0.5f;
+      const bool inside = std::max(left, right) <= static_cast<float>(width) + 0.5f;
+      EXPECT_TRUE(away || inside) << part->name << " from " << left << " to " << right << " at " << width << "x"
+                                  << height;
+      framesShown += inside ? 1 : 0;
+    }
+  };
+  driver.WaitUntil("the first hand", [&] {
+    check();
+    return run.card_inHand.Count() > 0 && !game.hand->drawingCard;
+  });
+  EXPECT_GT(framesShown, 0) << "the pile never showed";
+}
+
+INSTANTIATE_TEST_SUITE_P(FourShapes, PileAtAFightsStart,
+                         testing::Values(std::pair{380, 990}, std::pair{445, 990}, std::pair{540, 1080},
+                                         std::pair{1280, 720}));
+
 TEST_F(Turn, SelectionAndChangesHaveTheirLimits) {
   Start();
   for (const int id : run.card_inHand) game.hand->SelectHandCard(id);
