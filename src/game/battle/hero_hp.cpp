@@ -62,6 +62,7 @@ void HeroHp::AddHp(int add, Vec2 hintOffset, float fontScale, const std::string&
     // The loss stands over sand, grass and night skies: its red keeps a pale edge to read on each.
     const Ref<Text> number = game.floatingTexts->MakeShopHintFont(at, Format("{0}{1}", prefix, add), kRed, fontScale);
     EdgeToReadAnywhere(*number);
+    KeepOverHim(number, at);
     lossNumber = number->node;
     img_getHitEffect->node->SetActive(true);
     DoGraphicAlpha(img_getHitEffect, 1, 0, 1, kEaseOut, [this] { img_getHitEffect->node->SetActive(false); });
@@ -80,7 +81,7 @@ void HeroHp::AddHp(int add, Vec2 hintOffset, float fontScale, const std::string&
 
 void HeroHp::ShowGain(int add, Vec2 hintOffset, float fontScale, const std::string& prefix) {
   const Vec2 at = ClearOfHisHead(Vec2(PlayerUiPos()) + hintOffset, fontScale);
-  game.floatingTexts->MakeShopHintFont(at, Format("{0}+{1}", prefix, add), kGreen, fontScale);
+  KeepOverHim(game.floatingTexts->MakeShopHintFont(at, Format("{0}+{1}", prefix, add), kGreen, fontScale), at);
   const Ref<Node> glow = Instantiate(LoadResource("Vfx/vfx_heal"), game.map->stage_vfxStack);
   glow->SetPosition(game.roots->map_player->Position());
   DestroyAfter(glow, 2);
@@ -96,6 +97,29 @@ Routine HeroHp::ShowGainOnceInSight(int add, std::string prefix) {
   do co_yield NextFrame();
   while (game.popups->SwitchingScene());
   ShowGain(add, {0, 0}, 1, prefix);
+}
+
+// On the map the camera may still be gliding to the hero while the number of a change rises: it keeps over him as
+// the view moves, and, with its edge, clear of the window's sides by a margin that reads as one.
+void HeroHp::KeepOverHim(const Ref<Text>& number, Vec2 at) {
+  risingNumbers.Add({number, at.x - PlayerUiPos().x});
+  PlaceRisingNumbers();
+}
+
+void HeroHp::PlaceRisingNumbers() {
+  constexpr float kSideMargin = 0.5f;
+  risingNumbers.RemoveAll([](const RisingNumber& rising) { return !rising.number; });
+  const float edge = game.roots->uiRoot->Size().x / 2;
+  for (const auto& [number, besideHim] : risingNumbers) {
+    const Ref<Node> label = number->node;
+    const float halfWidth =
+        label->localScale.x * (std::max(number->ShownRect().size.x, label->Size().x) / 2 + number->outline);
+    Vec3 position = label->LocalPosition();
+    if (!game.roots->stage_fight) position.x = PlayerUiPos().x + besideHim;
+    // One wider than the window keeps its left end in sight, where its cause begins.
+    position.x = std::max(std::min(position.x, edge - kSideMargin - halfWidth), -edge + kSideMargin + halfWidth);
+    label->SetLocalPosition(position);
+  }
 }
 
 void HeroHp::PlayerGetHit(int damage, const std::string& cause) {

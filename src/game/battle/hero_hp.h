@@ -31,6 +31,8 @@ class HeroHp : public Topic {
   /// On the map, outside a fight, a hint of that text size about him goes at least as high as starts it clear above
   /// his head: his figure there stands taller than the step above his feet at which such hints are placed.
   Vec2 ClearOfHisHead(Vec2 at, float textScale = 1) const;
+  /// Once the camera and the hero have moved in a frame: the numbers of his changes keep over him.
+  void PlaceRisingNumbers();
 
   /// It has a canvas group.
   Ref<Node> root_playerHp;
@@ -43,6 +45,8 @@ class HeroHp : public Topic {
   void ShowGain(int add, Vec2 hintOffset, float fontScale, const std::string& prefix);
   Routine ShowGainOnceInSight(int add, std::string prefix);
 
+  /// Keeps the number of a change, placed at `at`, over the hero and inside the window while it shows.
+  void KeepOverHim(const Ref<Text>& number, Vec2 at);
   /// Keeps the low-HP warning clear of the number of the loss that brought it, while that number still rises.
   void PlaceWarning(Node& warning);
 
@@ -50,6 +54,12 @@ class HeroHp : public Topic {
   Vec2 barRestPos{0, 0};
   /// The number of the latest loss, while it shows.
   Ref<Node> lossNumber;
+  struct RisingNumber {
+    Ref<Text> number;
+    /// How far beside him it was placed.
+    float besideHim = 0;
+  };
+  List<RisingNumber> risingNumbers;
   /// Where the design puts the low-HP warning.
   std::optional<Vec2> warningRestPos;
   Tween barPeek;

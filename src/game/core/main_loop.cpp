@@ -13,6 +13,7 @@
 #include "game/battle/damage_performance.h"
 #include "game/battle/enemy_view.h"
 #include "game/battle/fight.h"
+#include "game/battle/hero_hp.h"
 #include "game/battle/replay.h"
 #include "game/core/game_main.h"
 #include "game/core/navigation.h"
@@ -72,6 +73,7 @@ void MainLoop::Update(float deltaTime) {
   game.mapHero->Map_UpdatePlayerMove(deltaTime);
   game.mapHero->ShowFiguresBehindHim();
   game.mapHero->KeepThemInView(Time::Get().unscaledDeltaTime);
+  game.heroHp->PlaceRisingNumbers();
 
   YorvuUserMgr::Instance()->UpdatePeriodicSync();
   newVersionNotice.Update();

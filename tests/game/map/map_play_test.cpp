@@ -651,6 +651,55 @@ TEST_F(MapPlayTest, AChangeOfHpOrCoinsOnTheMapRisesClearOfHisHead) {
   }
 }
 
+// Where the view still glides after the hero, the number of a loss keeps over him, not where he stood, and clear of
+// the window's sides by a margin that shows as one.
+TEST_F(MapPlayTest, ANumberOnTheMapKeepsOverTheHeroAndInsideTheWindowWhileTheViewGlides) {
+  constexpr float kMargin = 0.5f;
+  StartInCorridor({"0_0", "0_0"});
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    Game().mapHero->AppearAt(Row(0).tile ? *Row(0).tile : *Game().mapConfig->hex2TileDic[{0, 0}]);
+    driver.Wait(2);
+    const Node& ui = *Game().roots->uiRoot;
+    const float edge = ui.Size().x / 2;
+    // The view lags behind him, as after a walk to the right: he stands near its side.
+    const float middle = Game().heroHp->PlayerUiPos().x;
+    Game().camera->SetStageCamPos(Game().camera->StageCamPos() - Vec3(1, 0, 0));
+    const float perUnit = Game().heroHp->PlayerUiPos().x - middle;
+    ASSERT_GT(perUnit, 0);
+    Game().camera->SetStageCamPos(Game().camera->StageCamPos() - Vec3((0.6f * edge - perUnit) / perUnit, 0, 0));
+    driver.Step();
+    ASSERT_GT(Game().heroHp->PlayerUiPos().x, 0.3f * edge);
+    Game().heroHp->PlayerGetHit(8, Tr("map_hurt_pineapple"));
+    const std::string said = Tr("map_hurt_pineapple") + " -8";
+    const std::function<Ref<Node>(const Ref<Node>&)> saying = [&](const Ref<Node>& node) {
+      const Ref<Text> text = node->TryGet<Text>();
+      if (text && node->IsActiveInHierarchy() && text->PlainText() == said) return node;
+      for (const Ref<Node>& child : node->Children()) {
+        if (const Ref<Node> found = saying(child)) return found;
+      }
+      return Ref<Node>();
+    };
+    int seen = 0;
+    for (int frame = 0; frame < 110; frame += 2) {
+      const Ref<Node> number = saying(Game().roots->uiRoot);
+      if (!number) break;
+      ++seen;
+      const Rect box = number->BoundsIn(ui);
+      ASSERT_GE(box.min.x, -edge + kMargin) << "frame " << frame;
+      ASSERT_LE(box.Max().x, edge - kMargin) << "frame " << frame;
+      const float held = edge - kMargin - box.Max().x;
+      const float fromHim = std::abs(box.Center().x - Game().heroHp->PlayerUiPos().x);
+      ASSERT_TRUE(fromHim < 0.05f || held < 0.25f) << fromHim << " from him at frame " << frame;
+      driver.Step(2);
+    }
+    EXPECT_GT(seen, 30);
+    driver.Wait(2.5f);
+  }
+}
+
 TEST_F(MapPlayTest, ThePineappleCountsLuckyTouchesAndLeavesAfterAnUnluckyOne) {
   StartInCorridor({"153_9_@1"});
   const int hp = Game().run->charaHp;
