@@ -12,6 +12,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/application.h"
 #include "engine/services/resources.h"
+#include "engine/services/time.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
@@ -20,6 +21,7 @@
 #include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
 #include "game/core/stage_camera.h"
+#include "game/core/tuning.h"
 #include "game/data/localization.h"
 #include "game/events/event_choices.h"
 #include "game/events/event_flow.h"
@@ -236,10 +238,24 @@ void ExpectBoxLooksRight() {
 }
 
 std::string WaitForLine(Driver& driver) {
+  // The box stands open without words no longer than its opening takes (the wipe across, then the name fading in),
+  // the script's own pauses aside.
+  constexpr float kOpeningSeconds = (14 + 3) * AniFrameTime + 0.1f;
   const EventView& view = *Game().eventView;
-  driver.WaitUntil("a line of the event", AwaitsTap);
-  ExpectBoxLooksRight();
   const Ref<Node> page = view.root_event->Find("full");
+  float empty = 0;
+  float longestEmpty = 0;
+  driver.WaitUntil("a line of the event", [&] {
+    const bool open = view.DialogShown() && !page->IsActiveSelf();
+    const bool wordless = view.event_tmp_info->text.empty() || view.event_tmp_info->color.a < 0.05f;
+    if (!Game().events->eventDelaying) empty = open && wordless ? empty + Time::Get().deltaTime : 0;
+    longestEmpty = std::max(longestEmpty, empty);
+    return AwaitsTap();
+  });
+  Expect(longestEmpty <= kOpeningSeconds,
+         fmt::format("a dialog box to show its words within {:.2f} s of opening, not {:.2f} s", kOpeningSeconds,
+                     longestEmpty));
+  ExpectBoxLooksRight();
   return (page->IsActiveSelf() ? page->Get<Text>("tmp") : view.event_tmp_info)->PlainText();
 }
 

@@ -20,6 +20,8 @@ class EventView : public Topic {
 
   /// `onEnd` runs at once when the box is in that state already.
   void ShowDialog(bool show, Action onEnd = {});
+  /// The box is open, or opening.
+  bool DialogShown() const { return event_DialogActive; }
   /// Opens or closes the box together with its texts.
   void SetDialogActive(bool active);
   void ShowEventInfo(const std::string& info);
