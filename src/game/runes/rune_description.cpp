@@ -73,7 +73,9 @@ std::string Rune::GetInfoDataStr(const std::string& argument, int plusLv) const 
   if (argument.starts_with('@')) {
     const RuneArgument value = GetAtInfo(argument, plusLv);
     if (value.rune) return AsRuneName(Tr(value.rune->title));
-    if (value.cardRune) return AsRuneName(Tr(value.cardRune->title) + "-" + CardRune(value.cardRune->id).Desc());
+    // The name and its text as the language joins them: "Arrowhead: Its card counts…", never "Arrowhead-Its".
+    if (value.cardRune)
+      return AsRuneName(Tr("cardRune_withText", Tr(value.cardRune->title), CardRune(value.cardRune->id).Desc()));
     return Shortened(value.text);
   }
   if (argument.starts_with('#')) {

@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "game/data/game_data.h"
+#include "game/data/local_string.h"
 #include "game/data/localization.h"
 #include "game/runes/card_rune.h"
 #include "game/runes/enemy_rune.h"
@@ -84,6 +85,20 @@ TEST_F(RuneModel, TheWordsPutIntoATextSpeakItsLanguage) {
   EXPECT_EQ(shown(fi), english);
   EXPECT_EQ(localization.localizationType, fi);
   EXPECT_TRUE(Contains(shown(chs), *localization.FindIn(chs, colour)));
+}
+
+// Fletcher offers a card's mark by its name and its text, which read as two parts in every language.
+TEST_F(RuneModel, AMarkNamedInATextStandsApartFromItsWords) {
+  Localization& localization = *game.localization;
+  const RunePtr fletcher = Give(Skill::Fletcher);
+  localization.localizationType = LocalizationType::eng;
+  EXPECT_TRUE(Contains(fletcher->Desc(), "Arrowhead: Its card counts as a triangle too")) << fletcher->Desc();
+  for (int language = 0; language < kLanguageCount; ++language) {
+    localization.localizationType = static_cast<LocalizationType>(language);
+    const std::string title = Tr("cardRune_16_title");
+    EXPECT_TRUE(Contains(fletcher->Desc(), title)) << kLanguageCodes.at(language) << ": " << fletcher->Desc();
+    EXPECT_FALSE(Contains(fletcher->Desc(), title + "-")) << kLanguageCodes.at(language) << ": " << fletcher->Desc();
+  }
 }
 
 TEST_F(RuneModel, AnElementThatATextNamesShowsItsEmblem) {
