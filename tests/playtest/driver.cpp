@@ -17,6 +17,9 @@
 #include "engine/ui/scroll_view.h"
 #include "framework/tween/tweens.h"
 #include "game/components.h"
+#include "game/core/game_main.h"
+#include "game/data/local_tmp.h"
+#include "game/data/localization.h"
 #include "game/data/localization_type.h"
 
 namespace quennet {
@@ -59,6 +62,8 @@ Vec2 OnScreen(const Node& node, Vec2 fraction = {0.5f, 0.5f}) {
 constexpr float kWordsInsideAButton = 0.3f;
 /// The least share of its button's width that a box of words takes to be the button's own words.
 constexpr float kButtonWordsShare = 0.6f;
+/// The least share of their size that a button's words may shrink to for their face.
+constexpr float kButtonWordsLeast = 0.8f;
 
 bool IsOnScreen(Vec2 point, float slack = 0) {
   return Rect{Vec2(-slack), Screen::Get().Size() + 2 * slack}.Contains(point);
@@ -82,6 +87,20 @@ bool TapReaches(Vec2 point, const Node& node) {
 
 /// The smallest that a text shrunk for its box may be drawn, as the height of its font in the window's pixels.
 constexpr float kReadablePixels = 10;
+/// The size that a text's words are drawn at in English, in the same box; its full size for a text that the code
+/// writes, and so has no English of its own.
+float EnglishShownSize(Text& label) {
+  const Ref<LocalTmp> local = label.node->TryGet<LocalTmp>();
+  const std::string* english = local && !local->key.empty() && GameMain::instance
+                                   ? Game().localization->FindIn(LocalizationType::eng, local->key)
+                                   : nullptr;
+  if (!english || *english == label.text) return english ? label.ShownSize() : label.fontSize;
+  const std::string shown = std::exchange(label.text, *english);
+  const float size = label.ShownSize();
+  label.text = shown;
+  return size;
+}
+
 /// The red dot of something new sits on a control's corner, over whatever is there.
 constexpr std::string_view kMark = "UI/red_dot";
 
@@ -602,6 +621,11 @@ void Driver::AuditScreen() {
     // A button that is only a place to press has no face, and a caption under its face no side to keep from.
     const Ref<Image> image = button->TryGet<Image>();
     if (!image || !image->IsEnabled() || !image->sprite || image->color.a < 0.5f) continue;
+    // A button sized for its words in English holds them near that size in every other language: words squeezed to a
+    // fraction of it read as small print beside the screen's other buttons.
+    if (const float english = EnglishShownSize(*label); label->ShownSize() < kButtonWordsLeast * english)
+      flaw(*label->node, fmt::format("shrinks '{}' to {:.0f}% of the size its words have in English",
+                                     label->PlainText(), 100 * label->ShownSize() / english));
     // The words of the button, across its face; not a number beside an icon, or a tag in a corner.
     using enum Text::Align;
     if (label->node->Size().x < kButtonWordsShare * button->Size().x ||

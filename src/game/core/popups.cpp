@@ -4,6 +4,7 @@
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
 #include "engine/services/resources.h"
+#include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
@@ -46,6 +47,25 @@ void SetUpButton(Ref<Node> popup, const char* path, const std::string& label, co
   });
 }
 
+/// The answers' height as the layout gives it, and how much more a long answer's words may take.
+constexpr float kAnswerHeight = 1.4f;
+constexpr float kAnswerRowHeight = 1.45f;
+constexpr float kMostAnswerGrowth = 0.6f;
+
+/// Both answers grow alike to hold the longer one's lines at their size ("Give up the / run"), rather than shrink them.
+void FitAnswers(Ref<Node> popup) {
+  const Ref<Node> buttons[] = {popup->Find(kConfirmButton), popup->Find(kCancelButton)};
+  float lacking = 0;
+  for (const Ref<Node>& button : buttons) {
+    button->sizeDelta.y = kAnswerHeight;
+    const Text& words = *button->Get<Text>("Text");
+    if (button->IsActiveSelf()) lacking = std::max(lacking, words.PreferredHeight() - words.node->Size().y);
+  }
+  const float growth = std::clamp(lacking, 0.f, kMostAnswerGrowth);
+  for (const Ref<Node>& button : buttons) button->sizeDelta.y = kAnswerHeight + growth;
+  popup->Find("detail/confirm_cancel")->sizeDelta.y = kAnswerRowHeight + growth;
+}
+
 void SetUpButtons(Ref<Node> popup, const HintPopwindow& hint) {
   const bool bothClose = hint.isBlock && !hint.closeOnConfirm && !hint.closeOnCancel;
   SetUpButton(popup, kCancelButton, hint.cancelTxt == "No" ? Tr("ui_cancel") : hint.cancelTxt, hint.cancelCallback,
@@ -53,6 +73,7 @@ void SetUpButtons(Ref<Node> popup, const HintPopwindow& hint) {
   SetUpButton(popup, kConfirmButton, hint.confirmTxt == "Yes" ? Tr("ui_confirm") : hint.confirmTxt,
               hint.confirmCallback, hint.closeOnConfirm || bothClose);
   Show(popup, "detail/confirm_cancel", hint.confirmCallback || hint.cancelCallback);
+  FitAnswers(popup);
   const Ref<Button> backdrop = OnClick(
       popup, kBackdrop, hint.isBlock ? Action() : [popup] { Close(popup); });
   // A hint that asks nothing goes with the tap that goes on to what it covers; a question keeps its answer apart.

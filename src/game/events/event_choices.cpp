@@ -27,9 +27,9 @@ constexpr float kBelowScreenY = -13;
 /// From the middle of the screen to that of a side button.
 constexpr float kSideX = 3;
 constexpr float kSlideTime = 8 * AniFrameTime;
-/// A choice whose words need another line, such as a long one with its price under it, grows by as much as this to
-/// hold them at their size: the row has that room between the box above it and the bar below.
-constexpr float kMostGrowth = 0.5f;
+/// A choice whose words need more lines, such as a long one with its price under it, grows down by as much as this to
+/// hold them at their size: the row has that room above the bottom of the screen, and none below the box above it.
+constexpr float kMostGrowth = 1.4f;
 
 float DirectionOf(Side side) { return side == Side::Left ? -1.f : side == Side::Right ? 1.f : 0.f; }
 
@@ -79,13 +79,16 @@ void EventChoices::Offer(Side side, const EventSelectBtnInfo& info) {
          [=] { button->interactable = true; });
 }
 
-// Its two sides hold the next choice's: it grows only upwards and downwards, and only as far as the row has room.
+// Its two sides hold the next choice's and its top the box's: it grows only downwards, its top and the place it slides
+// to staying where they are, and only as far as the row has room.
 void EventChoices::FitHeight(Node& button) {
   if (!designedHeight) designedHeight = button.sizeDelta.y;
   button.sizeDelta.y = *designedHeight;
+  button.pivot.y = 0.5f;
   const Text& words = *button.Get<Text>("tmp");
   const float lacking = words.PreferredHeight() - words.node->Size().y;
   button.sizeDelta.y += std::clamp(lacking, 0.f, kMostGrowth);
+  button.pivot.y = 1 - *designedHeight / 2 / button.sizeDelta.y;
 }
 
 void EventChoices::ClickSelectBtn(Side side, const EventSelectBtnInfo& info) {

@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "engine/services/application.h"
 #include "engine/services/prefs.h"
+#include "engine/text/text.h"
 #include "game/core/in_town.h"
 #include "game/core/player_data.h"
 #include "game/core/run_save.h"
@@ -85,6 +86,30 @@ TEST(LaunchTest, TheUnfinishedRunQuestionLeavesNoWordAloneOnItsLastLine) {
       size_t longest = 0;
       for (const std::string& line : lines) longest = std::max(longest, letters(line));
       EXPECT_GE(letters(lines.Last()) * 5, longest * 2) << language << " at " << width << ": " << Join(lines, " | ");
+    }
+  }
+}
+
+// Its two answers hold their words at their size, on two lines where one is too long ("Give up the / run" in a wide
+// window, "Porzuć / wyprawę" in a narrow one), and both buttons keep one height.
+TEST(LaunchTest, TheUnfinishedRunAnswersKeepTheirWordsAtTheirSize) {
+  const char* shots = std::getenv("QUENNET_TEST_SHOTS");
+  for (const char* language : {"en-US", "pl-PL", "de-DE", "vi-VN"}) {
+    for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+      Driver driver({.language = language, .width = width, .height = height, .shots = shots ? Path(shots) : Path()});
+      StoreTownProfile();
+      Prefs::Get().SetString(Key_SaveFileBattle, "AAAA");
+      PassTitle(driver);
+      ASSERT_EQ(PopupText(), Tr("saveBattle_title"));
+      driver.Wait(0.3f);
+      driver.Shot(fmt::format("unfinished-{}-{}x{}", language, width, height));
+      const Ref<Node> row = driver.TryFind("detail/confirm_cancel");
+      ASSERT_TRUE(row);
+      for (const char* answer : {"confirm", "cancel"}) {
+        const Text& words = *row->Get<Text>(fmt::format("{}/Text", answer));
+        EXPECT_GE(words.ShownSize(), 0.95f * words.fontSize) << language << " at " << width << ": " << words.text;
+        EXPECT_EQ(row->Find(answer)->Size().y, row->Find("confirm")->Size().y);
+      }
     }
   }
 }
