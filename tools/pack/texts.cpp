@@ -149,7 +149,7 @@ struct StrayWord {
 constexpr std::string_view kShape = "a shape", kColour = "a colour", kRuneKind = "a kind of rune";
 const List<StrayWord> kStrayWords = {
     {"square", kShape},  {"circle", kShape},       {"sphere", kShape},         {"ball", kShape},
-    {"orb", kShape},     {"diamond", kShape},      {"hexagon", kShape},        {"pyramid", kShape},
+    {"spike", kShape},   {"diamond", kShape},      {"hexagon", kShape},        {"pyramid", kShape},
     {"cone", kShape},    {"arrowhead", kShape},    {"crimson", kColour},       {"scarlet", kColour},
     {"amber", kColour},  {"emerald", kColour},     {"lime", kColour},          {"azure", kColour},
     {"cyan", kColour},   {"violet", kColour},      {"lilac", kColour},         {"magenta", kColour},
@@ -179,7 +179,11 @@ void CheckTerms(Packer& packer, const Language& english) {
   if (terms.shapes.Empty() || terms.elements.Empty() || terms.strikes.Empty()) return;
 
   std::vector<std::regex> strays;
-  for (const StrayWord& stray : kStrayWords) strays.emplace_back(fmt::format(R"(\b{}s?\b)", stray.word));
+  for (const StrayWord& stray : kStrayWords) {
+    // A word that the terms file gives a shape is its name, not a stray: the list also holds the names set aside.
+    const bool named = terms.shapes.Any([&](const std::string& shape) { return ToLower(shape) == stray.word; });
+    strays.emplace_back(named ? std::string("(?!)") : fmt::format(R"(\b{}s?\b)", stray.word));
+  }
   const auto strayIn = [&](const std::string& lower) {
     for (size_t i = 0; i < strays.size(); ++i) {
       if (std::regex_search(lower, strays[i])) return static_cast<int>(i);

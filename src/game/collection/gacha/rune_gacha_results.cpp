@@ -105,7 +105,8 @@ void RuneGachaResults::ShowProgress() {
   }
   drawnRarities.Sort([](RuneRare a, RuneRare b) { return Number(a) < Number(b); });
   List<std::string> keys;
-  for (const RuneRare rare : drawnRarities) keys.Add(RarityKey(rare));
+  // A line breaks only between two keys, never between a letter and its name.
+  for (const RuneRare rare : drawnRarities) keys.Add(Replace(RarityKey(rare), " ", "\u00A0"));
   SetText(Show(root, "rarities"), "", Join(keys, "   "));
   for (int i = 0; i < kRunesPerDraw; ++i) {
     const int id = runes[i].runeID;
