@@ -157,7 +157,9 @@ TEST_F(Gacha, TheOpenedChestsSayWhatTheirLettersStandFor) {
   EXPECT_FALSE(driver.TryFind("ResultPanel/rarities"));
   driver.Tap("ResultPanel/btn_skip");
   driver.WaitUntil("every chest open", [] { return !Game().roots->s_blockInput; });
-  EXPECT_EQ(TextAt(driver, "ResultPanel/rarities"), Format("S · {0}   C · {1}", Tr("RuneRare_9"), Tr("RuneRare_12")));
+  // A letter and its name never part at a line's end: only the gaps between keys may break.
+  EXPECT_EQ(TextAt(driver, "ResultPanel/rarities"),
+            Format("S\u00A0·\u00A0{0}   C\u00A0·\u00A0{1}", Tr("RuneRare_9"), Tr("RuneRare_12")));
 }
 
 // In a language written from the right, a key line reads from the right: its letters stand where its reader meets
