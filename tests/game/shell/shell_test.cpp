@@ -560,26 +560,38 @@ TEST_F(ShellTest, TheFeatsButtonAndItsWindowShareTheirName) {
 }
 
 // On the narrowest phone the Feats window's hint beside its level has the room for its words at the size of the game's
-// other small print, in every language, the tall scripts too.
+// other small print, in every language, the tall scripts too; and the count of goals reached under the level's reward
+// reads at ten pixels or more, clear of the hint's words.
 TEST_F(ShellTest, TheFeatsWindowsHintKeepsItsSizeOnTheNarrowestPhone) {
   Screen::Get().width = 380;
   Screen::Get().height = 990;
   driver.Step();
-  List<std::string> shrunk;
+  List<std::string> shrunk, crowded;
   for (int language = 0; language < kLanguageCount; ++language) {
+    const std::string_view code = kLanguageCodes[language];
     Game().localization->localizationType = static_cast<LocalizationType>(language);
     Game().config->OnChangeLanguage();
     Game().achievePanel->OpenAchieve(true);
     const Text& hint = *driver.WaitFor("AchievePanel/pic/hint")->Get<Text>();
     if (hint.ShownSize() < 0.9f * hint.fontSize) {
-      shrunk.Add(fmt::format("{}: {:.0f}%", kLanguageCodes[language], 100 * hint.ShownSize() / hint.fontSize));
+      shrunk.Add(fmt::format("{}: {:.0f}%", code, 100 * hint.ShownSize() / hint.fontSize));
     }
+    const Text& count = *driver.WaitFor("AchievePanel/pic/achiveLvItem/tmp_state")->Get<Text>();
+    const float pixels = ScreenRectOf(*count.node, {{0, 0}, Vec2(count.ShownSize())}).size.y;
+    if (pixels < 10) shrunk.Add(fmt::format("{}: the count at {:.1f} pixels", code, pixels));
+    // Less than a quarter of the count's line in common is an outline's touch.
+    const Rect words = ScreenRectOf(*hint.node, hint.ShownRect()),
+               counted = ScreenRectOf(*count.node, count.ShownRect());
+    const Vec2 shared = glm::min(words.Max(), counted.Max()) - glm::max(words.min, counted.min);
+    if (std::min(shared.x, shared.y) >= std::max(2.f, counted.size.y / 4))
+      crowded.Add(fmt::format("{}: '{}'", code, count.PlainText()));
     Game().achievePanel->OpenAchieve(false);
     driver.WaitUntil("the window to close", [&] { return !driver.TryFind("AchievePanel/pic/title"); });
   }
   Game().localization->localizationType = LocalizationType::eng;
   Game().config->OnChangeLanguage();
   EXPECT_THAT(shrunk, testing::IsEmpty());
+  EXPECT_THAT(crowded, testing::IsEmpty()) << "the count over the hint";
 }
 
 // The Account window's save says its date in the language's order and the unnamed computer in its words.
