@@ -15,6 +15,7 @@
 #include "framework/cutscene/cut_scene_mgr.h"
 #include "game/battle/card_item_ui.h"
 #include "game/battle/card_views.h"
+#include "game/battle/enemy_view.h"
 #include "game/battle/hand.h"
 #include "game/battle/hero_hp.h"
 #include "game/core/game_main.h"
@@ -505,6 +506,49 @@ void ExpectLabelBesideItsElement(const Driver& driver) {
                      std::max(gap.x, gap.y)));
 }
 
+/// In a fight the words of a lesson leave the hero, his HP and the enemy's in sight wherever they stand, and words
+/// that a label's usual width takes on one line keep to two at most ("And the other" on three lines over the hero's
+/// HP beside a raised card; "Now attack" over his tail).
+void ExpectLabelClearOfTheFight(const Driver& driver) {
+  constexpr float kLabelWidth = 5;
+  const SceneRoots& roots = *Game().roots;
+  const Ref<Node> plate = roots.uiRoot->Find("TutorialHint/highlightBg");
+  const bool panelOpen =
+      roots.popPanelRoot->Children().Any([](const Ref<Node>& panel) { return panel->IsActiveSelf(); });
+  if (!roots.stage_fight || !roots.battleCtn->IsActiveInHierarchy() || panelOpen || !plate->IsActiveInHierarchy())
+    return;
+  const Ref<Text> label = driver.TryFind("TutorialHint/highlightTmp")->Get<Text>();
+  const std::string words = label->PlainText();
+  const auto [low, high] = UiBounds(*plate);
+  const auto meets = [&](Vec2 otherLow, Vec2 otherHigh) {
+    return low.x < otherHigh.x && otherLow.x < high.x && low.y < otherHigh.y && otherLow.y < high.y;
+  };
+  List<std::pair<std::string, std::pair<Vec2, Vec2>>> kept;
+  if (const Ref<Node> bar = Game().heroHp->slider_playerHp->node; bar->IsActiveInHierarchy())
+    kept.Add({"the hero's HP", UiBounds(*bar)});
+  if (const Ref<Node> bar = Game().enemy->slider_enemyHp->node; bar->IsActiveInHierarchy())
+    kept.Add({"the enemy's HP", UiBounds(*bar)});
+  // Each piece of his figure, as his sword and tail, and not the empty corners of the box around them all.
+  for (const Rect& part : FigurePartsOnScreen(*roots.stageCam, *Game().mapHero->map_player_spine())) {
+    const Vec2 screen = Screen::Get().Size(), ui = roots.uiRoot->Size();
+    kept.Add({"the hero", {(part.min / screen - 0.5f) * ui, (part.Max() / screen - 0.5f) * ui}});
+  }
+  // A piece's box holds a little empty room around what it shows.
+  constexpr float kFigureSlack = 0.25f;
+  for (auto& [what, bounds] : kept) {
+    if (what == "the hero") bounds = {bounds.first + kFigureSlack, bounds.second - kFigureSlack};
+    Expect(!meets(bounds.first, bounds.second),
+           fmt::format("the lesson's words \"{}\" clear of {}: its plate from ({:.2f}, {:.2f}) to ({:.2f}, {:.2f}), "
+                       "it from ({:.2f}, {:.2f}) to ({:.2f}, {:.2f})",
+                       words, what, low.x, low.y, high.x, high.y, bounds.first.x, bounds.first.y, bounds.second.x,
+                       bounds.second.y));
+  }
+  const size_t lines = label->LineTexts().size();
+  Expect(lines <= 2 || label->PreferredWidth() > kLabelWidth,
+         fmt::format("the lesson's words \"{}\" on one or two lines, as they fit on one at the label's width, not {}",
+                     words, lines));
+}
+
 /// Where the plate's lower left corner would stand, moved next to the element at its own size (above, below or beside
 /// it, slid along its sides, no further off than its height), to hide nothing, if anywhere. The plate is put back.
 std::optional<Vec2> ClearPlaceNextTo(const Driver& driver, Node& plate, const Node& overlay, const Node& element) {
@@ -767,6 +811,7 @@ void PassTutorial(Driver& driver) {
     ExpectStoryBoxClearOfThePanel(driver);
     ExpectHandBelowButtonWords();
     ExpectLabelBesideItsElement(driver);
+    ExpectLabelClearOfTheFight(driver);
     ExpectLabelClearOfWhatItTeaches(driver);
     ExpectEachCardStepSaysItsOwn(driver, cardWords);
     ExpectRefusedTapShown(driver);

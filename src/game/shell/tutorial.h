@@ -97,6 +97,13 @@ class Tutorial : public Topic {
   /// Runs `place` now and while what it places by moves into place, and again whenever the window changes its shape.
   void KeepPlacing(std::function<void()> place);
   void KeepLabelClearOfPlay();
+  /// In a fight: the hero's HP bar, the enemy's and each piece of the hero's figure, in the world, which a label
+  /// leaves in sight; none elsewhere.
+  List<Rect> FightFigures() const;
+  /// The label's plate, with a little room around it, in the world.
+  Rect LabelPlate() const;
+  /// Moves a label placed over a turn button off the hero beside it: narrower, or along the button away from him.
+  void KeepLabelOffFigures(Vec3 anchor, Vec2 offset, const Rect& over);
   CardItemUI* CardViewAt(int handIndex) const;
   Ref<Node> HandArea() const;
 

@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "base/numbers.h"
 #include "base/text.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
 #include "engine/text/text.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/layout.h"
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/card_views.h"
+#include "game/battle/enemy_view.h"
 #include "game/battle/hand.h"
 #include "game/battle/hero_hp.h"
 #include "game/battle/mid_bar.h"
@@ -24,6 +26,7 @@
 #include "game/core/screen_fit.h"
 #include "game/data/card_data.h"
 #include "game/data/static_config.h"
+#include "game/map/map_hero.h"
 #include "game/online/account/user_mgr.h"
 #include "game/shell/image_inner_clip.h"
 #include "game/shell/tutorial.h"
@@ -59,6 +62,8 @@ constexpr float kGapAboveTurnButtons = 0.2f;
 constexpr float kSlideStep = 0.25f;
 /// The narrowest that a label's words may wrap to.
 constexpr float kNarrowestLabel = 1;
+/// In units: how far into the box of a piece of the hero's figure a label's plate may reach, over its empty edge.
+constexpr float kFigureSlack = 0.25f;
 
 Vec3 WorldPointOf(const Node& rect, Vec2 fraction = {0.5f, 0.5f}) {
   return rect.TransformPoint({rect.LocalRect().At(fraction), 0});
@@ -224,7 +229,9 @@ void Tutorial::KeepLabelClearOfPlay() {
   const auto meets = [](const Rect& rect, const List<Rect>& others) {
     return others.Any([&](const Rect& other) { return Overlap(rect, other); });
   };
-  if (!meets(placed, raised) && !meets(placed, row)) return;
+  // Nor may it stand over the hero, his HP or the enemy's, which the player reads while he picks.
+  const List<Rect> figures = FightFigures();
+  if (!meets(placed, raised) && !meets(placed, row) && !meets(LabelPlate(), figures)) return;
 
   // As wide and high as its words. First it keeps its height over the card and slides along the row to the nearest
   // place that the raised cards leave, while it still stands beside the card that the hand points at: over the raised
@@ -238,12 +245,7 @@ void Tutorial::KeepLabelClearOfPlay() {
   const Vec3 over = label->Position();
   if (const CardItemUI* pointed = CardViewAt(tutorial_cardSelectionIdx)) {
     const Rect card = WorldRectOf(*pointed->transform);
-    const auto plateOf = [&] {
-      const Rect words = tutorial_highlightTmp->ShownRect();
-      const Vec3 a = label->TransformPoint({words.min - kLabelMargin - Vec2(kLabelRoom), 0});
-      const Vec3 b = label->TransformPoint({words.Max() + kLabelMargin + Vec2(kLabelRoom), 0});
-      return Rect{Vec2(std::min(a.x, b.x), std::min(a.y, b.y)), glm::abs(Vec2(b - a))};
-    };
+    const auto plateOf = [&] { return LabelPlate(); };
     // On one line, wider than its box where the screen has the room, or in more lines, down to a word a line, to fit
     // the gap beside a raised card.
     const float across = screen.size.x / unit;
@@ -254,6 +256,7 @@ void Tutorial::KeepLabelClearOfPlay() {
     // No further from the card, across, than the words are high on one line.
     label->sizeDelta.x = oneLine;
     label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
+    const float lineHeight = std::max(label->sizeDelta.y, 1e-3f);
     PlaceLabel(over, {0, 0});
     const float reach = plateOf().size.y;
     // Where every place beside the card meets a raised card, it takes the one that hides the least of them, which the
@@ -266,22 +269,35 @@ void Tutorial::KeepLabelClearOfPlay() {
       }
       return area;
     };
+    // Words in more than two lines read as a column of words: only where no place on one or two hides less.
     float bestGap = std::numeric_limits<float>::max();
-    for (float width = oneLine; width >= least - 1e-3f && !(bestHidden <= 0 && bestGap <= 0); width -= kSlideStep) {
+    bool bestTall = false;
+    for (float width = oneLine; width >= least - 1e-3f && !(bestHidden <= 0 && bestGap <= 0 && !bestTall);
+         width -= kSlideStep) {
       label->sizeDelta.x = width;
       label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
+      const bool tall = label->sizeDelta.y > 2.5f * lineHeight;
+      // Or just over the raised cards beside it, where a narrow screen leaves too little room beside them.
+      PlaceLabel(over, {0, 0});
+      float raisedTop = plateOf().min.y;
+      for (const Rect& raisedCard : raised) raisedTop = std::max(raisedTop, raisedCard.Max().y);
+      const float overRaised = (raisedTop - plateOf().min.y) / unit;
       for (float slide = 0; slide <= across; slide += kSlideStep) {
         for (const float side : {1.f, -1.f}) {
           // Where the turn buttons come down close, it may also stand nearer the card's top than its first place.
-          for (const float lower : {0.f, kGapAboveCard - kLabelRoom}) {
+          for (const float lower : {0.f, kGapAboveCard - kLabelRoom, -overRaised}) {
+            if (lower < 0 && overRaised <= 0) continue;
             PlaceLabel(over, {side * slide, -lower});
             const Rect plate = plateOf();
             const float gap = std::max({plate.min.x - card.Max().x, card.min.x - plate.Max().x, 0.f});
-            if (gap > reach || plate.min.y < card.Max().y || meets(plate, row)) continue;
+            if (gap > reach || plate.min.y < card.Max().y || meets(plate, row) || meets(plate, figures)) continue;
             const float covers = hidden(plate, raised) / (unit * unit);
-            if (covers > bestHidden + 1e-3f || (covers > bestHidden - 1e-3f && gap >= bestGap - 1e-3f)) continue;
+            if (covers > bestHidden + 1e-3f) continue;
+            if (covers > bestHidden - 1e-3f && (tall > bestTall || (tall == bestTall && gap >= bestGap - 1e-3f)))
+              continue;
             bestHidden = covers;
             bestGap = gap;
+            bestTall = tall;
             best = {width, Vec2(side * slide, -lower)};
           }
         }
@@ -384,9 +400,68 @@ void Tutorial::Follow(Ref<Node> anchor, Vec2 labelOffset, bool clearOfPlay, Ref<
       node->sizeDelta.x = std::min(labelSize.x, over.size.x / std::max(unit, 1e-6f));
       node->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
       PlaceLabel(WorldPointOf(*labelOver, {0.5f, 1}), labelOffset);
+      KeepLabelOffFigures(WorldPointOf(*labelOver, {0.5f, 1}), labelOffset, over);
     }
     if (clearOfPlay) KeepLabelClearOfPlay();
   });
+}
+
+List<Rect> Tutorial::FightFigures() const {
+  const SceneRoots& roots = *game.roots;
+  List<Rect> figures;
+  const bool panelOpen =
+      roots.popPanelRoot->Children().Any([](const Ref<Node>& panel) { return panel->IsActiveSelf(); });
+  if (!roots.stage_fight || !roots.battleCtn->IsActiveInHierarchy() || panelOpen) return figures;
+  for (const Ref<Node>& bar : {game.heroHp->slider_playerHp->node, game.enemy->slider_enemyHp->node}) {
+    if (bar->IsActiveInHierarchy()) figures.Add(WorldRectOf(*bar));
+  }
+  // The pieces' boxes hold a little empty room around what they show: a plate may touch that.
+  const float unit = WorldRectOf(*roots.uiRoot).size.y / std::max(roots.uiRoot->sizeDelta.y, 1.f);
+  const float slack = kFigureSlack * unit;
+  const Camera& camera = *roots.uiCam;
+  for (const Rect& part : FigurePartsOnScreen(*roots.stageCam, *game.mapHero->map_player_spine())) {
+    const Vec2 low(camera.ScreenToWorldPoint({part.min, 0})), high(camera.ScreenToWorldPoint({part.Max(), 0}));
+    const Vec2 size = high - low - Vec2(2 * slack);
+    if (size.x > 0 && size.y > 0) figures.Add({low + Vec2(slack), size});
+  }
+  return figures;
+}
+
+Rect Tutorial::LabelPlate() const {
+  const Ref<Node> label = tutorial_highlightTmp->node;
+  const Rect words = tutorial_highlightTmp->ShownRect();
+  const Vec3 a = label->TransformPoint({words.min - kLabelMargin - Vec2(kLabelRoom), 0});
+  const Vec3 b = label->TransformPoint({words.Max() + kLabelMargin + Vec2(kLabelRoom), 0});
+  return Rect{Vec2(std::min(a.x, b.x), std::min(a.y, b.y)), glm::abs(Vec2(b - a))};
+}
+
+// "Now attack" over the Attack button reached past its face over the hero's tail. The words slide along the button
+// away from him, as far as its far side, or else wrap to fewer words a line, so that they keep over their button.
+void Tutorial::KeepLabelOffFigures(Vec3 anchor, Vec2 offset, const Rect& over) {
+  const List<Rect> figures = FightFigures();
+  const auto meets = [&] {
+    const Rect plate = LabelPlate();
+    return figures.Any([&](const Rect& figure) { return Overlap(plate, figure); });
+  };
+  if (!meets()) return;
+  const Ref<Node> label = tutorial_highlightTmp->node;
+  const Rect figure = FigureOnScreen(*game.roots->stageCam, *game.mapHero->map_player_spine());
+  const float hero = game.roots->uiCam->ScreenToWorldPoint({figure.Center(), 0}).x;
+  const float away = over.Center().x >= hero ? 1.f : -1.f;
+  const Vec2 first = label->sizeDelta;
+  const float unit = WorldRectOf(*game.roots->uiRoot).size.y / std::max(game.roots->uiRoot->sizeDelta.y, 1.f);
+  const float reach = over.size.x / 2 / unit;
+  for (float width = first.x; width >= kNarrowestLabel - 1e-3f; width -= kSlideStep) {
+    label->sizeDelta.x = width;
+    label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
+    for (float slide = 0; slide <= reach; slide += kSlideStep) {
+      PlaceLabel(anchor, offset + Vec2(away * slide, 0));
+      if (!meets()) return;
+    }
+  }
+  label->sizeDelta = first;
+  label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
+  PlaceLabel(anchor, offset);
 }
 
 void Tutorial::KeepPlacing(std::function<void()> place) {
