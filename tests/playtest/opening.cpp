@@ -256,8 +256,31 @@ void TapAfterShot(Driver& driver, std::string_view button, std::string_view shot
   driver.Tap(button);
 }
 
+/// The rewards of a fight or a chest leave the hero in sight above his feet where the screen is tall enough for the
+/// panel, its chest and the run's bar to stand over his head; on a shorter one the panel rises as far as its chest may.
+void ExpectRewardsClearOfTheHero() {
+  constexpr float kTopRoom = 1.2f, kFigureSlack = 0.25f, kHigh = 0.05f;
+  const SceneRoots& roots = *Game().roots;
+  const Ref<Node> frame = roots.uiRoot->Find("TreasureBox/ctn/bg");
+  if (!roots.map_player->IsActiveInHierarchy() || !frame->IsActiveInHierarchy()) return;
+  const Rect hero = FigureOnScreen(*roots.stageCam, *Game().mapHero->map_player_spine());
+  if (hero.size.y <= 0) return;
+  const Vec2 screen = Screen::Get().Size(), ui = roots.uiRoot->Size();
+  const Vec2 heroLow = (hero.min / screen - 0.5f) * ui + kFigureSlack;
+  const Vec2 heroHigh = (hero.Max() / screen - 0.5f) * ui - kFigureSlack;
+  const auto [low, high] = UiBounds(*frame);
+  const float chestTop = UiBounds(*roots.uiRoot->Find("TreasureBox/ctn/chest")).second.y;
+  const bool meets = low.x < heroHigh.x && heroLow.x < high.x && low.y < heroHigh.y && heroLow.y < high.y;
+  Expect(!meets || chestTop >= ui.y / 2 - kTopRoom - kHigh,
+         fmt::format("the rewards to stand clear of the hero, whose head is at {:.2f}, or as high as the screen lets "
+                     "them: their frame from {:.2f} to {:.2f}, their chest's top at {:.2f}",
+                     heroHigh.y, low.y, high.y, chestTop));
+}
+
 void OpenChest(Driver& driver) {
   GoTo(driver, MapEventType::奖励);
+  driver.WaitUntil("the rewards", [&] { return driver.CanTap("TreasureBox/btn_take"); });
+  ExpectRewardsClearOfTheHero();
   TapAfterShot(driver, "TreasureBox/btn_take", "chest");
 }
 
@@ -306,7 +329,12 @@ void WinFight(Driver& driver) {
     if (Game().events->IsOpen()) HearEvent(driver);
   }
   fight.hpLeft = Game().run->charaHp;
-  CollectDrops(driver);
+  driver.Tap("btn_enemyDrop");
+  driver.WaitUntil("the rewards", [&] { return driver.CanTap("btn_take") || !Game().roots->stage_fight; });
+  ExpectRewardsClearOfTheHero();
+  if (Game().roots->stage_fight) driver.Tap("btn_take");
+  driver.WaitUntil("the map", [] { return !Game().roots->stage_fight; });
+  driver.Wait(1);
   fightsWon.Add(fight);
 }
 
@@ -337,6 +365,7 @@ void WinFirstFight(Driver& driver) {
   TapAfterShot(driver, "btn_enemyDrop", "drops");
   // The rewards heal the hero at once, but the bar under him, which shows beneath them, counts it on Take.
   driver.WaitUntil("the rewards", [&] { return driver.CanTap("TreasureBox/btn_take"); });
+  ExpectRewardsClearOfTheHero();
   Expect(Game().heroHp->tmp_playerHp->text == hpBefore, "the hero's bar to wait for Take");
   TapAfterShot(driver, "TreasureBox/btn_take", "rewards");
   Expect(Game().heroHp->tmp_playerHp->text == std::to_string(Game().run->charaHp),

@@ -1,11 +1,13 @@
 #include "game/map/treasure_panel.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/log.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/scene/scene.h"
+#include "engine/services/application.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
@@ -15,12 +17,14 @@
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
 #include "game/core/run_state.h"
+#include "game/core/scene_roots.h"
 #include "game/core/screen_fit.h"
 #include "game/core/sound.h"
 #include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
 #include "game/data/records.h"
 #include "game/map/map_flow.h"
+#include "game/map/map_hero.h"
 #include "game/map/map_keys.h"
 #include "game/map/rewards.h"
 #include "game/map/status_bars.h"
@@ -54,6 +58,8 @@ constexpr float kNarrowest = 6.4f;
 constexpr float kInfoRise = 3.5f;
 /// Between the chest over the rows and the top of the screen, where the run's bar stands.
 constexpr float kTopRoom = 1.2f;
+/// Between the hero's head and the frame, when it rises over him: he breathes.
+constexpr float kOverHisHead = 0.3f;
 
 void ShowOnlyChild(Ref<Node> parent, int index) {
   for (const Ref<Node>& child : parent->Children()) child->SetActive(child->SiblingIndex() == index);
@@ -219,20 +225,38 @@ void TreasurePanel::FitRows(int items) {
   // A narrow window shrinks a full row, so that the frame keeps a margin inside both sides of the screen. A window
   // wider than the designed one has width to spare: there the rows grow with the screen's scale, as the fight's
   // buttons do, for as long as the chest on top of them stays clear of the top of the screen.
+  // The frame stands over the hero, on a fight's stage or on the map, only where the screen is too short for it to
+  // stand above his head: there it rises as far as its chest may, and hides the least of him it can.
   const float room = root_TreasureBox->Size().x - 2 * kSideMargin;
+  const Ref<Node> chest = frame->Find("chest");
+  const float above = size.y + chest->anchoredPosition.y + chest->Size().y / 2;
+  const float top = root_TreasureBox->Size().y / 2 - kTopRoom;
+  const std::optional<float> head = HeroHead(size);
+  const float bottom = head ? std::max(frameBottom, *head + kOverHisHead) : frameBottom;
   float scale = 1;
   if (room > 0 && size.x > room) {
     scale = room / size.x;
   } else if (const float wide = game.screenFit->ScreenScale(); wide > 1) {
-    const Ref<Node> chest = frame->Find("chest");
-    const float above = size.y + chest->anchoredPosition.y + chest->Size().y / 2;
-    const float headroom = root_TreasureBox->Size().y / 2 - kTopRoom - frameBottom;
+    const float headroom = top - std::min(bottom, top - above);
     scale = std::clamp(std::min({wide, headroom / above, room / size.x}), 1.f, wide);
   }
   frame->SetScale(scale);
-  frame->anchoredPosition.y = frameBottom + scale * size.y / 2;
+  frame->anchoredPosition.y = std::max(frameBottom, std::min(bottom, top - scale * above)) + scale * size.y / 2;
   // The title's ribbon on top keeps the screen fit's capped scale, as the hint below does, when the rows grow.
   frame->Find("titleBg")->SetScale(game.screenFit->CappedScale() / std::max(scale, 1.f));
+}
+
+std::optional<float> TreasurePanel::HeroHead(Vec2 frameSize) const {
+  const Node& hero = *game.roots->map_player;
+  if (!hero.IsActiveInHierarchy() || game.map->InTown()) return std::nullopt;
+  const Rect figure = FigureOnScreen(*game.roots->stageCam, *game.mapHero->map_player_spine());
+  if (figure.size.y <= 0) return std::nullopt;
+  const Vec2 screen = Screen::Get().Size(), panel = root_TreasureBox->Size();
+  const Vec2 low = (figure.min / screen - 0.5f) * panel, high = (figure.Max() / screen - 0.5f) * panel;
+  // Only a hero whom the frame would stand over where the design puts it.
+  const bool under =
+      low.x < frameSize.x / 2 && high.x > -frameSize.x / 2 && high.y > frameBottom && low.y < frameBottom + frameSize.y;
+  return under ? std::optional(high.y) : std::nullopt;
 }
 
 void TreasurePanel::FitToScreen() {

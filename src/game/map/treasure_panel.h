@@ -1,6 +1,7 @@
 // The panel that grants and shows a list of rewards, and the pop-up that describes an item.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "game/core/topic.h"
@@ -37,6 +38,9 @@ class TreasurePanel : public Topic {
   void WireAdButton(bool offered, List<std::string> itemList, Action onBtn);
   void ShowRow(int index, const ItemReward& reward, bool showX2);
   void FitRows(int items);
+  /// Where the top of the hero's figure stands in the panel, when the frame, of that size where the design puts it,
+  /// would stand over him.
+  std::optional<float> HeroHead(Vec2 frameSize) const;
   void ClearHighlights();
 
   Ref<Node> rows;
