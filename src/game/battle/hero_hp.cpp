@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/log.h"
 #include "base/numbers.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
+#include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
@@ -15,6 +17,7 @@
 #include "game/battle/card_item_ui.h"
 #include "game/battle/card_views.h"
 #include "game/battle/damage_performance.h"
+#include "game/battle/enemy_view.h"
 #include "game/battle/floating_texts.h"
 #include "game/battle/locks.h"
 #include "game/core/actor_assets.h"
@@ -24,6 +27,7 @@
 #include "game/core/scene_roots.h"
 #include "game/core/sound.h"
 #include "game/core/stage_camera.h"
+#include "game/core/tuning.h"
 #include "game/core/ui_helpers.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
@@ -37,6 +41,8 @@ using namespace DoTweenConfig;
 namespace {
 
 constexpr int kHeroWhoNeverHeals = 9;
+/// Half a card of the hand, over the point that the hand's row stands on.
+constexpr float kHandCardHalfHeight = 1.25f;
 
 }  // namespace
 
@@ -133,29 +139,63 @@ void HeroHp::PlayerGetHit(int damage, const std::string& cause) {
 void HeroHp::ShowLowHp() {
   constexpr float kHoldSeconds = 2;
   const Ref<Node> hint = Show(game.roots->battleCtn, "Hint_LowHp");
+  // An enemy that still stands back steps closer now, down over the warning's place in the design at most shapes.
+  const Node& enemy = *game.enemy->spine_enemy->node->Parent();
+  warningBelowBar = glm::distance(enemy.LocalPosition(), EnemyPos_Close) >= 1e-5f;
   PlaceWarning(*hint);
   const Tween fade = DoCanvasAlpha(hint->Get<CanvasGroup>(), 0, 1, kTime, kEaseOut, [this, hint] {
     hint->SetActive(false);
     ShowLowHpVfx(true);
   });
   DoCanvasAlpha(DoDelay(fade, kHoldSeconds), 1, 0);
+  // The enemy may step closer while it shows, and come down over its place.
+  DoUpdate(
+      hint, [this, hint](DoTweenClip&) { PlaceWarning(*hint); }, 2 * kTime + kHoldSeconds);
   game.sound->bgmPlaying.SetParameter("Health", 1);
 }
 
 // The warning keeps its place in the design unless the number of the loss, which rises over the hero's head for a
-// second, would reach into it there: then it stands as much higher as keeps the number's whole rise below it.
+// second, would reach into it there: then it stands as much higher as keeps the number's whole rise below it. Where
+// that place meets the enemy or the hero, it stands under the hero's bar instead, over the room before the hand, and
+// stays there while it shows.
 void HeroHp::PlaceWarning(Node& warning) {
   constexpr float kNumberRise = 0.5f, kGap = 0.1f;
   if (!warningRestPos) warningRestPos = warning.anchoredPosition;
   warning.anchoredPosition = *warningRestPos;
-  if (!lossNumber || !lossNumber->IsActiveInHierarchy()) return;
   const Node& space = *game.roots->uiRoot;
-  const Rect number = lossNumber->BoundsIn(space);
+  if (lossNumber && lossNumber->IsActiveInHierarchy()) {
+    const Rect number = lossNumber->BoundsIn(space);
+    const Rect placed = warning.BoundsIn(space);
+    const bool besides = number.Max().x < placed.min.x || number.min.x > placed.Max().x;
+    const float top = number.Max().y + kNumberRise + kGap;
+    if (!besides && number.min.y <= placed.Max().y && top > placed.min.y)
+      warning.anchoredPosition.y += top - placed.min.y;
+  }
+  if (!warningBelowBar && !MeetsFigures(warning.BoundsIn(space))) return;
+  const Rect bar = slider_playerHp->node->BoundsIn(space);
   const Rect placed = warning.BoundsIn(space);
-  const bool besides = number.Max().x < placed.min.x || number.min.x > placed.Max().x;
-  const float top = number.Max().y + kNumberRise + kGap;
-  if (besides || number.min.y > placed.Max().y || top <= placed.min.y) return;
-  warning.anchoredPosition.y += top - placed.min.y;
+  const Node& hand = *game.cardViews->cardItemRootPos;
+  const float handTop =
+      space.InverseTransformPoint(hand.TransformPoint({hand.LocalRect().Center(), 0})).y + kHandCardHalfHeight + kGap;
+  const float below = bar.min.y - kGap - placed.size.y;
+  if (below < handTop) return;
+  warning.anchoredPosition.y += below - placed.min.y;
+  warningBelowBar = true;
+}
+
+bool HeroHp::MeetsFigures(const Rect& placed) const {
+  // A piece's box holds a little empty room around what it shows.
+  constexpr float kSlack = 0.25f;
+  const Node& space = *game.roots->uiRoot;
+  const Vec2 screen = Screen::Get().Size();
+  List<Rect> parts = FigurePartsOnScreen(*game.roots->stageCam, *game.mapHero->map_player_spine());
+  for (const Rect& part : FigurePartsOnScreen(*game.roots->stageCam, *game.enemy->spine_enemy)) parts.Add(part);
+  return parts.Any([&](const Rect& part) {
+    const Vec2 low = (part.min / screen - 0.5f) * space.Size() + kSlack;
+    const Vec2 high = (part.Max() / screen - 0.5f) * space.Size() - kSlack;
+    return low.x < high.x && low.y < high.y && placed.min.x < high.x && low.x < placed.Max().x &&
+           placed.min.y < high.y && low.y < placed.Max().y;
+  });
 }
 
 void HeroHp::ShowLowHpVfx(bool show) { Show(game.roots->battleCtn, "Hint_LowHpVfx", show); }

@@ -49,6 +49,8 @@ class HeroHp : public Topic {
   void KeepOverHim(const Ref<Text>& number, Vec2 at);
   /// Keeps the low-HP warning clear of the number of the loss that brought it, while that number still rises.
   void PlaceWarning(Node& warning);
+  /// Whether that rectangle of the interface meets a piece of the hero's figure or of the enemy's.
+  bool MeetsFigures(const Rect& placed) const;
 
   Ref<Image> img_getHitEffect;
   Vec2 barRestPos{0, 0};
@@ -62,6 +64,8 @@ class HeroHp : public Topic {
   List<RisingNumber> risingNumbers;
   /// Where the design puts the low-HP warning.
   std::optional<Vec2> warningRestPos;
+  /// Once the warning has made way for a figure, it keeps under the hero's bar while it shows.
+  bool warningBelowBar = false;
   Tween barPeek;
   /// Healing that came while a reward panel held the hero's bars, and the cause that its number names.
   int heldGain = 0;

@@ -1,5 +1,6 @@
 // Wins one fight and loses another, through change, play, drops and summary; or times the phases of a strike.
 #include <array>
+#include <optional>
 
 #include "base/numbers.h"
 #include "base/text.h"
@@ -24,6 +25,7 @@
 #include "game/data/records.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
+#include "game/map/map_hero.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
 #include "game/runes/rune_ids.h"
@@ -411,8 +413,32 @@ void FallLow(Driver& driver) {
   const Ref<Node> warning = Game().roots->battleCtn->Find("Hint_LowHp");
   driver.WaitUntil("the low-HP warning", [&] { return warning->IsActiveInHierarchy(); });
   bool pictured = false;
+  // Nor does it hide the bat or the hero, though the bat steps closer while it shows: a piece's box holds a little
+  // empty room around what it shows.
+  constexpr float kSlack = 0.25f;
+  const auto figureUnder = [&]() -> std::optional<std::string> {
+    const Node& ui = *Game().roots->uiRoot;
+    const Rect placed = warning->BoundsIn(ui);
+    const Vec2 screen = Screen::Get().Size();
+    for (const auto& [who, figure] :
+         {std::pair("the hero", Game().mapHero->map_player_spine()), std::pair("the bat", Game().enemy->spine_enemy)}) {
+      for (const Rect& part : FigurePartsOnScreen(*Game().roots->stageCam, *figure)) {
+        const Vec2 low = (part.min / screen - 0.5f) * ui.Size() + kSlack;
+        const Vec2 high = (part.Max() / screen - 0.5f) * ui.Size() - kSlack;
+        if (low.x < high.x && low.y < high.y && placed.min.x < high.x && low.x < placed.Max().x &&
+            placed.min.y < high.y && low.y < placed.Max().y)
+          return fmt::format("{}, whose piece stands from {:.2f} to {:.2f} high, the warning from {:.2f} to {:.2f}",
+                             who, low.y, high.y, placed.min.y, placed.Max().y);
+      }
+    }
+    return std::nullopt;
+  };
   while (warning->IsActiveInHierarchy()) {
     driver.CheckOverlaps();
+    if (warning->Get<CanvasGroup>()->alpha >= 0.5f) {
+      if (const std::optional<std::string> under = figureUnder())
+        Expect(false, "the low-HP warning clear of " + *under);
+    }
     if (!pictured && !driver.options.shots.empty() && warning->Get<CanvasGroup>()->alpha >= 0.9f) {
       driver.SavePicture(driver.options.shots / "low-warning.png");
       pictured = true;
