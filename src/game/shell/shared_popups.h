@@ -25,6 +25,8 @@ class SharedPopups : public Topic {
 
  private:
   Ref<Node> TakeFromPool(const std::string& name);
+  /// Moves a toast off the hero's figure on the map.
+  void KeepOffTheHero(Ref<Node> toast);
 
   Ref<AdsPopwin> adsPopwinCtn;
 };

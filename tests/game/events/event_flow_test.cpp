@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/format.h"
 #include "base/json.h"
 #include "base/text.h"
+#include "engine/services/application.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/text/typesetter.h"
@@ -23,6 +25,7 @@
 #include "game/events/event_script.h"
 #include "game/events/event_view.h"
 #include "game/map/map_flow.h"
+#include "game/map/map_hero.h"
 #include "game/map/map_keys.h"
 #include "playtest/map_steps.h"
 #include "playtest/start.h"
@@ -155,6 +158,41 @@ TEST_F(EventFlowTest, ACardGainedInATalkIsNamedOnTheMapAfterIt) {
     } else {
       driver.Wait(0.5f);
       EXPECT_TRUE(toasts().Empty());
+    }
+    driver.Wait(6);
+  }
+}
+
+// The card's name on the map leaves the hero in sight, whom the camera keeps near the middle of the screen, where the
+// toast stood over his head at every shape, for the whole of its rise.
+TEST_F(EventFlowTest, ACardNamedOnTheMapLeavesTheHeroInSight) {
+  constexpr float kSlack = 0.25f;
+  for (const auto& [width, height] : {std::pair(380, 990), {445, 990}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Wait(1);
+    OpenScript(kEvent, {"", "@item=1#cardTag_1", "@getItem", "Got @Item", "Bye."});
+    ReadLine(driver);
+    ReadLine(driver);
+    WaitForEventEnd(driver);
+    const Ref<Node> layer = Game().roots->uiRoot->Find("PopwindowLayer");
+    Ref<Node> toast;
+    driver.WaitUntil("the card named on the map", [&] {
+      toast = layer->Children().Find(
+          [](const Ref<Node>& each) { return each->IsActiveSelf() && each->name.starts_with("hint_popText"); });
+      return static_cast<bool>(toast);
+    });
+    const Node& ui = *Game().roots->uiRoot;
+    const Vec2 screen = Screen::Get().Size();
+    for (int frame = 0; frame < 120 && toast->IsActiveSelf(); frame += 10, driver.Step(10)) {
+      const Rect face = toast->Find("bg")->BoundsIn(ui);
+      const Rect hero = FigureOnScreen(*Game().roots->stageCam, *Game().mapHero->map_player_spine());
+      const Vec2 low = (hero.min / screen - 0.5f) * ui.Size() + kSlack;
+      const Vec2 high = (hero.Max() / screen - 0.5f) * ui.Size() - kSlack;
+      EXPECT_FALSE(face.min.x < high.x && low.x < face.Max().x && face.min.y < high.y && low.y < face.Max().y)
+          << "the toast from " << face.min.y << " to " << face.Max().y << " over the hero from " << low.y << " to "
+          << high.y;
     }
     driver.Wait(6);
   }
