@@ -226,7 +226,8 @@ void TreasurePanel::FitRows(int items) {
   // wider than the designed one has width to spare: there the rows grow with the screen's scale, as the fight's
   // buttons do, for as long as the chest on top of them stays clear of the top of the screen.
   // The frame stands over the hero, on a fight's stage or on the map, only where the screen is too short for it to
-  // stand above his head: there it rises as far as its chest may, and hides the least of him it can.
+  // stand above his head: there it rises as far as its chest may, and hides the least of him it can. Its rows grow on
+  // a wide window first, as the words would be small there.
   const float room = root_TreasureBox->Size().x - 2 * kSideMargin;
   const Ref<Node> chest = frame->Find("chest");
   const float above = size.y + chest->anchoredPosition.y + chest->Size().y / 2;
@@ -237,7 +238,7 @@ void TreasurePanel::FitRows(int items) {
   if (room > 0 && size.x > room) {
     scale = room / size.x;
   } else if (const float wide = game.screenFit->ScreenScale(); wide > 1) {
-    const float headroom = top - std::min(bottom, top - above);
+    const float headroom = top - frameBottom;
     scale = std::clamp(std::min({wide, headroom / above, room / size.x}), 1.f, wide);
   }
   frame->SetScale(scale);
