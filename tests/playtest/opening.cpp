@@ -572,8 +572,11 @@ void ExpectLabelClearOfTheFight(const Driver& driver) {
                        words, what, low.x, low.y, high.x, high.y, bounds.first.x, bounds.first.y, bounds.second.x,
                        bounds.second.y));
   }
+  // A card's words have the row to slide along; a turn button's keep over their button, and wrap to keep off the
+  // hero's sword or tail beside it.
   const size_t lines = label->LineTexts().size();
-  Expect(lines <= 2 || label->PreferredWidth() > kLabelWidth,
+  const bool overCard = Game().tutorial->_lastTutorial == TutorialType::选牌;
+  Expect(lines <= 2 || !overCard || label->PreferredWidth() > kLabelWidth,
          fmt::format("the lesson's words \"{}\" on one or two lines, as they fit on one at the label's width, not {}",
                      words, lines));
 }
