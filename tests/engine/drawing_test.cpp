@@ -32,6 +32,19 @@ constexpr const char* kFlag = R"(-100 -100 200 200 0 0 0 0
 <svg xmlns="http://www.w3.org/2000/svg" viewBox="-100 -100 200 200">
 <rect x="-100" y="-100" width="200" height="100" fill="#fff"/><rect x="-100" width="200" height="100" fill="#f00"/></svg>)";
 
+/// Lays the scene out on a screen 120 pixels wide and 230 high, draws a frame as a screenshot does, and captures it.
+Bitmap DrawnScene(TestEngine& engine) {
+  Screen::Get().width = 120;
+  Screen::Get().height = 230;
+  Scene::Get().Load("Scene");
+  engine.Step();
+  Application::Get().Screenshot();
+  return GlRenderer().Capture();
+}
+
+/// The colour of the pixel `x` to the right of the picture's middle and `y` above it.
+uint32_t At(const Bitmap& picture, int x, int y) { return picture.pixels[(115 - y) * 120 + 60 + x] & 0xFFFFFF; }
+
 TEST(Drawing, PixelsAreWhereTheSceneSaysTheyAre) {
   TestEngine engine({{"template:Scene", kScene}, {"sprite:flag", kFlag}});
   Screen::Get().width = 120;
@@ -42,7 +55,7 @@ TEST(Drawing, PixelsAreWhereTheSceneSaysTheyAre) {
 
   // The screenshot has left its context current.
   const Bitmap picture = GlRenderer().Capture();
-  const auto at = [&](int x, int y) { return picture.pixels[(115 - y) * 120 + 60 + x] & 0xFFFFFF; };
+  const auto at = [&](int x, int y) { return At(picture, x, y); };
   EXPECT_EQ(at(0, 10), 0x00FF00u) << "the nearer sprite covers the farther";
   EXPECT_EQ(at(0, 90), 0xFFFFFFu);
   EXPECT_EQ(at(0, 70), 0xFF0000u);
@@ -62,14 +75,8 @@ TEST(Drawing, ASilhouetteShowsOnlyThroughWhatLetsItShow) {
     <node name="camera" pos="0 0 -10"><Camera orthographic="true"/></node>
   </node>)"},
                      {"sprite:flag", kFlag}});
-  Screen::Get().width = 120;
-  Screen::Get().height = 230;
-  Scene::Get().Load("Scene");
-  engine.Step();
-  Application::Get().Screenshot();
-
-  const Bitmap picture = GlRenderer().Capture();
-  const auto at = [&](int x, int y) { return picture.pixels[(115 - y) * 120 + 60 + x] & 0xFFFFFF; };
+  const Bitmap picture = DrawnScene(engine);
+  const auto at = [&](int x, int y) { return At(picture, x, y); };
   EXPECT_EQ(at(0, 20), 0xFFFFFFu) << "the figure behind, where nothing stands in front of it";
   EXPECT_EQ(at(0, -20), 0xFF0000u);
   EXPECT_EQ(at(25, 20), 0x00FF00u) << "its silhouette through the figure that lets it show, white and red alike";
@@ -90,16 +97,10 @@ TEST(Drawing, AStripRepeatsItsSpriteInItsOwnShapeFromTheMiddleOut) {
     <node name="ui"><Canvas camera="../camera"/><node size="11 4"><Image sprite="halves" type="strip"/></node></node>
   </node>)"},
                      {"sprite:halves", kHalves}});
-  Screen::Get().width = 120;
-  Screen::Get().height = 230;
-  Scene::Get().Load("Scene");
-  engine.Step();
-  Application::Get().Screenshot();
-
   // Copies four units wide, from 2 to 6 units either side of the middle one; the strip ends half a unit short of
   // the screen's sides.
-  const Bitmap picture = GlRenderer().Capture();
-  const auto at = [&](int x) { return picture.pixels[115 * 120 + 60 + x] & 0xFFFFFF; };
+  const Bitmap picture = DrawnScene(engine);
+  const auto at = [&](int x) { return At(picture, x, 0); };
   const std::pair<int, uint32_t> expected[] = {{-52, 0xFFFFFF}, {-30, 0xFF0000}, {-10, 0xFFFFFF}, {10, 0xFF0000},
                                                {30, 0xFFFFFF},  {52, 0xFF0000},  {57, 0x0000FF},  {-57, 0x0000FF}};
   for (const auto& [x, colour] : expected) EXPECT_EQ(at(x), colour) << "at " << x;
