@@ -269,7 +269,9 @@ void Tutorial::KeepLabelClearOfPlay() {
       }
       return area;
     };
-    // Words in more than two lines read as a column of words: only where no place on one or two hides less.
+    // Words in more than two lines read as a column of words: only where every place on one or two hides more than
+    // the sliver of a raised card's edge that the veil dims ("Und / die / letzte" beside "Und die / letzte").
+    constexpr float kColumnCost = 0.25f;
     float bestGap = std::numeric_limits<float>::max();
     bool bestTall = false;
     for (float width = oneLine; width >= least - 1e-3f && !(bestHidden <= 0 && bestGap <= 0 && !bestTall);
@@ -291,7 +293,7 @@ void Tutorial::KeepLabelClearOfPlay() {
             const Rect plate = plateOf();
             const float gap = std::max({plate.min.x - card.Max().x, card.min.x - plate.Max().x, 0.f});
             if (gap > reach || plate.min.y < card.Max().y || meets(plate, row) || meets(plate, figures)) continue;
-            const float covers = hidden(plate, raised) / (unit * unit);
+            const float covers = hidden(plate, raised) / (unit * unit) + (tall ? kColumnCost : 0.f);
             if (covers > bestHidden + 1e-3f) continue;
             if (covers > bestHidden - 1e-3f && (tall > bestTall || (tall == bestTall && gap >= bestGap - 1e-3f)))
               continue;
