@@ -85,6 +85,22 @@ TEST(Drawing, ASilhouetteShowsOnlyThroughWhatLetsItShow) {
   EXPECT_EQ(at(50, 20), 0x000000u) << "no silhouette where the figure in front stands clear of it";
 }
 
+// What stands nearer still, over the figure that lets the silhouette show, hides the silhouette as it hides the rest.
+TEST(Drawing, ASilhouetteStaysBehindWhatStandsNearerThanTheFigureItShowsThrough) {
+  TestEngine engine({{"template:Scene", R"(<node>
+    <node name="stage" pos="0 0 -10"><Camera orthographic="true" backgroundColor="#00f"/></node>
+    <node name="behind" pos="0 0 1" scale="4"><SpriteRenderer sprite="flag"/><Silhouette color="#00ff00"/></node>
+    <node name="front" pos="0 0 -1" scale="4">
+      <SpriteRenderer sprite="flag" color="#000" showsSilhouettes="true"/></node>
+    <node name="nearer" pos="0 4 -2" scale="4"><SpriteRenderer sprite="flag" color="#f00"/></node>
+    <node name="camera" pos="0 0 -10"><Camera orthographic="true"/></node>
+  </node>)"},
+                     {"sprite:flag", kFlag}});
+  const Bitmap picture = DrawnScene(engine);
+  EXPECT_EQ(At(picture, 0, 20), 0xFF0000u) << "the nearer figure over the silhouette";
+  EXPECT_EQ(At(picture, 0, -20), 0x00FF00u) << "the silhouette where only the figure that lets it show stands";
+}
+
 /// White at the left and red at the right.
 constexpr const char* kHalves = R"(-100 -100 200 200 0 0 0 0
 <svg xmlns="http://www.w3.org/2000/svg" viewBox="-100 -100 200 200">

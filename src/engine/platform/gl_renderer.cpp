@@ -164,8 +164,9 @@ void GlRenderer::Draw(glm::ivec2 origin) {
     batch.effect ? UseEffect(batch, origin) : glUseProgram(plainProgram);
     const unsigned program = batch.effect ? effectProgram : plainProgram;
     glBindTexture(GL_TEXTURE_2D, batch.texture);
-    // A figure that lets a silhouette show is drawn as it is, soft edges and all, and then marks where it is solid.
-    const bool marks = batch.stencil == DrawList::Stencil::Shows;
+    // A figure that lets a silhouette show, or hides one, is drawn as it is, soft edges and all, and then marks or
+    // unmarks where it is solid.
+    const bool marks = batch.stencil == DrawList::Stencil::Shows || batch.stencil == DrawList::Stencil::Hides;
     UseStencil(marks ? DrawList::Stencil::None : batch.stencil, program);
     glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
     if (!marks) continue;
@@ -183,8 +184,9 @@ void GlRenderer::UseStencil(DrawList::Stencil stencil, unsigned program) {
   switch (stencil) {
     case DrawList::Stencil::None: glDisable(GL_STENCIL_TEST); break;
     case DrawList::Stencil::Shows:
+    case DrawList::Stencil::Hides:
       glEnable(GL_STENCIL_TEST);
-      glStencilFunc(GL_ALWAYS, 1, 0xFF);
+      glStencilFunc(GL_ALWAYS, stencil == DrawList::Stencil::Shows ? 1 : 0, 0xFF);
       glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
       break;
     case DrawList::Stencil::Silhouette:

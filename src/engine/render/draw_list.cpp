@@ -51,9 +51,14 @@ class ListPainter : public Painter {
     std::ranges::stable_sort(deferred, {}, [](const Deferred& item) {
       return std::pair(item.graphic->sortingOrder, -std::round(item.state.transform[3].w * 1000));
     });
+    // What is drawn nearer than a figure that lets a silhouette show hides the silhouette too, where it is solid.
+    bool shown = false;
     for (const Deferred& item : deferred) {
       list.world.push_back(item.graphic);
-      stencil = item.graphic->showsSilhouettes ? DrawList::Stencil::Shows : DrawList::Stencil::None;
+      shown = shown || item.graphic->showsSilhouettes;
+      stencil = item.graphic->showsSilhouettes ? DrawList::Stencil::Shows
+                : shown                        ? DrawList::Stencil::Hides
+                                               : DrawList::Stencil::None;
       Draw(*item.graphic, item.state);
     }
     // Over everything in the world, only where the figures that let a silhouette show are drawn.

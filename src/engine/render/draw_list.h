@@ -20,6 +20,8 @@ struct DrawList {
     None,
     /// Drawn, and where its art is drawn a silhouette may show.
     Shows,
+    /// Drawn after one that shows, and where its art is drawn no silhouette shows.
+    Hides,
     /// A silhouette: drawn only where that was marked, each pixel once.
     Silhouette,
   };
