@@ -13,6 +13,8 @@
 #include "engine/render/camera.h"
 #include "engine/services/application.h"
 #include "engine/services/time.h"
+#include "engine/skeleton/skeleton.h"
+#include "engine/skeleton/skeleton_data.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
@@ -27,6 +29,7 @@
 #include "game/core/scene_roots.h"
 #include "game/core/sound.h"
 #include "game/core/ui_helpers.h"
+#include "game/map/map_hero.h"
 #include "game/shell/image_inner_clip.h"
 
 namespace quennet {
@@ -66,6 +69,7 @@ constexpr float kBoxRestY = -5.2f;
 /// hide weigh than a control.
 constexpr float kBoxStep = 0.25f;
 constexpr float kWordsWeight = 4;
+constexpr float kFigureWeight = 16;
 /// In a fight it goes between the hero's bar and the hand, clear of both.
 constexpr float kBelowHeroBar = 0.2f;
 constexpr float kHandCardHalfHeight = 1.25f;
@@ -85,6 +89,12 @@ constexpr float kHandNudgeSeconds = 0.5f;
 constexpr float kRefusedWordsSeconds = 0.7f;
 constexpr float kRefusedHintSeconds = 1.2f;
 constexpr Color kRefusedWords{1, 90 / 255.f, 75 / 255.f};
+
+/// The hero, or the keeper of a shop, as a panel shows him.
+bool IsFigureOfTheScreen(const Skeleton& figure) {
+  const SkeletonData* rig = figure.Rig();
+  return rig && (rig->name.starts_with("Character_") || rig->name.starts_with("Keeper_"));
+}
 
 /// These steps cover the screen with the click catcher; all others use the spotlight.
 bool UsesCatcher(TutorialType type) {
@@ -434,6 +444,16 @@ float Tutorial::PlaceTextBox() {
       const Ref<Image> face = takesTaps ? component->node->TryGet<Image>() : nullptr;
       if (face && face->sprite && face->color.a >= 0.5f && component->node->Size().y < panel->Size().y / 2)
         add(*component->node, 1);
+    }
+    // The figure that the screen is about, the hero in his hall or the keeper of a shop, stays in sight before any
+    // words: the lesson speaks to him, or of what he holds.
+    for (const Ref<Skeleton>& figure : panel->AllInTree<Skeleton>(Search::ActiveOnly)) {
+      if (!IsFigureOfTheScreen(*figure)) continue;
+      const Rect drawn = FigureOnScreen(*roots.uiCam, *figure);
+      const Vec2 pixels = Screen::Get().Size();
+      const Vec2 low = (drawn.min / pixels - 0.5f) * screen.Size(),
+                 high = (drawn.Max() / pixels - 0.5f) * screen.Size();
+      if (drawn.size.x > 0 && drawn.size.y > 0) shownRects.Add({{low, high - low}, kFigureWeight});
     }
     // What the next step points at stays in sight whatever the box would hide instead.
     const std::optional<Vec2> band =
