@@ -69,7 +69,8 @@ constexpr float kBoxRestY = -5.2f;
 /// hide weigh than a control.
 constexpr float kBoxStep = 0.25f;
 constexpr float kWordsWeight = 4;
-constexpr float kFigureWeight = 16;
+/// Far more than any words: the figure stays in sight wherever some place leaves it.
+constexpr float kFigureWeight = 1000;
 /// In a fight it goes between the hero's bar and the hand, clear of both.
 constexpr float kBelowHeroBar = 0.2f;
 constexpr float kHandCardHalfHeight = 1.25f;
