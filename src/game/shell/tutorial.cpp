@@ -71,6 +71,10 @@ constexpr float kBoxStep = 0.25f;
 constexpr float kWordsWeight = 4;
 /// Far more than any words: the figure stays in sight wherever some place leaves it.
 constexpr float kFigureWeight = 1000;
+/// A figure's pieces hold a little empty room around what they show, which the box may cover.
+constexpr float kFigureSlack = 0.25f;
+/// How far a box that stands against something keeps from it.
+constexpr float kFlush = 0.02f;
 /// In a fight it goes between the hero's bar and the hand, clear of both.
 constexpr float kBelowHeroBar = 0.2f;
 constexpr float kHandCardHalfHeight = 1.25f;
@@ -432,12 +436,21 @@ float Tutorial::PlaceTextBox() {
       float weight;
     };
     List<Shown> shownRects;
-    const auto add = [&](const Node& node, float weight) {
-      const Rect rect = node.BoundsIn(screen);
+    const auto addRect = [&](const Rect& rect, float weight) {
       if (rect.size.x > 0 && rect.size.y > 0) shownRects.Add({rect, weight});
     };
+    const auto add = [&](const Node& node, float weight) { addRect(node.BoundsIn(screen), weight); };
+    // Words count where their lines are drawn, not the whole of their rectangle: a name's plate leaves room around it.
     for (const Ref<Text>& text : panel->AllInTree<Text>(Search::ActiveOnly)) {
-      if (text->IsEnabled() && !text->text.empty() && text->color.a > 0) add(*text->node, kWordsWeight);
+      if (!text->IsEnabled() || text->text.empty() || text->color.a <= 0) continue;
+      const Rect lines = text->ShownRect();
+      Vec2 low(std::numeric_limits<float>::max()), high = -low;
+      for (const Vec2& corner : {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)}) {
+        const Vec2 point(screen.InverseTransformPoint(text->node->TransformPoint({lines.At(corner), 0})));
+        low = glm::min(low, point);
+        high = glm::max(high, point);
+      }
+      addRect({low, high - low}, kWordsWeight);
     }
     // What takes a tap and is drawn as a control: a button, a slot of the rune bar; not a figure of the scene.
     for (const Ref<Component>& component : panel->AllInTree<Component>(Search::ActiveOnly)) {
@@ -452,9 +465,9 @@ float Tutorial::PlaceTextBox() {
       if (!IsFigureOfTheScreen(*figure)) continue;
       const Rect drawn = FigureOnScreen(*roots.uiCam, *figure);
       const Vec2 pixels = Screen::Get().Size();
-      const Vec2 low = (drawn.min / pixels - 0.5f) * screen.Size(),
-                 high = (drawn.Max() / pixels - 0.5f) * screen.Size();
-      if (drawn.size.x > 0 && drawn.size.y > 0) shownRects.Add({{low, high - low}, kFigureWeight});
+      const Vec2 low = (drawn.min / pixels - 0.5f) * screen.Size() + kFigureSlack,
+                 high = (drawn.Max() / pixels - 0.5f) * screen.Size() - kFigureSlack;
+      if (drawn.size.x > 0 && drawn.size.y > 0) addRect({low, high - low}, kFigureWeight);
     }
     // What the next step points at stays in sight whatever the box would hide instead.
     const std::optional<Vec2> band =
@@ -471,9 +484,17 @@ float Tutorial::PlaceTextBox() {
       }
       return area;
     };
+    // Steps down the screen, and the places that stand flush against what shows, where a gap just holds the box.
+    List<float> places;
+    for (float y = lowest + height / 2; y <= highest - height / 2; y += kBoxStep) places.Add(y);
+    for (const Shown& shown : shownRects) {
+      for (const float y : {shown.rect.Max().y + height / 2 + kFlush, shown.rect.min.y - height / 2 - kFlush}) {
+        if (y >= lowest + height / 2 && y <= highest - height / 2) places.Add(y);
+      }
+    }
     std::optional<float> bestY;
     float bestHidden = std::numeric_limits<float>::max();
-    for (float y = lowest + height / 2; y <= highest - height / 2; y += kBoxStep) {
+    for (const float y : places) {
       if (!allowed(y)) continue;
       const float area = hidden(y);
       const bool nearer = !bestY || std::abs(y - kBoxRestY) < std::abs(*bestY - kBoxRestY);
