@@ -9,6 +9,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/application.h"
+#include "engine/skeleton/skeleton.h"
+#include "engine/skeleton/skeleton_data.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
@@ -753,8 +755,30 @@ void ExpectStoryBoxClearOfThePanel(const Driver& driver) {
   const auto ofPanel = [&] {
     return driver.CoveredBeneath(*box, *box, *box).Where([&](const Ref<Node>& node) { return node->IsWithin(*panel); });
   };
+  // The figure that the screen is about, the hero or a shop's keeper, is kept in sight as its words are: a piece's box
+  // holds a little empty room around what it shows.
+  constexpr float kFigureSlack = 0.25f;
+  List<std::pair<std::string, std::pair<Vec2, Vec2>>> figures;
+  for (const Ref<Skeleton>& figure : panel->AllInTree<Skeleton>(Search::ActiveOnly)) {
+    const SkeletonData* rig = figure->Rig();
+    if (!rig || !(rig->name.starts_with("Character_") || rig->name.starts_with("Keeper_"))) continue;
+    const Rect drawn = FigureOnScreen(*roots.uiCam, *figure);
+    const Vec2 screen = Screen::Get().Size(), ui = roots.uiRoot->Size();
+    if (drawn.size.y > 0)
+      figures.Add(
+          {figure->node->FullPath(),
+           {(drawn.min / screen - 0.5f) * ui + kFigureSlack, (drawn.Max() / screen - 0.5f) * ui - kFigureSlack}});
+  }
+  const auto hiddenFigures = [&] {
+    const auto [boxLow, boxHigh] = UiBounds(*box);
+    return figures.Where([&](const auto& figure) {
+      const auto& [low, high] = figure.second;
+      return boxLow.x < high.x && low.x < boxHigh.x && boxLow.y < high.y && low.y < boxHigh.y;
+    });
+  };
   const List<Ref<Node>> covered = ofPanel();
-  if (covered.Empty()) return;
+  const auto figuresCovered = hiddenFigures();
+  if (covered.Empty() && figuresCovered.Empty()) return;
   const Node& ui = *roots.uiRoot;
   const Vec3 rest = box->Position();
   const auto [low, high] = UiBounds(*box);
@@ -763,16 +787,25 @@ void ExpectStoryBoxClearOfThePanel(const Driver& driver) {
   constexpr float kNextRoom = 0.6f;
   const Ref<Node> next = Game().tutorial->NextStepsElement();
   const std::optional<std::pair<Vec2, Vec2>> nextBounds = next ? std::optional(UiBounds(*next)) : std::nullopt;
-  std::optional<float> clear;
+  std::optional<float> clear, figuresClear;
   // The box keeps as far inside the screen's top and foot as it does from its sides.
   for (float y = kStoryBoxInset - half; y + (high.y - low.y) <= half - kStoryBoxInset && !clear; y += kStep) {
     if (nextBounds && y < nextBounds->second.y + kNextRoom && nextBounds->first.y - kNextRoom < y + (high.y - low.y))
       continue;
     const Vec2 at(ui.InverseTransformPoint(rest));
     box->SetPosition(ui.TransformPoint({at.x, at.y + y - low.y, 0}));
-    if (ofPanel().Empty()) clear = y;
+    const bool figuresShow = hiddenFigures().Empty();
+    if (figuresShow && !figuresClear) figuresClear = y;
+    if (figuresShow && ofPanel().Empty()) clear = y;
   }
   box->SetPosition(rest);
+  // Words may give way to the figure: the lesson speaks to him, or of what he holds.
+  if (figuresClear) {
+    for (const auto& figure : figuresCovered) {
+      Expect(false, fmt::format("the story's box to leave {} in sight, as it does with its foot at {:.2f}",
+                                figure.first, *figuresClear));
+    }
+  }
   if (!clear) return;
   for (const Ref<Node>& node : covered) {
     const Ref<Text> text = node->TryGet<Text>();

@@ -13,6 +13,8 @@
 #include "engine/render/camera.h"
 #include "engine/services/application.h"
 #include "engine/services/time.h"
+#include "engine/skeleton/skeleton.h"
+#include "engine/skeleton/skeleton_data.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
@@ -27,6 +29,7 @@
 #include "game/core/scene_roots.h"
 #include "game/core/sound.h"
 #include "game/core/ui_helpers.h"
+#include "game/map/map_hero.h"
 #include "game/shell/image_inner_clip.h"
 
 namespace quennet {
@@ -66,6 +69,12 @@ constexpr float kBoxRestY = -5.2f;
 /// hide weigh than a control.
 constexpr float kBoxStep = 0.25f;
 constexpr float kWordsWeight = 4;
+/// Far more than any words: the figure stays in sight wherever some place leaves it.
+constexpr float kFigureWeight = 1000;
+/// A figure's pieces hold a little empty room around what they show, which the box may cover.
+constexpr float kFigureSlack = 0.25f;
+/// How far a box that stands against something keeps from it.
+constexpr float kFlush = 0.02f;
 /// In a fight it goes between the hero's bar and the hand, clear of both.
 constexpr float kBelowHeroBar = 0.2f;
 constexpr float kHandCardHalfHeight = 1.25f;
@@ -85,6 +94,12 @@ constexpr float kHandNudgeSeconds = 0.5f;
 constexpr float kRefusedWordsSeconds = 0.7f;
 constexpr float kRefusedHintSeconds = 1.2f;
 constexpr Color kRefusedWords{1, 90 / 255.f, 75 / 255.f};
+
+/// The hero, or the keeper of a shop, as a panel shows him.
+bool IsFigureOfTheScreen(const Skeleton& figure) {
+  const SkeletonData* rig = figure.Rig();
+  return rig && (rig->name.starts_with("Character_") || rig->name.starts_with("Keeper_"));
+}
 
 /// These steps cover the screen with the click catcher; all others use the spotlight.
 bool UsesCatcher(TutorialType type) {
@@ -421,12 +436,21 @@ float Tutorial::PlaceTextBox() {
       float weight;
     };
     List<Shown> shownRects;
-    const auto add = [&](const Node& node, float weight) {
-      const Rect rect = node.BoundsIn(screen);
+    const auto addRect = [&](const Rect& rect, float weight) {
       if (rect.size.x > 0 && rect.size.y > 0) shownRects.Add({rect, weight});
     };
+    const auto add = [&](const Node& node, float weight) { addRect(node.BoundsIn(screen), weight); };
+    // Words count where their lines are drawn, not the whole of their rectangle: a name's plate leaves room around it.
     for (const Ref<Text>& text : panel->AllInTree<Text>(Search::ActiveOnly)) {
-      if (text->IsEnabled() && !text->text.empty() && text->color.a > 0) add(*text->node, kWordsWeight);
+      if (!text->IsEnabled() || text->text.empty() || text->color.a <= 0) continue;
+      const Rect lines = text->ShownRect();
+      Vec2 low(std::numeric_limits<float>::max()), high = -low;
+      for (const Vec2& corner : {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)}) {
+        const Vec2 point(screen.InverseTransformPoint(text->node->TransformPoint({lines.At(corner), 0})));
+        low = glm::min(low, point);
+        high = glm::max(high, point);
+      }
+      addRect({low, high - low}, kWordsWeight);
     }
     // What takes a tap and is drawn as a control: a button, a slot of the rune bar; not a figure of the scene.
     for (const Ref<Component>& component : panel->AllInTree<Component>(Search::ActiveOnly)) {
@@ -434,6 +458,16 @@ float Tutorial::PlaceTextBox() {
       const Ref<Image> face = takesTaps ? component->node->TryGet<Image>() : nullptr;
       if (face && face->sprite && face->color.a >= 0.5f && component->node->Size().y < panel->Size().y / 2)
         add(*component->node, 1);
+    }
+    // The figure that the screen is about, the hero in his hall or the keeper of a shop, stays in sight before any
+    // words: the lesson speaks to him, or of what he holds.
+    for (const Ref<Skeleton>& figure : panel->AllInTree<Skeleton>(Search::ActiveOnly)) {
+      if (!IsFigureOfTheScreen(*figure)) continue;
+      const Rect drawn = FigureOnScreen(*roots.uiCam, *figure);
+      const Vec2 pixels = Screen::Get().Size();
+      const Vec2 low = (drawn.min / pixels - 0.5f) * screen.Size() + kFigureSlack,
+                 high = (drawn.Max() / pixels - 0.5f) * screen.Size() - kFigureSlack;
+      if (drawn.size.x > 0 && drawn.size.y > 0) addRect({low, high - low}, kFigureWeight);
     }
     // What the next step points at stays in sight whatever the box would hide instead.
     const std::optional<Vec2> band =
@@ -450,9 +484,17 @@ float Tutorial::PlaceTextBox() {
       }
       return area;
     };
+    // Steps down the screen, and the places that stand flush against what shows, where a gap just holds the box.
+    List<float> places;
+    for (float y = lowest + height / 2; y <= highest - height / 2; y += kBoxStep) places.Add(y);
+    for (const Shown& shown : shownRects) {
+      for (const float y : {shown.rect.Max().y + height / 2 + kFlush, shown.rect.min.y - height / 2 - kFlush}) {
+        if (y >= lowest + height / 2 && y <= highest - height / 2) places.Add(y);
+      }
+    }
     std::optional<float> bestY;
     float bestHidden = std::numeric_limits<float>::max();
-    for (float y = lowest + height / 2; y <= highest - height / 2; y += kBoxStep) {
+    for (const float y : places) {
       if (!allowed(y)) continue;
       const float area = hidden(y);
       const bool nearer = !bestY || std::abs(y - kBoxRestY) < std::abs(*bestY - kBoxRestY);

@@ -64,6 +64,8 @@ constexpr float kSlideStep = 0.25f;
 constexpr float kNarrowestLabel = 1;
 /// In units: how far into the box of a piece of the hero's figure a label's plate may reach, over its empty edge.
 constexpr float kFigureSlack = 0.25f;
+/// In units: how far the hero's pieces move as he stands and breathes.
+constexpr float kFigureSway = 0.15f;
 
 Vec3 WorldPointOf(const Node& rect, Vec2 fraction = {0.5f, 0.5f}) {
   return rect.TransformPoint({rect.LocalRect().At(fraction), 0});
@@ -440,7 +442,11 @@ Rect Tutorial::LabelPlate() const {
 // "Now attack" over the Attack button reached past its face over the hero's tail. The words slide along the button
 // away from him, as far as its far side, or else wrap to fewer words a line, so that they keep over their button.
 void Tutorial::KeepLabelOffFigures(Vec3 anchor, Vec2 offset, const Rect& over) {
-  const List<Rect> figures = FightFigures();
+  // The hero sways as he stands, and his tail with him: the words keep that much further off than where he is now.
+  const float sway =
+      kFigureSway * WorldRectOf(*game.roots->uiRoot).size.y / std::max(game.roots->uiRoot->sizeDelta.y, 1.f);
+  List<Rect> figures;
+  for (const Rect& figure : FightFigures()) figures.Add({figure.min - Vec2(sway), figure.size + Vec2(2 * sway)});
   const auto meets = [&] {
     const Rect plate = LabelPlate();
     return figures.Any([&](const Rect& figure) { return Overlap(plate, figure); });
