@@ -72,6 +72,10 @@ void SetUpButtons(Ref<Node> popup, const HintPopwindow& hint) {
               hint.closeOnCancel || bothClose);
   SetUpButton(popup, kConfirmButton, hint.confirmTxt == "Yes" ? Tr("ui_confirm") : hint.confirmTxt,
               hint.confirmCallback, hint.closeOnConfirm || bothClose);
+  // A pooled pop-up may have asked the other kind of question last.
+  const bool leaves = hint.confirmLeaves;
+  SetSprite(popup->Find(kConfirmButton), "", Resources::Get().LoadSprite(leaves ? "UI/button_red" : "UI/button_green"));
+  SetSprite(popup->Find(kCancelButton), "", Resources::Get().LoadSprite(leaves ? "UI/button_green" : "UI/button_red"));
   Show(popup, "detail/confirm_cancel", hint.confirmCallback || hint.cancelCallback);
   FitAnswers(popup);
   const Ref<Button> backdrop = OnClick(

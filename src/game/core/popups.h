@@ -27,6 +27,8 @@ struct HintPopwindow {
   bool isBlock = false;
   bool closeOnConfirm = true;
   bool closeOnCancel = true;
+  /// Confirming leaves what the player is in, such as the run: that answer is red, as leaving is, and the other green.
+  bool confirmLeaves = false;
 };
 
 enum class TempPopHint { red, purple };

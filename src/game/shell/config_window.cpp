@@ -162,7 +162,8 @@ void ConfigWindow::AskToLeaveRun() {
                                   .descBefore = Tr("config_exitBattle_hint"),
                                   .confirmTxt = Tr("config_exitBattle_confirm"),
                                   .confirmCallback = leave,
-                                  .cancelCallback = [] {}});
+                                  .cancelCallback = [] {},
+                                  .confirmLeaves = true});
 }
 
 void ConfigWindow::OnChangeLanguage() {

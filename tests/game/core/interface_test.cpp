@@ -2,11 +2,13 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/application.h"
 #include "engine/text/text.h"
 #include "engine/text/typesetter.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/image.h"
 #include "framework/cutscene/cut_scene_mgr.h"
 #include "framework/resources/game_build_so.h"
 #include "game/battle/anchor_button.h"
@@ -111,6 +113,24 @@ TEST_F(InterfaceTest, ATapBesideAHintGoesOnToWhatItCoversButNotBesideAQuestion) 
   driver.Wait(0.5f);
   EXPECT_FALSE(hint->IsActiveSelf());
   EXPECT_TRUE(driver.TryFind("UniversalTaskPanel")->IsActiveInHierarchy()) << "the tap went on to the button";
+}
+
+// Green confirms and red leaves: a question whose confirming answer leaves the run turns the colours round, and the
+// pop-up that next asks a plain question from the same pool has them the usual way again.
+TEST_F(InterfaceTest, AnAnswerThatLeavesIsRedAndTheOtherGreen) {
+  const auto faces = [](const Ref<Node>& popup) {
+    return std::pair{popup->Get<Image>("detail/confirm_cancel/cancel")->sprite->path,
+                     popup->Get<Image>("detail/confirm_cancel/confirm")->sprite->path};
+  };
+  for (const bool leaves : {true, false}) {
+    const Ref<Node> popup = Game().popups->CallHintPopwindow(
+        {.descBefore = "Sure?", .confirmCallback = [] {}, .cancelCallback = [] {}, .confirmLeaves = leaves});
+    driver.Wait(0.2f);
+    const auto [confirming, cancelling] = faces(popup);
+    EXPECT_EQ(confirming, leaves ? "UI/button_red" : "UI/button_green");
+    EXPECT_EQ(cancelling, leaves ? "UI/button_green" : "UI/button_red");
+    popup->SetActive(false);
+  }
 }
 
 TEST_F(InterfaceTest, EachToastClosesItself) {

@@ -285,5 +285,48 @@ TEST(EventErrorTest, AMalformedRowLogsWhatIsWrong) {
   }
 }
 
+// An event's choice parts after its colon, or between the groups of words that its halves hold apart, and never inside
+// a name such as "next boss" or "Nach oben zeigen" ("Bribe: next / boss", "Señalar / arriba: carta"); it keeps its
+// words at their size as it does so.
+TEST(EventChoiceWordsTest, AChoiceKeepsItsNamesWholeOnALineAndItsWordsAtTheirSize) {
+  struct Case {
+    const char* language;
+    int event;
+    int row;
+    // What the row leads to: a price is drawn on a line of its own under the words.
+    const char* action;
+    // Words that stand together on one line.
+    const char* whole;
+  };
+  const List<Case> cases = {
+      {"en-US", 60, 4, "@next#money#5", "next boss"},      {"fr-FR", 60, 4, "@next#money#5", "prochain boss"},
+      {"de-DE", 60, 4, "@next#money#5", "nächster Boss"},  {"de-DE", 62, 5, "@go#20", "Nach oben zeigen"},
+      {"pt-BR", 60, 4, "@next#money#5", "próximo chefe"},  {"es-MX", 60, 4, "@next#money#5", "próximo jefe"},
+      {"es-MX", 62, 5, "@go#20", "Señalar arriba"},        {"it-IT", 60, 4, "@next#money#5", "prossimo boss"},
+      {"pl-PL", 60, 4, "@next#money#5", "następny boss"},  {"ar-SA", 60, 4, "@next#money#5", "الزعيم التالي"},
+      {"ru-RU", 60, 4, "@next#money#5", "следующий босс"}, {"vi-VN", 60, 5, "@go#20", "một đòn tấn công"},
+  };
+  const auto spaced = [](std::string line) { return Replace(line, "\u00A0", " "); };
+  for (const auto& [width, height] : {std::pair{380, 990}, {1280, 720}}) {
+    for (const Case& each : cases) {
+      Driver driver({.language = each.language, .width = width, .height = height});
+      StartInTown(driver);
+      std::string label = Tr(EventData::TextKey(EventData::SheetName(each.event), each.row));
+      if (label.starts_with("@btn")) label.erase(0, label.find('=') + 1);
+      if (label.find('@') == std::string::npos) label += each.action;
+      Game().eventChoices->Offer(EventChoices::Side::Left, EventSelectBtnInfo(label));
+      driver.Wait(0.5f);
+      const Text& words = *Game().eventChoices->event_btn_left->node->Get<Text>("tmp");
+      List<std::string> lines;
+      for (const std::string& line : words.LineTexts()) lines.Add(spaced(line));
+      const std::string where = fmt::format("{} at {}x{}: {}", each.language, width, height, Join(lines, " | "));
+      EXPECT_TRUE(lines.Any([&](const std::string& line) { return line.find(each.whole) != std::string::npos; }))
+          << each.whole << " in " << where;
+      EXPECT_GE(words.ShownSize(), 0.95f * words.fontSize) << where;
+      Game().eventChoices->HideAll();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quennet

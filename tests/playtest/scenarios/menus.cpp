@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
 #include "engine/services/application.h"
 #include "engine/services/prefs.h"
 #include "engine/services/time.h"
@@ -812,6 +813,9 @@ void GiveUp(Driver& driver) {
   driver.Tap("item_setting");
   driver.Tap("Panel/btn_exit");
   Look(driver, "give-up");
+  // Giving up leaves the run: that answer is red, and staying green.
+  const Ref<Node> giveUp = driver.TryFind("detail/confirm_cancel/cancel");
+  Expect(giveUp && giveUp->Get<Image>()->sprite->path == "UI/button_red", "the give-up answer to be red");
   ConfirmPopup(driver);
   // The run's summary, which a win shows too, follows a resize.
   driver.WaitUntil("the summary's button", [&] { return driver.CanTap("Summary/ctn_hint/btn"); });
