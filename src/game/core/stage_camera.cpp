@@ -84,6 +84,8 @@ constexpr float kStandBackHalflife = 0.4f;
 constexpr float kStandBackStepped = 0.01f;
 /// Where the view is sampled for water.
 constexpr int kWaterColumns = 24, kWaterRows = 36;
+/// Seconds of the camera's past places kept, for what slid under a finger.
+constexpr double kPlacesKept = 1;
 /// A lesson box that leaves less than this share of the rows between the bars is not framed around.
 constexpr float kLeastRoomBesideBox = 0.3f;
 
@@ -112,8 +114,25 @@ void StageCamera::UpdateCam() {
     Follow(*target, step);
   }
   if (target || shaking) game.roots->stageCam->node->SetPosition(_stageCamCurrPos + (shaking ? Shake(step) : Vec3(0)));
+  const double now = Time::Get().unscaledTime;
+  _recentPlaces.emplace_back(now, game.roots->stageCam->node->Position());
+  while (_recentPlaces.front().first < now - kPlacesKept) _recentPlaces.pop_front();
   FadeDecorationsUnderTopBar();
   TurnCallersBubblesOnScreen();
+}
+
+// The camera keeps its direction: from where it stood, a point showed where the point as far off the other way shows
+// now.
+float StageCamera::SlidOnScreen(Vec3 point, double seconds) const {
+  const Camera& camera = *game.roots->stageCam;
+  const Vec3 now = camera.node->Position();
+  const Vec2 seen(camera.WorldToScreenPoint(point));
+  const double since = Time::Get().unscaledTime - seconds;
+  float most = 0;
+  for (const auto& [time, place] : _recentPlaces) {
+    if (time >= since) most = std::max(most, glm::distance(Vec2(camera.WorldToScreenPoint(point + now - place)), seen));
+  }
+  return most;
 }
 
 // Fully drawn while the top of the picture stays half its height below the bar, gone once it reaches the bar.

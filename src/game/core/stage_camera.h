@@ -1,6 +1,7 @@
 // The camera that sees the world: on the map it follows the hero, and anywhere it can shake.
 #pragma once
 
+#include <deque>
 #include <map>
 
 #include "game/core/topic.h"
@@ -22,6 +23,11 @@ class StageCamera : public Topic {
   /// Makes the shake at least that strong.
   void SetStageCamShake(float intensity);
   void SetMapCamFollowHalflife(float halflife);
+  /// The most that a point of the world has slid on the screen as the camera moved over the last `seconds` of unscaled
+  /// time, in pixels.
+  float SlidOnScreen(Vec3 point, double seconds) const;
+  /// Whether the camera is still on its way to what it follows.
+  bool Gliding() const { return glm::length(_mapCamFollowSpeed) > kGlidingSpeed; }
   /// Where to look in place of the hero, so that the land fills as much of the view as it can with the hero well
   /// inside it.
   Vec3 FramedWithLand(Vec3 hero) const { return FramedWithLand(hero, FramingDistance()); }
@@ -48,6 +54,8 @@ class StageCamera : public Topic {
   Ref<Node> mapCamFollow;
   /// Followed in its place while set.
   Ref<Node> mapCamFollowOverride;
+  /// Above this speed, in units a second, the camera is still gliding.
+  static constexpr float kGlidingSpeed = 0.05f;
   /// From what is followed towards the camera, and how far.
   const Vec3 _mapCamDir{0, 0.78260106f, -0.62252355f};
   float _mapCamDis = DefaultMapCamDis;
@@ -91,6 +99,8 @@ class StageCamera : public Topic {
   void Follow(const Node& target, float step);
   Vec3 Shake(float step);
 
+  /// Where the camera has stood over the last moments, with the unscaled time of each frame.
+  std::deque<std::pair<double, Vec3>> _recentPlaces;
   Vec3 _stageCamCurrPos{0};
   float _mapCamDisTarget = DefaultMapCamDis;
   float _standBack = 1;
