@@ -106,7 +106,9 @@ void TapAsTheViewGlides(Driver& driver, Building building, std::string_view clos
   driver.Step(kGlideFrames);
   Expect(camera.Gliding(), "the view gliding back as the building is tapped");
   const HexPoint standing = Game().mapHero->path_playerNowPoint;
-  TapTile(driver, tile->hexPoint);
+  const std::optional<Vec2> spot = TapPointOf(tile->hexPoint);
+  Expect(spot.has_value(), "the building in reach of a tap");
+  driver.TapAt(*spot);
   driver.Wait(1);
   const Ref<Node> panel = driver.TryFind(closeButton.substr(0, closeButton.find('/')));
   Expect(!panel || !panel->IsActiveInHierarchy(),
