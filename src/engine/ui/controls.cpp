@@ -56,10 +56,11 @@ std::optional<Control::Place> Control::PlaceOnScreen() const {
   return Place{(low + high) * 0.5f, std::min(span.x, span.y), image ? image->sprite : nullptr, standsFor};
 }
 
+bool Control::MovedAway(float pixels, float side) { return pixels > std::max(kStillPixels, kStillShare * side); }
+
 bool Control::Differ(const Place& now, const Place& before) {
   if (now.face != before.face || now.item != before.item) return true;
-  const float tolerance = std::max(kStillPixels, kStillShare * std::min(now.side, before.side));
-  return glm::distance(now.center, before.center) > tolerance;
+  return MovedAway(glm::distance(now.center, before.center), std::min(now.side, before.side));
 }
 
 bool Control::HasLeft(const Place& place) const { return restingPlace && Differ(place, *restingPlace); }

@@ -26,6 +26,9 @@ class Control : public Component, public PressHandler {
   static constexpr double kSeenSeconds = 0.8;
 
   void Describe(Properties& properties) override;
+  /// Whether something to tap whose smaller side is `side` pixels, moved that far on the screen, has left where the
+  /// finger found it: a bob or a pulse is no move.
+  static bool MovedAway(float pixels, float side);
   /// Enabled, active and `interactable`, also by every canvas group above.
   bool IsInteractable() const;
   /// Whether it has kept its place and its face for `kSettleSeconds`, and been in view meanwhile; or, where it changed

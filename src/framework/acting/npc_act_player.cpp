@@ -243,6 +243,13 @@ void NpcActPlayer::Walk(Ref<NPCActConfig> act) {
   DoMoveWorld(npcT, startPos, target, act->duration / 2, act->InEase, WhileAlive(walkBack));
 }
 
+float NpcActPlayer::FloatsUp() const {
+  float up = 0;
+  for (const auto& [key, act] : configDic)
+    if (act && act->Type == NPCActConfig::ActType::DoFloating) up = std::max(up, act->ScaleRange);
+  return up;
+}
+
 void NpcActPlayer::Float(int key, Ref<NPCActConfig> act) {
   const Vec3 top = startLocalPos + Vec3(0, act->ScaleRange, 0);
   const auto land = [=, this] {

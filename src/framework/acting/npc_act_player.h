@@ -38,6 +38,10 @@ class NpcActPlayer : public Component {
   void SwitchConfig(Ref<NPCActConfig> config);
   void CallActorsUnder();
   bool IsActing() const { return scheduleID != 0; }
+  /// Where the actor stands between its acts, in its parent.
+  Vec3 RestingLocalPos() const { return startLocalPos; }
+  /// How far above that its floating acts carry it; 0 where none floats.
+  float FloatsUp() const;
 
   /// What acts; by default this node.
   Ref<Node> npcT;

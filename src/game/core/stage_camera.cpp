@@ -12,6 +12,7 @@
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
 #include "engine/services/time.h"
+#include "framework/acting/npc_act_player.h"
 #include "framework/math/umath.h"
 #include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
@@ -71,6 +72,17 @@ constexpr float kNearestOnWide = 0.55f;
 /// clear of the sides, in units of the interface.
 constexpr int kFigureSight = 3;
 constexpr float kFigureSideRoom = 0.2f;
+/// The most of a figure's height that may lie under a bar, less a little for the view's glide to its rest.
+constexpr float kMostUnderBar = 0.15f;
+/// How far from the hero, in cells, the figures are that he may walk up to next and the bars keep clear of.
+constexpr int kFigureInSight = 6;
+/// The move for the bars is chosen again whenever the camera's distance changes by more than this share.
+constexpr float kBarsMoveHeld = 1e-4f;
+/// Where no view inside the hero's reach keeps the figures clear of the bars, the view may go this share of his reach
+/// beyond it at either end; the cells beside him keep between the bars in any case.
+constexpr float kBarsReachSlack = 1.f;
+/// In pixels: how far past a bar's edge a figure is taken to be clear of it.
+constexpr float kBarRoom = 2;
 /// The most of the view between the bars that water may fill around the hero before the camera comes nearer, and how
 /// much more it lets pass where it already stands; the steps it comes nearer by, and the nearest it comes, as shares of
 /// the usual distance. Where the land fills it nowhere, the camera comes nearer only for clearly less water, and takes
@@ -84,6 +96,8 @@ constexpr float kStandBackHalflife = 0.4f;
 constexpr float kStandBackStepped = 0.01f;
 /// Where the view is sampled for water.
 constexpr int kWaterColumns = 24, kWaterRows = 36;
+/// Seconds of the camera's past places kept, for what slid under a finger.
+constexpr double kPlacesKept = 1;
 /// A lesson box that leaves less than this share of the rows between the bars is not framed around.
 constexpr float kLeastRoomBesideBox = 0.3f;
 
@@ -112,8 +126,25 @@ void StageCamera::UpdateCam() {
     Follow(*target, step);
   }
   if (target || shaking) game.roots->stageCam->node->SetPosition(_stageCamCurrPos + (shaking ? Shake(step) : Vec3(0)));
+  const double now = Time::Get().unscaledTime;
+  _recentPlaces.emplace_back(now, game.roots->stageCam->node->Position());
+  while (_recentPlaces.front().first < now - kPlacesKept) _recentPlaces.pop_front();
   FadeDecorationsUnderTopBar();
   TurnCallersBubblesOnScreen();
+}
+
+// The camera keeps its direction: from where it stood, a point showed where the point as far off the other way shows
+// now.
+float StageCamera::SlidOnScreen(Vec3 point, double seconds) const {
+  const Camera& camera = *game.roots->stageCam;
+  const Vec3 now = camera.node->Position();
+  const Vec2 seen(camera.WorldToScreenPoint(point));
+  const double since = Time::Get().unscaledTime - seconds;
+  float most = 0;
+  for (const auto& [time, place] : _recentPlaces) {
+    if (time >= since) most = std::max(most, glm::distance(Vec2(camera.WorldToScreenPoint(point + now - place)), seen));
+  }
+  return most;
 }
 
 // Fully drawn while the top of the picture stays half its height below the bar, gone once it reaches the bar.
@@ -245,13 +276,42 @@ float StageCamera::StandBackNow() const {
 }
 
 void StageCamera::RefreshStandBack() {
+  _heldStandAt.reset();
   _standBack = StandBackNow();
   _standBackSpeed = 0;
 }
 
+// On a map, where the land's corners leave about as much water at two stands, or the move that keeps the figures clear
+// of the bars takes the view from one to the other, the camera could swing between them for good: the stand is chosen
+// once, as he comes to a stop on his cell, and kept while he stands there and the view follows him. The town stands as
+// its shape asks.
+bool StageCamera::HoldsStand() const {
+  const MapHero* hero = game.mapHero.get();
+  return _heldStandAt && hero && !hero->IsWalking() && !mapCamFollowOverride &&
+         _heldStandAt == hero->path_playerNowPoint && _heldStandScreen == Screen::Get().Size();
+}
+
+void StageCamera::HoldStand(float stand) {
+  const MapHero* hero = game.mapHero.get();
+  _heldStandAt.reset();
+  // Through the zoom of an arrival the land's water is measured through another lens: nothing is held from it.
+  const Camera& camera = *game.roots->stageCam;
+  if (!hero || game.map->InTown() || mapCamFollowOverride || camera.fieldOfView != game.map->mapFieldOfView) return;
+  _heldStand = stand;
+  _heldStandAt = hero->path_playerNowPoint;
+  _heldStandScreen = Screen::Get().Size();
+}
+
+float StageCamera::HeldStand() {
+  if (HoldsStand()) return _heldStand;
+  const float goal = StandBackNow();
+  if (const MapHero* hero = game.mapHero.get(); hero && !hero->IsWalking()) HoldStand(goal);
+  return goal;
+}
+
 // A new stand comes about as the camera follows, not at once, so that the view never jumps as the hero walks on.
 void StageCamera::GlideStandBack(float step) {
-  const float goal = StandBackNow();
+  const float goal = HeldStand();
   // The small changes of the land's width on the screen as the view moves over it are followed as they come.
   if (std::abs(goal - _standBack) < kStandBackStepped && std::abs(_standBackSpeed) < kStandBackStepped) {
     _standBack = goal;
@@ -276,7 +336,7 @@ float StageCamera::StandBackAround(Vec3 hero, float standing) const {
   List<std::pair<float, float>> tried;
   for (float f = byShape; f >= nearest - 1e-4f; f -= kLandStep) {
     const float distance = _mapCamDis * f;
-    const float water = WaterSeen(FramedWithLand(hero, distance), distance);
+    const float water = WaterSeen(FramedWithLand(hero, distance, false), distance);
     // Where it already stands, or further, it lets a little more pass, so that it does not come in and out as the
     // hero walks.
     const float most = f >= standing - kLandStep / 2 ? kMostWater + kWaterHold : kMostWater;
@@ -399,7 +459,7 @@ Vec3 StageCamera::Shake(float step) {
 
 // The camera looks at the followed point from a fixed direction, and sees the ground around it in a fixed shape that
 // grows with its distance: the ground points under the edges of the screen lie at offsets from it in proportion.
-Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance) const {
+Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance, bool clearOfBars) const {
   const std::optional<Land> land = LandBounds();
   if (!land) return hero;
   const Camera& camera = *game.roots->stageCam;
@@ -514,14 +574,180 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance) const {
   // The town wider than the view is never seen past its land on one side while the other is cut off: the view keeps
   // to the land, with the hero anywhere inside it.
   const float lowestOnLand = landLow.x - edges[0]->x, highestOnLand = landHigh.x - edges[1]->x;
-  if (game.map->InTown() && !wholeShows && lowestOnLand <= highestOnLand) {
-    return {std::clamp(std::clamp(x + shift, lowestOnLand, highestOnLand), hero.x - wholeWidth.high,
-                       hero.x - wholeWidth.low),
-            hero.y, z};
-  }
-  if (shift == 0) return {x, hero.y, z};
   const Reach reach = wholeShows ? wholeWidth : sideways;
-  return {std::clamp(x + shift, hero.x - reach.high, hero.x - reach.low), hero.y, z};
+  const float viewX = game.map->InTown() && !wholeShows && lowestOnLand <= highestOnLand
+                          ? std::clamp(std::clamp(x + shift, lowestOnLand, highestOnLand), hero.x - wholeWidth.high,
+                                       hero.x - wholeWidth.low)
+                      : shift == 0 ? x
+                                   : std::clamp(x + shift, hero.x - reach.high, hero.x - reach.low);
+  if (!clearOfBars || game.map->InTown()) return {viewX, hero.y, z};
+  // On a map the view may move for the figures as far as keeps the hero inside his reach and what is next to him
+  // between the bars, and on the land where it can.
+  const Seen seenThere = [&](Vec3 point, float view) {
+    return Vec2(
+        camera.WorldToScreenPoint({followed.x + (point.x - viewX) / scale, followed.y + (point.y - hero.y) / scale,
+                                   followed.z + (point.z - view) / scale}));
+  };
+  Vec2 allowed(hero.z - upwards.high, hero.z - upwards.low);
+  const Vec2 kept = BetweenBars(hero, seenThere, landLow.y, landHigh.y);
+  if (kept.x <= kept.y) allowed = {std::max(allowed.x, kept.x), std::min(allowed.y, kept.y)};
+  const Vec2 onLand(std::max(allowed.x, landLow.y - edges[2]->y), std::min(allowed.y, landHigh.y - edges[3]->y));
+  const Vec2 within = onLand.x <= onLand.y ? onLand : allowed;
+  const bool held = _barsMove && _barsMove->point == hero && _barsMove->screen == screen &&
+                    std::abs(_barsMove->distance - distance) <= distance * kBarsMoveHeld;
+  if (!held) {
+    // Where no view inside his reach clears them, one that keeps only what is next to him between the bars; where
+    // none does, the view that hides the fewest, the nearer him the more each counts.
+    std::pair<float, int> cleared = ClearOfBars(hero, z, within, seenThere, landLow.y, landHigh.y);
+    // Not so far that the land would leave the view.
+    const float slack = (upwards.high - upwards.low) * kBarsReachSlack;
+    const Vec2 wider(std::max({kept.x, hero.z - upwards.high - slack, landLow.y - edges[3]->y}),
+                     std::min({kept.y, hero.z - upwards.low + slack, landHigh.y - edges[2]->y}));
+    if (cleared.second > 0 && wider.x <= wider.y) {
+      const std::pair<float, int> further = ClearOfBars(hero, z, wider, seenThere, landLow.y, landHigh.y);
+      if (further.second < cleared.second) cleared = further;
+    }
+    _barsMove = BarsMove{hero, screen, distance, cleared.first == z ? std::nullopt : std::optional(cleared.first)};
+  }
+  return {viewX, hero.y, _barsMove->view.value_or(z)};
+}
+
+// Moving the view further on carries every point down the screen, and a halving search finds where it puts one on a
+// row.
+float StageCamera::ViewPutting(Vec3 point, float row, const Seen& seen, float near, float far) {
+  const float reach = std::max(far - near, 1.f);
+  float from = near - reach, to = far + reach;
+  for (int step = 0; step < kSearchSteps; ++step) {
+    const float middle = (from + to) / 2;
+    (seen(point, middle).y > row ? from : to) = middle;
+  }
+  return (from + to) / 2;
+}
+
+// Each point bounds the view one way against the top bar and the other way against the bottom one.
+Vec2 StageCamera::BetweenBars(Vec3 hero, const Seen& seen, float near, float far) const {
+  const Vec2 rows = ClearRows();
+  Vec2 bounds(std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max());
+  for (const Vec3& point : NextToHero(hero)) {
+    bounds.x = std::max(bounds.x, ViewPutting(point, rows.y, seen, near, far));
+    bounds.y = std::min(bounds.y, ViewPutting(point, rows.x, seen, near, far));
+  }
+  return bounds;
+}
+
+std::optional<Vec2> StageCamera::FootStripAcross() const {
+  const StatusBars* bars = game.statusBars.get();
+  if (!bars || !bars->dungeon_charaProfile || !bars->dungeon_charaProfile->IsActiveInHierarchy()) return std::nullopt;
+  const Camera& ui = *game.roots->uiCam;
+  const Node& strip = *bars->dungeon_charaProfile;
+  const Rect local = strip.LocalRect();
+  const float low = ui.WorldToScreenPoint(strip.TransformPoint({local.min, 0})).x;
+  const float high = ui.WorldToScreenPoint(strip.TransformPoint({local.Max(), 0})).x;
+  return Vec2(std::min(low, high), std::max(low, high));
+}
+
+// A figure under the strip at the foot of the screen is clear of it while no more than a little of its foot lies under
+// it, and out of sight once its top has gone below the screen; under the top bar, while no more than a little of its
+// top lies under the bar, and once its foot has gone above the screen. In between it shows hidden by the bar, which a
+// player reads as a figure covered by mistake. The view moves to the nearest end of such a stretch that leaves none
+// so, or the fewest.
+std::pair<float, int> StageCamera::ClearOfBars(Vec3 hero, float view, Vec2 allowed, const Seen& seen, float near,
+                                               float far) const {
+  const MapConfig* map = game.mapConfig.get();
+  if (!map || !game.mapHero || allowed.x > allowed.y || game.map->InTown()) return {view, 0};
+  const Vec2 rows = ClearRows(), screen = Screen::Get().Size();
+  if (rows == Vec2(0, screen.y)) return {view, 0};
+  const std::optional<Vec2> strip = FootStripAcross();
+  const std::optional<HexPoint> under = CellUnder(hero);
+  if (!under) return {view, 0};
+  const HexPoint standing = *under;
+  struct Cut {
+    Vec2 views;
+    int weight;
+  };
+  List<Cut> cuts;
+  for (const auto& [tile, record] : map->tile2MapData) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (!record->lighted || !icon || !icon->IsActiveAndEnabled() || !icon->sprite ||
+        record->hexPoint.Distance(standing) > kFigureInSight || !game.mapHero->StopsBeside(record->hexPoint))
+      continue;
+    const Rect local = icon->LocalBounds();
+    Vec3 foot = icon->node->TransformPoint({local.min, 0}), top = icon->node->TransformPoint({local.Max(), 0});
+    Vec2 footSeen = seen(foot, view), topSeen = seen(top, view);
+    if (footSeen.y > topSeen.y) std::swap(foot, top), std::swap(footSeen, topSeen);
+    // A figure that floats is kept clear all the way from where it rests to the top of its float.
+    if (const Ref<NpcActPlayer> acting = icon->node->TryGet<NpcActPlayer>();
+        acting && acting->npcT == icon->node && icon->node->Parent()) {
+      const Node& parent = *icon->node->Parent();
+      const Vec3 rest = acting->RestingLocalPos();
+      const Vec3 back = parent.TransformPoint(rest) - parent.TransformPoint(icon->node->LocalPosition());
+      foot += back;
+      top += back + parent.TransformPoint(rest + Vec3(0, acting->FloatsUp(), 0)) - parent.TransformPoint(rest);
+      footSeen = seen(foot, view), topSeen = seen(top, view);
+    }
+    const float left = std::min(footSeen.x, topSeen.x), right = std::max(footSeen.x, topSeen.x);
+    if (right <= 0 || left >= screen.x) continue;
+    // A figure one cell nearer him weighs as much as two further off.
+    const int weight = 1 << (kFigureInSight - std::max(record->hexPoint.Distance(standing), 1));
+    if (strip && right > strip->x && left < strip->y) {
+      cuts.Add({{ViewPutting(glm::mix(foot, top, kMostUnderBar), rows.x + kBarRoom, seen, near, far),
+                 ViewPutting(top, -kBarRoom, seen, near, far)},
+                weight});
+    }
+    cuts.Add({{ViewPutting(foot, screen.y + kBarRoom, seen, near, far),
+               ViewPutting(glm::mix(foot, top, 1 - kMostUnderBar), rows.y - kBarRoom, seen, near, far)},
+              weight});
+  }
+  const auto hidden = [&](float each) {
+    int sum = 0;
+    for (const Cut& cut : cuts) sum += each > cut.views.x + 1e-4f && each < cut.views.y - 1e-4f ? cut.weight : 0;
+    return sum;
+  };
+  const int atView = hidden(view);
+  if (atView == 0) return {view, 0};
+  List<float> tried{std::clamp(view, allowed.x, allowed.y)};
+  for (const Cut& cut : cuts) tried.AddRange({cut.views.x, cut.views.y});
+  std::pair<float, int> best{view, atView};
+  for (const float each : tried) {
+    if (each < allowed.x || each > allowed.y) continue;
+    const int sum = hidden(each);
+    if (sum < best.second || (sum == best.second && std::abs(each - view) < std::abs(best.first - view)))
+      best = {each, sum};
+  }
+  return best;
+}
+
+std::optional<HexPoint> StageCamera::CellUnder(Vec3 hero) const {
+  const MapConfig* map = game.mapConfig.get();
+  std::optional<HexPoint> standing;
+  if (!map) return standing;
+  float nearest = std::numeric_limits<float>::max();
+  for (const auto& [point, tile] : map->hex2TileDic) {
+    const Vec3 at = tile->WorldPos();
+    const float away = glm::distance(Vec2(at.x, at.z), Vec2(hero.x, hero.z));
+    if (away < nearest) nearest = away, standing = point;
+  }
+  return standing;
+}
+
+List<Vec3> StageCamera::NextToHero(Vec3 hero) const {
+  List<Vec3> points;
+  const MapConfig* map = game.mapConfig.get();
+  if (!map || !game.mapHero || map->hex2TileDic.Empty()) return points;
+  for (const HexPoint beside : map->GetOutLineNeighbor(*CellUnder(hero), 1)) {
+    const TilePtr* tile = map->hex2TileDic.Find(beside);
+    if (!tile) continue;
+    const Vec3 at = (*tile)->WorldPos();
+    points.Add(at - Vec3(0, 0, kHalfCellDeep));
+    points.Add(at + Vec3(0, 0, kHalfCellDeep));
+    const MapTilePtr* record = map->tile2MapData.Find(*tile);
+    const Ref<SpriteRenderer> icon = (*tile)->Icon();
+    if (!record || !(*record)->lighted || !icon || !icon->IsActiveAndEnabled() || !game.mapHero->StopsBeside(beside))
+      continue;
+    const Rect bounds = icon->LocalBounds();
+    for (const Vec2& corner : {bounds.min, bounds.Max()}) points.Add(icon->node->TransformPoint({corner, 0}));
+  }
+  return points;
 }
 
 List<std::pair<Vec3, Vec3>> StageCamera::FiguresBeside(Vec3 hero) const {

@@ -1,10 +1,13 @@
 // The camera that sees the world: on the map it follows the hero, and anywhere it can shake.
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <map>
 
 #include "game/core/topic.h"
 #include "game/core/tuning.h"
+#include "game/map/hex_point.h"
 
 namespace quennet {
 
@@ -22,11 +25,17 @@ class StageCamera : public Topic {
   /// Makes the shake at least that strong.
   void SetStageCamShake(float intensity);
   void SetMapCamFollowHalflife(float halflife);
+  /// The most that a point of the world has slid on the screen as the camera moved over the last `seconds` of unscaled
+  /// time, in pixels.
+  float SlidOnScreen(Vec3 point, double seconds) const;
+  /// Whether the camera is still on its way to what it follows.
+  bool Gliding() const { return glm::length(_mapCamFollowSpeed) > kGlidingSpeed; }
   /// Where to look in place of the hero, so that the land fills as much of the view as it can with the hero well
   /// inside it.
   Vec3 FramedWithLand(Vec3 hero) const { return FramedWithLand(hero, FramingDistance()); }
-  /// The same, for the camera standing that far from what it follows.
-  Vec3 FramedWithLand(Vec3 hero, float distance) const;
+  /// The same, for the camera standing that far from what it follows. On a map the view moves a little further for the
+  /// figures near the hero to keep clear of the bars; the water's measure leaves that move out (`clearOfBars`).
+  Vec3 FramedWithLand(Vec3 hero, float distance, bool clearOfBars = true) const;
   /// Of the rows between the bars, the share that would show water with the camera looking at that point from that
   /// far.
   float WaterSeen(Vec3 looked, float distance) const;
@@ -48,6 +57,8 @@ class StageCamera : public Topic {
   Ref<Node> mapCamFollow;
   /// Followed in its place while set.
   Ref<Node> mapCamFollowOverride;
+  /// Above this speed, in units a second, the camera is still gliding.
+  static constexpr float kGlidingSpeed = 0.05f;
   /// From what is followed towards the camera, and how far.
   const Vec3 _mapCamDir{0, 0.78260106f, -0.62252355f};
   float _mapCamDis = DefaultMapCamDis;
@@ -77,6 +88,25 @@ class StageCamera : public Topic {
   /// How far back, as z on the ground at that height, the tallest reach of the lit figures that the hero stops beside
   /// is seen from where the camera stands; lowest where there are none.
   float FarthestFigureTop(float groundY) const;
+  /// Where a point shows on the screen, in pixels upwards, with the view at a z.
+  using Seen = std::function<Vec2(Vec3, float)>;
+  /// The view's z that puts `point` on the screen's `row`, the land running from `near` to `far`.
+  static float ViewPutting(Vec3 point, float row, const Seen& seen, float near, float far);
+  /// The least and the most z of the view that show the points next to the hero between the bars.
+  Vec2 BetweenBars(Vec3 hero, const Seen& seen, float near, float far) const;
+  /// The run's strip at the foot of the screen, as the least and the most x that it covers, in pixels; none where it
+  /// does not show.
+  std::optional<Vec2> FootStripAcross() const;
+  /// On a map, the view's z, moved as little as it must within `allowed` for each lit figure near the hero that he
+  /// stops beside to show with no more than a little of it under a bar, or to lie wholly beyond the screen's edge;
+  /// where no view there does that for all of them, the one that hides the fewest, those nearer him first. With it, how
+  /// much it leaves hidden: 0 where none.
+  std::pair<float, int> ClearOfBars(Vec3 hero, float view, Vec2 allowed, const Seen& seen, float near, float far) const;
+  /// The cell that the hero stands on, or is nearest to.
+  std::optional<HexPoint> CellUnder(Vec3 hero) const;
+  /// What he can walk to next: the near and far ends of the cells beside him, and the top and foot of each lit
+  /// figure there that he stops beside.
+  List<Vec3> NextToHero(Vec3 hero) const;
   /// The leftmost and rightmost points of each lit figure within sight of the hero that he stops beside.
   List<std::pair<Vec3, Vec3>> FiguresBeside(Vec3 hero) const;
   /// How many times `_mapCamDis` the camera stands from what it follows, given how many it stands now: as the land's
@@ -86,15 +116,36 @@ class StageCamera : public Topic {
   float StandBackAround(Vec3 hero, float standing) const;
   /// Where the camera is to stand now, around the hero.
   float StandBackNow() const;
+  /// Where the camera is to stand now; on a map where the hero stands still, as it was chosen when he stopped there.
+  float HeldStand();
+  /// Whether a stand is held for the hero standing still where he stands now, in a window of this shape.
+  bool HoldsStand() const;
+  /// Holds that stand for him on the cell that he stands on or is stopping on, on a map; in town, or through the zoom
+  /// of an arrival, none.
+  void HoldStand(float stand);
   void GlideStandBack(float step);
   Ref<Node> FollowTarget() const;
   void Follow(const Node& target, float step);
   Vec3 Shake(float step);
 
+  /// Where the camera has stood over the last moments, with the unscaled time of each frame.
+  std::deque<std::pair<double, Vec3>> _recentPlaces;
   Vec3 _stageCamCurrPos{0};
   float _mapCamDisTarget = DefaultMapCamDis;
   float _standBack = 1;
   float _standBackSpeed = 0;
+  std::optional<HexPoint> _heldStandAt;
+  Vec2 _heldStandScreen{0};
+  float _heldStand = 1;
+  /// Where `ClearOfBars` moved the view around a point, from that distance in a window of that shape; none where it
+  /// left it. Kept while the point stays, so that figures that bob on their cells do not carry the view with them.
+  struct BarsMove {
+    Vec3 point;
+    Vec2 screen;
+    float distance;
+    std::optional<float> view;
+  };
+  mutable std::optional<BarsMove> _barsMove;
   float _mapCamZoomSpeed = 0;
   float _mapCamZoomDamp = 0;
   Vec3 _mapCamFollowSpeed{0};

@@ -11,6 +11,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/skeleton/skeleton.h"
+#include "engine/ui/controls.h"
 #include "framework/acting/npc_act_player.h"
 #include "framework/cutscene/cut_scene_mgr.h"
 #include "framework/tween/do_tween_config.h"
@@ -227,7 +228,22 @@ void MapHero::Map_ClickMapGrid(bool isClickDown) {
   // A figure rises over the cells behind it, and a tap on it means its own cell.
   TilePtr tile = TileOfFigureAt(pointer);
   if (!tile) tile = game.mapConfig->transform2TileDic.GetOr(Map_RayGetTarget());
+  // A tap or a held press acts only on what has kept still under the finger for a moment, as a list's buttons do.
+  if (tile && SlidUnderFinger(tile)) return;
   if (tile) Map_ClickMapGrid_AtTile(*tile, !isClickDown);
+}
+
+bool MapHero::SlidUnderFinger(const TilePtr& tile) const {
+  const MapTilePtr record = game.mapConfig->tile2MapData.GetOr(tile);
+  const Ref<SpriteRenderer> icon = tile->Icon();
+  if (!game.camera || !record || !record->lighted || !StopsBeside(tile->hexPoint) || !icon ||
+      !icon->IsActiveAndEnabled() || !icon->sprite)
+    return false;
+  const Rect local = icon->LocalBounds();
+  const Rect seen = ScreenRect(*game.roots->stageCam, *icon->node, local);
+  const float slid =
+      game.camera->SlidOnScreen(icon->node->TransformPoint({local.Center(), 0}), Control::kSettleSeconds);
+  return Control::MovedAway(slid, std::min(seen.size.x, seen.size.y));
 }
 
 TilePtr MapHero::TileOfFigureAt(Vec2 screen) const {

@@ -32,6 +32,9 @@ class MapHero : public Topic {
   /// The cell of the enemy, chest, shop or other event whose figure is seen at that point of the screen: of several,
   /// the one drawn over the others; none where scenery is drawn over them.
   TilePtr TileOfFigureAt(Vec2 screen) const;
+  /// Whether the figure to tap on the tile has just slid on the screen as the view glided, so that a finger that came
+  /// down on it was meant for what stood there before.
+  bool SlidUnderFinger(const TilePtr& tile) const;
   /// A held press (`isPress`) walks up to an event without starting it.
   void Map_ClickMapGrid_AtTile(const Tile& tile, bool isPress);
   void Map_ClickMapGrid_AtHexPoint(HexPoint hp);

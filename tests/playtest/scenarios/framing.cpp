@@ -1,19 +1,47 @@
 // Tells how much of the view is water where a player first sees each map: the opening's, each stage's and the
-// town's, once the camera has come to rest; on a window taller than it is wide, land fills most of each map.
+// town's, once the camera has come to rest; on a window taller than it is wide, land fills most of each map. On a map
+// revealed whole, wherever the hero stands, no figure near him that he walks up to hides under a bar.
+#include <algorithm>
+#include <deque>
+#include <limits>
+
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/services/application.h"
 #include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
+#include "game/core/stage_camera.h"
+#include "game/map/hex_grid.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
+#include "game/map/map_hero.h"
+#include "game/map/status_bars.h"
 #include "playtest/map_steps.h"
 #include "playtest/scenario.h"
 #include "playtest/start.h"
 
 namespace quennet {
 namespace {
+
+/// A glide sets off slowly, and one that turns as the hero stops stands still on its way and comes back over where it
+/// stood a moment before: at rest, the camera has kept within a tremble far below a pixel all through a sixth of a
+/// second, not only from one frame to the next.
+void WaitForRest(Driver& driver) {
+  const Camera& camera = *Game().roots->stageCam;
+  constexpr int kFrames = 10;
+  constexpr float kTremble = 0.002f;
+  std::deque<Vec3> seen{camera.node->Position()};
+  driver.Step();
+  driver.WaitUntil("the camera to come to rest", [&] {
+    seen.push_back(camera.node->Position());
+    if (seen.size() <= kFrames) return false;
+    seen.pop_front();
+    return std::ranges::all_of(seen, [&](Vec3 at) { return glm::distance(at, seen.back()) < kTremble; });
+  });
+}
 
 void Settle(Driver& driver) {
   driver.Wait(2);
@@ -26,14 +54,125 @@ void Settle(Driver& driver) {
 constexpr float kMostWater = 0.4f, kMostWaterOnTheBridge = 0.75f;
 constexpr int kBridgeMap = 2;
 
+/// Of the view between the bars, the share where the ground seen lies on no revealed cell: water, or a cell still
+/// under the fog.
+float WaterOrFogShare() {
+  const Camera& camera = *Game().roots->stageCam;
+  const MapConfig& map = *Game().mapConfig;
+  if (map.hex2TileDic.Empty()) return 1;
+  const Vec2 screen = Screen::Get().Size(), rows = Game().camera->ClearRows();
+  const float groundY = map.hex2TileDic.Values()[0]->WorldPos().y;
+  constexpr int kAcross = 40, kUp = 60;
+  int hidden = 0;
+  for (int i = 0; i < kAcross; ++i) {
+    for (int j = 0; j < kUp; ++j) {
+      const Ray ray =
+          camera.ScreenPointToRay({(i + 0.5f) * screen.x / kAcross, rows.x + (j + 0.5f) * (rows.y - rows.x) / kUp});
+      const bool ground = ray.direction.y < -1e-4f;
+      const Vec3 hit = ground ? ray.At((groundY - ray.origin.y) / ray.direction.y) : Vec3(0);
+      const bool lit = ground && map.tile2MapData.Values().Any([&](const MapTilePtr& record) {
+        const Vec3 at = record->tile->WorldPos();
+        return record->lighted && std::abs(hit.x - at.x) <= HexGrid::gridGap.x / 2 &&
+               std::abs(hit.z - at.z) <= HexGrid::gridGap.y / 2;
+      });
+      hidden += lit ? 0 : 1;
+    }
+  }
+  return static_cast<float>(hidden) / (kAcross * kUp);
+}
+
+/// The most of a figure that the hero walks up to that a bar may hide, as a share of its picture; further than this
+/// many cells from him, one may pass under a bar as the view follows him. A window wider than it is tall shows fewer
+/// rows around him: there the view cannot always keep figures a few rows before him and behind him clear at once, and
+/// keeps the nearer ones.
+constexpr float kMostUnderBar = 0.2f;
+constexpr int kFigureInSight = 6, kFigureInSightOnWide = 2;
+
+float OverlapArea(Rect a, Rect b) {
+  const Vec2 size = glm::max(glm::min(a.Max(), b.Max()) - glm::max(a.min, b.min), Vec2(0));
+  return size.x * size.y;
+}
+
+Rect OnScreen(const Camera& camera, const Node& node, Rect local) {
+  Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+  for (const Vec2& corner :
+       {local.min, local.Max(), Vec2(local.min.x, local.Max().y), Vec2(local.Max().x, local.min.y)}) {
+    const Vec2 seen(camera.WorldToScreenPoint(node.TransformPoint({corner, 0})));
+    low = glm::min(low, seen);
+    high = glm::max(high, seen);
+  }
+  return {low, high - low};
+}
+
+/// Each figure near the hero that he walks up to, one behind a closed gate too, of which a bar hides more than a
+/// little: the run's strip at the foot of the screen where it reaches, and the top bar with its blessings across the
+/// top. What lies beyond the screen's edge on the bar's side counts as under it: a figure that peeks out from under the
+/// bar is hidden by it. One line for each.
+List<std::string> FiguresUnderBars(const std::string& name) {
+  // The town keeps its own rule for its bar: a figure further off passes under it as the view follows the hero.
+  if (Game().map->InTown()) return {};
+  MapConfig& map = *Game().mapConfig;
+  const Vec2 screen = Screen::Get().Size(), rows = Game().camera->ClearRows();
+  constexpr float kFar = 1e6f;
+  List<Rect> bars{{{0, rows.y}, {screen.x, kFar}}};
+  if (const Ref<Node> strip = Game().statusBars->dungeon_charaProfile; strip && strip->IsActiveInHierarchy()) {
+    const Rect seen = OnScreen(*Game().roots->uiCam, *strip, strip->LocalRect());
+    bars.Add({{seen.min.x, -kFar}, {seen.size.x, kFar + rows.x}});
+  }
+  const HexPoint from = Game().mapHero->path_playerNowPoint;
+  const int sight = screen.x < screen.y ? kFigureInSight : kFigureInSightOnWide;
+  List<std::string> faults;
+  for (const auto& [tile, record] : map.tile2MapData) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (!record->lighted || !icon || !icon->IsActiveAndEnabled() || !icon->sprite ||
+        record->hexPoint.Distance(from) > sight || !Game().mapHero->StopsBeside(record->hexPoint))
+      continue;
+    const Rect figure = OnScreen(*Game().roots->stageCam, *icon->node, icon->LocalBounds());
+    const float area = figure.size.x * figure.size.y;
+    if (area <= 0 || OverlapArea(figure, {{0, 0}, screen}) <= 0) continue;
+    float hidden = 0;
+    for (const Rect& bar : bars) hidden += OverlapArea(figure, bar);
+    if (hidden / area > kMostUnderBar)
+      faults.Add(fmt::format("{}: the {} at {}, {:.0f} % of it under a bar", name, icon->sprite->name,
+                             record->hexPoint.ToString(), hidden / area * 100));
+  }
+  return faults;
+}
+
+/// With the whole map revealed, as after its stories and towers, the hero stands on each free cell in turn, and the
+/// camera comes to rest there: the figures in sight that a bar hides, one on each line.
+List<std::string> StandOnFreeCells(Driver& driver, const std::string& name) {
+  MapConfig& map = *Game().mapConfig;
+  const HexPoint start = Game().mapHero->path_playerNowPoint;
+  for (const MapTilePtr& record : map.tile2MapData.Values()) record->LightUp(false);
+  List<std::string> faults;
+  for (const MapTilePtr& record : map.tile2MapData.Values()) {
+    if (record->type != MapEventType::无 || map.IsBlocked(record->hexPoint)) continue;
+    Game().mapHero->AppearAt(*record->tile);
+    driver.Step(2);
+    WaitForRest(driver);
+    const List<std::string> hidden = FiguresUnderBars(fmt::format("{} on {}", name, record->hexPoint.ToString()));
+    if (!hidden.Empty()) driver.Shot(fmt::format("{}-on-{}-{}", name, record->hexPoint.x, record->hexPoint.y));
+    faults.AddRange(hidden);
+  }
+  Game().mapHero->AppearAt(*map.hex2TileDic[start]);
+  return faults;
+}
+
 std::string Measure(Driver& driver, const std::string& name, float most = kMostWater) {
   Settle(driver);
   driver.Shot(name);
-  const float water = WaterShare();
+  const List<std::string> hidden = FiguresUnderBars(name);
+  Expect(hidden.Empty(), fmt::format("the figures near him clear of the bars:\n{}", Join(hidden, "\n")));
+  const float water = WaterShare(), waterOrFog = WaterOrFogShare();
   const Vec2 screen = Screen::Get().Size();
   if (screen.x < screen.y)
     Expect(water <= most, fmt::format("land to fill the view on {}, not water {:.0f} % of it", name, water * 100));
-  return fmt::format("{} {:.0f} %\n", name, water * 100);
+  if (!Game().map->InTown()) {
+    const List<std::string> roamed = StandOnFreeCells(driver, name);
+    Expect(roamed.Empty(), fmt::format("the figures near him clear of the bars:\n{}", Join(roamed, "\n")));
+  }
+  return fmt::format("{} {:.0f} % water, {:.0f} % water or fog\n", name, water * 100, waterOrFog * 100);
 }
 
 std::string Play(const ScenarioOptions& options) {

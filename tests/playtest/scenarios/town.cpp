@@ -6,13 +6,16 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/skeleton/skeleton.h"
+#include "engine/ui/controls.h"
 #include "game/core/game_main.h"
 #include "game/core/navigation.h"
 #include "game/core/player_data.h"
 #include "game/core/scene_roots.h"
+#include "game/core/stage_camera.h"
 #include "game/map/hex_grid.h"
 #include "game/map/map_config.h"
 #include "game/map/map_hero.h"
+#include "playtest/map_steps.h"
 #include "playtest/opening.h"
 #include "playtest/scenario.h"
 #include "playtest/start.h"
@@ -83,6 +86,44 @@ void LookInto(Driver& driver, Building building, std::string_view closeButton) {
   driver.Shot("after-visit");
 }
 
+/// How far the view is thrown aside, in units of the world, and for how many frames it then glides back before the tap:
+/// longer than a press waits for what it lands on to keep still, so that only the glide moves the building under it.
+constexpr float kThrow = 0.6f;
+constexpr int kGlideFrames = 20;
+
+/// A tap on a building that the view has just carried under the finger, as it glides after the hero, was meant for
+/// what stood there before: it opens nothing, and sends him nowhere. Once the view has kept still a moment, a tap on it
+/// opens it.
+void TapAsTheViewGlides(Driver& driver, Building building, std::string_view closeButton) {
+  const MapConfig& map = *Game().mapConfig;
+  const std::string code = std::to_string(Number(building));
+  const MapTilePtr tile = map.tile2MapData.Values().Find([&](const MapTilePtr& each) { return each->Info() == code; });
+  Expect(tile != nullptr, "the building " + code + " in town");
+  WaitForMap(driver);
+  WaitForCamera(driver);
+  StageCamera& camera = *Game().camera;
+  camera.SetStageCamPos(camera.StageCamPos() + Vec3(kThrow, 0, 0));
+  driver.Step(kGlideFrames);
+  Expect(camera.Gliding(), "the view gliding back as the building is tapped");
+  const HexPoint standing = Game().mapHero->path_playerNowPoint;
+  const std::optional<Vec2> spot = TapPointOf(tile->hexPoint);
+  Expect(spot.has_value(), "the building in reach of a tap");
+  driver.TapAt(*spot);
+  driver.Wait(1);
+  const Ref<Node> panel = driver.TryFind(closeButton.substr(0, closeButton.find('/')));
+  Expect(!panel || !panel->IsActiveInHierarchy(),
+         fmt::format("a tap on the {} that the gliding view carried under the finger opening nothing",
+                     tile->tile->Icon()->sprite->name));
+  Expect(Game().mapHero->path_playerNowPoint == standing && !Game().mapHero->IsWalking(),
+         "the hero staying where he stood");
+  WaitForCamera(driver);
+  driver.Wait(static_cast<float>(Control::kSettleSeconds));
+  TapTile(driver, tile->hexPoint);
+  driver.WaitFor(closeButton);
+  driver.Tap(closeButton);
+  driver.Wait(1);
+}
+
 std::string Town(const ScenarioOptions& options) {
   Driver driver(options.driver);
   StartInTown(driver, {"stage_1_1_1_finish", "stage_1_1_2_finish", "1_1ChapterOver", "RankListUnlock"});
@@ -104,6 +145,7 @@ std::string Town(const ScenarioOptions& options) {
   LookInto(driver, Building::RuneBag, "RuneBagPanel/bottom_rect/guide_1/btn_close");
   LookInto(driver, Building::RuneGacha, "RuneGochaPanel/btn_close");
   LookInto(driver, Building::CharaGacha, "GachaPanel/btn_close");
+  TapAsTheViewGlides(driver, Building::Heroes, "CharaDetail/ctn_down/btn_close");
   for (const char* cut : {"MainCut_0_2", "MainCut_0_7"}) {
     Game().navigation->OpenDungeonTeamSelectPanel(true, 1, "1_1");
     Game().navigation->TutorialTri(std::string("Tutorial_") + cut, std::string("Cuts/MainChapter/") + cut);
