@@ -79,7 +79,7 @@ void WaitForCamera(Driver& driver) {
   });
 }
 
-float WaterShare(std::optional<Vec2> among) {
+float ShareOfViewOff(const std::function<bool(const TilePtr&)>& counts, std::optional<Vec2> among) {
   const GameMain& game = Game();
   const Camera& camera = *game.roots->stageCam;
   const MapConfig& map = *game.mapConfig;
@@ -88,21 +88,26 @@ float WaterShare(std::optional<Vec2> among) {
   const float groundY = map.hex2TileDic.Values()[0]->WorldPos().y;
   // The cells lie in rows of bricks, each half a gap from its neighbours either way.
   constexpr int kAcross = 40, kUp = 60;
-  int water = 0;
+  int off = 0;
   for (int i = 0; i < kAcross; ++i) {
     for (int j = 0; j < kUp; ++j) {
       const Ray ray =
           camera.ScreenPointToRay({(i + 0.5f) * screen.x / kAcross, rows.x + (j + 0.5f) * (rows.y - rows.x) / kUp});
       const bool ground = ray.direction.y < -1e-4f;
       const Vec3 hit = ground ? ray.At((groundY - ray.origin.y) / ray.direction.y) : Vec3(0);
-      const bool land = ground && map.hex2TileDic.Values().Any([&](const TilePtr& tile) {
+      const bool on = ground && map.hex2TileDic.Values().Any([&](const TilePtr& tile) {
         const Vec3 at = tile->WorldPos();
-        return std::abs(hit.x - at.x) <= HexGrid::gridGap.x / 2 && std::abs(hit.z - at.z) <= HexGrid::gridGap.y / 2;
+        return std::abs(hit.x - at.x) <= HexGrid::gridGap.x / 2 && std::abs(hit.z - at.z) <= HexGrid::gridGap.y / 2 &&
+               counts(tile);
       });
-      water += land ? 0 : 1;
+      off += on ? 0 : 1;
     }
   }
-  return static_cast<float>(water) / (kAcross * kUp);
+  return static_cast<float>(off) / (kAcross * kUp);
+}
+
+float WaterShare(std::optional<Vec2> among) {
+  return ShareOfViewOff([](const TilePtr&) { return true; }, among);
 }
 
 std::optional<HexPoint> TileTappedAt(Vec2 screen) {

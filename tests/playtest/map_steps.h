@@ -1,8 +1,10 @@
 // Steps of play on the map and in story events.
 #pragma once
 
+#include <functional>
 #include <optional>
 
+#include "game/map/hex_grid.h"
 #include "game/map/hex_point.h"
 #include "playtest/driver.h"
 
@@ -25,8 +27,9 @@ bool CanTapTile(HexPoint point);
 /// Waits for the map and for such a point, and taps the tile there.
 void TapTile(Driver& driver, HexPoint point);
 /// Of the view between the run's bars (the whole screen in town), the share where the ground seen lies on no cell of
-/// the map: water, or the sky beyond it. A cell under the fog counts as land. Given rows, in pixels upwards, of those
-/// alone.
+/// the map that `counts`. Given rows, in pixels upwards, of those alone.
+float ShareOfViewOff(const std::function<bool(const TilePtr&)>& counts, std::optional<Vec2> rows = std::nullopt);
+/// The share of water, or the sky beyond it: a cell under the fog counts as land.
 float WaterShare(std::optional<Vec2> rows = std::nullopt);
 /// Waits until the camera no longer moves.
 void WaitForCamera(Driver& driver);

@@ -57,28 +57,11 @@ constexpr int kBridgeMap = 2;
 /// Of the view between the bars, the share where the ground seen lies on no revealed cell: water, or a cell still
 /// under the fog.
 float WaterOrFogShare() {
-  const Camera& camera = *Game().roots->stageCam;
   const MapConfig& map = *Game().mapConfig;
-  if (map.hex2TileDic.Empty()) return 1;
-  const Vec2 screen = Screen::Get().Size(), rows = Game().camera->ClearRows();
-  const float groundY = map.hex2TileDic.Values()[0]->WorldPos().y;
-  constexpr int kAcross = 40, kUp = 60;
-  int hidden = 0;
-  for (int i = 0; i < kAcross; ++i) {
-    for (int j = 0; j < kUp; ++j) {
-      const Ray ray =
-          camera.ScreenPointToRay({(i + 0.5f) * screen.x / kAcross, rows.x + (j + 0.5f) * (rows.y - rows.x) / kUp});
-      const bool ground = ray.direction.y < -1e-4f;
-      const Vec3 hit = ground ? ray.At((groundY - ray.origin.y) / ray.direction.y) : Vec3(0);
-      const bool lit = ground && map.tile2MapData.Values().Any([&](const MapTilePtr& record) {
-        const Vec3 at = record->tile->WorldPos();
-        return record->lighted && std::abs(hit.x - at.x) <= HexGrid::gridGap.x / 2 &&
-               std::abs(hit.z - at.z) <= HexGrid::gridGap.y / 2;
-      });
-      hidden += lit ? 0 : 1;
-    }
-  }
-  return static_cast<float>(hidden) / (kAcross * kUp);
+  return ShareOfViewOff([&](const TilePtr& tile) {
+    const MapTilePtr record = map.tile2MapData.GetOr(tile);
+    return record && record->lighted;
+  });
 }
 
 /// The most of a figure that the hero walks up to that a bar may hide, as a share of its picture; further than this
