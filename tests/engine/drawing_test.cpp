@@ -65,16 +65,25 @@ TEST(Drawing, PixelsAreWhereTheSceneSaysTheyAre) {
 
 // A figure behind another can be found: where the one in front is drawn, the one behind shows in its silhouette's
 // colour, once, whatever its own colours; elsewhere each is drawn as it is, and nothing marks what is drawn later.
-TEST(Drawing, ASilhouetteShowsOnlyThroughWhatLetsItShow) {
-  TestEngine engine({{"template:Scene", R"(<node>
+/// A flag with a green silhouette, behind a black one `frontX` units to the right that lets it show, and `others`.
+std::string SilhouetteScene(int frontX, std::string_view others) {
+  return fmt::format(R"(<node>
     <node name="stage" pos="0 0 -10"><Camera orthographic="true" backgroundColor="#00f"/></node>
     <node name="behind" pos="0 0 1" scale="4"><SpriteRenderer sprite="flag"/><Silhouette color="#00ff00"/></node>
-    <node name="front" pos="5 0 -1" scale="4">
+    <node name="front" pos="{} 0 -1" scale="4">
       <SpriteRenderer sprite="flag" color="#000" showsSilhouettes="true"/></node>
-    <node name="other" pos="-5 0 -1" scale="4"><SpriteRenderer sprite="flag" color="#000"/></node>
+    {}
     <node name="camera" pos="0 0 -10"><Camera orthographic="true"/></node>
-  </node>)"},
-                     {"sprite:flag", kFlag}});
+  </node>)",
+                     frontX, others);
+}
+
+TEST(Drawing, ASilhouetteShowsOnlyThroughWhatLetsItShow) {
+  TestEngine engine(
+      {{"template:Scene",
+        SilhouetteScene(
+            5, R"(<node name="other" pos="-5 0 -1" scale="4"><SpriteRenderer sprite="flag" color="#000"/></node>)")},
+       {"sprite:flag", kFlag}});
   const Bitmap picture = DrawnScene(engine);
   const auto at = [&](int x, int y) { return At(picture, x, y); };
   EXPECT_EQ(at(0, 20), 0xFFFFFFu) << "the figure behind, where nothing stands in front of it";
@@ -87,15 +96,11 @@ TEST(Drawing, ASilhouetteShowsOnlyThroughWhatLetsItShow) {
 
 // What stands nearer still, over the figure that lets the silhouette show, hides the silhouette as it hides the rest.
 TEST(Drawing, ASilhouetteStaysBehindWhatStandsNearerThanTheFigureItShowsThrough) {
-  TestEngine engine({{"template:Scene", R"(<node>
-    <node name="stage" pos="0 0 -10"><Camera orthographic="true" backgroundColor="#00f"/></node>
-    <node name="behind" pos="0 0 1" scale="4"><SpriteRenderer sprite="flag"/><Silhouette color="#00ff00"/></node>
-    <node name="front" pos="0 0 -1" scale="4">
-      <SpriteRenderer sprite="flag" color="#000" showsSilhouettes="true"/></node>
-    <node name="nearer" pos="0 4 -2" scale="4"><SpriteRenderer sprite="flag" color="#f00"/></node>
-    <node name="camera" pos="0 0 -10"><Camera orthographic="true"/></node>
-  </node>)"},
-                     {"sprite:flag", kFlag}});
+  TestEngine engine(
+      {{"template:Scene",
+        SilhouetteScene(
+            0, R"(<node name="nearer" pos="0 4 -2" scale="4"><SpriteRenderer sprite="flag" color="#f00"/></node>)")},
+       {"sprite:flag", kFlag}});
   const Bitmap picture = DrawnScene(engine);
   EXPECT_EQ(At(picture, 0, 20), 0xFF0000u) << "the nearer figure over the silhouette";
   EXPECT_EQ(At(picture, 0, -20), 0x00FF00u) << "the silhouette where only the figure that lets it show stands";
