@@ -286,7 +286,8 @@ TEST_F(GameDataTest, ACardsKindReadsWithItsColourAgreeingWithTheShape) {
         const std::string shape = StaticConfig::GetNameStr(w);
         const std::string read = words(kind);
         const std::string where = Format("{0} {1} {2}: {3}", kLanguageCodes.at(language), element, weapon, kind);
-        EXPECT_TRUE(Contains(kind, StaticConfig::GetElementIcon(e)) && Contains(kind, StaticConfig::GetWeaponIcon(w) + shape))
+        EXPECT_TRUE(Contains(kind, StaticConfig::GetElementIcon(e)) &&
+                    Contains(kind, StaticConfig::GetWeaponIcon(w) + shape))
             << where;
         EXPECT_GT(read.size(), words(shape).size() + 1) << where;
         for (const char* raw : {"cardColour_", "cardKind", "tagTitle_", "CardWeaponType_", "{"}) {
@@ -299,14 +300,15 @@ TEST_F(GameDataTest, ACardsKindReadsWithItsColourAgreeingWithTheShape) {
     }
   }
   const std::tuple<LocalizationType, CardElementType, CardWeaponType, std::string> cases[] = {
-      {eng, 黄, 方方, "Yellow Cube"},    {pl, 黄, 方方, "Żółta Kostka"},   {pl, 黄, 尖尖, "Żółty Kryształ"},
-      {pl, 绿, 圆圆, "Zielona Kula"},    {fr, 红, 圆圆, "Orbe rouge"},     {fr, 绿, 尖尖, "Cristal vert"},
-      {de, 红, 三角, "Rotes Dreieck"},   {de, 绿, 圆圆, "Grüne Kugel"},    {ar, 红, 尖尖, "بلورة حمراء"},
+      {eng, 黄, 方方, "Yellow Cube"},  {pl, 黄, 方方, "Żółta Kostka"}, {pl, 黄, 尖尖, "Żółty Kryształ"},
+      {pl, 绿, 圆圆, "Zielona Kula"},  {fr, 红, 圆圆, "Orbe rouge"},   {fr, 绿, 尖尖, "Cristal vert"},
+      {de, 红, 三角, "Rotes Dreieck"}, {de, 绿, 圆圆, "Grüne Kugel"},  {ar, 红, 尖尖, "بلورة حمراء"},
       {ar, 绿, 方方, "مكعب أخضر"},
   };
   for (const auto& [language, element, weapon, wanted] : cases) {
     localization.localizationType = language;
-    EXPECT_EQ(words(StaticConfig::GetNameStr(element, weapon)), wanted) << kLanguageCodes.at(static_cast<int>(language));
+    EXPECT_EQ(words(StaticConfig::GetNameStr(element, weapon)), wanted)
+        << kLanguageCodes.at(static_cast<int>(language));
   }
 }
 
