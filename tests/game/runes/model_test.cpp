@@ -8,6 +8,7 @@
 #include "game/runes/enemy_rune.h"
 #include "game/runes/gift_rune.h"
 #include "game/runes/rune_table.h"
+#include "support/reading_order.h"
 
 namespace quennet {
 namespace {
@@ -177,6 +178,36 @@ TEST_F(RuneModel, EveryDefinitionDescribesItself) {
   for (const int id : data.id2PotionDic.Keys()) {
     const GiftRune potion(id, GiftRune::RuneType::药水);
     check(potion.Desc() + potion.Hint());
+  }
+}
+
+// An Arabic text shows a rune's signed numbers as the rest of the game writes them, "+20" and not "20+", whether the
+// text writes the sign or the rune's numbers bring it.
+TEST_F(RuneModel, ArabicRuneTextsShowTheirSignsBeforeTheirNumbers) {
+  game.localization->localizationType = LocalizationType::ar;
+  const auto check = [](const std::string& what, const std::string& text) {
+    EXPECT_EQ(testing_support::SignsShownAfterTheirDigits(text), "") << what << ": " << text;
+  };
+  const GameData& data = *game.data;
+  for (const auto* table : {&data.id2RuneDataDic, &data.id2CharaSkillDic, &data.id2RuneTreeDic}) {
+    for (const auto& [id, definition] : *table) {
+      const Rune rune(id, definition->runeType);
+      check(Format("rune {0}", id), rune.Desc());
+      if (rune.maxLevel > 1) check(Format("rune {0}, next level", id), rune.Desc_NextLevel(rune.maxLevel - 1));
+    }
+  }
+  for (const int id : data.id2EnemyRuneDataDic.Keys()) {
+    check(Format("enemy rune {0}", id), EnemyRune(id, EnemyRune::Use::Preview).Desc());
+  }
+  for (const int id : data.id2CardRuneDic.Keys()) {
+    if (id != 0) check(Format("mark {0}", id), CardRune(id).Desc());
+  }
+  for (const int id : data.id2GiftRuneDic.Keys()) {
+    check(Format("blessing {0}", id), GiftRune(id, GiftRune::RuneType::祝福).Desc());
+  }
+  for (const int id : data.id2PotionDic.Keys()) {
+    const GiftRune potion(id, GiftRune::RuneType::药水);
+    check(Format("potion {0}", id), potion.Desc() + "\n" + potion.Hint());
   }
 }
 
