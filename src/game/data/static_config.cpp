@@ -93,12 +93,15 @@ std::string GetElementNameWithIcon(CardElementType element) {
 std::string GetElementNameWithColor(CardElementType element) { return InElementColour(element, GetNameStr(element)); }
 
 std::string GetNameStr(CardElementType element, CardWeaponType weapon) {
-  // A language puts the colour before or after the shape, and writes it as it agrees with the shape's gender.
-  std::string colour = GetNameStr(element);
-  if (kElementWords.HasIndex(Number(element)) && weapon < CardWeaponType::length)
-    colour = GetStr(fmt::format("cardColour_{}_{}", kElementWords[Number(element)], Number(weapon)));
-  return Format(GetStr("cardKind"), GetElementIcon(element) + InElementColour(element, colour),
-                GetWeaponIcon(weapon) + GetNameStr(weapon));
+  // A language puts the colour before or after the shape, and writes it as it agrees with the shape's gender. A grey
+  // card has no colour to name.
+  const std::string shape = GetWeaponIcon(weapon) + GetNameStr(weapon);
+  if (!kElementWords.HasIndex(Number(element))) return shape;
+  const std::string colour =
+      weapon < CardWeaponType::length
+          ? GetStr(fmt::format("cardColour_{}_{}", kElementWords[Number(element)], Number(weapon)))
+          : GetNameStr(element);
+  return Format(GetStr("cardKind"), GetElementIcon(element) + InElementColour(element, colour), shape);
 }
 
 std::string GetNameStr(RuneRare rare) { return GetStr(fmt::format("RuneRare_{}", Number(rare))); }
