@@ -115,6 +115,17 @@ TEST_F(RuneModel, AnElementThatATextNamesShowsItsEmblem) {
   }
 }
 
+// A rune that names a kind of card writes it as the card's own toast does: "Żółta Kostka", "Cube jaune".
+TEST_F(RuneModel, ARuneNamesAKindOfCardAsItsLanguageAgreesIt) {
+  const RunePtr map = Give(TreasureMap);
+  map->count_intVal = 11;
+  for (const auto& [language, kind] : {std::pair{LocalizationType::pl, "Żółta</color><sprite=8>Kostka"},
+                                       {LocalizationType::fr, "<sprite=8>Cube <sprite=12><color=#988C00>jaune"}}) {
+    game.localization->localizationType = language;
+    EXPECT_TRUE(Contains(map->Desc(), kind)) << map->Desc();
+  }
+}
+
 TEST_F(RuneModel, ConditionsAreRolledFromTheSeedUnlessFixed) {
   const RunePtr map = Give(TreasureMap), mind = Give(Skill::RestlessMind);
   const int draws = run.seedOffset;
