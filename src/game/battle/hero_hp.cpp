@@ -44,6 +44,12 @@ constexpr int kHeroWhoNeverHeals = 9;
 /// Half a card of the hand, over the point that the hand's row stands on.
 constexpr float kHandCardHalfHeight = 1.25f;
 
+/// The cause and the change, such as "Hot Spring +40". After words that read from the right the sign would follow
+/// the digits ("40+"): a left-to-right mark keeps it before them, as the game writes every other change.
+std::string WithCause(const std::string& cause, int add) {
+  return Format("{0}{1}{2}{3}", cause, BeginsFromTheRight(cause) ? "\u200E" : "", add > 0 ? "+" : "", add);
+}
+
 }  // namespace
 
 HeroHp::HeroHp(GameMain& game) : Topic(game) {
@@ -66,7 +72,7 @@ void HeroHp::AddHp(int add, Vec2 hintOffset, float fontScale, const std::string&
   const Vec2 at = ClearOfHisHead(Vec2(PlayerUiPos()) + hintOffset, fontScale);
   if (add < 0) {
     // The loss stands over sand, grass and night skies: its red keeps a pale edge to read on each.
-    const Ref<Text> number = game.floatingTexts->MakeShopHintFont(at, Format("{0}{1}", prefix, add), kRed, fontScale);
+    const Ref<Text> number = game.floatingTexts->MakeShopHintFont(at, WithCause(prefix, add), kRed, fontScale);
     EdgeToReadAnywhere(*number);
     KeepOverHim(number, at);
     lossNumber = number->node;
@@ -87,7 +93,7 @@ void HeroHp::AddHp(int add, Vec2 hintOffset, float fontScale, const std::string&
 
 void HeroHp::ShowGain(int add, Vec2 hintOffset, float fontScale, const std::string& prefix) {
   const Vec2 at = ClearOfHisHead(Vec2(PlayerUiPos()) + hintOffset, fontScale);
-  KeepOverHim(game.floatingTexts->MakeShopHintFont(at, Format("{0}+{1}", prefix, add), kGreen, fontScale), at);
+  KeepOverHim(game.floatingTexts->MakeShopHintFont(at, WithCause(prefix, add), kGreen, fontScale), at);
   const Ref<Node> glow = Instantiate(LoadResource("Vfx/vfx_heal"), game.map->stage_vfxStack);
   glow->SetPosition(game.roots->map_player->Position());
   DestroyAfter(glow, 2);

@@ -19,10 +19,14 @@ namespace {
 constexpr int kFirstWeaponSprite = 7;
 constexpr int kFirstElementSprite = 11;
 
-/// By element.
-const List<std::string> kElementKeys = {"tagTitle_red", "tagTitle_yel", "tagTitle_poi",
-                                        "tagTitle_blu", "tagTitle_pur", "tagTitle_pin"};
+/// By element: the word that its texts' keys end in.
+const List<std::string> kElementWords = {"red", "yel", "poi", "blu", "pur", "pin"};
 const List<std::string> kElementColors = {"#d10000", "#988C00", "#0ea70e", "#0062c6"};
+
+std::string InElementColour(CardElementType element, const std::string& text) {
+  if (!kElementColors.HasIndex(Number(element))) return text;
+  return fmt::format("<color={}>{}</color>", kElementColors[Number(element)], text);
+}
 
 std::string SpriteTag(int sprite) { return fmt::format("<sprite={}>", sprite); }
 
@@ -75,24 +79,29 @@ std::string GetWeaponIcon(CardWeaponType weapon) {
 }
 
 std::string GetNameStr(CardElementType element) {
-  return kElementKeys.HasIndex(Number(element)) ? GetStr(kElementKeys[Number(element)]) : "";
+  return kElementWords.HasIndex(Number(element)) ? GetStr("tagTitle_" + kElementWords[Number(element)]) : "";
 }
 
 std::string GetElementIcon(CardElementType element) {
-  return kElementKeys.HasIndex(Number(element)) ? SpriteTag(kFirstElementSprite + Number(element)) : "";
+  return kElementWords.HasIndex(Number(element)) ? SpriteTag(kFirstElementSprite + Number(element)) : "";
 }
 
 std::string GetElementNameWithIcon(CardElementType element) {
   return GetElementIcon(element) + GetElementNameWithColor(element);
 }
 
-std::string GetElementNameWithColor(CardElementType element) {
-  if (!kElementColors.HasIndex(Number(element))) return GetNameStr(element);
-  return fmt::format("<color={}>{}</color>", kElementColors[Number(element)], GetNameStr(element));
-}
+std::string GetElementNameWithColor(CardElementType element) { return InElementColour(element, GetNameStr(element)); }
 
 std::string GetNameStr(CardElementType element, CardWeaponType weapon) {
-  return GetElementNameWithIcon(element) + GetWeaponIcon(weapon) + GetNameStr(weapon);
+  // A language puts the colour before or after the shape, and writes it as it agrees with the shape's gender. A grey
+  // card has no colour to name.
+  const std::string shape = GetWeaponIcon(weapon) + GetNameStr(weapon);
+  if (!kElementWords.HasIndex(Number(element))) return shape;
+  const std::string colour =
+      weapon < CardWeaponType::length
+          ? GetStr(fmt::format("cardColour_{}_{}", kElementWords[Number(element)], Number(weapon)))
+          : GetNameStr(element);
+  return Format(GetStr("cardKind"), GetElementIcon(element) + InElementColour(element, colour), shape);
 }
 
 std::string GetNameStr(RuneRare rare) { return GetStr(fmt::format("RuneRare_{}", Number(rare))); }

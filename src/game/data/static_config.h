@@ -22,7 +22,8 @@ std::string GetElementNameWithColor(CardElementType element);
 std::string GetElementIcon(CardElementType element);
 /// The emblem and the coloured name.
 std::string GetElementNameWithIcon(CardElementType element);
-/// The element's emblem and coloured name, then the weapon's icon and name.
+/// The element's emblem and coloured name, then the weapon's icon and name, in the order of the language's
+/// "cardKind" and with the colour's form for that shape.
 std::string GetNameStr(CardElementType element, CardWeaponType weapon);
 std::string GetNameStr(RuneRare rare);
 std::string GetNameStr(PairsType pair);

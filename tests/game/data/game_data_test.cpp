@@ -12,6 +12,7 @@
 #include "base/text.h"
 #include "engine/services/prefs.h"
 #include "engine/services/resources.h"
+#include "engine/text/markup.h"
 #include "engine/text/text.h"
 #include "game/battle/battle_types.h"
 #include "game/core/game_main.h"
@@ -263,6 +264,52 @@ TEST_F(GameDataTest, ChineseTextsHoldTheirWordsTogether) {
   EXPECT_EQ(Tr("skl_1_title"), "单牌击");
   localization.localizationType = LocalizationType::zhTW;
   EXPECT_NE(Tr("tut_bag").find("符" + joiner + "文"), std::string::npos) << Tr("tut_bag");
+}
+
+// A card's kind names its colour as it agrees with the shape, before or after it as the language puts it. English
+// joins the coloured name, the shape's icon and its name.
+TEST_F(GameDataTest, ACardsKindReadsWithItsColourAgreeingWithTheShape) {
+  using enum LocalizationType;
+  using CardElementType::红, CardElementType::黄, CardElementType::绿;
+  using enum CardWeaponType;
+  const auto words = [](const std::string& rich) {
+    std::string plain = Replace(Markup::Parse(rich, 1).plain, "\uFFFC", " ");
+    return Join(Words(plain), " ");
+  };
+  for (int language = 0; language < kLanguageCount; ++language) {
+    localization.localizationType = static_cast<LocalizationType>(language);
+    for (int element = 0; element < 6; ++element) {
+      for (int weapon = 0; weapon < 4; ++weapon) {
+        const auto e = static_cast<CardElementType>(element);
+        const auto w = static_cast<CardWeaponType>(weapon);
+        const std::string kind = StaticConfig::GetNameStr(e, w);
+        const std::string shape = StaticConfig::GetNameStr(w);
+        const std::string read = words(kind);
+        const std::string where = Format("{0} {1} {2}: {3}", kLanguageCodes.at(language), element, weapon, kind);
+        EXPECT_TRUE(Contains(kind, StaticConfig::GetElementIcon(e)) &&
+                    Contains(kind, StaticConfig::GetWeaponIcon(w) + shape))
+            << where;
+        EXPECT_GT(read.size(), words(shape).size() + 1) << where;
+        for (const char* raw : {"cardColour_", "cardKind", "tagTitle_", "CardWeaponType_", "{"}) {
+          EXPECT_FALSE(Contains(kind, raw)) << where;
+        }
+        if (language == static_cast<int>(eng)) {
+          EXPECT_EQ(kind, StaticConfig::GetElementNameWithIcon(e) + StaticConfig::GetWeaponIcon(w) + shape);
+        }
+      }
+    }
+  }
+  const std::tuple<LocalizationType, CardElementType, CardWeaponType, std::string> cases[] = {
+      {eng, 黄, 方方, "Yellow Cube"},  {pl, 黄, 方方, "Żółta Kostka"}, {pl, 黄, 尖尖, "Żółty Kryształ"},
+      {pl, 绿, 圆圆, "Zielona Kula"},  {fr, 红, 圆圆, "Orbe rouge"},   {fr, 绿, 尖尖, "Cristal vert"},
+      {de, 红, 三角, "Rotes Dreieck"}, {de, 绿, 圆圆, "Grüne Kugel"},  {ar, 红, 尖尖, "بلورة حمراء"},
+      {ar, 绿, 方方, "مكعب أخضر"},
+  };
+  for (const auto& [language, element, weapon, wanted] : cases) {
+    localization.localizationType = language;
+    EXPECT_EQ(words(StaticConfig::GetNameStr(element, weapon)), wanted)
+        << kLanguageCodes.at(static_cast<int>(language));
+  }
 }
 
 TEST_F(GameDataTest, RunesChangeWhatACardCountsAs) {

@@ -22,6 +22,7 @@
 #include "game/core/screen_fit.h"
 #include "game/core/stage_camera.h"
 #include "game/core/tuning.h"
+#include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/data/localization.h"
@@ -48,6 +49,7 @@
 #include "playtest/shop_steps.h"
 #include "playtest/start.h"
 #include "playtest/town.h"
+#include "support/reading_order.h"
 
 namespace quennet {
 namespace {
@@ -1693,6 +1695,35 @@ TEST_F(MapPlayTest, ATapAmongTheSpringsSteamMeansTheSpring) {
     EXPECT_TRUE(CanTapTile(point)) << point.ToString();
   }
   EXPECT_EQ(behind, 2);
+}
+
+// In Arabic the spring's heal and the pineapple's prick read "+30" and "-8" after their causes, as every other change
+// of the game does, and not "30+" as the words before them would turn them.
+TEST_F(MapPlayTest, AnArabicChangeOfHpShowsItsSignBeforeItsNumber) {
+  using testing_support::SignsShownAfterTheirDigits;
+  ASSERT_NE(SignsShownAfterTheirDigits("نبع حار +30"), "");
+  ASSERT_EQ(SignsShownAfterTheirDigits("نبع حار \u200E+30"), "");
+  StartInCorridor({"0_0", "0_0"});
+  Game().localization->localizationType = LocalizationType::ar;
+  Game().run->charaHp = 50;
+  const std::pair<std::string, std::function<void()>> changes[] = {
+      {"30",
+       [] {
+         Game().heroHp->AddHp(30, {0, 0}, 1, Tr("spring_title") + " ");
+       }},
+      {"8", [] { Game().heroHp->PlayerGetHit(8, Tr("map_hurt_pineapple")); }},
+  };
+  for (const auto& [number, change] : changes) {
+    change();
+    driver.Step();
+    const List<Ref<Text>> shown =
+        Game().roots->uiRoot->AllInTree<Text>(Search::ActiveOnly).Where([&](const Ref<Text>& text) {
+          return text->text.ends_with(number) && BeginsFromTheRight(text->text);
+        });
+    ASSERT_EQ(shown.Count(), 1) << number;
+    EXPECT_EQ(SignsShownAfterTheirDigits(shown[0]->text), "");
+    driver.Wait(2.5f);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/runes/enemy_rune.h"
 #include "game/runes/gift_rune.h"
 #include "game/runes/rune_table.h"
+#include "support/reading_order.h"
 
 namespace quennet {
 namespace {
@@ -114,6 +115,17 @@ TEST_F(RuneModel, AnElementThatATextNamesShowsItsEmblem) {
   }
 }
 
+// A rune that names a kind of card writes it as the card's own toast does: "Żółta Kostka", "Cube jaune".
+TEST_F(RuneModel, ARuneNamesAKindOfCardAsItsLanguageAgreesIt) {
+  const RunePtr map = Give(TreasureMap);
+  map->count_intVal = 11;
+  for (const auto& [language, kind] : {std::pair{LocalizationType::pl, "Żółta</color><sprite=8>Kostka"},
+                                       {LocalizationType::fr, "<sprite=8>Cube <sprite=12><color=#988C00>jaune"}}) {
+    game.localization->localizationType = language;
+    EXPECT_TRUE(Contains(map->Desc(), kind)) << map->Desc();
+  }
+}
+
 TEST_F(RuneModel, ConditionsAreRolledFromTheSeedUnlessFixed) {
   const RunePtr map = Give(TreasureMap), mind = Give(Skill::RestlessMind);
   const int draws = run.seedOffset;
@@ -177,6 +189,36 @@ TEST_F(RuneModel, EveryDefinitionDescribesItself) {
   for (const int id : data.id2PotionDic.Keys()) {
     const GiftRune potion(id, GiftRune::RuneType::药水);
     check(potion.Desc() + potion.Hint());
+  }
+}
+
+// An Arabic text shows a rune's signed numbers as the rest of the game writes them, "+20" and not "20+", whether the
+// text writes the sign or the rune's numbers bring it.
+TEST_F(RuneModel, ArabicRuneTextsShowTheirSignsBeforeTheirNumbers) {
+  game.localization->localizationType = LocalizationType::ar;
+  const auto check = [](const std::string& what, const std::string& text) {
+    EXPECT_EQ(testing_support::SignsShownAfterTheirDigits(text), "") << what << ": " << text;
+  };
+  const GameData& data = *game.data;
+  for (const auto* table : {&data.id2RuneDataDic, &data.id2CharaSkillDic, &data.id2RuneTreeDic}) {
+    for (const auto& [id, definition] : *table) {
+      const Rune rune(id, definition->runeType);
+      check(Format("rune {0}", id), rune.Desc());
+      if (rune.maxLevel > 1) check(Format("rune {0}, next level", id), rune.Desc_NextLevel(rune.maxLevel - 1));
+    }
+  }
+  for (const int id : data.id2EnemyRuneDataDic.Keys()) {
+    check(Format("enemy rune {0}", id), EnemyRune(id, EnemyRune::Use::Preview).Desc());
+  }
+  for (const int id : data.id2CardRuneDic.Keys()) {
+    if (id != 0) check(Format("mark {0}", id), CardRune(id).Desc());
+  }
+  for (const int id : data.id2GiftRuneDic.Keys()) {
+    check(Format("blessing {0}", id), GiftRune(id, GiftRune::RuneType::祝福).Desc());
+  }
+  for (const int id : data.id2PotionDic.Keys()) {
+    const GiftRune potion(id, GiftRune::RuneType::药水);
+    check(Format("potion {0}", id), potion.Desc() + "\n" + potion.Hint());
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/text.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -145,7 +146,8 @@ void Bathe(Driver& driver) {
   const auto shown = [&] {
     const bool panelGone = !driver.TryFind("CommonEventTemplate_1/Content");
     return panelGone && Game().roots->uiRoot->AllInTree<Text>(Search::ActiveOnly).Any([&](const Ref<Text>& text) {
-      return text->text == number && text->color.a > 0.5f;
+      // A left-to-right mark keeps the sign before the number after words that read from the right.
+      return Replace(text->text, "\u200E", "") == number && text->color.a > 0.5f;
     });
   };
   driver.Tap("CloseInterface");
