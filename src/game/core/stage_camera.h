@@ -36,6 +36,9 @@ class StageCamera : public Topic {
   /// The same, for the camera standing that far from what it follows. On a map the view moves a little further for the
   /// figures near the hero to keep clear of the bars; the water's measure leaves that move out (`clearOfBars`).
   Vec3 FramedWithLand(Vec3 hero, float distance, bool clearOfBars = true) const;
+  /// Whether each lit figure within a few cells of the hero that he stops beside shows whole across the screen with the
+  /// camera looking at that point from that far.
+  bool FiguresBesideWhole(Vec3 hero, Vec3 looked, float distance) const;
   /// Of the rows between the bars, the share that would show water with the camera looking at that point from that
   /// far.
   float WaterSeen(Vec3 looked, float distance) const;
@@ -84,7 +87,9 @@ class StageCamera : public Topic {
     /// The middles of the outer cells of each row, as its z and the x of its two ends.
     std::map<float, Vec2> rows;
   };
-  std::optional<Land> LandBounds() const;
+  /// The middles of the cells of the land; on a map, with `revealed`, only those that the fog has left.
+  List<Vec3> LandCells(bool revealed) const;
+  std::optional<Land> LandBounds(bool revealed = false) const;
   /// How far back, as z on the ground at that height, the tallest reach of the lit figures that the hero stops beside
   /// is seen from where the camera stands; lowest where there are none.
   float FarthestFigureTop(float groundY) const;
@@ -102,6 +107,13 @@ class StageCamera : public Topic {
   /// where no view there does that for all of them, the one that hides the fewest, those nearer him first. With it, how
   /// much it leaves hidden: 0 where none.
   std::pair<float, int> ClearOfBars(Vec3 hero, float view, Vec2 allowed, const Seen& seen, float near, float far) const;
+  /// On a map, how far to move the view across, within `allowed`, for each lit figure near the hero that he stops
+  /// beside to show whole, `margin` pixels inside the sides of the screen, or to lie wholly beyond one; where no move
+  /// there does that for all of them, the one that cuts the fewest, those nearer him first. `seen` tells where a point
+  /// shows on the screen, and how far it moves across it as the view moves one unit right. With it, how much it leaves
+  /// cut: 0 where none.
+  std::pair<float, int> ClearOfSides(Vec3 hero, Vec2 allowed, float margin,
+                                     const std::function<std::pair<Vec2, float>(Vec3)>& seen) const;
   /// The cell that the hero stands on, or is nearest to.
   std::optional<HexPoint> CellUnder(Vec3 hero) const;
   /// What he can walk to next: the near and far ends of the cells beside him, and the top and foot of each lit
@@ -146,6 +158,15 @@ class StageCamera : public Topic {
     std::optional<float> view;
   };
   mutable std::optional<BarsMove> _barsMove;
+  /// How far `ClearOfSides` moved the view across, with the view's z that it measured from; kept in the same way.
+  struct SidesMove {
+    Vec3 point;
+    Vec2 screen;
+    float distance;
+    float from;
+    float shift;
+  };
+  mutable std::optional<SidesMove> _sidesMove;
   float _mapCamZoomSpeed = 0;
   float _mapCamZoomDamp = 0;
   Vec3 _mapCamFollowSpeed{0};
