@@ -118,9 +118,12 @@ Routine HeroHp::ShowGainOnceInSight(int add, std::string prefix) {
 void HeroHp::KeepOverHim(const Ref<Text>& number, Vec2 at) {
   RisingNumber rising{number, at.x - PlayerUiPos().x};
   if (game.roots->stage_fight) {
+    // The camera's move changes the size he is drawn at: the number keeps to a point of his, not of his picture,
+    // which his motions move.
     rising.start = Vec2(number->node->LocalPosition());
-    // The camera's move changes the size he is drawn at: the number keeps its height over his head, not his feet.
-    rising.fromHim = *rising.start - Vec2(PlayerUiPos().x, HeadInUi().value_or(PlayerUiPos().y));
+    const Vec2 feet = UpOnHim(0), step = UpOnHim(1) - feet;
+    rising.besideHisFeet = rising.start->x - feet.x;
+    rising.onHim = std::abs(step.y) > 1e-4f ? (rising.start->y - feet.y) / step.y : 0;
   }
   risingNumbers.Add(rising);
   PlaceRisingNumbers();
@@ -130,7 +133,7 @@ void HeroHp::PlaceRisingNumbers() {
   constexpr float kSideMargin = 0.5f;
   risingNumbers.RemoveAll([](const RisingNumber& rising) { return !rising.number; });
   const float edge = game.roots->uiRoot->Size().x / 2;
-  for (auto& [number, besideHim, start, fromHim, risen, placed] : risingNumbers) {
+  for (auto& [number, besideHim, start, besideHisFeet, onHim, risen, placed] : risingNumbers) {
     const Ref<Node> label = number->node;
     const float halfWidth =
         label->localScale.x * (std::max(number->ShownRect().size.x, label->Size().x) / 2 + number->outline);
@@ -138,8 +141,7 @@ void HeroHp::PlaceRisingNumbers() {
     if (start) {
       // While its rise lasts, its tween puts it where it began, raised by as much as it has risen.
       if (Vec2(position) != placed) risen = position.y - start->y;
-      const Vec2 him(PlayerUiPos().x, HeadInUi().value_or(PlayerUiPos().y));
-      position = {him.x + fromHim.x, him.y + fromHim.y + risen, position.z};
+      position = {UpOnHim(0).x + besideHisFeet, UpOnHim(onHim).y + risen, position.z};
     } else if (!game.roots->stage_fight) {
       position.x = PlayerUiPos().x + besideHim;
     }
@@ -266,17 +268,20 @@ void HeroHp::PeekBar() {
   barPeek = DoCanvasAlpha(DoDelay(DoCanvasAlpha(group, group->alpha, 1, kShow), kHold), 1, 0, kHide);
 }
 
-std::optional<float> HeroHp::HeadInUi() const {
-  const Rect figure = FigureOnScreen(*game.roots->stageCam, *game.mapHero->map_player_spine());
-  if (figure.size.y <= 0) return std::nullopt;
-  return (figure.Max().y / Screen::Get().Size().y - 0.5f) * game.roots->uiRoot->Size().y;
-}
-
 float HeroHp::OverHisHead() const {
   // Half the floating text's height, and a little air.
   constexpr float kHalfText = 0.375f, kAir = 0.15f;
-  const std::optional<float> head = HeadInUi();
-  return head ? std::max(0.f, *head + kHalfText + kAir - PlayerUiPos().y) : 0;
+  const Rect figure = FigureOnScreen(*game.roots->stageCam, *game.mapHero->map_player_spine());
+  if (figure.size.y <= 0) return 0;
+  const float head = (figure.Max().y / Screen::Get().Size().y - 0.5f) * game.roots->uiRoot->Size().y;
+  return std::max(0.f, head + kHalfText + kAir - PlayerUiPos().y);
+}
+
+Vec2 HeroHp::UpOnHim(float height) const {
+  const SceneRoots& roots = *game.roots;
+  const Vec3 up = Normalized(roots.map_player->InverseTransformVector(roots.stageCam->node->Up()));
+  const Vec2 viewport = roots.stageCam->WorldToViewportPoint(roots.map_player->TransformPoint(up * height));
+  return (viewport - 0.5f) * roots.uiRoot->Size();
 }
 
 Vec2 HeroHp::ClearOfHisHead(Vec2 at, float textScale) const {
