@@ -1,4 +1,3 @@
-#include "base/format.h"
 #include "engine/services/application.h"
 #include "engine/text/text.h"
 #include "game/battle/pair_rules.h"
