@@ -112,9 +112,20 @@ Routine HeroHp::ShowGainOnceInSight(int add, std::string prefix) {
 }
 
 // On the map the camera may still be gliding to the hero while the number of a change rises: it keeps over him as
-// the view moves, and, with its edge, clear of the window's sides by a margin that reads as one.
+// the view moves, and, with its edge, clear of the window's sides by a margin that reads as one. In a fight the camera
+// leans in and draws back around a strike, and the hero steps with it: there the number keeps its place beside him
+// and over him, and rises from it.
 void HeroHp::KeepOverHim(const Ref<Text>& number, Vec2 at) {
-  risingNumbers.Add({number, at.x - PlayerUiPos().x});
+  RisingNumber rising{number, at.x - PlayerUiPos().x};
+  if (game.roots->stage_fight) {
+    // The camera's move changes the size he is drawn at: the number keeps to a point of his, not of his picture,
+    // which his motions move.
+    rising.start = Vec2(number->node->LocalPosition());
+    const Vec2 feet = UpOnHim(0), step = UpOnHim(1) - feet;
+    rising.besideHisFeet = rising.start->x - feet.x;
+    rising.onHim = std::abs(step.y) > 1e-4f ? (rising.start->y - feet.y) / step.y : 0;
+  }
+  risingNumbers.Add(rising);
   PlaceRisingNumbers();
 }
 
@@ -122,21 +133,30 @@ void HeroHp::PlaceRisingNumbers() {
   constexpr float kSideMargin = 0.5f;
   risingNumbers.RemoveAll([](const RisingNumber& rising) { return !rising.number; });
   const float edge = game.roots->uiRoot->Size().x / 2;
-  for (const auto& [number, besideHim] : risingNumbers) {
+  for (auto& [number, besideHim, start, besideHisFeet, onHim, risen, placed] : risingNumbers) {
     const Ref<Node> label = number->node;
     const float halfWidth =
         label->localScale.x * (std::max(number->ShownRect().size.x, label->Size().x) / 2 + number->outline);
     Vec3 position = label->LocalPosition();
-    if (!game.roots->stage_fight) position.x = PlayerUiPos().x + besideHim;
+    if (start) {
+      // While its rise lasts, its tween puts it where it began, raised by as much as it has risen.
+      if (Vec2(position) != placed) risen = position.y - start->y;
+      position = {UpOnHim(0).x + besideHisFeet, UpOnHim(onHim).y + risen, position.z};
+    } else if (!game.roots->stage_fight) {
+      position.x = PlayerUiPos().x + besideHim;
+    }
     // One wider than the window keeps its left end in sight, where its cause begins.
     position.x = std::max(std::min(position.x, edge - kSideMargin - halfWidth), -edge + kSideMargin + halfWidth);
     label->SetLocalPosition(position);
+    placed = Vec2(position);
   }
 }
 
 void HeroHp::PlayerGetHit(int damage, const std::string& cause) {
-  // The camera is about to draw back, so the number goes where his head will be and not where his feet still are.
-  AddHp(-damage, {0, std::max(0.f, -PlayerUiPos().y)}, 1, cause.empty() ? cause : cause + " ");
+  // In a fight the number starts over his head and keeps by him while the camera draws back; on the map it goes no
+  // lower than the middle of the view, and clear of his head.
+  const float above = game.roots->stage_fight ? OverHisHead() : std::max(0.f, -PlayerUiPos().y);
+  AddHp(-damage, {0, above}, 1, cause.empty() ? cause : cause + " ");
   // The bar shakes inside its group, which meanwhile follows the hero.
   SwitchRealTimeUpdate(DoShakeAnchor(slider_playerHp->node, 0.25f, barRestPos));
   game.camera->SetStageCamShake(0.25f);
@@ -246,6 +266,22 @@ void HeroHp::PeekBar() {
   Stop(barPeek);
   RefreshPlayerHpBarPos();
   barPeek = DoCanvasAlpha(DoDelay(DoCanvasAlpha(group, group->alpha, 1, kShow), kHold), 1, 0, kHide);
+}
+
+float HeroHp::OverHisHead() const {
+  // Half the floating text's height, and a little air.
+  constexpr float kHalfText = 0.375f, kAir = 0.15f;
+  const Rect figure = FigureOnScreen(*game.roots->stageCam, *game.mapHero->map_player_spine());
+  if (figure.size.y <= 0) return 0;
+  const float head = (figure.Max().y / Screen::Get().Size().y - 0.5f) * game.roots->uiRoot->Size().y;
+  return std::max(0.f, head + kHalfText + kAir - PlayerUiPos().y);
+}
+
+Vec2 HeroHp::UpOnHim(float height) const {
+  const SceneRoots& roots = *game.roots;
+  const Vec3 up = Normalized(roots.map_player->InverseTransformVector(roots.stageCam->node->Up()));
+  const Vec2 viewport = roots.stageCam->WorldToViewportPoint(roots.map_player->TransformPoint(up * height));
+  return (viewport - 0.5f) * roots.uiRoot->Size();
 }
 
 Vec2 HeroHp::ClearOfHisHead(Vec2 at, float textScale) const {

@@ -49,6 +49,10 @@ class HeroHp : public Topic {
   void KeepOverHim(const Ref<Text>& number, Vec2 at);
   /// Keeps the low-HP warning clear of the number of the loss that brought it, while that number still rises.
   void PlaceWarning(Node& warning);
+  /// In a fight, how far above the point of hints about him a number starts clear of his head.
+  float OverHisHead() const;
+  /// Where the camera shows the point at that height over his feet, upright to the camera, in the interface.
+  Vec2 UpOnHim(float height) const;
   /// Whether that rectangle of the interface meets a piece of the hero's figure or of the enemy's.
   bool MeetsFigures(const Rect& placed) const;
 
@@ -60,6 +64,13 @@ class HeroHp : public Topic {
     Ref<Text> number;
     /// How far beside him it was placed.
     float besideHim = 0;
+    /// In a fight: where it began its rise, how far that was beside him, at what height on him, how far it has
+    /// risen, and where it was last placed.
+    std::optional<Vec2> start;
+    float besideHisFeet = 0;
+    float onHim = 0;
+    float risen = 0;
+    Vec2 placed{0, 0};
   };
   List<RisingNumber> risingNumbers;
   /// Where the design puts the low-HP warning.

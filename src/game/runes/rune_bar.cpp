@@ -24,12 +24,36 @@ namespace {
 
 using namespace DoTweenConfig;
 
-/// `slot` holds "bg_empty", "bg_fill" and "icon".
+/// The counters of a slot of the shop's copy of the bar say what those of the bar itself say: what a rune has gained,
+/// and the turns that it counts down.
+void ShowShopBadges(const Ref<Node>& slot, const Rune* rune) {
+  const auto badge = [&](const char* name, const std::string& text) {
+    Show(slot, name, !text.empty());
+    SetText(slot, name, text);
+  };
+  const RuneState* state = rune ? &rune->runeState : nullptr;
+  const auto turns = [](int left, int all, bool counting) {
+    return counting && all >= 0 ? std::to_string(left > 0 ? left : all) : std::string();
+  };
+  badge("count_enable", state ? turns(state->enableTurn, state->enableTurnAll, state->enableTurn >= 0) : "");
+  badge("count_disable", state ? turns(state->disableTurn, state->disableTurnAll, state->disableTurn >= 0) : "");
+  badge("ex_dmg", state && state->ex_dmg > 0 ? Format("+{0}", state->ex_dmg) : "");
+  std::string combo;
+  if (state && state->ex_comboMul > 0) {
+    combo = Format("x{0:0.#}", state->ex_comboMul);
+  } else if (state && state->ex_combo > 0) {
+    combo = Format("+{0:0.#}", state->ex_combo);
+  }
+  badge("ex_combo", combo);
+}
+
+/// `slot` holds "bg_empty", "bg_fill", "icon" and the counters.
 void FillShopSlot(Ref<Node> slot, const List<RunePtr>& runes, int index) {
   const bool filled = runes.HasIndex(index);
   Show(slot, "bg_empty", !filled);
   Show(slot, "bg_fill", filled);
   Show(slot, "icon", filled);
+  ShowShopBadges(slot, filled ? runes[index].get() : nullptr);
   if (!filled) return;
   SetSprite(slot, "bg_fill", RarityFrame(runes[index]->Data().rare));
   SetSprite(slot, "icon", runes[index]->Data().img);

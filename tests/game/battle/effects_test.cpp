@@ -1,19 +1,25 @@
+#include "base/format.h"
 #include "base/numbers.h"
 #include "base/text.h"
+#include "engine/render/camera.h"
+#include "engine/services/application.h"
 #include "engine/services/time.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "game/battle/card_break.h"
 #include "game/battle/damage_performance.h"
+#include "game/battle/enemy_view.h"
 #include "game/battle/fight.h"
 #include "game/battle/fight_drops.h"
 #include "game/battle/hand.h"
 #include "game/battle/hero_hp.h"
 #include "game/battle/in_fight.h"
 #include "game/battle/rune_effects.h"
+#include "game/core/scene_roots.h"
 #include "game/core/sound.h"
 #include "game/data/card_types.h"
+#include "game/map/map_hero.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
 #include "game/runes/rune_dispatch.h"
@@ -212,6 +218,61 @@ TEST_F(BattleEffects, RecklessSwingTakesItsHpAlsoFromAFourCardStrikeThatWins) {
   driver.WaitUntil("the cost to show over the hero", [&] { return Contains(driver.Texts(), "\"HP-2\""); });
   driver.Wait(5);
   EXPECT_EQ(run.charaHp, hp - 2);
+}
+
+// The enemy strikes while the camera still leans in and then draws back: the number of the hero's loss keeps by him on
+// every frame that it shows, at each shape, and never stands on the enemy.
+TEST_F(BattleEffects, TheNumberOfTheHerosLossKeepsByHimThroughTheCamerasMove) {
+  const List<int> cards = AddCards("Rj");
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    Start({.attack = 12}, cards);
+    PlayCards(driver, {cards[0]});
+    const Node& ui = *game.roots->uiRoot;
+    const auto inUi = [&](const Rect& onScreen) {
+      const Vec2 screen = Screen::Get().Size();
+      const Vec2 low = (onScreen.min / screen - 0.5f) * ui.Size(), high = (onScreen.Max() / screen - 0.5f) * ui.Size();
+      return Rect{low, high - low};
+    };
+    const auto meets = [](const Rect& a, const Rect& b) {
+      return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
+    };
+    const std::function<Ref<Node>(const Ref<Node>&)> loss = [&](const Ref<Node>& node) {
+      const Ref<Text> text = node->TryGet<Text>();
+      if (text && node->IsActiveInHierarchy() && text->PlainText() == "-12") return node;
+      for (const Ref<Node>& child : node->Children()) {
+        if (const Ref<Node> found = loss(child)) return found;
+      }
+      return Ref<Node>();
+    };
+    int seen = 0;
+    driver.WaitUntil(
+        "the enemy's strike", [&] { return loss(game.roots->uiRoot) != nullptr; }, 20);
+    while (const Ref<Node> number = loss(game.roots->uiRoot)) {
+      const Rect box = number->BoundsIn(ui);
+      const Rect hero = inUi(FigureOnScreen(*game.roots->stageCam, *game.mapHero->map_player_spine()));
+      // A piece's box holds a little empty room around what it shows.
+      for (const Rect& part : FigurePartsOnScreen(*game.roots->stageCam, *game.enemy->spine_enemy)) {
+        Rect shown = inUi(part);
+        shown.min += 0.25f;
+        shown.size -= 0.5f;
+        ASSERT_FALSE(shown.size.x > 0 && shown.size.y > 0 && meets(box, shown))
+            << "on the enemy at frame " << seen << ": " << box.Center().y << " over " << shown.min.y << " to "
+            << shown.Max().y;
+      }
+      ASSERT_LT(std::abs(box.Center().x - hero.Center().x), hero.size.x / 2) << "frame " << seen;
+      ASSERT_GE(box.min.y, hero.min.y) << "below him at frame " << seen << ": " << box.min.y << " under " << hero.min.y;
+      // It rises by half a unit as it fades.
+      ASSERT_LE(box.min.y, hero.Max().y + 1.5f)
+          << "far over his head at frame " << seen << ": " << box.min.y << " over " << hero.Max().y;
+      ++seen;
+      driver.Step();
+    }
+    EXPECT_GT(seen, 30);
+    WaitForTurn(driver);
+  }
 }
 
 }  // namespace

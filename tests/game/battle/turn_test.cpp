@@ -158,6 +158,38 @@ INSTANTIATE_TEST_SUITE_P(FourShapes, PileAtAFightsStart,
                          testing::Values(std::pair{380, 990}, std::pair{445, 990}, std::pair{540, 1080},
                                          std::pair{1280, 720}));
 
+// The rules slide the pile in for each deal and bounce it a little past its place: at the height of that bounce as at
+// rest, its counter's pill keeps inside the window's side by the room that words and their plate keep.
+TEST_P(PileAtAFightsStart, ItsCounterKeepsInsideTheWindowAsItComesBackForEachDeal) {
+  const auto [width, height] = GetParam();
+  Screen::Get().width = width;
+  Screen::Get().height = height;
+  driver.Wait(0.5f);
+  Start();
+  const Ref<Node> deck = game.hand->drawCardDeck;
+  const float room = static_cast<float>(height) / 200;
+  int framesNearRest = 0;
+  for (int play = 0; play < 2; ++play) {
+    PlayCards(driver, {run.card_inHand[0]});
+    driver.WaitUntil("the next hand", [&] {
+      // Past its place by no more than the bounce.
+      if (std::abs(deck->anchoredPosition.x) <= 0.2f + 1e-3f) {
+        ++framesNearRest;
+        for (const Ref<Node>& part : {deck->Find("bg"), deck->Find("tmp")}) {
+          const Camera& camera = CanvasCameraOf(*part);
+          const Rect rect = part->LocalRect();
+          const float outline = part->TryGet<Text>() ? part->Get<Text>()->outline : 0;
+          const float right = camera.WorldToScreenPoint(part->TransformPoint({rect.Max() + Vec2(outline), 0})).x;
+          EXPECT_LE(right, static_cast<float>(width) - room)
+              << part->name << " at " << deck->anchoredPosition.x << " from its place, " << width << "x" << height;
+        }
+      }
+      return game.hand->canClickOnCard && !game.performance->inDmgPerformProgress;
+    });
+  }
+  EXPECT_GT(framesNearRest, 0) << "the pile never came back";
+}
+
 TEST_F(Turn, SelectionAndChangesHaveTheirLimits) {
   Start();
   for (const int id : run.card_inHand) game.hand->SelectHandCard(id);

@@ -282,6 +282,34 @@ TEST_F(ShellTest, TheTownsSettingsCarryARibbonInPlaceOfTheTabs) {
   }
 }
 
+// The look sets no word smaller than 0.38 units: the Strikes tab's names, levels, descriptions and numbers keep that
+// size where the panel is drawn smallest, on a narrow phone, and in a wide window.
+TEST_F(ShellTest, TheStrikesTabsWordsKeepTheLeastSizeOfWordsAtEveryShape) {
+  constexpr float kLeastUnits = 0.38f;
+  Game().map->TpMap(1, MapIsland::章节, false, "1_1");
+  driver.Wait(2);
+  WaitForMap(driver);
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Wait(0.5f);
+    Game().navigation->OpenConfig(true, ConfigType::skill, true);
+    driver.Wait(1);
+    const float unit = static_cast<float>(height) / Game().roots->uiRoot->sizeDelta.y;
+    const Ref<Node> rows = driver.WaitFor("Config/content")->Find("bg/conten_skill/bg");
+    for (const Ref<Node>& row : rows->Children()) {
+      if (!row->IsActiveSelf()) continue;
+      for (const char* path : {"upBar/tmp", "upBar/tmp_lv", "downBar/desc", "downBar/desc_dmg", "downBar/desc_combo"}) {
+        const Ref<Text> words = row->Get<Text>(path);
+        const float pixels = ScreenRectOf(*words->node, {{0, 0}, Vec2(words->ShownSize())}).size.y;
+        EXPECT_GE(pixels / unit, kLeastUnits) << words->PlainText() << " at " << width << "x" << height;
+      }
+    }
+    Game().navigation->OpenConfig(false);
+    driver.Wait(1);
+  }
+}
+
 // The list opens where the player's own language stands, whatever was scrolled to the last time.
 TEST_F(ShellTest, TheLanguageListOpensOnTheCurrentLanguage) {
   Game().navigation->OpenConfig(true, ConfigType::setting, false);

@@ -12,7 +12,9 @@
 #include "game/data/local_string.h"
 #include "game/data/localization.h"
 #include "game/data/records.h"
+#include "game/runes/rune_bar.h"
 #include "game/runes/rune_detail.h"
+#include "game/runes/rune_views.h"
 #include "game/shell/config_window.h"
 #include "game/shops/in_shop.h"
 #include "game/shops/rune_shop_panel.h"
@@ -188,6 +190,30 @@ TEST_F(RuneShopTest, ARunesDescriptionOpensBesideItsSlotAndKeepsClearOfTheScreen
     }
     EXPECT_LE(box.Max().x, room.Max().x - 0.25f + 1e-3f) << each.slotLeft;
     EXPECT_NEAR(box.Max().y, beside.min.y - 0.3f, 1e-3f) << each.slotLeft;
+  }
+}
+
+// The shop's own copy of the bar shows what the bar's counters show: a rune's plays left and what it has gained.
+TEST_F(RuneShopTest, TheShopsCopyOfTheBarShowsTheRunesCounters) {
+  VisitWithStock(0);
+  const RunePtr tonic = Give(Accessory::GiantTonic);
+  const RunePtr bell = Give(Accessory::GhostBell);
+  const RunePtr plain = Give(Accessory::Whetstone);
+  bell->runeState.ex_dmg = 24;
+  tonic->runeState.disableTurn = 7;
+  game.runeBar->RefreshRuneItem();
+  const Ref<Node> row = game.runeShopPanel->root_shop->Find("playerRune/runes");
+  const auto shown = [&](int slot, const char* badge) {
+    const Ref<Node> node = row->Child(slot)->Find(std::string("bg/") + badge);
+    return node->IsActiveInHierarchy() ? node->Get<Text>()->text : std::string("(hidden)");
+  };
+  ASSERT_EQ(game.runeBar->runeItemList[0]->tmp_countDisable->text, "7");
+  EXPECT_EQ(shown(0, "count_disable"), "7");
+  EXPECT_EQ(shown(1, "ex_dmg"), "+24");
+  EXPECT_EQ(game.runeBar->runeItemList[1]->tmp_exDmg->text, "+24");
+  for (const char* badge : {"count_enable", "count_disable", "ex_dmg", "ex_combo"}) {
+    EXPECT_EQ(shown(2, badge), "(hidden)") << badge;
+    EXPECT_EQ(shown(3, badge), "(hidden)") << "an empty slot's " << badge;
   }
 }
 

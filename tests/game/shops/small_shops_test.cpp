@@ -41,6 +41,30 @@ class CardSelectTest : public BesideShop {
   CardSelect& select = *game.cardSelect;
 };
 
+// The look sets no word smaller than 0.38 units: a chosen strike's power, before and after the training, and its name
+// and level keep that size where the options are drawn smallest, on a narrow phone.
+TEST_F(CardSelectTest, AStrikesPowerAndLevelKeepTheLeastSizeOfWordsAtEveryShape) {
+  constexpr float kLeastUnits = 0.38f;
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Wait(0.5f);
+    select.OpenCardSelect(true, PowerUpType::牌型);
+    driver.Wait(1);
+    select.OnClickCardSelect(0);
+    driver.Wait(1);
+    const float unit = static_cast<float>(height) / game.roots->uiRoot->sizeDelta.y;
+    for (const char* path : {"boneFollow/power", "tmp"}) {
+      const Ref<Text> words = select.root_cardSelect->Find("cardGroup")->Child(0)->Get<Text>(path);
+      ASSERT_FALSE(words->Overflows()) << path;
+      const float pixels = ScreenRectOf(*words->node, {{0, 0}, Vec2(words->ShownSize())}).size.y;
+      EXPECT_GE(pixels / unit, kLeastUnits) << path << " at " << width << "x" << height;
+    }
+    select.OnClickCardSelectSkip();
+    driver.Wait(2);
+  }
+}
+
 TEST_F(CardSelectTest, TapsAfterTheConfirmationChangeNothing) {
   select.OpenCardSelect(true, PowerUpType::牌型);
   driver.Wait(1);
