@@ -31,6 +31,7 @@
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
+#include "game/map/map_notes.h"
 
 namespace quennet {
 namespace {
@@ -265,7 +266,7 @@ void ExpectNotesClearOfTheFigures() {
   List<std::pair<std::string, Rect>> kept;
   for (const Rect& part : FigurePartsOnScreen(*roots.stageCam, *game.mapHero->map_player_spine()))
     kept.Add({"the hero", shrunk(part)});
-  for (const Rect& figure : game.mapHero->FiguresAround(1)) kept.Add({"the figure beside him", shrunk(figure)});
+  for (const Rect& figure : game.mapHero->FiguresAround(kNoteKeepsClearReach)) kept.Add({"a figure near him", shrunk(figure)});
   for (const auto& [words, note] : notes) {
     for (const auto& [who, rect] : kept) {
       Expect(!meet(note, rect),

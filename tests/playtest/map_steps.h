@@ -44,7 +44,7 @@ struct DecorationsSeen {
 DecorationsSeen SeeDecorations();
 
 /// On a run's map, with no panel over it: each note that shows there at half strength or more, a message that waits
-/// for its OK or a toast, leaves in sight the hero and the figures of the cells beside his, which it speaks of. Meant
+/// for its OK or a toast, leaves in sight the hero and the figures of the cells around his, which it speaks of. Meant
 /// to run after every frame (`driver.afterFrame`).
 void ExpectNotesClearOfTheFigures();
 
