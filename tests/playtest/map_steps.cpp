@@ -266,7 +266,8 @@ void ExpectNotesClearOfTheFigures() {
   List<std::pair<std::string, Rect>> kept;
   for (const Rect& part : FigurePartsOnScreen(*roots.stageCam, *game.mapHero->map_player_spine()))
     kept.Add({"the hero", shrunk(part)});
-  for (const Rect& figure : game.mapHero->FiguresAround(kNoteKeepsClearReach)) kept.Add({"a figure near him", shrunk(figure)});
+  for (const Rect& figure : game.mapHero->FiguresAround(kNoteKeepsClearReach))
+    kept.Add({"a figure near him", shrunk(figure)});
   for (const auto& [words, note] : notes) {
     for (const auto& [who, rect] : kept) {
       Expect(!meet(note, rect),
