@@ -127,24 +127,6 @@ Rect MessageBounds(const Node& face) {
   return bounds;
 }
 
-/// A message over a run's map stands clear of the hero and of the sign, gate or figure beside him that it speaks of,
-/// while it shows: the view may still glide as it opens.
-class ClearOfTheMapFigures : public Component {
- public:
-  void Place() {
-    const Rect bounds = MessageBounds(*node);
-    if (!usual) usual = bounds.Center();
-    if (const std::optional<Vec2> move = MoveClearOfTheMapFigures(Game(), *node->Parent(), bounds, 0, *usual))
-      node->anchoredPosition += *move;
-  }
-
- protected:
-  void OnLateUpdate() override { Place(); }
-
- private:
-  std::optional<Vec2> usual;
-};
-
 }  // namespace
 
 Popups::Popups(GameMain& game) : Topic(game) { Bind(root_sceneSwitch, "root_sceneSwitch"); }
@@ -213,7 +195,8 @@ void Popups::OpenTempPopHint(bool open, const std::string& info, TempPopHint sty
   // As the other windows, narrower on a narrow screen.
   face->SetScale(game.screenFit->CappedScale());
   SetText(face, "ctn/tmp", info);
-  face->Add<ClearOfTheMapFigures>()->Place();
+  // Over a run's map it leaves the hero in sight, and the sign, gate or figure beside him that it speaks of.
+  face->Add<ClearOfTheMapFigures>()->Start([face] { return std::pair(MessageBounds(*face), 0.f); });
 
   const Ref<Button> button = OnTap(face, "btn", [toast] { FadeOutAndDestroy(toast); });
   button->interactable = false;

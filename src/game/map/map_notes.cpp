@@ -105,4 +105,18 @@ std::optional<Vec2> MoveClearOfTheMapFigures(GameMain& game, const Node& layer, 
   return best - now;
 }
 
+void ClearOfTheMapFigures::Start(Measure how) {
+  measure = std::move(how);
+  usual.reset();
+  Place();
+}
+
+void ClearOfTheMapFigures::Place() {
+  if (!measure) return;
+  const auto [box, rise] = measure();
+  if (!usual) usual = box.Center();
+  if (const std::optional<Vec2> move = MoveClearOfTheMapFigures(Game(), *node->Parent(), box, rise, *usual))
+    node->anchoredPosition += *move;
+}
+
 }  // namespace quennet

@@ -1,9 +1,11 @@
 // Where a note over a run's map stands: a message that waits for its OK, or a toast that goes by itself.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <utility>
 
-#include "engine/fwd.h"
+#include "engine/scene/node.h"
 
 namespace quennet {
 
@@ -21,5 +23,25 @@ constexpr int kNoteKeepsClearReach = 2;
 /// the map is not what the note stands over, or where the note may stay as it is: it leaves the hero and the figures
 /// as much in sight as any other place would.
 std::optional<Vec2> MoveClearOfTheMapFigures(GameMain& game, const Node& layer, Rect box, float rise, Vec2 usual);
+
+/// Keeps its node, a note over a run's map, clear of the hero and the figures around him for as long as it shows, as
+/// the view glides on after his steps or a talk: it moves as soon as where it stands hides any of them.
+class ClearOfTheMapFigures : public Component {
+ public:
+  /// The note's box in its parent's units, as it stands now, and how far it rises above that as it goes.
+  using Measure = std::function<std::pair<Rect, float>()>;
+
+  /// Takes the place where the note now stands as its usual one, and moves it clear at once; with no measure it stays.
+  void Start(Measure measure);
+
+ protected:
+  void OnLateUpdate() override { Place(); }
+
+ private:
+  void Place();
+
+  Measure measure;
+  std::optional<Vec2> usual;
+};
 
 }  // namespace quennet

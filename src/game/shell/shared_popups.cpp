@@ -30,6 +30,8 @@ constexpr int kPooledToasts = 5;
 /// Between a toast and the control that it answers, and between a toast and the top of the screen.
 constexpr float kToastGap = 0.5f;
 constexpr float kToastMargin = 1.5f;
+/// How much larger than its size a toast stands at the top of its pop.
+constexpr float kPopPeak = 1.2f;
 constexpr std::string_view kRibbon = "UI/ribbon";
 constexpr float kCardSeconds = 0.2f;
 constexpr float kBackdropAlpha = 0.8f;
@@ -104,6 +106,8 @@ Ref<Node> SharedPopups::CallHintPopText(const std::string& content, Ref<Node> ne
   toast->Get<ToastMotion>()->HoldFor(content);
   toast->anchoredPosition = LoadPrefabAB(kToast)->anchoredPosition;
   if (near) {
+    // A pooled toast may have stood over the map last.
+    if (const Ref<ClearOfTheMapFigures> keeping = toast->TryGet<ClearOfTheMapFigures>()) keeping->Start({});
     RebuildLayout(toast);
     const Rect space = toast->Parent()->LocalRect();
     const float halfHeight = toast->Find("bg")->sizeDelta.y * 0.5f;
@@ -139,15 +143,14 @@ Ref<Node> SharedPopups::CallHintPopText(const std::string& content, Ref<Node> ne
 
 // Over the map, where the camera keeps the hero near the middle, a toast in its usual place stood over his head ("The
 // new card: Pink Cube") or over the enemy or the stall beside him: it stands where they all show, as near its usual
-// place as it can.
+// place as it can, while the view glides on.
 void SharedPopups::KeepOffTheHero(Ref<Node> toast) {
   RebuildLayout(toast);
-  const Node& layer = *toast->Parent();
-  const Vec2 middle = toast->anchoredPosition + layer.LocalRect().Center();
-  const Vec2 size = toast->Find("bg")->sizeDelta;
-  const Rect box{middle - size * 0.5f, size};
-  if (const std::optional<Vec2> move = MoveClearOfTheMapFigures(game, layer, box, ToastMotion::kRise, middle))
-    toast->anchoredPosition += *move;
+  toast->GetOrAdd<ClearOfTheMapFigures>()->Start([toast] {
+    const Vec2 middle = toast->anchoredPosition + toast->Parent()->LocalRect().Center();
+    const Vec2 size = toast->Find("bg")->sizeDelta * kPopPeak;
+    return std::pair(Rect{middle - size * 0.5f, size}, ToastMotion::kRise);
+  });
 }
 
 Ref<Node> SharedPopups::CallRuneHintPopwindow(int runeID) {
