@@ -284,6 +284,13 @@ void ExpectBoxLooksRight() {
   if (!AwaitsTap() || view.root_event->Find("full")->IsActiveSelf()) return;
   const Ref<Node> box = view.root_event->Find("ctn/dialog/box");
   ExpectMarkerOn(box, view.event_hintClick, "the next-line marker");
+  // At the lower corner where the lines end, in every box: the right one, or the left in a language read from the
+  // right.
+  const bool fromTheRight = Game().localization->localizationType == LocalizationType::ar;
+  const float across = box->InverseTransformPoint(view.event_hintClick->Position()).x - box->LocalRect().Center().x;
+  Expect(fromTheRight ? across < 0 : across > 0,
+         fmt::format("the next-line marker at the box's {} end, where the lines end: it stands {:.2f} from its middle",
+                     fromTheRight ? "left" : "right", across));
   if (view.event_bgImg->color.a > 0) {
     // The backdrop reaches the top and the bottom of the window: what lies behind the event never shows below it.
     const Ref<Node> backdrop = view.event_bgImg->node;
