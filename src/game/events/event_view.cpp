@@ -201,9 +201,11 @@ void EventView::MoveBoxForItem(bool down) {
   const Vec3 high{0, 0.5f, 0}, low{0, -3.5f, 0};
   eventTabMoving = true;
   itemShown = down;
-  RefreshRibbon();
+  // The name fades out on its strip, which the lines take over only once it has gone: the item's first line shows at
+  // once, and the fading name stood over it.
+  if (!down) RefreshRibbon();
   DoMove(BoxHolder(), down ? high : low, down ? low : high, kTime, kEaseOut, [this] { eventTabMoving = false; });
-  DoGraphicAlpha(event_tmp_name, down ? 1 : 0, down ? 0 : 1);
+  DoGraphicAlpha(event_tmp_name, down ? 1 : 0, down ? 0 : 1, kTime, kEaseOut, [this] { RefreshRibbon(); });
   if (down) FadeTo(event_bgImg, 0);
 }
 
