@@ -19,6 +19,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
 #include "game/core/game_main.h"
+#include "game/core/popups.h"
 #include "game/core/scene_roots.h"
 #include "game/core/stage_camera.h"
 #include "game/core/tuning.h"
@@ -30,6 +31,7 @@
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
+#include "game/map/map_notes.h"
 
 namespace quennet {
 namespace {
@@ -222,11 +224,73 @@ void ExpectMarkerOn(const Ref<Node>& box, const Ref<Node>& marker, std::string_v
   }
 }
 
+namespace {
+
+/// A node's box on the screen with that of each of its parts that stands out of it, as a message's badge and OK.
+Rect WithItsParts(const Node& node) {
+  Rect box = ScreenRectOf(node, node.LocalRect());
+  for (const Ref<Node>& part : node.Children()) {
+    if (!part->IsActiveInHierarchy()) continue;
+    const Rect more = ScreenRectOf(*part, part->LocalRect());
+    const Vec2 low = glm::min(box.min, more.min), high = glm::max(box.Max(), more.Max());
+    box = {low, high - low};
+  }
+  return box;
+}
+
+}  // namespace
+
+void ExpectNotesClearOfTheFigures() {
+  const GameMain& game = Game();
+  const SceneRoots& roots = *game.roots;
+  if (!roots.map_player->IsActiveInHierarchy() || roots.stage_fight || game.map->InTown() || game.events->IsOpen() ||
+      roots.popPanelRoot->Children().Any([](const Ref<Node>& panel) { return panel->IsActiveSelf(); }))
+    return;
+  List<std::pair<std::string, Rect>> notes;
+  if (const Ref<Node> face = game.popups->TempPopHintFace(); face && face->FirstInParents<CanvasGroup>()->alpha >= 0.5f)
+    notes.Add({face->Get<Text>("ctn/tmp")->text, WithItsParts(*face)});
+  for (const Ref<Node>& toast : roots.PopoutWindowLayer->Children()) {
+    if (!toast->IsActiveSelf() || !toast->name.starts_with("hint_popText") || toast->Get<CanvasGroup>()->alpha < 0.5f)
+      continue;
+    const Ref<Node> bubble = toast->Find("bg");
+    notes.Add({bubble->Get<Text>("text")->text, ScreenRectOf(*bubble, bubble->LocalRect())});
+  }
+  if (notes.Empty()) return;
+  // A piece's box, and a figure's picture, hold a little empty room around what they show.
+  const float slack = 0.25f * Screen::Get().Size().y / roots.uiRoot->Size().y;
+  const auto shrunk = [slack](Rect rect) { return Rect{rect.min + slack, glm::max(rect.size - 2 * slack, Vec2(0))}; };
+  const auto meet = [](Rect a, Rect b) {
+    return a.size.x > 0 && a.size.y > 0 && b.size.x > 0 && b.size.y > 0 && a.min.x < b.Max().x && b.min.x < a.Max().x &&
+           a.min.y < b.Max().y && b.min.y < a.Max().y;
+  };
+  List<std::pair<std::string, Rect>> kept;
+  for (const Rect& part : FigurePartsOnScreen(*roots.stageCam, *game.mapHero->map_player_spine()))
+    kept.Add({"the hero", shrunk(part)});
+  for (const Rect& figure : game.mapHero->FiguresAround(kNoteKeepsClearReach))
+    kept.Add({"a figure near him", shrunk(figure)});
+  for (const auto& [words, note] : notes) {
+    for (const auto& [who, rect] : kept) {
+      Expect(!meet(note, rect),
+             fmt::format("the note \"{}\" to leave {} in sight: it stands from {:.0f} to {:.0f} px up and {:.0f} to "
+                         "{:.0f} across, {} from {:.0f} to {:.0f} up and {:.0f} to {:.0f} across",
+                         words.substr(0, 40), who, note.min.y, note.Max().y, note.min.x, note.Max().x, who, rect.min.y,
+                         rect.Max().y, rect.min.x, rect.Max().x));
+    }
+  }
+}
+
 void ExpectBoxLooksRight() {
   const EventView& view = *Game().eventView;
   if (!AwaitsTap() || view.root_event->Find("full")->IsActiveSelf()) return;
   const Ref<Node> box = view.root_event->Find("ctn/dialog/box");
   ExpectMarkerOn(box, view.event_hintClick, "the next-line marker");
+  // At the lower corner where the lines end, in every box: the right one, or the left in a language read from the
+  // right.
+  const bool fromTheRight = Game().localization->localizationType == LocalizationType::ar;
+  const float across = box->InverseTransformPoint(view.event_hintClick->Position()).x - box->LocalRect().Center().x;
+  Expect(fromTheRight ? across < 0 : across > 0,
+         fmt::format("the next-line marker at the box's {} end, where the lines end: it stands {:.2f} from its middle",
+                     fromTheRight ? "left" : "right", across));
   if (view.event_bgImg->color.a > 0) {
     // The backdrop reaches the top and the bottom of the window: what lies behind the event never shows below it.
     const Ref<Node> backdrop = view.event_bgImg->node;

@@ -43,6 +43,11 @@ struct DecorationsSeen {
 };
 DecorationsSeen SeeDecorations();
 
+/// On a run's map, with no panel over it: each note that shows there at half strength or more, a message that waits
+/// for its OK or a toast, leaves in sight the hero and the figures of the cells around his, which it speaks of. Meant
+/// to run after every frame (`driver.afterFrame`).
+void ExpectNotesClearOfTheFigures();
+
 /// Opens an event made of these rows, numbered from 0. The lines after a row's first are its config lines.
 void OpenScript(int eventId, const List<std::string>& rows);
 /// The choices of the open event that can be pressed now.

@@ -17,6 +17,7 @@
 #include "game/core/sound.h"
 #include "game/core/ui_helpers.h"
 #include "game/data/localization.h"
+#include "game/map/map_notes.h"
 
 namespace quennet {
 namespace {
@@ -113,6 +114,19 @@ void SetWipe(Ref<Image> visual, float cover) {
   visual->material.SetFloat("_Black", std::max((cover - kDarkCover) / (1 - kDarkCover), 0.f));
 }
 
+/// The box of a message and of what stands out of it, its badge and its OK, in its parent's units.
+Rect MessageBounds(const Node& face) {
+  const Node& layer = *face.Parent();
+  Rect bounds = face.BoundsIn(layer);
+  for (const Ref<Node>& part : face.Children()) {
+    if (!part->IsActiveSelf()) continue;
+    const Rect more = part->BoundsIn(layer);
+    const Vec2 low = glm::min(bounds.min, more.min), high = glm::max(bounds.Max(), more.Max());
+    bounds = {low, high - low};
+  }
+  return bounds;
+}
+
 }  // namespace
 
 Popups::Popups(GameMain& game) : Topic(game) { Bind(root_sceneSwitch, "root_sceneSwitch"); }
@@ -181,6 +195,8 @@ void Popups::OpenTempPopHint(bool open, const std::string& info, TempPopHint sty
   // As the other windows, narrower on a narrow screen.
   face->SetScale(game.screenFit->CappedScale());
   SetText(face, "ctn/tmp", info);
+  // Over a run's map it leaves the hero in sight, and the sign, gate or figure beside him that it speaks of.
+  face->Add<ClearOfTheMapFigures>()->Start([face] { return std::pair(MessageBounds(*face), 0.f); });
 
   const Ref<Button> button = OnTap(face, "btn", [toast] { FadeOutAndDestroy(toast); });
   button->interactable = false;

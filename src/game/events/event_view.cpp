@@ -12,6 +12,7 @@
 #include "game/core/game_main.h"
 #include "game/core/sound.h"
 #include "game/core/tuning.h"
+#include "game/data/localization.h"
 #include "game/events/event_flow.h"
 #include "game/events/event_gift.h"
 #include "game/events/event_portrait.h"
@@ -56,8 +57,12 @@ Ref<Node> EventView::BoxHolder() const { return event_info_bg->node->Parent(); }
 
 void EventView::FitMarker(float scale) {
   if (!markerDesign) markerDesign = event_hintClick->LocalPosition();
+  markerScale = scale;
   const Vec3 rest{0, kBoxY, 0};
-  event_hintClick->SetLocalPosition(rest + (*markerDesign - rest) * scale);
+  Vec3 corner = *markerDesign;
+  // The box's middle stands on the screen's upright middle line.
+  if (game.localization->localizationType == LocalizationType::ar) corner.x = -corner.x;
+  event_hintClick->SetLocalPosition(rest + (corner - rest) * scale);
 }
 
 void EventView::FitBackdrop(float screenHeight) {
@@ -186,15 +191,21 @@ void EventView::BounceBox() {
   DoMoveAnchor(bounce, low, rest, 2 * kFrame);
 }
 
-void EventView::ShowMarker(bool show) { event_hintClick->SetActive(show); }
+void EventView::ShowMarker(bool show) {
+  // The language may have changed since the last line.
+  if (show) FitMarker(markerScale);
+  event_hintClick->SetActive(show);
+}
 
 void EventView::MoveBoxForItem(bool down) {
   const Vec3 high{0, 0.5f, 0}, low{0, -3.5f, 0};
   eventTabMoving = true;
   itemShown = down;
-  RefreshRibbon();
+  // The name fades out on its strip, which the lines take over only once it has gone: the item's first line shows at
+  // once, and the fading name stood over it.
+  if (!down) RefreshRibbon();
   DoMove(BoxHolder(), down ? high : low, down ? low : high, kTime, kEaseOut, [this] { eventTabMoving = false; });
-  DoGraphicAlpha(event_tmp_name, down ? 1 : 0, down ? 0 : 1);
+  DoGraphicAlpha(event_tmp_name, down ? 1 : 0, down ? 0 : 1, kTime, kEaseOut, [this] { RefreshRibbon(); });
   if (down) FadeTo(event_bgImg, 0);
 }
 

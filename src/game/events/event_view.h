@@ -31,7 +31,8 @@ class EventView : public Topic {
   void BindBoxToBone(const std::string& bone);
   /// What carries the box and its motions; the screen fit scales it to a narrow window.
   Ref<Node> BoxHolder() const;
-  /// Scales the tap-to-continue marker with the box, and keeps it at the box's corner.
+  /// Scales the tap-to-continue marker with the box, and keeps it at the box's corner: the lower one where the lines
+  /// end, the left one in a language read from the right.
   void FitMarker(float scale);
   /// Makes the backdrop at least as tall as the screen, so that what lies behind the event never shows below it.
   void FitBackdrop(float screenHeight);
@@ -76,6 +77,7 @@ class EventView : public Topic {
   bool itemShown = false;
   /// Where the marker was drawn to stand, for the box at full size.
   std::optional<Vec3> markerDesign;
+  float markerScale = 1;
   std::optional<float> backdropDesign;
   /// The lines' place and height in the box, as a named line has them.
   std::optional<Vec2> linesDesign;

@@ -685,6 +685,24 @@ void MapHero::StandClear() {
 
 Vec3 MapHero::Feet() const { return game.roots->map_player->Position() + standAside; }
 
+List<Rect> MapHero::FiguresAround(int reach) const {
+  List<Rect> figures;
+  const MapConfig* map = game.mapConfig.get();
+  if (!map || map->hex2TileDic.Empty()) return figures;
+  const Camera& camera = *game.roots->stageCam;
+  for (const HexPoint point : map->GetAllNeighbor(path_playerNowPoint, reach)) {
+    const TilePtr tile = map->hex2TileDic.GetOr(point);
+    const MapTilePtr record = tile ? map->tile2MapData.GetOr(tile) : nullptr;
+    if (!record || !record->lighted || record->type == MapEventType::无 || record->type == MapEventType::障碍 ||
+        record->type == MapEventType::起点)
+      continue;
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (!icon || !icon->IsActiveAndEnabled() || !icon->sprite || icon->tint.a <= 0) continue;
+    figures.Add(ScreenRect(camera, *icon->node, icon->LocalBounds()));
+  }
+  return figures;
+}
+
 void MapHero::SetStandAside(Vec3 offset) {
   const Ref<Node> hero = game.roots->map_player;
   const Ref<Node> stand = spine->node->Parent();

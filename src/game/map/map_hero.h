@@ -64,6 +64,9 @@ class MapHero : public Topic {
 
   /// Where his figure stands: on a run's map his figure may stand aside from the middle of his cell, where he is.
   Vec3 Feet() const;
+  /// The figures of the lit cells within `reach` of his that stand for something to meet, an enemy, a chest, a shop,
+  /// a sign or a caller, as their pictures' boxes on the screen, in pixels; not trees or rocks.
+  List<Rect> FiguresAround(int reach) const;
 
   /// The hero's rig, on the map and in a fight.
   Ref<Skeleton> map_player_spine() const;

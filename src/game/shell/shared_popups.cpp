@@ -1,7 +1,6 @@
 #include "game/shell/shared_popups.h"
 
 #include "engine/render/sprite.h"
-#include "engine/services/application.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/controls.h"
@@ -15,8 +14,7 @@
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/core/ui_helpers.h"
-#include "game/map/map_flow.h"
-#include "game/map/map_hero.h"
+#include "game/map/map_notes.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_data.h"
 #include "game/shell/ad_mgr.h"
@@ -32,6 +30,8 @@ constexpr int kPooledToasts = 5;
 /// Between a toast and the control that it answers, and between a toast and the top of the screen.
 constexpr float kToastGap = 0.5f;
 constexpr float kToastMargin = 1.5f;
+/// How much larger than its size a toast stands at the top of its pop.
+constexpr float kPopPeak = 1.2f;
 constexpr std::string_view kRibbon = "UI/ribbon";
 constexpr float kCardSeconds = 0.2f;
 constexpr float kBackdropAlpha = 0.8f;
@@ -106,6 +106,8 @@ Ref<Node> SharedPopups::CallHintPopText(const std::string& content, Ref<Node> ne
   toast->Get<ToastMotion>()->HoldFor(content);
   toast->anchoredPosition = LoadPrefabAB(kToast)->anchoredPosition;
   if (near) {
+    // A pooled toast may have stood over the map last.
+    if (const Ref<ClearOfTheMapFigures> keeping = toast->TryGet<ClearOfTheMapFigures>()) keeping->Start({});
     RebuildLayout(toast);
     const Rect space = toast->Parent()->LocalRect();
     const float halfHeight = toast->Find("bg")->sizeDelta.y * 0.5f;
@@ -140,29 +142,15 @@ Ref<Node> SharedPopups::CallHintPopText(const std::string& content, Ref<Node> ne
 }
 
 // Over the map, where the camera keeps the hero near the middle, a toast in its usual place stood over his head ("The
-// new card: Pink Cube"): it stands above him where the screen has room for its rise, else below his feet.
+// new card: Pink Cube") or over the enemy or the stall beside him: it stands where they all show, as near its usual
+// place as it can, while the view glides on.
 void SharedPopups::KeepOffTheHero(Ref<Node> toast) {
-  const SceneRoots& roots = *game.roots;
-  const bool panelOpen =
-      roots.popPanelRoot->Children().Any([](const Ref<Node>& panel) { return panel->IsActiveSelf(); });
-  if (!roots.map_player->IsActiveInHierarchy() || roots.stage_fight || game.map->InTown() || panelOpen) return;
-  const Rect figure = FigureOnScreen(*roots.stageCam, *game.mapHero->map_player_spine());
-  if (figure.size.y <= 0) return;
   RebuildLayout(toast);
-  const Rect space = toast->Parent()->LocalRect();
-  const Vec2 screen = Screen::Get().Size();
-  const Vec2 low = space.min + figure.min / screen * space.size, high = space.min + figure.Max() / screen * space.size;
-  const Vec2 half = toast->Find("bg")->sizeDelta * 0.5f;
-  const float x = toast->anchoredPosition.x + space.Center().x, y = toast->anchoredPosition.y + space.Center().y;
-  const bool meets =
-      x - half.x < high.x && low.x < x + half.x && y - half.y < high.y && low.y < y + half.y + ToastMotion::kRise;
-  if (!meets) return;
-  const float above = high.y + kToastGap + half.y, below = low.y - kToastGap - half.y - ToastMotion::kRise;
-  if (above + half.y + ToastMotion::kRise <= space.Max().y - kToastMargin) {
-    toast->anchoredPosition.y = above - space.Center().y;
-  } else if (below - half.y >= space.min.y + kToastMargin) {
-    toast->anchoredPosition.y = below - space.Center().y;
-  }
+  toast->GetOrAdd<ClearOfTheMapFigures>()->Start([toast] {
+    const Vec2 middle = toast->anchoredPosition + toast->Parent()->LocalRect().Center();
+    const Vec2 size = toast->Find("bg")->sizeDelta * kPopPeak;
+    return std::pair(Rect{middle - size * 0.5f, size}, ToastMotion::kRise);
+  });
 }
 
 Ref<Node> SharedPopups::CallRuneHintPopwindow(int runeID) {

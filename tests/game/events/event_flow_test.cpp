@@ -6,11 +6,13 @@
 #include "base/format.h"
 #include "base/json.h"
 #include "base/text.h"
+#include "engine/render/sprite.h"
 #include "engine/services/application.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/text/typesetter.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/image.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
 #include "game/core/run_save.h"
@@ -196,6 +198,32 @@ TEST_F(EventFlowTest, ACardNamedOnTheMapLeavesTheHeroInSight) {
     }
     driver.Wait(6);
   }
+}
+
+// Where the box goes down for an item, the speaker's name fades out on its strip, and the item's first line, which
+// shows at once, never stands under it: the lines take the strip's room only once the name has gone.
+TEST_F(EventFlowTest, TheNameFadesOutClearOfTheItemsLine) {
+  Game().run->dungeonMoney = 10;
+  OpenScript(kEvent, {"@bg=forest\n@chara=elder", "@name=Old Mossback", "Three coins for @Item.\n@item=1#rune_12",
+                      "@btn1=Buy it@next#money#3", "@btn2=Walk on@go#9", "@getItem", "You got @Item.@DescItem"});
+  ReadLine(driver);
+  driver.Tap("Event/btn_left");
+  const EventView& view = *Game().eventView;
+  const Text& name = *view.event_tmp_name;
+  const Text& lines = *view.event_tmp_info;
+  const Node& box = *lines.node->Parent()->Parent();
+  int together = 0;
+  for (int frame = 0; frame < 60; ++frame, driver.Step()) {
+    if (name.color.a < 0.05f || lines.color.a < 0.05f || lines.text.find("You got") == std::string::npos) continue;
+    ++together;
+    const Rect said = name.ShownRect(), read = lines.ShownRect();
+    const float nameFoot = box.InverseTransformPoint(name.node->TransformPoint({said.min, 0})).y;
+    const float linesTop = box.InverseTransformPoint(lines.node->TransformPoint({read.Max(), 0})).y;
+    EXPECT_LE(linesTop, nameFoot) << "frame " << frame << ": the name at " << name.color.a << " over the item's line";
+  }
+  EXPECT_GT(together, 0);
+  WaitForLine(driver);
+  EXPECT_EQ(view.root_event->Find("ctn/dialog/box")->Get<Image>()->sprite->name, "dialogue_box_plain");
 }
 
 // A rune's words in a line of dialogue keep the number that the run counts ("now +0") with the words before it, however

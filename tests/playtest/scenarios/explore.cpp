@@ -172,6 +172,8 @@ std::string Play(const ScenarioOptions& options) {
   StartInTown(driver, PanelTutorialKeys());
   const List<std::string> stages = options.arguments.Empty() ? Game().data->id2MapDataDic.Keys() : options.arguments;
   depthFaults.Clear();
+  // Every sign, gate and card's name met on the way leaves the hero and what stands around him in sight.
+  driver.afterFrame = ExpectNotesClearOfTheFigures;
   for (const std::string& stage : stages) Explore(driver, stage);
   Expect(depthFaults.Empty(),
          fmt::format("every figure beside the hero on its side of him:\n{}", Join(depthFaults, "\n")));

@@ -223,16 +223,56 @@ void KnockAtTheHouses(Driver& driver) {
   }
 }
 
-/// The pineapple beside the start, in a good mood for once: what its giggle means shows.
+/// The pineapple beside the start, in a good mood for once: what its giggle means shows, and leaves the hero and the
+/// pineapple in sight.
 void TouchThePineapple(Driver& driver) {
   std::string& parameters = Game().data->id2SpEventData["1"]->info;
   const std::string usual = std::exchange(parameters, "25#-1#8");
+  driver.afterFrame = ExpectNotesClearOfTheFigures;
   TapTile(driver, {3, 3});
   driver.WaitFor("TempHint/purple/ctn/tmp");
   ShotAfter(driver, 0.5f, "pineapple");
   driver.Tap("TempHint/purple/btn");
   parameters = usual;
   WaitForMap(driver);
+  driver.afterFrame = nullptr;
+}
+
+/// Around the start: a sign, a shut gate above it, a chest behind the hero and an enemy beside the gate.
+constexpr const char* kSignAndGate =
+    "2_2_8_0_2#3_2_8_45_9_1#2_3_8_41_9_33#3_3_8_71_4_0_1#1_2_5_27_3_1_1#1_3_8_0_0#2_1_8_0_0#3_1_8_0_0";
+
+/// What a sign and a shut gate say stands clear of the hero and of them, on every frame from the tap to the OK, as
+/// the view glides after his steps; and so does the name of a card that a talk beside them gives.
+void ReadTheSignAndTheGate(Driver& driver) {
+  StartRunOn(driver, kSignAndGate);
+  driver.afterFrame = ExpectNotesClearOfTheFigures;
+  for (const auto& [point, said, shot] :
+       {std::tuple(HexPoint{3, 2}, "npc_1_info", "sign"), {HexPoint{2, 3}, "npc_33_info", "gate"}}) {
+    TapTile(driver, point);
+    const std::string words = Tr(said);
+    driver.WaitUntil(said, [&] {
+      const Ref<Node> text = driver.TryFind("TempHint/purple/ctn/tmp");
+      return text && text->IsActiveInHierarchy() && text->Get<Text>()->text == words;
+    });
+    ShotAfter(driver, 1, shot);
+    driver.Tap("TempHint/purple/btn");
+    WaitForMap(driver);
+  }
+  // A card given in a talk is named on the map after it, in a toast that leaves them in sight as well.
+  OpenScript(902, {"", "@item=1#cardTag_1", "@getItem", "Got @Item", "Bye."});
+  ReadLine(driver);
+  ReadLine(driver);
+  WaitForEventEnd(driver);
+  const auto toasts = [] {
+    return Game().roots->PopoutWindowLayer->Children().Where(
+        [](const Ref<Node>& each) { return each->IsActiveSelf() && each->name.starts_with("hint_popText"); });
+  };
+  driver.WaitUntil("the card named on the map", [&] { return !toasts().Empty(); });
+  ShotAfter(driver, 0.5f, "new-card");
+  driver.WaitUntil(
+      "the card's name to go", [&] { return toasts().Empty(); }, 8);
+  driver.afterFrame = nullptr;
 }
 
 /// The notes that float up over the map, one for each tap that could not be obeyed.
@@ -299,6 +339,7 @@ std::string Play(const ScenarioOptions& options) {
   TapShopsOutOfReach(driver);
   FindCurioAgain(driver);
 
+  ReadTheSignAndTheGate(driver);
   StartRunOn(driver, kClearing);
   OpenChest(driver);
   Bathe(driver);
@@ -308,7 +349,7 @@ std::string Play(const ScenarioOptions& options) {
   TapTile(driver, {2, 3});
   driver.WaitUntil("the fight", [] { return static_cast<bool>(Game().roots->stage_fight); });
   ShotAfter(driver, 6, "fight");
-  return "a house, a chest, a spring, two events, the pineapple and a fight";
+  return "a house, a sign, a gate, a chest, a spring, two events, the pineapple and a fight";
 }
 
 const Scenario kMap("map", "Shows the map, its rewards, the hot spring and every effect of events", &Play);

@@ -195,11 +195,15 @@ void VisitWeaponShop(Driver& driver, int service) {
   }
   ChooseCard(driver, 1);
   driver.WaitUntil("the smithy to close", [] { return !InShop(); });
-  // An enchantment and a training say on the map what they did, in a note that waits for OK.
+  // An enchantment and a training say on the map what they did, in a note that waits for OK, clear of the hero and
+  // the smithy beside him.
   if (service != 1) {
+    driver.afterFrame = ExpectNotesClearOfTheFigures;
     driver.WaitFor("TempHint/purple/ctn/tmp");
+    driver.Wait(0.5f);
     driver.Shot(service == 0 ? "enchanted" : "trained");
     driver.Tap("TempHint/purple/btn");
+    driver.afterFrame = nullptr;
   }
 }
 
