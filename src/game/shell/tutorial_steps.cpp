@@ -281,6 +281,10 @@ void Tutorial::KeepLabelClearOfPlay() {
     // weighs as much as a little more of a raised card's corner hidden ("그리고 다른 하나도" over the far side of the
     // hand while the hand points at the last card but one).
     constexpr float kFarCost = 0.5f;
+    // Within about its height above the card, a label that hides less than this share of any raised card comes before
+    // any that stands further up or hides more: over the raised cards, just under the turn buttons, only where every
+    // place by the card hides the most of one ("И последнюю", "그리고 다른 하나도" in a narrow window).
+    constexpr float kLeastReach = 1.2f, kLittleOfACard = 0.3f, kNotNear = 100;
     const bool columnAllowed = tutorial_highlightTmp->PreferredWidth() > labelSize.x;
     float bestGap = std::numeric_limits<float>::max();
     bool bestTall = false;
@@ -320,8 +324,14 @@ void Tutorial::KeepLabelClearOfPlay() {
             const Rect plate = plateOf();
             const float gap = std::max({plate.min.x - card.Max().x, card.min.x - plate.Max().x, 0.f});
             if (gap > reach || plate.min.y < card.Max().y || meets(plate, row) || meets(plate, figures)) continue;
-            const float covers =
-                hidden(plate, raised) / (unit * unit) + (tall ? kColumnCost : 0.f) + kFarCost * gap / unit;
+            // Near the card, and hiding at most a little of a raised card's face, before anywhere else.
+            const float above = (WorldRectOf(*label).min.y - card.Max().y) / unit;
+            const bool near =
+                above <= std::max(kLeastReach, label->sizeDelta.y) && raised.All([&](const Rect& raisedCard) {
+                  return hidden(plate, {raisedCard}) <= kLittleOfACard * raisedCard.size.x * raisedCard.size.y;
+                });
+            const float covers = hidden(plate, raised) / (unit * unit) + (tall ? kColumnCost : 0.f) +
+                                 kFarCost * gap / unit + (near ? 0.f : kNotNear);
             if (covers > bestHidden + 1e-3f) continue;
             if (covers > bestHidden - 1e-3f && (tall > bestTall || (tall == bestTall && gap >= bestGap - 1e-3f)))
               continue;
