@@ -73,8 +73,9 @@ constexpr float kWordsWeight = 4;
 constexpr float kFigureWeight = 1000;
 /// A figure's pieces hold a little empty room around what they show, which the box may cover.
 constexpr float kFigureSlack = 0.25f;
-/// The least, of their size, that the words shrink to so that the box leaves the figure in sight.
-constexpr float kLeastShrink = 0.8f;
+/// The least, of their size, that the words shrink to so that the box leaves the figure in sight: they shrink in steps
+/// of 7 %, and where 0.8 of their size would just fit, the step that fits may be the fourth.
+constexpr float kLeastShrink = 0.74f;
 /// How far a figure moves, in the world, before the box looks for its place again.
 constexpr float kFigureMoved = 0.05f;
 /// How far a box that stands against something keeps from it.

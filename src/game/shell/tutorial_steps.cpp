@@ -727,7 +727,10 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
     const bool inside = placed.min.x >= screen.min.x && placed.Max().x <= screen.Max().x &&
                         placed.min.y >= screen.min.y && placed.Max().y <= screen.Max().y;
     const float gapOnly = gapTo(placed);
-    if (!inside || Overlap(placed, element) || gapOnly > std::max(kLeastReach, placed.size.y / unit) + kReachSlack)
+    // Measured by the plate itself, without the room kept around it.
+    const float plateGap = gapOnly > 0 ? gapOnly + kLabelRoom : 0.f;
+    if (!inside || Overlap(placed, element) ||
+        plateGap > std::max(kLeastReach, placed.size.y / unit - 2 * kLabelRoom) + kReachSlack)
       return;
     const float hidden = hiddenBy(placed);
     const float gap = gapOnly + kSlideCost * place.slide;
