@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "base/numbers.h"
@@ -584,8 +585,10 @@ void ExpectLabelClearOfTheFight(const Driver& driver) {
 }
 
 /// Where the plate's lower left corner would stand, moved next to the element at its own size (above, below or beside
-/// it, slid along its sides, no further off than its height), to hide nothing, if anywhere. The plate is put back.
-std::optional<Vec2> ClearPlaceNextTo(const Driver& driver, Node& plate, const Node& overlay, const Node& element) {
+/// it, slid along its sides, no further off than its height), to hide nothing, or nothing that `counts`, if anywhere.
+/// The plate is put back.
+std::optional<Vec2> ClearPlaceNextTo(const Driver& driver, Node& plate, const Node& overlay, const Node& element,
+                                     const std::function<bool(const Node&)>& counts = {}) {
   constexpr float kStep = 0.25f;
   const Node& ui = *Game().roots->uiRoot;
   const Vec3 rest = plate.Position();
@@ -608,7 +611,9 @@ std::optional<Vec2> ClearPlaceNextTo(const Driver& driver, Node& plate, const No
     if (meets) return false;
     plate.SetPosition(ui.TransformPoint({at + corner - low, 0}));
     plate.sizeDelta += Vec2(2 * kRoom);
-    const bool clear = driver.CoveredBeneath(plate, overlay, element).Empty();
+    const bool clear = !driver.CoveredBeneath(plate, overlay, element).Any([&](const Ref<Node>& node) {
+      return !counts || counts(*node);
+    });
     plate.sizeDelta -= Vec2(2 * kRoom);
     return clear;
   };
@@ -634,7 +639,8 @@ std::optional<Vec2> ClearPlaceNextTo(const Driver& driver, Node& plate, const No
 /// The plate of a lesson's words that points at an element of a panel leaves that element in sight, which its veil
 /// keeps lit, and every text and control around it that its veil dims where a place next to the element leaves them
 /// all: words over the very slots or buttons that they speak of hide them. Where no place next to it is clear, the
-/// words may hide what is dimmed, but never a card of the hand.
+/// words may hide what is dimmed, but never a card of the hand, nor words, of a control or on their own, where a place
+/// hides none ("Choose them here." over the hero's level, "No hurry." over the words of Free Draw).
 void ExpectLabelClearOfWhatItTeaches(Driver& driver) {
   const Tutorial& tutorial = *Game().tutorial;
   const Ref<Node> overlay = Game().roots->uiRoot->Find("TutorialHint");
@@ -652,16 +658,37 @@ void ExpectLabelClearOfWhatItTeaches(Driver& driver) {
   const List<Ref<Node>> covered = driver.CoveredBeneath(*plate, *overlay, *element);
   if (covered.Empty()) return;
   const Node& hand = *Game().cardViews->cardItemRoot;
+  // Words, or a control whose words lie under the plate where it stands.
+  const auto wordsUnder = [&](const Node& node) -> Ref<Text> {
+    const Rect at = ScreenRectOf(*plate, plate->LocalRect());
+    for (const Ref<Text>& text : node.AllInTree<Text>(Search::ActiveOnly)) {
+      if (!text->IsEnabled() || text->text.empty() || text->color.a < 0.5f) continue;
+      const Rect lines = ScreenRectOf(*text->node, text->ShownRect());
+      if (lines.min.x < at.Max().x && at.min.x < lines.Max().x && lines.min.y < at.Max().y && at.min.y < lines.Max().y)
+        return text;
+    }
+    return nullptr;
+  };
   const std::optional<Vec2> placeLeft = ClearPlaceNextTo(driver, *plate, *overlay, *element);
+  const bool hidesWords = covered.Any([&](const Ref<Node>& node) { return static_cast<bool>(wordsUnder(*node)); });
+  const std::optional<Vec2> wordsLeft =
+      placeLeft || !hidesWords ? placeLeft
+                               : ClearPlaceNextTo(driver, *plate, *overlay, *element, [&](const Node& node) {
+                                   return static_cast<bool>(wordsUnder(node));
+                                 });
   for (const Ref<Node>& node : covered) {
     const bool card = node->IsWithin(hand);
-    if (!card && !placeLeft) continue;
-    const Ref<Text> text = node->TryGet<Text>();
+    const Ref<Text> text = wordsUnder(*node);
+    const std::optional<Vec2> place = placeLeft ? placeLeft : text ? wordsLeft : std::nullopt;
+    if (!card && !place) continue;
     Expect(false, fmt::format("the lesson's words \"{}\" clear of {}{}{}", words, node->FullPath(),
                               text ? fmt::format(" \"{}\"", text->PlainText()) : "",
-                              card ? std::string(", a card of the hand")
-                                   : fmt::format(", as a place next to {} leaves it, from ({:.2f}, {:.2f})",
-                                                 element->name, placeLeft->x, placeLeft->y)));
+                              card        ? std::string(", a card of the hand")
+                              : placeLeft ? fmt::format(", as a place next to {} leaves it, from ({:.2f}, {:.2f})",
+                                                        element->name, place->x, place->y)
+                                          : fmt::format(", as a place next to {} that hides no words leaves them, "
+                                                        "from ({:.2f}, {:.2f})",
+                                                        element->name, place->x, place->y)));
   }
 }
 
@@ -787,23 +814,47 @@ void ExpectStoryBoxClearOfThePanel(const Driver& driver) {
   constexpr float kNextRoom = 0.6f;
   const Ref<Node> next = Game().tutorial->NextStepsElement();
   const std::optional<std::pair<Vec2, Vec2>> nextBounds = next ? std::optional(UiBounds(*next)) : std::nullopt;
-  std::optional<float> clear, figuresClear;
   // The box keeps as far inside the screen's top and foot as it does from its sides.
-  for (float y = kStoryBoxInset - half; y + (high.y - low.y) <= half - kStoryBoxInset && !clear; y += kStep) {
-    if (nextBounds && y < nextBounds->second.y + kNextRoom && nextBounds->first.y - kNextRoom < y + (high.y - low.y))
-      continue;
+  const auto heights = [&](float tall, const std::function<bool(float)>& until) {
+    for (float y = kStoryBoxInset - half; y + tall <= half - kStoryBoxInset; y += kStep) {
+      if (nextBounds && y < nextBounds->second.y + kNextRoom && nextBounds->first.y - kNextRoom < y + tall) continue;
+      if (until(y)) return;
+    }
+  };
+  std::optional<float> clear, figuresClear;
+  heights(high.y - low.y, [&](float y) {
     const Vec2 at(ui.InverseTransformPoint(rest));
     box->SetPosition(ui.TransformPoint({at.x, at.y + y - low.y, 0}));
     const bool figuresShow = hiddenFigures().Empty();
     if (figuresShow && !figuresClear) figuresClear = y;
     if (figuresShow && ofPanel().Empty()) clear = y;
-  }
+    return clear.has_value();
+  });
   box->SetPosition(rest);
-  // Words may give way to the figure: the lesson speaks to him, or of what he holds.
-  if (figuresClear) {
+  // Words may give way to the figure: the lesson speaks to him, or of what he holds. They shrink a little too, rather
+  // than hide him: a box whose words stand at 0.8 of their size, with the room above and below them that it keeps.
+  constexpr float kShrunk = 0.8f, kStoryBoxPads = 2.5f;
+  Text& words = *box->Find("tmp")->Get<Text>();
+  const float fullSize = words.fontSize;
+  words.fontSize = fullSize * kShrunk;
+  const float shrunk = words.PreferredHeight() + kStoryBoxPads;
+  words.fontSize = fullSize;
+  std::optional<float> shrunkClear;
+  if (!figuresClear && shrunk < high.y - low.y) {
+    heights(shrunk, [&](float y) {
+      const bool meets = figures.Any([&](const auto& figure) {
+        const auto& [figureLow, figureHigh] = figure.second;
+        return low.x < figureHigh.x && figureLow.x < high.x && y < figureHigh.y && figureLow.y < y + shrunk;
+      });
+      if (!meets) shrunkClear = y;
+      return !meets;
+    });
+  }
+  if (figuresClear || shrunkClear) {
     for (const auto& figure : figuresCovered) {
-      Expect(false, fmt::format("the story's box to leave {} in sight, as it does with its foot at {:.2f}",
-                                figure.first, *figuresClear));
+      Expect(false, fmt::format("the story's box to leave {} in sight, as it does with its foot at {:.2f}{}",
+                                figure.first, figuresClear ? *figuresClear : *shrunkClear,
+                                figuresClear ? "" : ", its words at 0.8 of their size"));
     }
   }
   if (!clear) return;
@@ -858,7 +909,7 @@ void ExpectEachCardStepSaysItsOwn(const Driver& driver, std::optional<std::strin
   lastWords = words;
 }
 
-void PassTutorial(Driver& driver) {
+void PassTutorial(Driver& driver, Highlights highlights) {
   const Tutorial& tutorial = *Game().tutorial;
   std::optional<std::string> cardWords;
   for (int steps = 0; InTutorial(); ++steps) {
@@ -881,9 +932,14 @@ void PassTutorial(Driver& driver) {
     ExpectEachCardStepSaysItsOwn(driver, cardWords);
     ExpectRefusedTapShown(driver);
     // A highlight lets the tap through to what it shows, which is the player's to choose.
-    if (const std::optional<Vec2> idle = IdlePoint(); idle && tutorial._lastTutorial == TutorialType::高亮UI) {
-      driver.TapAt(*idle);
-      continue;
+    if (tutorial._lastTutorial == TutorialType::高亮UI) {
+      const Ref<Node> shown = tutorial.tutorial_clip->innerTrans;
+      const std::optional<Vec2> point =
+          highlights == Highlights::TapThem && shown ? driver.ReachablePoint(shown) : IdlePoint();
+      if (point) {
+        driver.TapAt(*point);
+        continue;
+      }
     }
     const Ref<Node> hint = driver.TryFind("TutorialHint/spine");
     driver.TapAt(Game().roots->uiCam->WorldToScreenPoint((hint ? hint : Game().roots->uiRoot)->Position()));

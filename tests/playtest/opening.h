@@ -5,8 +5,16 @@
 
 namespace quennet {
 
+/// What a tap does with a highlight, which lets it through to what it lands on.
+enum class Highlights {
+  /// Taps where nothing takes it.
+  TapBeside,
+  /// Taps what it shows, as a curious player does.
+  TapThem,
+};
+
 /// Does what the tutorial overlay asks until it closes. Nothing happens when it is not open.
-void PassTutorial(Driver& driver);
+void PassTutorial(Driver& driver, Highlights highlights = Highlights::TapBeside);
 
 /// A fight of the opening that was won, and the plays that it took.
 struct OpeningFight {

@@ -73,6 +73,11 @@ constexpr float kWordsWeight = 4;
 constexpr float kFigureWeight = 1000;
 /// A figure's pieces hold a little empty room around what they show, which the box may cover.
 constexpr float kFigureSlack = 0.25f;
+/// The least, of their size, that the words shrink to so that the box leaves the figure in sight: they shrink in steps
+/// of 7 %, and where 0.8 of their size would just fit, the step that fits may be the fourth.
+constexpr float kLeastShrink = 0.74f;
+/// How far a figure moves, in the world, before the box looks for its place again.
+constexpr float kFigureMoved = 0.05f;
 /// How far a box that stands against something keeps from it.
 constexpr float kFlush = 0.02f;
 /// In a fight it goes between the hero's bar and the hand, clear of both.
@@ -140,6 +145,7 @@ void Tutorial::Update(float unscaledDeltaTime) {
   // A window of a new shape moves what a step points at, and its hand and label follow.
   if (Screen::Get().Size() != placedForScreen && IsTutorialOpen() && placeStep) KeepPlacing(placeStep);
   if (textBoxPlacedFor && game.roots->uiRoot->sizeDelta != *textBoxPlacedFor) RefitTextBox();
+  if (textBoxPlacedFor) FollowFigures();
   if (tutorial_blockInputDuration <= 0) return;
   tutorial_blockInputDuration = std::max(tutorial_blockInputDuration - unscaledDeltaTime, 0.f);
   if (tutorial_blockInputDuration == 0 && _lastTutorial == TutorialType::屏蔽操作) DoNextTutorial();
@@ -354,6 +360,22 @@ void Tutorial::RefitTextBox() {
   mark->SetScale(1);
 }
 
+// A figure may still be on its way in when the box opens, as the hero who slides onto the stage of the run's set-up:
+// the box takes its place again once he has moved, and goes on growing to the height of that place.
+void Tutorial::FollowFigures() {
+  const Ref<Node> box = tutorial_textWithBg_bg->node;
+  const bool moved = figuresPlacedBy.Any([](const std::pair<Ref<Node>, Vec3>& figure) {
+    return figure.first && glm::distance(figure.first->Position(), figure.second) > kFigureMoved;
+  });
+  if (!moved || !box->IsActiveInHierarchy()) return;
+  const float height = PlaceTextBox();
+  if (IsRunning(_dtt_tutorial_textWithBg_bg) && !_dtt_tutorial_textWithBg_bg->clips.Empty()) {
+    _dtt_tutorial_textWithBg_bg->clips[0]->toVal.y = height;
+  } else {
+    box->sizeDelta.y = height;
+  }
+}
+
 float Tutorial::PlaceTextBox() {
   const SceneRoots& roots = *game.roots;
   const Node& screen = *roots.uiRoot;
@@ -365,6 +387,7 @@ float Tutorial::PlaceTextBox() {
   const float screenWidth = screen.Size().x;
   float width = std::min(screenWidth - 2 * kBoxInset, kBoxMaxWidth);
   Vec2 centre{0, kBoxRestY};
+  figuresPlacedBy.Clear();
   std::optional<Vec2> fightRoom;  // its top, and its height
 
   // A shop that opens over the fight's stage hides its screen.
@@ -461,46 +484,79 @@ float Tutorial::PlaceTextBox() {
     }
     // The figure that the screen is about, the hero in his hall or the keeper of a shop, stays in sight before any
     // words: the lesson speaks to him, or of what he holds.
+    List<Rect> figures;
     for (const Ref<Skeleton>& figure : panel->AllInTree<Skeleton>(Search::ActiveOnly)) {
       if (!IsFigureOfTheScreen(*figure)) continue;
+      figuresPlacedBy.Add({figure->node, figure->node->Position()});
       const Rect drawn = FigureOnScreen(*roots.uiCam, *figure);
       const Vec2 pixels = Screen::Get().Size();
       const Vec2 low = (drawn.min / pixels - 0.5f) * screen.Size() + kFigureSlack,
                  high = (drawn.Max() / pixels - 0.5f) * screen.Size() - kFigureSlack;
-      if (drawn.size.x > 0 && drawn.size.y > 0) addRect({low, high - low}, kFigureWeight);
+      if (drawn.size.x > 0 && drawn.size.y > 0) {
+        addRect({low, high - low}, kFigureWeight);
+        figures.Add({low, high - low});
+      }
     }
     // What the next step points at stays in sight whatever the box would hide instead.
     const std::optional<Vec2> band =
         spokenOf
             ? std::optional(Vec2(heightOnScreen(*spokenOf, 0) - kBoxInset, heightOnScreen(*spokenOf, 1) + kBoxInset))
             : std::nullopt;
-    const auto allowed = [&](float y) { return !band || y + height / 2 <= band->x || y - height / 2 >= band->y; };
-    const auto hidden = [&](float y) {
-      const Rect placed{Vec2(centre.x - width / 2, y - height / 2), Vec2(width, height)};
+    const auto placedAt = [&](float y, float tall) {
+      return Rect{Vec2(centre.x - width / 2, y - tall / 2), Vec2(width, tall)};
+    };
+    const auto overlap = [](const Rect& a, const Rect& b) {
+      const Vec2 size = glm::min(a.Max(), b.Max()) - glm::max(a.min, b.min);
+      return size.x > 0 && size.y > 0 ? size.x * size.y : 0.f;
+    };
+    const auto hidden = [&](float y, float tall) {
       float area = 0;
-      for (const Shown& shown : shownRects) {
-        const Vec2 size = glm::min(placed.Max(), shown.rect.Max()) - glm::max(placed.min, shown.rect.min);
-        if (size.x > 0 && size.y > 0) area += shown.weight * size.x * size.y;
-      }
+      for (const Shown& shown : shownRects) area += shown.weight * overlap(placedAt(y, tall), shown.rect);
       return area;
     };
-    // Steps down the screen, and the places that stand flush against what shows, where a gap just holds the box.
-    List<float> places;
-    for (float y = lowest + height / 2; y <= highest - height / 2; y += kBoxStep) places.Add(y);
-    for (const Shown& shown : shownRects) {
-      for (const float y : {shown.rect.Max().y + height / 2 + kFlush, shown.rect.min.y - height / 2 - kFlush}) {
-        if (y >= lowest + height / 2 && y <= highest - height / 2) places.Add(y);
+    const auto hidesFigure = [&](float y, float tall) {
+      return figures.Any([&](const Rect& figure) { return overlap(placedAt(y, tall), figure) > 0; });
+    };
+    // The place that hides the least at that height, nearest the box's usual place: steps down the screen, and the
+    // places that stand flush against what shows, where a gap just holds the box.
+    const auto bestPlace = [&](float tall) {
+      const auto allowed = [&](float y) { return !band || y + tall / 2 <= band->x || y - tall / 2 >= band->y; };
+      List<float> places;
+      for (float y = lowest + tall / 2; y <= highest - tall / 2; y += kBoxStep) places.Add(y);
+      for (const Shown& shown : shownRects) {
+        for (const float y : {shown.rect.Max().y + tall / 2 + kFlush, shown.rect.min.y - tall / 2 - kFlush}) {
+          if (y >= lowest + tall / 2 && y <= highest - tall / 2) places.Add(y);
+        }
       }
-    }
-    std::optional<float> bestY;
-    float bestHidden = std::numeric_limits<float>::max();
-    for (const float y : places) {
-      if (!allowed(y)) continue;
-      const float area = hidden(y);
-      const bool nearer = !bestY || std::abs(y - kBoxRestY) < std::abs(*bestY - kBoxRestY);
-      if (area < bestHidden - 1e-3f || (area < bestHidden + 1e-3f && nearer)) {
-        bestY = y;
-        bestHidden = area;
+      std::optional<float> bestY;
+      float bestHidden = std::numeric_limits<float>::max();
+      for (const float y : places) {
+        if (!allowed(y)) continue;
+        const float area = hidden(y, tall);
+        const bool nearer = !bestY || std::abs(y - kBoxRestY) < std::abs(*bestY - kBoxRestY);
+        if (area < bestHidden - 1e-3f || (area < bestHidden + 1e-3f && nearer)) {
+          bestY = y;
+          bestHidden = area;
+        }
+      }
+      return bestY;
+    };
+    std::optional<float> bestY = bestPlace(height);
+    // Where no place of its height leaves the figure in sight, the words shrink a little, to a box short enough for
+    // a place that does ("Deine seltenen Runen sind scheu" on four lines over the hero's head, above the slots that it
+    // speaks of).
+    if (bestY && hidesFigure(*bestY, height)) {
+      const float full = height;
+      for (float tall = height - kBoxStep; tall > pads; tall -= kBoxStep) {
+        const std::optional<float> y = bestPlace(tall);
+        if (!y || hidesFigure(*y, tall)) continue;
+        if (fitTo(tall) && tutorial_textWithBg->ShownSize() >= kLeastShrink * tutorial_textWithBg->fontSize) {
+          bestY = y;
+        } else {
+          label->sizeDelta.y = 0;
+          height = full;
+        }
+        break;
       }
     }
     if (bestY) centre.y = *bestY;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "base/event.h"
 #include "engine/maths.h"
@@ -112,6 +113,7 @@ class Tutorial : public Topic {
   /// Sizes and places the lesson's box for its text, clear of what it explains, and returns its height.
   float PlaceTextBox();
   void RefitTextBox();
+  void FollowFigures();
 
   Ref<Node> root_tutorial;
   Ref<Node> tutorial_tapHint;
@@ -128,6 +130,8 @@ class Tutorial : public Topic {
   Ref<Image> tutorial_textWithBg_bg;
   /// The size of the interface that the story's box, while it shows, was laid out for.
   std::optional<Vec2> textBoxPlacedFor;
+  /// Each figure that the box was placed to leave in sight, and where it stood in the world.
+  List<std::pair<Ref<Node>, Vec3>> figuresPlacedBy;
   Ref<Text> tutorial_textWithBg;
   Ref<Graphic> tutorial_textWithBg_cp;
 

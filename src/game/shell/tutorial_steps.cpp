@@ -262,18 +262,30 @@ void Tutorial::KeepLabelClearOfPlay() {
     PlaceLabel(over, {0, 0});
     const float reach = plateOf().size.y;
     // Where every place beside the card meets a raised card, it takes the one that hides the least of them, which the
-    // veil dims, rather than stand over the raised cards or the turn buttons, away from the card.
-    const auto hidden = [](const Rect& plate, const List<Rect>& others) {
+    // veil dims, rather than stand over the raised cards or the turn buttons, away from the card: what the plate
+    // itself hides, not the room kept around it.
+    const auto hidden = [room = kLabelRoom * unit](const Rect& plate, const List<Rect>& others) {
       float area = 0;
       for (const Rect& other : others) {
-        const Vec2 size = glm::min(plate.Max(), other.Max()) - glm::max(plate.min, other.min);
+        const Vec2 size = glm::min(plate.Max() - room, other.Max()) - glm::max(plate.min + room, other.min);
         if (size.x > 0 && size.y > 0) area += size.x * size.y;
       }
       return area;
     };
     // Words in more than two lines read as a column of words: only where every place on one or two hides more than
-    // the sliver of a raised card's edge that the veil dims ("Und / die / letzte" beside "Und die / letzte").
+    // the sliver of a raised card's edge that the veil dims ("Und / die / letzte" beside "Und die / letzte"). Words
+    // that the label's usual width holds on one line never take more than two: in a narrow window a column of them
+    // broke a word in two ("И / последн- / юю"), where two lines could rise a little over the raised card's edge.
     constexpr float kColumnCost = 0.25f;
+    // Beside the card, away from it across, the words seem to speak of the raised card between: a unit further off
+    // weighs as much as a little more of a raised card's corner hidden ("그리고 다른 하나도" over the far side of the
+    // hand while the hand points at the last card but one).
+    constexpr float kFarCost = 0.5f;
+    // Within about its height above the card, a label that hides less than this share of any raised card comes before
+    // any that stands further up or hides more: over the raised cards, just under the turn buttons, only where every
+    // place by the card hides the most of one ("И последнюю", "그리고 다른 하나도" in a narrow window).
+    constexpr float kLeastReach = 1.2f, kLittleOfACard = 0.3f, kNotNear = 100;
+    const bool columnAllowed = tutorial_highlightTmp->PreferredWidth() > labelSize.x;
     float bestGap = std::numeric_limits<float>::max();
     bool bestTall = false;
     for (float width = oneLine; width >= least - 1e-3f && !(bestHidden <= 0 && bestGap <= 0 && !bestTall);
@@ -281,21 +293,45 @@ void Tutorial::KeepLabelClearOfPlay() {
       label->sizeDelta.x = width;
       label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
       const bool tall = label->sizeDelta.y > 2.5f * lineHeight;
-      // Or just over the raised cards beside it, where a narrow screen leaves too little room beside them.
+      if (tall && !columnAllowed) break;
+      // Or just over the raised cards beside it, where a narrow screen leaves too little room beside them, or part of
+      // the way up their edge.
       PlaceLabel(over, {0, 0});
       float raisedTop = plateOf().min.y;
       for (const Rect& raisedCard : raised) raisedTop = std::max(raisedTop, raisedCard.Max().y);
       const float overRaised = (raisedTop - plateOf().min.y) / unit;
+      List<float> lowers = {0.f, kGapAboveCard - kLabelRoom};
+      for (float lift = kSlideStep; lift < overRaised; lift += kSlideStep) lowers.Add(-lift);
+      if (overRaised > 0) lowers.Add(-overRaised);
       for (float slide = 0; slide <= across; slide += kSlideStep) {
         for (const float side : {1.f, -1.f}) {
+          // And as far up as the turn buttons and the hero's bar let it, just under them.
+          PlaceLabel(over, {side * slide, 0});
+          const Rect first = plateOf();
+          float ceiling = std::numeric_limits<float>::max();
+          for (const List<Rect>* above : {&std::as_const(row), &figures}) {
+            for (const Rect& rect : *above) {
+              const bool overIt = rect.min.x < first.Max().x && first.min.x < rect.Max().x;
+              if (overIt && rect.min.y >= first.Max().y) ceiling = std::min(ceiling, rect.min.y);
+            }
+          }
+          const float underThem = (ceiling - first.Max().y) / unit - 1e-3f;
+          List<float> each = lowers;
+          if (underThem > 0 && underThem < overRaised) each.Add(-underThem);
           // Where the turn buttons come down close, it may also stand nearer the card's top than its first place.
-          for (const float lower : {0.f, kGapAboveCard - kLabelRoom, -overRaised}) {
-            if (lower < 0 && overRaised <= 0) continue;
+          for (const float lower : each) {
             PlaceLabel(over, {side * slide, -lower});
             const Rect plate = plateOf();
             const float gap = std::max({plate.min.x - card.Max().x, card.min.x - plate.Max().x, 0.f});
             if (gap > reach || plate.min.y < card.Max().y || meets(plate, row) || meets(plate, figures)) continue;
-            const float covers = hidden(plate, raised) / (unit * unit) + (tall ? kColumnCost : 0.f);
+            // Near the card, and hiding at most a little of a raised card's face, before anywhere else.
+            const float above = (WorldRectOf(*label).min.y - card.Max().y) / unit;
+            const bool near =
+                above <= std::max(kLeastReach, label->sizeDelta.y) && raised.All([&](const Rect& raisedCard) {
+                  return hidden(plate, {raisedCard}) <= kLittleOfACard * raisedCard.size.x * raisedCard.size.y;
+                });
+            const float covers = hidden(plate, raised) / (unit * unit) + (tall ? kColumnCost : 0.f) +
+                                 kFarCost * gap / unit + (near ? 0.f : kNotNear);
             if (covers > bestHidden + 1e-3f) continue;
             if (covers > bestHidden - 1e-3f && (tall > bestTall || (tall == bestTall && gap >= bestGap - 1e-3f)))
               continue;
@@ -506,14 +542,12 @@ bool Tutorial::PointAtElement(const Fields& fields, bool tap) {
     if (step != _lastTutorialIdx || !target || !IsTutorialOpen()) return;
     // Once the tap that ended the step before has acted on what it landed on.
     onPointAt.Invoke(target);
-    const auto place = [this, target, fields, step] {
+    // What the panel then shows may still be moving into place, as a tab of the hero hall.
+    KeepPlacing([this, target, fields, step] {
       if (step != _lastTutorialIdx || !target) return;
       PointHandAt(WorldPointOf(*target));
       if (fields.Count() > 2) PlaceElementLabel(target, fields[2]);
-    };
-    place();
-    placeStep = place;
-    placedForScreen = Screen::Get().Size();
+    });
   });
   return true;
 }
@@ -601,14 +635,12 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
   const Rect element = WorldRectOf(*target);
   const float unit = screen.size.y / std::max(game.roots->uiRoot->sizeDelta.y, 1.f);
   List<Rect> near;
-  // A text's words may reach past its box, and are what the label must not hide.
+  // A text's words count where its lines are drawn, which may reach past its box or leave much of it empty, as a
+  // button's name does on its face: the face is the button's.
   for (const Ref<Text>& text : words) {
     const Rect shown = text->ShownRect();
     const Vec3 a = text->node->TransformPoint({shown.min, 0}), b = text->node->TransformPoint({shown.Max(), 0});
-    const Rect box = WorldRectOf(*text->node);
-    const Rect drawn{Vec2(std::min(a.x, b.x), std::min(a.y, b.y)), glm::abs(Vec2(b - a))};
-    const Vec2 low = glm::min(box.min, drawn.min);
-    near.Add(Rect{low, glm::max(box.Max(), drawn.Max()) - low});
+    near.Add(Rect{Vec2(std::min(a.x, b.x), std::min(a.y, b.y)), glm::abs(Vec2(b - a))});
   }
   for (const Ref<LayoutGroup>& row : rows) near.Add(WorldRectOf(*row->node));
   for (const Ref<Button>& button : buttons) near.Add(WorldRectOf(*button->node));
@@ -638,6 +670,24 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
   const float oneLine = std::min(tutorial_highlightTmp->PreferredWidth() + kLabelRoom, widest);
   if (oneLine > firstSize.x) widths.Add(oneLine);
   constexpr float kStep = 0.25f;
+  // And the narrowest that keeps them to two lines, to fit between the words and the buttons beside the element
+  // ("Choose them here." between the hero's level and the button that changes him).
+  label->sizeDelta.x = firstSize.x;
+  const float firstLines = tutorial_highlightTmp->PreferredHeight();
+  label->sizeDelta.x = 0;
+  const float lineHeight = tutorial_highlightTmp->PreferredHeight();
+  if (firstLines < 2.5f * lineHeight) {
+    float twoLines = firstSize.x;
+    for (float width = firstSize.x - kStep; width >= kNarrowestLabel; width -= kStep) {
+      label->sizeDelta.x = width;
+      if (tutorial_highlightTmp->PreferredHeight() > 2.5f * lineHeight ||
+          tutorial_highlightTmp->ShownRect().size.x > width + 1e-3f)
+        break;
+      twoLines = width;
+    }
+    if (twoLines < firstSize.x) widths.Add(twoLines);
+  }
+  label->sizeDelta = firstSize;
   /// In units: the least reach, where the label is a single short line, and what it may stand further than its height.
   constexpr float kLeastReach = 1.2f, kReachSlack = 0.5f;
   struct Place {
@@ -657,8 +707,9 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
     const Vec2 gap = glm::max(glm::max(element.min - placed.Max(), placed.min - element.Max()), Vec2(0));
     return std::max(gap.x, gap.y) / unit;
   };
-  // Hidden words weigh more than the edge of a row of icons or of a button: they are read.
-  constexpr float kWordsWeight = 4;
+  // Hidden words weigh far more than the edge of a row of icons or of a button: they are read, and the label keeps
+  // off them wherever some place next to the element does.
+  constexpr float kWordsWeight = 50;
   const auto hiddenBy = [&](const Rect& placed) {
     float hidden = 0;
     for (int i = 0; i < near.Count(); ++i) {
@@ -676,7 +727,10 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
     const bool inside = placed.min.x >= screen.min.x && placed.Max().x <= screen.Max().x &&
                         placed.min.y >= screen.min.y && placed.Max().y <= screen.Max().y;
     const float gapOnly = gapTo(placed);
-    if (!inside || Overlap(placed, element) || gapOnly > std::max(kLeastReach, placed.size.y / unit) + kReachSlack)
+    // Measured by the plate itself, without the room kept around it.
+    const float plateGap = gapOnly > 0 ? gapOnly + kLabelRoom : 0.f;
+    if (!inside || Overlap(placed, element) ||
+        plateGap > std::max(kLeastReach, placed.size.y / unit - 2 * kLabelRoom) + kReachSlack)
       return;
     const float hidden = hiddenBy(placed);
     const float gap = gapOnly + kSlideCost * place.slide;

@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/services/application.h"
 #include "engine/services/time.h"
+#include "engine/skeleton/skeleton.h"
 #include "engine/text/markup.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
@@ -27,6 +28,7 @@
 #include "game/data/localization.h"
 #include "game/data/records.h"
 #include "game/map/map_flow.h"
+#include "game/map/map_hero.h"
 #include "game/map/status_bars.h"
 #include "game/online/account/sync_choice_panel.h"
 #include "game/online/account/user_mgr.h"
@@ -806,6 +808,38 @@ TEST(TownMenu, CoversWhatItDimsWholeAtEveryShape) {
     driver.Wait(1);
     ASSERT_TRUE(Game().rightTab->root_rightTab->IsActiveSelf());
     EXPECT_THAT(driver.CollectErrors([&] { driver.CheckOverlaps(); }), testing::IsEmpty());
+  }
+}
+
+// The lesson on rare runes opens while the hero is still on his way onto the stage of the run's set-up, and its words
+// speak of the slots below him: in German its box takes four lines, and no place of that height keeps clear of both
+// him and the slots. The box takes its place again once he stands, its words a little smaller, and leaves him in sight.
+TEST(SetUpLesson, LeavesTheHeroInSightOnceHeStandsOnTheStage) {
+  constexpr float kFigureSlack = 0.25f;
+  for (const auto& [language, width, height] : {std::tuple{"de-DE", 540, 1080}, {"ru-RU", 445, 990}}) {
+    SCOPED_TRACE(fmt::format("{} at {}x{}", language, width, height));
+    Driver driver{{.language = language, .width = width, .height = height}};
+    StartInTown(driver, PanelTutorialKeys());
+    Game().navigation->OpenDungeonTeamSelectPanel(true, 1, "1_1");
+    // At once, while he waits beside the stage, as a slow first frame can leave him.
+    Game().tutorial->OpenTutorialHighlight(true, "6$tut_rareRune#13$TeamSelectPanel/runes/use$tut_rareRuneSlot");
+    ASSERT_TRUE(Game().tutorial->OpenTextBox());
+    driver.Wait(1.5f);
+    const Node& screen = *Game().roots->uiRoot;
+    const Ref<Node> box = Game().tutorial->OpenTextBox();
+    ASSERT_TRUE(box);
+    Skeleton& hero = *driver.WaitFor("TeamSelectPanel/hero/chara_spine")->Get<Skeleton>();
+    const Rect drawn = FigureOnScreen(*Game().roots->uiCam, hero);
+    const Vec2 pixels = Screen::Get().Size();
+    const Vec2 low = (drawn.min / pixels - 0.5f) * screen.Size() + kFigureSlack,
+               high = (drawn.Max() / pixels - 0.5f) * screen.Size() - kFigureSlack;
+    const Rect placed = box->BoundsIn(screen);
+    EXPECT_TRUE(placed.Max().y <= low.y || placed.min.y >= high.y || placed.Max().x <= low.x || placed.min.x >= high.x)
+        << fmt::format("the box from {:.2f} to {:.2f}, the hero from {:.2f} to {:.2f}", placed.min.y, placed.Max().y,
+                       low.y, high.y);
+    const Text& words = *box->Find("tmp")->Get<Text>();
+    EXPECT_GE(words.ShownSize(), 0.74f * words.fontSize);
+    EXPECT_FALSE(words.Overflows());
   }
 }
 

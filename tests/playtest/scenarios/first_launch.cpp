@@ -80,11 +80,12 @@ void TryTheDrawTaskTooEarly(Driver& driver) {
   driver.WaitUntil("the task window to close", [&] { return !driver.TryFind("UniversalTaskPanel"); });
 }
 
-/// The Hall of Heroes opens before the tent where heroes are called: a hero not yet had says when the tent opens.
+/// The Hall of Heroes opens before the tent where heroes are called: a hero not yet had says when the tent opens. The
+/// player taps the tabs that the hall's lesson shows as it shows them.
 void LookAtAHeroNotYetHad(Driver& driver) {
   Visit(driver, Building::Heroes, "CharaDetail");
   driver.WaitFor("TutorialHint");
-  PassTutorial(driver);
+  PassTutorial(driver, Highlights::TapThem);
   driver.Tap("CharaDetail/stage/btn_next");
   driver.Wait(0.8f);
   const Ref<Node> locked = driver.TryFind("CharaDetail/stage/hint_notUnlock/tmp");
