@@ -45,6 +45,9 @@ constexpr std::array kTabs = {Tab{ConfigType::skill, "content/upBar/item_skill",
                               Tab{ConfigType::deck, "content/upBar/item_deck", "content/bg/content_deck"},
                               Tab{ConfigType::setting, "content/upBar/item_setting", "content/bg/SettingPanel"}};
 
+/// In units: the words under the deck that only name a card.
+constexpr float kDeckNameHeight = 1.25f;
+
 /// The town is map 0; the maps up to this one are the prologue, which cannot be given up.
 constexpr int kLastPrologueMap = 4;
 
@@ -65,6 +68,7 @@ ConfigWindow::ConfigWindow(GameMain& game) : Topic(game) {
   config_skill_ctn = root_config->Find("content/bg/conten_skill");
   config_deck_ctn = root_config->Find("content/bg/content_deck");
   deckListBottom = BottomInset(*config_deck_ctn);
+  deckInfoHeight = root_config->Find("content/bg/deckInfo")->Size().y;
   settingPage = root_config->Find("content/bg/content_setting");
   SettingCtn = root_config->Get<SettingPanel>("content/bg/SettingPanel");
   framedHeight = root_config->Find("content/bg")->Size().y;
@@ -164,9 +168,7 @@ void ConfigWindow::DescribeDeckCard(int cardId) {
   const Ref<Node> info = root_config->Find("content/bg/deckInfo");
   const std::shared_ptr<CardData> card = cardId > 0 ? game.run->GetCardData(cardId) : nullptr;
   info->SetActive(card != nullptr);
-  // The list ends above the words, so that no card hides under them.
-  SetBottomInset(*config_deck_ctn, deckListBottom + (card ? info->Size().y + info->anchoredPosition.y : 0));
-  if (!card) return;
+  if (!card) return SetBottomInset(*config_deck_ctn, deckListBottom);
   std::string name;
   List<std::string> lines;
   for (const std::shared_ptr<CardRune>& cardRune : card->cardRuneList) {
@@ -181,6 +183,9 @@ void ConfigWindow::DescribeDeckCard(int cardId) {
   if (name.empty()) name = StaticConfig::GetNameStr(card->elementType, card->weaponType);
   SetText(info, "name", name);
   SetText(info, "desc", Join(lines, "\n"));
+  info->SetSize({info->Size().x, lines.Empty() ? kDeckNameHeight : deckInfoHeight});
+  // The list ends above the words, so that no card hides under them.
+  SetBottomInset(*config_deck_ctn, deckListBottom + info->Size().y + info->anchoredPosition.y);
 }
 
 void ConfigWindow::Config_Setting() {

@@ -50,9 +50,11 @@ class ConfigWindow : public Topic {
   void StepGameSpeed();
 
   Ref<Node> config_skill_ctn;
-  /// The card whose words show under the deck, or 0; and the list's inset from the page's bottom as designed.
+  /// The card whose words show under the deck, or 0; the list's inset from the page's bottom and the words' height, as
+  /// designed.
   int describedCard = 0;
   float deckListBottom = 0;
+  float deckInfoHeight = 0;
   Ref<Node> settingPage;
   ButtonRows settingRows;
   /// In units: the page's height as designed, and where the parts above and below it stand then.

@@ -23,6 +23,7 @@
 #include "game/data/local_string.h"
 #include "game/data/localization.h"
 #include "game/data/static_config.h"
+#include "game/events/common_event_panel.h"
 #include "game/events/event_choices.h"
 #include "game/events/event_script.h"
 #include "game/events/event_view.h"
@@ -353,6 +354,36 @@ TEST(EventChoiceWordsTest, AChoiceKeepsItsNamesWholeOnALineAndItsWordsAtTheirSiz
       EXPECT_GE(words.ShownSize(), 0.95f * words.fontSize) << where;
       Game().eventChoices->HideAll();
     }
+  }
+}
+
+// The hot spring's paper grows into the room that a narrow window leaves around it, so that its line keeps its size,
+// and stays clear of the picture above and the choice below at every shape.
+TEST(SpringPaperTest, TheLineKeepsItsSizeAndThePaperKeepsClear) {
+  constexpr float kDesignedPaperHeight = 2.9f;
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Driver driver({.width = width, .height = height});
+    StartInTown(driver);
+    CommonEventPanel::Instance()->DoShow(1, {}, {}, "30");
+    driver.Wait(2);
+    // The second line is the longest.
+    driver.Tap("CommonEventTemplate_1/CloseInterface");
+    driver.Wait(1);
+    const Ref<Node> content = driver.WaitFor("CommonEventTemplate_1/Content");
+    const Ref<Node> paper = content->Find("ContentTip");
+    const Text& line = *paper->Get<Text>("text");
+    const std::string where = fmt::format("{}x{}: {}", width, height, line.PlainText());
+    ASSERT_FALSE(line.text.empty()) << where;
+    if (width < 1000) {
+      EXPECT_GE(line.ShownSize(), 0.95f * line.fontSize) << where;
+    }
+    const Rect bounds = paper->BoundsIn(*content);
+    const float pictureBottom = content->Find("Roles")->BoundsIn(*content).min.y;
+    const float buttonsTop = content->Find("SelectBtn/Btn_0")->BoundsIn(*content).Max().y;
+    // A wide window lays the paper over the picture's foot as designed; the paper grows over it no further.
+    const float designedTop = paper->LocalPosition().y + paper->localScale.y * kDesignedPaperHeight / 2;
+    EXPECT_LE(bounds.Max().y, std::max(pictureBottom, designedTop) + 0.01f) << where;
+    EXPECT_GE(bounds.min.y, buttonsTop) << where;
   }
 }
 
