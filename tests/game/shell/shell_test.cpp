@@ -388,7 +388,7 @@ TEST_F(ShellTest, TheSettingsFitWhatTheyHoldAndReadFromTheRightInArabic) {
   const float gap = rect("exit").min.y - rect("superLink/version").Max().y;
   EXPECT_GT(gap, 0);
   // Some room stays for the language list to unfold in, as it does inside the panel.
-  EXPECT_LT(gap, 4.f) << "units between the last button and the version line";
+  EXPECT_LT(gap, 1.f) << "units between the last button and the version line";
   driver.Tap("SettingPanel/Panel/Language/Bar");
   driver.Wait(0.5f);
   const Rect list = rect("Language/Bar/Lang_DownBar");
