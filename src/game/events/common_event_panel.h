@@ -68,7 +68,8 @@ class CommonEventTemplate_1 : public BaseCommonEventTemplate {
   void OnSlidIn();
   void UpdateContentTip();
   void ShowLine(const EventCharacterData& line, float heightUnderName);
-  /// Grows the paper up and down, as far as the picture and the buttons leave room, so that its line keeps its size.
+  /// Grows the paper up and down on a narrow window, as far as the picture and the buttons leave room, so that its
+  /// line is drawn as large as on the designed window.
   void FitPaper();
   void ShowButtons(bool shown);
   void PlayHappAni();
