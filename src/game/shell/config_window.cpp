@@ -129,6 +129,8 @@ void ConfigWindow::OnClickMenuButton() {
 
 void ConfigWindow::SetConfig(ConfigType configType) {
   nowConfigType = configType;
+  // A card's words belong to the deck's page.
+  DescribeDeckCard(0);
   settingPage->SetActive(false);
   for (const Tab& tab : kTabs) {
     Show(root_config, tab.page, tab.type == configType);
@@ -155,7 +157,6 @@ void ConfigWindow::Config_SetSkill() {
 
 void ConfigWindow::Config_SetDeck() {
   const List<int>& deck = game.run->card_all;
-  DescribeDeckCard(0);
   FillList(config_deck_ctn->Find("Group"), deck.Count(), [&](Ref<Node> item, int index) {
     game.cardViews->ShowDeckCard(item, *game.run->GetCardData(deck[index]));
     OnTap(item, "", [this, id = deck[index]] { DescribeDeckCard(id == describedCard ? 0 : id); });

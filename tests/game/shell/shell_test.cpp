@@ -347,6 +347,16 @@ TEST_F(ShellTest, ATappedCardOfTheDeckIsNamedWithWhatItsRuneDoes) {
   const std::string& desc = info->Get<Text>("desc")->text;
   EXPECT_NE(desc.find(Tr(CardRune(Number(Enchantment::Arrowhead)).Data().title)), std::string::npos) << desc;
 
+  // Another tab leaves the words behind.
+  driver.Tap("Config/content/upBar/item_setting");
+  driver.Wait(0.3f);
+  EXPECT_FALSE(info->IsActiveSelf());
+  driver.Tap("Config/content/upBar/item_deck");
+  driver.Wait(0.3f);
+  driver.Tap(group->Child(1));
+  driver.Wait(0.3f);
+  ASSERT_TRUE(info->IsActiveSelf());
+
   driver.Tap(group->Child(1));
   driver.Wait(0.3f);
   EXPECT_FALSE(info->IsActiveSelf());
