@@ -334,6 +334,7 @@ TEST(EventChoiceWordsTest, AChoiceKeepsItsNamesWholeOnALineAndItsWordsAtTheirSiz
       {"es-MX", 62, 5, "@go#20", "Señalar arriba"},        {"it-IT", 60, 4, "@next#money#5", "prossimo boss"},
       {"pl-PL", 60, 4, "@next#money#5", "następny boss"},  {"ar-SA", 60, 4, "@next#money#5", "الزعيم التالي"},
       {"ru-RU", 60, 4, "@next#money#5", "следующий босс"}, {"vi-VN", 60, 5, "@go#20", "một đòn tấn công"},
+      {"pl-PL", 41, 4, "@next#money#2", "weź kartę"},
   };
   const auto spaced = [](std::string line) { return Replace(line, "\u00A0", " "); };
   for (const auto& [width, height] : {std::pair{380, 990}, {1280, 720}}) {
@@ -352,6 +353,11 @@ TEST(EventChoiceWordsTest, AChoiceKeepsItsNamesWholeOnALineAndItsWordsAtTheirSiz
       EXPECT_TRUE(lines.Any([&](const std::string& line) { return line.find(each.whole) != std::string::npos; }))
           << each.whole << " in " << where;
       EXPECT_GE(words.ShownSize(), 0.95f * words.fontSize) << where;
+      // The lines keep clear of the button's top rim, however many they are.
+      const Node& button = *Game().eventChoices->event_btn_left->node;
+      const float rim = button.LocalRect().Max().y - words.node->BoundsIn(button).Max().y +
+                        words.node->LocalRect().Max().y - words.ShownRect().Max().y;
+      EXPECT_GE(rim, 0.2f) << where;
       Game().eventChoices->HideAll();
     }
   }
