@@ -1006,6 +1006,23 @@ TEST_F(MapPlayTest, TheTakeButtonFollowsTheRewardsUpWhenTheyRiseForTheHero) {
   }
 }
 
+// The hero's level under his portrait keeps off the round ends of its pill in every script, Arabic's "مستوى 1" too.
+TEST(MapBarTest, TheLevelKeepsOffTheEndsOfItsPill) {
+  for (const char* language : {"en-US", "ar-SA", "de-DE", "vi-VN"}) {
+    Driver driver({.language = language, .width = 445, .height = 990});
+    StartInTown(driver);
+    StartRunOn(driver, "0_0_8_0_2#0_1_8_0_0");
+    const Text& level = *Game().statusBars->dungeon_charaProfile->Get<Text>("ctn_lv/tmp");
+    const Node& pill = *level.node->Parent();
+    const Rect words = level.ShownRect();
+    const Rect box = level.node->LocalRect();
+    const float rim =
+        std::min(words.min.x - box.min.x, box.Max().x - words.Max().x) + (pill.LocalRect().size.x - box.size.x) / 2;
+    EXPECT_GE(rim, 0.25f) << language << ": " << level.PlainText();
+    EXPECT_GE(level.ShownSize(), 0.8f * level.fontSize) << language;
+  }
+}
+
 // A window wider than a phone has width to spare, and only its height limits a panel: the words of the spring and of
 // the rewards, which a phone 1080 pixels high draws large, stay near that size in a window two thirds as high, and
 // their panels keep on the screen and clear of the run's bar.
