@@ -486,7 +486,11 @@ bool TextBlock::KeptWhole(const Word& word) const {
 bool TextBlock::PartsAWordThatFitsSmaller() const {
   if (!request.wrap || request.box.x <= 0) return false;
   const int line = ToPango((request.box.x + 0.001f) / fontSize);
-  const int widest = ToPango((request.box.x + 0.001f) / std::max(request.fontSize * kWholeWordShare, request.minSize));
+  // The smallest of the sizes that the shrinking steps through, down to that share of the first.
+  const float floor = std::max(request.fontSize * kWholeWordShare, request.minSize);
+  float least = std::clamp(request.fontSize, 0.01f, 20.f);
+  while (least * kShrinkStep >= floor) least *= kShrinkStep;
+  const int widest = ToPango((request.box.x + 0.001f) / least);
   return std::ranges::any_of(
       katakanaWords, [&](const Word& word) { return word.katakana && word.width > line && word.width <= widest; });
 }
