@@ -252,28 +252,12 @@ Vec3 StageCamera::FramedWithHero(Vec3 point) const {
   return {(point.x + feet.x) / 2, feet.y + height, feet.z - height * ahead(near)};
 }
 
-// A cell under the fog shows the player nothing yet but where the land goes on: the view frames what he can see where
-// that fills it, and the water's measure counts the fog with the water. While nothing is revealed, as a map is being
-// built, the whole of it counts.
-List<Vec3> StageCamera::LandCells(bool revealed) const {
-  List<Vec3> cells;
+std::optional<StageCamera::Land> StageCamera::LandBounds() const {
   const MapConfig* map = game.mapConfig.get();
-  if (!map) return cells;
-  const bool revealedOnly = revealed && !game.map->InTown();
-  for (const auto& [point, tile] : map->hex2TileDic) {
-    const MapTilePtr record = map->tile2MapData.GetOr(tile);
-    if (!revealedOnly || (record && record->lighted)) cells.Add(tile->WorldPos());
-  }
-  if (cells.Empty())
-    for (const auto& [point, tile] : map->hex2TileDic) cells.Add(tile->WorldPos());
-  return cells;
-}
-
-std::optional<StageCamera::Land> StageCamera::LandBounds(bool revealed) const {
-  const List<Vec3> cells = LandCells(revealed);
-  if (cells.Empty()) return std::nullopt;
+  if (!map || map->hex2TileDic.Empty()) return std::nullopt;
   Land land{Vec2(std::numeric_limits<float>::max()), Vec2(std::numeric_limits<float>::lowest()), {}};
-  for (const Vec3& at : cells) {
+  for (const auto& [point, tile] : map->hex2TileDic) {
+    const Vec3 at = tile->WorldPos();
     land.low = glm::min(land.low, Vec2(at.x, at.z));
     land.high = glm::max(land.high, Vec2(at.x, at.z));
     const auto [row, added] = land.rows.try_emplace(at.z, Vec2(at.x));
@@ -382,7 +366,10 @@ float StageCamera::WaterSeen(Vec3 looked, float distance) const {
   const Vec3 followed = from - _mapCamDir * now;
   const float scale = distance / now;
   std::map<float, List<float>> rows;
-  for (const Vec3& at : LandCells(true)) rows[at.z].Add(at.x);
+  for (const auto& [point, tile] : map->hex2TileDic) {
+    const Vec3 at = tile->WorldPos();
+    rows[at.z].Add(at.x);
+  }
   const Vec2 screen = Screen::Get().Size(), clear = ClearRows();
   const float halfGapX = HexGrid::gridGap.x / 2, halfGapZ = HexGrid::gridGap.y / 2;
   int water = 0, seen = 0;
@@ -473,11 +460,10 @@ Vec3 StageCamera::Shake(float step) {
 // The camera looks at the followed point from a fixed direction, and sees the ground around it in a fixed shape that
 // grows with its distance: the ground points under the edges of the screen lie at offsets from it in proportion.
 Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance, bool clearOfBars) const {
-  const std::optional<Land> whole = LandBounds(false);
-  if (!whole) return hero;
-  const Land revealed = LandBounds(true).value_or(*whole);
+  const std::optional<Land> land = LandBounds();
+  if (!land) return hero;
   const Camera& camera = *game.roots->stageCam;
-  const float farthestTop = FarthestFigureTop(hero.y);
+  const Vec2 landLow = land->low, landHigh(land->high.x, std::max(land->high.y, FarthestFigureTop(hero.y)));
 
   // Measured from where the camera stands now, shaken or not, and scaled to the distance that it is going to: the
   // offsets below are then the same wherever it is.
@@ -510,13 +496,6 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance, bool clearOfBars) co
   for (const std::optional<Vec2>& offset :
        {edges[0], edges[1], edges[2], edges[3], reaches[0], reaches[1], reaches[2], reaches[3]})
     if (!offset) return hero;
-  // Along each axis the view frames the revealed land where it is longer than the view, so that the fog beyond it
-  // takes no room that what the player can see would fill; where the revealed land is shorter, all of it shows
-  // wherever the view stands near the hero, and the view frames the whole land, so that the fog where it goes on
-  // shows rather than the water.
-  const auto farEnd = [&](const Land& land) { return std::max(land.high.y, farthestTop); };
-  const Land& upLand = revealed.low.y - edges[2]->y <= farEnd(revealed) - edges[3]->y ? revealed : *whole;
-  Vec2 landLow = upLand.low, landHigh(upLand.high.x, farEnd(upLand));
 
   // Along each axis: the view stays on the land where the land is wider than it, and is centred on it where it is
   // narrower; but the hero keeps well inside the view in any case, and inside it at all where the land is narrower.
@@ -547,9 +526,9 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance, bool clearOfBars) co
 
   // Across, the farther rows reach out less: the middle is where the land's left and right ends lie as far from the
   // sides of the screen, and as the view moves right, both move left.
-  const auto ends = [&](const Land& land, float view) {
+  const auto ends = [&](float view) {
     float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
-    for (const auto& [rowZ, row] : land.rows) {
+    for (const auto& [rowZ, row] : land->rows) {
       const float depth = followed.z + (rowZ - z) / scale;
       left = std::min(
           left, camera.WorldToScreenPoint({followed.x + (row.x - kHalfCellWide - view) / scale, followed.y, depth}).x);
@@ -558,24 +537,14 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance, bool clearOfBars) co
     }
     return Vec2(left, right);
   };
-  const auto middleOf = [&](const Land& land) {
-    float leftmost = land.low.x, rightmost = land.high.x;
-    for (int step = 0; step < kSearchSteps; ++step) {
-      const float view = (leftmost + rightmost) / 2;
-      const Vec2 seen = ends(land, view);
-      (seen.x + seen.y > screen.x ? leftmost : rightmost) = view;
-    }
-    return (leftmost + rightmost) / 2;
-  };
-  float middleX = middleOf(revealed);
-  Vec2 seen = ends(revealed, middleX);
-  if (seen.y - seen.x <= screen.x) {
-    middleX = middleOf(*whole);
-    seen = ends(*whole, middleX);
-    landLow.x = whole->low.x, landHigh.x = whole->high.x;
-  } else {
-    landLow.x = revealed.low.x, landHigh.x = revealed.high.x;
+  float leftmost = landLow.x, rightmost = landHigh.x;
+  for (int step = 0; step < kSearchSteps; ++step) {
+    const float view = (leftmost + rightmost) / 2;
+    const Vec2 seen = ends(view);
+    (seen.x + seen.y > screen.x ? leftmost : rightmost) = view;
   }
+  const float middleX = (leftmost + rightmost) / 2;
+  const Vec2 seen = ends(middleX);
   // Sideways offsets grow evenly from the middle of the screen.
   const Reach wholeWidth{edges[0]->x * kHeroReachSidewaysOnWholeLand, edges[1]->x * kHeroReachSidewaysOnWholeLand};
   const auto centred = [&](float, float) { return middleX; };

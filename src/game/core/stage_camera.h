@@ -84,9 +84,7 @@ class StageCamera : public Topic {
     /// The middles of the outer cells of each row, as its z and the x of its two ends.
     std::map<float, Vec2> rows;
   };
-  /// The middles of the cells of the land; on a map, with `revealed`, only those that the fog has left.
-  List<Vec3> LandCells(bool revealed) const;
-  std::optional<Land> LandBounds(bool revealed = false) const;
+  std::optional<Land> LandBounds() const;
   /// How far back, as z on the ground at that height, the tallest reach of the lit figures that the hero stops beside
   /// is seen from where the camera stands; lowest where there are none.
   float FarthestFigureTop(float groundY) const;

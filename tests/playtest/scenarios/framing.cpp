@@ -1,7 +1,6 @@
 // Tells how much of the view is water where a player first sees each map: the opening's, each stage's and the
-// town's, once the camera has come to rest; on a window taller than it is wide, land fills most of each map, and on
-// one at least half as wide as tall, what the fog has left at least a third of it. On a map revealed whole, wherever
-// the hero stands, no figure near him that he walks up to hides under a bar.
+// town's, once the camera has come to rest; on a window taller than it is wide, land fills most of each map. On a map
+// revealed whole, wherever the hero stands, no figure near him that he walks up to hides under a bar.
 #include <algorithm>
 #include <deque>
 #include <limits>
@@ -54,12 +53,6 @@ void Settle(Driver& driver) {
 /// bridge of single cells across the water. A wider window sees the land as a column, with water at its sides.
 constexpr float kMostWater = 0.4f, kMostWaterOnTheBridge = 0.75f;
 constexpr int kBridgeMap = 2;
-/// Where a map's first view is mostly fog, what the player can see fills at least the rest of it: the view comes
-/// nearer to the revealed land and keeps it between the bars, rather than standing over the fog beyond it.
-constexpr float kMostWaterOrFog = 0.65f;
-/// On a window narrower than this share of its height, the figures beside the hero at a map's start, which the view
-/// keeps whole, leave it no nearer.
-constexpr float kFogBoundedFrom = 0.5f;
 
 /// Of the view between the bars, the share where the ground seen lies on no revealed cell: water, or a cell still
 /// under the fog.
@@ -149,7 +142,7 @@ List<std::string> StandOnFreeCells(Driver& driver, const std::string& name) {
   return faults;
 }
 
-std::string Measure(Driver& driver, const std::string& name, float most = kMostWater, bool fogBounded = true) {
+std::string Measure(Driver& driver, const std::string& name, float most = kMostWater) {
   Settle(driver);
   driver.Shot(name);
   const List<std::string> hidden = FiguresUnderBars(name);
@@ -158,10 +151,6 @@ std::string Measure(Driver& driver, const std::string& name, float most = kMostW
   const Vec2 screen = Screen::Get().Size();
   if (screen.x < screen.y)
     Expect(water <= most, fmt::format("land to fill the view on {}, not water {:.0f} % of it", name, water * 100));
-  if (screen.x < screen.y && screen.x >= screen.y * kFogBoundedFrom && fogBounded && !Game().map->InTown())
-    Expect(waterOrFog <= kMostWaterOrFog, fmt::format("the revealed land to fill the view on {}, not water or fog "
-                                                      "{:.0f} % of it",
-                                                      name, waterOrFog * 100));
   if (!Game().map->InTown()) {
     const List<std::string> roamed = StandOnFreeCells(driver, name);
     Expect(roamed.Empty(), fmt::format("the figures near him clear of the bars:\n{}", Join(roamed, "\n")));
@@ -176,9 +165,7 @@ std::string Play(const ScenarioOptions& options) {
   std::string told = Measure(driver, "town", 1);
   for (const int map : {1, 2, 3}) {
     Game().map->TpMap(map);
-    // The bridge's single cells show little land whatever the view does.
-    told += Measure(driver, fmt::format("opening-{}", map), map == kBridgeMap ? kMostWaterOnTheBridge : kMostWater,
-                    map != kBridgeMap);
+    told += Measure(driver, fmt::format("opening-{}", map), map == kBridgeMap ? kMostWaterOnTheBridge : kMostWater);
   }
   for (const auto& [chapter, names] : Game().mapConfig->library.Chapter2WholeMapList()) {
     for (const std::string& stage : names) {
