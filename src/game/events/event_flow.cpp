@@ -19,6 +19,7 @@
 #include "game/data/game_data.h"
 #include "game/data/json_fields.h"
 #include "game/data/local_string.h"
+#include "game/data/localization.h"
 #include "game/events/event_choices.h"
 #include "game/events/event_commands.h"
 #include "game/events/event_effects.h"
@@ -118,7 +119,10 @@ int EventFlow::ResolveStartRow() {
 }
 
 void EventFlow::Start(int startRow) {
-  game.eventView->event_tmp_name->text = "?  ?  ?";
+  // The marks alone read in no direction and would stand at the strip's left; in a language read from the right the
+  // unknown speaker stands where the names that follow stand.
+  const bool fromTheRight = game.localization->localizationType == LocalizationType::ar;
+  game.eventView->event_tmp_name->text = fromTheRight ? "\u200F?  ?  ?" : "?  ?  ?";
   game.eventView->RefreshRibbon();
   PlayEventConfig(startRow);
   if (IsCommand(RowText(startRow))) RunCommand(RowText(startRow));

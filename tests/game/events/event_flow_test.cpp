@@ -227,6 +227,28 @@ TEST_F(EventFlowTest, TheNameFadesOutClearOfTheItemsLine) {
   EXPECT_EQ(view.root_event->Find("ctn/dialog/box")->Get<Image>()->sprite->name, "dialogue_box_plain");
 }
 
+// In a language read from the right, the unknown speaker's marks stand at the strip's right end, as the name that
+// replaces them does: they read in no direction of their own, and stood at its left.
+TEST(EventNameTest, TheUnknownSpeakerStandsWhereHisNameWillStand) {
+  Driver driver({.language = "ar-SA"});
+  StartInTown(driver);
+  StartRunOn(driver, "0_0_8_0_2");
+  OpenScript(kEvent, {"@bg=forest\n@chara=elder", "مرحبا.", "@name=فليت", "مرحبا مرة أخرى."});
+  const Text& name = *Game().eventView->event_tmp_name;
+  const Node& box = *name.node->Parent();
+  const auto rightEnd = [&] {
+    const Rect said = name.ShownRect();
+    return box.InverseTransformPoint(name.node->TransformPoint({said.Max(), 0})).x;
+  };
+  WaitForLine(driver);
+  ASSERT_THAT(name.PlainText(), HasSubstr("?  ?  ?"));
+  const float unknown = rightEnd();
+  driver.Tap("Event/btn_click");
+  WaitForLine(driver);
+  ASSERT_EQ(name.PlainText(), "فليت");
+  EXPECT_NEAR(unknown, rightEnd(), 0.05f) << "the right ends of the unknown speaker's marks and of his name";
+}
+
 // A rune's words in a line of dialogue keep the number that the run counts ("now +0") with the words before it, however
 // narrow the box: the line never ends before "(now" or before the number.
 TEST_F(EventFlowTest, AnItemsLiveNumberStaysWithItsWords) {
