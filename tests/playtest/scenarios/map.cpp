@@ -204,6 +204,19 @@ void BuyInEvent(Driver& driver) {
   Expect(Game().run->TryGetRuneWithId(12) != nullptr, "the rune that was bought");
 }
 
+/// Taps a cell and reads the note that it says over the map, with a picture after `seconds`, and closes it.
+void ReadTheNoteOf(Driver& driver, HexPoint point, const char* note, float seconds, const std::string& shot) {
+  TapTile(driver, point);
+  const std::string said = Tr(note);
+  driver.WaitUntil(note, [&] {
+    const Ref<Node> text = driver.TryFind("TempHint/purple/ctn/tmp");
+    return text && text->IsActiveInHierarchy() && text->Get<Text>()->text == said;
+  });
+  ShotAfter(driver, seconds, shot);
+  driver.Tap("TempHint/purple/btn");
+  WaitForMap(driver);
+}
+
 /// The houses in town, which say that nobody is home and that they stay shut.
 void KnockAtTheHouses(Driver& driver) {
   for (const auto& [icon, note] : {std::pair{"house_blue", "npc_11_info"}, std::pair{"house_red", "npc_12_info"}}) {
@@ -211,15 +224,7 @@ void KnockAtTheHouses(Driver& driver) {
       return tile->tile->Icon()->sprite && tile->tile->Icon()->sprite->name.find(icon) != std::string::npos;
     });
     Expect(static_cast<bool>(house), icon);
-    TapTile(driver, house->hexPoint);
-    const std::string said = Tr(note);
-    driver.WaitUntil(note, [&] {
-      const Ref<Node> text = driver.TryFind("TempHint/purple/ctn/tmp");
-      return text && text->IsActiveInHierarchy() && text->Get<Text>()->text == said;
-    });
-    ShotAfter(driver, 0.5f, icon);
-    driver.Tap("TempHint/purple/btn");
-    WaitForMap(driver);
+    ReadTheNoteOf(driver, house->hexPoint, note, 0.5f, icon);
   }
 }
 
@@ -249,15 +254,7 @@ void ReadTheSignAndTheGate(Driver& driver) {
   driver.afterFrame = ExpectNotesClearOfTheFigures;
   for (const auto& [point, said, shot] :
        {std::tuple(HexPoint{3, 2}, "npc_1_info", "sign"), {HexPoint{2, 3}, "npc_33_info", "gate"}}) {
-    TapTile(driver, point);
-    const std::string words = Tr(said);
-    driver.WaitUntil(said, [&] {
-      const Ref<Node> text = driver.TryFind("TempHint/purple/ctn/tmp");
-      return text && text->IsActiveInHierarchy() && text->Get<Text>()->text == words;
-    });
-    ShotAfter(driver, 1, shot);
-    driver.Tap("TempHint/purple/btn");
-    WaitForMap(driver);
+    ReadTheNoteOf(driver, point, said, 1, shot);
   }
   // A card given in a talk is named on the map after it, in a toast that leaves them in sight as well.
   OpenScript(902, {"", "@item=1#cardTag_1", "@getItem", "Got @Item", "Bye."});
