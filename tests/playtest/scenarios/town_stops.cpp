@@ -131,6 +131,9 @@ List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const
 
   MapConfig& map = *Game().mapConfig;
   List<std::string> faults;
+  // Where the view comes to rest as the town opens, no figure stands over the one on the next cell behind it.
+  WaitForCamera(driver);
+  for (const std::string& fault : FiguresHiddenByFigures()) faults.Add(fmt::format("{} as it opens: {}", label, fault));
   // Nearest first, so that each walk is short.
   List<MapTilePtr> targets = map.tile2MapData.Values().Where([](const MapTilePtr& record) {
     const Ref<SpriteRenderer> icon = record->tile->Icon();
