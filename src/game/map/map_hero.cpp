@@ -358,7 +358,16 @@ bool MapHero::StopsBeside(HexPoint point) const {
 }
 
 void MapHero::Map_UpdatePlayerMove(float dt) {
-  if (!IsWalking()) return;
+  if (!IsWalking()) {
+    if (!stepAsideTo) return;
+    const Ref<Node> hero = game.roots->map_player;
+    const Vec3 way = *stepAsideTo - hero->Position();
+    const float pace = HexGrid::gridGap.x / StageMoveProgressTime * dt, left = glm::length(way);
+    hero->SetPosition(left <= pace ? *stepAsideTo : hero->Position() + way * (pace / left));
+    if (left <= pace) stepAsideTo.reset();
+    return;
+  }
+  stepAsideTo.reset();
   // Setting off from where his figure stood aside, it comes back onto his path at his walking pace.
   if (standAside != Vec3(0)) {
     const float back = HexGrid::gridGap.x / StageMoveProgressTime * dt;
@@ -549,7 +558,7 @@ void MapHero::EndStep() {
   if (mustStop || pathList.Empty()) {
     // A held press brings him up beside an event without entering it, and he stands there as a tap would leave him;
     // on open ground, where a tap or a cut-scene's walk leaves him, he stands clear of the figures around him alike.
-    if (!mustStop) StandClear();
+    if (!mustStop) StandClear(true);
     return StopWalking();
   }
   if (pathList.Count() > 1 || !StopsBeside(pathList[0])) return BeginStep();
@@ -557,7 +566,7 @@ void MapHero::EndStep() {
   const HexPoint event = pathList[0];
   path_endPoint = path_playerNowPoint;
   Face(map.GetPointPos(event));
-  StandClear();
+  StandClear(true);
   StopWalking();
   game.tileEvents->TriMapEvent(map.GetMapData(event));
 }
@@ -578,13 +587,14 @@ void MapHero::StopWalking() {
   spine->Play(kIdle, true);
 }
 
-void MapHero::StandClear() {
+void MapHero::StandClear(bool stepping) {
   // He stays on his cell, where the light and the taps around him are measured from, and only his figure stands aside.
   const Ref<Node> hero = game.roots->map_player;
   const Camera& camera = *game.roots->stageCam;
   // From the middle of his cell, wherever on it he set off from.
   const Vec3 at = game.mapConfig->GetPointPos(path_playerNowPoint);
   hero->SetPosition(at);
+  stepAsideTo.reset();
   SetStandAside(Vec3(0));
   // In town the camera follows him on his cell as well: he is seen as the view will show him once it has come to rest
   // around him, not as it still glides after him from afar, and it moves with him to each place tried.
@@ -722,7 +732,9 @@ void MapHero::StandClear() {
   }
   // In town he stands there; on a run's map he stays on the middle of his cell, where the rules put him and the camera
   // looks, and only his figure stands aside.
-  if (game.map->InTown()) {
+  if (game.map->InTown() && stepping) {
+    stepAsideTo = best;
+  } else if (game.map->InTown()) {
     hero->SetPosition(best);
   } else {
     SetStandAside(best - at);
