@@ -36,9 +36,6 @@ class StageCamera : public Topic {
   /// The same, for the camera standing that far from what it follows. On a map the view moves a little further for the
   /// figures near the hero to keep clear of the bars; the water's measure leaves that move out (`clearOfBars`).
   Vec3 FramedWithLand(Vec3 hero, float distance, bool clearOfBars = true) const;
-  /// Whether each lit figure within a few cells of the hero that he stops beside shows whole across the screen with the
-  /// camera looking at that point from that far.
-  bool FiguresBesideWhole(Vec3 hero, Vec3 looked, float distance) const;
   /// Of the rows between the bars, the share that would show water with the camera looking at that point from that
   /// far.
   float WaterSeen(Vec3 looked, float distance) const;
@@ -114,13 +111,6 @@ class StageCamera : public Topic {
   /// where no view there does that for all of them, the one that hides the fewest, those nearer him first. With it, how
   /// much it leaves hidden: 0 where none.
   std::pair<float, int> ClearOfBars(Vec3 hero, float view, Vec2 allowed, const Seen& seen, float near, float far) const;
-  /// On a map, how far to move the view across, within `allowed`, for each lit figure near the hero that he stops
-  /// beside to show whole, `margin` pixels inside the sides of the screen, or to lie wholly beyond one; where no move
-  /// there does that for all of them, the one that cuts the fewest, those nearer him first. `seen` tells where a point
-  /// shows on the screen, and how far it moves across it as the view moves one unit right. With it, how much it leaves
-  /// cut: 0 where none.
-  std::pair<float, int> ClearOfSides(Vec3 hero, Vec2 allowed, float margin,
-                                     const std::function<std::pair<Vec2, float>(Vec3)>& seen) const;
   /// The view's z, moved as little as it must for the points next to the hero to show between the bars, where they
   /// all can.
   float KeptBetweenBars(Vec3 hero, float view, const Seen& seen, float near, float far) const;
@@ -179,15 +169,6 @@ class StageCamera : public Topic {
     std::optional<float> view;
   };
   mutable std::optional<BarsMove> _barsMove;
-  /// How far `ClearOfSides` moved the view across, with the view's z that it measured from; kept in the same way.
-  struct SidesMove {
-    Vec3 point;
-    Vec2 screen;
-    float distance;
-    float from;
-    float shift;
-  };
-  mutable std::optional<SidesMove> _sidesMove;
   /// The same for the move in town that keeps the figures clear of the button that hangs from its bar.
   mutable std::optional<BarsMove> _buttonMove;
   /// Where the town's view looks with the hero standing at a point, and what it was measured with: the distance, the
