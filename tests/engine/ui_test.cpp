@@ -629,6 +629,20 @@ TEST_F(UiTest, JapaneseKeepsAKatakanaWordWholeWhereTheLineCanHoldIt) {
   });
 }
 
+// A katakana word a little wider than a button's label shrinks to stand whole on one line, as a word of a spaced
+// language would; one far wider parts at the full size rather than shrink the label out of reading.
+TEST_F(UiTest, AKatakanaWordShrinksALittleRatherThanPart) {
+  const std::string word = "アカウント";
+  const float whole = Typesetter::Get().Set({.text = word, .fontSize = 1})->size.x;
+  const auto nearly = Typesetter::Get().Set({.text = word, .fontSize = 1, .minSize = 0.3f, .box = {whole * 0.9f, 0}});
+  EXPECT_EQ(nearly->LineTexts(), std::vector<std::string>{word});
+  EXPECT_LT(nearly->fontSize, 1.f);
+  EXPECT_GE(nearly->fontSize, 0.8f);
+  const auto far = Typesetter::Get().Set({.text = word, .fontSize = 1, .minSize = 0.3f, .box = {whole * 0.6f, 0}});
+  EXPECT_EQ(far->LineTexts().size(), 2u);
+  EXPECT_EQ(far->fontSize, 1.f);
+}
+
 // The text tables join the words of Chinese that a line should not part with a word joiner, which no break may
 // follow or precede.
 TEST_F(UiTest, ChineseKeepsAJoinedWordWhole) {

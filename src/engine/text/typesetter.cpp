@@ -7,6 +7,7 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -23,6 +24,9 @@ constexpr const char* kFont = "League Spartan, Noto Sans Bold";
 constexpr float kShapingScale = 100;
 constexpr float kPangoUnits = kShapingScale * PANGO_SCALE;
 constexpr float kShrinkStep = 0.93f;
+/// A katakana word wider than a line shrinks the text down to this share of its size before it parts: "アカウント"
+/// reads as one word, and a button's label split inside it as two.
+constexpr float kWholeWordShare = 0.8f;
 constexpr size_t kMaxCachedBlocks = 2000;
 
 // In font sizes. Lines are spaced by these and not by the fonts, which differ widely between scripts.
@@ -379,7 +383,7 @@ TextBlock::TextBlock(PangoContext* context, TextRequest wanted, uint64_t serial)
   }
 
   const float smallest = std::max(request.minSize, 0.05f);
-  for (Shape(false); overflows && fontSize > smallest; Shape(false))
+  for (Shape(false); (overflows || PartsAWordThatFitsSmaller()) && fontSize > smallest; Shape(false))
     fontSize = std::max(fontSize * kShrinkStep, smallest);
   if (overflows) Shape(true);
 }
@@ -424,7 +428,7 @@ void TextBlock::FindKatakanaWords() {
     pango_layout_index_to_pos(unbroken, last, &end);
     const int width = first.y == end.y ? std::max(first.x + first.width, end.x + end.width) - std::min(first.x, end.x)
                                        : std::numeric_limits<int>::max();
-    katakanaWords.push_back({begin, at, width});
+    katakanaWords.push_back({.begin = begin, .end = at, .width = width, .katakana = true});
   }
   // Japanese reads in phrases, a word with the particles and endings that follow it ("反対の", "加わった。"), and a
   // line that parts one splits a word: each is kept whole, as a katakana word is, where the line can hold it. A phrase
@@ -477,6 +481,18 @@ void TextBlock::FindKatakanaWords() {
 bool TextBlock::KeptWhole(const Word& word) const {
   const int lineWidth = pango_layout_get_width(layout);
   return !word.lent && (lineWidth < 0 || word.width <= lineWidth);
+}
+
+bool TextBlock::PartsAWordThatFitsSmaller() const {
+  if (!request.wrap || request.box.x <= 0) return false;
+  const int line = ToPango((request.box.x + 0.001f) / fontSize);
+  // The smallest of the sizes that the shrinking steps through, down to that share of the first.
+  const float floor = std::max(request.fontSize * kWholeWordShare, request.minSize);
+  float least = std::clamp(request.fontSize, 0.01f, 20.f);
+  while (least * kShrinkStep >= floor) least *= kShrinkStep;
+  const int widest = ToPango((request.box.x + 0.001f) / least);
+  return std::ranges::any_of(
+      katakanaWords, [&](const Word& word) { return word.katakana && word.width > line && word.width <= widest; });
 }
 
 PangoAttrList* TextBlock::WordAttributes() const {

@@ -77,6 +77,8 @@ class TextBlock {
   struct Word;
   /// Whether no line may part the word.
   bool KeptWhole(const Word& word) const;
+  /// Whether a katakana word wider than the line would fit it whole at a size a little smaller.
+  bool PartsAWordThatFitsSmaller() const;
   /// The markup's attributes, with no break inside a word that the line can hold whole.
   PangoAttrList* WordAttributes() const;
   void SetAttributes();
@@ -95,6 +97,8 @@ class TextBlock {
     int width;
     /// Parted to give a last line company.
     bool lent = false;
+    /// Written in katakana, where the others are Japanese phrases.
+    bool katakana = false;
   };
   std::vector<Word> katakanaWords;
   /// The left end of each line's baseline.

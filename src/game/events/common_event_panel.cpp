@@ -30,6 +30,9 @@ constexpr float kSlideTime = 0.5f;
 constexpr float kFadeTime = 0.3f;
 constexpr float kDimAlpha = 0.8f;
 /// Where a line lies when a name stands above it.
+/// In units of the paper: the least room between it and the picture or the buttons when it grows, and its steps.
+constexpr float kPaperMargin = 0.2f;
+constexpr float kPaperStep = 0.05f;
 constexpr float kTalkLineY = -0.262f;
 constexpr float kEndLineY = -0.1743134f;
 const List<float> kPulse = {1, 1.27f, 0.92f, 1, 1};
@@ -141,6 +144,8 @@ void CommonEventTemplate_1::InitData(Ref<CommonEventPanel> panel) {
   contentTipNodeEndPos = contentTipNode->LocalPosition();
   moreMarker = closeInterface->Find("more");
   moreMarkerOffset = moreMarker->LocalPosition() - contentTipNodeEndPos;
+  paperSize = contentTipNode->Size();
+  lineSize = contentTipNode->Find("text")->Size();
 
   OnClick(btn_0, "", [this] { OnClickBtn_0(); });
   OnClick(btn_1, "", [this] { OnClickBtn_1(); });
@@ -184,8 +189,29 @@ void CommonEventTemplate_1::FitToScreen() {
   // there they grow with the picture above them, so that their words do not shrink beside it.
   paperScale = Game().screenFit->ScreenScale();
   for (const Ref<Node>& part : {contentTipNode, selectBtnNode, moreMarker}) part->SetScale(paperScale);
+  FitPaper();
+}
+
+void CommonEventTemplate_1::FitPaper() {
+  const Ref<Node> line = contentTipNode->Find("text");
+  const Ref<Text> words = line->Get<Text>();
+  line->SetSize(lineSize);
+  // A window narrower than the designed one draws the paper smaller, and leaves height to spare around it: the paper
+  // grows there until its line is drawn as large as the designed window draws it, or at its full size.
+  const float wanted = std::min(words->fontSize, words->ShownSize() / paperScale);
+  // Between the picture above and the buttons below, as the paper stands scaled at rest.
+  const float middle = contentTipNodeEndPos.y, half = paperScale * paperSize.y / 2;
+  const float above = rolesNode->LocalPosition().y - rolesNode->localScale.y * rolesNode->Size().y / 2;
+  const float below = selectBtnNode->LocalPosition().y + paperScale * btn_0->Size().y / 2;
+  const float room = std::min(above - (middle + half), middle - half - below) / paperScale - kPaperMargin;
+  float grow = 0;
+  while (grow < room && words->ShownSize() < wanted - 0.001f) {
+    grow = std::min(grow + kPaperStep, room);
+    line->SetSize(lineSize + Vec2(0, 2 * grow));
+  }
+  contentTipNode->SetSize(paperSize + Vec2(0, 2 * grow));
   // The next-line mark stays at the paper's corner, which comes in with the paper's scale.
-  moreMarker->SetLocalPosition(contentTipNodeEndPos + moreMarkerOffset * paperScale);
+  moreMarker->SetLocalPosition(contentTipNodeEndPos + (moreMarkerOffset - Vec3(0, grow, 0)) * paperScale);
 }
 
 void CommonEventTemplate_1::Slide(bool in, Action onEnd) {
@@ -222,6 +248,7 @@ void CommonEventTemplate_1::ShowLine(const EventCharacterData& line, float heigh
   const bool named = !line.character.empty();
   SetText(contentTipNode, "CharacterName", named ? Tr(line.character) : "");
   SetHeight(SetText(contentTipNode, "text", Tr(line.language))->node, named ? heightUnderName : 0);
+  FitPaper();
 }
 
 void CommonEventTemplate_1::ShowButtons(bool shown) {

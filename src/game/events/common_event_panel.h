@@ -68,6 +68,9 @@ class CommonEventTemplate_1 : public BaseCommonEventTemplate {
   void OnSlidIn();
   void UpdateContentTip();
   void ShowLine(const EventCharacterData& line, float heightUnderName);
+  /// Grows the paper up and down on a narrow window, as far as the picture and the buttons leave room, so that its
+  /// line is drawn as large as on the designed window.
+  void FitPaper();
   void ShowButtons(bool shown);
   void PlayHappAni();
   void PlayOnLeftCharacters(const std::string& animation);
@@ -87,6 +90,9 @@ class CommonEventTemplate_1 : public BaseCommonEventTemplate {
   /// The next-line mark, at its designed distance from the paper's middle.
   Ref<Node> moreMarker;
   Vec3 moreMarkerOffset{0};
+  /// As designed: the paper's size and its line's.
+  Vec2 paperSize{0, 0};
+  Vec2 lineSize{0, 0};
   /// The paper's scale in this window, to which its pulse on a tap returns.
   float paperScale = 1;
 

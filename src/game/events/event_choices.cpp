@@ -30,6 +30,8 @@ constexpr float kSlideTime = 8 * AniFrameTime;
 /// A choice whose words need more lines, such as a long one with its price under it, grows down by as much as this to
 /// hold them at their size: the row has that room above the bottom of the screen, and none below the box above it.
 constexpr float kMostGrowth = 1.4f;
+/// What a choice that grows adds to its lines' height, so that they keep clear of its rim.
+constexpr float kGrownRim = 0.3f;
 
 float DirectionOf(Side side) { return side == Side::Left ? -1.f : side == Side::Right ? 1.f : 0.f; }
 
@@ -87,7 +89,8 @@ void EventChoices::FitHeight(Node& button) {
   button.pivot.y = 0.5f;
   const Text& words = *button.Get<Text>("tmp");
   const float lacking = words.PreferredHeight() - words.node->Size().y;
-  button.sizeDelta.y += std::clamp(lacking, 0.f, kMostGrowth);
+  // Grown, it keeps a rim above and below its lines, as its one line has at the designed height.
+  button.sizeDelta.y += std::clamp(lacking > 0 ? lacking + kGrownRim : 0, 0.f, kMostGrowth);
   button.pivot.y = 1 - *designedHeight / 2 / button.sizeDelta.y;
 }
 

@@ -60,6 +60,8 @@ constexpr float kInfoRise = 3.5f;
 constexpr float kTopRoom = 1.2f;
 /// Between the hero's head and the frame, when it rises over him: he breathes.
 constexpr float kOverHisHead = 0.3f;
+/// What stands under the frame, in a column.
+constexpr std::array<const char*, 3> kUnderFrame = {"hintPlate", "btn_take", "btn_ad"};
 
 void ShowOnlyChild(Ref<Node> parent, int index) {
   for (const Ref<Node>& child : parent->Children()) child->SetActive(child->SiblingIndex() == index);
@@ -75,6 +77,8 @@ TreasurePanel::TreasurePanel(GameMain& game) : Topic(game) {
   frameWidth = frame->Size().x;
   maxColumns = std::max(rows->Get<LayoutGroup>()->columns, 1);
   frameBottom = frame->anchoredPosition.y - frame->Size().y / 2;
+  for (int i = 0; i < std::ssize(kUnderFrame); ++i)
+    underFrameY[i] = root_TreasureBox->Find(kUnderFrame[i])->anchoredPosition.y;
 }
 
 void TreasurePanel::OpenTreasure(bool open, List<std::string> itemList, Action onBtn, bool adBtn, bool showX2) {
@@ -232,8 +236,8 @@ void TreasurePanel::FitRows(int items) {
   const Ref<Node> chest = frame->Find("chest");
   const float above = size.y + chest->anchoredPosition.y + chest->Size().y / 2;
   const float top = root_TreasureBox->Size().y / 2 - kTopRoom;
-  const std::optional<float> head = HeroHead(size);
-  const float bottom = head ? std::max(frameBottom, *head + kOverHisHead) : frameBottom;
+  const std::optional<Rect> hero = HeroUnder(size);
+  const float bottom = hero ? std::max(frameBottom, hero->Max().y + kOverHisHead) : frameBottom;
   float scale = 1;
   if (room > 0 && size.x > room) {
     scale = room / size.x;
@@ -243,11 +247,20 @@ void TreasurePanel::FitRows(int items) {
   }
   frame->SetScale(scale);
   frame->anchoredPosition.y = std::max(frameBottom, std::min(bottom, top - scale * above)) + scale * size.y / 2;
+  // The hint and the buttons under the frame follow it up where it rose for the hero: they stand as far under it, or
+  // under his feet where he stands lower, and never lower than designed.
+  float lift = 0;
+  if (hero) {
+    const float frameLow = frame->anchoredPosition.y - scale * size.y / 2;
+    lift = std::max(std::min(frameLow, hero->min.y) - frameBottom, 0.f);
+  }
+  for (int i = 0; i < std::ssize(kUnderFrame); ++i)
+    root_TreasureBox->Find(kUnderFrame[i])->anchoredPosition.y = underFrameY[i] + lift;
   // The title's ribbon on top keeps the screen fit's capped scale, as the hint below does, when the rows grow.
   frame->Find("titleBg")->SetScale(game.screenFit->CappedScale() / std::max(scale, 1.f));
 }
 
-std::optional<float> TreasurePanel::HeroHead(Vec2 frameSize) const {
+std::optional<Rect> TreasurePanel::HeroUnder(Vec2 frameSize) const {
   const Node& hero = *game.roots->map_player;
   if (!hero.IsActiveInHierarchy() || game.map->InTown()) return std::nullopt;
   const Rect figure = FigureOnScreen(*game.roots->stageCam, *game.mapHero->map_player_spine());
@@ -257,7 +270,7 @@ std::optional<float> TreasurePanel::HeroHead(Vec2 frameSize) const {
   // Only a hero whom the frame would stand over where the design puts it.
   const bool under =
       low.x < frameSize.x / 2 && high.x > -frameSize.x / 2 && high.y > frameBottom && low.y < frameBottom + frameSize.y;
-  return under ? std::optional(high.y) : std::nullopt;
+  return under ? std::optional(Rect{low, high - low}) : std::nullopt;
 }
 
 void TreasurePanel::FitToScreen() {

@@ -1,6 +1,7 @@
 // The panel that grants and shows a list of rewards, and the pop-up that describes an item.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -38,9 +39,9 @@ class TreasurePanel : public Topic {
   void WireAdButton(bool offered, List<std::string> itemList, Action onBtn);
   void ShowRow(int index, const ItemReward& reward, bool showX2);
   void FitRows(int items);
-  /// Where the top of the hero's figure stands in the panel, when the frame, of that size where the design puts it,
-  /// would stand over him.
-  std::optional<float> HeroHead(Vec2 frameSize) const;
+  /// Where the hero's figure stands in the panel, when the frame, of that size where the design puts it, would stand
+  /// over him.
+  std::optional<Rect> HeroUnder(Vec2 frameSize) const;
   void ClearHighlights();
 
   Ref<Node> rows;
@@ -48,6 +49,8 @@ class TreasurePanel : public Topic {
   Ref<Node> frame;
   float frameWidth = 0;
   float frameBottom = 0;
+  /// Where the hint and the buttons under the frame stand, as the template has them.
+  std::array<float, 3> underFrameY{};
   /// The columns of the grid when its rows are full, as the template has it.
   int maxColumns = 1;
   Action OnCloseItemInfo;

@@ -17,7 +17,29 @@ constexpr std::array<std::pair<const char*, LocalizationType>, 4> kQuickLanguage
                                                                                       {"chs", LocalizationType::chs},
                                                                                       {"ptb", LocalizationType::ptb}}};
 
+/// In units: the room under the lowest part of the page.
+constexpr float kRoomBelow = 0.6f;
+
 }  // namespace
+
+float ConfigWindow::FittedPageHeight() const {
+  const Rect whole = settingPage->LocalRect();
+  float lowest = whole.Max().y;
+  const auto reach = [&](const Node& part) {
+    if (part.Size().x > 0 && part.Size().y > 0) lowest = std::min(lowest, part.BoundsIn(*settingPage).min.y);
+  };
+  for (const Ref<Node>& part : settingPage->Children()) {
+    if (!part->IsActiveSelf() || part->name == "downMask") continue;
+    reach(*part);
+    for (const Ref<Button>& button : part->AllInTree<Button>(Search::ActiveOnly)) reach(*button->node);
+  }
+  // The languages' list unfolds over the rows under its bar, and ends inside the page, open or not.
+  const Ref<Node> list = settingPage->Find("Language/Lang_DownBar");
+  const Vec3 unfolding = std::exchange(list->localScale, Vec3(1));
+  reach(*list);
+  list->localScale = unfolding;
+  return whole.Max().y - lowest + kRoomBelow;
+}
 
 void ConfigWindow::InitSettingPage() {
   InitVolumeRow("Bgm", [this](float volume) { game.sound->SetBgmVolume(volume); });

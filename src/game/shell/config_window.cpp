@@ -1,6 +1,7 @@
 #include "game/shell/config_window.h"
 
 #include "base/numbers.h"
+#include "base/text.h"
 #include "engine/scene/scene.h"
 #include "engine/services/prefs.h"
 #include "engine/skeleton/skeleton.h"
@@ -22,6 +23,7 @@
 #include "game/core/ui_helpers.h"
 #include "game/data/card_data.h"
 #include "game/data/localization.h"
+#include "game/data/static_config.h"
 #include "game/map/map_config.h"
 #include "game/map/map_keys.h"
 #include "game/map/status_bars.h"
@@ -44,8 +46,19 @@ constexpr std::array kTabs = {Tab{ConfigType::skill, "content/upBar/item_skill",
                               Tab{ConfigType::deck, "content/upBar/item_deck", "content/bg/content_deck"},
                               Tab{ConfigType::setting, "content/upBar/item_setting", "content/bg/SettingPanel"}};
 
+/// In units: the words under the deck that only name a card.
+constexpr float kDeckNameHeight = 1.25f;
+
 /// The town is map 0; the maps up to this one are the prologue, which cannot be given up.
 constexpr int kLastPrologueMap = 4;
+
+/// Of a node that fills its parent but for its insets: the bottom's, and a new one that keeps the top's.
+float BottomInset(const Node& node) { return node.anchoredPosition.y - node.sizeDelta.y * node.pivot.y; }
+void SetBottomInset(Node& node, float inset) {
+  const float top = -node.sizeDelta.y - BottomInset(node);
+  node.sizeDelta.y = -inset - top;
+  node.anchoredPosition.y = inset + node.sizeDelta.y * node.pivot.y;
+}
 
 bool IsUnderReview() { return YorvuUserMgr::Instance()->reviewState == YorvuUserMgr::ReviewState::审查版本; }
 
@@ -55,6 +68,8 @@ ConfigWindow::ConfigWindow(GameMain& game) : Topic(game) {
   Bind(root_config, "root_config");
   config_skill_ctn = root_config->Find("content/bg/conten_skill");
   config_deck_ctn = root_config->Find("content/bg/content_deck");
+  deckListBottom = BottomInset(*config_deck_ctn);
+  deckInfoHeight = root_config->Find("content/bg/deckInfo")->Size().y;
   settingPage = root_config->Find("content/bg/content_setting");
   SettingCtn = root_config->Get<SettingPanel>("content/bg/SettingPanel");
   framedHeight = root_config->Find("content/bg")->Size().y;
@@ -66,9 +81,14 @@ ConfigWindow::ConfigWindow(GameMain& game) : Topic(game) {
 // The page keeps its middle; the ribbon and the close button close in on it from above and below.
 void ConfigWindow::FitFrame() {
   const Ref<Node> content = root_config->Find("content");
-  const bool fitted =
-      SettingCtn->node->IsActiveSelf() && !settingPage->IsActiveSelf() && !content->Find("upBar")->IsActiveSelf();
-  const float height = fitted ? std::min(SettingCtn->FittedHeight(), framedHeight) : framedHeight;
+  float height = framedHeight;
+  if (!content->Find("upBar")->IsActiveSelf()) {
+    if (settingPage->IsActiveSelf()) {
+      height = std::min(FittedPageHeight(), framedHeight);
+    } else if (SettingCtn->node->IsActiveSelf()) {
+      height = std::min(SettingCtn->FittedHeight(), framedHeight);
+    }
+  }
   const Ref<Node> page = content->Find("bg");
   page->SetSize({page->Size().x, height});
   const float closer = (framedHeight - height) / 2;
@@ -116,6 +136,8 @@ void ConfigWindow::OnClickMenuButton() {
 
 void ConfigWindow::SetConfig(ConfigType configType) {
   nowConfigType = configType;
+  // A card's words belong to the deck's page.
+  DescribeDeckCard(0);
   settingPage->SetActive(false);
   for (const Tab& tab : kTabs) {
     Show(root_config, tab.page, tab.type == configType);
@@ -142,8 +164,36 @@ void ConfigWindow::Config_SetSkill() {
 
 void ConfigWindow::Config_SetDeck() {
   const List<int>& deck = game.run->card_all;
-  FillList(config_deck_ctn->Find("Group"), deck.Count(),
-           [&](Ref<Node> item, int index) { game.cardViews->ShowDeckCard(item, *game.run->GetCardData(deck[index])); });
+  FillList(config_deck_ctn->Find("Group"), deck.Count(), [&](Ref<Node> item, int index) {
+    game.cardViews->ShowDeckCard(item, *game.run->GetCardData(deck[index]));
+    OnTap(item, "", [this, id = deck[index]] { DescribeDeckCard(id == describedCard ? 0 : id); });
+  });
+}
+
+// A card is named by its colour and shape, an item card by its rune; each rune on it follows with what it does.
+void ConfigWindow::DescribeDeckCard(int cardId) {
+  describedCard = cardId;
+  const Ref<Node> info = root_config->Find("content/bg/deckInfo");
+  const std::shared_ptr<CardData> card = cardId > 0 ? game.run->GetCardData(cardId) : nullptr;
+  info->SetActive(card != nullptr);
+  if (!card) return SetBottomInset(*config_deck_ctn, deckListBottom);
+  std::string name;
+  List<std::string> lines;
+  for (const std::shared_ptr<CardRune>& cardRune : card->cardRuneList) {
+    const std::string title = Tr(cardRune->Data().title), desc = KeepLastAsideWhole(cardRune->Desc());
+    if (!card->Pairable() && name.empty()) {
+      name = title;
+      lines.Add(desc);
+    } else {
+      lines.Add(Tr("cardRune_withText", title, desc));
+    }
+  }
+  if (name.empty()) name = StaticConfig::GetNameStr(card->elementType, card->weaponType);
+  SetText(info, "name", name);
+  SetText(info, "desc", Join(lines, "\n"));
+  info->SetSize({info->Size().x, lines.Empty() ? kDeckNameHeight : deckInfoHeight});
+  // The list ends above the words, so that no card hides under them.
+  SetBottomInset(*config_deck_ctn, deckListBottom + info->Size().y + info->anchoredPosition.y);
 }
 
 void ConfigWindow::Config_Setting() {

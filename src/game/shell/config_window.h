@@ -19,8 +19,11 @@ class ConfigWindow : public Topic {
   void SetConfig(ConfigType configType);
   void Config_Setting();
   void OnChangeLanguage();
-  /// Fits the window to the settings when they open without the tabs; with the tabs, every page keeps the frame.
+  /// Fits the window to the settings, or to their page of volumes and speed, when they open without the tabs; with
+  /// the tabs, every page keeps the frame.
   void FitFrame();
+  /// In units: the height of the page of volumes and speed that holds what it shows.
+  float FittedPageHeight() const;
 
   Ref<Node> root_config;
   Ref<Node> config_deck_ctn;
@@ -31,6 +34,8 @@ class ConfigWindow : public Topic {
   void OnClickMenuButton();
   void Config_SetSkill();
   void Config_SetDeck();
+  /// Names the card under the deck and tells what its runes do; 0 hides the words.
+  void DescribeDeckCard(int cardId);
   bool CanLeaveRun() const;
   void AskToLeaveRun();
 
@@ -45,6 +50,11 @@ class ConfigWindow : public Topic {
   void StepGameSpeed();
 
   Ref<Node> config_skill_ctn;
+  /// The card whose words show under the deck, or 0; the list's inset from the page's bottom and the words' height, as
+  /// designed.
+  int describedCard = 0;
+  float deckListBottom = 0;
+  float deckInfoHeight = 0;
   Ref<Node> settingPage;
   ButtonRows settingRows;
   /// In units: the page's height as designed, and where the parts above and below it stand then.

@@ -75,8 +75,8 @@ constexpr const char* kLanguageGroup = "Panel/Language/Bar/Lang_DownBar/Group";
 constexpr float kSwitchedOnVolume = 0.5f;
 /// In units: the room between the lowest button and the version line, and under the language list.
 constexpr float kRoomBelow = 0.6f;
-/// In units: the least that the language list shows, some four rows of it.
-constexpr float kLeastListHeight = 6.3f;
+/// In units: the least that the language list shows, four rows of it and its margins.
+constexpr float kLeastListHeight = 5.1f;
 /// The parts of the panel that stand at its bottom edge, or over the others.
 constexpr std::array<std::string_view, 3> kBottomParts = {"superLink", "btn_newVersion", "downMask"};
 

@@ -141,6 +141,32 @@ TEST(LevelUpBox, ItsCaptionAndControlsLeaveOneAnotherClearAtEveryShape) {
   }
 }
 
+// Each skill's description stands inside its row with a rim to spare below its last line, three lines long as Second
+// Wind's is in English, at every shape.
+TEST(SkillRows, HoldTheirDescriptionsClearOfTheirRims) {
+  for (const auto& [language, width, height] :
+       {std::tuple{"en-US", 380, 990}, {"en-US", 540, 1080}, {"en-US", 1280, 720}, {"de-DE", 445, 990}}) {
+    SCOPED_TRACE(fmt::format("{} {}x{}", language, width, height));
+    Driver driver{{.language = language, .width = width, .height = height}};
+    StartInTown(driver, PanelTutorialKeys());
+    Game().charaDetail->OpenCharaDetailV2(true);
+    driver.Tap("ctn_down/btn_star");
+    driver.Wait(1);
+    const Ref<Node> group = driver.WaitFor("stage/ctn/ctn_skill/skillGroup");
+    int described = 0;
+    for (const Ref<Node>& row : group->Children()) {
+      const Ref<Node> desc = row->Find("tmp_desc");
+      if (!row->IsActiveSelf() || !desc->IsActiveSelf()) continue;
+      ++described;
+      const Text& words = *desc->Get<Text>();
+      const Rect lines = words.ShownRect();
+      const float rim = desc->BoundsIn(*row).min.y + (lines.min.y - desc->LocalRect().min.y) - row->LocalRect().min.y;
+      EXPECT_GE(rim, 0.15f) << words.PlainText();
+    }
+    EXPECT_GE(described, 4);
+  }
+}
+
 // Opens the hall on a town whose other lessons are done, and ends the hall lesson's opening words.
 const Tutorial& OpenTheHallAtItsLesson(Driver& driver) {
   StartInTown(driver, PanelTutorialKeys().Where([](const std::string& key) { return key != "MainCut_Charintf"; }));

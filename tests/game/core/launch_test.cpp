@@ -114,6 +114,21 @@ TEST(LaunchTest, TheUnfinishedRunAnswersKeepTheirWordsAtTheirSize) {
   }
 }
 
+// An answer that one line can hold keeps to one, as Japanese "冒険を諦める" does, rather than fill its button with two.
+TEST(LaunchTest, AShortAnswerStandsOnOneLine) {
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Driver driver({.language = "ja-JP", .width = width, .height = height});
+    StoreTownProfile();
+    Prefs::Get().SetString(Key_SaveFileBattle, "AAAA");
+    PassTitle(driver);
+    ASSERT_EQ(PopupText(), Tr("saveBattle_title"));
+    driver.Wait(0.3f);
+    const Text& words = *driver.WaitFor("detail/confirm_cancel/confirm")->Get<Text>("Text");
+    EXPECT_EQ(words.LineTexts().size(), 1u) << width << "x" << height << ": " << words.text;
+    EXPECT_GE(words.ShownSize(), 0.95f * words.fontSize) << width << "x" << height;
+  }
+}
+
 TEST(LaunchTest, ARememberedAccountGoesStraightInButAGuestIsAskedAgain) {
   const auto hasPinged = [] {
     return ServerSetting::Instance()->serverPings.Any([](int ping) { return ping != ServerSetting::kPingNotMeasured; });

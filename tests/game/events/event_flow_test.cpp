@@ -23,6 +23,7 @@
 #include "game/data/local_string.h"
 #include "game/data/localization.h"
 #include "game/data/static_config.h"
+#include "game/events/common_event_panel.h"
 #include "game/events/event_choices.h"
 #include "game/events/event_script.h"
 #include "game/events/event_view.h"
@@ -333,6 +334,7 @@ TEST(EventChoiceWordsTest, AChoiceKeepsItsNamesWholeOnALineAndItsWordsAtTheirSiz
       {"es-MX", 62, 5, "@go#20", "Señalar arriba"},        {"it-IT", 60, 4, "@next#money#5", "prossimo boss"},
       {"pl-PL", 60, 4, "@next#money#5", "następny boss"},  {"ar-SA", 60, 4, "@next#money#5", "الزعيم التالي"},
       {"ru-RU", 60, 4, "@next#money#5", "следующий босс"}, {"vi-VN", 60, 5, "@go#20", "một đòn tấn công"},
+      {"pl-PL", 41, 4, "@next#money#2", "weź kartę"},
   };
   const auto spaced = [](std::string line) { return Replace(line, "\u00A0", " "); };
   for (const auto& [width, height] : {std::pair{380, 990}, {1280, 720}}) {
@@ -351,8 +353,43 @@ TEST(EventChoiceWordsTest, AChoiceKeepsItsNamesWholeOnALineAndItsWordsAtTheirSiz
       EXPECT_TRUE(lines.Any([&](const std::string& line) { return line.find(each.whole) != std::string::npos; }))
           << each.whole << " in " << where;
       EXPECT_GE(words.ShownSize(), 0.95f * words.fontSize) << where;
+      // The lines keep clear of the button's top rim, however many they are.
+      const Node& button = *Game().eventChoices->event_btn_left->node;
+      const float rim = button.LocalRect().Max().y - words.node->BoundsIn(button).Max().y +
+                        words.node->LocalRect().Max().y - words.ShownRect().Max().y;
+      EXPECT_GE(rim, 0.2f) << where;
       Game().eventChoices->HideAll();
     }
+  }
+}
+
+// The hot spring's paper grows into the room that a window narrower than the designed one leaves around it, so that
+// its line is drawn about as large as there, and stays clear of the picture above and the choice below at every shape.
+TEST(SpringPaperTest, TheLineKeepsItsSizeAndThePaperKeepsClear) {
+  constexpr float kDesignedPaperHeight = 2.9f;
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Driver driver({.width = width, .height = height});
+    StartInTown(driver);
+    CommonEventPanel::Instance()->DoShow(1, {}, {}, "30");
+    driver.Wait(2);
+    // The second line is the longest.
+    driver.Tap("CommonEventTemplate_1/CloseInterface");
+    driver.Wait(1);
+    const Ref<Node> content = driver.WaitFor("CommonEventTemplate_1/Content");
+    const Ref<Node> paper = content->Find("ContentTip");
+    const Text& line = *paper->Get<Text>("text");
+    const std::string where = fmt::format("{}x{}: {}", width, height, line.PlainText());
+    ASSERT_FALSE(line.text.empty()) << where;
+    if (width < 500) {
+      EXPECT_GE(line.ShownSize(), 0.9f * line.fontSize) << where;
+    }
+    const Rect bounds = paper->BoundsIn(*content);
+    const float pictureBottom = content->Find("Roles")->BoundsIn(*content).min.y;
+    const float buttonsTop = content->Find("SelectBtn/Btn_0")->BoundsIn(*content).Max().y;
+    // A wide window lays the paper over the picture's foot as designed; the paper grows over it no further.
+    const float designedTop = paper->LocalPosition().y + paper->localScale.y * kDesignedPaperHeight / 2;
+    EXPECT_LE(bounds.Max().y, std::max(pictureBottom, designedTop) + 0.01f) << where;
+    EXPECT_GE(bounds.min.y, buttonsTop) << where;
   }
 }
 

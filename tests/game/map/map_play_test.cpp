@@ -976,6 +976,53 @@ TEST_F(MapPlayTest, RowsOfRewardsShowWholeAndCentredAndATakeButtonBelowThem) {
   }
 }
 
+// Where the rewards rise for the hero, the hint and Take follow them up: they stand under the frame, or under his feet
+// where he stands lower, as far as they stand under the frame where it is designed, never far below both.
+TEST_F(MapPlayTest, TheTakeButtonFollowsTheRewardsUpWhenTheyRiseForTheHero) {
+  // As the template has them: the frame's bottom and the hint's top.
+  constexpr float kFrameBottom = -2.7f, kHintTop = -3.85f;
+  StartInCorridor({"0_0"});
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Wait(1);
+    Game().treasure->OpenTreasure(true, {"7#1", "1#3"});
+    driver.Wait(1.5f);
+    const Ref<Node> box = driver.WaitFor("TreasureBox");
+    const auto rect = [&](const char* path) { return box->Find(path)->BoundsIn(*box); };
+    const float frameLow = rect("ctn").min.y, hintTop = rect("hintPlate").Max().y;
+    const Rect figure = FigureOnScreen(*Game().roots->stageCam, *Game().mapHero->map_player_spine());
+    const float feet = (figure.min.y / static_cast<float>(height) - 0.5f) * box->Size().y;
+    // The hint's plate fits its words, a little taller than designed.
+    EXPECT_GE(hintTop, kHintTop - 0.3f) << "never lower than designed";
+    const float above = std::min(frameLow, std::max(feet, kFrameBottom));
+    EXPECT_LT(above - hintTop, kFrameBottom - kHintTop + 0.4f)
+        << "units between the lower of the frame and the hero's feet, and the hint: frame at " << frameLow
+        << ", feet at " << feet;
+    EXPECT_GT(rect("btn_take").min.y, -box->Size().y / 2);
+    driver.Tap("TreasureBox/btn_take");
+    driver.Wait(1);
+  }
+}
+
+// The hero's level under his portrait keeps off the round ends of its pill in every script, Arabic's "مستوى 1" too.
+TEST(MapBarTest, TheLevelKeepsOffTheEndsOfItsPill) {
+  for (const char* language : {"en-US", "ar-SA", "de-DE", "vi-VN"}) {
+    Driver driver({.language = language, .width = 445, .height = 990});
+    StartInTown(driver);
+    StartRunOn(driver, "0_0_8_0_2#0_1_8_0_0");
+    const Text& level = *Game().statusBars->dungeon_charaProfile->Get<Text>("ctn_lv/tmp");
+    const Node& pill = *level.node->Parent();
+    const Rect words = level.ShownRect();
+    const Rect box = level.node->LocalRect();
+    const float rim =
+        std::min(words.min.x - box.min.x, box.Max().x - words.Max().x) + (pill.LocalRect().size.x - box.size.x) / 2;
+    EXPECT_GE(rim, 0.25f) << language << ": " << level.PlainText();
+    EXPECT_GE(level.ShownSize(), 0.8f * level.fontSize) << language;
+  }
+}
+
 // A window wider than a phone has width to spare, and only its height limits a panel: the words of the spring and of
 // the rewards, which a phone 1080 pixels high draws large, stay near that size in a window two thirds as high, and
 // their panels keep on the screen and clear of the run's bar.

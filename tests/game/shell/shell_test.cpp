@@ -23,16 +23,20 @@
 #include "game/core/scene_roots.h"
 #include "game/core/town_bars.h"
 #include "game/core/ui_helpers.h"
+#include "game/data/card_data.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/data/localization.h"
 #include "game/data/records.h"
+#include "game/data/static_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
 #include "game/map/status_bars.h"
 #include "game/online/account/sync_choice_panel.h"
 #include "game/online/account/user_mgr.h"
 #include "game/online/game_time_manager.h"
+#include "game/runes/card_rune.h"
+#include "game/runes/rune_ids.h"
 #include "game/shell/achieve_panel.h"
 #include "game/shell/ad_mgr.h"
 #include "game/shell/album.h"
@@ -312,6 +316,54 @@ TEST_F(ShellTest, TheStrikesTabsWordsKeepTheLeastSizeOfWordsAtEveryShape) {
   }
 }
 
+// A tap on a card of the deck names it under the list, with what its rune does, and a second tap hides the words.
+// The list ends above them, so that they hide no card.
+TEST_F(ShellTest, ATappedCardOfTheDeckIsNamedWithWhatItsRuneDoes) {
+  Game().map->TpMap(1, MapIsland::章节, false, "1_1");
+  driver.Wait(2);
+  WaitForMap(driver);
+  const List<int>& deck = Game().run->card_all;
+  ASSERT_GE(deck.Count(), 2);
+  const std::shared_ptr<CardData> plain = Game().run->GetCardData(deck[0]);
+  const std::shared_ptr<CardData> marked = Game().run->GetCardData(deck[1]);
+  marked->AddCardRune(std::make_shared<CardRune>(Number(Enchantment::Arrowhead)));
+  Game().navigation->OpenConfig(true, ConfigType::deck, true);
+  const Ref<Node> page = driver.WaitFor("Config/content/bg");
+  driver.Wait(0.5f);
+  const Ref<Node> info = page->Find("deckInfo");
+  const Ref<Node> group = page->Find("content_deck/Group");
+  EXPECT_FALSE(info->IsActiveSelf());
+
+  driver.Tap(group->Child(0));
+  driver.Wait(0.3f);
+  ASSERT_TRUE(info->IsActiveSelf());
+  EXPECT_EQ(info->Get<Text>("name")->text, StaticConfig::GetNameStr(plain->elementType, plain->weaponType));
+  EXPECT_EQ(info->Get<Text>("desc")->text, "");
+  EXPECT_GE(page->Find("content_deck")->BoundsIn(*page).min.y, info->BoundsIn(*page).Max().y);
+
+  driver.Tap(group->Child(1));
+  driver.Wait(0.3f);
+  EXPECT_EQ(info->Get<Text>("name")->text, StaticConfig::GetNameStr(marked->elementType, marked->weaponType));
+  const std::string& desc = info->Get<Text>("desc")->text;
+  EXPECT_NE(desc.find(Tr(CardRune(Number(Enchantment::Arrowhead)).Data().title)), std::string::npos) << desc;
+
+  // Another tab leaves the words behind.
+  driver.Tap("Config/content/upBar/item_setting");
+  driver.Wait(0.3f);
+  EXPECT_FALSE(info->IsActiveSelf());
+  driver.Tap("Config/content/upBar/item_deck");
+  driver.Wait(0.3f);
+  driver.Tap(group->Child(1));
+  driver.Wait(0.3f);
+  ASSERT_TRUE(info->IsActiveSelf());
+
+  driver.Tap(group->Child(1));
+  driver.Wait(0.3f);
+  EXPECT_FALSE(info->IsActiveSelf());
+  EXPECT_NEAR(page->Find("content_deck")->BoundsIn(*page).min.y, page->LocalRect().min.y + 0.45f, 0.01f);
+  Game().navigation->OpenConfig(false);
+}
+
 // The list opens where the player's own language stands, whatever was scrolled to the last time.
 TEST_F(ShellTest, TheLanguageListOpensOnTheCurrentLanguage) {
   Game().navigation->OpenConfig(true, ConfigType::setting, false);
@@ -346,7 +398,7 @@ TEST_F(ShellTest, TheSettingsFitWhatTheyHoldAndReadFromTheRightInArabic) {
   const float gap = rect("exit").min.y - rect("superLink/version").Max().y;
   EXPECT_GT(gap, 0);
   // Some room stays for the language list to unfold in, as it does inside the panel.
-  EXPECT_LT(gap, 4.f) << "units between the last button and the version line";
+  EXPECT_LT(gap, 1.f) << "units between the last button and the version line";
   driver.Tap("SettingPanel/Panel/Language/Bar");
   driver.Wait(0.5f);
   const Rect list = rect("Language/Bar/Lang_DownBar");
@@ -371,6 +423,28 @@ TEST_F(ShellTest, TheSettingsFitWhatTheyHoldAndReadFromTheRightInArabic) {
   }
   Game().localization->localizationType = LocalizationType::eng;
   Game().config->OnChangeLanguage();
+}
+
+// The town's page of volumes and speed ends a little under what it shows, with room for its languages' list.
+TEST_F(ShellTest, ThePageOfVolumesAndSpeedFitsWhatItHolds) {
+  Game().navigation->OpenConfig(true, ConfigType::setting, false);
+  driver.WaitFor("SettingPanel/Panel");
+  driver.Wait(0.5f);
+  driver.Tap("SettingPanel/Panel/exit");
+  const Ref<Node> page = driver.WaitFor("content_setting");
+  driver.Wait(0.5f);
+  const auto rect = [&](const std::string& path) { return page->Find(path)->BoundsIn(*page); };
+  const float below = rect("btn_back").min.y - page->LocalRect().min.y;
+  EXPECT_GT(below, 0);
+  EXPECT_LT(below, 2.5f) << "units under the last buttons";
+  driver.Tap("content_setting/Language/Bar");
+  driver.Wait(0.5f);
+  EXPECT_GE(rect("Language/Lang_DownBar").min.y, page->LocalRect().min.y);
+  driver.Tap("content_setting/downMask");
+  driver.Wait(0.5f);
+  driver.Tap("content_setting/btn_back");
+  driver.Wait(0.5f);
+  Game().navigation->OpenConfig(false);
 }
 
 // The gear lies under the menu's backdrop, which fades for a moment after the menu closes.

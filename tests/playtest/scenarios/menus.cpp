@@ -747,6 +747,10 @@ void UseTheRunMenu(Driver& driver) {
   Look(driver, "run-menu");
   driver.Tap("btn_deck");
   Look(driver, "deck");
+  // A tapped card is named under the list, which ends above the words.
+  driver.Tap(driver.WaitFor("content_deck/Group")->Child(0));
+  Look(driver, "deck-card");
+  Expect(driver.WaitFor("Config/content/bg/deckInfo")->IsActiveSelf(), "a tapped card of the deck to be named");
   driver.Tap("item_skill");
   Look(driver, "strikes");
   driver.Tap("item_setting");
