@@ -457,7 +457,6 @@ float StageCamera::StandBackAround(Vec3 hero, float standing, std::optional<HexP
   const float nearest = town ? kNearestInTown : wide ? kNearestForLandOnWide : kNearestForLand;
   List<std::pair<float, float>> tried;
   for (float f = byShape; f >= nearest - 1e-4f; f -= kLandStep) {
-    const float distance = _mapCamDis * f;
     const float water = WaterAround(hero, f, cell);
     // Where it already stands, or further, it lets a little more pass, so that it does not come in and out as the
     // hero walks.
