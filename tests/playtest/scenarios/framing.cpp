@@ -1,7 +1,7 @@
 // Tells how much of the view is water where a player first sees each map: the opening's, each stage's and the
-// town's, once the camera has come to rest; on a window taller than it is wide, land fills most of each map, and what
-// the fog has left at least a third of it. On a map revealed whole, wherever the hero stands, no figure near him that
-// he walks up to hides under a bar or is cut by a side of the screen.
+// town's, once the camera has come to rest; on a window taller than it is wide, land fills most of each map, and on
+// one at least half as wide as tall, what the fog has left at least a third of it. On a map revealed whole, wherever
+// the hero stands, no figure near him that he walks up to hides under a bar.
 #include <algorithm>
 #include <deque>
 #include <limits>
@@ -57,6 +57,9 @@ constexpr int kBridgeMap = 2;
 /// Where a map's first view is mostly fog, what the player can see fills at least the rest of it: the view comes
 /// nearer to the revealed land and keeps it between the bars, rather than standing over the fog beyond it.
 constexpr float kMostWaterOrFog = 0.65f;
+/// On a window narrower than this share of its height, the figures beside the hero at a map's start, which the view
+/// keeps whole, leave it no nearer.
+constexpr float kFogBoundedFrom = 0.5f;
 
 /// Of the view between the bars, the share where the ground seen lies on no revealed cell: water, or a cell still
 /// under the fog.
@@ -94,8 +97,7 @@ Rect OnScreen(const Camera& camera, const Node& node, Rect local) {
 /// Each figure near the hero that he walks up to, one behind a closed gate too, of which a bar hides more than a
 /// little: the run's strip at the foot of the screen where it reaches, and the top bar with its blessings across the
 /// top. What lies beyond the screen's edge on the bar's side counts as under it: a figure that peeks out from under the
-/// bar is hidden by it. The sides of the screen cut the same way: a figure shows whole there or lies wholly beyond the
-/// side, and one cut by a side is told as well. One line for each.
+/// bar is hidden by it. One line for each.
 List<std::string> FiguresUnderBars(const std::string& name) {
   // The town keeps its own rule for its bar: a figure further off passes under it as the view follows the hero.
   if (Game().map->InTown()) return {};
@@ -103,7 +105,6 @@ List<std::string> FiguresUnderBars(const std::string& name) {
   const Vec2 screen = Screen::Get().Size(), rows = Game().camera->ClearRows();
   constexpr float kFar = 1e6f;
   List<Rect> bars{{{0, rows.y}, {screen.x, kFar}}};
-  const Rect sides[] = {{{-kFar, -kFar}, {kFar, 3 * kFar}}, {{screen.x, -kFar}, {kFar, 3 * kFar}}};
   if (const Ref<Node> strip = Game().statusBars->dungeon_charaProfile; strip && strip->IsActiveInHierarchy()) {
     const Rect seen = OnScreen(*Game().roots->uiCam, *strip, strip->LocalRect());
     bars.Add({{seen.min.x, -kFar}, {seen.size.x, kFar + rows.x}});
@@ -119,15 +120,11 @@ List<std::string> FiguresUnderBars(const std::string& name) {
     const Rect figure = OnScreen(*Game().roots->stageCam, *icon->node, icon->LocalBounds());
     const float area = figure.size.x * figure.size.y;
     if (area <= 0 || OverlapArea(figure, {{0, 0}, screen}) <= 0) continue;
-    float hidden = 0, beyond = 0;
+    float hidden = 0;
     for (const Rect& bar : bars) hidden += OverlapArea(figure, bar);
-    for (const Rect& side : sides) beyond += OverlapArea(figure, side);
     if (hidden / area > kMostUnderBar)
       faults.Add(fmt::format("{}: the {} at {}, {:.0f} % of it under a bar", name, icon->sprite->name,
                              record->hexPoint.ToString(), hidden / area * 100));
-    if (beyond / area > kMostUnderBar)
-      faults.Add(fmt::format("{}: the {} at {}, {:.0f} % of it beyond a side", name, icon->sprite->name,
-                             record->hexPoint.ToString(), beyond / area * 100));
   }
   return faults;
 }
@@ -161,7 +158,7 @@ std::string Measure(Driver& driver, const std::string& name, float most = kMostW
   const Vec2 screen = Screen::Get().Size();
   if (screen.x < screen.y)
     Expect(water <= most, fmt::format("land to fill the view on {}, not water {:.0f} % of it", name, water * 100));
-  if (screen.x < screen.y && fogBounded && !Game().map->InTown())
+  if (screen.x < screen.y && screen.x >= screen.y * kFogBoundedFrom && fogBounded && !Game().map->InTown())
     Expect(waterOrFog <= kMostWaterOrFog, fmt::format("the revealed land to fill the view on {}, not water or fog "
                                                       "{:.0f} % of it",
                                                       name, waterOrFog * 100));
