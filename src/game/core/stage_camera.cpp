@@ -456,7 +456,12 @@ float StageCamera::StandBackAround(Vec3 hero, float standing, std::optional<HexP
   if (!LandBounds() || camera.orthographic) return byShape;
   const float nearest = town ? kNearestInTown : wide ? kNearestForLandOnWide : kNearestForLand;
   List<std::pair<float, float>> tried;
+  // On a map it comes no nearer for the fog than keeps the figures beside him whole where they were.
+  const bool wholeAtFirst =
+      !town && FiguresBesideWhole(hero, FramedWithLand(hero, _mapCamDis * byShape), _mapCamDis * byShape);
   for (float f = byShape; f >= nearest - 1e-4f; f -= kLandStep) {
+    const float distance = _mapCamDis * f;
+    if (f < byShape && wholeAtFirst && !FiguresBesideWhole(hero, FramedWithLand(hero, distance), distance)) break;
     const float water = WaterAround(hero, f, cell);
     // Where it already stands, or further, it lets a little more pass, so that it does not come in and out as the
     // hero walks.
@@ -473,6 +478,22 @@ float StageCamera::StandBackAround(Vec3 hero, float standing, std::optional<HexP
   for (const auto& [f, water] : tried)
     if (water <= least + kWaterTie + (std::abs(f - standing) < kLandStep / 2 ? hold : 0)) return f;
   return byShape;
+}
+
+// As for the water, what shows from that far lies at offsets from what the camera looks at in proportion to it.
+bool StageCamera::FiguresBesideWhole(Vec3 hero, Vec3 looked, float distance) const {
+  const Camera& camera = *game.roots->stageCam;
+  const Vec3 from = camera.node->Position();
+  const float now = (from.y - looked.y) / _mapCamDir.y;
+  if (now <= 1e-3f) return true;
+  const Vec3 followed = from - _mapCamDir * now;
+  const float scale = distance / now, width = Screen::Get().Size().x;
+  for (const auto& [left, right] : FiguresBeside(hero)) {
+    if (camera.WorldToScreenPoint(followed + (left - looked) / scale).x < 0 ||
+        camera.WorldToScreenPoint(followed + (right - looked) / scale).x > width)
+      return false;
+  }
+  return true;
 }
 
 // The ground under each row and column of the screen lies at an offset from what the camera looks at, in proportion to

@@ -36,6 +36,9 @@ class StageCamera : public Topic {
   /// The same, for the camera standing that far from what it follows. On a map the view moves a little further for the
   /// figures near the hero to keep clear of the bars; the water's measure leaves that move out (`clearOfBars`).
   Vec3 FramedWithLand(Vec3 hero, float distance, bool clearOfBars = true) const;
+  /// Whether each lit figure within a few cells of the hero that he stops beside shows whole across the screen with the
+  /// camera looking at that point from that far.
+  bool FiguresBesideWhole(Vec3 hero, Vec3 looked, float distance) const;
   /// Of the rows between the bars, the share that would show water with the camera looking at that point from that
   /// far.
   float WaterSeen(Vec3 looked, float distance) const;
