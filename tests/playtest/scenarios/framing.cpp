@@ -169,11 +169,26 @@ std::string Measure(Driver& driver, const std::string& name, float most = kMostW
   return fmt::format("{} {:.0f} % water, {:.0f} % water or fog\n", name, water * 100, waterOrFog * 100);
 }
 
+/// A window over the town leaves its view where it is: the gear's menu, with the hero where he started.
+std::string OpenTheMenu(Driver& driver) {
+  const Vec3 before = Game().roots->stageCam->node->Position();
+  driver.Tap("btn_config");
+  driver.Wait(1);
+  WaitForCamera(driver);
+  driver.Shot("town-menu");
+  const float moved = glm::distance(before, Game().roots->stageCam->node->Position());
+  Expect(moved < 0.01f, fmt::format("the town's view to stay as the menu opens, not to move {:.2f} units", moved));
+  driver.Tap("btnGroup/btn_exit");
+  driver.WaitUntil("the menu to close", [&] { return !driver.TryFind("RightTab"); });
+  return fmt::format("town with the menu open: the view moved {:.3f} units\n", moved);
+}
+
 std::string Play(const ScenarioOptions& options) {
   Driver driver(options.driver);
   StartInTown(driver, {"Chapter0Over"});
-  // The town shows whole, for its buildings are tapped from anywhere in it: its water is told, not bounded.
-  std::string told = Measure(driver, "town", 1);
+  // On a tall window the town comes near and follows the hero, as a map does; a wide one shows its middle whole.
+  std::string told = Measure(driver, "town");
+  told += OpenTheMenu(driver);
   for (const int map : {1, 2, 3}) {
     Game().map->TpMap(map);
     // The bridge's single cells show little land whatever the view does.
