@@ -30,6 +30,7 @@
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
+#include "game/map/status_bars.h"
 #include "game/map/treasure_panel.h"
 #include "game/runes/rune_bar.h"
 #include "game/shell/image_inner_clip.h"
@@ -259,10 +260,11 @@ void TapAfterShot(Driver& driver, std::string_view button, std::string_view shot
   driver.Tap(button);
 }
 
-/// The rewards of a fight or a chest leave the hero in sight above his feet where the screen is tall enough for the
-/// panel, its chest and the run's bar to stand over his head; on a shorter one the panel rises as far as its chest may.
+/// The rewards of a fight or a chest, their frame, ribbon and chest, leave the hero in sight above his feet where the
+/// screen is tall enough for them to stand over his head or under his feet with the run's bars; on a shorter one the
+/// panel rises as far as its chest may.
 void ExpectRewardsClearOfTheHero() {
-  constexpr float kTopRoom = 1.2f, kFigureSlack = 0.25f, kHigh = 0.05f;
+  constexpr float kTopRoom = 1.2f, kBarRoom = 0.3f, kFigureSlack = 0.25f, kHigh = 0.05f;
   const SceneRoots& roots = *Game().roots;
   const Ref<Node> frame = roots.uiRoot->Find("TreasureBox/ctn/bg");
   if (!roots.map_player->IsActiveInHierarchy() || !frame->IsActiveInHierarchy()) return;
@@ -273,11 +275,20 @@ void ExpectRewardsClearOfTheHero() {
   const Vec2 heroHigh = (hero.Max() / screen - 0.5f) * ui - kFigureSlack;
   const auto [low, high] = UiBounds(*frame);
   const float chestTop = UiBounds(*roots.uiRoot->Find("TreasureBox/ctn/chest")).second.y;
-  const bool meets = low.x < heroHigh.x && heroLow.x < high.x && low.y < heroHigh.y && heroLow.y < high.y;
-  Expect(!meets || chestTop >= ui.y / 2 - kTopRoom - kHigh,
-         fmt::format("the rewards to stand clear of the hero, whose head is at {:.2f}, or as high as the screen lets "
-                     "them: their frame from {:.2f} to {:.2f}, their chest's top at {:.2f}",
-                     heroHigh.y, low.y, high.y, chestTop));
+  std::string met;
+  for (const char* part : {"bg", "chest", "titleBg"}) {
+    const auto [from, to] = UiBounds(*roots.uiRoot->Find(std::string("TreasureBox/ctn/") + part));
+    if (from.x < heroHigh.x && heroLow.x < to.x && from.y < heroHigh.y && heroLow.y < to.y)
+      met += part + std::string(" ");
+  }
+  // Or as low: the button at the run's bar.
+  const float takeLow = UiBounds(*roots.uiRoot->Find("TreasureBox/btn_take")).first.y;
+  const float barHigh = UiBounds(*Game().statusBars->dungeon_charaProfile).second.y;
+  Expect(met.empty() || chestTop >= ui.y / 2 - kTopRoom - kHigh || takeLow <= barHigh + kBarRoom + kHigh,
+         fmt::format("the rewards to stand clear of the hero, from {:.2f} to {:.2f}, or as high or as low as the "
+                     "screen lets them: their frame from {:.2f} to {:.2f}, their chest's top at {:.2f}, their button's "
+                     "foot at {:.2f} over the bar's top at {:.2f}; over him: {}",
+                     heroLow.y, heroHigh.y, low.y, high.y, chestTop, takeLow, barHigh, met));
 }
 
 void OpenChest(Driver& driver) {

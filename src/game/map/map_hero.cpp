@@ -69,6 +69,8 @@ constexpr float kHiddenMuchWeight = 5;
 constexpr int kIdleLooks = 8;
 /// Across and up his figure, the points at which it is looked whether a figure in front hides him.
 constexpr int kLooksAcross = 8, kLooksUp = 12;
+/// Across and up a figure near him, the points at which it is looked what of its picture he covers.
+constexpr int kArtLooks = 16;
 /// How strongly a figure behind him shows through him: enough that the shop, chest or caller beside him reads as
 /// itself, and he still shows where he stands.
 constexpr float kSeenThroughAlpha = 0.7f;
@@ -631,9 +633,11 @@ void MapHero::StandClear(bool stepping) {
     standing = {low, high - low};
   }
   idle->time = 0;
+  const List<Rect> parts = FigurePartsOnScreen(camera, *spine);
   hero->localScale = scale;
   if (standing.size.x <= 0) return;
 
+  const bool inTown = game.map->InTown();
   // The figures around him, with their places on screen: he is drawn over those behind him, and those in front of him
   // over him.
   struct Figure {
@@ -641,6 +645,8 @@ void MapHero::StandClear(bool stepping) {
     Rect rect;
     float weight;
     Ref<SpriteRenderer> icon;
+    /// Points of its picture where it is drawn, not the corners of its box: a gate's posts, a lever's handle.
+    List<Vec2> art;
   };
   List<Figure> figures;
   // A figure that is popping in, as the cells around him light up, counts at the size it grows to.
@@ -662,7 +668,16 @@ void MapHero::StandClear(bool stepping) {
     const Rect rect = ScreenRect(camera, *icon->node, icon->LocalBounds());
     // Trees and barrels may be stood over before a building's face or a sign.
     const float weight = record->type == MapEventType::障碍 ? kSceneryWeight : 1;
-    if (rect.size.x > 0 && rect.size.y > 0) figures.Add({tile->WorldPos().z, rect, weight, icon});
+    if (rect.size.x <= 0 || rect.size.y <= 0) continue;
+    List<Vec2> art;
+    for (int i = 0; i < (inTown ? 0 : kArtLooks); ++i) {
+      for (int j = 0; j < kArtLooks; ++j) {
+        const Vec2 point = rect.min + rect.size * Vec2((i + 0.5f) / kArtLooks, (j + 0.5f) / kArtLooks);
+        const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon->node, point);
+        if (local && icon->IsHit(*local)) art.Add(point);
+      }
+    }
+    if (inTown || !art.Empty()) figures.Add({tile->WorldPos().z, rect, weight, icon, std::move(art)});
   }
   // The share of his figure, drawn there, that the art of those in front of him hides.
   const auto hidden = [&](const Rect& drawn, float z) {
@@ -709,9 +724,21 @@ void MapHero::StandClear(bool stepping) {
       const Vec2 shift = Vec2(camera.WorldToScreenPoint(place)) - from;
       const Rect drawn{standing.min + shift, standing.size};
       float cover = 0;
+      // He is drawn over the figures of his own row as over those behind him: on a run's map a lever or a sign beside
+      // him counts as one behind him does, and the trees of his row he may stand over.
       for (const Figure& other : figures) {
-        if (other.z <= place.z) continue;
-        const float share = OverlapArea(drawn, other.rect) / (other.rect.size.x * other.rect.size.y);
+        const bool beside = !inTown && other.weight >= 1 && std::abs(other.z - place.z) <= kSameRow;
+        if ((other.z <= place.z && !beside) || OverlapArea(drawn, other.rect) <= 0) continue;
+        // On a run's map what he covers is weighed by the pieces of his figure over the figure's picture, so that a
+        // gate's posts and a lever's handle count and the air between them does not; the town's buildings fill their
+        // boxes, and there the boxes are weighed.
+        float share = OverlapArea(drawn, other.rect) / (other.rect.size.x * other.rect.size.y);
+        if (!inTown) {
+          const int under = static_cast<int>(std::ranges::count_if(other.art, [&](Vec2 point) {
+            return parts.Any([&](const Rect& part) { return part.Contains(point - shift); });
+          }));
+          share = static_cast<float>(under) / static_cast<float>(other.art.Count());
+        }
         // Beyond a tenth of it, what he covers of a figure weighs more: a little of two figures before much of one.
         cover += other.weight * (share + kCoverBeyondWeight * std::max(share - kCoverFree, 0.f) +
                                  kCoverMuchWeight * std::max(share - kCoverMuch, 0.f));
@@ -732,9 +759,9 @@ void MapHero::StandClear(bool stepping) {
   }
   // In town he stands there; on a run's map he stays on the middle of his cell, where the rules put him and the camera
   // looks, and only his figure stands aside.
-  if (game.map->InTown() && stepping) {
+  if (inTown && stepping) {
     stepAsideTo = best;
-  } else if (game.map->InTown()) {
+  } else if (inTown) {
     hero->SetPosition(best);
   } else {
     SetStandAside(best - at);

@@ -1,6 +1,7 @@
 #include "game/map/treasure_panel.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "base/log.h"
@@ -62,6 +63,8 @@ constexpr float kTopRoom = 1.2f;
 constexpr float kOverHisHead = 0.3f;
 /// What stands under the frame, in a column.
 constexpr std::array<const char*, 3> kUnderFrame = {"hintPlate", "btn_take", "btn_ad"};
+/// Between the run's bar at the bottom and the lowest button, when the panel stands under his feet.
+constexpr float kOverTheBar = 0.3f;
 
 void ShowOnlyChild(Ref<Node> parent, int index) {
   for (const Ref<Node>& child : parent->Children()) child->SetActive(child->SiblingIndex() == index);
@@ -77,8 +80,9 @@ TreasurePanel::TreasurePanel(GameMain& game) : Topic(game) {
   frameWidth = frame->Size().x;
   maxColumns = std::max(rows->Get<LayoutGroup>()->columns, 1);
   frameBottom = frame->anchoredPosition.y - frame->Size().y / 2;
+  framePlace = frame->anchoredPosition;
   for (int i = 0; i < std::ssize(kUnderFrame); ++i)
-    underFrameY[i] = root_TreasureBox->Find(kUnderFrame[i])->anchoredPosition.y;
+    underFrame[i] = root_TreasureBox->Find(kUnderFrame[i])->anchoredPosition;
 }
 
 void TreasurePanel::OpenTreasure(bool open, List<std::string> itemList, Action onBtn, bool adBtn, bool showX2) {
@@ -231,12 +235,15 @@ void TreasurePanel::FitRows(int items) {
   // buttons do, for as long as the chest on top of them stays clear of the top of the screen.
   // The frame stands over the hero, on a fight's stage or on the map, only where the screen is too short for it to
   // stand above his head: there it rises as far as its chest may, and hides the least of him it can. Its rows grow on
-  // a wide window first, as the words would be small there.
+  // a wide window first, as the words would be small there. Where the screen is too short for that, but the panel with
+  // its chest, the hint and the buttons fit under his feet, they all stand there, and he stays in sight above them;
+  // where they fit neither way, they stand as low as they may when that hides less of him; and on a window wide
+  // enough, a panel that still stands over him stands beside him.
   const float room = root_TreasureBox->Size().x - 2 * kSideMargin;
   const Ref<Node> chest = frame->Find("chest");
   const float above = size.y + chest->anchoredPosition.y + chest->Size().y / 2;
   const float top = root_TreasureBox->Size().y / 2 - kTopRoom;
-  const std::optional<Rect> hero = HeroUnder(size);
+  const std::optional<Rect> hero = HeroUnder(size.x, above);
   const float bottom = hero ? std::max(frameBottom, hero->Max().y + kOverHisHead) : frameBottom;
   float scale = 1;
   if (room > 0 && size.x > room) {
@@ -246,30 +253,65 @@ void TreasurePanel::FitRows(int items) {
     scale = std::clamp(std::min({wide, headroom / above, room / size.x}), 1.f, wide);
   }
   frame->SetScale(scale);
-  frame->anchoredPosition.y = std::max(frameBottom, std::min(bottom, top - scale * above)) + scale * size.y / 2;
-  // The hint and the buttons under the frame follow it up where it rose for the hero: they stand as far under it, or
-  // under his feet where he stands lower, and never lower than designed.
-  float lift = 0;
-  if (hero) {
-    const float frameLow = frame->anchoredPosition.y - scale * size.y / 2;
-    lift = std::max(std::min(frameLow, hero->min.y) - frameBottom, 0.f);
+  float lowered = 0;
+  if (hero && bottom + scale * above > top) {
+    // The chest's top under his feet, and the controls as far below the frame as the design has them.
+    const float under = hero->min.y - kOverHisHead - scale * above;
+    float lowest = std::numeric_limits<float>::max();
+    for (int i = 0; i < std::ssize(kUnderFrame); ++i) {
+      const Ref<Node> node = root_TreasureBox->Find(kUnderFrame[i]);
+      if (node->IsActiveSelf()) lowest = std::min(lowest, underFrame[i].y - node->localScale.y * node->Size().y / 2);
+    }
+    const Ref<Node> bar = game.statusBars->dungeon_charaProfile;
+    const float floor = (bar && bar->IsActiveInHierarchy() ? bar->BoundsIn(*root_TreasureBox).Max().y
+                                                           : -root_TreasureBox->Size().y / 2) +
+                        kOverTheBar;
+    // As far down as the controls may go.
+    const float deepest = std::min(floor - lowest, 0.f);
+    if (under < frameBottom && under - frameBottom >= deepest) {
+      lowered = under - frameBottom;
+    } else {
+      // Neither over his head nor under his feet: where it hides less of him, as high or as low as it may stand.
+      const float height = hero->size.y;
+      const float highBottom = std::max(frameBottom, top - scale * above);
+      const float hiddenHigh = std::clamp(hero->Max().y - std::max(highBottom, hero->min.y), 0.f, height);
+      const float hiddenLow = std::clamp(frameBottom + deepest + scale * above - hero->min.y, 0.f, height);
+      if (hiddenLow < hiddenHigh) lowered = deepest;
+    }
   }
+  const float placed =
+      lowered < 0 ? frameBottom + lowered : std::max(frameBottom, std::min(bottom, top - scale * above));
+  // Beside him, on the nearer side that has room.
+  float across = 0;
+  if (hero && placed < hero->Max().y && placed + scale * above > hero->min.y) {
+    const float half = scale * size.x / 2, side = root_TreasureBox->Size().x / 2 - kSideMargin - half;
+    const float right = hero->Max().x + kOverHisHead + half, left = hero->min.x - kOverHisHead - half;
+    if (right <= side && (left < -side || right < -left)) {
+      across = right;
+    } else if (left >= -side) {
+      across = left;
+    }
+  }
+  frame->anchoredPosition = Vec2(framePlace.x + across, placed + scale * size.y / 2);
+  // The hint and the buttons under the frame follow it up where it rose for the hero: they stand as far under it, or
+  // under his feet where he stands lower, and never lower than designed but where the whole panel stands under him.
+  float lift = lowered;
+  if (hero && lowered == 0) lift = std::max((across != 0 ? placed : std::min(placed, hero->min.y)) - frameBottom, 0.f);
   for (int i = 0; i < std::ssize(kUnderFrame); ++i)
-    root_TreasureBox->Find(kUnderFrame[i])->anchoredPosition.y = underFrameY[i] + lift;
+    root_TreasureBox->Find(kUnderFrame[i])->anchoredPosition = underFrame[i] + Vec2(across, lift);
   // The title's ribbon on top keeps the screen fit's capped scale, as the hint below does, when the rows grow.
   frame->Find("titleBg")->SetScale(game.screenFit->CappedScale() / std::max(scale, 1.f));
 }
 
-std::optional<Rect> TreasurePanel::HeroUnder(Vec2 frameSize) const {
+std::optional<Rect> TreasurePanel::HeroUnder(float width, float height) const {
   const Node& hero = *game.roots->map_player;
   if (!hero.IsActiveInHierarchy() || game.map->InTown()) return std::nullopt;
   const Rect figure = FigureOnScreen(*game.roots->stageCam, *game.mapHero->map_player_spine());
   if (figure.size.y <= 0) return std::nullopt;
   const Vec2 screen = Screen::Get().Size(), panel = root_TreasureBox->Size();
   const Vec2 low = (figure.min / screen - 0.5f) * panel, high = (figure.Max() / screen - 0.5f) * panel;
-  // Only a hero whom the frame would stand over where the design puts it.
-  const bool under =
-      low.x < frameSize.x / 2 && high.x > -frameSize.x / 2 && high.y > frameBottom && low.y < frameBottom + frameSize.y;
+  // Only a hero whom the frame, its ribbon or its chest would stand over where the design puts them.
+  const bool under = low.x < width / 2 && high.x > -width / 2 && high.y > frameBottom && low.y < frameBottom + height;
   return under ? std::optional(Rect{low, high - low}) : std::nullopt;
 }
 

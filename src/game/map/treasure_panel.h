@@ -39,9 +39,9 @@ class TreasurePanel : public Topic {
   void WireAdButton(bool offered, List<std::string> itemList, Action onBtn);
   void ShowRow(int index, const ItemReward& reward, bool showX2);
   void FitRows(int items);
-  /// Where the hero's figure stands in the panel, when the frame, of that size where the design puts it, would stand
-  /// over him.
-  std::optional<Rect> HeroUnder(Vec2 frameSize) const;
+  /// Where the hero's figure stands in the panel, when the frame as wide as that, with its ribbon and its chest up to
+  /// that height above its bottom, would stand over him where the design puts it.
+  std::optional<Rect> HeroUnder(float width, float height) const;
   void ClearHighlights();
 
   Ref<Node> rows;
@@ -49,8 +49,9 @@ class TreasurePanel : public Topic {
   Ref<Node> frame;
   float frameWidth = 0;
   float frameBottom = 0;
-  /// Where the hint and the buttons under the frame stand, as the template has them.
-  std::array<float, 3> underFrameY{};
+  /// Where the frame, and the hint and the buttons under it, stand as the template has them.
+  Vec2 framePlace{0};
+  std::array<Vec2, 3> underFrame{};
   /// The columns of the grid when its rows are full, as the template has it.
   int maxColumns = 1;
   Action OnCloseItemInfo;

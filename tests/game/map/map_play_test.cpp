@@ -1773,6 +1773,47 @@ TEST_F(MapPlayTest, AnArabicChangeOfHpShowsItsSignBeforeItsNumber) {
   }
 }
 
+// On the opening's gate map the lever and the signpost stand in the rows of cells beside the gate: wherever the hero
+// stands beside them, at every shape, he covers less than half of the lever, the gate or the signpost behind him or in
+// his row, and what he still covers beyond a fifth or so of one shows through him.
+TEST_F(MapPlayTest, TheHeroBesideTheLeverAndTheGateCoversLittleOfEither) {
+  constexpr int kGateMap = 3;
+  Game().map->TpMap(kGateMap);
+  WaitForMap(driver);
+  const MapConfig& map = *Game().mapConfig;
+  for (const auto& [tile, record] : map.tile2MapData) record->LightUp(false);
+  const auto figureOn = [&](HexPoint point) {
+    const MapTilePtr record = map.GetMapData(point);
+    const Ref<SpriteRenderer> icon = record ? map.hex2TileDic[point]->Icon() : nullptr;
+    return record && record->type == MapEventType::NPC && icon->IsActiveAndEnabled() && icon->sprite;
+  };
+  int looked = 0;
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    for (const auto& [point, cell] : map.hex2TileDic) {
+      if (map.IsBlocked(point) || !map.GetOutLineNeighbor(point, 1).Any(figureOn)) continue;
+      SCOPED_TRACE(fmt::format("{}x{}, the hero on {}", width, height, point.ToString()));
+      Game().mapHero->AppearAt(*cell);
+      driver.Wait(0.5f);
+      EXPECT_TRUE(OnHisCell());
+      for (const HexPoint near : map.GetOutLineNeighbor(point, 1)) {
+        if (!figureOn(near) || map.hex2TileDic[near]->WorldPos().z < Game().mapHero->Feet().z - 1e-3f) continue;
+        const Ref<SpriteRenderer> icon = map.hex2TileDic[near]->Icon();
+        const float covered = CoveredByHero(*icon);
+        ++looked;
+        EXPECT_LT(covered, 0.5f) << fmt::format("he covers {:.0f} % of the {}", covered * 100, icon->sprite->name);
+        const Ref<SpriteRenderer> ghost = icon->node->Get<SpriteRenderer>("ghost");
+        // The game looks at fewer points of a thin lever than this does: a margin over its fifth.
+        if (covered > 0.3f) {
+          EXPECT_TRUE(ghost->sprite == icon->sprite) << icon->sprite->name << " shows through him, " << covered;
+        }
+      }
+    }
+  }
+  EXPECT_GE(looked, 16);
+}
+
 }  // namespace
 
 }  // namespace quennet
