@@ -613,6 +613,8 @@ void MapHero::StandClear(bool stepping) {
   // At his full size, as he pops in too.
   const Vec3 scale = hero->localScale;
   hero->localScale = Vec3(scale.x < 0 ? -1 : 1, 1, 1);
+  // The pieces of his figure, with which he covers a lever's handle or a gate's posts, as he is drawn now.
+  const List<Rect> parts = FigurePartsOnScreen(camera, *spine);
   // He is measured as he will stand there, not in the step that he stops with: in his idle, all through its loop, as
   // it raises and lowers him. The idle then blends in from that step as it would have.
   const std::shared_ptr<TrackEntry> idle = spine->Play(kIdle, true);
@@ -633,7 +635,6 @@ void MapHero::StandClear(bool stepping) {
     standing = {low, high - low};
   }
   idle->time = 0;
-  const List<Rect> parts = FigurePartsOnScreen(camera, *spine);
   hero->localScale = scale;
   if (standing.size.x <= 0) return;
 
