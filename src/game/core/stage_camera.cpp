@@ -82,12 +82,13 @@ constexpr float kFigureSideRoom = 0.2f;
 constexpr float kMostUnderBar = 0.15f;
 /// How far from the hero, in cells, the figures are that he may walk up to next and the bars keep clear of.
 constexpr int kFigureInSight = 6;
-/// The move for the bars is chosen again whenever the camera's distance changes by more than this share.
-constexpr float kBarsMoveHeld = 1e-4f;
+/// The move for the bars is chosen again whenever the camera's distance changes by more than this share, and the move
+/// for the sides also when the view that it starts from moves on by more than this, in units of the world.
+constexpr float kBarsMoveHeld = 1e-4f, kSidesMoveHeld = 1e-3f;
 /// Where no view inside the hero's reach keeps the figures clear of the bars, the view may go this share of his reach
 /// beyond it at either end; the cells beside him keep between the bars in any case.
 constexpr float kBarsReachSlack = 1.f;
-/// In pixels: how far past a bar's edge a figure is taken to be clear of it.
+/// In pixels: how far past a bar's edge, or beyond a side, a figure is taken to be clear of it.
 constexpr float kBarRoom = 2;
 /// In pixels: how far a figure keeps from the button that hangs from the town's bar, below it and at its sides.
 constexpr float kButtonRoom = 2, kButtonSideRoom = 4;
@@ -456,7 +457,8 @@ float StageCamera::StandBackAround(Vec3 hero, float standing, std::optional<HexP
   if (!LandBounds() || camera.orthographic) return byShape;
   const float nearest = town ? kNearestInTown : wide ? kNearestForLandOnWide : kNearestForLand;
   List<std::pair<float, float>> tried;
-  // On a map it comes no nearer for the fog than keeps the figures beside him whole where they were.
+  // On a run's map it comes no nearer for the fog than keeps the figures beside him whole where they were; the town
+  // keeps its own framing.
   const bool wholeAtFirst =
       !town && FiguresBesideWhole(hero, FramedWithLand(hero, _mapCamDis * byShape), _mapCamDis * byShape);
   for (float f = byShape; f >= nearest - 1e-4f; f -= kLandStep) {
@@ -738,19 +740,22 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance, bool clearOfBars) co
         .x;
   };
   const float margin = kFigureSideRoom * screen.y / std::max(game.roots->uiRoot->sizeDelta.y, 1.f);
-  float lowest = std::numeric_limits<float>::lowest(), highest = std::numeric_limits<float>::max();
-  for (const auto& [left, right] : FiguresBeside(hero)) {
-    // Moving the view right carries every point of the same depth left on the screen, in proportion.
-    const float perUnit = across(left, x + 1) - across(left, x);
-    if (perUnit >= -1e-4f) continue;
-    lowest = std::max(lowest, (screen.x - margin - across(right, x)) / perUnit);
-    highest = std::min(highest, (margin - across(left, x)) / perUnit);
+  const Reach reach = wholeShows ? wholeWidth : sideways;
+  float shift = 0;
+  if (game.map->InTown()) {
+    float lowest = std::numeric_limits<float>::lowest(), highest = std::numeric_limits<float>::max();
+    for (const auto& [left, right] : FiguresBeside(hero)) {
+      // Moving the view right carries every point of the same depth left on the screen, in proportion.
+      const float perUnit = across(left, x + 1) - across(left, x);
+      if (perUnit >= -1e-4f) continue;
+      lowest = std::max(lowest, (screen.x - margin - across(right, x)) / perUnit);
+      highest = std::min(highest, (margin - across(left, x)) / perUnit);
+    }
+    shift = lowest <= highest ? std::clamp(0.f, lowest, highest) : 0;
   }
-  const float shift = lowest <= highest ? std::clamp(0.f, lowest, highest) : 0;
   // The town wider than the view is never seen past its land on one side while the other is cut off: the view keeps
   // to the land, with the hero anywhere inside it.
   const float lowestOnLand = landLow.x - edges[0]->x, highestOnLand = landHigh.x - edges[1]->x;
-  const Reach reach = wholeShows ? wholeWidth : sideways;
   const float viewX = game.map->InTown() && !wholeShows && lowestOnLand <= highestOnLand
                           ? std::clamp(std::clamp(x + shift, lowestOnLand, highestOnLand), hero.x - wholeWidth.high,
                                        hero.x - wholeWidth.low)
@@ -802,7 +807,28 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance, bool clearOfBars) co
     }
     _barsMove = BarsMove{hero, screen, distance, cleared.first == z ? std::nullopt : std::optional(cleared.first)};
   }
-  return {viewX, hero.y, _barsMove->view.value_or(z)};
+  const float viewZ = _barsMove->view.value_or(z);
+  // Across, from where the view stands for the bars: moving it across leaves every point at its height on the screen,
+  // but moving it on draws the far figures nearer the middle. Kept while the hero stays, as the move for the bars is.
+  const bool sidesHeld = _sidesMove && _sidesMove->point == hero && _sidesMove->screen == screen &&
+                         std::abs(_sidesMove->distance - distance) <= distance * kBarsMoveHeld &&
+                         std::abs(_sidesMove->from - viewZ) <= kSidesMoveHeld;
+  if (!sidesHeld) {
+    const auto seenAcross = [&](Vec3 point) {
+      const Vec2 at = seenThere(point, viewZ);
+      const float moved =
+          camera
+              .WorldToScreenPoint({followed.x + (point.x - viewX - 1) / scale, followed.y + (point.y - hero.y) / scale,
+                                   followed.z + (point.z - viewZ) / scale})
+              .x -
+          at.x;
+      return std::pair(at, moved);
+    };
+    const float across =
+        ClearOfSides(hero, Vec2(hero.x - reach.high - viewX, hero.x - reach.low - viewX), margin, seenAcross).first;
+    _sidesMove = SidesMove{hero, screen, distance, viewZ, across};
+  }
+  return {viewX + _sidesMove->shift, hero.y, viewZ};
 }
 
 // Moving the view further on carries every point down the screen, and a halving search finds where it puts one on a
@@ -980,6 +1006,82 @@ std::size_t StageCamera::FiguresShown() const {
            static_cast<std::size_t>(record->hexPoint.y);
   }
   return seen;
+}
+
+// A figure at a side of the screen is cut by it from where the view moves it inside the margin until the view has
+// carried it wholly beyond the side; a player reads a figure cut so as one the view has missed. Moving the view across
+// carries every point the other way, in proportion, and the view moves to the nearest end of such a stretch that cuts
+// none, or the fewest.
+std::pair<float, int> StageCamera::ClearOfSides(Vec3 hero, Vec2 allowed, float margin,
+                                                const std::function<std::pair<Vec2, float>(Vec3)>& seen) const {
+  const MapConfig* map = game.mapConfig.get();
+  const std::optional<HexPoint> under = CellUnder(hero);
+  if (!map || !game.mapHero || !under || allowed.x > allowed.y) return {0, 0};
+  const Vec2 screen = Screen::Get().Size();
+  struct Cut {
+    Vec2 shifts;
+    int weight;
+  };
+  // Where the figures within his sight lie wholly beyond a side; of the moves that cut as few, the one that leaves the
+  // fewest of them out.
+  List<Cut> cuts, out;
+  constexpr float kEndless = std::numeric_limits<float>::max();
+  for (const auto& [tile, record] : map->tile2MapData) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (!record->lighted || !icon || !icon->IsActiveAndEnabled() || !icon->sprite ||
+        record->hexPoint.Distance(*under) > kFigureInSight || !game.mapHero->StopsBeside(record->hexPoint))
+      continue;
+    const Rect bounds = icon->LocalBounds();
+    // A figure that floats is judged all the way from where it rests to the top of its float.
+    List<Vec3> lifts{Vec3(0)};
+    if (const Ref<NpcActPlayer> acting = icon->node->TryGet<NpcActPlayer>();
+        acting && acting->npcT == icon->node && icon->node->Parent()) {
+      const Node& parent = *icon->node->Parent();
+      const Vec3 rest = acting->RestingLocalPos();
+      const Vec3 back = parent.TransformPoint(rest) - parent.TransformPoint(icon->node->LocalPosition());
+      lifts = {back, back + parent.TransformPoint(rest + Vec3(0, acting->FloatsUp(), 0)) - parent.TransformPoint(rest)};
+    }
+    Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    float perUnit = 0;
+    for (const Vec3& lift : lifts) {
+      for (const Vec2& corner :
+           {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
+        const auto [at, moved] = seen(icon->node->TransformPoint({corner, 0}) + lift);
+        low = glm::min(low, at);
+        high = glm::max(high, at);
+        perUnit = std::min(perUnit, moved);
+      }
+    }
+    // Above or below the screen, no side cuts it.
+    if (perUnit >= -1e-4f || high.y <= 0 || low.y >= screen.y) continue;
+    // A figure one cell nearer him weighs as much as four further off: on a narrow window the side cuts into the
+    // crowd a few cells off, and the figures that he walks up to next are the ones that must show.
+    const int weight = 1 << 2 * (kFigureInSight - std::max(record->hexPoint.Distance(*under), 1));
+    cuts.Add({{(margin - low.x) / perUnit, (-kBarRoom - high.x) / perUnit}, weight});
+    cuts.Add({{(screen.x + kBarRoom - low.x) / perUnit, (screen.x - margin - high.x) / perUnit}, weight});
+    if (record->hexPoint.Distance(*under) <= kFigureSight) {
+      out.Add({{(-kBarRoom - high.x) / perUnit, kEndless}, weight});
+      out.Add({{-kEndless, (screen.x + kBarRoom - low.x) / perUnit}, weight});
+    }
+  }
+  const auto sumAt = [](const List<Cut>& each, float shift) {
+    int sum = 0;
+    for (const Cut& cut : each) sum += shift > cut.shifts.x + 1e-4f && shift < cut.shifts.y - 1e-4f ? cut.weight : 0;
+    return sum;
+  };
+  const auto score = [&](float shift) { return std::pair(sumAt(cuts, shift), sumAt(out, shift)); };
+  const float still = std::clamp(0.f, allowed.x, allowed.y);
+  float best = still;
+  std::pair<int, int> bestScore = score(still);
+  if (bestScore == std::pair(0, 0)) return {best, 0};
+  for (const Cut& cut : cuts) {
+    for (const float each : {cut.shifts.x, cut.shifts.y}) {
+      if (each < allowed.x || each > allowed.y) continue;
+      const std::pair<int, int> there = score(each);
+      if (there < bestScore || (there == bestScore && std::abs(each) < std::abs(best))) best = each, bestScore = there;
+    }
+  }
+  return {best, bestScore.first};
 }
 
 std::optional<HexPoint> StageCamera::CellUnder(Vec3 hero) const {

@@ -124,6 +124,13 @@ class StageCamera : public Topic {
   float ClearOfHangingButton(Vec3 hero, float view, const Seen& seen, float near, float far) const;
   /// A mark of the lit figures and where they stand, which changes as one comes or goes.
   std::size_t FiguresShown() const;
+  /// On a map, how far to move the view across, within `allowed`, for each lit figure near the hero that he stops
+  /// beside to show whole, `margin` pixels inside the sides of the screen, or to lie wholly beyond one; where no move
+  /// there does that for all of them, the one that cuts the fewest, those nearer him first. `seen` tells where a point
+  /// shows on the screen, and how far it moves across it as the view moves one unit right. With it, how much it leaves
+  /// cut: 0 where none.
+  std::pair<float, int> ClearOfSides(Vec3 hero, Vec2 allowed, float margin,
+                                     const std::function<std::pair<Vec2, float>(Vec3)>& seen) const;
   /// The cell that the hero stands on, or is nearest to.
   std::optional<HexPoint> CellUnder(Vec3 hero) const;
   /// What he can walk to next: the near and far ends of the cells beside him, and the top and foot of each lit
@@ -209,6 +216,15 @@ class StageCamera : public Topic {
   };
   mutable List<WaterTried> _waterTried;
   mutable WaterMeasure _waterMeasure;
+  /// How far `ClearOfSides` moved the view across, with the view's z that it measured from; kept in the same way.
+  struct SidesMove {
+    Vec3 point;
+    Vec2 screen;
+    float distance;
+    float from;
+    float shift;
+  };
+  mutable std::optional<SidesMove> _sidesMove;
   float _mapCamZoomSpeed = 0;
   float _mapCamZoomDamp = 0;
   Vec3 _mapCamFollowSpeed{0};

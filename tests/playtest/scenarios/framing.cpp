@@ -1,7 +1,7 @@
 // Tells how much of the view is water where a player first sees each map: the opening's, each stage's and the
 // town's, once the camera has come to rest; on a window taller than it is wide, land fills most of each map, and on
 // one at least half as wide as tall, what the fog has left at least a third of it. On a map revealed whole, wherever
-// the hero stands, no figure near him that he walks up to hides under a bar.
+// the hero stands, no figure near him that he walks up to hides under a bar or is cut by a side of the screen.
 #include <algorithm>
 #include <deque>
 #include <limits>
@@ -77,6 +77,12 @@ float WaterOrFogShare() {
 /// keeps the nearer ones.
 constexpr float kMostUnderBar = 0.2f;
 constexpr int kFigureInSight = 6, kFigureInSightOnWide = 2;
+/// A side of a narrow window leaves no room for every figure a few cells off on both sides of him at once: there the
+/// view keeps those nearest him, up to this many cells off, whole or wholly beyond the side, where they are no wider
+/// apart than the screen less the room that they keep inside its sides, in units of the interface. A figure that shows
+/// less than a little of itself lies beyond the side: its picture's box holds some empty room around it.
+constexpr int kFigureBesideSight = 2;
+constexpr float kSideRoom = 0.2f, kMostShownBeyond = 0.05f;
 
 float OverlapArea(Rect a, Rect b) {
   const Vec2 size = glm::max(glm::min(a.Max(), b.Max()) - glm::max(a.min, b.min), Vec2(0));
@@ -112,6 +118,19 @@ List<std::string> FiguresUnderBars(const std::string& name) {
   const HexPoint from = Game().mapHero->path_playerNowPoint;
   const int sight = screen.x < screen.y ? kFigureInSight : kFigureInSightOnWide;
   List<std::string> faults;
+  // How wide apart the nearest figures stand across the screen.
+  float leftmost = std::numeric_limits<float>::max(), rightmost = std::numeric_limits<float>::lowest();
+  for (const auto& [tile, record] : map.tile2MapData) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (!record->lighted || !icon || !icon->IsActiveAndEnabled() || !icon->sprite ||
+        record->hexPoint.Distance(from) > kFigureBesideSight || !Game().mapHero->StopsBeside(record->hexPoint))
+      continue;
+    const Rect figure = OnScreen(*Game().roots->stageCam, *icon->node, icon->LocalBounds());
+    leftmost = std::min(leftmost, figure.min.x);
+    rightmost = std::max(rightmost, figure.Max().x);
+  }
+  const float unit = screen.y / Game().roots->uiRoot->sizeDelta.y;
+  const bool roomAcross = rightmost - leftmost + 2 * kSideRoom * unit <= screen.x;
   for (const auto& [tile, record] : map.tile2MapData) {
     const Ref<SpriteRenderer> icon = tile->Icon();
     if (!record->lighted || !icon || !icon->IsActiveAndEnabled() || !icon->sprite ||
@@ -125,6 +144,10 @@ List<std::string> FiguresUnderBars(const std::string& name) {
     if (hidden / area > kMostUnderBar)
       faults.Add(fmt::format("{}: the {} at {}, {:.0f} % of it under a bar", name, icon->sprite->name,
                              record->hexPoint.ToString(), hidden / area * 100));
+    if (roomAcross && beyond / area > kMostUnderBar && beyond / area < 1 - kMostShownBeyond &&
+        record->hexPoint.Distance(from) <= kFigureBesideSight)
+      faults.Add(fmt::format("{}: the {} at {}, {} cells off, {:.0f} % of it beyond a side", name, icon->sprite->name,
+                             record->hexPoint.ToString(), record->hexPoint.Distance(from), beyond / area * 100));
   }
   return faults;
 }
