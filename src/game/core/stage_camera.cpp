@@ -82,9 +82,9 @@ constexpr float kFigureSideRoom = 0.2f;
 constexpr float kMostUnderBar = 0.15f;
 /// How far from the hero, in cells, the figures are that he may walk up to next and the bars keep clear of.
 constexpr int kFigureInSight = 6;
-/// The move for the bars is chosen again whenever the camera's distance changes by more than this share, and the move
-/// for the sides also when the view that it starts from moves on by more than this, in units of the world.
-constexpr float kBarsMoveHeld = 1e-4f, kSidesMoveHeld = 1e-3f;
+/// The moves for the bars and the sides are chosen again whenever the camera's distance changes by more than this
+/// share.
+constexpr float kBarsMoveHeld = 1e-4f;
 /// Where no view inside the hero's reach keeps the figures clear of the bars, the view may go this share of his reach
 /// beyond it at either end; the cells beside him keep between the bars in any case.
 constexpr float kBarsReachSlack = 1.f;
@@ -809,10 +809,12 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance, bool clearOfBars) co
   }
   const float viewZ = _barsMove->view.value_or(z);
   // Across, from where the view stands for the bars: moving it across leaves every point at its height on the screen,
-  // but moving it on draws the far figures nearer the middle. Kept while the hero stays, as the move for the bars is.
+  // but moving it on draws the far figures nearer the middle. Kept while the hero stays, as the move for the bars is,
+  // and not measured again as the view glides: the figures that bob, and the view's own glide, sway where it stands on,
+  // and a move measured afresh from there could tip to the other side and carry the view after it for good.
   const bool sidesHeld = _sidesMove && _sidesMove->point == hero && _sidesMove->screen == screen &&
-                         std::abs(_sidesMove->distance - distance) <= distance * kBarsMoveHeld &&
-                         std::abs(_sidesMove->from - viewZ) <= kSidesMoveHeld;
+                         _sidesMove->lens == camera.fieldOfView &&
+                         std::abs(_sidesMove->distance - distance) <= distance * kBarsMoveHeld;
   if (!sidesHeld) {
     const auto seenAcross = [&](Vec3 point) {
       const Vec2 at = seenThere(point, viewZ);
@@ -824,9 +826,26 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance, bool clearOfBars) co
           at.x;
       return std::pair(at, moved);
     };
-    const float across =
-        ClearOfSides(hero, Vec2(hero.x - reach.high - viewX, hero.x - reach.low - viewX), margin, seenAcross).first;
-    _sidesMove = SidesMove{hero, screen, distance, viewZ, across};
+    // The cells beside him stay on the screen, their middles inside its margin, so that he can be sent to each of
+    // them with a tap; where the screen cannot hold them all, the view keeps where it is.
+    Vec2 allowed(hero.x - reach.high - viewX, hero.x - reach.low - viewX);
+    Vec2 tappable(std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max());
+    if (const std::optional<HexPoint> under = CellUnder(hero)) {
+      for (const HexPoint beside : game.mapConfig->GetOutLineNeighbor(*under, 1)) {
+        const TilePtr* tile = game.mapConfig->hex2TileDic.Find(beside);
+        if (!tile) continue;
+        const auto [at, moved] = seenAcross((*tile)->WorldPos());
+        if (moved >= -1e-4f) continue;
+        tappable = {std::max(tappable.x, (screen.x - margin - at.x) / moved),
+                    std::min(tappable.y, (margin - at.x) / moved)};
+      }
+    }
+    const float still = std::clamp(0.f, allowed.x, allowed.y);
+    if (tappable.x > tappable.y) tappable = Vec2(still);
+    allowed = {std::max(allowed.x, tappable.x), std::min(allowed.y, tappable.y)};
+    if (allowed.x > allowed.y) allowed = Vec2(std::clamp(still, tappable.x, tappable.y));
+    const float across = ClearOfSides(hero, allowed, margin, seenAcross).first;
+    _sidesMove = SidesMove{hero, screen, distance, camera.fieldOfView, across};
   }
   return {viewX + _sidesMove->shift, hero.y, viewZ};
 }

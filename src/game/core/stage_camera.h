@@ -216,12 +216,13 @@ class StageCamera : public Topic {
   };
   mutable List<WaterTried> _waterTried;
   mutable WaterMeasure _waterMeasure;
-  /// How far `ClearOfSides` moved the view across, with the view's z that it measured from; kept in the same way.
+  /// How far `ClearOfSides` moved the view across around a point, from that distance through that lens in a window of
+  /// that shape; kept in the same way.
   struct SidesMove {
     Vec3 point;
     Vec2 screen;
     float distance;
-    float from;
+    float lens;
     float shift;
   };
   mutable std::optional<SidesMove> _sidesMove;
