@@ -103,7 +103,8 @@ Rect OnScreen(const Camera& camera, const Node& node, Rect local) {
 /// Each figure near the hero that he walks up to, one behind a closed gate too, of which a bar hides more than a
 /// little: the run's strip at the foot of the screen where it reaches, and the top bar with its blessings across the
 /// top. What lies beyond the screen's edge on the bar's side counts as under it: a figure that peeks out from under the
-/// bar is hidden by it. One line for each.
+/// bar is hidden by it. The sides of the screen cut the same way: a figure shows whole there or lies wholly beyond the
+/// side, and one cut by a side is told as well. One line for each.
 List<std::string> FiguresUnderBars(const std::string& name) {
   // The town keeps its own rule for its bar: a figure further off passes under it as the view follows the hero.
   if (Game().map->InTown()) return {};
@@ -111,6 +112,7 @@ List<std::string> FiguresUnderBars(const std::string& name) {
   const Vec2 screen = Screen::Get().Size(), rows = Game().camera->ClearRows();
   constexpr float kFar = 1e6f;
   List<Rect> bars{{{0, rows.y}, {screen.x, kFar}}};
+  const Rect sides[] = {{{-kFar, -kFar}, {kFar, 3 * kFar}}, {{screen.x, -kFar}, {kFar, 3 * kFar}}};
   if (const Ref<Node> strip = Game().statusBars->dungeon_charaProfile; strip && strip->IsActiveInHierarchy()) {
     const Rect seen = OnScreen(*Game().roots->uiCam, *strip, strip->LocalRect());
     bars.Add({{seen.min.x, -kFar}, {seen.size.x, kFar + rows.x}});
@@ -139,8 +141,9 @@ List<std::string> FiguresUnderBars(const std::string& name) {
     const Rect figure = OnScreen(*Game().roots->stageCam, *icon->node, icon->LocalBounds());
     const float area = figure.size.x * figure.size.y;
     if (area <= 0 || OverlapArea(figure, {{0, 0}, screen}) <= 0) continue;
-    float hidden = 0;
+    float hidden = 0, beyond = 0;
     for (const Rect& bar : bars) hidden += OverlapArea(figure, bar);
+    for (const Rect& side : sides) beyond += OverlapArea(figure, side);
     if (hidden / area > kMostUnderBar)
       faults.Add(fmt::format("{}: the {} at {}, {:.0f} % of it under a bar", name, icon->sprite->name,
                              record->hexPoint.ToString(), hidden / area * 100));
