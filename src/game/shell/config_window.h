@@ -62,6 +62,8 @@ class ConfigWindow : public Topic {
   float tabsY = 0;
   float ribbonY = 0;
   float closeY = 0;
+  /// The gear was pressed while the camera showed a reveal: the menu opens as it ends.
+  bool menuHeld = false;
 };
 
 }  // namespace quennet
