@@ -77,6 +77,9 @@ constexpr float kNearestOnWide = 0.55f;
 /// How far from the hero, in cells, the figures that he stops beside are kept in view sideways, and what they keep
 /// clear of the sides, in units of the interface.
 constexpr int kFigureSight = 3;
+/// Nearer than the figures keep whole for the fog, the camera comes for the water as long as those this near him show
+/// whole or lie wholly beyond a side.
+constexpr int kFigureNextSight = 2;
 constexpr float kFigureSideRoom = 0.2f;
 /// The most of a figure's height that may lie under a bar, less a little for the view's glide to its rest.
 constexpr float kMostUnderBar = 0.15f;
@@ -98,7 +101,7 @@ constexpr float kButtonRoom = 2, kButtonSideRoom = 4;
 /// stands with little more than the least as alike.
 constexpr float kMostWater = 0.33f, kWaterHold = 0.03f, kClearlyLessWater = 0.08f, kWaterTie = 0.02f;
 constexpr float kLandStep = 0.05f;
-constexpr float kNearestForLand = 0.7f, kNearestForLandOnWide = 0.55f;
+constexpr float kNearestForLand = 0.65f, kNearestForLandOnWide = 0.55f;
 /// In town on a tall window: its cells are then about as wide as on the map.
 constexpr float kNearestInTown = 0.6f;
 /// Seconds for the camera to go half the way to a new stand.
@@ -167,6 +170,31 @@ bool FloatingRange(const Ref<Node>& figure, Vec3& foot, Vec3& top) {
   return true;
 }
 
+/// While it lives, each figure of the map that is popping in, as the cells around the hero light up, stands at the size
+/// it grows to: what the camera measures with it, and keeps while he stands, is then what it will show.
+class GrownFigures {
+ public:
+  explicit GrownFigures(const MapConfig* map) {
+    if (!map) return;
+    for (const auto& [tile, record] : map->tile2MapData) {
+      const Ref<SpriteRenderer> icon = tile->Icon();
+      if (!icon || !icon->IsActiveAndEnabled() || icon->node->localScale.x >= 1 || icon->node->TryGet<NpcActPlayer>())
+        continue;
+      scales.Add({icon->node, icon->node->localScale});
+      icon->node->localScale = Vec3(1);
+    }
+  }
+  ~GrownFigures() {
+    for (const auto& [node, scale] : scales)
+      if (node) node->localScale = scale;
+  }
+  GrownFigures(const GrownFigures&) = delete;
+  GrownFigures& operator=(const GrownFigures&) = delete;
+
+ private:
+  List<std::pair<Ref<Node>, Vec3>> scales;
+};
+
 }  // namespace
 
 StageCamera::StageCamera(GameMain& game) : Topic(game) {
@@ -183,6 +211,7 @@ void StageCamera::UpdateCam() {
   if (target) {
     // The land's width is measured from where the camera stands, not where a shake has thrown it.
     if (shaking) game.roots->stageCam->node->SetPosition(_stageCamCurrPos);
+    const GrownFigures grown(game.mapConfig.get());
     GlideStandBack(step);
     Follow(*target, step);
   }
@@ -272,6 +301,7 @@ void StageCamera::Follow(const Node& target, float step) {
 Vec3 StageCamera::FramedCamPos(Vec3 hero) const { return FramedWithLand(hero) + _mapCamDir * FramingDistance(); }
 
 float StageCamera::RestingDistance() {
+  const GrownFigures grown(game.mapConfig.get());
   const float stand = StandBackNow();
   HoldStand(stand);
   return _mapCamDis * stand;
@@ -279,6 +309,7 @@ float StageCamera::RestingDistance() {
 
 Vec3 StageCamera::RestingCamPos(Vec3 hero, float distance) const {
   if (mapCamFollowOverride || !game.roots->map_player) return game.roots->stageCam->node->Position();
+  const GrownFigures grown(game.mapConfig.get());
   return FramedWithLand(hero, distance) + _mapCamDir * distance;
 }
 
@@ -372,9 +403,11 @@ float StageCamera::StandBackNow() const {
   return StandBackAround(game.mapConfig->GetPointPos(*cell), _standBack, cell);
 }
 
-float StageCamera::WaterAround(Vec3 hero, float f, std::optional<HexPoint> cell) const {
+float StageCamera::WaterAround(Vec3 hero, float f, std::optional<HexPoint> cell, bool fogAsWater) const {
   const float distance = _mapCamDis * f;
-  if (!cell) return WaterSeen(FramedWithLand(hero, distance, false), distance);
+  if (!cell)
+    return WaterSeen(Framed(hero, distance, fogAsWater || game.map->InTown() ? Moves::none : Moves::across), distance,
+                     fogAsWater);
   const WaterMeasure measure{game.mapConfig.get(), Screen::Get().Size(),
                              _mapCamDis,           game.roots->stageCam->fieldOfView,
                              ClearRows(),          HeroRows()};
@@ -390,6 +423,7 @@ float StageCamera::WaterAround(Vec3 hero, float f, std::optional<HexPoint> cell)
 }
 
 void StageCamera::RefreshStandBack() {
+  const GrownFigures grown(game.mapConfig.get());
   _heldStandAt.reset();
   _standBack = StandBackNow();
   _standBackSpeed = 0;
@@ -401,7 +435,8 @@ void StageCamera::RefreshStandBack() {
 bool StageCamera::HoldsStand() const {
   const MapHero* hero = game.mapHero.get();
   return _heldStandAt && hero && !hero->IsWalking() && !mapCamFollowOverride &&
-         _heldStandAt == hero->path_playerNowPoint && _heldStandScreen == Screen::Get().Size();
+         _heldStandAt == hero->path_playerNowPoint && _heldStandScreen == Screen::Get().Size() &&
+         _heldStandFigures == FiguresShown();
 }
 
 void StageCamera::HoldStand(float stand) {
@@ -413,6 +448,7 @@ void StageCamera::HoldStand(float stand) {
   _heldStand = stand;
   _heldStandAt = hero->path_playerNowPoint;
   _heldStandScreen = Screen::Get().Size();
+  _heldStandFigures = FiguresShown();
 }
 
 float StageCamera::HeldStand() {
@@ -456,51 +492,79 @@ float StageCamera::StandBackAround(Vec3 hero, float standing, std::optional<HexP
   const Camera& camera = *game.roots->stageCam;
   if (!LandBounds() || camera.orthographic) return byShape;
   const float nearest = town ? kNearestInTown : wide ? kNearestForLandOnWide : kNearestForLand;
-  List<std::pair<float, float>> tried;
-  // On a run's map it comes no nearer for the fog than keeps the figures beside him whole where they were; the town
-  // keeps its own framing.
-  const bool wholeAtFirst =
+  struct Tried {
+    float stand, waterOrFog, water;
+    bool forFog;
+  };
+  List<Tried> tried;
+  // Where it already stands, or further, it lets a little more pass, so that it does not come in and out as the hero
+  // walks.
+  const auto most = [&](float f) { return f >= standing - kLandStep / 2 ? kMostWater + kWaterHold : kMostWater; };
+  // On a run's map the fog counts with the water, but where the figures beside him show whole, the camera comes no
+  // nearer for it than keeps them whole. For the water alone it may come nearer than that, as long as each of them
+  // shows whole or lies wholly beyond a side, never cut by one. The town has no fog.
+  const bool limited =
       !town && FiguresBesideWhole(hero, FramedWithLand(hero, _mapCamDis * byShape), _mapCamDis * byShape);
+  bool forFog = true;
   for (float f = byShape; f >= nearest - 1e-4f; f -= kLandStep) {
     const float distance = _mapCamDis * f;
-    if (f < byShape && wholeAtFirst && !FiguresBesideWhole(hero, FramedWithLand(hero, distance), distance)) break;
-    const float water = WaterAround(hero, f, cell);
-    // Where it already stands, or further, it lets a little more pass, so that it does not come in and out as the
-    // hero walks.
-    const float most = f >= standing - kLandStep / 2 ? kMostWater + kWaterHold : kMostWater;
-    if (water <= most) return f;
-    tried.Add({f, water});
+    if (limited && f < byShape) {
+      const Vec3 looked = FramedWithLand(hero, distance);
+      if (forFog && !FiguresBesideWhole(hero, looked, distance)) forFog = false;
+      if (!forFog && !FiguresBesideWhole(hero, looked, distance, true)) break;
+    }
+    const float waterOrFog = WaterAround(hero, f, cell);
+    if (forFog && waterOrFog <= most(f)) return f;
+    const float water = town ? waterOrFog : WaterAround(hero, f, cell, false);
+    tried.Add({f, waterOrFog, water, forFog});
+    if (!forFog && water <= most(f)) break;
   }
   if (tried.Empty()) return byShape;
-  float least = tried[0].second;
-  for (const auto& [f, water] : tried) least = std::min(least, water);
-  if (least > tried[0].second - kClearlyLessWater) return byShape;
-  // Of the stands that show about as little, the furthest, which shows the most of the map.
-  const float hold = standing < byShape - kLandStep / 2 ? kWaterHold : 0;
-  for (const auto& [f, water] : tried)
-    if (water <= least + kWaterTie + (std::abs(f - standing) < kLandStep / 2 ? hold : 0)) return f;
-  return byShape;
+  // Where no stand does, the one that shows the least of both, if that is clearly less, and otherwise the first; of the
+  // stands that show about as little, the furthest, which shows the most of the map.
+  const auto leastOf = [&](float Tried::*measure, bool forFogOnly) {
+    const auto counts = [&](const Tried& each) { return !forFogOnly || each.forFog; };
+    float least = tried[0].*measure;
+    for (const Tried& each : tried)
+      if (counts(each)) least = std::min(least, each.*measure);
+    if (least > tried[0].*measure - kClearlyLessWater) return byShape;
+    const float hold = standing < byShape - kLandStep / 2 ? kWaterHold : 0;
+    for (const Tried& each : tried)
+      if (counts(each) &&
+          each.*measure <= least + kWaterTie + (std::abs(each.stand - standing) < kLandStep / 2 ? hold : 0))
+        return each.stand;
+    return byShape;
+  };
+  // That stand, as long as the water alone keeps within the bound there.
+  const float forFogAlike = leastOf(&Tried::waterOrFog, true);
+  for (const Tried& each : tried)
+    if (each.stand == forFogAlike && each.water <= most(each.stand)) return each.stand;
+  // Otherwise, the first stand where the water alone does; where none does, the one that shows the least of it.
+  for (const Tried& each : tried)
+    if (each.water <= most(each.stand)) return each.stand;
+  return leastOf(&Tried::water, false);
 }
 
 // As for the water, what shows from that far lies at offsets from what the camera looks at in proportion to it.
-bool StageCamera::FiguresBesideWhole(Vec3 hero, Vec3 looked, float distance) const {
+bool StageCamera::FiguresBesideWhole(Vec3 hero, Vec3 looked, float distance, bool orBeyond) const {
   const Camera& camera = *game.roots->stageCam;
   const Vec3 from = camera.node->Position();
   const float now = (from.y - looked.y) / _mapCamDir.y;
   if (now <= 1e-3f) return true;
   const Vec3 followed = from - _mapCamDir * now;
   const float scale = distance / now, width = Screen::Get().Size().x;
-  for (const auto& [left, right] : FiguresBeside(hero)) {
-    if (camera.WorldToScreenPoint(followed + (left - looked) / scale).x < 0 ||
-        camera.WorldToScreenPoint(followed + (right - looked) / scale).x > width)
-      return false;
+  for (const auto& [left, right] : FiguresBeside(hero, orBeyond ? kFigureNextSight : kFigureSight)) {
+    const float low = camera.WorldToScreenPoint(followed + (left - looked) / scale).x;
+    const float high = camera.WorldToScreenPoint(followed + (right - looked) / scale).x;
+    const bool whole = low >= 0 && high <= width, beyond = high <= 0 || low >= width;
+    if (!whole && !(orBeyond && beyond)) return false;
   }
   return true;
 }
 
 // The ground under each row and column of the screen lies at an offset from what the camera looks at, in proportion to
 // its distance; the cells lie in rows of bricks, half a gap from their neighbours either way.
-float StageCamera::WaterSeen(Vec3 looked, float distance) const {
+float StageCamera::WaterSeen(Vec3 looked, float distance, bool fogAsWater) const {
   const MapConfig* map = game.mapConfig.get();
   if (!map || map->hex2TileDic.Empty()) return 1;
   const Camera& camera = *game.roots->stageCam;
@@ -510,7 +574,7 @@ float StageCamera::WaterSeen(Vec3 looked, float distance) const {
   const Vec3 followed = from - _mapCamDir * now;
   const float scale = distance / now;
   std::map<float, List<float>> rows;
-  for (const Vec3& at : LandCells(true)) rows[at.z].Add(at.x);
+  for (const Vec3& at : LandCells(fogAsWater)) rows[at.z].Add(at.x);
   const Vec2 screen = Screen::Get().Size(), clear = ClearRows();
   const float halfGapX = HexGrid::gridGap.x / 2, halfGapZ = HexGrid::gridGap.y / 2;
   int water = 0, seen = 0;
@@ -602,6 +666,11 @@ Vec3 StageCamera::Shake(float step) {
 // The camera looks at the followed point from a fixed direction, and sees the ground around it in a fixed shape that
 // grows with its distance: the ground points under the edges of the screen lie at offsets from it in proportion.
 Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance, bool clearOfBars) const {
+  return Framed(hero, distance, clearOfBars ? Moves::all : Moves::none);
+}
+
+Vec3 StageCamera::Framed(Vec3 hero, float distance, Moves moves) const {
+  const bool clearOfBars = moves == Moves::all;
   const std::optional<Land> whole = LandBounds(false);
   if (!whole) return hero;
   const Land revealed = LandBounds(true).value_or(*whole);
@@ -744,7 +813,7 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance, bool clearOfBars) co
   float shift = 0;
   if (game.map->InTown()) {
     float lowest = std::numeric_limits<float>::lowest(), highest = std::numeric_limits<float>::max();
-    for (const auto& [left, right] : FiguresBeside(hero)) {
+    for (const auto& [left, right] : FiguresBeside(hero, kFigureSight)) {
       // Moving the view right carries every point of the same depth left on the screen, in proportion.
       const float perUnit = across(left, x + 1) - across(left, x);
       if (perUnit >= -1e-4f) continue;
@@ -778,7 +847,7 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance, bool clearOfBars) co
     }
     return look;
   }
-  if (!clearOfBars) return {viewX, hero.y, z};
+  if (moves == Moves::none) return {viewX, hero.y, z};
   // On a map the view may move for the figures as far as keeps the hero inside his reach and what is next to him
   // between the bars, and on the land where it can.
   const Seen seenThere = [&](Vec3 point, float view) {
@@ -786,36 +855,8 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance, bool clearOfBars) co
         camera.WorldToScreenPoint({followed.x + (point.x - viewX) / scale, followed.y + (point.y - hero.y) / scale,
                                    followed.z + (point.z - view) / scale}));
   };
-  Vec2 allowed(hero.z - upwards.high, hero.z - upwards.low);
-  const Vec2 kept = BetweenBars(hero, seenThere, landLow.y, landHigh.y);
-  if (kept.x <= kept.y) allowed = {std::max(allowed.x, kept.x), std::min(allowed.y, kept.y)};
-  const Vec2 onLand(std::max(allowed.x, landLow.y - edges[2]->y), std::min(allowed.y, landHigh.y - edges[3]->y));
-  const Vec2 within = onLand.x <= onLand.y ? onLand : allowed;
-  const bool held = _barsMove && _barsMove->point == hero && _barsMove->screen == screen &&
-                    std::abs(_barsMove->distance - distance) <= distance * kBarsMoveHeld;
-  if (!held) {
-    // Where no view inside his reach clears them, one that keeps only what is next to him between the bars; where
-    // none does, the view that hides the fewest, the nearer him the more each counts.
-    std::pair<float, int> cleared = ClearOfBars(hero, z, within, seenThere, landLow.y, landHigh.y);
-    // Not so far that the land would leave the view.
-    const float slack = (upwards.high - upwards.low) * kBarsReachSlack;
-    const Vec2 wider(std::max({kept.x, hero.z - upwards.high - slack, landLow.y - edges[3]->y}),
-                     std::min({kept.y, hero.z - upwards.low + slack, landHigh.y - edges[2]->y}));
-    if (cleared.second > 0 && wider.x <= wider.y) {
-      const std::pair<float, int> further = ClearOfBars(hero, z, wider, seenThere, landLow.y, landHigh.y);
-      if (further.second < cleared.second) cleared = further;
-    }
-    _barsMove = BarsMove{hero, screen, distance, cleared.first == z ? std::nullopt : std::optional(cleared.first)};
-  }
-  const float viewZ = _barsMove->view.value_or(z);
-  // Across, from where the view stands for the bars: moving it across leaves every point at its height on the screen,
-  // but moving it on draws the far figures nearer the middle. Kept while the hero stays, as the move for the bars is,
-  // and not measured again as the view glides: the figures that bob, and the view's own glide, sway where it stands on,
-  // and a move measured afresh from there could tip to the other side and carry the view after it for good.
-  const bool sidesHeld = _sidesMove && _sidesMove->point == hero && _sidesMove->screen == screen &&
-                         _sidesMove->lens == camera.fieldOfView &&
-                         std::abs(_sidesMove->distance - distance) <= distance * kBarsMoveHeld;
-  if (!sidesHeld) {
+  // How far the view moves across for the figures at the sides, from where it stands on at `viewZ`.
+  const auto shiftAcross = [&](float viewZ) {
     const auto seenAcross = [&](Vec3 point) {
       const Vec2 at = seenThere(point, viewZ);
       const float moved =
@@ -844,9 +885,45 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance, bool clearOfBars) co
     if (tappable.x > tappable.y) tappable = Vec2(still);
     allowed = {std::max(allowed.x, tappable.x), std::min(allowed.y, tappable.y)};
     if (allowed.x > allowed.y) allowed = Vec2(std::clamp(still, tappable.x, tappable.y));
-    const float across = ClearOfSides(hero, allowed, margin, seenAcross).first;
-    _sidesMove = SidesMove{hero, screen, distance, camera.fieldOfView, across};
+    return ClearOfSides(hero, allowed, margin, seenAcross).first;
+  };
+  Vec2 allowed(hero.z - upwards.high, hero.z - upwards.low);
+  const Vec2 kept = BetweenBars(hero, seenThere, landLow.y, landHigh.y);
+  if (kept.x <= kept.y) allowed = {std::max(allowed.x, kept.x), std::min(allowed.y, kept.y)};
+  const Vec2 onLand(std::max(allowed.x, landLow.y - edges[2]->y), std::min(allowed.y, landHigh.y - edges[3]->y));
+  const Vec2 within = onLand.x <= onLand.y ? onLand : allowed;
+  // The water's measure sees the view moved across as it will stand, from where it stands for the land alone, made
+  // afresh: what is kept for the view as it follows him is left alone.
+  if (moves == Moves::across) return {viewX + shiftAcross(z), hero.y, z};
+  // A figure that comes or goes as he stands has the moves made again.
+  const std::size_t figures = FiguresShown();
+  const bool held = _barsMove && _barsMove->point == hero && _barsMove->screen == screen &&
+                    _barsMove->figures == figures &&
+                    std::abs(_barsMove->distance - distance) <= distance * kBarsMoveHeld;
+  if (!held) {
+    // Where no view inside his reach clears them, one that keeps only what is next to him between the bars; where
+    // none does, the view that hides the fewest, the nearer him the more each counts.
+    std::pair<float, int> cleared = ClearOfBars(hero, z, within, seenThere, landLow.y, landHigh.y);
+    // Not so far that the land would leave the view.
+    const float slack = (upwards.high - upwards.low) * kBarsReachSlack;
+    const Vec2 wider(std::max({kept.x, hero.z - upwards.high - slack, landLow.y - edges[3]->y}),
+                     std::min({kept.y, hero.z - upwards.low + slack, landHigh.y - edges[2]->y}));
+    if (cleared.second > 0 && wider.x <= wider.y) {
+      const std::pair<float, int> further = ClearOfBars(hero, z, wider, seenThere, landLow.y, landHigh.y);
+      if (further.second < cleared.second) cleared = further;
+    }
+    _barsMove =
+        BarsMove{hero, screen, distance, cleared.first == z ? std::nullopt : std::optional(cleared.first), figures};
   }
+  const float viewZ = _barsMove->view.value_or(z);
+  // Across, from where the view stands for the bars: moving it across leaves every point at its height on the screen,
+  // but moving it on draws the far figures nearer the middle. Kept while the hero stays, as the move for the bars is,
+  // and not measured again as the view glides: the figures that bob, and the view's own glide, sway where it stands on,
+  // and a move measured afresh from there could tip to the other side and carry the view after it for good.
+  const bool sidesHeld = _sidesMove && _sidesMove->point == hero && _sidesMove->screen == screen &&
+                         _sidesMove->lens == camera.fieldOfView && _sidesMove->figures == figures &&
+                         std::abs(_sidesMove->distance - distance) <= distance * kBarsMoveHeld;
+  if (!sidesHeld) _sidesMove = SidesMove{hero, screen, distance, camera.fieldOfView, shiftAcross(viewZ), figures};
   return {viewX + _sidesMove->shift, hero.y, viewZ};
 }
 
@@ -1044,7 +1121,7 @@ std::pair<float, int> StageCamera::ClearOfSides(Vec3 hero, Vec2 allowed, float m
   // Where the figures within his sight lie wholly beyond a side; of the moves that cut as few, the one that leaves the
   // fewest of them out.
   List<Cut> cuts, out;
-  constexpr float kEndless = std::numeric_limits<float>::max();
+  constexpr float kEndless = std::numeric_limits<float>::max(), kOnCutsEnd = 2e-4f;
   for (const auto& [tile, record] : map->tile2MapData) {
     const Ref<SpriteRenderer> icon = tile->Icon();
     if (!record->lighted || !icon || !icon->IsActiveAndEnabled() || !icon->sprite ||
@@ -1078,9 +1155,10 @@ std::pair<float, int> StageCamera::ClearOfSides(Vec3 hero, Vec2 allowed, float m
     const int weight = 1 << 2 * (kFigureInSight - std::max(record->hexPoint.Distance(*under), 1));
     cuts.Add({{(margin - low.x) / perUnit, (-kBarRoom - high.x) / perUnit}, weight});
     cuts.Add({{(screen.x + kBarRoom - low.x) / perUnit, (screen.x - margin - high.x) / perUnit}, weight});
+    // The move to the very end of a cut leaves the figure beyond the side: that counts among those left out.
     if (record->hexPoint.Distance(*under) <= kFigureSight) {
-      out.Add({{(-kBarRoom - high.x) / perUnit, kEndless}, weight});
-      out.Add({{-kEndless, (screen.x + kBarRoom - low.x) / perUnit}, weight});
+      out.Add({{(-kBarRoom - high.x) / perUnit - kOnCutsEnd, kEndless}, weight});
+      out.Add({{-kEndless, (screen.x + kBarRoom - low.x) / perUnit + kOnCutsEnd}, weight});
     }
   }
   const auto sumAt = [](const List<Cut>& each, float shift) {
@@ -1088,7 +1166,10 @@ std::pair<float, int> StageCamera::ClearOfSides(Vec3 hero, Vec2 allowed, float m
     for (const Cut& cut : each) sum += shift > cut.shifts.x + 1e-4f && shift < cut.shifts.y - 1e-4f ? cut.weight : 0;
     return sum;
   };
-  const auto score = [&](float shift) { return std::pair(sumAt(cuts, shift), sumAt(out, shift)); };
+  const auto score = [&](float shift) {
+    const int cut = sumAt(cuts, shift);
+    return std::pair(8 * cut + sumAt(out, shift), cut);
+  };
   const float still = std::clamp(0.f, allowed.x, allowed.y);
   float best = still;
   std::pair<int, int> bestScore = score(still);
@@ -1136,7 +1217,7 @@ List<Vec3> StageCamera::NextToHero(Vec3 hero) const {
   return points;
 }
 
-List<std::pair<Vec3, Vec3>> StageCamera::FiguresBeside(Vec3 hero) const {
+List<std::pair<Vec3, Vec3>> StageCamera::FiguresBeside(Vec3 hero, int sight) const {
   List<std::pair<Vec3, Vec3>> figures;
   const MapConfig* map = game.mapConfig.get();
   if (!map || !game.mapHero || map->hex2TileDic.Empty()) return figures;
@@ -1149,8 +1230,8 @@ List<std::pair<Vec3, Vec3>> StageCamera::FiguresBeside(Vec3 hero) const {
   }
   for (const auto& [tile, record] : map->tile2MapData) {
     const Ref<SpriteRenderer> icon = tile->Icon();
-    if (!record->lighted || !icon || !icon->IsActiveAndEnabled() ||
-        record->hexPoint.Distance(*standing) > kFigureSight || !game.mapHero->StopsBeside(record->hexPoint))
+    if (!record->lighted || !icon || !icon->IsActiveAndEnabled() || record->hexPoint.Distance(*standing) > sight ||
+        !game.mapHero->StopsBeside(record->hexPoint))
       continue;
     const Rect bounds = icon->LocalBounds();
     Vec3 left(std::numeric_limits<float>::max()), right(std::numeric_limits<float>::lowest());

@@ -37,11 +37,11 @@ class StageCamera : public Topic {
   /// figures near the hero to keep clear of the bars; the water's measure leaves that move out (`clearOfBars`).
   Vec3 FramedWithLand(Vec3 hero, float distance, bool clearOfBars = true) const;
   /// Whether each lit figure within a few cells of the hero that he stops beside shows whole across the screen with the
-  /// camera looking at that point from that far.
-  bool FiguresBesideWhole(Vec3 hero, Vec3 looked, float distance) const;
+  /// camera looking at that point from that far; with `orBeyond`, or lies wholly beyond a side of it.
+  bool FiguresBesideWhole(Vec3 hero, Vec3 looked, float distance, bool orBeyond = false) const;
   /// Of the rows between the bars, the share that would show water with the camera looking at that point from that
-  /// far.
-  float WaterSeen(Vec3 looked, float distance) const;
+  /// far; on a map, with `fogAsWater`, the cells under the fog count with the water.
+  float WaterSeen(Vec3 looked, float distance, bool fogAsWater = true) const;
   /// How far the camera stands from what it follows: on the map never further than `_mapCamDis`, and nearer where a
   /// small or slanted map would show with water all round the hero; in town, where the whole town shows on a wide
   /// window, and nearer on a tall one, where the whole town would be an island in the water.
@@ -97,6 +97,10 @@ class StageCamera : public Topic {
   /// The middles of the cells of the land; on a map, with `revealed`, only those that the fog has left.
   List<Vec3> LandCells(bool revealed) const;
   std::optional<Land> LandBounds(bool revealed = false) const;
+  /// What of its moves for the figures the view makes: none; only the move across for those at the sides, made afresh
+  /// and not kept; or all.
+  enum class Moves { none, across, all };
+  Vec3 Framed(Vec3 hero, float distance, Moves moves) const;
   /// How far back, as z on the ground at that height, the tallest reach of the lit figures that the hero stops beside
   /// is seen from where the camera stands; lowest where there are none.
   float FarthestFigureTop(float groundY) const;
@@ -136,8 +140,8 @@ class StageCamera : public Topic {
   /// What he can walk to next: the near and far ends of the cells beside him, and the top and foot of each lit
   /// figure there that he stops beside.
   List<Vec3> NextToHero(Vec3 hero) const;
-  /// The leftmost and rightmost points of each lit figure within sight of the hero that he stops beside.
-  List<std::pair<Vec3, Vec3>> FiguresBeside(Vec3 hero) const;
+  /// The leftmost and rightmost points of each lit figure within `sight` cells of the hero that he stops beside.
+  List<std::pair<Vec3, Vec3>> FiguresBeside(Vec3 hero, int sight) const;
   /// How many times `_mapCamDis` the camera stands from what it follows, given how many it stands now: as the land's
   /// width and height alone would have it.
   float StandBackFor(float standing) const;
@@ -147,9 +151,10 @@ class StageCamera : public Topic {
   /// Where the camera is to stand now, around the hero: in town on a tall window, around the middle of the cell that he
   /// stands on or walks over, as when he stops there.
   float StandBackNow() const;
-  /// The water that the camera would see with the hero there, at the stand `f` times `_mapCamDis`; around the middle
-  /// of a cell, measured once for each stand while he walks.
-  float WaterAround(Vec3 hero, float f, std::optional<HexPoint> cell) const;
+  /// The water that the camera would see with the hero there, at the stand `f` times `_mapCamDis`: on a map with the
+  /// view moved for the figures as it would be, and the fog counted with the water unless `fogAsWater` is false;
+  /// in town around the middle of a cell, measured once for each stand while he walks.
+  float WaterAround(Vec3 hero, float f, std::optional<HexPoint> cell, bool fogAsWater = true) const;
   /// Where the camera is to stand now; where the hero stands still, as it was chosen when he stopped there.
   float HeldStand();
   /// Whether a stand is held for the hero standing still where he stands now, in a window of this shape.
@@ -169,14 +174,17 @@ class StageCamera : public Topic {
   float _standBackSpeed = 0;
   std::optional<HexPoint> _heldStandAt;
   Vec2 _heldStandScreen{0};
+  std::size_t _heldStandFigures = 0;
   float _heldStand = 1;
-  /// Where `ClearOfBars` moved the view around a point, from that distance in a window of that shape; none where it
-  /// left it. Kept while the point stays, so that figures that bob on their cells do not carry the view with them.
+  /// Where `ClearOfBars` moved the view around a point, from that distance in a window of that shape, with those
+  /// figures shown; none where it left it. Kept while the point stays, so that figures that bob on their cells do not
+  /// carry the view with them.
   struct BarsMove {
     Vec3 point;
     Vec2 screen;
     float distance;
     std::optional<float> view;
+    std::size_t figures = 0;
   };
   mutable std::optional<BarsMove> _barsMove;
   /// The same for the move in town that keeps the figures clear of the button that hangs from its bar.
@@ -217,13 +225,14 @@ class StageCamera : public Topic {
   mutable List<WaterTried> _waterTried;
   mutable WaterMeasure _waterMeasure;
   /// How far `ClearOfSides` moved the view across around a point, from that distance through that lens in a window of
-  /// that shape; kept in the same way.
+  /// that shape, with those figures shown; kept in the same way.
   struct SidesMove {
     Vec3 point;
     Vec2 screen;
     float distance;
     float lens;
     float shift;
+    std::size_t figures;
   };
   mutable std::optional<SidesMove> _sidesMove;
   float _mapCamZoomSpeed = 0;
