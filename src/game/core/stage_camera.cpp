@@ -679,7 +679,8 @@ Vec3 StageCamera::Framed(Vec3 hero, float distance, Moves moves) const {
   // the eye gliding after him, and the figures bobbing on their cells, then do not sway where it comes to rest.
   std::optional<TownLook> asked;
   if (clearOfBars && game.map->InTown()) {
-    asked = TownLook{hero, distance, Screen::Get().Size(), HeroRows(), camera.fieldOfView, FiguresShown(), Vec3(0)};
+    asked = TownLook{
+        hero, distance, Screen::Get().Size(), HeroRows(), camera.fieldOfView, FiguresShown(), HangingButton(), Vec3(0)};
     if (_townLook && _townLook->SameAs(*asked)) return _townLook->look;
   }
   const float farthestTop = FarthestFigureTop(hero.y);
@@ -833,12 +834,16 @@ Vec3 StageCamera::Framed(Vec3 hero, float distance, Moves moves) const {
   if (game.map->InTown()) {
     if (!clearOfBars) return {viewX, hero.y, z};
     // Two moves clear of the button may be about as long, and the view's small sway as it glides would tip it from
-    // one to the other: the move is kept while he stands where he stands.
+    // one to the other: the move is kept while he stands where he stands, and the button stays as it was. Its width
+    // follows the words on it; a panel over the town that hides it for a while leaves the view where it was, and the
+    // move is made again for the button as it shows.
+    const std::optional<Rect> button = HangingButton();
     const bool held = _buttonMove && _buttonMove->point == hero && _buttonMove->screen == screen &&
+                      (!button || _buttonMove->button == button) &&
                       std::abs(_buttonMove->distance - distance) <= distance * kBarsMoveHeld;
     if (!held) {
       const float cleared = ClearOfHangingButton(hero, z, seenAcross(viewX), landLow.y, landHigh.y);
-      _buttonMove = BarsMove{hero, screen, distance, cleared == z ? std::nullopt : std::optional(cleared)};
+      _buttonMove = BarsMove{hero, screen, distance, cleared == z ? std::nullopt : std::optional(cleared), 0, button};
     }
     const Vec3 look(viewX, hero.y, _buttonMove->view.value_or(z));
     if (asked) {

@@ -185,12 +185,15 @@ class StageCamera : public Topic {
     float distance;
     std::optional<float> view;
     std::size_t figures = 0;
+    /// In town, where the button stood: its width follows the language of its words.
+    std::optional<Rect> button;
   };
   mutable std::optional<BarsMove> _barsMove;
   /// The same for the move in town that keeps the figures clear of the button that hangs from its bar.
   mutable std::optional<BarsMove> _buttonMove;
   /// Where the town's view looks with the hero standing at a point, and what it was measured with: the distance, the
-  /// window, the rows beside a lesson box, the lens and the figures shown.
+  /// window, the rows beside a lesson box, the lens, the figures shown and the button that hangs from the bar, while it
+  /// shows.
   struct TownLook {
     Vec3 hero;
     float distance;
@@ -198,10 +201,11 @@ class StageCamera : public Topic {
     Vec2 heroRows;
     float lens;
     std::size_t figures;
+    std::optional<Rect> button;
     Vec3 look;
     bool SameAs(const TownLook& other) const {
       return hero == other.hero && distance == other.distance && screen == other.screen && heroRows == other.heroRows &&
-             lens == other.lens && figures == other.figures;
+             lens == other.lens && figures == other.figures && (!other.button || button == other.button);
     }
   };
   mutable std::optional<TownLook> _townLook;
