@@ -46,6 +46,7 @@
 #include "game/shell/tutorial.h"
 #include "playtest/fighting.h"
 #include "playtest/map_steps.h"
+#include "playtest/opening.h"
 #include "playtest/shop_steps.h"
 #include "playtest/start.h"
 #include "playtest/town.h"
@@ -1812,6 +1813,43 @@ TEST_F(MapPlayTest, TheHeroBesideTheLeverAndTheGateCoversLittleOfEither) {
     }
   }
   EXPECT_GE(looked, 16);
+}
+
+// Killed while the first map's shop is open, the game comes back with the hero beside the stall where he stood: his
+// figure stands aside on his cell as it did when he stopped there, and what he still covers of the stall, which no
+// place on his cell leaves clear, shows through him, at each shape.
+TEST(MapRestartTest, AfterARestartTheHeroStandsBesideTheStallAsHeStoodBefore) {
+  for (const auto& [width, height] : {std::pair{540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Driver driver({.width = width, .height = height});
+    PlayOpeningUntil(driver, OpeningMoment::ShopOnTheMap);
+    const auto stall = [] {
+      for (const auto& [tile, record] : Game().mapConfig->tile2MapData) {
+        if (record->type == MapEventType::商店) return tile;
+      }
+      return TilePtr();
+    };
+    ASSERT_TRUE(stall());
+    const HexPoint cell = Game().mapHero->path_playerNowPoint;
+    const Vec3 aside = Game().mapHero->Feet() - Game().roots->map_player->Position();
+
+    driver.Restart();
+    PassTitle(driver);
+    driver.WaitUntil("the run", [] {
+      return Game().mapConfig->nowMapId != MapFlow::kTownMapId && !Game().roots->stage_fight &&
+             Game().roots->map_player->IsActiveInHierarchy();
+    });
+    driver.Wait(2);
+    EXPECT_EQ(Game().mapHero->path_playerNowPoint, cell);
+    EXPECT_TRUE(OnHisCell());
+    EXPECT_LT(glm::distance(Game().mapHero->Feet() - Game().roots->map_player->Position(), aside), 1e-3f)
+        << "he stands where he stood when he stopped beside it";
+    const Ref<SpriteRenderer> icon = stall()->Icon();
+    const Ref<SpriteRenderer> ghost = icon->node->Get<SpriteRenderer>("ghost");
+    const float covered = CoveredByHero(*icon);
+    EXPECT_TRUE(covered <= 0.25f || (ghost->sprite == icon->sprite && ghost->tint.a >= 0.6f))
+        << fmt::format("he covers {:.0f} % of the stall", covered * 100);
+  }
 }
 
 }  // namespace
