@@ -1817,7 +1817,7 @@ TEST_F(MapPlayTest, TheHeroBesideTheLeverAndTheGateCoversLittleOfEither) {
 
 // Killed while the first map's shop is open, the game comes back with the hero beside the stall where he stood: his
 // figure stands aside on his cell as it did when he stopped there, and what he still covers of the stall, which no
-// place on his cell leaves clear, shows through him, at each shape.
+// place on his cell leaves clear, shows through him, nearly whole where he covers much of it, at each shape.
 TEST(MapRestartTest, AfterARestartTheHeroStandsBesideTheStallAsHeStoodBefore) {
   for (const auto& [width, height] : {std::pair{540, 1080}, {1280, 720}}) {
     SCOPED_TRACE(fmt::format("{}x{}", width, height));
@@ -1849,6 +1849,11 @@ TEST(MapRestartTest, AfterARestartTheHeroStandsBesideTheStallAsHeStoodBefore) {
     const float covered = CoveredByHero(*icon);
     EXPECT_TRUE(covered <= 0.25f || (ghost->sprite == icon->sprite && ghost->tint.a >= 0.6f))
         << fmt::format("he covers {:.0f} % of the stall", covered * 100);
+    // The game looks at fewer points of the stall than this does: a margin under the share from which it shows nearly
+    // whole.
+    if (covered > 0.4f) {
+      EXPECT_GE(ghost->tint.a, 0.8f) << fmt::format("he covers {:.0f} % of the stall", covered * 100);
+    }
   }
 }
 
