@@ -81,6 +81,34 @@ TEST_F(Heroes, LevelChooserStepsBackAndStopsAtTheCap) {
   EXPECT_TRUE(driver.TryFind("hint_lvMax"));
 }
 
+// The box ends under what it shows: a lone Pick a level stands in the middle under the flasks, the chooser opens under
+// it without moving it, and Confirm stands beside it once a flask is picked.
+TEST_F(Heroes, TheLevelUpBoxIsAsTallAsWhatItShowsAndALoneButtonStandsInTheMiddle) {
+  Player().SetItemNum("8", 5);
+  Game().charaDetail->OpenCharaDetailV2(true);
+  driver.Tap("btn_lvUp");
+  const Ref<Node> box = driver.WaitFor("ctn_lvUp/ctn");
+  driver.Wait(1);
+  const Ref<Node> pick = box->Find("btn_chose");
+  const auto room = [&](const char* lowest) {
+    return box->Find(lowest)->BoundsIn(*box).min.y - box->LocalRect().min.y;
+  };
+  const auto onScreen = [&] { return ScreenRectOf(*pick, pick->LocalRect()).Center(); };
+  EXPECT_NEAR(pick->BoundsIn(*box).Center().x, 0, 0.01f);
+  EXPECT_LT(room("btn_chose"), 1.f) << "units under the lone button";
+  const Vec2 before = onScreen();
+  driver.Tap("btn_chose");
+  driver.Wait(0.5f);
+  EXPECT_LT(glm::distance(onScreen(), before), 0.5f) << "pixels that the button moved";
+  EXPECT_LT(box->Find("ctn_choose")->BoundsIn(*box).Max().y, pick->BoundsIn(*box).min.y);
+  EXPECT_LT(room("ctn_choose"), 1.f) << "units under the chooser";
+  driver.Tap("ItemGroup/item3");
+  driver.Wait(0.5f);
+  const Rect confirm = box->Find("btn_confirm")->BoundsIn(*box);
+  EXPECT_NEAR(confirm.Center().y, pick->BoundsIn(*box).Center().y, 0.01f);
+  EXPECT_NEAR(confirm.Center().x, -pick->BoundsIn(*box).Center().x, 0.01f) << "the pair around the middle";
+}
+
 // The box shows one level until the flasks bring another, and it has a button that closes it.
 TEST_F(Heroes, TheLevelUpBoxShowsARiseOnlyWhenThereIsOneAndCloses) {
   Player().SetItemNum("8", 5);

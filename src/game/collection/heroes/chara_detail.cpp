@@ -118,8 +118,7 @@ void CharaDetail::FollowWindow() {
   FitToScreen();
   FitRunesAboveBar();
   // The level-up box, open over the hall, shrinks with it.
-  if (const Ref<Node> box = charaDetail_root->Find("ctn_lvUp"); box->IsActiveSelf())
-    box->Find("ctn")->SetScale(game.screenFit->CappedScale());
+  if (charaDetail_root->Find("ctn_lvUp")->IsActiveSelf()) levelUp->FitToScreen();
 }
 
 void CharaDetail::FitToScreen() {
