@@ -62,6 +62,7 @@ class ConfigWindow : public Topic {
   float tabsY = 0;
   float ribbonY = 0;
   float closeY = 0;
+  float pageY = 0;
 };
 
 }  // namespace quennet

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "base/version.h"
 #include "engine/services/application.h"
+#include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
@@ -233,7 +234,7 @@ void SettingPanel::FaceTheReadingDirection() {
   }
 }
 
-float SettingPanel::FittedHeight() const {
+float SettingPanel::FittedHeight(bool open) const {
   const Ref<Node> panel = node->Find("Panel");
   const Rect whole = panel->LocalRect();
   float lowest = whole.Max().y;
@@ -243,6 +244,10 @@ float SettingPanel::FittedHeight() const {
     const bool atBottom = std::ranges::find(kBottomParts, part->name) != kBottomParts.end();
     List<Ref<Node>> shown = {part};
     for (const Ref<Button>& button : part->AllInTree<Button>(Search::ActiveOnly)) shown.Add(button->node);
+    // The version's line, at the bottom, is no button.
+    if (atBottom) {
+      for (const Ref<Text>& words : part->AllInTree<Text>(Search::ActiveOnly)) shown.Add(words->node);
+    }
     for (const Ref<Node>& each : shown) {
       if (!HasArea(*each) || each->IsWithin(*node->Find(kLanguageList))) continue;
       const Rect bounds = each->BoundsIn(*panel);
@@ -254,8 +259,11 @@ float SettingPanel::FittedHeight() const {
     }
   }
   const float list = whole.Max().y - node->Find(kLanguageList)->BoundsIn(*panel).Max().y;
-  return std::max(whole.Max().y - lowest + kRoomBelow + bottomParts, list + kLeastListHeight + kRoomBelow);
+  const float unfolded = open ? listHeight : std::min(kLeastListHeight, listHeight);
+  return std::max(whole.Max().y - lowest + kRoomBelow + bottomParts, list + unfolded + kRoomBelow);
 }
+
+bool SettingPanel::LanguagesShown() const { return node->Find(kLanguageList)->IsActiveSelf(); }
 
 void SettingPanel::FitLanguageList() {
   const Ref<Node> panel = node->Find("Panel");
@@ -314,7 +322,9 @@ void SettingPanel::ChooseLanguage(LocalizationType language) {
 }
 
 void SettingPanel::Config_OpenLanguage(bool open) {
+  const bool shown = LanguagesShown();
   OpenDropDown(node->Find(kLanguageList), node->Find("Panel/downMask"), open);
+  if (shown != open) languagesToggled.Invoke();
   if (!open) return;
   Refresh();
   ScrollToCurrentLanguage();

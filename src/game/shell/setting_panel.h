@@ -41,12 +41,16 @@ class SettingPanel : public Component {
   static bool CheckValidata(BtnType btnType);
   void OnButtonClick(BtnType btnType);
   void Config_OpenLanguage(bool open);
-  /// In units: the height that the panel needs for what it shows now, with room for the language list to unfold.
-  float FittedHeight() const;
+  /// In units: the height that the panel needs for what it shows now, with room for the language list to unfold: four
+  /// of its rows, or with `open` as many as it has room for at its longest.
+  float FittedHeight(bool open) const;
+  bool LanguagesShown() const;
   /// Makes the language list reach no lower than the panel's bottom: after the panel's height has changed.
   void FitLanguageList();
 
   Event<> changeLanguageCallback;
+  /// The language list has opened or closed.
+  Event<> languagesToggled;
   /// The panel's exit entry has been used.
   Event<> onExit;
 

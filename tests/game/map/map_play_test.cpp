@@ -977,6 +977,50 @@ TEST_F(MapPlayTest, RowsOfRewardsShowWholeAndCentredAndATakeButtonBelowThem) {
   }
 }
 
+// Rewards that a window hands out, as the mail or the tasks do on a run's map, stand in the middle over it wherever the
+// hero stands behind; those of a cell stand in the middle too where they fit over his head. One item's frame is no
+// wider than its row and the title's ribbon need.
+TEST(RewardsPanelTest, RewardsStandInTheMiddleAndAsWideAsTheirRowAndTitle) {
+  const char* shots = std::getenv("QUENNET_TEST_SHOTS");
+  Driver driver({.shots = shots ? Path(shots) : Path()});
+  StartInTown(driver);
+  StartRunOn(driver, "0_0_8_0_2#0_1_8_0_0");
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Wait(1);
+    for (const bool stage : {false, true}) {
+      for (const int count : {1, 2, 4}) {
+        SCOPED_TRACE(fmt::format("{} {} at {}x{}", count, stage ? "on the stage" : "from a window", width, height));
+        const List<std::string> items = List<std::string>::Filled(count, "7#1");
+        stage ? Game().treasure->OpenOnStage(items) : Game().treasure->OpenTreasure(true, items);
+        driver.Wait(1.5f);
+        const Ref<Node> box = driver.WaitFor("TreasureBox");
+        const Rect frame = box->Find("ctn")->BoundsIn(*box);
+        driver.Shot(fmt::format("rewards-{}x{}-{}-{}", width, height, count, stage ? "stage" : "window"));
+        // Beside the hero only where it cannot stand over his head, at a wide window.
+        if (!stage || width < 1000) {
+          EXPECT_NEAR(frame.Center().x, 0, 0.01f);
+        }
+        for (const char* path : {"hintPlate", "btn_take"})
+          EXPECT_NEAR(box->Find(path)->BoundsIn(*box).Center().x, frame.Center().x, 0.01f) << path;
+        if (count == 1) {
+          const Node& ctn = *box->Find("ctn");
+          const float row = box->Find("ctn/scroll/group/item")->Size().x;
+          EXPECT_LT(ctn.Size().x, row + 1.6f) << "the frame's own width, for a row of " << row;
+          const Rect ribbon = box->Find("ctn/titleBg")->BoundsIn(*box);
+          const Rect words = box->Find("ctn/titleBg/tmp")->BoundsIn(*box);
+          EXPECT_GT(ribbon.size.x, frame.size.x) << "the ribbon overhangs the frame";
+          EXPECT_FALSE(box->Find("ctn/titleBg/tmp")->Get<Text>()->Overflows());
+          EXPECT_GE(words.size.x, 0);
+        }
+        driver.Tap("TreasureBox/btn_take");
+        driver.Wait(1);
+      }
+    }
+  }
+}
+
 // Where the rewards rise for the hero, the hint and Take follow them up: they stand under the frame, or under his feet
 // where he stands lower, as far as they stand under the frame where it is designed, never far below both.
 TEST_F(MapPlayTest, TheTakeButtonFollowsTheRewardsUpWhenTheyRiseForTheHero) {
@@ -988,7 +1032,7 @@ TEST_F(MapPlayTest, TheTakeButtonFollowsTheRewardsUpWhenTheyRiseForTheHero) {
     Screen::Get().width = width;
     Screen::Get().height = height;
     driver.Wait(1);
-    Game().treasure->OpenTreasure(true, {"7#1", "1#3"});
+    Game().treasure->OpenOnStage({"7#1", "1#3"});
     driver.Wait(1.5f);
     const Ref<Node> box = driver.WaitFor("TreasureBox");
     const auto rect = [&](const char* path) { return box->Find(path)->BoundsIn(*box); };

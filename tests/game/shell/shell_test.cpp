@@ -425,6 +425,63 @@ TEST_F(ShellTest, TheSettingsFitWhatTheyHoldAndReadFromTheRightInArabic) {
   Game().config->OnChangeLanguage();
 }
 
+// The run's Settings tab ends under its version line, below the tabs that stay where the other tabs have them; the
+// language list, open, shows as many rows as the frame has room for, in town and in a run, and the close button stays
+// on the screen.
+TEST_F(ShellTest, TheSettingsTabAndTheLanguageListTakeTheRoomThatTheyNeed) {
+  const auto wholeRows = [&] {
+    const Ref<Node> list = driver.WaitFor("SettingPanel/Panel/Language/Bar/Lang_DownBar");
+    const Rect window = list->LocalRect();
+    return list->Find("Group")->Children().CountIf([&](const Ref<Node>& row) {
+      const Rect at = row->BoundsIn(*list);
+      return at.min.y >= window.min.y - 0.01f && at.Max().y <= window.Max().y + 0.01f;
+    });
+  };
+  const auto closeOnScreen = [&] {
+    const Ref<Node> close = driver.WaitFor("Config/content/btn_leave");
+    const Rect at = ScreenRectOf(*close, close->LocalRect());
+    EXPECT_GE(at.min.y, 0);
+  };
+  for (const bool inRun : {false, true}) {
+    if (inRun) {
+      Game().map->TpMap(1, MapIsland::章节, false, "1_1");
+      driver.Wait(2);
+      WaitForMap(driver);
+    }
+    for (const auto& [width, height] : {std::pair{445, 990}, {1280, 720}}) {
+      SCOPED_TRACE(fmt::format("{} at {}x{}", inRun ? "in a run" : "in town", width, height));
+      Screen::Get().width = width;
+      Screen::Get().height = height;
+      driver.Wait(0.5f);
+      Game().navigation->OpenConfig(true, inRun ? ConfigType::skill : ConfigType::setting, inRun);
+      driver.Wait(0.5f);
+      const Ref<Node> content = driver.WaitFor("Config/content");
+      const float tabs = content->Find("upBar")->BoundsIn(*content).min.y;
+      if (inRun) {
+        driver.Tap("item_setting");
+        driver.Wait(0.5f);
+        EXPECT_NEAR(content->Find("upBar")->BoundsIn(*content).min.y, tabs, 0.01f) << "the tabs stay";
+        const Ref<Node> panel = driver.WaitFor("SettingPanel/Panel");
+        const auto rect = [&](const char* path) { return panel->Find(path)->BoundsIn(*panel); };
+        ASSERT_TRUE(panel->Find("btn_exit")->IsActiveSelf());
+        EXPECT_LT(rect("btn_exit").min.y - rect("superLink/version").Max().y, 1.f)
+            << "units between Give up the run and the version line";
+      }
+      closeOnScreen();
+      driver.Tap("SettingPanel/Panel/Language/Bar");
+      driver.Wait(0.5f);
+      EXPECT_GE(wholeRows(), 12) << "languages in sight";
+      closeOnScreen();
+      const Ref<Node> panel = driver.WaitFor("SettingPanel/Panel");
+      EXPECT_GE(panel->Find("Language/Bar/Lang_DownBar")->BoundsIn(*panel).min.y, panel->LocalRect().min.y);
+      driver.Tap("SettingPanel/Panel/downMask");
+      driver.Wait(0.5f);
+      Game().navigation->OpenConfig(false);
+      driver.Wait(1);
+    }
+  }
+}
+
 // The town's page of volumes and speed ends a little under what it shows, with room for its languages' list.
 TEST_F(ShellTest, ThePageOfVolumesAndSpeedFitsWhatItHolds) {
   Game().navigation->OpenConfig(true, ConfigType::setting, false);
