@@ -21,6 +21,7 @@
 #include "game/core/player_data.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
+#include "game/core/sound.h"
 #include "game/core/town_bars.h"
 #include "game/core/ui_helpers.h"
 #include "game/data/card_data.h"
@@ -445,6 +446,50 @@ TEST_F(ShellTest, ThePageOfVolumesAndSpeedFitsWhatItHolds) {
   driver.Tap("content_setting/btn_back");
   driver.Wait(0.5f);
   Game().navigation->OpenConfig(false);
+}
+
+// As the settings panel, the page of volumes and speed reads from the right in Arabic: each row's icon first, then a
+// volume's "-", its bar and its "+", or the language's title and its bar; a volume grows from the bar's right end.
+TEST_F(ShellTest, ThePageOfVolumesAndSpeedReadsFromTheRightInArabic) {
+  for (const LocalizationType language : {LocalizationType::ar, LocalizationType::eng, LocalizationType::ar}) {
+    Game().localization->localizationType = language;
+    Game().config->OnChangeLanguage();
+    Game().navigation->OpenConfig(true, ConfigType::setting, false);
+    driver.WaitFor("SettingPanel/Panel");
+    driver.Wait(0.5f);
+    driver.Tap("SettingPanel/Panel/exit");
+    const Ref<Node> page = driver.WaitFor("content_setting");
+    driver.Wait(0.5f);
+    const auto rect = [&](const std::string& path) { return page->Find(path)->BoundsIn(*page); };
+    const float side = language == LocalizationType::ar ? -1 : 1;
+    const std::string in = fmt::format(" in {}", Number(language));
+    for (const List<std::string>& row : {List<std::string>{"Sfx/tag", "Sfx/min", "Sfx/Val", "Sfx/max"},
+                                         {"Bgm/tag", "Bgm/min", "Bgm/Val", "Bgm/max"},
+                                         {"Language/tag", "Language/title", "Language/Bar"}}) {
+      for (int i = 1; i < row.Count(); ++i) {
+        EXPECT_LT(side * rect(row[i - 1]).Center().x, side * rect(row[i]).Center().x) << row[i] << in;
+      }
+    }
+    // A press a quarter of the way along the bar from its "-" end sets a quarter of the volume, and the fill and
+    // knob stand there.
+    const Ref<Slider> slider = page->Get<Slider>("Sfx/Val");
+    const Ref<Node> track = slider->handle->Parent();
+    const Rect bar = ScreenRectOf(*track, track->LocalRect());
+    driver.TapAt(
+        {language == LocalizationType::ar ? bar.Max().x - bar.size.x / 4 : bar.min.x + bar.size.x / 4, bar.Center().y});
+    EXPECT_NEAR(Game().sound->volume_sfx, 0.25f, 0.03f) << in;
+    const Rect fill = slider->fill->BoundsIn(*page), whole = slider->fill->Parent()->BoundsIn(*page);
+    EXPECT_NEAR(side > 0 ? fill.min.x : fill.Max().x, side > 0 ? whole.min.x : whole.Max().x, 0.01f) << in;
+    EXPECT_NEAR(fill.size.x, whole.size.x / 4, 0.1f) << in;
+    const float knob = slider->handle->BoundsIn(*page).Center().x;
+    EXPECT_LT(side * (knob - rect("Sfx/Val").Center().x), 0) << in << ": the knob on the bar's \"-\" half";
+    driver.Tap("content_setting/btn_back");
+    driver.Wait(0.5f);
+    Game().navigation->OpenConfig(false);
+    driver.Wait(0.5f);
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
 }
 
 // The gear lies under the menu's backdrop, which fades for a moment after the menu closes.
