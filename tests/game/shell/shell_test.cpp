@@ -426,6 +426,40 @@ TEST_F(ShellTest, TheSettingsFitWhatTheyHoldAndReadFromTheRightInArabic) {
   Game().config->OnChangeLanguage();
 }
 
+// The settings' buttons that stand side by side as a pair keep their words well inside their rounded ends in every
+// language; where they would not, the two stand one under the other, as wide as the pair.
+TEST(SettingsPairs, WordsSideBySideKeepClearOfTheirButtonsEnds) {
+  for (const auto& [width, height] : {std::pair{380, 990}, {1280, 720}}) {
+    Driver driver{{.width = width, .height = height}};
+    StartInTown(driver, PanelTutorialKeys());
+    for (size_t code = 0; code < kLanguageCodes.size(); ++code) {
+      Game().localization->localizationType = static_cast<LocalizationType>(code);
+      Game().config->OnChangeLanguage();
+      Game().navigation->OpenConfig(true, ConfigType::setting, false);
+      const Ref<Node> panel = driver.WaitFor("SettingPanel/Panel");
+      driver.Wait(0.5f);
+      const auto expectClear = [&](const Ref<Node>& parent, const char* left, const char* right) {
+        const Node &one = *parent->Find(left), &other = *parent->Find(right);
+        if (!one.IsActiveInHierarchy() || !other.IsActiveInHierarchy()) return;
+        if (one.BoundsIn(*parent).Center().y != other.BoundsIn(*parent).Center().y) return;
+        for (const Node* button : {&one, &other}) {
+          const Text& label = *button->FirstInTree<Text>();
+          EXPECT_GE((button->Size().x - label.ShownRect().size.x) / 2, 0.6f - 1e-3f)
+              << label.PlainText() << " in " << kLanguageCodes[code] << " at " << width << "x" << height;
+        }
+      };
+      expectClear(panel, "btn_giftCode", "exit");
+      driver.Tap("SettingPanel/Panel/exit");
+      const Ref<Node> page = driver.WaitFor("content_setting");
+      driver.Wait(0.5f);
+      expectClear(page, "btn_gameSpeed", "btn_back");
+      expectClear(page, "post", "privacy");
+      Game().navigation->OpenConfig(false);
+      driver.Wait(0.5f);
+    }
+  }
+}
+
 // The town's page of volumes and speed ends a little under what it shows, with room for its languages' list.
 TEST_F(ShellTest, ThePageOfVolumesAndSpeedFitsWhatItHolds) {
   Game().navigation->OpenConfig(true, ConfigType::setting, false);
