@@ -81,16 +81,6 @@ constexpr float kLeastListHeight = 5.1f;
 /// The parts of the panel that stand at its bottom edge, or over the others.
 constexpr std::array<std::string_view, 3> kBottomParts = {"superLink", "btn_newVersion", "downMask"};
 
-/// Turns a node's place round its parent's upright middle line, and with it all that stands on it.
-void Mirror(Node& node) {
-  const float left = node.anchorMin.x;
-  node.anchorMin.x = 1 - node.anchorMax.x;
-  node.anchorMax.x = 1 - left;
-  node.pivot.x = 1 - node.pivot.x;
-  node.anchoredPosition.x = -node.anchoredPosition.x;
-  for (const Ref<Node>& child : node.Children()) Mirror(*child);
-}
-
 bool HasArea(const Node& node) { return node.Size().x > 0 && node.Size().y > 0; }
 
 bool IsSwitchedOn(BtnType btnType) {
@@ -119,6 +109,15 @@ void FetchMailAgain() {
 }
 
 }  // namespace
+
+void Mirror(Node& node) {
+  const float left = node.anchorMin.x;
+  node.anchorMin.x = 1 - node.anchorMax.x;
+  node.anchorMax.x = 1 - left;
+  node.pivot.x = 1 - node.pivot.x;
+  node.anchoredPosition.x = -node.anchoredPosition.x;
+  for (const Ref<Node>& child : node.Children()) Mirror(*child);
+}
 
 std::string_view LanguageName(LocalizationType language) { return kLanguageNames.at(Number(language)); }
 

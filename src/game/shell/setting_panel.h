@@ -83,6 +83,8 @@ class SettingPanel : public Component {
   float listHeight = 0;
 };
 
+/// Turns a node's place round its parent's upright middle line, and with it all that stands on it.
+void Mirror(Node& node);
 /// A language's own name for itself.
 std::string_view LanguageName(LocalizationType language);
 /// Shows a drop-down list, unfolding it, with the mask that closes it; or hides both.
