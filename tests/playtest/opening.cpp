@@ -341,11 +341,16 @@ void WinFight(Driver& driver) {
     const int hp = run.charaHp;
     move.change ? ChangeCards(driver, move.cards) : PlayCards(driver, move.cards);
     if (!move.change) ++fight.plays;
-    WaitForTurn(driver);
+    // A rune bought on the way may heal during the play, before the blow.
+    int healed = 0, seen = run.charaHp;
+    WaitForTurn(driver, [&] {
+      healed += std::max(0, run.charaHp - seen);
+      seen = run.charaHp;
+    });
     if (!move.change && run.enemyHp > 0 && run.charaHp <= hp) {
-      Expect(hp - run.charaHp == run.enemyDmg,
+      Expect(hp + healed - run.charaHp == run.enemyDmg,
              fmt::format("a turn of fight {} to cost the enemy's blow of {} HP, not {}", fight.stage, run.enemyDmg,
-                         hp - run.charaHp));
+                         hp + healed - run.charaHp));
     }
     if (Game().events->IsOpen()) HearEvent(driver);
   }
