@@ -321,6 +321,8 @@ void LeaveShop(Driver& driver) {
 }
 
 List<OpeningFight> fightsWon;
+/// How the fights left to the player are played.
+Move (*playersMove)() = BestMove;
 
 /// Where `PlayOpeningUntil` is to stop, if anywhere.
 std::optional<OpeningMoment> stopAt;
@@ -337,7 +339,7 @@ void WinFight(Driver& driver) {
   // The heroes' skills come with the hero tent, after the opening: what a turn costs here is the enemy's blow alone.
   Expect(run.charaSkillList.Empty(), "the opening's fights to be fought without the hero's skills");
   while (WaitForTurn(driver)) {
-    const Move move = BestMove();
+    const Move move = playersMove();
     const int hp = run.charaHp;
     move.change ? ChangeCards(driver, move.cards) : PlayCards(driver, move.cards);
     if (!move.change) ++fight.plays;
@@ -1008,8 +1010,9 @@ void PlaySteps(Driver& driver, size_t first, std::optional<OpeningMoment> until)
 
 }  // namespace
 
-List<OpeningFight> PlayOpening(Driver& driver) {
+List<OpeningFight> PlayOpening(Driver& driver, Move (*move)()) {
   fightsWon.Clear();
+  playersMove = move;
   pointerResized = false;
   refusalSeen = false;
   storyResized = false;
@@ -1020,6 +1023,7 @@ List<OpeningFight> PlayOpening(Driver& driver) {
 
 void PlayOpeningUntil(Driver& driver, OpeningMoment moment) {
   fightsWon.Clear();
+  playersMove = BestMove;
   pointerResized = false;
   refusalSeen = false;
   storyResized = false;
