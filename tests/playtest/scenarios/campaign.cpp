@@ -460,7 +460,7 @@ List<std::string> Measure(const Trial& trial, const ScenarioOptions& options) {
 /// folder for each seed.
 void MeasureOpening(const ScenarioOptions& options, Bot::Style style) {
   std::map<std::string, Tally> fights;
-  std::map<std::string, int> leastHpLeft;
+  std::map<std::string, int> leastHpLeft, mostPlays;
   DriverOptions each = options.driver;
   Move (*move)() = style == Bot::Style::Plain ? PlainMove : style == Bot::Style::Novice ? NoviceMove : BestMove;
   for (int run = 0; run < options.runs; ++run, ++each.seed) {
@@ -471,12 +471,13 @@ void MeasureOpening(const ScenarioOptions& options, Bot::Style style) {
       ++tally.met, ++tally.won, tally.playsToWin += fight.plays;
       const auto least = leastHpLeft.try_emplace(fight.stage, fight.hpLeft).first;
       least->second = std::min(least->second, fight.hpLeft);
+      mostPlays[fight.stage] = std::max(mostPlays[fight.stage], fight.plays);
     }
   }
   fmt::print("the opening, played by the {} bot: {} runs\n", StyleName(style), options.runs);
   for (const auto& [name, tally] : fights) {
-    fmt::print("  fight {} ({} HP, {} coins): in {:.1f} plays, the hero left with {} HP or more\n", name, tally.hp,
-               tally.coins, 1.0 * tally.playsToWin / tally.won, leastHpLeft[name]);
+    fmt::print("  fight {} ({} HP, {} coins): in {:.1f} plays, {} at most, the hero left with {} HP or more\n", name,
+               tally.hp, tally.coins, 1.0 * tally.playsToWin / tally.won, mostPlays[name], leastHpLeft[name]);
   }
   std::fflush(stdout);
 }
