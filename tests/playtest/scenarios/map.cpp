@@ -138,12 +138,11 @@ void Bathe(Driver& driver) {
   driver.WaitUntil("the spring's closing line",
                    [&] { return static_cast<bool>(driver.TryFind("CommonEventTemplate_1/CloseInterface/more")); });
   ExpectMarkOnPaper(driver);
-  // The spring of this map heals 30: 20 HP short of his most, the map shows the heal by what it gave, +20, over the
-  // hero, as it shows a loss, once the spring's panel has gone.
+  // The spring of this map heals 30: from 40 HP the map shows the heal by its number over the hero, as it shows a
+  // loss, once the spring's panel has gone.
   RunState& run = *Game().run;
-  run.charaHp = run.CharaHpMax() - 20;
-  const int healed = run.CharaHpMax();
-  const std::string number = Tr("spring_title") + " +20";
+  run.charaHp = 40;
+  const std::string number = Tr("spring_title") + " +30";
   const auto shown = [&] {
     const bool panelGone = !driver.TryFind("CommonEventTemplate_1/Content");
     return panelGone && Game().roots->uiRoot->AllInTree<Text>(Search::ActiveOnly).Any([&](const Ref<Text>& text) {
@@ -155,7 +154,7 @@ void Bathe(Driver& driver) {
   ShotAfter(driver, 0.5f, "spring-healing");
   driver.WaitUntil("the spring's heal to show its number on the map", shown, 3);
   driver.Shot("spring-healed");
-  Expect(run.charaHp == healed, fmt::format("the spring to heal up to {} HP, not to {}", healed, run.charaHp));
+  Expect(run.charaHp == 70, fmt::format("the spring to heal 30 HP, from 40 to 70, not to {}", run.charaHp));
   WaitForMap(driver);
 }
 
