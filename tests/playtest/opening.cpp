@@ -264,7 +264,7 @@ void TapAfterShot(Driver& driver, std::string_view button, std::string_view shot
 /// screen is tall enough for them to stand over his head or under his feet with the run's bars; on a shorter one the
 /// panel rises as far as its chest may.
 void ExpectRewardsClearOfTheHero() {
-  constexpr float kTopRoom = 1.2f, kBarRoom = 0.3f, kFigureSlack = 0.25f, kHigh = 0.05f;
+  constexpr float kTopRoom = 1.2f, kBarRoom = 0.3f, kFigureSlack = 0.25f, kHigh = 0.05f, kOverHisHead = 0.3f;
   const SceneRoots& roots = *Game().roots;
   const Ref<Node> frame = roots.uiRoot->Find("TreasureBox/ctn/bg");
   if (!roots.map_player->IsActiveInHierarchy() || !frame->IsActiveInHierarchy()) return;
@@ -284,6 +284,13 @@ void ExpectRewardsClearOfTheHero() {
   // Or as low: the button at the run's bar.
   const float takeLow = UiBounds(*roots.uiRoot->Find("TreasureBox/btn_take")).first.y;
   const float barHigh = UiBounds(*Game().statusBars->dungeon_charaProfile).second.y;
+  // Beside him only where, at its own size, it would not fit over his head.
+  const Node& ctn = *roots.uiRoot->Find("TreasureBox/ctn");
+  const float head = (hero.Max().y / screen.y - 0.5f) * ui.y, ownHeight = (chestTop - low.y) / ctn.localScale.y;
+  Expect(std::abs((low.x + high.x) / 2) < 0.01f || head + kOverHisHead + ownHeight > ui.y / 2 - kTopRoom - kHigh,
+         fmt::format("the rewards to stand in the middle over his head, {:.2f} units high at their own size, as there "
+                     "is room from his head at {:.2f}",
+                     ownHeight, head));
   Expect(met.empty() || chestTop >= ui.y / 2 - kTopRoom - kHigh || takeLow <= barHigh + kBarRoom + kHigh,
          fmt::format("the rewards to stand clear of the hero, from {:.2f} to {:.2f}, or as high or as low as the "
                      "screen lets them: their frame from {:.2f} to {:.2f}, their chest's top at {:.2f}, their button's "
@@ -314,6 +321,8 @@ void LeaveShop(Driver& driver) {
 }
 
 List<OpeningFight> fightsWon;
+/// How the fights left to the player are played.
+Move (*playersMove)() = BestMove;
 
 /// Where `PlayOpeningUntil` is to stop, if anywhere.
 std::optional<OpeningMoment> stopAt;
@@ -330,15 +339,20 @@ void WinFight(Driver& driver) {
   // The heroes' skills come with the hero tent, after the opening: what a turn costs here is the enemy's blow alone.
   Expect(run.charaSkillList.Empty(), "the opening's fights to be fought without the hero's skills");
   while (WaitForTurn(driver)) {
-    const Move move = BestMove();
+    const Move move = playersMove();
     const int hp = run.charaHp;
     move.change ? ChangeCards(driver, move.cards) : PlayCards(driver, move.cards);
     if (!move.change) ++fight.plays;
-    WaitForTurn(driver);
+    // A rune bought on the way may heal during the play, before the blow.
+    int healed = 0, seen = run.charaHp;
+    WaitForTurn(driver, [&] {
+      healed += std::max(0, run.charaHp - seen);
+      seen = run.charaHp;
+    });
     if (!move.change && run.enemyHp > 0 && run.charaHp <= hp) {
-      Expect(hp - run.charaHp == run.enemyDmg,
+      Expect(hp + healed - run.charaHp == run.enemyDmg,
              fmt::format("a turn of fight {} to cost the enemy's blow of {} HP, not {}", fight.stage, run.enemyDmg,
-                         hp - run.charaHp));
+                         hp + healed - run.charaHp));
     }
     if (Game().events->IsOpen()) HearEvent(driver);
   }
@@ -996,8 +1010,9 @@ void PlaySteps(Driver& driver, size_t first, std::optional<OpeningMoment> until)
 
 }  // namespace
 
-List<OpeningFight> PlayOpening(Driver& driver) {
+List<OpeningFight> PlayOpening(Driver& driver, Move (*move)()) {
   fightsWon.Clear();
+  playersMove = move;
   pointerResized = false;
   refusalSeen = false;
   storyResized = false;
@@ -1008,6 +1023,7 @@ List<OpeningFight> PlayOpening(Driver& driver) {
 
 void PlayOpeningUntil(Driver& driver, OpeningMoment moment) {
   fightsWon.Clear();
+  playersMove = BestMove;
   pointerResized = false;
   refusalSeen = false;
   storyResized = false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "playtest/driver.h"
+#include "playtest/tactics.h"
 
 namespace quennet {
 
@@ -25,8 +26,8 @@ struct OpeningFight {
 };
 
 /// From the title of an empty data folder, through the tutorial maps, until the town has welcomed the hero. The fights
-/// that it leaves to the player are played as the careful bot plays them.
-List<OpeningFight> PlayOpening(Driver& driver);
+/// that it leaves to the player are played by `move`: as the careful bot plays them, unless another is given.
+List<OpeningFight> PlayOpening(Driver& driver, Move (*move)() = BestMove);
 
 /// Moments of the opening, in their order.
 enum class OpeningMoment {

@@ -213,6 +213,7 @@ void Slider::Describe(Properties& properties) {
   properties.Add("value", value);
   properties.Add("minValue", minValue);
   properties.Add("maxValue", maxValue);
+  properties.Add("fromRight", fromRight);
   properties.Add("fill", fill);
   properties.Add("handle", handle);
 }
@@ -227,7 +228,9 @@ void Slider::OnDrag(const PointerEvent& event) {
   const Ref<Node> track = handle ? handle->Parent() : node;
   const Rect rect = track->LocalRect();
   const std::optional<Vec2> local = CanvasCameraOf(*node).ScreenToLocalPoint(*track, event.position);
-  if (local && rect.size.x > 0) SetValue(Lerp(minValue, maxValue, (local->x - rect.min.x) / rect.size.x));
+  if (!local || rect.size.x <= 0) return;
+  const float along = (local->x - rect.min.x) / rect.size.x;
+  SetValue(Lerp(minValue, maxValue, fromRight ? 1 - along : along));
 }
 
 void Slider::SetValue(float newValue) {
@@ -239,8 +242,11 @@ void Slider::SetValue(float newValue) {
 void Slider::SetValueWithoutNotify(float newValue) {
   value = newValue > minValue ? std::min(newValue, maxValue) : minValue;
   const float share = maxValue > minValue ? (value - minValue) / (maxValue - minValue) : 0;
-  if (fill) fill->anchorMax.x = share;
-  if (handle) handle->anchorMin.x = handle->anchorMax.x = share;
+  if (fill) {
+    fill->anchorMin.x = fromRight ? 1 - share : 0;
+    fill->anchorMax.x = fromRight ? 1 : share;
+  }
+  if (handle) handle->anchorMin.x = handle->anchorMax.x = fromRight ? 1 - share : share;
 }
 
 void InputField::Describe(Properties& properties) {

@@ -159,6 +159,8 @@ class Slider : public Control, public DragHandler {
 
   float minValue = 0;
   float maxValue = 1;
+  /// The least value stands at the right end and the fill grows leftward, for a language read from the right.
+  bool fromRight = false;
   Ref<Node> fill;
   Ref<Node> handle;
   Event<float> onValueChanged;

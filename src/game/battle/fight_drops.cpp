@@ -142,7 +142,7 @@ void FightDrops::TakeEnemyDropAndReturnMap() {
     if (const MapTilePtr tile = std::exchange(game.map->nowNpcGridData, nullptr))
       game.mapConfig->ClearMapEvent(tile, false);
     DestroyDrops();
-    game.treasure->OpenTreasure(true, DropList(), [this] { OnRewardsTaken(); });
+    game.treasure->OpenOnStage(DropList(), [this] { OnRewardsTaken(); });
   });
 }
 

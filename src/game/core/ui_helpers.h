@@ -62,8 +62,9 @@ class ButtonRows {
  public:
   /// Words that keep at least this share of their size stand side by side.
   static constexpr float kReadableShare = 0.85f;
-  /// In units: the least room that words side by side keep from each side of their button.
-  static constexpr float kWordsToSide = 0.4f;
+  /// In units: the least room that words side by side keep from each side of their button. Nearer, beyond its
+  /// rounded end, they seem to fill it from end to end ("Kod prezentowy" beside "Głośność i tempo").
+  static constexpr float kWordsToSide = 0.6f;
 
   /// The nodes are taken where and as large as they stand now.
   void Add(Ref<Node> node);

@@ -74,6 +74,11 @@ constexpr int kArtLooks = 16;
 /// How strongly a figure behind him shows through him: enough that the shop, chest or caller beside him reads as
 /// itself, and he still shows where he stands.
 constexpr float kSeenThroughAlpha = 0.7f;
+/// Where his cell leaves him no place clear of much of a figure behind him, as beside a stall straight behind his
+/// head, it shows through him more strongly the more of it he covers, nearly whole from this share on, so that it
+/// reads over his head.
+constexpr float kCoversMuch = 0.45f;
+constexpr float kSeenThroughMuchAlpha = 0.9f;
 /// How far off, in cells, a figure behind him may stand and still show through him: a chest two rows up, straight
 /// behind his head, stands as close on the screen as one on the cell beside him.
 constexpr int kSeenThroughReach = 2;
@@ -413,7 +418,8 @@ void MapHero::ShowFiguresBehindHim() {
     const Ref<SpriteRenderer> icon = tile->Icon();
     if (!icon->IsActiveAndEnabled() || !icon->sprite) continue;
     if (OverlapArea(standing, ScreenRect(camera, *icon->node, icon->LocalBounds())) <= 0) continue;
-    if (CoveredShare(camera, *icon, parts) <= kCoversFigure) continue;
+    const float covered = CoveredShare(camera, *icon, parts);
+    if (covered <= kCoversFigure) continue;
     const Ref<SpriteRenderer> ghost = ghostOf(point);
     if (!ghost) continue;
     // The ghost is drawn just in front of him and behind whatever stands in front of him: it goes along the line of
@@ -425,7 +431,8 @@ void MapHero::ShowFiguresBehindHim() {
     ghost->node->localScale = Vec3(toward);
     ghost->sprite = icon->sprite;
     ghost->flipX = icon->flipX;
-    ghost->tint.a = icon->tint.a * kSeenThroughAlpha;
+    const float much = std::clamp((covered - kCoversFigure) / (kCoversMuch - kCoversFigure), 0.f, 1.f);
+    ghost->tint.a = icon->tint.a * (kSeenThroughAlpha + (kSeenThroughMuchAlpha - kSeenThroughAlpha) * much);
     seenThrough.Add(point);
   }
 }

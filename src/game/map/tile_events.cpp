@@ -161,7 +161,7 @@ void TileEvents::OpenTreasureBox(const MapTilePtr& data) {
     game.runSave->SaveBattleFile("收集宝箱");
   };
   const MapBoxData& box = *game.data->id2MapBoxList[id];
-  game.treasure->OpenTreasure(true, game.map->IsSimulate() ? box.box_simulate : box.box, onTaken, isCampBox);
+  game.treasure->OpenOnStage(game.map->IsSimulate() ? box.box_simulate : box.box, onTaken, isCampBox);
   // The box has given what it holds, to the profile at once: a run stored with the box still there would give it
   // again after a restart.
   game.runSave->SaveBattleFileUsingUp("打开宝箱", data);

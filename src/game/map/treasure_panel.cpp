@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
+#include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
@@ -53,8 +54,11 @@ constexpr const char* kGrowthTag = "item_kind_growth";
 constexpr const char* kCurioTag = "item_kind_curio";
 /// A third row scrolls.
 constexpr int kWholeRows = 2;
-/// Under the title's ribbon, which overhangs it.
+/// Under the title's ribbon, which overhangs it, as long as the template has it.
 constexpr float kNarrowest = 6.4f;
+/// The ribbon's rounded ends and folds, beside its words, and the least length that shows them whole.
+constexpr float kRibbonEnds = 2.4f;
+constexpr float kShortestRibbon = 4.2f;
 /// How far above its row an item's description opens.
 constexpr float kInfoRise = 3.5f;
 /// Between the chest over the rows and the top of the screen, where the run's bar stands.
@@ -78,6 +82,7 @@ TreasurePanel::TreasurePanel(GameMain& game) : Topic(game) {
   rows = root_TreasureBox->Find("ctn/scroll/group");
   frame = root_TreasureBox->Find("ctn");
   frameWidth = frame->Size().x;
+  ribbonWidth = frame->Find("titleBg")->Size().x;
   maxColumns = std::max(rows->Get<LayoutGroup>()->columns, 1);
   frameBottom = frame->anchoredPosition.y - frame->Size().y / 2;
   framePlace = frame->anchoredPosition;
@@ -91,9 +96,19 @@ void TreasurePanel::OpenTreasure(bool open, List<std::string> itemList, Action o
     game.statusBars->HoldCounters(false);
     return FadeOut(root_TreasureBox);
   }
+  Open(std::move(itemList), std::move(onBtn), adBtn, showX2, false);
+}
+
+void TreasurePanel::OpenOnStage(List<std::string> itemList, Action onBtn, bool adBtn) {
+  Log::Info("OpenTreasure(True)");
+  Open(std::move(itemList), std::move(onBtn), adBtn, false, true);
+}
+
+void TreasurePanel::Open(List<std::string> itemList, Action onBtn, bool adBtn, bool showX2, bool stage) {
   if (itemList.Empty()) return Invoke(onBtn);
 
   ++opening;
+  onStage = stage;
   if (!game.map->InTown()) game.statusBars->HoldCounters(true);
   PlaySfx("event:/sfx/battle/Reward_show");
   FadeIn(root_TreasureBox);
@@ -184,7 +199,10 @@ void TreasurePanel::WireTakeButton(Action onBtn, float lockedTime) {
 
 void TreasurePanel::WireAdButton(bool offered, List<std::string> itemList, Action onBtn) {
   Show(root_TreasureBox, "btn_ad", offered);
-  const Action grantAgain = [=, this] { OpenTreasure(true, itemList, onBtn, false, true); };
+  const Action grantAgain = [=, this, stage = onStage] {
+    Log::Info("OpenTreasure(True)");
+    Open(itemList, onBtn, false, true, stage);
+  };
   OnClick(root_TreasureBox, "btn_ad", [=, this] {
     game.sharedPopups->RewardedAdPopWindow(Tr("ui_adWin_desc1"), Tr("ui_ad_cancel"), {}, Tr("ui_adReward_get"),
                                            grantAgain, 0, AdsPopwin::AdType::奖励);
@@ -228,7 +246,13 @@ void TreasurePanel::FitRows(int items) {
                     grid.padding.y + grid.padding.w + static_cast<float>(rowCount) * cell.y +
                         static_cast<float>(rowCount - 1) * grid.spacing.y);
   const Vec2 margins = frame->Size() - rows->Parent()->Size();
-  const Vec2 size(std::clamp(needed.x + margins.x, kNarrowest, frameWidth), needed.y + margins.y);
+  // The title's ribbon is as long as its words need, and the frame, which it overhangs, as wide as that leaves.
+  const Ref<Node> ribbon = frame->Find("titleBg");
+  const float title = ribbon->Find("tmp")->Get<Text>()->PreferredWidth();
+  const float capped = game.screenFit->CappedScale(), overhang = ribbonWidth - kNarrowest;
+  const float ribbonLength = std::clamp(title + kRibbonEnds, kShortestRibbon, ribbonWidth);
+  const float narrowest = std::min(ribbonLength * capped - overhang, kNarrowest);
+  const Vec2 size(std::clamp(needed.x + margins.x, narrowest, frameWidth), needed.y + margins.y);
   frame->SetSize(size);
   // A narrow window shrinks a full row, so that the frame keeps a margin inside both sides of the screen. A window
   // wider than the designed one has width to spare: there the rows grow with the screen's scale, as the fight's
@@ -249,10 +273,14 @@ void TreasurePanel::FitRows(int items) {
   if (room > 0 && size.x > room) {
     scale = room / size.x;
   } else if (const float wide = game.screenFit->ScreenScale(); wide > 1) {
-    const float headroom = top - frameBottom;
+    // Where it fits over his head at its own size, it grows no further than that keeps it: it stays in the middle.
+    const float headroom = hero && top - bottom >= above ? top - bottom : top - frameBottom;
     scale = std::clamp(std::min({wide, headroom / above, room / size.x}), 1.f, wide);
   }
   frame->SetScale(scale);
+  // The ribbon keeps the capped scale where the rows grow: it lengthens to overhang a frame that grew past it.
+  ribbon->SetSize(
+      {std::clamp((size.x + overhang) * std::max(scale, 1.f) / capped, ribbonLength, ribbonWidth), ribbon->Size().y});
   float lowered = 0;
   if (hero && bottom + scale * above > top) {
     // The chest's top under his feet, and the controls as far below the frame as the design has them.
@@ -300,12 +328,12 @@ void TreasurePanel::FitRows(int items) {
   for (int i = 0; i < std::ssize(kUnderFrame); ++i)
     root_TreasureBox->Find(kUnderFrame[i])->anchoredPosition = underFrame[i] + Vec2(across, lift);
   // The title's ribbon on top keeps the screen fit's capped scale, as the hint below does, when the rows grow.
-  frame->Find("titleBg")->SetScale(game.screenFit->CappedScale() / std::max(scale, 1.f));
+  ribbon->SetScale(capped / std::max(scale, 1.f));
 }
 
 std::optional<Rect> TreasurePanel::HeroUnder(float width, float height) const {
   const Node& hero = *game.roots->map_player;
-  if (!hero.IsActiveInHierarchy() || game.map->InTown()) return std::nullopt;
+  if (!onStage || !hero.IsActiveInHierarchy() || game.map->InTown()) return std::nullopt;
   const Rect figure = FigureOnScreen(*game.roots->stageCam, *game.mapHero->map_player_spine());
   if (figure.size.y <= 0) return std::nullopt;
   const Vec2 screen = Screen::Get().Size(), panel = root_TreasureBox->Size();

@@ -17,6 +17,9 @@ class TreasurePanel : public Topic {
   /// are granted on opening; `onBtn` runs when the player takes them, or at once for an empty list.
   void OpenTreasure(bool open, List<std::string> itemList = {}, Action onBtn = {}, bool adBtn = false,
                     bool showX2 = false);
+  /// The rewards of a cell of the map or of a won fight, which keep clear of the hero where they can. Those that a
+  /// window hands out, as the mail or the tasks do, stand in the middle over it, wherever the hero stands behind.
+  void OpenOnStage(List<std::string> itemList, Action onBtn = {}, bool adBtn = false);
   /// Shows rewards that the caller has already given, in the same rows, granting nothing again. Item entries only.
   void ShowGranted(List<std::string> itemList, Action onBtn = {});
   /// `pos` is in the units of the interface, from the middle of the screen.
@@ -33,6 +36,7 @@ class TreasurePanel : public Topic {
     std::string count;
   };
 
+  void Open(List<std::string> itemList, Action onBtn, bool adBtn, bool showX2, bool onStage);
   std::optional<ItemReward> Grant(const std::string& entry);
   void Schedule(float delay, Action action);
   void WireTakeButton(Action onBtn, float lockedTime);
@@ -48,6 +52,8 @@ class TreasurePanel : public Topic {
   /// The frame of the rows, as the template has it: the width that it takes at most, and where its bottom is.
   Ref<Node> frame;
   float frameWidth = 0;
+  /// The title's ribbon's length, as the template has it: the longest it grows for its words.
+  float ribbonWidth = 0;
   float frameBottom = 0;
   /// Where the frame, and the hint and the buttons under it, stand as the template has them.
   Vec2 framePlace{0};
@@ -59,6 +65,8 @@ class TreasurePanel : public Topic {
   int opening = 0;
   /// The rows that the last opening shows.
   int shownRows = 0;
+  /// Whether the open panel shows a cell's or a fight's rewards, and so keeps clear of the hero.
+  bool onStage = false;
   /// Set while `ShowGranted` opens the panel: the rows only show.
   bool showOnly = false;
   /// Whether the last opening gave a curio that the player had found before.

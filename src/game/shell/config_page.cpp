@@ -1,4 +1,6 @@
 // The second page of the settings: exact volumes, the game's speed, the most used languages and the links.
+#include <utility>
+
 #include "engine/services/application.h"
 #include "engine/ui/controls.h"
 #include "framework/resources/game_build_so.h"
@@ -98,6 +100,7 @@ void ConfigWindow::ShowSettingPage() {
   settingPage->Get<Slider>("Bgm/Val")->SetValueWithoutNotify(game.sound->volume_bgm);
   settingPage->Get<Slider>("Sfx/Val")->SetValueWithoutNotify(game.sound->volume_sfx);
   const LocalizationType current = game.localization->localizationType;
+  FacePageToReadingDirection();
   SetText(settingPage, "Language/Bar/tmp", std::string(LanguageName(current)));
   for (const auto& [name, language] : kQuickLanguages) {
     Show(settingPage->Find("Language/Lang_DownBar/Group")->Find(name), "show", language == current);
@@ -108,6 +111,21 @@ void ConfigWindow::ShowSettingPage() {
   settingRows.Fit();
   FadeIn(settingPage);
   FitFrame();
+}
+
+// As the settings panel's rows: each row's icon and title stand at its right from the right, and a volume grows from
+// its right end toward the left, its "+" at the left. The buttons below stand in the middle or as a pair, as there.
+void ConfigWindow::FacePageToReadingDirection() {
+  const bool fromTheRight = game.localization->localizationType == LocalizationType::ar;
+  if (std::exchange(pageMirrored, fromTheRight) == fromTheRight) return;
+  for (const char* row : {"Sfx", "Bgm", "Language"}) {
+    for (const Ref<Node>& part : settingPage->Find(row)->Children()) Mirror(*part);
+  }
+  for (const char* row : {"Sfx", "Bgm"}) {
+    const Ref<Slider> slider = settingPage->Get<Slider>(std::string(row) + "/Val");
+    slider->fromRight = fromTheRight;
+    slider->SetValueWithoutNotify(slider->Value());
+  }
 }
 
 void ConfigWindow::Config_OpenLanguage(bool open) {

@@ -76,25 +76,35 @@ ConfigWindow::ConfigWindow(GameMain& game) : Topic(game) {
   tabsY = root_config->Find("content/upBar")->anchoredPosition.y;
   ribbonY = root_config->Find("content/title")->anchoredPosition.y;
   closeY = root_config->Find("content/btn_leave")->anchoredPosition.y;
+  pageY = root_config->Find("content/bg")->anchoredPosition.y;
 }
 
-// The page keeps its middle; the ribbon and the close button close in on it from above and below.
+// A page that holds less than the frame keeps its middle, and the ribbon and the close button close in on it from above
+// and below; under the tabs it keeps its top, as the tabs stay where they are, and the close button rises. The
+// languages' list, as it opens, lengthens the page downwards to show as many of its rows as the frame may, and where
+// that would pass the frame's bottom, the page rises too.
 void ConfigWindow::FitFrame() {
   const Ref<Node> content = root_config->Find("content");
-  float height = framedHeight;
-  if (!content->Find("upBar")->IsActiveSelf()) {
-    if (settingPage->IsActiveSelf()) {
-      height = std::min(FittedPageHeight(), framedHeight);
-    } else if (SettingCtn->node->IsActiveSelf()) {
-      height = std::min(SettingCtn->FittedHeight(), framedHeight);
-    }
+  const bool tabs = content->Find("upBar")->IsActiveSelf();
+  float height = framedHeight, shown = framedHeight;
+  if (settingPage->IsActiveSelf()) {
+    height = shown = std::min(FittedPageHeight(), framedHeight);
+  } else if (SettingCtn->node->IsActiveSelf()) {
+    const bool open = SettingCtn->LanguagesShown();
+    // Closed, for where the top stands; as it is, for the page's length.
+    height = std::min(SettingCtn->FittedHeight(false), framedHeight);
+    shown = std::min(SettingCtn->FittedHeight(open), framedHeight);
   }
+  // No lower than the frame's designed bottom, over which the close button stands on the screen: the page rises for
+  // the rest of the list.
+  const float top = std::max(tabs ? framedHeight / 2 : height / 2, shown - framedHeight / 2);
+  const float topMoves = top - framedHeight / 2, bottomMoves = top - shown + framedHeight / 2;
   const Ref<Node> page = content->Find("bg");
-  page->SetSize({page->Size().x, height});
-  const float closer = (framedHeight - height) / 2;
-  content->Find("upBar")->anchoredPosition.y = tabsY - closer;
-  content->Find("title")->anchoredPosition.y = ribbonY - closer;
-  content->Find("btn_leave")->anchoredPosition.y = closeY + closer;
+  page->SetSize({page->Size().x, shown});
+  page->anchoredPosition.y = pageY + top - shown / 2;
+  content->Find("upBar")->anchoredPosition.y = tabsY + topMoves;
+  content->Find("title")->anchoredPosition.y = ribbonY + topMoves;
+  content->Find("btn_leave")->anchoredPosition.y = closeY + bottomMoves;
   SettingCtn->FitLanguageList();
 }
 
@@ -111,6 +121,7 @@ void ConfigWindow::InitConfig() {
   SettingCtn->OnInit();
   SettingCtn->changeLanguageCallback.Add([this] { OnChangeLanguage(); });
   SettingCtn->onExit.Add([this] { ShowSettingPage(); });
+  SettingCtn->languagesToggled.Add([this] { FitFrame(); });
   OnTap(SettingCtn->node, "Panel/btn_giftCode", [this] { game.giftCode->OpenGiftCode(true); });
   OnTap(SettingCtn->node, "Panel/btn_exit", [this] { AskToLeaveRun(); });
   InitSettingPage();
@@ -144,10 +155,11 @@ void ConfigWindow::SetConfig(ConfigType configType) {
     Show(root_config->Find(tab.button), "show", tab.type == configType);
   }
   switch (configType) {
-    case ConfigType::skill: return Config_SetSkill();
-    case ConfigType::deck: return Config_SetDeck();
+    case ConfigType::skill: Config_SetSkill(); break;
+    case ConfigType::deck: Config_SetDeck(); break;
     case ConfigType::setting: return Config_Setting();
   }
+  FitFrame();
 }
 
 void ConfigWindow::Config_SetSkill() {

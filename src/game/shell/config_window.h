@@ -46,6 +46,8 @@ class ConfigWindow : public Topic {
   void InitLinks();
   void ShowSettingPage();
   void ShowGameSpeed();
+  /// Lays the page's rows out from the right in a language written from the right, and back from the left in others.
+  void FacePageToReadingDirection();
   void Config_OpenLanguage(bool open);
   void StepGameSpeed();
 
@@ -57,11 +59,14 @@ class ConfigWindow : public Topic {
   float deckInfoHeight = 0;
   Ref<Node> settingPage;
   ButtonRows settingRows;
+  /// Whether the page's rows stand mirrored, for a language written from the right.
+  bool pageMirrored = false;
   /// In units: the page's height as designed, and where the parts above and below it stand then.
   float framedHeight = 0;
   float tabsY = 0;
   float ribbonY = 0;
   float closeY = 0;
+  float pageY = 0;
   /// The gear was pressed while the camera showed a reveal: the menu opens as it ends.
   bool menuHeld = false;
 };

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "base/version.h"
 #include "engine/services/application.h"
+#include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
@@ -80,16 +81,6 @@ constexpr float kLeastListHeight = 5.1f;
 /// The parts of the panel that stand at its bottom edge, or over the others.
 constexpr std::array<std::string_view, 3> kBottomParts = {"superLink", "btn_newVersion", "downMask"};
 
-/// Turns a node's place round its parent's upright middle line, and with it all that stands on it.
-void Mirror(Node& node) {
-  const float left = node.anchorMin.x;
-  node.anchorMin.x = 1 - node.anchorMax.x;
-  node.anchorMax.x = 1 - left;
-  node.pivot.x = 1 - node.pivot.x;
-  node.anchoredPosition.x = -node.anchoredPosition.x;
-  for (const Ref<Node>& child : node.Children()) Mirror(*child);
-}
-
 bool HasArea(const Node& node) { return node.Size().x > 0 && node.Size().y > 0; }
 
 bool IsSwitchedOn(BtnType btnType) {
@@ -118,6 +109,15 @@ void FetchMailAgain() {
 }
 
 }  // namespace
+
+void Mirror(Node& node) {
+  const float left = node.anchorMin.x;
+  node.anchorMin.x = 1 - node.anchorMax.x;
+  node.anchorMax.x = 1 - left;
+  node.pivot.x = 1 - node.pivot.x;
+  node.anchoredPosition.x = -node.anchoredPosition.x;
+  for (const Ref<Node>& child : node.Children()) Mirror(*child);
+}
 
 std::string_view LanguageName(LocalizationType language) { return kLanguageNames.at(Number(language)); }
 
@@ -233,7 +233,7 @@ void SettingPanel::FaceTheReadingDirection() {
   }
 }
 
-float SettingPanel::FittedHeight() const {
+float SettingPanel::FittedHeight(bool open) const {
   const Ref<Node> panel = node->Find("Panel");
   const Rect whole = panel->LocalRect();
   float lowest = whole.Max().y;
@@ -243,6 +243,10 @@ float SettingPanel::FittedHeight() const {
     const bool atBottom = std::ranges::find(kBottomParts, part->name) != kBottomParts.end();
     List<Ref<Node>> shown = {part};
     for (const Ref<Button>& button : part->AllInTree<Button>(Search::ActiveOnly)) shown.Add(button->node);
+    // The version's line, at the bottom, is no button.
+    if (atBottom) {
+      for (const Ref<Text>& words : part->AllInTree<Text>(Search::ActiveOnly)) shown.Add(words->node);
+    }
     for (const Ref<Node>& each : shown) {
       if (!HasArea(*each) || each->IsWithin(*node->Find(kLanguageList))) continue;
       const Rect bounds = each->BoundsIn(*panel);
@@ -254,8 +258,11 @@ float SettingPanel::FittedHeight() const {
     }
   }
   const float list = whole.Max().y - node->Find(kLanguageList)->BoundsIn(*panel).Max().y;
-  return std::max(whole.Max().y - lowest + kRoomBelow + bottomParts, list + kLeastListHeight + kRoomBelow);
+  const float unfolded = open ? listHeight : std::min(kLeastListHeight, listHeight);
+  return std::max(whole.Max().y - lowest + kRoomBelow + bottomParts, list + unfolded + kRoomBelow);
 }
+
+bool SettingPanel::LanguagesShown() const { return node->Find(kLanguageList)->IsActiveSelf(); }
 
 void SettingPanel::FitLanguageList() {
   const Ref<Node> panel = node->Find("Panel");
@@ -314,7 +321,9 @@ void SettingPanel::ChooseLanguage(LocalizationType language) {
 }
 
 void SettingPanel::Config_OpenLanguage(bool open) {
+  const bool shown = LanguagesShown();
   OpenDropDown(node->Find(kLanguageList), node->Find("Panel/downMask"), open);
+  if (shown != open) languagesToggled.Invoke();
   if (!open) return;
   Refresh();
   ScrollToCurrentLanguage();

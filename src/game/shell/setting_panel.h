@@ -41,12 +41,16 @@ class SettingPanel : public Component {
   static bool CheckValidata(BtnType btnType);
   void OnButtonClick(BtnType btnType);
   void Config_OpenLanguage(bool open);
-  /// In units: the height that the panel needs for what it shows now, with room for the language list to unfold.
-  float FittedHeight() const;
+  /// In units: the height that the panel needs for what it shows now, with room for the language list to unfold: four
+  /// of its rows, or with `open` as many as it has room for at its longest.
+  float FittedHeight(bool open) const;
+  bool LanguagesShown() const;
   /// Makes the language list reach no lower than the panel's bottom: after the panel's height has changed.
   void FitLanguageList();
 
   Event<> changeLanguageCallback;
+  /// The language list has opened or closed.
+  Event<> languagesToggled;
   /// The panel's exit entry has been used.
   Event<> onExit;
 
@@ -79,6 +83,8 @@ class SettingPanel : public Component {
   float listHeight = 0;
 };
 
+/// Turns a node's place round its parent's upright middle line, and with it all that stands on it.
+void Mirror(Node& node);
 /// A language's own name for itself.
 std::string_view LanguageName(LocalizationType language);
 /// Shows a drop-down list, unfolding it, with the mask that closes it; or hides both.

@@ -666,6 +666,30 @@ TEST_F(Turn, APickedCardTakesATapAnywhereOnItsFace) {
   }
 }
 
+// The look sets no word smaller than 0.38 units: the numbers on the hand's cards keep that size where the cards are
+// drawn smallest.
+TEST_F(Turn, TheHandsNumbersKeepTheLeastSizeOfWordsAtEveryShape) {
+  constexpr float kLeastUnits = 0.38f;
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Step();
+    const List<int> reds = AddCards("Rj Rf");
+    Start({}, reds);
+    WaitForTurn(driver);
+    const float unit = static_cast<float>(height) / game.roots->uiRoot->sizeDelta.y;
+    const auto drawn = [&](const Text& words) {
+      return ScreenRectOf(*words.node, {{0, 0}, Vec2(words.ShownSize())}).size.y / unit;
+    };
+    for (const int id : run.card_inHand) {
+      const Text& number = *game.cardViews->GetHandCardItemWithId(id)->transform->Get<Text>("fit/spine/number/tmp");
+      EXPECT_GE(drawn(number), kLeastUnits) << number.PlainText() << " at " << width << "x" << height;
+    }
+    PlayCards(driver, reds);
+    WaitForTurn(driver);
+  }
+}
+
 // The strike's banner, drawn wider than a narrow phone, comes down to the screen's width with its tails in sight.
 TEST_F(Turn, TheStrikesBannerStaysInsideTheScreen) {
   for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {

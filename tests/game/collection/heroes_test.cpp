@@ -81,6 +81,34 @@ TEST_F(Heroes, LevelChooserStepsBackAndStopsAtTheCap) {
   EXPECT_TRUE(driver.TryFind("hint_lvMax"));
 }
 
+// The box ends under what it shows: a lone Pick a level stands in the middle under the flasks, the chooser opens under
+// it without moving it, and Confirm stands beside it once a flask is picked.
+TEST_F(Heroes, TheLevelUpBoxIsAsTallAsWhatItShowsAndALoneButtonStandsInTheMiddle) {
+  Player().SetItemNum("8", 5);
+  Game().charaDetail->OpenCharaDetailV2(true);
+  driver.Tap("btn_lvUp");
+  const Ref<Node> box = driver.WaitFor("ctn_lvUp/ctn");
+  driver.Wait(1);
+  const Ref<Node> pick = box->Find("btn_chose");
+  const auto room = [&](const char* lowest) {
+    return box->Find(lowest)->BoundsIn(*box).min.y - box->LocalRect().min.y;
+  };
+  const auto onScreen = [&] { return ScreenRectOf(*pick, pick->LocalRect()).Center(); };
+  EXPECT_NEAR(pick->BoundsIn(*box).Center().x, 0, 0.01f);
+  EXPECT_LT(room("btn_chose"), 1.f) << "units under the lone button";
+  const Vec2 before = onScreen();
+  driver.Tap("btn_chose");
+  driver.Wait(0.5f);
+  EXPECT_LT(glm::distance(onScreen(), before), 0.5f) << "pixels that the button moved";
+  EXPECT_LT(box->Find("ctn_choose")->BoundsIn(*box).Max().y, pick->BoundsIn(*box).min.y);
+  EXPECT_LT(room("ctn_choose"), 1.f) << "units under the chooser";
+  driver.Tap("ItemGroup/item3");
+  driver.Wait(0.5f);
+  const Rect confirm = box->Find("btn_confirm")->BoundsIn(*box);
+  EXPECT_NEAR(confirm.Center().y, pick->BoundsIn(*box).Center().y, 0.01f);
+  EXPECT_NEAR(confirm.Center().x, -pick->BoundsIn(*box).Center().x, 0.01f) << "the pair around the middle";
+}
+
 // The box shows one level until the flasks bring another, and it has a button that closes it.
 TEST_F(Heroes, TheLevelUpBoxShowsARiseOnlyWhenThereIsOneAndCloses) {
   Player().SetItemNum("8", 5);
@@ -359,5 +387,46 @@ TEST_F(Heroes, TheRunesAndSkillsEndAboveTheBarAtTheFootOfTallAndWideScreens) {
   }
 }
 
+// The hall's lesson on stars and levels points at the bar's buttons, under the rune grid and the skills that reach
+// down to it: the tab then ends higher, and the label's words stand between it and the bar, over no rune or skill.
+TEST_F(Heroes, TheHallsLessonOnTheBarStandsClearOfTheRunesAndSkills) {
+  Screen::Get().width = 540;
+  Screen::Get().height = 1080;
+  driver.Step();
+  Game().charaDetail->OpenCharaDetailV2(true);
+  driver.Wait(1.5f);
+  const auto rectOf = [](const Node& node) {
+    const Vec3 a = node.TransformPoint(Vec3(node.LocalRect().min, 0)),
+               b = node.TransformPoint(Vec3(node.LocalRect().Max(), 0));
+    return Rect{Vec2(glm::min(a, b)), Vec2(glm::abs(b - a))};
+  };
+  for (const auto& [tab, button, key] :
+       {std::tuple{"", "btn_star", "tut_heroStars"}, {"btn_star", "btn_lv", "tut_heroLevel"}}) {
+    SCOPED_TRACE(key);
+    if (*tab) {
+      driver.Tap(tab);
+      driver.Wait(1);
+    }
+    Game().tutorial->OpenTutorialHighlight(true,
+                                           fmt::format("13$popPanelRoot/CharaDetail/ctn_down/{}${}", button, key));
+    driver.Wait(1);
+    const Text& words = *driver.WaitFor("TutorialHint/highlightTmp")->Get<Text>();
+    const Rect shown = words.ShownRect();
+    const Vec3 a = words.node->TransformPoint({shown.min, 0}), b = words.node->TransformPoint({shown.Max(), 0});
+    const Rect label{Vec2(glm::min(a, b)), Vec2(glm::abs(b - a))};
+    const Ref<Node> stage = driver.WaitFor("CharaDetail/stage/ctn");
+    List<Ref<Node>> parts = stage->Find("ctn_lv/runeList/ctn")->Children();
+    parts.AddRange(stage->Find("ctn_skill/skillGroup")->Children());
+    for (const Ref<Node>& part : parts) {
+      if (!part->IsActiveInHierarchy()) continue;
+      const Rect at = rectOf(*part);
+      EXPECT_FALSE(at.min.x < label.Max().x && label.min.x < at.Max().x && at.min.y < label.Max().y &&
+                   label.min.y < at.Max().y)
+          << part->FullPath();
+    }
+    Game().tutorial->OpenTutorialHighlight(false);
+    driver.Wait(0.5f);
+  }
+}
 }  // namespace
 }  // namespace quennet

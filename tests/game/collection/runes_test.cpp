@@ -13,9 +13,13 @@
 #include "game/collection/runes/rune_tree_panel.h"
 #include "game/core/navigation.h"
 #include "game/core/scene_roots.h"
+#include "game/core/town_bars.h"
 #include "game/data/local_string.h"
+#include "game/data/localization.h"
+#include "game/data/localization_type.h"
 #include "game/map/status_bars.h"
 #include "game/runes/rune_views.h"
+#include "game/shell/config_window.h"
 #include "game/shell/tasks/task_mgr.h"
 
 namespace quennet {
@@ -394,6 +398,53 @@ TEST_F(RuneCollection, TheTreesLevelBarSaysHowFarTheLevelHasCome) {
   Player().SetPlayerExp(7);
   Game().runeTree->OpenRuneTreeV2(true);
   EXPECT_EQ(driver.WaitFor("ctn_lv/progress/tmp")->Get<Text>()->text, Format("7/{0}", StatusBars::GetPlayerLvUpExp(3)));
+}
+
+// A level tag holds its language's level on one line at its size, clear of its plate's round ends or rim, in every
+// language at every shape: the town's bar, the rune bag's tiles and the set-off screen (the map's own is checked by
+// the map's tests).
+TEST(LevelTags, EveryLanguagesLevelKeepsClearOfItsPlatesEnds) {
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Driver driver{{.width = width, .height = height}};
+    StartInTown(driver, PanelTutorialKeys());
+    for (size_t code = 0; code < kLanguageCodes.size(); ++code) {
+      Game().localization->localizationType = static_cast<LocalizationType>(code);
+      Game().config->OnChangeLanguage();
+      driver.Wait(0.3f);
+      const std::string in = fmt::format("{} at {}x{}", kLanguageCodes[code], width, height);
+      const auto check = [&](const char* place, const Text& level, const Node& plate, float rim) {
+        const Rect words = level.ShownRect();
+        const Rect drawn = level.node->BoundsIn(plate);
+        const Rect box = level.node->LocalRect();
+        const float left = drawn.min.x + (words.min.x - box.min.x) - plate.LocalRect().min.x;
+        const float right = plate.LocalRect().Max().x - (drawn.Max().x - (box.Max().x - words.Max().x));
+        EXPECT_GE(std::min(left, right), rim) << place << " '" << level.PlainText() << "' in " << in;
+        EXPECT_LE(words.size.y, 1.8f * level.ShownSize()) << place << " on two lines in " << in;
+        EXPECT_GE(level.ShownSize(), 0.38f - 1e-3f) << place << " in " << in;
+      };
+      const Text& town = *Game().townBars->mainTownCtn_userLv_tmp;
+      check("the town's bar", town, *town.node->Parent(), 0.25f);
+
+      Game().RuneBagCtn->OpenRuneBag(true);
+      driver.Wait(0.5f);
+      for (const Ref<Text>& level : Game().RuneBagCtn->root_runeBag->AllInTree<Text>(Search::ActiveOnly)) {
+        const Ref<Node> tile = level->node->Parent();
+        if (level->node->name != "level" || !tile->TryGet<Button>() || level->text == "MAX" || level->text.empty())
+          continue;
+        check("a rune's tile", *level, *tile, 0.25f);
+        break;
+      }
+      Game().RuneBagCtn->OpenRuneBag(false);
+      driver.Wait(0.3f);
+
+      Game().navigation->OpenDungeonTeamSelectPanel(true, 2, "1_1");
+      const Ref<Text> team = driver.WaitFor("TeamSelectPanel/hero/level/lvl_tmp")->Get<Text>();
+      driver.Wait(0.5f);
+      check("the set-off screen", *team, *team->node->Parent(), 0.25f);
+      driver.Tap("TeamSelectPanel/returnBtn");
+      driver.WaitUntil("the screen to close", [&] { return !driver.TryFind("TeamSelectPanel/activateBtn"); });
+    }
+  }
 }
 
 }  // namespace

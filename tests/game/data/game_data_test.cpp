@@ -6,7 +6,10 @@
 
 #include <limits>
 #include <map>
+#include <regex>
 
+#include "base/files.h"
+#include "base/format.h"
 #include "base/json.h"
 #include "base/numbers.h"
 #include "base/text.h"
@@ -14,10 +17,12 @@
 #include "engine/services/resources.h"
 #include "engine/text/markup.h"
 #include "engine/text/text.h"
+#include "framework/cutscene/cut_scene_mgr.h"
 #include "game/battle/battle_types.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
 #include "game/data/card_data.h"
+#include "game/data/local_string.h"
 #include "game/data/localization.h"
 #include "game/data/records.h"
 #include "game/data/static_config.h"
@@ -190,6 +195,32 @@ TEST_F(GameDataTest, EveryTaskThatIsWorkedAtSomewhereHasAGoThere) {
     withGo += condition.target.targetUI != 0;
   }
   EXPECT_GT(withGo, 40);
+}
+
+// The first fight's lessons name every strike of matching cards, for which the shops on the road sell runes from the
+// first, in every language by the words that the strike bar and the runes use: the Phantom Strike among them.
+TEST_F(GameDataTest, TheFirstFightsLessonsNameEveryStrikeOfMatchingCards) {
+  const std::string lessonKeys = ReadFile(CutSceneMgr::ShippedScript("Cuts/Chapter_0/first_lesson"));
+  ASSERT_TRUE(Contains(lessonKeys, "openTutorial")) << "the first fight's lessons";
+  std::smatch found;
+  List<std::string> keys;
+  for (std::string rest = lessonKeys; std::regex_search(rest, found, std::regex("\\b(tut_[A-Za-z0-9]+)"));
+       rest = found.suffix())
+    keys.Add(found[1].str());
+  for (int language = 0; language < kLanguageCount; ++language) {
+    localization.localizationType = static_cast<LocalizationType>(language);
+    std::string taught;
+    // A word joiner that keeps a term on one line is no other word.
+    const auto plain = [](const std::string& text) { return Replace(Markup::Parse(text, 1).plain, "\u2060", ""); };
+    for (const std::string& key : keys) taught += plain(Tr(key)) + "\n";
+    // Element, Weapon and Phantom Strikes: one colour, one shape, and both.
+    for (const int strike : {2, 3, 4}) {
+      const std::string title = plain(Tr(Format("skl_{0}_title", strike)));
+      EXPECT_TRUE(Contains(taught, title)) << kLanguageCodes.at(language) << " never names " << title << " in:\n"
+                                           << taught;
+    }
+  }
+  localization.localizationType = LocalizationType::eng;
 }
 
 // A story task waits for a key that the game saves somewhere: a fight's drops, a map, an event or a cut.

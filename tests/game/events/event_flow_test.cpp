@@ -356,7 +356,7 @@ TEST(EventChoiceWordsTest, AChoiceKeepsItsNamesWholeOnALineAndItsWordsAtTheirSiz
       {"es-MX", 62, 5, "@go#20", "Señalar arriba"},        {"it-IT", 60, 4, "@next#money#5", "prossimo boss"},
       {"pl-PL", 60, 4, "@next#money#5", "następny boss"},  {"ar-SA", 60, 4, "@next#money#5", "الزعيم التالي"},
       {"ru-RU", 60, 4, "@next#money#5", "следующий босс"}, {"vi-VN", 60, 5, "@go#20", "một đòn tấn công"},
-      {"pl-PL", 41, 4, "@next#money#2", "weź kartę"},
+      {"pl-PL", 41, 4, "@next#money#2", "weź kartę"},      {"en-US", 8, 5, "", "Ask: a way round?"},
   };
   const auto spaced = [](std::string line) { return Replace(line, "\u00A0", " "); };
   for (const auto& [width, height] : {std::pair{380, 990}, {1280, 720}}) {

@@ -46,6 +46,7 @@
 #include "game/shell/tutorial.h"
 #include "playtest/fighting.h"
 #include "playtest/map_steps.h"
+#include "playtest/opening.h"
 #include "playtest/shop_steps.h"
 #include "playtest/start.h"
 #include "playtest/town.h"
@@ -976,6 +977,50 @@ TEST_F(MapPlayTest, RowsOfRewardsShowWholeAndCentredAndATakeButtonBelowThem) {
   }
 }
 
+// Rewards that a window hands out, as the mail or the tasks do on a run's map, stand in the middle over it wherever the
+// hero stands behind; those of a cell stand in the middle too where they fit over his head. One item's frame is no
+// wider than its row and the title's ribbon need.
+TEST(RewardsPanelTest, RewardsStandInTheMiddleAndAsWideAsTheirRowAndTitle) {
+  const char* shots = std::getenv("QUENNET_TEST_SHOTS");
+  Driver driver({.shots = shots ? Path(shots) : Path()});
+  StartInTown(driver);
+  StartRunOn(driver, "0_0_8_0_2#0_1_8_0_0");
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Wait(1);
+    for (const bool stage : {false, true}) {
+      for (const int count : {1, 2, 4}) {
+        SCOPED_TRACE(fmt::format("{} {} at {}x{}", count, stage ? "on the stage" : "from a window", width, height));
+        const List<std::string> items = List<std::string>::Filled(count, "7#1");
+        stage ? Game().treasure->OpenOnStage(items) : Game().treasure->OpenTreasure(true, items);
+        driver.Wait(1.5f);
+        const Ref<Node> box = driver.WaitFor("TreasureBox");
+        const Rect frame = box->Find("ctn")->BoundsIn(*box);
+        driver.Shot(fmt::format("rewards-{}x{}-{}-{}", width, height, count, stage ? "stage" : "window"));
+        // Beside the hero only where it cannot stand over his head, at a wide window.
+        if (!stage || width < 1000) {
+          EXPECT_NEAR(frame.Center().x, 0, 0.01f);
+        }
+        for (const char* path : {"hintPlate", "btn_take"})
+          EXPECT_NEAR(box->Find(path)->BoundsIn(*box).Center().x, frame.Center().x, 0.01f) << path;
+        if (count == 1) {
+          const Node& ctn = *box->Find("ctn");
+          const float row = box->Find("ctn/scroll/group/item")->Size().x;
+          EXPECT_LT(ctn.Size().x, row + 1.6f) << "the frame's own width, for a row of " << row;
+          const Rect ribbon = box->Find("ctn/titleBg")->BoundsIn(*box);
+          const Rect words = box->Find("ctn/titleBg/tmp")->BoundsIn(*box);
+          EXPECT_GT(ribbon.size.x, frame.size.x) << "the ribbon overhangs the frame";
+          EXPECT_FALSE(box->Find("ctn/titleBg/tmp")->Get<Text>()->Overflows());
+          EXPECT_GE(words.size.x, 0);
+        }
+        driver.Tap("TreasureBox/btn_take");
+        driver.Wait(1);
+      }
+    }
+  }
+}
+
 // Where the rewards rise for the hero, the hint and Take follow them up: they stand under the frame, or under his feet
 // where he stands lower, as far as they stand under the frame where it is designed, never far below both.
 TEST_F(MapPlayTest, TheTakeButtonFollowsTheRewardsUpWhenTheyRiseForTheHero) {
@@ -987,7 +1032,7 @@ TEST_F(MapPlayTest, TheTakeButtonFollowsTheRewardsUpWhenTheyRiseForTheHero) {
     Screen::Get().width = width;
     Screen::Get().height = height;
     driver.Wait(1);
-    Game().treasure->OpenTreasure(true, {"7#1", "1#3"});
+    Game().treasure->OpenOnStage({"7#1", "1#3"});
     driver.Wait(1.5f);
     const Ref<Node> box = driver.WaitFor("TreasureBox");
     const auto rect = [&](const char* path) { return box->Find(path)->BoundsIn(*box); };
@@ -1812,6 +1857,48 @@ TEST_F(MapPlayTest, TheHeroBesideTheLeverAndTheGateCoversLittleOfEither) {
     }
   }
   EXPECT_GE(looked, 16);
+}
+
+// Killed while the first map's shop is open, the game comes back with the hero beside the stall where he stood: his
+// figure stands aside on his cell as it did when he stopped there, and what he still covers of the stall, which no
+// place on his cell leaves clear, shows through him, nearly whole where he covers much of it, at each shape.
+TEST(MapRestartTest, AfterARestartTheHeroStandsBesideTheStallAsHeStoodBefore) {
+  for (const auto& [width, height] : {std::pair{540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Driver driver({.width = width, .height = height});
+    PlayOpeningUntil(driver, OpeningMoment::ShopOnTheMap);
+    const auto stall = [] {
+      for (const auto& [tile, record] : Game().mapConfig->tile2MapData) {
+        if (record->type == MapEventType::商店) return tile;
+      }
+      return TilePtr();
+    };
+    ASSERT_TRUE(stall());
+    const HexPoint cell = Game().mapHero->path_playerNowPoint;
+    const Vec3 aside = Game().mapHero->Feet() - Game().roots->map_player->Position();
+
+    driver.Restart();
+    PassTitle(driver);
+    driver.WaitUntil("the run", [] {
+      return Game().mapConfig->nowMapId != MapFlow::kTownMapId && !Game().roots->stage_fight &&
+             Game().roots->map_player->IsActiveInHierarchy();
+    });
+    driver.Wait(2);
+    EXPECT_EQ(Game().mapHero->path_playerNowPoint, cell);
+    EXPECT_TRUE(OnHisCell());
+    EXPECT_LT(glm::distance(Game().mapHero->Feet() - Game().roots->map_player->Position(), aside), 1e-3f)
+        << "he stands where he stood when he stopped beside it";
+    const Ref<SpriteRenderer> icon = stall()->Icon();
+    const Ref<SpriteRenderer> ghost = icon->node->Get<SpriteRenderer>("ghost");
+    const float covered = CoveredByHero(*icon);
+    EXPECT_TRUE(covered <= 0.25f || (ghost->sprite == icon->sprite && ghost->tint.a >= 0.6f))
+        << fmt::format("he covers {:.0f} % of the stall", covered * 100);
+    // The game looks at fewer points of the stall than this does: a margin under the share from which it shows nearly
+    // whole.
+    if (covered > 0.4f) {
+      EXPECT_GE(ghost->tint.a, 0.8f) << fmt::format("he covers {:.0f} % of the stall", covered * 100);
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <regex>
 
 #include "base/format.h"
+#include "engine/text/markup.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/data/localization.h"
@@ -190,6 +191,42 @@ TEST_F(RuneModel, EveryDefinitionDescribesItself) {
     const GiftRune potion(id, GiftRune::RuneType::药水);
     check(potion.Desc() + potion.Hint());
   }
+}
+
+// An enemy's rule reads as words on the screen in every language, whatever it rolled: no placeholder, tag or argument
+// key shows through, and the one pair of square brackets that sets off a rolled colour, shape or pair stands alone,
+// never inside other brackets or quotes that a language wrapped round its place.
+TEST_F(RuneModel, EveryEnemyRuleReadsWithoutRawMarkupInEveryLanguage) {
+  const GameData& data = *game.data;
+  const auto rawIn = [](const std::string& plain) -> std::string {
+    for (const std::string_view raw :
+         {"<",  ">",       "{",   "}",   "@",       "ERROR",   "_",       "[[",      "]]", "\u00AB[", "]\u00BB", "([",
+          "])", "\u201E[", "\"[", "]\"", "\u300C[", "]\u300D", "\uFF08[", "]\uFF09", "[ ", " ]",      "[]"}) {
+      if (Contains(plain, raw)) return std::string(raw);
+    }
+    int depth = 0;
+    for (const char c : plain) {
+      depth += c == '[' ? 1 : c == ']' ? -1 : 0;
+      if (depth < 0 || depth > 1) return "unmatched brackets";
+    }
+    return depth == 0 ? "" : "unmatched brackets";
+  };
+  int read = 0;
+  for (int language = 0; language < kLanguageCount; ++language) {
+    game.localization->localizationType = static_cast<LocalizationType>(language);
+    for (const int id : data.id2EnemyRuneDataDic.Keys()) {
+      EnemyRune rule(id, EnemyRune::Use::Preview);
+      for (const int value : {rule.count_intVal, 0, 1, 2, 3}) {
+        rule.count_intVal = value;
+        const std::string plain = Markup::Parse(rule.Desc(), 1).plain;
+        EXPECT_EQ(rawIn(plain), "") << kLanguageCodes.at(language) << ", enemy rule " << id << " at " << value << ": "
+                                    << plain;
+        ++read;
+      }
+    }
+  }
+  EXPECT_GT(read, 26 * 5);
+  game.localization->localizationType = LocalizationType::eng;
 }
 
 // An Arabic text shows a rune's signed numbers as the rest of the game writes them, "+20" and not "20+", whether the

@@ -21,6 +21,7 @@
 #include "game/core/player_data.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
+#include "game/core/sound.h"
 #include "game/core/town_bars.h"
 #include "game/core/ui_helpers.h"
 #include "game/data/card_data.h"
@@ -425,6 +426,97 @@ TEST_F(ShellTest, TheSettingsFitWhatTheyHoldAndReadFromTheRightInArabic) {
   Game().config->OnChangeLanguage();
 }
 
+// The run's Settings tab ends under its version line, below the tabs that stay where the other tabs have them; the
+// language list, open, shows as many rows as the frame has room for, in town and in a run, and the close button stays
+// on the screen.
+TEST_F(ShellTest, TheSettingsTabAndTheLanguageListTakeTheRoomThatTheyNeed) {
+  const auto wholeRows = [&] {
+    const Ref<Node> list = driver.WaitFor("SettingPanel/Panel/Language/Bar/Lang_DownBar");
+    const Rect window = list->LocalRect();
+    return list->Find("Group")->Children().CountIf([&](const Ref<Node>& row) {
+      const Rect at = row->BoundsIn(*list);
+      return at.min.y >= window.min.y - 0.01f && at.Max().y <= window.Max().y + 0.01f;
+    });
+  };
+  const auto closeOnScreen = [&] {
+    const Ref<Node> close = driver.WaitFor("Config/content/btn_leave");
+    const Rect at = ScreenRectOf(*close, close->LocalRect());
+    EXPECT_GE(at.min.y, 0);
+  };
+  for (const bool inRun : {false, true}) {
+    if (inRun) {
+      Game().map->TpMap(1, MapIsland::章节, false, "1_1");
+      driver.Wait(2);
+      WaitForMap(driver);
+    }
+    for (const auto& [width, height] : {std::pair{445, 990}, {1280, 720}}) {
+      SCOPED_TRACE(fmt::format("{} at {}x{}", inRun ? "in a run" : "in town", width, height));
+      Screen::Get().width = width;
+      Screen::Get().height = height;
+      driver.Wait(0.5f);
+      Game().navigation->OpenConfig(true, inRun ? ConfigType::skill : ConfigType::setting, inRun);
+      driver.Wait(0.5f);
+      const Ref<Node> content = driver.WaitFor("Config/content");
+      const float tabs = content->Find("upBar")->BoundsIn(*content).min.y;
+      if (inRun) {
+        driver.Tap("item_setting");
+        driver.Wait(0.5f);
+        EXPECT_NEAR(content->Find("upBar")->BoundsIn(*content).min.y, tabs, 0.01f) << "the tabs stay";
+        const Ref<Node> panel = driver.WaitFor("SettingPanel/Panel");
+        const auto rect = [&](const char* path) { return panel->Find(path)->BoundsIn(*panel); };
+        ASSERT_TRUE(panel->Find("btn_exit")->IsActiveSelf());
+        EXPECT_LT(rect("btn_exit").min.y - rect("superLink/version").Max().y, 1.f)
+            << "units between Give up the run and the version line";
+      }
+      closeOnScreen();
+      driver.Tap("SettingPanel/Panel/Language/Bar");
+      driver.Wait(0.5f);
+      EXPECT_GE(wholeRows(), 12) << "languages in sight";
+      closeOnScreen();
+      const Ref<Node> panel = driver.WaitFor("SettingPanel/Panel");
+      EXPECT_GE(panel->Find("Language/Bar/Lang_DownBar")->BoundsIn(*panel).min.y, panel->LocalRect().min.y);
+      driver.Tap("SettingPanel/Panel/downMask");
+      driver.Wait(0.5f);
+      Game().navigation->OpenConfig(false);
+      driver.Wait(1);
+    }
+  }
+}
+
+// The settings' buttons that stand side by side as a pair keep their words well inside their rounded ends in every
+// language; where they would not, the two stand one under the other, as wide as the pair.
+TEST(SettingsPairs, WordsSideBySideKeepClearOfTheirButtonsEnds) {
+  for (const auto& [width, height] : {std::pair{380, 990}, {1280, 720}}) {
+    Driver driver{{.width = width, .height = height}};
+    StartInTown(driver, PanelTutorialKeys());
+    for (size_t code = 0; code < kLanguageCodes.size(); ++code) {
+      Game().localization->localizationType = static_cast<LocalizationType>(code);
+      Game().config->OnChangeLanguage();
+      Game().navigation->OpenConfig(true, ConfigType::setting, false);
+      const Ref<Node> panel = driver.WaitFor("SettingPanel/Panel");
+      driver.Wait(0.5f);
+      const auto expectClear = [&](const Ref<Node>& parent, const char* left, const char* right) {
+        const Node &one = *parent->Find(left), &other = *parent->Find(right);
+        if (!one.IsActiveInHierarchy() || !other.IsActiveInHierarchy()) return;
+        if (one.BoundsIn(*parent).Center().y != other.BoundsIn(*parent).Center().y) return;
+        for (const Node* button : {&one, &other}) {
+          const Text& label = *button->FirstInTree<Text>();
+          EXPECT_GE((button->Size().x - label.ShownRect().size.x) / 2, 0.6f - 1e-3f)
+              << label.PlainText() << " in " << kLanguageCodes[code] << " at " << width << "x" << height;
+        }
+      };
+      expectClear(panel, "btn_giftCode", "exit");
+      driver.Tap("SettingPanel/Panel/exit");
+      const Ref<Node> page = driver.WaitFor("content_setting");
+      driver.Wait(0.5f);
+      expectClear(page, "btn_gameSpeed", "btn_back");
+      expectClear(page, "post", "privacy");
+      Game().navigation->OpenConfig(false);
+      driver.Wait(0.5f);
+    }
+  }
+}
+
 // The town's page of volumes and speed ends a little under what it shows, with room for its languages' list.
 TEST_F(ShellTest, ThePageOfVolumesAndSpeedFitsWhatItHolds) {
   Game().navigation->OpenConfig(true, ConfigType::setting, false);
@@ -445,6 +537,50 @@ TEST_F(ShellTest, ThePageOfVolumesAndSpeedFitsWhatItHolds) {
   driver.Tap("content_setting/btn_back");
   driver.Wait(0.5f);
   Game().navigation->OpenConfig(false);
+}
+
+// As the settings panel, the page of volumes and speed reads from the right in Arabic: each row's icon first, then a
+// volume's "-", its bar and its "+", or the language's title and its bar; a volume grows from the bar's right end.
+TEST_F(ShellTest, ThePageOfVolumesAndSpeedReadsFromTheRightInArabic) {
+  for (const LocalizationType language : {LocalizationType::ar, LocalizationType::eng, LocalizationType::ar}) {
+    Game().localization->localizationType = language;
+    Game().config->OnChangeLanguage();
+    Game().navigation->OpenConfig(true, ConfigType::setting, false);
+    driver.WaitFor("SettingPanel/Panel");
+    driver.Wait(0.5f);
+    driver.Tap("SettingPanel/Panel/exit");
+    const Ref<Node> page = driver.WaitFor("content_setting");
+    driver.Wait(0.5f);
+    const auto rect = [&](const std::string& path) { return page->Find(path)->BoundsIn(*page); };
+    const float side = language == LocalizationType::ar ? -1 : 1;
+    const std::string in = fmt::format(" in {}", Number(language));
+    for (const List<std::string>& row : {List<std::string>{"Sfx/tag", "Sfx/min", "Sfx/Val", "Sfx/max"},
+                                         {"Bgm/tag", "Bgm/min", "Bgm/Val", "Bgm/max"},
+                                         {"Language/tag", "Language/title", "Language/Bar"}}) {
+      for (int i = 1; i < row.Count(); ++i) {
+        EXPECT_LT(side * rect(row[i - 1]).Center().x, side * rect(row[i]).Center().x) << row[i] << in;
+      }
+    }
+    // A press a quarter of the way along the bar from its "-" end sets a quarter of the volume, and the fill and
+    // knob stand there.
+    const Ref<Slider> slider = page->Get<Slider>("Sfx/Val");
+    const Ref<Node> track = slider->handle->Parent();
+    const Rect bar = ScreenRectOf(*track, track->LocalRect());
+    driver.TapAt(
+        {language == LocalizationType::ar ? bar.Max().x - bar.size.x / 4 : bar.min.x + bar.size.x / 4, bar.Center().y});
+    EXPECT_NEAR(Game().sound->volume_sfx, 0.25f, 0.03f) << in;
+    const Rect fill = slider->fill->BoundsIn(*page), whole = slider->fill->Parent()->BoundsIn(*page);
+    EXPECT_NEAR(side > 0 ? fill.min.x : fill.Max().x, side > 0 ? whole.min.x : whole.Max().x, 0.01f) << in;
+    EXPECT_NEAR(fill.size.x, whole.size.x / 4, 0.1f) << in;
+    const float knob = slider->handle->BoundsIn(*page).Center().x;
+    EXPECT_LT(side * (knob - rect("Sfx/Val").Center().x), 0) << in << ": the knob on the bar's \"-\" half";
+    driver.Tap("content_setting/btn_back");
+    driver.Wait(0.5f);
+    Game().navigation->OpenConfig(false);
+    driver.Wait(0.5f);
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
 }
 
 // The gear lies under the menu's backdrop, which fades for a moment after the menu closes.

@@ -19,10 +19,10 @@
 // player who keeps his coins meets the fights with the few runes that the road gives.
 //
 // "plain" plays the places after it as a new player does (see `Bot::Style::Plain`), and "novice" as one who has just
-// met the game (see `NoviceMove`). They take longer, and on the first stage, where players meet the game, they are held
-// to their own limits, beyond chance: the plain player at most 6 plays on average for a plain fight and 8 for an elite
-// or a boss, the novice 8 and 10, and the novice must win at least half its runs; elsewhere their tables are printed
-// but not judged.
+// met the game (see `NoviceMove`); in "opening" they play the fights that the lessons leave to the player. They take
+// longer, and on the first stage, where players meet the game, they are held to their own limits, beyond chance: the
+// plain player at most 6 plays on average for a plain fight and 8 for an elite or a boss, the novice 8 and 10, and the
+// novice must win at least half its runs; elsewhere their tables are printed but not judged.
 #include <cmath>
 
 #include "base/numbers.h"
@@ -456,25 +456,28 @@ List<std::string> Measure(const Trial& trial, const ScenarioOptions& options) {
   return {};
 }
 
-/// The opening's fights as the careful bot plays them, one opening from an empty data folder for each seed.
-void MeasureOpening(const ScenarioOptions& options) {
+/// The opening's fights as the careful bot plays them, or a plain or a novice one, one opening from an empty data
+/// folder for each seed.
+void MeasureOpening(const ScenarioOptions& options, Bot::Style style) {
   std::map<std::string, Tally> fights;
-  std::map<std::string, int> leastHpLeft;
+  std::map<std::string, int> leastHpLeft, mostPlays;
   DriverOptions each = options.driver;
+  Move (*move)() = style == Bot::Style::Plain ? PlainMove : style == Bot::Style::Novice ? NoviceMove : BestMove;
   for (int run = 0; run < options.runs; ++run, ++each.seed) {
     Driver driver(each);
-    for (const OpeningFight& fight : PlayOpening(driver)) {
+    for (const OpeningFight& fight : PlayOpening(driver, move)) {
       Tally& tally = fights[fight.stage];
       Describe(fight.stage, tally);
       ++tally.met, ++tally.won, tally.playsToWin += fight.plays;
       const auto least = leastHpLeft.try_emplace(fight.stage, fight.hpLeft).first;
       least->second = std::min(least->second, fight.hpLeft);
+      mostPlays[fight.stage] = std::max(mostPlays[fight.stage], fight.plays);
     }
   }
-  fmt::print("the opening: {} runs\n", options.runs);
+  fmt::print("the opening, played by the {} bot: {} runs\n", StyleName(style), options.runs);
   for (const auto& [name, tally] : fights) {
-    fmt::print("  fight {} ({} HP, {} coins): in {:.1f} plays, the hero left with {} HP or more\n", name, tally.hp,
-               tally.coins, 1.0 * tally.playsToWin / tally.won, leastHpLeft[name]);
+    fmt::print("  fight {} ({} HP, {} coins): in {:.1f} plays, {} at most, the hero left with {} HP or more\n", name,
+               tally.hp, tally.coins, 1.0 * tally.playsToWin / tally.won, mostPlays[name], leastHpLeft[name]);
   }
   std::fflush(stdout);
 }
@@ -494,7 +497,8 @@ std::string Play(const ScenarioOptions& options) {
       trial.pacing = true;
       measuredSincePacing = false;
     } else if (argument == "opening") {
-      MeasureOpening(options);
+      MeasureOpening(options, trial.style);
+      measuredSincePacing = true;
     } else if (argument == "random") {
       trial.style = Bot::Style::Random;
     } else if (argument == "plain") {

@@ -25,6 +25,8 @@ constexpr const char* kSkillSlots = "stage/ctn/ctn_skill/skillGroup";
 constexpr const char* kLevelTab = "stage/ctn/ctn_lv";
 /// Between the last row of a tab and the bar at the foot of the screen.
 constexpr float kBarGap = 0.2f;
+/// And room for a lesson's label of one line, on its plate, that points at a button of the bar.
+constexpr float kLessonRow = 1.1f;
 /// Between the rune list and the sides of the screen.
 constexpr float kListMargin = 0.6f;
 constexpr int kMostColumns = 7;
@@ -85,7 +87,11 @@ void CharaDetail::InitCharaDetailV2() {
   game.tutorial->onPointAt.Remove(this);
   game.tutorial->onPointAt.Add(
       [this](Ref<Node> element) {
-        if (!charaDetail_root || element != charaDetail_root->TryFind("ctn_down/btn_lv")) return;
+        if (!charaDetail_root) return;
+        if (const Ref<Node> bar = charaDetail_root->TryFind("ctn_down");
+            std::exchange(lessonOverBar, bar && element->IsWithin(*bar)) != lessonOverBar)
+          FollowWindow();
+        if (element != charaDetail_root->TryFind("ctn_down/btn_lv")) return;
         if (browser->Training()->lv > 0) return;
         browser->charaDetail_nowCharaId = game.run->nowCharaId;
         CharaDetail_LoadCharaV2(false);
@@ -118,8 +124,7 @@ void CharaDetail::FollowWindow() {
   FitToScreen();
   FitRunesAboveBar();
   // The level-up box, open over the hall, shrinks with it.
-  if (const Ref<Node> box = charaDetail_root->Find("ctn_lvUp"); box->IsActiveSelf())
-    box->Find("ctn")->SetScale(game.screenFit->CappedScale());
+  if (charaDetail_root->Find("ctn_lvUp")->IsActiveSelf()) levelUp->FitToScreen();
 }
 
 void CharaDetail::FitToScreen() {
@@ -140,7 +145,8 @@ void CharaDetail::FitToScreen() {
 
 float CharaDetail::RoomAboveBar(float top) const {
   const Ref<Node> bar = charaDetail_root->Find("ctn_down");
-  return top + game.roots->uiRoot->Size().y / 2 - bar->sizeDelta.y * bar->localScale.y - kBarGap;
+  const float lesson = lessonOverBar && game.tutorial->IsTutorialOpen() ? kLessonRow : 0;
+  return top + game.roots->uiRoot->Size().y / 2 - bar->sizeDelta.y * bar->localScale.y - kBarGap - lesson;
 }
 
 // A wide screen gives the runes more columns and so fewer rows. Then the level tab shrinks, if it must, until its last

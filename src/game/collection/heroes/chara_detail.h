@@ -50,6 +50,9 @@ class CharaDetail : public Topic {
   int designedColumns = 0;
   /// The template's scales of the parts that shrink with a narrow window.
   std::array<float, 2> designedScales{1, 1};
+  /// Set while a lesson points at a button of the bar: the tabs end a label's height higher, so that its words stand
+  /// between them and the bar.
+  bool lessonOverBar = false;
 };
 
 }  // namespace quennet

@@ -40,12 +40,23 @@ CharaLevelUp::CharaLevelUp(GameMain& game, Ref<Node> root, Action onConfirm)
     });
   }
   designedLevelX = root->Find("ctn/lv/tmp_lv")->anchoredPosition.x;
+  const Ref<Node> box = root->Find("ctn");
+  designedHeight = box->Size().y;
+  designedY = box->anchoredPosition.y;
+  chooserY = box->Find("ctn_choose")->anchoredPosition.y;
+  buttonsY = box->Find("btn_chose")->anchoredPosition.y;
+  pickX = box->Find("btn_chose")->anchoredPosition.x;
+  for (const char* part : {"lv", "progress", "tmp_counts", "ItemGroup"})
+    upper.Add({box->Find(part), box->Find(part)->anchoredPosition.y});
   root->SetActive(false);
 }
 
 void CharaLevelUp::WireChooser() {
   const Ref<Node> chooser = root->Find("ctn/ctn_choose");
-  OnTap(root, "ctn/btn_chose", [chooser] { chooser->SetActive(!chooser->IsActiveSelf()); });
+  OnTap(root, "ctn/btn_chose", [this, chooser] {
+    chooser->SetActive(!chooser->IsActiveSelf());
+    Lay();
+  });
   OnTap(chooser, "btn_minus", [this] { OnClick_CharaDetail_LvUp_LvAdd(false, false); });
   for (const bool isMax : {false, true}) {
     const Ref<Node> button = chooser->Find(isMax ? "btn_max" : "btn_add");
@@ -78,6 +89,7 @@ void CharaLevelUp::Open_CharaDetail_LvUp(int id) {
   SetInteractable(root, true);
   DoCanvasAlpha(root->Get<CanvasGroup>(), 0, 1, kTime, EaseType::Linear);
   Show(root, "ctn/ctn_choose", false);
+  Lay();
   Show(root, kCurrentBar)->Get<Image>()->fillAmount = root->Get<Image>(kPreviewBar)->fillAmount = 0;
   for (int i = 0; i < kSlots; ++i) Slot(i)->Get<CanvasGroup>()->alpha = 0;
 
@@ -119,6 +131,7 @@ void CharaLevelUp::ShowNumbers() {
     Show(Slot(i), "btn_minus", chosen[i] > 0);
   }
   Show(root, "ctn/btn_confirm", ExpOf(chosen) > 0);
+  Lay();
   SetText(root, "ctn/ctn_choose/tmp_lv", LevelText(preview.lv));
   // Until the chosen flasks bring a level, the box shows the present one alone, and not "1 > 1".
   const bool rises = preview.lv != current.lv;
@@ -126,6 +139,32 @@ void CharaLevelUp::ShowNumbers() {
   Show(root, "ctn/lv/arrow", rises);
   SetText(Show(root, "ctn/lv/tmp_lv2", rises), "", std::to_string(preview.lv));
   SetText(root, "ctn/progress/tmp", Format("{0} / {1}", preview.exp, preview.expMax));
+}
+
+// The box is as tall as what it shows. The buttons stand under the flasks, and the level chooser, once asked for, opens
+// under them: the box lengthens downwards, and nothing above moves from under the finger. A lone button stands in the
+// middle.
+void CharaLevelUp::FitToScreen() {
+  root->Find("ctn")->SetScale(game.screenFit->CappedScale());
+  Lay();
+}
+
+void CharaLevelUp::Lay() {
+  const Ref<Node> box = root->Find("ctn");
+  const bool choosing = box->Find("ctn_choose")->IsActiveSelf();
+  const float row = buttonsY - chooserY;
+  const float height = designedHeight + (choosing ? 0 : row);
+  // What stands so far under the box's top as designed now stands this far under its middle.
+  const float lower = (designedHeight - height) / 2;
+  for (const auto& [part, y] : upper) part->anchoredPosition.y = y - lower;
+  const bool pair = box->Find("btn_confirm")->IsActiveSelf();
+  box->Find("btn_chose")->anchoredPosition = {pair ? pickX : 0, chooserY - lower};
+  box->Find("btn_confirm")->anchoredPosition.y = chooserY - lower;
+  box->Find("ctn_choose")->anchoredPosition.y = chooserY + row - lower;
+  box->SetSize({box->Size().x, height});
+  // Its top stays where the short box, in the middle, has it.
+  const float scale = game.screenFit->CappedScale();
+  box->anchoredPosition.y = designedY + scale * (designedHeight + row - height) / 2;
 }
 
 // The preview runs off one end of the bar and comes in at the other when the level changes. The present experience is

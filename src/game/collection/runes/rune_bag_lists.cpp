@@ -81,7 +81,7 @@ void RuneBagPanel::RefreshPanel(int idx) {
 
 void RuneBagPanel::WriteLevel(int idx) {
   const int id = shownRunes[idx];
-  const std::string level = LevelText(game.runeInventory->playerOwnedRuneLevel[id], {.number = 0.35f});
+  const std::string level = LevelText(game.runeInventory->playerOwnedRuneLevel[id]);
   SetText(runeBtns[idx], "level", RuneInventory::MaxLevel(id) == 1 ? "MAX" : level);
 }
 
