@@ -334,10 +334,13 @@ Vec3 StageCamera::ClearOfLessonBox(Vec3 point) const {
 // proportion to its height: the height at which the point and the hero stand in their two rows follows from how far
 // apart they are.
 Vec3 StageCamera::FramedWithHero(Vec3 point) const {
-  const Vec3 usual = ClearOfLessonBox(point) + _mapCamDir * FramingDistance();
+  const Vec3 framed = ClearOfLessonBox(point) + _mapCamDir * FramingDistance();
   const Ref<Node> hero = game.roots->map_player;
-  if (!hero || !hero->IsActiveInHierarchy()) return usual;
+  if (!hero || !hero->IsActiveInHierarchy()) return framed;
   const Vec3 feet = hero->Position();
+  // Across, the view stands midway between the point and the hero, so that on a narrow window, with the camera near,
+  // he does not leave a side of it while the point stays in its middle.
+  const Vec3 usual(framed.x + (feet.x - point.x) / 2, framed.y, framed.z);
   const float apart = point.z - feet.z;
   if (apart <= 0) return usual;
   const Camera& camera = *game.roots->stageCam;
