@@ -840,12 +840,19 @@ Vec3 StageCamera::Framed(Vec3 hero, float distance, Moves moves) const {
     // one to the other: the move is kept while he stands where he stands, and the button stays as it was. Its width
     // follows the words on it; a panel over the town that hides it for a while leaves the view where it was, and the
     // move is made again for the button as it shows.
+    // What else moves the view on, a lesson box that comes or goes, the stand or the figures, may carry a figure under
+    // the button's edge from where the kept view stands: it is kept only while it still leaves every figure clear.
     const std::optional<Rect> button = HangingButton();
-    const bool held = _buttonMove && _buttonMove->point == hero && _buttonMove->screen == screen &&
-                      (!button || _buttonMove->button == button) &&
-                      std::abs(_buttonMove->distance - distance) <= distance * kBarsMoveHeld;
+    const Seen seenHere = seenAcross(viewX);
+    bool held = _buttonMove && _buttonMove->point == hero && _buttonMove->screen == screen &&
+                (!button || _buttonMove->button == button) &&
+                std::abs(_buttonMove->distance - distance) <= distance * kBarsMoveHeld;
+    if (held && button) {
+      const float kept = _buttonMove->view.value_or(z);
+      held = ClearOfHangingButton(hero, kept, seenHere, landLow.y, landHigh.y) == kept;
+    }
     if (!held) {
-      const float cleared = ClearOfHangingButton(hero, z, seenAcross(viewX), landLow.y, landHigh.y);
+      const float cleared = ClearOfHangingButton(hero, z, seenHere, landLow.y, landHigh.y);
       _buttonMove = BarsMove{hero, screen, distance, cleared == z ? std::nullopt : std::optional(cleared), 0, button};
     }
     const Vec3 look(viewX, hero.y, _buttonMove->view.value_or(z));
