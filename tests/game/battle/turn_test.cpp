@@ -690,6 +690,53 @@ TEST_F(Turn, TheHandsNumbersKeepTheLeastSizeOfWordsAtEveryShape) {
   }
 }
 
+// The Play button's tag keeps the look's least size of words in every language at every shape, on the button and
+// clear of the strike's icons and its level.
+TEST_F(Turn, ThePlayButtonsTagKeepsTheLeastSizeOfWordsInEveryLanguage) {
+  constexpr float kLeastUnits = 0.38f;
+  const auto overlap = [](const Rect& a, const Rect& b) {
+    return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
+  };
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Step();
+    // The widest row of icons that a strike draws on the button.
+    const List<int> cards = AddCards("Rj Rj Rj Rj");
+    Start({}, cards);
+    // A level of two figures, as late in a run.
+    for (auto& [type, build] : run.pairTypeBuildDic) build->lv = 12;
+    TapCards(driver, cards);
+    driver.Wait(0.6f);
+    const Node& button = *game.midBar->btn_playCard->node;
+    const Text& tag = *button.Get<Text>("textIcon/title");
+    const Text& level = *button.Get<Text>("tmp_lv");
+    const Node& icons = *game.midBar->root_pairType_playBtn;
+    ASSERT_TRUE(level.node->IsActiveSelf() && icons.IsActiveSelf());
+    const float unit = static_cast<float>(height) / game.roots->uiRoot->sizeDelta.y;
+    for (size_t code = 0; code < kLanguageCodes.size(); ++code) {
+      game.localization->localizationType = static_cast<LocalizationType>(code);
+      game.config->OnChangeLanguage();
+      driver.Wait(0.1f);
+      const std::string in = fmt::format("'{}' in {} at {}x{}", tag.PlainText(), kLanguageCodes[code], width, height);
+      // The band of the letters drawn: the font's size about the line's middle.
+      const Rect line = tag.ShownRect();
+      const Rect words = ScreenRectOf(
+          *tag.node, {{line.min.x, line.Center().y - tag.ShownSize() / 2}, {line.size.x, tag.ShownSize()}});
+      EXPECT_GE(ScreenRectOf(*tag.node, {{0, 0}, Vec2(tag.ShownSize())}).size.y / unit, kLeastUnits - 1e-3f) << in;
+      EXPECT_FALSE(tag.Overflows()) << in;
+      EXPECT_FALSE(overlap(words, ScreenRectOf(icons, icons.LocalRect()))) << "over the icons: " << in;
+      EXPECT_FALSE(overlap(words, ScreenRectOf(*level.node, level.ShownRect()))) << "over the level: " << in;
+      const Rect face = ScreenRectOf(button, button.LocalRect());
+      EXPECT_TRUE(face.Contains(words.min) && face.Contains(words.Max())) << "off the button: " << in;
+    }
+    game.localization->localizationType = LocalizationType::eng;
+    game.config->OnChangeLanguage();
+    game.midBar->btn_playCard->onClick.Invoke();
+    WaitForTurn(driver);
+  }
+}
+
 // The strike's banner, drawn wider than a narrow phone, comes down to the screen's width with its tails in sight.
 TEST_F(Turn, TheStrikesBannerStaysInsideTheScreen) {
   for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {

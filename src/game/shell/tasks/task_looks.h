@@ -41,8 +41,9 @@ inline constexpr Color kFaded{0.76f, 0.78f, 0.86f};
 
 inline constexpr ButtonLook kSelectedTab{"Shell/tab_down_on", kWhite, 1.6f};
 inline constexpr ButtonLook kOtherTab{"Shell/tab_down_off", kFaded, 1.3f};
-inline constexpr ButtonLook kLockedDay{"UI/button_grey", kFaded, 2};
-inline constexpr ButtonLook kOpenDay{"UI/button_blue", kWhite, 2};
+// Wide enough that a language's longest word for "day" keeps clear of the sides at the size it shrinks to.
+inline constexpr ButtonLook kLockedDay{"UI/button_grey", kFaded, 2.1f};
+inline constexpr ButtonLook kOpenDay{"UI/button_blue", kWhite, 2.1f};
 inline constexpr ButtonLook kSelectedDay{"UI/button_orange", kWhite, 2.3f};
 inline constexpr ButtonLook kGo{"UI/button_blue"};
 inline constexpr ButtonLook kTake{"UI/button_green"};
