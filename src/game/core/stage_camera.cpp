@@ -338,9 +338,11 @@ Vec3 StageCamera::FramedWithHero(Vec3 point) const {
   const Ref<Node> hero = game.roots->map_player;
   if (!hero || !hero->IsActiveInHierarchy()) return framed;
   const Vec3 feet = hero->Position();
-  // Across, the view stands midway between the point and the hero, so that on a narrow window, with the camera near,
-  // he does not leave a side of it while the point stays in its middle.
-  const Vec3 usual(framed.x + (feet.x - point.x) / 2, framed.y, framed.z);
+  // Beside a lesson box the view stands midway across between the point and the hero, so that on a narrow window,
+  // with the camera near, he does not leave a side of it while the point stays in its middle. A cut-scene looks at
+  // the point itself.
+  const bool besideBox = HeroRows() != ClearRows();
+  const Vec3 usual(framed.x + (besideBox ? (feet.x - point.x) / 2 : 0), framed.y, framed.z);
   const float apart = point.z - feet.z;
   if (apart <= 0) return usual;
   const Camera& camera = *game.roots->stageCam;
