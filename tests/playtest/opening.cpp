@@ -833,11 +833,13 @@ void ExpectStoryBoxClearOfThePanel(const Driver& driver) {
           {figure->node->FullPath(),
            {(drawn.min / screen - 0.5f) * ui + kFigureSlack, (drawn.Max() / screen - 0.5f) * ui - kFigureSlack}});
   }
-  const auto hiddenFigures = [&] {
+  // A place counts as clear of him where it also leaves the room that his idle lifts his ears by.
+  constexpr float kIdleRise = 0.3f;
+  const auto hiddenFigures = [&](float rise = 0) {
     const auto [boxLow, boxHigh] = UiBounds(*box);
     return figures.Where([&](const auto& figure) {
       const auto& [low, high] = figure.second;
-      return boxLow.x < high.x && low.x < boxHigh.x && boxLow.y < high.y && low.y < boxHigh.y;
+      return boxLow.x < high.x && low.x < boxHigh.x && boxLow.y < high.y + rise && low.y < boxHigh.y;
     });
   };
   const List<Ref<Node>> covered = ofPanel();
@@ -871,7 +873,7 @@ void ExpectStoryBoxClearOfThePanel(const Driver& driver) {
     box->SetPosition(rest);
     return found;
   };
-  const auto allShow = [&] { return hiddenFigures().Empty() && ofPanel().Empty(); };
+  const auto allShow = [&] { return hiddenFigures(kIdleRise).Empty() && ofPanel().Empty(); };
   // Words may shrink a little rather than hide what the lesson speaks of: a box whose words stand at 0.8 of their
   // size, with the room above and below them that it keeps.
   constexpr float kShrunk = 0.8f, kStoryBoxPads = 2.5f;
@@ -897,8 +899,8 @@ void ExpectStoryBoxClearOfThePanel(const Driver& driver) {
     return;
   }
   // Where nothing leaves all in sight, the hero still shows wherever some place leaves him.
-  std::optional<float> heroClear = heights(restHeight, [&] { return hiddenFigures().Empty(); });
-  if (!heroClear) heroClear = heights(shrunk, [&] { return hiddenFigures().Empty(); });
+  std::optional<float> heroClear = heights(restHeight, [&] { return hiddenFigures(kIdleRise).Empty(); });
+  if (!heroClear) heroClear = heights(shrunk, [&] { return hiddenFigures(kIdleRise).Empty(); });
   if (!heroClear) return;
   for (const auto& figure : figuresCovered)
     Expect(false, fmt::format("the story's box to leave {} in sight, as it does with its foot at {:.2f}", figure.first,

@@ -73,6 +73,7 @@ constexpr float kWordsWeight = 4;
 constexpr float kFigureWeight = 1000;
 /// A figure's pieces hold a little empty room around what they show, which the box may cover.
 constexpr float kFigureSlack = 0.25f;
+constexpr float kIdleRise = 0.3f;
 /// The least, of their size, that the words shrink to so that the box leaves the panel in sight: they shrink in steps
 /// of 7 %, and where 0.8 of their size would just fit, the step that fits may be the fourth.
 constexpr float kLeastShrink = 0.74f;
@@ -516,6 +517,7 @@ float Tutorial::PlaceTextBox() {
     // holds. The figures of a shop's scene give way to the panel's words and controls, which are what the keeper
     // speaks of and what the player taps next, and are hidden as little as may be.
     List<std::pair<Rect, float>> scenery;
+    List<Rect> heroes;
     for (const Ref<Skeleton>& figure : panel->AllInTree<Skeleton>(Search::ActiveOnly)) {
       if (!IsFigureOfTheScreen(*figure)) continue;
       figuresPlacedBy.Add({figure->node, figure->node->Position()});
@@ -527,7 +529,10 @@ float Tutorial::PlaceTextBox() {
       if (const float weight = SceneryWeight(*figure); weight > 0) {
         scenery.Add({{low, high - low}, weight});
       } else {
-        addRect({low, high - low}, kFigureWeight);
+        // His idle lifts his ears a little above where they stand as the box takes its place.
+        const Rect hero{low, high - low + Vec2(0, kIdleRise)};
+        addRect(hero, kFigureWeight);
+        heroes.Add(hero);
       }
     }
     // What the next step points at stays in sight whatever the box would hide instead.
@@ -585,23 +590,30 @@ float Tutorial::PlaceTextBox() {
     };
     std::optional<float> bestY = bestPlace(height);
     // Where no place of its height leaves the hero and the panel in sight, the words shrink a little, to a box short
-    // enough for a place that does ("Deine seltenen Runen sind scheu" on four lines over the hero's head, above the
-    // slots that it speaks of; the owl's first words over her head, above her offers).
+    // enough for a place that does (the owl's first words over her head, above her offers); where none does, to one
+    // that leaves at least the hero in sight ("Deine seltenen Runen sind scheu" on four lines over his head, above the
+    // slots that it speaks of).
     const auto hidesAny = [&](float y, float tall) { return hidden(y, tall) > 1e-3f; };
-    if (bestY && hidesAny(*bestY, height)) {
+    const auto hidesHero = [&](float y, float tall) {
+      return heroes.Any([&](const Rect& hero) { return overlap(placedAt(y, tall), hero) > 0; });
+    };
+    const auto shrinkClearOf = [&](const std::function<bool(float, float)>& hides) {
       const float full = height;
       for (float tall = height - kBoxStep; tall > pads; tall -= kBoxStep) {
         const std::optional<float> y = bestPlace(tall);
-        if (!y || hidesAny(*y, tall)) continue;
+        if (!y || hides(*y, tall)) continue;
         if (fitTo(tall) && tutorial_textWithBg->ShownSize() >= kLeastShrink * tutorial_textWithBg->fontSize) {
           bestY = y;
-        } else {
-          label->sizeDelta.y = 0;
-          height = full;
+          return true;
         }
-        break;
+        label->sizeDelta.y = 0;
+        height = full;
+        return false;
       }
-    }
+      return false;
+    };
+    if (bestY && hidesAny(*bestY, height) && !shrinkClearOf(hidesAny) && hidesHero(*bestY, height))
+      shrinkClearOf(hidesHero);
     if (bestY) centre.y = *bestY;
     placedOverPanel = bestY.has_value();
   }
