@@ -231,6 +231,7 @@ void Tutorial::OpenTutorialHighlight(bool open, const std::string& info) {
   tutorial_highlightTmp->node->SetActive(false);
   tutorial_highlightBg->SetActive(false);
   tutorial_tapHint->SetActive(false);
+  onClosed.Invoke();
 }
 
 void Tutorial::DoNextTutorial() {

@@ -69,6 +69,8 @@ class Tutorial : public Topic {
   /// Hears of each element of the interface that a step points at, before its label is placed, so that its panel can
   /// first show what the step speaks of.
   Event<Ref<Node>> onPointAt;
+  /// Hears that the lesson has closed, so that a panel that made room for its label can take that room back.
+  Event<> onClosed;
 
  private:
   using Fields = List<std::string>;

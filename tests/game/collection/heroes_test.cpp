@@ -395,6 +395,11 @@ TEST_F(Heroes, TheHallsLessonOnTheBarStandsClearOfTheRunesAndSkills) {
   driver.Step();
   Game().charaDetail->OpenCharaDetailV2(true);
   driver.Wait(1.5f);
+  const auto scales = [&] {
+    const Ref<Node> stage = driver.WaitFor("CharaDetail/stage/ctn");
+    return std::pair{stage->Find("ctn_lv")->localScale.y, stage->Find("ctn_skill/skillGroup")->localScale.y};
+  };
+  const auto unlessonned = scales();
   const auto rectOf = [](const Node& node) {
     const Vec3 a = node.TransformPoint(Vec3(node.LocalRect().min, 0)),
                b = node.TransformPoint(Vec3(node.LocalRect().Max(), 0));
@@ -427,6 +432,9 @@ TEST_F(Heroes, TheHallsLessonOnTheBarStandsClearOfTheRunesAndSkills) {
     Game().tutorial->OpenTutorialHighlight(false);
     driver.Wait(0.5f);
   }
+  // Once the lesson has gone, the tabs take their room down to the bar again.
+  EXPECT_FLOAT_EQ(scales().first, unlessonned.first) << "the level tab";
+  EXPECT_FLOAT_EQ(scales().second, unlessonned.second) << "the skills";
 }
 }  // namespace
 }  // namespace quennet

@@ -97,6 +97,13 @@ void CharaDetail::InitCharaDetailV2() {
         CharaDetail_LoadCharaV2(false);
       },
       this);
+  // Once the lesson has gone, the tabs reach down to the bar again.
+  game.tutorial->onClosed.Remove(this);
+  game.tutorial->onClosed.Add(
+      [this] {
+        if (std::exchange(lessonOverBar, false)) FollowWindow();
+      },
+      this);
   levelUp = std::make_unique<CharaLevelUp>(game, root->Find("ctn_lvUp"), [this] { CharaDetail_LoadCharaV2(true); });
 
   OnTap(root, "stage/ctn/ctn_lv/btn_lvUp", [this] { levelUp->Open_CharaDetail_LvUp(browser->charaDetail_nowCharaId); });
