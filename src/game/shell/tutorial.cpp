@@ -234,6 +234,11 @@ void Tutorial::OpenTutorialHighlight(bool open, const std::string& info) {
   onClosed.Invoke();
 }
 
+float Tutorial::LabelWordsHeight() const {
+  const float units = tutorial_highlightTmp->node->WorldScale().y / game.roots->uiRoot->WorldScale().y;
+  return tutorial_highlightTmp->PreferredHeight() * units;
+}
+
 void Tutorial::DoNextTutorial() {
   Log::Info("F{}: DoNextTutorial when {}/{}", Time::Get().frameCount, TutorialIndex, TutorialList.Count());
   const int step = _lastTutorialIdx;
