@@ -248,6 +248,12 @@ void Tutorial::OpenTutorialHighlight(bool open, const std::string& info) {
   tutorial_highlightTmp->node->SetActive(false);
   tutorial_highlightBg->SetActive(false);
   tutorial_tapHint->SetActive(false);
+  onClosed.Invoke();
+}
+
+float Tutorial::LabelWordsHeight() const {
+  const float units = tutorial_highlightTmp->node->WorldScale().y / game.roots->uiRoot->WorldScale().y;
+  return tutorial_highlightTmp->PreferredHeight() * units;
 }
 
 void Tutorial::DoNextTutorial() {

@@ -43,6 +43,7 @@
 #include "game/shell/album.h"
 #include "game/shell/config_window.h"
 #include "game/shell/right_tab.h"
+#include "game/shell/setting_panel.h"
 #include "game/shell/shared_popups.h"
 #include "game/shell/tasks/task_instance.h"
 #include "game/shell/tasks/task_mgr.h"
@@ -449,7 +450,7 @@ TEST_F(ShellTest, TheSettingsTabAndTheLanguageListTakeTheRoomThatTheyNeed) {
       driver.Wait(2);
       WaitForMap(driver);
     }
-    for (const auto& [width, height] : {std::pair{445, 990}, {1280, 720}}) {
+    for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {1280, 720}}) {
       SCOPED_TRACE(fmt::format("{} at {}x{}", inRun ? "in a run" : "in town", width, height));
       Screen::Get().width = width;
       Screen::Get().height = height;
@@ -469,6 +470,21 @@ TEST_F(ShellTest, TheSettingsTabAndTheLanguageListTakeTheRoomThatTheyNeed) {
             << "units between Give up the run and the version line";
       }
       closeOnScreen();
+      // The list opens under its bar, which stays under the finger: a second tap there does not choose the language
+      // that the list would have brought there.
+      const auto barAt = [&] {
+        const Ref<Node> bar = driver.WaitFor("SettingPanel/Panel/Language/Bar");
+        return ScreenRectOf(*bar, bar->LocalRect()).Center();
+      };
+      const Vec2 bar = barAt();
+      driver.Tap("SettingPanel/Panel/Language/Bar");
+      driver.Wait(0.5f);
+      EXPECT_LT(glm::distance(barAt(), bar), 0.5f) << "pixels that the language bar moved";
+      driver.TapAt(bar);
+      driver.Wait(0.5f);
+      EXPECT_EQ(Game().localization->localizationType, LocalizationType::eng);
+      if (Game().config->SettingCtn->LanguagesShown()) driver.Tap("SettingPanel/Panel/downMask");
+      driver.Wait(0.5f);
       driver.Tap("SettingPanel/Panel/Language/Bar");
       driver.Wait(0.5f);
       EXPECT_GE(wholeRows(), 12) << "languages in sight";
