@@ -533,14 +533,20 @@ TEST(SettingsPairs, WordsSideBySideKeepClearOfTheirButtonsEnds) {
   }
 }
 
-// The town's page of volumes and speed ends a little under what it shows, with room for its languages' list.
-TEST_F(ShellTest, ThePageOfVolumesAndSpeedFitsWhatItHolds) {
+// Opens the town's settings and, from them, the page of volumes and speed.
+Ref<Node> OpenVolumesPage(Driver& driver) {
   Game().navigation->OpenConfig(true, ConfigType::setting, false);
   driver.WaitFor("SettingPanel/Panel");
   driver.Wait(0.5f);
   driver.Tap("SettingPanel/Panel/exit");
   const Ref<Node> page = driver.WaitFor("content_setting");
   driver.Wait(0.5f);
+  return page;
+}
+
+// The town's page of volumes and speed ends a little under what it shows, with room for its languages' list.
+TEST_F(ShellTest, ThePageOfVolumesAndSpeedFitsWhatItHolds) {
+  const Ref<Node> page = OpenVolumesPage(driver);
   const auto rect = [&](const std::string& path) { return page->Find(path)->BoundsIn(*page); };
   const float below = rect("btn_back").min.y - page->LocalRect().min.y;
   EXPECT_GT(below, 0);
@@ -561,12 +567,7 @@ TEST_F(ShellTest, ThePageOfVolumesAndSpeedReadsFromTheRightInArabic) {
   for (const LocalizationType language : {LocalizationType::ar, LocalizationType::eng, LocalizationType::ar}) {
     Game().localization->localizationType = language;
     Game().config->OnChangeLanguage();
-    Game().navigation->OpenConfig(true, ConfigType::setting, false);
-    driver.WaitFor("SettingPanel/Panel");
-    driver.Wait(0.5f);
-    driver.Tap("SettingPanel/Panel/exit");
-    const Ref<Node> page = driver.WaitFor("content_setting");
-    driver.Wait(0.5f);
+    const Ref<Node> page = OpenVolumesPage(driver);
     const auto rect = [&](const std::string& path) { return page->Find(path)->BoundsIn(*page); };
     const float side = language == LocalizationType::ar ? -1 : 1;
     const std::string in = fmt::format(" in {}", Number(language));
