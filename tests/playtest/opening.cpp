@@ -77,7 +77,8 @@ std::pair<Vec2, Vec2> UiBounds(const Node& node) {
   return {at({0, 0}), at({1, 1})};
 }
 
-/// In a fight the lesson's box leaves the hero in sight, down to his feet, and his HP.
+/// In a fight the lesson's box leaves the hero in sight, down to his feet, his HP, and the cards of the hand, which
+/// the lessons of the first fight teach.
 void ExpectHeroBarClear() {
   const SceneRoots& roots = *Game().roots;
   const HeroHp& hp = *Game().heroHp;
@@ -91,6 +92,16 @@ void ExpectHeroBarClear() {
   Expect(feet.x < boxLow.x || feet.x > boxHigh.x || feet.y > boxHigh.y,
          fmt::format("the lesson's box to stand below the hero's feet, not over him (its top {:.2f}, his feet {:.2f})",
                      boxHigh.y, feet.y));
+  for (const int card : Game().run->card_inHand) {
+    const CardItemUI* view = Game().cardViews->GetHandCardItemWithId(card);
+    if (!view || !view->transform->IsActiveInHierarchy()) continue;
+    const auto [cardLow, cardHigh] = UiBounds(*view->transform->Find("fit"));
+    const bool clear =
+        boxHigh.x <= cardLow.x || cardHigh.x <= boxLow.x || boxHigh.y <= cardLow.y || cardHigh.y <= boxLow.y;
+    Expect(clear, fmt::format("the lesson's box \"{}\" to leave the hand's card {} in sight (its foot {:.2f}, the "
+                              "card's top {:.2f})",
+                              box->Find("tmp")->Get<Text>()->PlainText(), card, boxLow.y, cardHigh.y));
+  }
   if (!hp.root_playerHp->IsActiveInHierarchy() || hp.root_playerHp->Get<CanvasGroup>()->alpha <= 0) return;
   const auto [barLow, barHigh] = UiBounds(*hp.slider_playerHp->node);
   const bool apart = boxHigh.x <= barLow.x || barHigh.x <= boxLow.x || boxHigh.y <= barLow.y || barHigh.y <= boxLow.y;
@@ -786,8 +797,10 @@ void ExpectStoryBoxClearOfWhatItSpeaksOf() {
   Expect(apart, fmt::format("the story's box to leave {} in sight, which the next step points at", next->name));
 }
 
-/// Over a panel, the story's box leaves the panel's words and controls in sight where some height on the screen would
-/// leave them all: the owl's lesson on runes over the offers that it speaks of hides them.
+/// Over a panel, the story's box leaves the panel's words and controls in sight, and the hero, where some height on the
+/// screen would leave them all, its words at their size or a little smaller: the owl's lesson on runes over the offers
+/// that it speaks of hides them, and the hall's first lesson over the rune grid. The figures of a shop's scene, its
+/// keeper and the hero who visits her, may give way to them.
 void ExpectStoryBoxClearOfThePanel(const Driver& driver) {
   constexpr float kStep = 0.25f, kStoryBoxInset = 0.6f;
   const SceneRoots& roots = *Game().roots;
@@ -807,13 +820,12 @@ void ExpectStoryBoxClearOfThePanel(const Driver& driver) {
   const auto ofPanel = [&] {
     return driver.CoveredBeneath(*box, *box, *box).Where([&](const Ref<Node>& node) { return node->IsWithin(*panel); });
   };
-  // The figure that the screen is about, the hero or a shop's keeper, is kept in sight as its words are: a piece's box
-  // holds a little empty room around what it shows.
+  // The hero is kept in sight as the panel's words are: a piece's box holds a little empty room around what it shows.
   constexpr float kFigureSlack = 0.25f;
   List<std::pair<std::string, std::pair<Vec2, Vec2>>> figures;
   for (const Ref<Skeleton>& figure : panel->AllInTree<Skeleton>(Search::ActiveOnly)) {
     const SkeletonData* rig = figure->Rig();
-    if (!rig || !(rig->name.starts_with("Character_") || rig->name.starts_with("Keeper_"))) continue;
+    if (!rig || !rig->name.starts_with("Character_")) continue;
     const Rect drawn = FigureOnScreen(*roots.uiCam, *figure);
     const Vec2 screen = Screen::Get().Size(), ui = roots.uiRoot->Size();
     if (drawn.size.y > 0)
@@ -821,11 +833,13 @@ void ExpectStoryBoxClearOfThePanel(const Driver& driver) {
           {figure->node->FullPath(),
            {(drawn.min / screen - 0.5f) * ui + kFigureSlack, (drawn.Max() / screen - 0.5f) * ui - kFigureSlack}});
   }
-  const auto hiddenFigures = [&] {
+  // A place counts as clear of him where it also leaves the room that his idle lifts his ears by.
+  constexpr float kIdleRise = 0.3f;
+  const auto hiddenFigures = [&](float rise = 0) {
     const auto [boxLow, boxHigh] = UiBounds(*box);
     return figures.Where([&](const auto& figure) {
       const auto& [low, high] = figure.second;
-      return boxLow.x < high.x && low.x < boxHigh.x && boxLow.y < high.y && low.y < boxHigh.y;
+      return boxLow.x < high.x && low.x < boxHigh.x && boxLow.y < high.y + rise && low.y < boxHigh.y;
     });
   };
   const List<Ref<Node>> covered = ofPanel();
@@ -833,61 +847,64 @@ void ExpectStoryBoxClearOfThePanel(const Driver& driver) {
   if (covered.Empty() && figuresCovered.Empty()) return;
   const Node& ui = *roots.uiRoot;
   const Vec3 rest = box->Position();
-  const auto [low, high] = UiBounds(*box);
+  const float restHeight = box->sizeDelta.y;
   const float half = ui.sizeDelta.y / 2;
   // What the next step points at stays in sight, with a little room, whatever the box hides instead.
   constexpr float kNextRoom = 0.6f;
   const Ref<Node> next = Game().tutorial->NextStepsElement();
   const std::optional<std::pair<Vec2, Vec2>> nextBounds = next ? std::optional(UiBounds(*next)) : std::nullopt;
-  // The box keeps as far inside the screen's top and foot as it does from its sides.
-  const auto heights = [&](float tall, const std::function<bool(float)>& until) {
+  // Stands the box, at that height, at each place from the screen's foot up, keeping as far inside the screen's top
+  // and foot as it does from its sides, until `until` holds there; gives the foot of that place.
+  const auto heights = [&](float tall, const std::function<bool()>& until) -> std::optional<float> {
+    box->sizeDelta.y = tall;
+    std::optional<float> found;
     for (float y = kStoryBoxInset - half; y + tall <= half - kStoryBoxInset; y += kStep) {
       if (nextBounds && y < nextBounds->second.y + kNextRoom && nextBounds->first.y - kNextRoom < y + tall) continue;
-      if (until(y)) return;
+      box->SetPosition(rest);
+      const float low = UiBounds(*box).first.y;
+      const Vec2 at(ui.InverseTransformPoint(rest));
+      box->SetPosition(ui.TransformPoint({at.x, at.y + y - low, 0}));
+      if (until()) {
+        found = y;
+        break;
+      }
     }
+    box->sizeDelta.y = restHeight;
+    box->SetPosition(rest);
+    return found;
   };
-  std::optional<float> clear, figuresClear;
-  heights(high.y - low.y, [&](float y) {
-    const Vec2 at(ui.InverseTransformPoint(rest));
-    box->SetPosition(ui.TransformPoint({at.x, at.y + y - low.y, 0}));
-    const bool figuresShow = hiddenFigures().Empty();
-    if (figuresShow && !figuresClear) figuresClear = y;
-    if (figuresShow && ofPanel().Empty()) clear = y;
-    return clear.has_value();
-  });
-  box->SetPosition(rest);
-  // Words may give way to the figure: the lesson speaks to him, or of what he holds. They shrink a little too, rather
-  // than hide him: a box whose words stand at 0.8 of their size, with the room above and below them that it keeps.
+  const auto allShow = [&] { return hiddenFigures(kIdleRise).Empty() && ofPanel().Empty(); };
+  // Words may shrink a little rather than hide what the lesson speaks of: a box whose words stand at 0.8 of their
+  // size, with the room above and below them that it keeps.
   constexpr float kShrunk = 0.8f, kStoryBoxPads = 2.5f;
   Text& words = *box->Find("tmp")->Get<Text>();
   const float fullSize = words.fontSize;
   words.fontSize = fullSize * kShrunk;
-  const float shrunk = words.PreferredHeight() + kStoryBoxPads;
+  const float shrunk = std::min(words.PreferredHeight() + kStoryBoxPads, restHeight);
   words.fontSize = fullSize;
-  std::optional<float> shrunkClear;
-  if (!figuresClear && shrunk < high.y - low.y) {
-    heights(shrunk, [&](float y) {
-      const bool meets = figures.Any([&](const auto& figure) {
-        const auto& [figureLow, figureHigh] = figure.second;
-        return low.x < figureHigh.x && figureLow.x < high.x && y < figureHigh.y && figureLow.y < y + shrunk;
-      });
-      if (!meets) shrunkClear = y;
-      return !meets;
-    });
-  }
-  if (figuresClear || shrunkClear) {
+  std::optional<float> clear = heights(restHeight, allShow);
+  const bool shrinks = !clear;
+  if (!clear) clear = heights(shrunk, allShow);
+  if (clear) {
     for (const auto& figure : figuresCovered) {
       Expect(false, fmt::format("the story's box to leave {} in sight, as it does with its foot at {:.2f}{}",
-                                figure.first, figuresClear ? *figuresClear : *shrunkClear,
-                                figuresClear ? "" : ", its words at 0.8 of their size"));
+                                figure.first, *clear, shrinks ? ", its words at 0.8 of their size" : ""));
     }
+    for (const Ref<Node>& node : covered) {
+      const Ref<Text> text = node->TryGet<Text>();
+      Expect(false, fmt::format("the story's box clear of {}{}, as it is with its foot at {:.2f}{}", node->FullPath(),
+                                text ? fmt::format(" \"{}\"", text->PlainText()) : "", *clear,
+                                shrinks ? ", its words at 0.8 of their size" : ""));
+    }
+    return;
   }
-  if (!clear) return;
-  for (const Ref<Node>& node : covered) {
-    const Ref<Text> text = node->TryGet<Text>();
-    Expect(false, fmt::format("the story's box clear of {}{}, as it is with its foot at {:.2f}", node->FullPath(),
-                              text ? fmt::format(" \"{}\"", text->PlainText()) : "", *clear));
-  }
+  // Where nothing leaves all in sight, the hero still shows wherever some place leaves him.
+  std::optional<float> heroClear = heights(restHeight, [&] { return hiddenFigures(kIdleRise).Empty(); });
+  if (!heroClear) heroClear = heights(shrunk, [&] { return hiddenFigures(kIdleRise).Empty(); });
+  if (!heroClear) return;
+  for (const auto& figure : figuresCovered)
+    Expect(false, fmt::format("the story's box to leave {} in sight, as it does with its foot at {:.2f}", figure.first,
+                              *heroClear));
 }
 
 bool storyResized = false;

@@ -49,6 +49,10 @@ constexpr std::array kTabs = {Tab{ConfigType::skill, "content/upBar/item_skill",
 /// In units: the words under the deck that only name a card.
 constexpr float kDeckNameHeight = 1.25f;
 
+/// In units: the least room between the close button and the screen's bottom, where the languages' list lengthens
+/// the page towards it.
+constexpr float kCloseToScreenBottom = 0.5f;
+
 /// The town is map 0; the maps up to this one are the prologue, which cannot be given up.
 constexpr int kLastPrologueMap = 4;
 
@@ -81,8 +85,10 @@ ConfigWindow::ConfigWindow(GameMain& game) : Topic(game) {
 
 // A page that holds less than the frame keeps its middle, and the ribbon and the close button close in on it from above
 // and below; under the tabs it keeps its top, as the tabs stay where they are, and the close button rises. The
-// languages' list, as it opens, lengthens the page downwards to show as many of its rows as the frame may, and where
-// that would pass the frame's bottom, the page rises too.
+// languages' list, as it opens, lengthens the page downwards to show as many of its rows as the frame may, down to the
+// frame's bottom, or on a tall screen as far as the close button may follow it down on the screen: the page keeps its
+// top, so that the list's bar stays under the finger that opened it, and a second tap there does not choose the
+// language that would have risen under it.
 void ConfigWindow::FitFrame() {
   const Ref<Node> content = root_config->Find("content");
   const bool tabs = content->Find("upBar")->IsActiveSelf();
@@ -95,9 +101,14 @@ void ConfigWindow::FitFrame() {
     height = std::min(SettingCtn->FittedHeight(false), framedHeight);
     shown = std::min(SettingCtn->FittedHeight(open), framedHeight);
   }
-  // No lower than the frame's designed bottom, over which the close button stands on the screen: the page rises for
-  // the rest of the list.
-  const float top = std::max(tabs ? framedHeight / 2 : height / 2, shown - framedHeight / 2);
+  // No lower than the close button, under it, may stand on the screen: the list scrolls for the rest.
+  const float top = tabs ? framedHeight / 2 : height / 2;
+  const Ref<Node> close = content->Find("btn_leave");
+  const Node& screen = *game.roots->uiRoot;
+  const float screenBottom = content->InverseTransformPoint(screen.TransformPoint({0, screen.LocalRect().min.y, 0})).y;
+  const float closeBelow = close->anchoredPosition.y - close->BoundsIn(*content).min.y;
+  const float lower = std::max(0.f, closeY - closeBelow - kCloseToScreenBottom - screenBottom);
+  shown = std::min(shown, top + framedHeight / 2 + lower);
   const float topMoves = top - framedHeight / 2, bottomMoves = top - shown + framedHeight / 2;
   const Ref<Node> page = content->Find("bg");
   page->SetSize({page->Size().x, shown});

@@ -69,11 +69,12 @@ constexpr float kBoxRestY = -5.2f;
 /// hide weigh than a control.
 constexpr float kBoxStep = 0.25f;
 constexpr float kWordsWeight = 4;
-/// Far more than any words: the figure stays in sight wherever some place leaves it.
+/// Far more than any words: the hero stays in sight wherever some place leaves him.
 constexpr float kFigureWeight = 1000;
 /// A figure's pieces hold a little empty room around what they show, which the box may cover.
 constexpr float kFigureSlack = 0.25f;
-/// The least, of their size, that the words shrink to so that the box leaves the figure in sight: they shrink in steps
+constexpr float kIdleRise = 0.3f;
+/// The least, of their size, that the words shrink to so that the box leaves the panel in sight: they shrink in steps
 /// of 7 %, and where 0.8 of their size would just fit, the step that fits may be the fourth.
 constexpr float kLeastShrink = 0.74f;
 /// How far a figure moves, in the world, before the box looks for its place again.
@@ -85,6 +86,13 @@ constexpr float kBelowHeroBar = 0.2f;
 constexpr float kHandCardHalfHeight = 1.25f;
 constexpr float kAboveHand = 0.1f;
 constexpr float kLeastFightBoxHeight = 2.5f;
+/// A text too long for that room even at its least size, in a narrow window or a long language, first takes a box that
+/// reaches nearer the screen's sides, with its words nearer the box's, and keeps above and below its words only the
+/// room that the mark asking for a tap needs, rather than reach down over the hand.
+constexpr float kTightInset = 0.3f;
+constexpr float kTightTextInset = 0.45f;
+constexpr float kTightTopPad = 0.5f;
+constexpr float kTightBottomPad = 1.2f;
 /// Elsewhere a wide screen has room beside the panels, which keep within this width at its centre.
 constexpr float kPanelColumnWidth = 16.5f;
 constexpr float kLeastSideBoxWidth = 5.5f;
@@ -103,7 +111,16 @@ constexpr Color kRefusedWords{1, 90 / 255.f, 75 / 255.f};
 /// The hero, or the keeper of a shop, as a panel shows him.
 bool IsFigureOfTheScreen(const Skeleton& figure) {
   const SkeletonData* rig = figure.Rig();
-  return rig && (rig->name.starts_with("Character_") || rig->name.starts_with("Keeper_"));
+  return rig &&
+         (rig->name.starts_with("Character_") || rig->name.starts_with("Hero_") || rig->name.starts_with("Keeper_"));
+}
+
+/// How much a figure of a shop's scene weighs that the box may stand over, where it would otherwise hide what the
+/// lesson speaks of: the keeper, who speaks it, and the hero as her visitor, whom the box hides after her; none for
+/// the hero on a screen of his own, who stays in sight as the words do.
+float SceneryWeight(const Skeleton& figure) {
+  const std::string& rig = figure.Rig()->name;
+  return rig.starts_with("Keeper_") ? 1.f : rig.starts_with("Hero_") ? 2.f : 0.f;
 }
 
 /// How many moments of a figure's loop, as it stands in its idle, it is measured at.
@@ -254,6 +271,12 @@ void Tutorial::OpenTutorialHighlight(bool open, const std::string& info) {
   tutorial_highlightTmp->node->SetActive(false);
   tutorial_highlightBg->SetActive(false);
   tutorial_tapHint->SetActive(false);
+  onClosed.Invoke();
+}
+
+float Tutorial::LabelWordsHeight() const {
+  const float units = tutorial_highlightTmp->node->WorldScale().y / game.roots->uiRoot->WorldScale().y;
+  return tutorial_highlightTmp->PreferredHeight() * units;
 }
 
 void Tutorial::DoNextTutorial() {
@@ -436,8 +459,12 @@ float Tutorial::PlaceTextBox() {
 
   box->sizeDelta.x = width;
   label->sizeDelta = {width - 2 * kBoxInset, 0};
-  label->anchoredPosition.y = (kTextBottomPad - kTextTopPad) / 2;
-  const float pads = kTextTopPad + kTextBottomPad;
+  float pads = 0;
+  const auto padWords = [&](float top, float bottom) {
+    label->anchoredPosition.y = (bottom - top) / 2;
+    pads = top + bottom;
+  };
+  padWords(kTextTopPad, kTextBottomPad);
   float height = tutorial_textWithBg->PreferredHeight() + pads;
   const Rect shown = screen.LocalRect();
   const float lowest = shown.min.y + kBoxInset;
@@ -453,8 +480,16 @@ float Tutorial::PlaceTextBox() {
     return true;
   };
   if (fightRoom) {
-    // A text too tall for the room shrinks within it; one that cannot shrink enough, in a narrow window, reaches down
-    // over the hand, no further than the screen's foot, and leaves the hero's bar in sight.
+    // A text too tall for the room shrinks within it, in a wider box with tighter room around its words where it must;
+    // one that cannot shrink enough even so reaches down over the hand, no further than the screen's foot, and leaves
+    // the hero's bar in sight.
+    if (height > fightRoom->y && !fitTo(fightRoom->y)) {
+      width = std::min(screenWidth - 2 * kTightInset, kPanelColumnWidth);
+      box->sizeDelta.x = width;
+      label->sizeDelta.x = width - 2 * kTightTextInset;
+      padWords(kTightTopPad, kTightBottomPad);
+      height = tutorial_textWithBg->PreferredHeight() + pads;
+    }
     if (height > fightRoom->y && !fitTo(fightRoom->y)) {
       const float downToFoot = fightRoom->x - lowest;
       if (height > downToFoot) fitTo(downToFoot);
@@ -498,16 +533,20 @@ float Tutorial::PlaceTextBox() {
       }
       addRect({low, high - low}, kWordsWeight);
     }
-    // What takes a tap and is drawn as a control: a button, a slot of the rune bar; not a figure of the scene.
+    // What takes a tap and is drawn as a control: a button, a slot of the rune bar; not a figure of the scene. It
+    // counts where its pictures are drawn, its own or those within it, as a slot's frame.
     for (const Ref<Component>& component : panel->AllInTree<Component>(Search::ActiveOnly)) {
       const bool takesTaps = component->IsEnabled() && dynamic_cast<const PressHandler*>(component.Get());
-      const Ref<Image> face = takesTaps ? component->node->TryGet<Image>() : nullptr;
-      if (face && face->sprite && face->color.a >= 0.5f && component->node->Size().y < panel->Size().y / 2)
-        add(*component->node, 1);
+      if (!takesTaps || component->node->Size().y >= panel->Size().y / 2) continue;
+      for (const Ref<Image>& face : component->node->AllInTree<Image>(Search::ActiveOnly)) {
+        if (face->IsEnabled() && face->sprite && face->color.a >= 0.5f) add(*face->node, 1);
+      }
     }
-    // The figure that the screen is about, the hero in his hall or the keeper of a shop, stays in sight before any
-    // words: the lesson speaks to him, or of what he holds.
-    List<Rect> figures;
+    // The hero in his hall or as he sets off stays in sight before any words: the lesson speaks to him, or of what he
+    // holds. The figures of a shop's scene give way to the panel's words and controls, which are what the keeper
+    // speaks of and what the player taps next, and are hidden as little as may be.
+    List<std::pair<Rect, float>> scenery;
+    List<Rect> heroes;
     for (const Ref<Skeleton>& figure : panel->AllInTree<Skeleton>(Search::ActiveOnly)) {
       if (!IsFigureOfTheScreen(*figure)) continue;
       figuresPlacedBy.Add({figure->node, figure->node->Position()});
@@ -515,9 +554,14 @@ float Tutorial::PlaceTextBox() {
       const Vec2 pixels = Screen::Get().Size();
       const Vec2 low = (drawn.min / pixels - 0.5f) * screen.Size() + kFigureSlack,
                  high = (drawn.Max() / pixels - 0.5f) * screen.Size() - kFigureSlack;
-      if (drawn.size.x > 0 && drawn.size.y > 0) {
-        addRect({low, high - low}, kFigureWeight);
-        figures.Add({low, high - low});
+      if (drawn.size.x <= 0 || drawn.size.y <= 0) continue;
+      if (const float weight = SceneryWeight(*figure); weight > 0) {
+        scenery.Add({{low, high - low}, weight});
+      } else {
+        // His idle lifts his ears a little above where they stand as the box takes its place.
+        const Rect hero{low, high - low + Vec2(0, kIdleRise)};
+        addRect(hero, kFigureWeight);
+        heroes.Add(hero);
       }
     }
     // What the next step points at stays in sight whatever the box would hide instead.
@@ -537,51 +581,68 @@ float Tutorial::PlaceTextBox() {
       for (const Shown& shown : shownRects) area += shown.weight * overlap(placedAt(y, tall), shown.rect);
       return area;
     };
-    const auto hidesFigure = [&](float y, float tall) {
-      return figures.Any([&](const Rect& figure) { return overlap(placedAt(y, tall), figure) > 0; });
+    const auto sceneryHidden = [&](float y, float tall) {
+      float area = 0;
+      for (const auto& [rect, weight] : scenery) area += weight * overlap(placedAt(y, tall), rect);
+      return area;
     };
-    // The place that hides the least at that height, nearest the box's usual place: steps down the screen, and the
-    // places that stand flush against what shows, where a gap just holds the box.
+    // The place that hides the least at that height, then the least of the shop's scene, nearest the box's usual place:
+    // steps down the screen, and the places that stand flush against what shows, where a gap just holds the box.
     const auto bestPlace = [&](float tall) {
       const auto allowed = [&](float y) { return !band || y + tall / 2 <= band->x || y - tall / 2 >= band->y; };
       List<float> places;
       for (float y = lowest + tall / 2; y <= highest - tall / 2; y += kBoxStep) places.Add(y);
-      for (const Shown& shown : shownRects) {
-        for (const float y : {shown.rect.Max().y + tall / 2 + kFlush, shown.rect.min.y - tall / 2 - kFlush}) {
+      List<Rect> edges;
+      for (const auto& figure : scenery) edges.Add(figure.first);
+      for (const Shown& shown : shownRects) edges.Add(shown.rect);
+      for (const Rect& edge : edges) {
+        for (const float y : {edge.Max().y + tall / 2 + kFlush, edge.min.y - tall / 2 - kFlush}) {
           if (y >= lowest + tall / 2 && y <= highest - tall / 2) places.Add(y);
         }
       }
       std::optional<float> bestY;
-      float bestHidden = std::numeric_limits<float>::max();
+      float bestHidden = std::numeric_limits<float>::max(), bestSpeaker = bestHidden;
       for (const float y : places) {
         if (!allowed(y)) continue;
-        const float area = hidden(y, tall);
+        const float area = hidden(y, tall), speaker = sceneryHidden(y, tall);
         const bool nearer = !bestY || std::abs(y - kBoxRestY) < std::abs(*bestY - kBoxRestY);
-        if (area < bestHidden - 1e-3f || (area < bestHidden + 1e-3f && nearer)) {
+        const bool less =
+            area < bestHidden - 1e-3f ||
+            (area < bestHidden + 1e-3f && (speaker < bestSpeaker - 1e-3f || (speaker < bestSpeaker + 1e-3f && nearer)));
+        if (less) {
           bestY = y;
           bestHidden = area;
+          bestSpeaker = speaker;
         }
       }
       return bestY;
     };
     std::optional<float> bestY = bestPlace(height);
-    // Where no place of its height leaves the figure in sight, the words shrink a little, to a box short enough for
-    // a place that does ("Deine seltenen Runen sind scheu" on four lines over the hero's head, above the slots that it
-    // speaks of).
-    if (bestY && hidesFigure(*bestY, height)) {
+    // Where no place of its height leaves the hero and the panel in sight, the words shrink a little, to a box short
+    // enough for a place that does (the owl's first words over her head, above her offers); where none does, to one
+    // that leaves at least the hero in sight ("Deine seltenen Runen sind scheu" on four lines over his head, above the
+    // slots that it speaks of).
+    const auto hidesAny = [&](float y, float tall) { return hidden(y, tall) > 1e-3f; };
+    const auto hidesHero = [&](float y, float tall) {
+      return heroes.Any([&](const Rect& hero) { return overlap(placedAt(y, tall), hero) > 0; });
+    };
+    const auto shrinkClearOf = [&](const std::function<bool(float, float)>& hides) {
       const float full = height;
       for (float tall = height - kBoxStep; tall > pads; tall -= kBoxStep) {
         const std::optional<float> y = bestPlace(tall);
-        if (!y || hidesFigure(*y, tall)) continue;
+        if (!y || hides(*y, tall)) continue;
         if (fitTo(tall) && tutorial_textWithBg->ShownSize() >= kLeastShrink * tutorial_textWithBg->fontSize) {
           bestY = y;
-        } else {
-          label->sizeDelta.y = 0;
-          height = full;
+          return true;
         }
-        break;
+        label->sizeDelta.y = 0;
+        height = full;
+        return false;
       }
-    }
+      return false;
+    };
+    if (bestY && hidesAny(*bestY, height) && !shrinkClearOf(hidesAny) && hidesHero(*bestY, height))
+      shrinkClearOf(hidesHero);
     if (bestY) centre.y = *bestY;
     placedOverPanel = bestY.has_value();
   }

@@ -67,8 +67,12 @@ class Tutorial : public Topic {
   int tutorial_cardSelectionIdx = -1;
   Ref<ImageInnerClip> tutorial_clip;
   /// Hears of each element of the interface that a step points at, before its label is placed, so that its panel can
-  /// first show what the step speaks of.
+  /// first show what the step speaks of. The label already holds the step's words.
   Event<Ref<Node>> onPointAt;
+  /// In units of the interface: the height of the lines that the label's words take at its width.
+  float LabelWordsHeight() const;
+  /// Hears that the lesson has closed, so that a panel that made room for its label can take that room back.
+  Event<> onClosed;
 
  private:
   using Fields = List<std::string>;

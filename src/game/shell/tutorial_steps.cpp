@@ -540,6 +540,8 @@ bool Tutorial::PointAtElement(const Fields& fields, bool tap) {
   PointHandAt(WorldPointOf(*target));
   DoTweenConfig::DoDelay(game.node, kLayoutSeconds, [this, target, fields, step = _lastTutorialIdx] {
     if (step != _lastTutorialIdx || !target || !IsTutorialOpen()) return;
+    // The label holds its words before it is placed, so that the panel may make room for as many lines as they take.
+    if (fields.Count() > 2) ShowLabel(fields[2], kLabelSize);
     // Once the tap that ended the step before has acted on what it landed on.
     onPointAt.Invoke(target);
     // What the panel then shows may still be moving into place, as a tab of the hero hall.

@@ -690,6 +690,13 @@ TEST_F(Turn, TheHandsNumbersKeepTheLeastSizeOfWordsAtEveryShape) {
   }
 }
 
+// Lays the screen out at a window's shape, as a resize does.
+void LayOutAt(Driver& driver, int width, int height) {
+  Screen::Get().width = width;
+  Screen::Get().height = height;
+  driver.Step();
+}
+
 // The Play button's tag keeps the look's least size of words in every language at every shape, on the button and
 // clear of the strike's icons and its level.
 TEST_F(Turn, ThePlayButtonsTagKeepsTheLeastSizeOfWordsInEveryLanguage) {
@@ -698,9 +705,7 @@ TEST_F(Turn, ThePlayButtonsTagKeepsTheLeastSizeOfWordsInEveryLanguage) {
     return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
   };
   for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
-    Screen::Get().width = width;
-    Screen::Get().height = height;
-    driver.Step();
+    LayOutAt(driver, width, height);
     // The widest row of icons that a strike draws on the button.
     const List<int> cards = AddCards("Rj Rj Rj Rj");
     Start({}, cards);
@@ -740,9 +745,7 @@ TEST_F(Turn, ThePlayButtonsTagKeepsTheLeastSizeOfWordsInEveryLanguage) {
 // The strike's banner, drawn wider than a narrow phone, comes down to the screen's width with its tails in sight.
 TEST_F(Turn, TheStrikesBannerStaysInsideTheScreen) {
   for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
-    Screen::Get().width = width;
-    Screen::Get().height = height;
-    driver.Step();
+    LayOutAt(driver, width, height);
     const List<int> reds = AddCards("Rj Rf");
     Start({}, reds);
     PlayCards(driver, reds);

@@ -16,6 +16,7 @@
 #include "game/core/tuning.h"
 #include "game/data/local_string.h"
 #include "game/data/localization.h"
+#include "game/data/localization_type.h"
 #include "game/shell/config_window.h"
 #include "game/shell/image_inner_clip.h"
 #include "game/shell/tutorial.h"
@@ -388,45 +389,67 @@ TEST_F(Heroes, TheRunesAndSkillsEndAboveTheBarAtTheFootOfTallAndWideScreens) {
 }
 
 // The hall's lesson on stars and levels points at the bar's buttons, under the rune grid and the skills that reach
-// down to it: the tab then ends higher, and the label's words stand between it and the bar, over no rune or skill.
+// down to it: the tab then ends higher, and the label's words, on as many lines as its language takes, stand between
+// it and the bar, over no rune or skill, in every language. Once the lesson has gone, the tabs reach down again.
 TEST_F(Heroes, TheHallsLessonOnTheBarStandsClearOfTheRunesAndSkills) {
-  Screen::Get().width = 540;
-  Screen::Get().height = 1080;
-  driver.Step();
-  Game().charaDetail->OpenCharaDetailV2(true);
-  driver.Wait(1.5f);
   const auto rectOf = [](const Node& node) {
     const Vec3 a = node.TransformPoint(Vec3(node.LocalRect().min, 0)),
                b = node.TransformPoint(Vec3(node.LocalRect().Max(), 0));
     return Rect{Vec2(glm::min(a, b)), Vec2(glm::abs(b - a))};
   };
-  for (const auto& [tab, button, key] :
-       {std::tuple{"", "btn_star", "tut_heroStars"}, {"btn_star", "btn_lv", "tut_heroLevel"}}) {
-    SCOPED_TRACE(key);
-    if (*tab) {
-      driver.Tap(tab);
-      driver.Wait(1);
+  for (const auto& [width, height] : {std::pair{445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Step();
+    for (size_t code = 0; code < kLanguageCodes.size(); ++code) {
+      SCOPED_TRACE(fmt::format("{} at {}x{}", kLanguageCodes[code], width, height));
+      Game().localization->localizationType = static_cast<LocalizationType>(code);
+      Game().config->OnChangeLanguage();
+      Game().charaDetail->OpenCharaDetailV2(true);
+      driver.Wait(1.5f);
+      const auto scales = [&] {
+        const Ref<Node> stage = driver.WaitFor("CharaDetail/stage/ctn");
+        return std::pair{stage->Find("ctn_lv")->localScale.y, stage->Find("ctn_skill/skillGroup")->localScale.y};
+      };
+      const auto unlessoned = scales();
+      for (const auto& [tab, button, key] :
+           {std::tuple{"", "btn_star", "tut_heroStars"}, {"btn_star", "btn_lv", "tut_heroLevel"}}) {
+        SCOPED_TRACE(key);
+        if (*tab) {
+          driver.Tap(tab);
+          driver.Wait(1);
+        }
+        Game().tutorial->OpenTutorialHighlight(true,
+                                               fmt::format("13$popPanelRoot/CharaDetail/ctn_down/{}${}", button, key));
+        driver.Wait(1);
+        const Text& words = *driver.WaitFor("TutorialHint/highlightTmp")->Get<Text>();
+        const Rect shown = words.ShownRect();
+        const Vec3 a = words.node->TransformPoint({shown.min, 0}), b = words.node->TransformPoint({shown.Max(), 0});
+        const Rect label{Vec2(glm::min(a, b)), Vec2(glm::abs(b - a))};
+        const Ref<Node> stage = driver.WaitFor("CharaDetail/stage/ctn");
+        List<Ref<Node>> parts = stage->Find("ctn_lv/runeList/ctn")->Children();
+        parts.AddRange(stage->Find("ctn_skill/skillGroup")->Children());
+        for (const Ref<Node>& part : parts) {
+          if (!part->IsActiveInHierarchy()) continue;
+          const Rect at = rectOf(*part);
+          EXPECT_FALSE(at.min.x < label.Max().x && label.min.x < at.Max().x && at.min.y < label.Max().y &&
+                       label.min.y < at.Max().y)
+              << part->FullPath() << " under '" << words.PlainText() << "'";
+        }
+        Game().tutorial->OpenTutorialHighlight(false);
+        driver.Wait(0.5f);
+      }
+      EXPECT_FLOAT_EQ(scales().first, unlessoned.first) << "the level tab";
+      EXPECT_FLOAT_EQ(scales().second, unlessoned.second) << "the skills";
+      Game().charaDetail->OpenCharaDetailV2(false);
+      driver.WaitUntil("the hall to close", [] {
+        const Ref<Node>& hall = Game().charaDetail->charaDetail_root;
+        return !hall || !hall->IsActiveInHierarchy();
+      });
     }
-    Game().tutorial->OpenTutorialHighlight(true,
-                                           fmt::format("13$popPanelRoot/CharaDetail/ctn_down/{}${}", button, key));
-    driver.Wait(1);
-    const Text& words = *driver.WaitFor("TutorialHint/highlightTmp")->Get<Text>();
-    const Rect shown = words.ShownRect();
-    const Vec3 a = words.node->TransformPoint({shown.min, 0}), b = words.node->TransformPoint({shown.Max(), 0});
-    const Rect label{Vec2(glm::min(a, b)), Vec2(glm::abs(b - a))};
-    const Ref<Node> stage = driver.WaitFor("CharaDetail/stage/ctn");
-    List<Ref<Node>> parts = stage->Find("ctn_lv/runeList/ctn")->Children();
-    parts.AddRange(stage->Find("ctn_skill/skillGroup")->Children());
-    for (const Ref<Node>& part : parts) {
-      if (!part->IsActiveInHierarchy()) continue;
-      const Rect at = rectOf(*part);
-      EXPECT_FALSE(at.min.x < label.Max().x && label.min.x < at.Max().x && at.min.y < label.Max().y &&
-                   label.min.y < at.Max().y)
-          << part->FullPath();
-    }
-    Game().tutorial->OpenTutorialHighlight(false);
-    driver.Wait(0.5f);
   }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
 }
 }  // namespace
 }  // namespace quennet

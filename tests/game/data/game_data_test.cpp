@@ -210,8 +210,10 @@ TEST_F(GameDataTest, TheFirstFightsLessonsNameEveryStrikeOfMatchingCards) {
   for (int language = 0; language < kLanguageCount; ++language) {
     localization.localizationType = static_cast<LocalizationType>(language);
     std::string taught;
-    // A word joiner that keeps a term on one line is no other word.
-    const auto plain = [](const std::string& text) { return Replace(Markup::Parse(text, 1).plain, "\u2060", ""); };
+    // A word joiner or a no-break space that keeps a term on one line is no other word.
+    const auto plain = [](const std::string& text) {
+      return Replace(Replace(Markup::Parse(text, 1).plain, "\u2060", ""), "\u00A0", " ");
+    };
     for (const std::string& key : keys) taught += plain(Tr(key)) + "\n";
     // Element, Weapon and Phantom Strikes: one colour, one shape, and both.
     for (const int strike : {2, 3, 4}) {

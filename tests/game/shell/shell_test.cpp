@@ -43,6 +43,7 @@
 #include "game/shell/album.h"
 #include "game/shell/config_window.h"
 #include "game/shell/right_tab.h"
+#include "game/shell/setting_panel.h"
 #include "game/shell/shared_popups.h"
 #include "game/shell/tasks/task_instance.h"
 #include "game/shell/tasks/task_mgr.h"
@@ -449,7 +450,7 @@ TEST_F(ShellTest, TheSettingsTabAndTheLanguageListTakeTheRoomThatTheyNeed) {
       driver.Wait(2);
       WaitForMap(driver);
     }
-    for (const auto& [width, height] : {std::pair{445, 990}, {1280, 720}}) {
+    for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {1280, 720}}) {
       SCOPED_TRACE(fmt::format("{} at {}x{}", inRun ? "in a run" : "in town", width, height));
       Screen::Get().width = width;
       Screen::Get().height = height;
@@ -469,6 +470,21 @@ TEST_F(ShellTest, TheSettingsTabAndTheLanguageListTakeTheRoomThatTheyNeed) {
             << "units between Give up the run and the version line";
       }
       closeOnScreen();
+      // The list opens under its bar, which stays under the finger: a second tap there does not choose the language
+      // that the list would have brought there.
+      const auto barAt = [&] {
+        const Ref<Node> bar = driver.WaitFor("SettingPanel/Panel/Language/Bar");
+        return ScreenRectOf(*bar, bar->LocalRect()).Center();
+      };
+      const Vec2 bar = barAt();
+      driver.Tap("SettingPanel/Panel/Language/Bar");
+      driver.Wait(0.5f);
+      EXPECT_LT(glm::distance(barAt(), bar), 0.5f) << "pixels that the language bar moved";
+      driver.TapAt(bar);
+      driver.Wait(0.5f);
+      EXPECT_EQ(Game().localization->localizationType, LocalizationType::eng);
+      if (Game().config->SettingCtn->LanguagesShown()) driver.Tap("SettingPanel/Panel/downMask");
+      driver.Wait(0.5f);
       driver.Tap("SettingPanel/Panel/Language/Bar");
       driver.Wait(0.5f);
       EXPECT_GE(wholeRows(), 12) << "languages in sight";
@@ -517,14 +533,20 @@ TEST(SettingsPairs, WordsSideBySideKeepClearOfTheirButtonsEnds) {
   }
 }
 
-// The town's page of volumes and speed ends a little under what it shows, with room for its languages' list.
-TEST_F(ShellTest, ThePageOfVolumesAndSpeedFitsWhatItHolds) {
+// Opens the town's settings and, from them, the page of volumes and speed.
+Ref<Node> OpenVolumesPage(Driver& driver) {
   Game().navigation->OpenConfig(true, ConfigType::setting, false);
   driver.WaitFor("SettingPanel/Panel");
   driver.Wait(0.5f);
   driver.Tap("SettingPanel/Panel/exit");
   const Ref<Node> page = driver.WaitFor("content_setting");
   driver.Wait(0.5f);
+  return page;
+}
+
+// The town's page of volumes and speed ends a little under what it shows, with room for its languages' list.
+TEST_F(ShellTest, ThePageOfVolumesAndSpeedFitsWhatItHolds) {
+  const Ref<Node> page = OpenVolumesPage(driver);
   const auto rect = [&](const std::string& path) { return page->Find(path)->BoundsIn(*page); };
   const float below = rect("btn_back").min.y - page->LocalRect().min.y;
   EXPECT_GT(below, 0);
@@ -545,12 +567,7 @@ TEST_F(ShellTest, ThePageOfVolumesAndSpeedReadsFromTheRightInArabic) {
   for (const LocalizationType language : {LocalizationType::ar, LocalizationType::eng, LocalizationType::ar}) {
     Game().localization->localizationType = language;
     Game().config->OnChangeLanguage();
-    Game().navigation->OpenConfig(true, ConfigType::setting, false);
-    driver.WaitFor("SettingPanel/Panel");
-    driver.Wait(0.5f);
-    driver.Tap("SettingPanel/Panel/exit");
-    const Ref<Node> page = driver.WaitFor("content_setting");
-    driver.Wait(0.5f);
+    const Ref<Node> page = OpenVolumesPage(driver);
     const auto rect = [&](const std::string& path) { return page->Find(path)->BoundsIn(*page); };
     const float side = language == LocalizationType::ar ? -1 : 1;
     const std::string in = fmt::format(" in {}", Number(language));

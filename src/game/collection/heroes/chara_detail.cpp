@@ -25,8 +25,8 @@ constexpr const char* kSkillSlots = "stage/ctn/ctn_skill/skillGroup";
 constexpr const char* kLevelTab = "stage/ctn/ctn_lv";
 /// Between the last row of a tab and the bar at the foot of the screen.
 constexpr float kBarGap = 0.2f;
-/// And room for a lesson's label of one line, on its plate, that points at a button of the bar.
-constexpr float kLessonRow = 1.1f;
+/// And room for a lesson's label that points at a button of the bar: its lines, and round them its plate.
+constexpr float kLessonRim = 0.4f;
 /// Between the rune list and the sides of the screen.
 constexpr float kListMargin = 0.6f;
 constexpr int kMostColumns = 7;
@@ -97,6 +97,13 @@ void CharaDetail::InitCharaDetailV2() {
         CharaDetail_LoadCharaV2(false);
       },
       this);
+  // Once the lesson has gone, the tabs reach down to the bar again.
+  game.tutorial->onClosed.Remove(this);
+  game.tutorial->onClosed.Add(
+      [this] {
+        if (std::exchange(lessonOverBar, false)) FollowWindow();
+      },
+      this);
   levelUp = std::make_unique<CharaLevelUp>(game, root->Find("ctn_lvUp"), [this] { CharaDetail_LoadCharaV2(true); });
 
   OnTap(root, "stage/ctn/ctn_lv/btn_lvUp", [this] { levelUp->Open_CharaDetail_LvUp(browser->charaDetail_nowCharaId); });
@@ -145,7 +152,8 @@ void CharaDetail::FitToScreen() {
 
 float CharaDetail::RoomAboveBar(float top) const {
   const Ref<Node> bar = charaDetail_root->Find("ctn_down");
-  const float lesson = lessonOverBar && game.tutorial->IsTutorialOpen() ? kLessonRow : 0;
+  const float lesson =
+      lessonOverBar && game.tutorial->IsTutorialOpen() ? game.tutorial->LabelWordsHeight() + kLessonRim : 0;
   return top + game.roots->uiRoot->Size().y / 2 - bar->sizeDelta.y * bar->localScale.y - kBarGap - lesson;
 }
 
