@@ -605,25 +605,34 @@ void MapHero::StandClear(bool stepping) {
   hero->SetPosition(at);
   stepAsideTo.reset();
   SetStandAside(Vec3(0));
-  // In town the camera follows him on his cell as well: he is seen as the view will show him once it has come to rest
-  // around him, not as it still glides after him from afar, and it moves with him to each place tried.
+  // He is seen as the view will show him once it has come to rest around him, through the map's own lens: not as it
+  // still glides after him from afar or zooms in as a map begins, so that a run that goes on after a restart, whose
+  // view comes in from elsewhere, finds him standing as he stood. In town the camera follows him on his cell as well,
+  // and moves with him to each place tried.
   const Ref<Node> eye = camera.node;
   struct Back {
     Ref<Node> eye;
     Vec3 gliding;
-    ~Back() { eye->SetPosition(gliding); }
-  } back{eye, eye->Position()};
-  const bool followed = game.map->InTown() && game.camera;
-  const float distance = followed ? game.camera->RestingDistance() : 0;
+    Ref<Camera> lens;
+    float fieldOfView;
+    ~Back() {
+      eye->SetPosition(gliding);
+      lens->fieldOfView = fieldOfView;
+    }
+  } back{eye, eye->Position(), game.roots->stageCam, camera.fieldOfView};
+  const bool resting = game.camera && !game.roots->battleCtn->IsActiveInHierarchy();
+  const bool followed = game.map->InTown() && resting;
+  if (resting) game.roots->stageCam->fieldOfView = game.map->mapFieldOfView;
+  const float distance = resting ? game.camera->RestingDistance() : 0;
   const auto restingFor = [&](Vec3 place) { return game.camera->RestingCamPos(place, distance); };
-  eye->SetPosition(followed ? restingFor(at) : eye->Position());
+  eye->SetPosition(resting ? restingFor(at) : eye->Position());
   // At his full size, as he pops in too.
   const Vec3 scale = hero->localScale;
-  hero->localScale = Vec3(scale.x < 0 ? -1 : 1, 1, 1);
-  // The pieces of his figure, with which he covers a lever's handle or a gate's posts, as he is drawn now.
-  const List<Rect> parts = FigurePartsOnScreen(camera, *spine);
   // He is measured as he will stand there, not in the step that he stops with: in his idle, all through its loop, as
-  // it raises and lowers him. The idle then blends in from that step as it would have.
+  // it raises and lowers him, and the pieces of his figure, with which he covers a lever's handle or a gate's posts,
+  // as the idle begins. He faces the figure that he stops beside but appears facing right, as after a restart: he is
+  // measured facing either way, so that where he stopped from a walk and where he appears he stands alike. The idle
+  // then blends in from that step as it would have.
   const std::shared_ptr<TrackEntry> idle = spine->Play(kIdle, true);
   struct Blend {
     std::shared_ptr<TrackEntry> idle;
@@ -634,13 +643,20 @@ void MapHero::StandClear(bool stepping) {
     }
   } blend{idle, idle->mixDuration};
   idle->mixDuration = 0;
-  Rect standing = FigureOnScreen(camera, *spine);
-  for (int look = 1; look < kIdleLooks; ++look) {
-    idle->time = idle->duration * static_cast<float>(look) / kIdleLooks;
-    const Rect now = FigureOnScreen(camera, *spine);
-    const Vec2 low = glm::min(standing.min, now.min), high = glm::max(standing.Max(), now.Max());
-    standing = {low, high - low};
+  List<Rect> parts;
+  Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+  for (const float facing : {1.f, -1.f}) {
+    hero->localScale = Vec3(facing, 1, 1);
+    for (int look = 0; look < kIdleLooks; ++look) {
+      idle->time = idle->duration * static_cast<float>(look) / kIdleLooks;
+      for (const Rect& part : FigurePartsOnScreen(camera, *spine)) {
+        low = glm::min(low, part.min);
+        high = glm::max(high, part.Max());
+        if (look == 0) parts.Add(part);
+      }
+    }
   }
+  const Rect standing = parts.Empty() ? Rect{} : Rect{low, high - low};
   idle->time = 0;
   hero->localScale = scale;
   if (standing.size.x <= 0) return;
