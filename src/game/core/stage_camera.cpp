@@ -356,7 +356,13 @@ Vec3 StageCamera::FramedWithHero(Vec3 point) const {
   const float spread = ahead(far) - ahead(near);
   if (spread <= 1e-4f) return usual;
   const float height = apart / spread;
-  if (height <= _mapCamDir.y * FramingDistance()) return usual;
+  if (height <= _mapCamDir.y * FramingDistance()) {
+    // From as far as it stands, both fit in those rows, but the point in their middle may leave him below them: the
+    // view moves back as little as keeps him in them, the point no higher than its reach.
+    const float standing = usual.y - feet.y;
+    const float least = point.z - standing * ahead(far), most = feet.z - standing * ahead(near);
+    return least <= most ? Vec3(usual.x, usual.y, std::clamp(usual.z, least, most)) : usual;
+  }
   return {(point.x + feet.x) / 2, feet.y + height, feet.z - height * ahead(near)};
 }
 

@@ -59,7 +59,8 @@ class StageCamera : public Topic {
   Vec3 ClearOfLessonBox(Vec3 point) const;
   /// Where the camera goes to follow a point in place of the hero: at `FramingDistance` with the point in the middle of
   /// the rows beside an open lesson box, unless the hero, nearer than the point, would stand lower than his framing
-  /// keeps him; then just as far back as shows the point high in those rows and him low in them, the land between.
+  /// keeps him; then moved back as little as keeps him in those rows, or, where both do not fit in them from that far,
+  /// just as far back as shows the point high in those rows and him low in them, the land between.
   Vec3 FramedWithHero(Vec3 point) const;
   /// Measures again how far the camera stands back for the land, and stands there at once; following glides there.
   void RefreshStandBack();
