@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <tuple>
 
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
@@ -311,6 +312,19 @@ Vec3 StageCamera::RestingCamPos(Vec3 hero, float distance) const {
   if (mapCamFollowOverride || !game.roots->map_player) return game.roots->stageCam->node->Position();
   const GrownFigures grown(game.mapConfig.get());
   return FramedWithLand(hero, distance) + _mapCamDir * distance;
+}
+
+Vec3 StageCamera::GlidingTo() {
+  const Ref<Node> target = FollowTarget();
+  if (!target) return game.roots->stageCam->node->Position();
+  if (target != game.roots->map_player) return FramedWithHero(target->Position());
+  const GrownFigures grown(game.mapConfig.get());
+  const float distance = _mapCamDis * HeldStand();
+  // The moves kept for the view as it follows him, from the distance where it stands now, stay as they are.
+  const auto kept = std::tuple(_barsMove, _buttonMove, _townLook, _sidesMove);
+  const Vec3 goal = FramedWithLand(target->Position(), distance) + _mapCamDir * distance;
+  std::tie(_barsMove, _buttonMove, _townLook, _sidesMove) = kept;
+  return goal;
 }
 
 // With its direction fixed, the camera sees the ground around what it looks at in the same way wherever it is: the

@@ -54,6 +54,9 @@ class StageCamera : public Topic {
   /// Where the camera comes to rest with the hero standing there, that far from him; where it follows something else,
   /// where it is.
   Vec3 RestingCamPos(Vec3 hero, float distance) const;
+  /// Where the camera is on its way to as it follows now, at the stand that it glides to: around the hero where he
+  /// stands or walks, or around a point followed in his place.
+  Vec3 GlidingTo();
   /// Where to look in place of a point followed in place of the hero, so that an open lesson box, which the hero's
   /// framing keeps clear of, leaves it in the middle of the rest of the view, with what stands around it.
   Vec3 ClearOfLessonBox(Vec3 point) const;
