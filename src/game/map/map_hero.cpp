@@ -630,9 +630,12 @@ void MapHero::StandClear(bool stepping) {
   const Vec3 scale = hero->localScale;
   // He is measured as he will stand there, not in the step that he stops with: in his idle, all through its loop, as
   // it raises and lowers him, and the pieces of his figure, with which he covers a lever's handle or a gate's posts,
-  // as the idle begins. He faces the figure that he stops beside but appears facing right, as after a restart: he is
-  // measured facing either way, so that where he stopped from a walk and where he appears he stands alike. The idle
-  // then blends in from that step as it would have.
+  // as the idle begins. On a run's map he faces the figure that he stops beside but appears facing right, as after a
+  // restart: there he is measured facing either way, so that where he stopped from a walk and where he appears he
+  // stands alike. In town he walks to his stand, and is measured facing as he does. The idle then blends in from that
+  // step as it would have.
+  const bool inTown = game.map->InTown();
+  const float facingNow = scale.x < 0 ? -1.f : 1.f;
   const std::shared_ptr<TrackEntry> idle = spine->Play(kIdle, true);
   struct Blend {
     std::shared_ptr<TrackEntry> idle;
@@ -645,7 +648,8 @@ void MapHero::StandClear(bool stepping) {
   idle->mixDuration = 0;
   List<Rect> parts;
   Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-  for (const float facing : {1.f, -1.f}) {
+  for (const float facing : {facingNow, -facingNow}) {
+    if (inTown && facing != facingNow) continue;
     hero->localScale = Vec3(facing, 1, 1);
     for (int look = 0; look < kIdleLooks; ++look) {
       idle->time = idle->duration * static_cast<float>(look) / kIdleLooks;
@@ -661,7 +665,6 @@ void MapHero::StandClear(bool stepping) {
   hero->localScale = scale;
   if (standing.size.x <= 0) return;
 
-  const bool inTown = game.map->InTown();
   // The figures around him, with their places on screen: he is drawn over those behind him, and those in front of him
   // over him.
   struct Figure {
