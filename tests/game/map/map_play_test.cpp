@@ -1910,6 +1910,50 @@ TEST_F(MapPlayTest, TheHeroBesideTheLeverAndTheGateCoversLittleOfEither) {
   EXPECT_GE(looked, 16);
 }
 
+// Once the lever has opened the gate, the hero walks through the gateway: standing in it or in front of it, at every
+// shape, he is drawn whole over its posts, and no copy of them is drawn across his face.
+TEST_F(MapPlayTest, TheHeroInAndBeforeAnOpenGatewayIsDrawnOverItsPosts) {
+  constexpr int kGateMap = 3;
+  Game().map->TpMap(kGateMap);
+  WaitForMap(driver);
+  Game().mapKeys->MapAddKey("gate", true);
+  WaitForMap(driver);
+  const MapConfig& map = *Game().mapConfig;
+  for (const auto& [tile, record] : map.tile2MapData) record->LightUp(false);
+  TilePtr gate;
+  for (const auto& [point, tile] : map.hex2TileDic) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (icon && icon->sprite && std::string_view(icon->sprite->name).ends_with("_gate_open")) gate = tile;
+  }
+  ASSERT_TRUE(gate);
+  ASSERT_FALSE(map.IsBlocked(gate->hexPoint));
+  const Ref<SpriteRenderer> posts = gate->Icon();
+  const Ref<SpriteRenderer> ghost = posts->node->Get<SpriteRenderer>("ghost");
+  int met = 0;
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    List<HexPoint> stands = map.GetOutLineNeighbor(gate->hexPoint, 1);
+    stands.Add(gate->hexPoint);
+    for (const HexPoint point : stands) {
+      // In the gateway, and on the cells before it, nearer the viewer.
+      if (map.IsBlocked(point) || map.hex2TileDic[point]->WorldPos().z > gate->WorldPos().z + 1e-3f) continue;
+      SCOPED_TRACE(fmt::format("{}x{}, the hero on {}", width, height, point.ToString()));
+      Game().mapHero->AppearAt(*map.hex2TileDic[point]);
+      driver.Wait(0.5f);
+      EXPECT_TRUE(OnHisCell());
+      met += CoveredByHero(*posts) > 0.2f;
+      EXPECT_EQ(ghost->sprite, nullptr) << fmt::format("the posts drawn over him, where he covers {:.0f} % of them",
+                                                       CoveredByHero(*posts) * 100);
+      const std::vector<const Graphic*> order = driver.WorldDrawOrder();
+      EXPECT_GT(std::ranges::find(order, Game().mapHero->map_player_spine().Get()),
+                std::ranges::find(order, posts.Get()))
+          << "he is drawn over the posts";
+    }
+  }
+  EXPECT_GT(met, 4) << "his figure meets the posts";
+}
+
 // Killed while the first map's shop is open, the game comes back with the hero beside the stall where he stood: his
 // figure stands aside on his cell as it did when he stopped there, and what he still covers of the stall, which no
 // place on his cell leaves clear, shows through him, nearly whole where he covers much of it, at each shape.
