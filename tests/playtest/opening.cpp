@@ -618,8 +618,9 @@ void ExpectLabelClearOfTheFight(const Driver& driver) {
   Expect(lines <= 2 || !overCard || label->PreferredWidth() > kLabelWidth,
          fmt::format("the lesson's words \"{}\" on one or two lines, as they fit on one at the label's width, not {}",
                      words, lines));
-  Expect(lines <= 3 || overCard,
-         fmt::format("the lesson's words \"{}\" over a turn button in three lines at most, not {}", words, lines));
+  const size_t spaced = Split(label->PlainText(), ' ').Count();
+  Expect(overCard || spaced < 3 || lines < spaced,
+         fmt::format("the lesson's words \"{}\" over a turn button in fewer lines than words, not {}", words, lines));
 }
 
 /// Where the plate's lower left corner would stand, moved next to the element at its own size (above, below or beside

@@ -63,7 +63,7 @@ constexpr float kSlideStep = 0.25f;
 /// The narrowest that a label's words may wrap to.
 constexpr float kNarrowestLabel = 1;
 /// The sizes, as shares of its own, that a label's words over a turn button may take to keep to fewer lines.
-constexpr std::array kLabelShrinkSteps = {1.f, 0.93f, 0.86f, 0.8f};
+constexpr std::array kLabelShrinkSteps = {1.f, 0.93f, 0.86f, 0.8f, 0.74f};
 /// In units: how far into the box of a piece of the hero's figure a label's plate may reach, over its empty edge.
 constexpr float kFigureSlack = 0.25f;
 /// In units: how far the hero's pieces move as he stands and breathes.
