@@ -381,6 +381,24 @@ TEST_F(UiTest, TextWrapsShrinksAndKnowsItsSize) {
   }
 }
 
+// A heading that one line holds a little smaller keeps to one line; one that would shrink past its floor takes two.
+TEST_F(UiTest, AHeadingKeepsToOneLineDownToItsFloorBeforeItWraps) {
+  const Ref<quennet::Text> label = Node::Create("label", ui)->Add<quennet::Text>();
+  label->text = "Play Quadruple Blows, not Grand ones";
+  label->fontSize = 0.55f;
+  label->minSize = 0.3f;
+  const float width = label->PreferredWidth(), line = label->PreferredHeight();
+  label->node->sizeDelta = {width * 0.85f, 2.1f * line};
+  EXPECT_EQ(label->LineTexts().size(), 2u) << "wrapped at its size";
+  label->oneLineDownTo = 0.44f;
+  EXPECT_EQ(label->LineTexts().size(), 1u);
+  EXPECT_NEAR(label->ShownSize(), 0.55f * 0.85f, 0.04f);
+  EXPECT_FALSE(label->Overflows());
+  label->node->sizeDelta.x = width * 0.7f;
+  EXPECT_EQ(label->LineTexts().size(), 2u) << "one line would take it under 0.44";
+  EXPECT_GE(label->ShownSize(), 0.44f);
+}
+
 /// A block painted white with a black outline of a tenth of its font size.
 struct Painted : Picture {
   explicit Painted(const TextBlock& block) : block(block) {}

@@ -612,12 +612,15 @@ void ExpectLabelClearOfTheFight(const Driver& driver) {
                        bounds.second.y));
   }
   // A card's words have the row to slide along; a turn button's keep over their button, and wrap to keep off the
-  // hero's sword or tail beside it.
+  // hero's sword or tail beside it, a little smaller first rather than in a column of words.
   const size_t lines = label->LineTexts().size();
   const bool overCard = Game().tutorial->_lastTutorial == TutorialType::选牌;
   Expect(lines <= 2 || !overCard || label->PreferredWidth() > kLabelWidth,
          fmt::format("the lesson's words \"{}\" on one or two lines, as they fit on one at the label's width, not {}",
                      words, lines));
+  const size_t spaced = Split(label->PlainText(), ' ').Count();
+  Expect(overCard || spaced < 3 || lines < spaced,
+         fmt::format("the lesson's words \"{}\" over a turn button in fewer lines than words, not {}", words, lines));
 }
 
 /// Where the plate's lower left corner would stand, moved next to the element at its own size (above, below or beside

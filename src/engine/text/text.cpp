@@ -54,25 +54,30 @@ class Label : public Picture {
 struct Text::Cache {
   using Slot = std::shared_ptr<const TextBlock>;
 
-  static const TextBlock& Set(Slot& slot, const Text& label, Vec2 box, float minSize) {
-    const TextRequest request{label.text,
-                              label.fontSize,
-                              minSize,
-                              glm::max(box, 0.f),
-                              label.wrap,
-                              label.richText,
-                              AlignPoint(label.align).x,
-                              label.lineSpacing,
-                              label.balanced};
+  static const TextBlock& Set(Slot& slot, const Text& label, Vec2 box, float minSize, bool wrap) {
+    const TextRequest request{
+        label.text,        label.fontSize, minSize, glm::max(box, 0.f), wrap, label.richText, AlignPoint(label.align).x,
+        label.lineSpacing, label.balanced};
     Typesetter& typesetter = Typesetter::Get();
     if (!slot || slot->request != request || slot->serial < typesetter.FirstValidSerial())
       slot = typesetter.Set(request);
     return *slot;
   }
 
-  const TextBlock& Shown(const Text& label) { return Set(shown, label, label.node->Size(), label.minSize); }
+  static const TextBlock& Set(Slot& slot, const Text& label, Vec2 box, float minSize) {
+    return Set(slot, label, box, minSize, label.wrap);
+  }
 
-  Slot shown, unbounded, wrapped;
+  const TextBlock& Shown(const Text& label) {
+    if (label.wrap && label.oneLineDownTo > 0) {
+      const float least = std::max(label.oneLineDownTo, label.minSize);
+      const TextBlock& line = Set(oneLine, label, label.node->Size(), least, false);
+      if (!line.overflows) return line;
+    }
+    return Set(shown, label, label.node->Size(), label.minSize);
+  }
+
+  Slot shown, oneLine, unbounded, wrapped;
 };
 
 Text::Text() : cache(std::make_unique<Cache>()) { raycastTarget = false; }
@@ -89,6 +94,7 @@ void Text::Describe(Properties& properties) {
   properties.Add("align", align, "center left right top topLeft topRight bottom bottomLeft bottomRight");
   properties.Add("lineSpacing", lineSpacing);
   properties.Add("balanced", balanced);
+  properties.Add("oneLineDownTo", oneLineDownTo);
   properties.Add("outline", outline);
   properties.Add("outlineColor", outlineColor);
 }

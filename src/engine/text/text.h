@@ -52,6 +52,9 @@ class Text : public Graphic {
   float lineSpacing = 1;
   /// Wrapped lines as even as they can be, for a short note whose last word would otherwise stand alone.
   bool balanced = false;
+  /// A text that may wrap keeps to one line, shrinking, down to this size before it takes more lines: for a heading
+  /// whose box holds one line at ease and two only cramped. 0 for none. In a scene: `Text.oneLineDownTo`.
+  float oneLineDownTo = 0;
   /// The width of the outline in units; 0 for none.
   float outline = 0;
   Color outlineColor{0.141f, 0.102f, 0.227f};

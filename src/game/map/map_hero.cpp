@@ -148,6 +148,13 @@ float CoveredShare(const Camera& camera, const SpriteRenderer& icon, const List<
   return art > 0 ? static_cast<float>(covered) / static_cast<float>(art) : 0.f;
 }
 
+/// A cell of the map with an event of its own, or a building of the town: not plain ground, where an open gate may
+/// stand, nor scenery.
+bool HasSomethingToMeet(const MapTileData& record) {
+  using enum MapEventType;
+  return record.type != 无 && record.type != 障碍 && record.type != 起点;
+}
+
 void Dress(Ref<Skeleton> skeleton, SkeletonData* rig) {
   skeleton->SetRig(rig);
   skeleton->Play(kIdle, true);
@@ -412,8 +419,10 @@ void MapHero::ShowFiguresBehindHim() {
     const MapTilePtr record = tile ? map->tile2MapData.GetOr(tile) : nullptr;
     // He is drawn over the figures of his own row as well, as over a lever or a chest beside him. He stands aside from
     // them where he stops; what he still hides much of shows, a light tower or a building of the town as much as an
-    // event; trees and rocks may be stood over.
-    if (!record || !record->lighted || record->type == MapEventType::障碍 || tile->WorldPos().z < Feet().z - kSameRow)
+    // event; trees and rocks may be stood over, and so may what stands on open ground, as an open gate's posts, which
+    // would otherwise be drawn across his face. He stands within what stands on his own cell, as in a gateway.
+    if (!record || !record->lighted || !HasSomethingToMeet(*record) || point == path_playerNowPoint ||
+        tile->WorldPos().z < Feet().z - kSameRow)
       continue;
     const Ref<SpriteRenderer> icon = tile->Icon();
     if (!icon->IsActiveAndEnabled() || !icon->sprite) continue;
@@ -687,7 +696,8 @@ void MapHero::StandClear(bool stepping) {
   } growing;
   for (const auto& [tile, record] : game.mapConfig->tile2MapData) {
     const Ref<SpriteRenderer> icon = tile->Icon();
-    if (!icon || !icon->IsActiveAndEnabled() || !icon->sprite) continue;
+    // What stands on his own cell, as an open gate's posts on either side of him, he stands within, and over.
+    if (!icon || !icon->IsActiveAndEnabled() || !icon->sprite || tile->hexPoint == path_playerNowPoint) continue;
     if (icon->node->localScale.x < 1 && !icon->node->TryGet<NpcActPlayer>()) {
       growing.scales.Add({icon->node, icon->node->localScale});
       icon->node->localScale = Vec3(1);

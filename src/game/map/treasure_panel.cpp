@@ -65,6 +65,8 @@ constexpr float kInfoRise = 3.5f;
 constexpr float kTopRoom = 1.2f;
 /// Between the hero's head and the frame, when it rises over him: he breathes.
 constexpr float kOverHisHead = 0.3f;
+/// How far the rewards may shrink to stand over the hero's head, as a share of their size.
+constexpr float kLeastToClearHim = 0.75f;
 /// What stands under the frame, in a column.
 constexpr std::array<const char*, 3> kUnderFrame = {"hintPlate", "btn_take", "btn_ad"};
 /// Between the run's bar at the bottom and the lowest button, when the panel stands under his feet.
@@ -258,11 +260,11 @@ void TreasurePanel::FitRows(int items) {
   // wider than the designed one has width to spare: there the rows grow with the screen's scale, as the fight's
   // buttons do, for as long as the chest on top of them stays clear of the top of the screen.
   // The frame stands over the hero, on a fight's stage or on the map, only where the screen is too short for it to
-  // stand above his head: there it rises as far as its chest may, and hides the least of him it can. Its rows grow on
-  // a wide window first, as the words would be small there. Where the screen is too short for that, but the panel with
-  // its chest, the hint and the buttons fit under his feet, they all stand there, and he stays in sight above them;
-  // where they fit neither way, they stand as low as they may when that hides less of him; and on a window wide
-  // enough, a panel that still stands over him stands beside him.
+  // stand above his head, even shrunk a little: there it rises as far as its chest may, and hides the least of him it
+  // can. Its rows grow on a wide window first, as the words would be small there. Where the screen is too short for
+  // that, but the panel with its chest, the hint and the buttons fit under his feet, they all stand there, and he stays
+  // in sight above them; where they fit neither way, they stand as low as they may when that hides less of him; and on
+  // a window wide enough, a panel that still stands over him stands beside him.
   const float room = root_TreasureBox->Size().x - 2 * kSideMargin;
   const Ref<Node> chest = frame->Find("chest");
   const float above = size.y + chest->anchoredPosition.y + chest->Size().y / 2;
@@ -276,6 +278,12 @@ void TreasurePanel::FitRows(int items) {
     // Where it fits over his head at its own size, it grows no further than that keeps it: it stays in the middle.
     const float headroom = hero && top - bottom >= above ? top - bottom : top - frameBottom;
     scale = std::clamp(std::min({wide, headroom / above, room / size.x}), 1.f, wide);
+  }
+  // Where it stands over his head at a little less than that size, it shrinks to stand there: a smaller panel reads
+  // better than one that hides his face. A wide window has room beside him instead.
+  if (hero && game.screenFit->ScreenScale() <= 1 && top > bottom && bottom + scale * above > top) {
+    const float overHisHead = (top - bottom) / above;
+    if (overHisHead >= kLeastToClearHim * scale) scale = overHisHead;
   }
   frame->SetScale(scale);
   // The ribbon keeps the capped scale where the rows grow: it lengthens to overhang a frame that grew past it.

@@ -257,9 +257,10 @@ float SettingPanel::FittedHeight(bool open) const {
       }
     }
   }
+  const float shown = whole.Max().y - lowest + kRoomBelow + bottomParts;
+  if (!open) return shown;
   const float list = whole.Max().y - node->Find(kLanguageList)->BoundsIn(*panel).Max().y;
-  const float unfolded = open ? listHeight : std::min(kLeastListHeight, listHeight);
-  return std::max(whole.Max().y - lowest + kRoomBelow + bottomParts, list + unfolded + kRoomBelow);
+  return std::max(shown, list + listHeight + kRoomBelow);
 }
 
 bool SettingPanel::LanguagesShown() const { return node->Find(kLanguageList)->IsActiveSelf(); }

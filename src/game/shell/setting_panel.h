@@ -41,8 +41,8 @@ class SettingPanel : public Component {
   static bool CheckValidata(BtnType btnType);
   void OnButtonClick(BtnType btnType);
   void Config_OpenLanguage(bool open);
-  /// In units: the height that the panel needs for what it shows now, with room for the language list to unfold: four
-  /// of its rows, or with `open` as many as it has room for at its longest.
+  /// In units: the height that the panel needs for what it shows now; with `open`, with room for the language list at
+  /// its longest as well. Closed, it keeps no room for the list: opening it lengthens the page.
   float FittedHeight(bool open) const;
   bool LanguagesShown() const;
   /// Makes the language list reach no lower than the panel's bottom: after the panel's height has changed.

@@ -107,7 +107,8 @@ class Tutorial : public Topic {
   List<Rect> FightFigures() const;
   /// The label's plate, with a little room around it, in the world.
   Rect LabelPlate() const;
-  /// Moves a label placed over a turn button off the hero beside it: narrower, or along the button away from him.
+  /// Moves a label placed over a turn button off the hero beside it: in its words' fewest lines, a little smaller
+  /// before narrower, or along the button away from him.
   void KeepLabelOffFigures(Vec3 anchor, Vec2 offset, const Rect& over);
   CardItemUI* CardViewAt(int handIndex) const;
   Ref<Node> HandArea() const;
@@ -128,6 +129,8 @@ class Tutorial : public Topic {
   Ref<Node> tutorial_highlightBg;
   /// The label's size as its step gives it.
   Vec2 labelSize{0, 0};
+  /// The size of the label's words as designed, which a label over a turn button may lessen a little.
+  std::optional<float> labelWordsSize;
   /// Places the tapping hand and the label of the step on show by what they point at.
   std::function<void()> placeStep;
   Vec2 placedForScreen{0, 0};

@@ -62,6 +62,8 @@ constexpr float kGapAboveTurnButtons = 0.2f;
 constexpr float kSlideStep = 0.25f;
 /// The narrowest that a label's words may wrap to.
 constexpr float kNarrowestLabel = 1;
+/// The sizes, as shares of its own, that a label's words over a turn button may take to keep to fewer lines.
+constexpr std::array kLabelShrinkSteps = {1.f, 0.93f, 0.86f, 0.8f, 0.74f};
 /// In units: how far into the box of a piece of the hero's figure a label's plate may reach, over its empty edge.
 constexpr float kFigureSlack = 0.25f;
 /// In units: how far the hero's pieces move as he stands and breathes.
@@ -207,6 +209,8 @@ void Tutorial::ShowLabel(const std::string& key, Vec2 size) {
   DoTweenConfig::Stop(std::exchange(refusedHint, nullptr));
   stepWords.reset();
   tutorial_highlightTmp->text = Tr(key);
+  if (!labelWordsSize) labelWordsSize = tutorial_highlightTmp->fontSize;
+  tutorial_highlightTmp->fontSize = *labelWordsSize;
   tutorial_highlightTmp->node->sizeDelta = labelSize = size;
   tutorial_highlightTmp->node->SetActive(true);
 }
@@ -437,6 +441,7 @@ void Tutorial::Follow(Ref<Node> anchor, Vec2 labelOffset, bool clearOfPlay, Ref<
       const Rect label = WorldRectOf(*tutorial_highlightTmp->node);
       const float unit = label.size.y / std::max(labelSize.y, 0.01f);
       Ref<Node> node = tutorial_highlightTmp->node;
+      if (labelWordsSize) tutorial_highlightTmp->fontSize = *labelWordsSize;
       node->sizeDelta.x = std::min(labelSize.x, over.size.x / std::max(unit, 1e-6f));
       node->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
       PlaceLabel(WorldPointOf(*labelOver, {0.5f, 1}), labelOffset);
@@ -489,23 +494,45 @@ void Tutorial::KeepLabelOffFigures(Vec3 anchor, Vec2 offset, const Rect& over) {
   };
   if (!meets()) return;
   const Ref<Node> label = tutorial_highlightTmp->node;
+  Text& words = *tutorial_highlightTmp;
   const Rect figure = FigureOnScreen(*game.roots->stageCam, *game.mapHero->map_player_spine());
   const float hero = game.roots->uiCam->ScreenToWorldPoint({figure.Center(), 0}).x;
   const float away = over.Center().x >= hero ? 1.f : -1.f;
   const Vec2 first = label->sizeDelta;
+  const float designed = labelWordsSize.value_or(words.fontSize);
   const float unit = WorldRectOf(*game.roots->uiRoot).size.y / std::max(game.roots->uiRoot->sizeDelta.y, 1.f);
   const float reach = over.size.x / 2 / unit;
+  // Narrower words take more lines, and a column of short lines reads poorly ("Damage / x / combo. / Attack!"): the
+  // words first keep their lines a little smaller, and only then narrow. Of the places clear of him, the fewest lines,
+  // then the larger words.
+  struct Place {
+    size_t lines;
+    float size, width, slide;
+  };
+  std::optional<Place> best;
   for (float width = first.x; width >= kNarrowestLabel - 1e-3f; width -= kSlideStep) {
-    label->sizeDelta.x = width;
-    label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
-    for (float slide = 0; slide <= reach; slide += kSlideStep) {
-      PlaceLabel(anchor, offset + Vec2(away * slide, 0));
-      if (!meets()) return;
+    size_t ownLines = 0;
+    for (const float share : kLabelShrinkSteps) {
+      words.fontSize = designed * share;
+      label->sizeDelta.x = width;
+      label->sizeDelta.y = words.PreferredHeight();
+      const size_t lines = words.LineTexts().size();
+      // Smaller words only where they save a line.
+      if (share == 1) ownLines = lines;
+      if (share < 1 && lines >= ownLines) continue;
+      if (best && (lines > best->lines || (lines == best->lines && words.fontSize <= best->size))) continue;
+      for (float slide = 0; slide <= reach; slide += kSlideStep) {
+        PlaceLabel(anchor, offset + Vec2(away * slide, 0));
+        if (meets()) continue;
+        best = Place{lines, words.fontSize, width, slide};
+        break;
+      }
     }
   }
-  label->sizeDelta = first;
-  label->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
-  PlaceLabel(anchor, offset);
+  words.fontSize = best ? best->size : designed;
+  label->sizeDelta = {best ? best->width : first.x, 0};
+  label->sizeDelta.y = words.PreferredHeight();
+  PlaceLabel(anchor, offset + Vec2(best ? away * best->slide : 0, 0));
 }
 
 void Tutorial::KeepPlacing(std::function<void()> place) {

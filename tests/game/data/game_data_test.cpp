@@ -122,6 +122,17 @@ TEST_F(GameDataTest, WithinAStageAFightPaysTheMoreCoinsTheMoreHpItHas) {
     }
   }
   ASSERT_GE(stages.size(), 8u);
+  // A second run begins in the first chapter, whose stages are 2 to 5: none of its fights pays less than a fight of the
+  // opening with less HP did.
+  for (const auto& [openingHp, opening] : stages[0]) {
+    for (int stage = 2; stage <= 5; ++stage) {
+      for (const auto& [hp, pay] : stages[stage]) {
+        if (hp < openingHp) continue;
+        EXPECT_GE(pay.least, opening.most) << fmt::format("stage {}: {} HP pays {} coins, the opening's {} HP {}",
+                                                          stage, hp, pay.least, openingHp, opening.most);
+      }
+    }
+  }
   for (const auto& [stage, byHp] : stages) {
     for (const auto& [hp, pay] : byHp) {
       EXPECT_GT(pay.least, 0) << "stage " << stage << ", " << hp << " HP";

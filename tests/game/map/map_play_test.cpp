@@ -1021,6 +1021,57 @@ TEST(RewardsPanelTest, RewardsStandInTheMiddleAndAsWideAsTheirRowAndTitle) {
   }
 }
 
+// Where a won fight's rewards or a chest's cannot stand over the hero's head at their size, but can a little smaller,
+// they shrink to stand there and hide none of him; their words stay readable.
+TEST(RewardsPanelTest, RewardsShrinkALittleToStandOverTheHerosHead) {
+  const char* shots = std::getenv("QUENNET_TEST_SHOTS");
+  Driver driver({.shots = shots ? Path(shots) : Path()});
+  StartInTown(driver);
+  const auto hidden = [&] {
+    const Ref<Node> box = driver.WaitFor("TreasureBox");
+    Rect panel = ScreenRectOf(*box->Find("ctn"), box->Find("ctn")->LocalRect());
+    for (const char* part : {"ctn/chest", "ctn/titleBg"}) {
+      const Rect more = ScreenRectOf(*box->Find(part), box->Find(part)->LocalRect());
+      const Vec2 low = glm::min(panel.min, more.min);
+      panel = {low, glm::max(panel.Max(), more.Max()) - low};
+    }
+    const Rect hero = FigureOnScreen(*Game().roots->stageCam, *Game().mapHero->map_player_spine());
+    const Vec2 low = glm::max(panel.min, hero.min), high = glm::min(panel.Max(), hero.Max());
+    const Text& title = *box->Find("ctn/scroll/group/item/purple/title")->Get<Text>();
+    EXPECT_GE(ScreenRectOf(*title.node, {{0, 0}, Vec2(title.ShownSize())}).size.y, 10) << "the words' pixels";
+    return std::max(0.f, high.x - low.x) * std::max(0.f, high.y - low.y) / (hero.size.x * hero.size.y);
+  };
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    // An elite's four rewards on the fight's stage.
+    StartRunOn(driver, "0_0_8_0_2#0_1_8_83_4_2_4");
+    TapTile(driver, {0, 1});
+    WaitForTurn(driver);
+    Game().run->enemyHp = 1;
+    ASSERT_TRUE(FightToTheEnd(driver));
+    driver.Tap("btn_enemyDrop");
+    driver.WaitUntil("the rewards", [&] { return driver.CanTap("btn_take"); });
+    driver.Shot(fmt::format("rewards-fight-{}x{}", width, height));
+    EXPECT_LT(hidden(), 0.01f) << "of the hero under a fight's rewards";
+    driver.Tap("btn_take");
+    driver.WaitUntil("the map", [] { return !Game().roots->stage_fight; });
+    // A chest of three near the top of a map, which puts the hero high on the screen; at 540x1080 the panel finds no
+    // place clear of him even so, and at 1280x720 it stands beside him.
+    StartRunOn(driver, "0_0_8_0_2#0_1_8_0_0#0_2_8_0_0#0_3_8_0_0#0_4_8_27_3_1_1#0_5_8_0_0");
+    TapTile(driver, {0, 4});
+    driver.WaitFor("TreasureBox");
+    driver.Wait(1.5f);
+    driver.Shot(fmt::format("rewards-chest-{}x{}", width, height));
+    if (width != 540) {
+      EXPECT_LT(hidden(), 0.01f) << "of the hero under a chest's rewards";
+    }
+    driver.Tap("TreasureBox/btn_take");
+    driver.Wait(1);
+  }
+}
+
 // Where the rewards rise for the hero, the hint and Take follow them up: they stand under the frame, or under his feet
 // where he stands lower, as far as they stand under the frame where it is designed, never far below both.
 TEST_F(MapPlayTest, TheTakeButtonFollowsTheRewardsUpWhenTheyRiseForTheHero) {
@@ -1857,6 +1908,50 @@ TEST_F(MapPlayTest, TheHeroBesideTheLeverAndTheGateCoversLittleOfEither) {
     }
   }
   EXPECT_GE(looked, 16);
+}
+
+// Once the lever has opened the gate, the hero walks through the gateway: standing in it or in front of it, at every
+// shape, he is drawn whole over its posts, and no copy of them is drawn across his face.
+TEST_F(MapPlayTest, TheHeroInAndBeforeAnOpenGatewayIsDrawnOverItsPosts) {
+  constexpr int kGateMap = 3;
+  Game().map->TpMap(kGateMap);
+  WaitForMap(driver);
+  Game().mapKeys->MapAddKey("gate", true);
+  WaitForMap(driver);
+  const MapConfig& map = *Game().mapConfig;
+  for (const auto& [tile, record] : map.tile2MapData) record->LightUp(false);
+  TilePtr gate;
+  for (const auto& [point, tile] : map.hex2TileDic) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (icon && icon->sprite && std::string_view(icon->sprite->name).ends_with("_gate_open")) gate = tile;
+  }
+  ASSERT_TRUE(gate);
+  ASSERT_FALSE(map.IsBlocked(gate->hexPoint));
+  const Ref<SpriteRenderer> posts = gate->Icon();
+  const Ref<SpriteRenderer> ghost = posts->node->Get<SpriteRenderer>("ghost");
+  int met = 0;
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    List<HexPoint> stands = map.GetOutLineNeighbor(gate->hexPoint, 1);
+    stands.Add(gate->hexPoint);
+    for (const HexPoint point : stands) {
+      // In the gateway, and on the cells before it, nearer the viewer.
+      if (map.IsBlocked(point) || map.hex2TileDic[point]->WorldPos().z > gate->WorldPos().z + 1e-3f) continue;
+      SCOPED_TRACE(fmt::format("{}x{}, the hero on {}", width, height, point.ToString()));
+      Game().mapHero->AppearAt(*map.hex2TileDic[point]);
+      driver.Wait(0.5f);
+      EXPECT_TRUE(OnHisCell());
+      met += CoveredByHero(*posts) > 0.2f;
+      EXPECT_EQ(ghost->sprite, nullptr) << fmt::format("the posts drawn over him, where he covers {:.0f} % of them",
+                                                       CoveredByHero(*posts) * 100);
+      const std::vector<const Graphic*> order = driver.WorldDrawOrder();
+      EXPECT_GT(std::ranges::find(order, Game().mapHero->map_player_spine().Get()),
+                std::ranges::find(order, posts.Get()))
+          << "he is drawn over the posts";
+    }
+  }
+  EXPECT_GT(met, 4) << "his figure meets the posts";
 }
 
 // Killed while the first map's shop is open, the game comes back with the hero beside the stall where he stood: his

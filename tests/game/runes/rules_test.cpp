@@ -1,7 +1,11 @@
+#include "engine/scene/scene.h"
 #include "engine/services/time.h"
+#include "engine/text/text.h"
 #include "engine/ui/image.h"
 #include "game/battle/damage_performance.h"
+#include "game/battle/hero_hp.h"
 #include "game/battle/locks.h"
+#include "game/core/scene_roots.h"
 #include "game/data/game_data.h"
 #include "game/runes/enemy_rune.h"
 #include "game/runes/gift_rune.h"
@@ -175,6 +179,55 @@ TEST_F(RuneRules, SecondWindRevivesOnceInAFight) {
     driver.Wait(1);
     EXPECT_EQ(run.charaHp, revivedWith);
   }
+}
+
+// A duel's cubes heal as every heal does: the same "+N" in the same colour and place as any other heal of as much, and
+// neither HP nor a number while a lock on recovery holds.
+TEST_F(RuneRules, ADuelHealsThroughTheRuleOfEveryHeal) {
+  struct Hint {
+    std::string words;
+    Color color;
+    Vec3 at;
+  };
+  const auto hints = [&] {
+    List<Hint> found;
+    for (const Ref<Node>& node : game.roots->vfx_pool->Children()) {
+      const Ref<Text> text = node->TryGet<Text>();
+      if (text && node->IsActiveSelf() && text->text.starts_with('+'))
+        found.Add({text->text, text->color, node->Position()});
+    }
+    return found;
+  };
+  const RunePtr duel = Give(Skill::LoneDuelist);
+  const auto duelUntilHealed = [&](int tries) {
+    for (int i = 0; i < tries && run.charaHp == 50; ++i) {
+      Lay("Rf");
+      duel->CulDamageBuff_Skill();
+    }
+  };
+  run.charaHp = 50;
+  duelUntilHealed(40);
+  const int healed = run.charaHp - 50;
+  ASSERT_GT(healed, 0) << "a cube heals half the time";
+  const List<Hint> byDuel = hints();
+  driver.Wait(3);
+  ASSERT_TRUE(hints().Empty());
+  run.charaHp = 50;
+  game.heroHp->AddHp(healed);
+  const List<Hint> byRule = hints();
+  ASSERT_EQ(byDuel.Count(), 1);
+  ASSERT_EQ(byRule.Count(), 1);
+  EXPECT_EQ(byDuel[0].words, byRule[0].words);
+  EXPECT_EQ(byDuel[0].words, "+" + std::to_string(healed));
+  EXPECT_EQ(byDuel[0].color, byRule[0].color);
+  EXPECT_NEAR(glm::distance(byDuel[0].at, byRule[0].at), 0, 0.01f);
+  driver.Wait(3);
+
+  SetFlag(game.locks->LockStatus, LockType::LockRecovery, true);
+  run.charaHp = 50;
+  duelUntilHealed(40);
+  EXPECT_EQ(run.charaHp, 50) << "no heal under a lock on recovery";
+  EXPECT_TRUE(hints().Empty());
 }
 
 }  // namespace

@@ -533,6 +533,37 @@ TEST(SettingsPairs, WordsSideBySideKeepClearOfTheirButtonsEnds) {
   }
 }
 
+// The town's settings end a little under their last buttons in every language, side by side or one under the other,
+// and keep no empty band for the language list: opening it lengthens the page, which still shows four of its rows.
+TEST(SettingsPairs, TheSettingsEndUnderTheirLastButtonsInEveryLanguage) {
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Driver driver{{.width = width, .height = height}};
+    StartInTown(driver, PanelTutorialKeys());
+    for (size_t code = 0; code < kLanguageCodes.size(); ++code) {
+      SCOPED_TRACE(fmt::format("{} at {}x{}", kLanguageCodes[code], width, height));
+      Game().localization->localizationType = static_cast<LocalizationType>(code);
+      Game().config->OnChangeLanguage();
+      Game().navigation->OpenConfig(true, ConfigType::setting, false);
+      const Ref<Node> panel = driver.WaitFor("SettingPanel/Panel");
+      driver.Wait(0.5f);
+      const auto rect = [&](const char* path) { return panel->Find(path)->BoundsIn(*panel); };
+      const float lowest = std::min(rect("btn_giftCode").min.y, rect("exit").min.y);
+      EXPECT_LT(lowest - rect("superLink/version").Max().y, 1.f) << "units between the last button and the version";
+      driver.Tap("SettingPanel/Panel/Language/Bar");
+      driver.Wait(0.5f);
+      const Rect list = rect("Language/Bar/Lang_DownBar");
+      EXPECT_GE(list.min.y, panel->LocalRect().min.y - 1e-3f);
+      EXPECT_GE(list.size.y, 5.f);
+      const Ref<Node> close = driver.WaitFor("Config/content/btn_leave");
+      EXPECT_GE(ScreenRectOf(*close, close->LocalRect()).min.y, 0);
+      driver.Tap("SettingPanel/Panel/downMask");
+      driver.Wait(0.5f);
+      Game().navigation->OpenConfig(false);
+      driver.Wait(0.5f);
+    }
+  }
+}
+
 // Opens the town's settings and, from them, the page of volumes and speed.
 Ref<Node> OpenVolumesPage(Driver& driver) {
   Game().navigation->OpenConfig(true, ConfigType::setting, false);

@@ -1,14 +1,9 @@
 // What character skills do while a play is scored.
-#include "base/format.h"
-#include "engine/services/resources.h"
 #include "engine/skeleton/skeleton.h"
 #include "game/battle/fight.h"
-#include "game/battle/floating_texts.h"
 #include "game/battle/hero_hp.h"
 #include "game/battle/score_board.h"
-#include "game/core/scene_roots.h"
 #include "game/core/sound.h"
-#include "game/map/map_flow.h"
 #include "game/runes/effects/skill_effects.h"
 #include "game/runes/rune_bar.h"
 #include "game/runes/rune_dispatch.h"
@@ -153,17 +148,8 @@ void SkillEffects::Duel() const {
 
   int healed = 0;
   for (int i = 0; i < Count(scored, cube); ++i) healed += Roll() <= Int(2) ? Int(3) : 0;
-  if (Any(scored, cube)) {
-    run.charaHp = std::clamp(run.charaHp + healed, 0, run.CharaHpMax());
-    run.RefreshPlayerHpTmp();
-  }
-  if (healed > 0) {
-    game.floatingTexts->MakeShopHintFont(NearHero(0, 0), Format("+{0}", healed), kGreen);
-    const Ref<Node> glow = Instantiate(Resources::Get().LoadTemplate("Vfx/vfx_heal"), game.map->stage_vfxStack);
-    glow->SetPosition(game.roots->map_player->Position());
-    DestroyAfter(glow, 2);
-    game.runes->TriRuneEvent(RuneEvent::获得生命值时, healed);
-  }
+  // As every heal: its number, glow and event, and none of them under a lock on recovery or for a hero who never heals.
+  game.heroHp->AddHp(healed);
 
   if (spikes > 0) {
     Popup(0, 1);
