@@ -1,6 +1,7 @@
 #include "playtest/map_steps.h"
 
 #include <algorithm>
+#include <deque>
 #include <limits>
 
 #include <fmt/core.h>
@@ -72,12 +73,17 @@ bool IsTileInView(HexPoint point) {
 
 void WaitForCamera(Driver& driver) {
   const Camera& camera = *Game().roots->stageCam;
-  Vec3 last = camera.node->Position();
+  // A glide that turns as the hero stops stands still on its way, and comes back over where it stood a moment before:
+  // at rest, it has kept within a tremble far below a pixel all through a sixth of a second, not only at its ends.
+  constexpr int kFrames = 10;
+  constexpr float kTremble = 0.002f;
+  std::deque<Vec3> seen{camera.node->Position()};
   driver.Step();
   driver.WaitUntil("the camera to come to rest", [&] {
-    const bool still = glm::distance(camera.node->Position(), last) < 0.0005f;
-    last = camera.node->Position();
-    return still;
+    seen.push_back(camera.node->Position());
+    if (seen.size() <= kFrames) return false;
+    seen.pop_front();
+    return std::ranges::all_of(seen, [&](Vec3 at) { return glm::distance(at, seen.back()) < kTremble; });
   });
 }
 
@@ -151,6 +157,31 @@ void TapTile(Driver& driver, HexPoint point) {
     return spot.has_value();
   });
   if (spot) driver.TapAt(*spot);
+}
+
+/// How many taps on the tiles in view may bring a figure from off the view up to where it can be tapped.
+constexpr int kMostTapsToReach = 6;
+
+std::string WalkIntoReach(Driver& driver, HexPoint target) {
+  MapConfig& map = *Game().mapConfig;
+  for (int taps = 0; taps < kMostTapsToReach; ++taps) {
+    WaitForMap(driver);
+    WaitForCamera(driver);
+    if (CanTapTile(target)) return {};
+    const HexPoint at = Game().mapHero->path_playerNowPoint;
+    std::optional<HexPoint> nearest;
+    int steps = at.Distance(target);
+    for (const HexPoint point : map.hex2TileDic.Keys()) {
+      if (point == at || map.IsBlocked(point) || Game().mapHero->StopsBeside(point) || !CanTapTile(point) ||
+          map.FindPath(at, point).Empty())
+        continue;
+      if (const int away = point.Distance(target); away < steps) steps = away, nearest = point;
+    }
+    if (!nearest) return fmt::format("no tile in view from {} leads nearer to it", at.ToString());
+    TapTile(driver, *nearest);
+    driver.Step(2);
+  }
+  return fmt::format("it is still out of reach of a tap after {} taps", kMostTapsToReach);
 }
 
 void StartRunOn(Driver& driver, std::string_view plainMapText) {

@@ -26,6 +26,10 @@ std::optional<Vec2> TapPointOf(HexPoint point);
 bool CanTapTile(HexPoint point);
 /// Waits for the map and for such a point, and taps the tile there.
 void TapTile(Driver& driver, HexPoint point);
+/// As a player reaches a figure from afar by taps alone: where it cannot be tapped yet, a tap on the tile in view
+/// nearest to it walks him towards it and the camera follows, until it can. Empty where it can be tapped now;
+/// otherwise why not.
+std::string WalkIntoReach(Driver& driver, HexPoint target);
 /// Of the view between the run's bars (the whole screen in town), the share where the ground seen lies on no cell of
 /// the map that `counts`. Given rows, in pixels upwards, of those alone.
 float ShareOfViewOff(const std::function<bool(const TilePtr&)>& counts, std::optional<Vec2> rows = std::nullopt);

@@ -22,6 +22,9 @@ constexpr float kMostCovered = 0.12f;
 /// Of the same, in its upper part: he may stand before a door, not over a roof or a sign.
 constexpr float kUpperPart = 0.6f;
 constexpr float kMostCoveredAbove = 0.02f;
+/// The most of the picture of a building, caller or sign that another one standing in front of it may hide: a bird
+/// before a guard's legs and shield reads as one figure over another by mistake.
+constexpr float kMostHiddenByFigure = 0.05f;
 
 float OverlapArea(Rect a, Rect b) {
   const Vec2 size = glm::max(glm::min(a.Max(), b.Max()) - glm::max(a.min, b.min), Vec2(0));
@@ -153,6 +156,51 @@ float HeroHiddenShare() {
     }
   }
   return static_cast<float>(hidden) / (kAcross * kUp);
+}
+
+List<std::string> FiguresHiddenByFigures() {
+  constexpr int kAcross = 12, kUp = 16;
+  const Camera& camera = *Game().roots->stageCam;
+  struct Figure {
+    Ref<SpriteRenderer> icon;
+    float z;
+    HexPoint point;
+    std::string what;
+  };
+  List<Figure> figures;
+  for (const auto& [tile, record] : Game().mapConfig->tile2MapData) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (icon && icon->IsActiveAndEnabled() && icon->sprite && record->type != MapEventType::障碍 && record->lighted)
+      figures.Add({icon, tile->WorldPos().z, record->hexPoint,
+                   fmt::format("the {} at {}", icon->sprite->name, record->hexPoint.ToString())});
+  }
+  const auto hits = [&](const Figure& figure, Vec2 point) {
+    const std::optional<Vec2> local = camera.ScreenToLocalPoint(*figure.icon->node, point);
+    return local && figure.icon->IsHit(*local);
+  };
+  List<std::string> faults;
+  for (const Figure& behind : figures) {
+    const Rect box = InWorldOnScreen(*behind.icon->node, behind.icon->LocalBounds());
+    const List<Figure> before = figures.Where([&](const Figure& other) {
+      return other.z < behind.z - 0.01f && other.point.Distance(behind.point) == 1 &&
+             OverlapArea(box, InWorldOnScreen(*other.icon->node, other.icon->LocalBounds())) > 0;
+    });
+    for (const Figure& front : before) {
+      int shown = 0, hidden = 0;
+      for (int i = 0; i < kAcross; ++i) {
+        for (int j = 0; j < kUp; ++j) {
+          const Vec2 point = box.min + box.size * Vec2((i + 0.5f) / kAcross, (j + 0.5f) / kUp);
+          if (!hits(behind, point)) continue;
+          ++shown;
+          hidden += hits(front, point);
+        }
+      }
+      if (shown > 0 && static_cast<float>(hidden) > kMostHiddenByFigure * static_cast<float>(shown))
+        faults.Add(fmt::format("{} hides {:.0f} % of {}", front.what, 100.f * static_cast<float>(hidden) / shown,
+                               behind.what));
+    }
+  }
+  return faults;
 }
 
 std::string TextAt(Driver& driver, std::string_view path) { return driver.WaitFor(path)->Get<Text>()->PlainText(); }

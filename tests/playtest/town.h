@@ -35,6 +35,10 @@ List<std::string> FiguresUnderHero();
 /// him. One line for each.
 List<std::string> FiguresOutOfDepthOrder(Driver& driver);
 
+/// Each building, caller or sign of which one standing on the next cell in front of it hides more than a little of its
+/// picture, as the view shows them now: one line for each pair. One further off may rise behind another.
+List<std::string> FiguresHiddenByFigures();
+
 /// The share of the box around the hero's figure that the art of the figures standing in front of him hides.
 float HeroHiddenShare();
 

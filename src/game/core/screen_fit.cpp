@@ -48,6 +48,8 @@ constexpr float kBarScalePerUnit = 0.0625f;
 constexpr float kLargestBarScale = 0.75f;
 /// The rune bar's distance from the left edge, on the map.
 constexpr float kRuneBarMargin = 0.25f;
+/// How far below the top of the screen the rune bar rests on the map, in units of the bar's scale.
+constexpr float kMapRuneRowDepth = 0.3f;
 /// Where the fight's rune slots begin on a screen of the designed width, in units from its left.
 constexpr float kFightRuneRowX = 2.2f;
 /// Between the fight's rune slots and the settings button.
@@ -60,6 +62,9 @@ constexpr float kAwayTolerance = 1e-3f;
 void Scale(std::initializer_list<Ref<Node>> nodes, float scale) {
   for (const Ref<Node>& node : nodes) node->SetScale(scale);
 }
+
+/// Where the rune bar rests on the map, as its anchored height.
+float MapRuneRowY(const ScreenMetrics& metrics) { return metrics.barScale * -kMapRuneRowDepth - metrics.safeUnits; }
 
 }  // namespace
 
@@ -198,7 +203,7 @@ void ScreenFit::PlaceRuneBars(const ScreenMetrics& metrics) {
       metrics.uiWidth / 2 - (kDesignedWidth / 2 - kFightRuneRowX) * std::min(metrics.uiWidth / kDesignedWidth, 1.f),
       below(0.7f)};
   designedBattleRuneX = root_rune_targetAP_battle.x;
-  if (!inFight) root_rune_targetAP = {kRuneBarMargin, below(0.3f)};
+  if (!inFight) root_rune_targetAP = {kRuneBarMargin, MapRuneRowY(metrics)};
   root_giftRune_targetAP = {designed.giftRuneX, below(2.4f)};
   _battleCtn_config_initialAP = {metrics.barScale * -0.35f, below(0.25f)};
   root_talisman_targetAP = {std::min(metrics.barScale * (designed.talismanX - kRuneBarMargin) + kRuneBarMargin,
@@ -243,9 +248,10 @@ void ScreenFit::KeepRuneRowClearOfGear() {
 
 void ScreenFit::PlaceTopBars(const ScreenMetrics& metrics) {
   const Design& designed = *design;  // NOLINT(bugprone-unchecked-optional-access): RefreshScreenFit() records it first.
-  // As far as the rune bar's resting place is below its designed one, wherever the bar is now.
-  const bool inFight = static_cast<bool>(game.roots->stage_fight);
-  const float lowered = designed.runeY - (inFight ? root_rune_targetAP_battle.y : root_rune_targetAP.y);
+  // As far as the rune bar's resting place on the map is below its designed one, wherever the bar is now. The two bars
+  // show only off a fight, where the row rests there: a window that changes its shape during a fight lays them out as
+  // a window of that shape does on the map.
+  const float lowered = designed.runeY - MapRuneRowY(metrics);
   const Ref<Node> townBar = game.townBars->mainTownCtn_upBar;
   game.statusBars->dungeonCtn_upBar->sizeDelta.y = lowered + designed.dungeonBarHeight - 0.55f;
   townBar->sizeDelta.y = lowered + designed.townBarHeight - 0.1f;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <tuple>
 
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
@@ -16,6 +17,7 @@
 #include "framework/math/umath.h"
 #include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
+#include "game/core/town_bars.h"
 #include "game/map/hex_grid.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
@@ -39,6 +41,11 @@ constexpr float kHalfCellWide = 0.37f, kHalfCellDeep = 0.3f;
 /// How far from the middle of the screen the hero may stand, as a share of the way to its edge: less towards the top,
 /// where its figure rises to the bars.
 constexpr float kHeroReachSideways = 0.6f, kHeroReachNear = 0.7f, kHeroReachFar = 0.4f;
+/// The rows far up the view are seen at a flatter angle than those in its middle, and a figure standing there reaches
+/// further over the row behind it: in town the hero at its far end, before the gate or the map board, stays this near
+/// the middle (on a tall window, where the camera comes near, and on a wide one, where the whole town shows), so that
+/// he neither stands over what is behind him nor behind what is before him.
+constexpr float kHeroReachFarInTown = 0.2f, kHeroReachFarInTownOnWide = 0.3f;
 /// A cell followed in place of the hero, further than he stands, goes no higher than this: what stands on it rises
 /// above it.
 constexpr float kFollowedReachFar = 0.65f;
@@ -71,25 +78,33 @@ constexpr float kNearestOnWide = 0.55f;
 /// How far from the hero, in cells, the figures that he stops beside are kept in view sideways, and what they keep
 /// clear of the sides, in units of the interface.
 constexpr int kFigureSight = 3;
+/// Nearer than the figures keep whole for the fog, the camera comes for the water as long as those this near him show
+/// whole or lie wholly beyond a side.
+constexpr int kFigureNextSight = 2;
 constexpr float kFigureSideRoom = 0.2f;
 /// The most of a figure's height that may lie under a bar, less a little for the view's glide to its rest.
 constexpr float kMostUnderBar = 0.15f;
 /// How far from the hero, in cells, the figures are that he may walk up to next and the bars keep clear of.
 constexpr int kFigureInSight = 6;
-/// The move for the bars is chosen again whenever the camera's distance changes by more than this share.
+/// The moves for the bars and the sides are chosen again whenever the camera's distance changes by more than this
+/// share.
 constexpr float kBarsMoveHeld = 1e-4f;
 /// Where no view inside the hero's reach keeps the figures clear of the bars, the view may go this share of his reach
 /// beyond it at either end; the cells beside him keep between the bars in any case.
 constexpr float kBarsReachSlack = 1.f;
-/// In pixels: how far past a bar's edge a figure is taken to be clear of it.
+/// In pixels: how far past a bar's edge, or beyond a side, a figure is taken to be clear of it.
 constexpr float kBarRoom = 2;
+/// In pixels: how far a figure keeps from the button that hangs from the town's bar, below it and at its sides.
+constexpr float kButtonRoom = 2, kButtonSideRoom = 4;
 /// The most of the view between the bars that water may fill around the hero before the camera comes nearer, and how
 /// much more it lets pass where it already stands; the steps it comes nearer by, and the nearest it comes, as shares of
 /// the usual distance. Where the land fills it nowhere, the camera comes nearer only for clearly less water, and takes
 /// stands with little more than the least as alike.
 constexpr float kMostWater = 0.33f, kWaterHold = 0.03f, kClearlyLessWater = 0.08f, kWaterTie = 0.02f;
 constexpr float kLandStep = 0.05f;
-constexpr float kNearestForLand = 0.7f, kNearestForLandOnWide = 0.55f;
+constexpr float kNearestForLand = 0.65f, kNearestForLandOnWide = 0.55f;
+/// In town on a tall window: its cells are then about as wide as on the map.
+constexpr float kNearestInTown = 0.6f;
 /// Seconds for the camera to go half the way to a new stand.
 constexpr float kStandBackHalflife = 0.4f;
 /// Less of a change than this, in shares of the usual distance, comes at once.
@@ -101,10 +116,85 @@ constexpr double kPlacesKept = 1;
 /// A lesson box that leaves less than this share of the rows between the bars is not framed around.
 constexpr float kLeastRoomBesideBox = 0.3f;
 
+/// Where the camera as it stands now shows points, in pixels upwards, as it would show them itself: its place and its
+/// lens taken once for the many points that a search looks at.
+class Projection {
+ public:
+  explicit Projection(const Camera& camera)
+      : toWorld(camera.node->Rotation()),
+        toView(glm::conjugate(toWorld)),
+        eye(camera.node->Position()),
+        screen(Screen::Get().Size()),
+        halfView(camera.HalfViewAt(1)),
+        orthographic(camera.orthographic) {}
+
+  Vec2 operator()(Vec3 world) const {
+    const Vec3 seen = toView * (world - eye);
+    const Vec2 half = HalfAt(seen.z);
+    return (half.y == 0 ? Vec2(0.5f) : 0.5f + Vec2(seen) / half / 2.f) * screen;
+  }
+  /// The ray from the camera through a point of the screen.
+  Ray Through(Vec2 point) const {
+    const auto at = [&](float distance) {
+      return eye + toWorld * Vec3((point / screen * 2.f - 1.f) * HalfAt(distance), distance);
+    };
+    const Vec3 origin = at(0);
+    return {origin, Normalized(at(1) - origin)};
+  }
+
+ private:
+  Vec2 HalfAt(float distance) const { return orthographic ? halfView : halfView * distance; }
+
+  Quat toWorld;
+  Quat toView;
+  Vec3 eye;
+  Vec2 screen;
+  Vec2 halfView;
+  bool orthographic;
+};
+
 float Damping(float halflife) {
   constexpr float kLn16 = 2.7725887f;
   return kLn16 / std::max(halflife, 0.00001f);
 }
+
+// A floating figure's node moves with its float: from where it is now back to where it rests, and up from there as far
+// as it floats.
+bool FloatingRange(const Ref<Node>& figure, Vec3& foot, Vec3& top) {
+  const Ref<NpcActPlayer> acting = figure->TryGet<NpcActPlayer>();
+  if (!acting || acting->npcT != figure || !figure->Parent()) return false;
+  const Node& parent = *figure->Parent();
+  const Vec3 rest = acting->RestingLocalPos();
+  const Vec3 back = parent.TransformPoint(rest) - parent.TransformPoint(figure->LocalPosition());
+  foot += back;
+  top += back + parent.TransformPoint(rest + Vec3(0, acting->FloatsUp(), 0)) - parent.TransformPoint(rest);
+  return true;
+}
+
+/// While it lives, each figure of the map that is popping in, as the cells around the hero light up, stands at the size
+/// it grows to: what the camera measures with it, and keeps while he stands, is then what it will show.
+class GrownFigures {
+ public:
+  explicit GrownFigures(const MapConfig* map) {
+    if (!map) return;
+    for (const auto& [tile, record] : map->tile2MapData) {
+      const Ref<SpriteRenderer> icon = tile->Icon();
+      if (!icon || !icon->IsActiveAndEnabled() || icon->node->localScale.x >= 1 || icon->node->TryGet<NpcActPlayer>())
+        continue;
+      scales.Add({icon->node, icon->node->localScale});
+      icon->node->localScale = Vec3(1);
+    }
+  }
+  ~GrownFigures() {
+    for (const auto& [node, scale] : scales)
+      if (node) node->localScale = scale;
+  }
+  GrownFigures(const GrownFigures&) = delete;
+  GrownFigures& operator=(const GrownFigures&) = delete;
+
+ private:
+  List<std::pair<Ref<Node>, Vec3>> scales;
+};
 
 }  // namespace
 
@@ -122,6 +212,7 @@ void StageCamera::UpdateCam() {
   if (target) {
     // The land's width is measured from where the camera stands, not where a shake has thrown it.
     if (shaking) game.roots->stageCam->node->SetPosition(_stageCamCurrPos);
+    const GrownFigures grown(game.mapConfig.get());
     GlideStandBack(step);
     Follow(*target, step);
   }
@@ -210,6 +301,32 @@ void StageCamera::Follow(const Node& target, float step) {
 
 Vec3 StageCamera::FramedCamPos(Vec3 hero) const { return FramedWithLand(hero) + _mapCamDir * FramingDistance(); }
 
+float StageCamera::RestingDistance() {
+  const GrownFigures grown(game.mapConfig.get());
+  const float stand = StandBackNow();
+  HoldStand(stand);
+  return _mapCamDis * stand;
+}
+
+Vec3 StageCamera::RestingCamPos(Vec3 hero, float distance) const {
+  if (mapCamFollowOverride || !game.roots->map_player) return game.roots->stageCam->node->Position();
+  const GrownFigures grown(game.mapConfig.get());
+  return FramedWithLand(hero, distance) + _mapCamDir * distance;
+}
+
+Vec3 StageCamera::GlidingTo() {
+  const Ref<Node> target = FollowTarget();
+  if (!target) return game.roots->stageCam->node->Position();
+  if (target != game.roots->map_player) return FramedWithHero(target->Position());
+  const GrownFigures grown(game.mapConfig.get());
+  const float distance = _mapCamDis * HeldStand();
+  // The moves kept for the view as it follows him, from the distance where it stands now, stay as they are.
+  const auto kept = std::tuple(_barsMove, _buttonMove, _townLook, _sidesMove);
+  const Vec3 goal = FramedWithLand(target->Position(), distance) + _mapCamDir * distance;
+  std::tie(_barsMove, _buttonMove, _townLook, _sidesMove) = kept;
+  return goal;
+}
+
 // With its direction fixed, the camera sees the ground around what it looks at in the same way wherever it is: the
 // point comes where the ground under the middle of the free rows lies now, beside what the camera looks at.
 Vec3 StageCamera::ClearOfLessonBox(Vec3 point) const {
@@ -231,10 +348,15 @@ Vec3 StageCamera::ClearOfLessonBox(Vec3 point) const {
 // proportion to its height: the height at which the point and the hero stand in their two rows follows from how far
 // apart they are.
 Vec3 StageCamera::FramedWithHero(Vec3 point) const {
-  const Vec3 usual = ClearOfLessonBox(point) + _mapCamDir * FramingDistance();
+  const Vec3 framed = ClearOfLessonBox(point) + _mapCamDir * FramingDistance();
   const Ref<Node> hero = game.roots->map_player;
-  if (!hero || !hero->IsActiveInHierarchy()) return usual;
+  if (!hero || !hero->IsActiveInHierarchy()) return framed;
   const Vec3 feet = hero->Position();
+  // Beside a lesson box the view stands midway across between the point and the hero, so that on a narrow window,
+  // with the camera near, he does not leave a side of it while the point stays in its middle. A cut-scene looks at
+  // the point itself.
+  const bool besideBox = HeroRows() != ClearRows();
+  const Vec3 usual(framed.x + (besideBox ? (feet.x - point.x) / 2 : 0), framed.y, framed.z);
   const float apart = point.z - feet.z;
   if (apart <= 0) return usual;
   const Camera& camera = *game.roots->stageCam;
@@ -248,16 +370,38 @@ Vec3 StageCamera::FramedWithHero(Vec3 point) const {
   const float spread = ahead(far) - ahead(near);
   if (spread <= 1e-4f) return usual;
   const float height = apart / spread;
-  if (height <= _mapCamDir.y * FramingDistance()) return usual;
+  if (height <= _mapCamDir.y * FramingDistance()) {
+    // From as far as it stands, both fit in those rows, but the point in their middle may leave him below them: the
+    // view moves back as little as keeps him in them, the point no higher than its reach.
+    const float standing = usual.y - feet.y;
+    const float least = point.z - standing * ahead(far), most = feet.z - standing * ahead(near);
+    return least <= most ? Vec3(usual.x, usual.y, std::clamp(usual.z, least, most)) : usual;
+  }
   return {(point.x + feet.x) / 2, feet.y + height, feet.z - height * ahead(near)};
 }
 
-std::optional<StageCamera::Land> StageCamera::LandBounds() const {
+// A cell under the fog shows the player nothing yet but where the land goes on: the view frames what he can see where
+// that fills it, and the water's measure counts the fog with the water. While nothing is revealed, as a map is being
+// built, the whole of it counts.
+List<Vec3> StageCamera::LandCells(bool revealed) const {
+  List<Vec3> cells;
   const MapConfig* map = game.mapConfig.get();
-  if (!map || map->hex2TileDic.Empty()) return std::nullopt;
-  Land land{Vec2(std::numeric_limits<float>::max()), Vec2(std::numeric_limits<float>::lowest()), {}};
+  if (!map) return cells;
+  const bool revealedOnly = revealed && !game.map->InTown();
   for (const auto& [point, tile] : map->hex2TileDic) {
-    const Vec3 at = tile->WorldPos();
+    const MapTilePtr record = map->tile2MapData.GetOr(tile);
+    if (!revealedOnly || (record && record->lighted)) cells.Add(tile->WorldPos());
+  }
+  if (cells.Empty())
+    for (const auto& [point, tile] : map->hex2TileDic) cells.Add(tile->WorldPos());
+  return cells;
+}
+
+std::optional<StageCamera::Land> StageCamera::LandBounds(bool revealed) const {
+  const List<Vec3> cells = LandCells(revealed);
+  if (cells.Empty()) return std::nullopt;
+  Land land{Vec2(std::numeric_limits<float>::max()), Vec2(std::numeric_limits<float>::lowest()), {}};
+  for (const Vec3& at : cells) {
     land.low = glm::min(land.low, Vec2(at.x, at.z));
     land.high = glm::max(land.high, Vec2(at.x, at.z));
     const auto [row, added] = land.rows.try_emplace(at.z, Vec2(at.x));
@@ -270,25 +414,54 @@ std::optional<StageCamera::Land> StageCamera::LandBounds() const {
 
 float StageCamera::FramingDistance() const { return _mapCamDis * _standBack; }
 
+// In town on a tall window the stand that a walk glides through is the one that each cell on his way would have him
+// stop at, measured once for each: the water around him is measured through the whole framing for every stand tried.
 float StageCamera::StandBackNow() const {
   const Ref<Node> hero = game.roots->map_player;
-  return hero ? StandBackAround(hero->Position(), _standBack) : std::min(StandBackFor(_standBack), 1.f);
+  if (!hero) return std::min(StandBackFor(_standBack), 1.f);
+  const Vec2 screen = Screen::Get().Size();
+  const MapHero* walker = game.mapHero.get();
+  const std::optional<HexPoint> cell = game.map->InTown() && screen.x < screen.y && walker && walker->IsWalking()
+                                           ? CellUnder(hero->Position())
+                                           : std::nullopt;
+  if (!cell) return StandBackAround(hero->Position(), _standBack);
+  return StandBackAround(game.mapConfig->GetPointPos(*cell), _standBack, cell);
+}
+
+float StageCamera::WaterAround(Vec3 hero, float f, std::optional<HexPoint> cell, bool fogAsWater) const {
+  const float distance = _mapCamDis * f;
+  if (!cell)
+    return WaterSeen(Framed(hero, distance, fogAsWater || game.map->InTown() ? Moves::none : Moves::across), distance,
+                     fogAsWater);
+  const WaterMeasure measure{game.mapConfig.get(), Screen::Get().Size(),
+                             _mapCamDis,           game.roots->stageCam->fieldOfView,
+                             ClearRows(),          HeroRows()};
+  if (measure != _waterMeasure) {
+    _waterTried.Clear();
+    _waterMeasure = measure;
+  }
+  for (const WaterTried& tried : _waterTried)
+    if (tried.cell == *cell && std::abs(tried.stand - f) < 1e-4f) return tried.water;
+  const float water = WaterSeen(FramedWithLand(hero, distance, false), distance);
+  _waterTried.Add({*cell, f, water});
+  return water;
 }
 
 void StageCamera::RefreshStandBack() {
+  const GrownFigures grown(game.mapConfig.get());
   _heldStandAt.reset();
   _standBack = StandBackNow();
   _standBackSpeed = 0;
 }
 
-// On a map, where the land's corners leave about as much water at two stands, or the move that keeps the figures clear
+// Where the land's corners leave about as much water at two stands, or on a map the move that keeps the figures clear
 // of the bars takes the view from one to the other, the camera could swing between them for good: the stand is chosen
-// once, as he comes to a stop on his cell, and kept while he stands there and the view follows him. The town stands as
-// its shape asks.
+// once, as he comes to a stop on his cell, and kept while he stands there and the view follows him.
 bool StageCamera::HoldsStand() const {
   const MapHero* hero = game.mapHero.get();
   return _heldStandAt && hero && !hero->IsWalking() && !mapCamFollowOverride &&
-         _heldStandAt == hero->path_playerNowPoint && _heldStandScreen == Screen::Get().Size();
+         _heldStandAt == hero->path_playerNowPoint && _heldStandScreen == Screen::Get().Size() &&
+         _heldStandFigures == FiguresShown();
 }
 
 void StageCamera::HoldStand(float stand) {
@@ -296,13 +469,16 @@ void StageCamera::HoldStand(float stand) {
   _heldStandAt.reset();
   // Through the zoom of an arrival the land's water is measured through another lens: nothing is held from it.
   const Camera& camera = *game.roots->stageCam;
-  if (!hero || game.map->InTown() || mapCamFollowOverride || camera.fieldOfView != game.map->mapFieldOfView) return;
+  if (!hero || mapCamFollowOverride || camera.fieldOfView != game.map->mapFieldOfView) return;
   _heldStand = stand;
   _heldStandAt = hero->path_playerNowPoint;
   _heldStandScreen = Screen::Get().Size();
+  _heldStandFigures = FiguresShown();
 }
 
 float StageCamera::HeldStand() {
+  // What a walk measured holds for that walk alone: the figures lit, or where they stand, may change before the next.
+  if (const MapHero* hero = game.mapHero.get(); !hero || !hero->IsWalking()) _waterTried.Clear();
   if (HoldsStand()) return _heldStand;
   const float goal = StandBackNow();
   if (const MapHero* hero = game.mapHero.get(); hero && !hero->IsWalking()) HoldStand(goal);
@@ -325,38 +501,95 @@ void StageCamera::GlideStandBack(float step) {
 // would fill more of the view around the hero than a player expects, the camera comes nearer, step by step, to the
 // first stand where the land fills it. Where no stand does, the map's own shape leaves the water: the camera comes to
 // where the least of it shows, if that is clearly less, and otherwise keeps to the first.
-float StageCamera::StandBackAround(Vec3 hero, float standing) const {
-  // The town's buildings are tapped from anywhere in it: it stands where the whole of it shows, as its shape asks.
-  if (game.map->InTown()) return StandBackFor(standing);
-  const float byShape = std::min(StandBackFor(standing), 1.f);
+float StageCamera::StandBackAround(Vec3 hero, float standing, std::optional<HexPoint> cell) const {
+  const Vec2 screen = Screen::Get().Size();
+  const bool wide = screen.x >= screen.y;
+  // On a wide window the town stands where the whole of it shows, as its shape asks. On a tall one that leaves it an
+  // island in the water: the camera comes nearer and follows the hero, and a building off the view comes into it as
+  // he walks towards it.
+  const bool town = game.map->InTown();
+  if (town && wide) return StandBackFor(standing);
+  // In town the stands tried lie on steps of their own: the land's width on the screen, and so the stand that shows it
+  // whole, changes a little as the view moves over it, and stands tried from there would move with it, and the camera
+  // after them, for as long as it glides.
+  const float byShape =
+      town ? std::round(StandBackFor(standing) / kLandStep) * kLandStep : std::min(StandBackFor(standing), 1.f);
   const Camera& camera = *game.roots->stageCam;
   if (!LandBounds() || camera.orthographic) return byShape;
-  const Vec2 screen = Screen::Get().Size();
-  const float nearest = screen.x > screen.y ? kNearestForLandOnWide : kNearestForLand;
-  List<std::pair<float, float>> tried;
+  const float nearest = town ? kNearestInTown : wide ? kNearestForLandOnWide : kNearestForLand;
+  struct Tried {
+    float stand, waterOrFog, water;
+    bool forFog;
+  };
+  List<Tried> tried;
+  // Where it already stands, or further, it lets a little more pass, so that it does not come in and out as the hero
+  // walks.
+  const auto most = [&](float f) { return f >= standing - kLandStep / 2 ? kMostWater + kWaterHold : kMostWater; };
+  // On a run's map the fog counts with the water, but where the figures beside him show whole, the camera comes no
+  // nearer for it than keeps them whole. For the water alone it may come nearer than that, as long as each of them
+  // shows whole or lies wholly beyond a side, never cut by one. The town has no fog.
+  const bool limited =
+      !town && FiguresBesideWhole(hero, FramedWithLand(hero, _mapCamDis * byShape), _mapCamDis * byShape);
+  bool forFog = true;
   for (float f = byShape; f >= nearest - 1e-4f; f -= kLandStep) {
     const float distance = _mapCamDis * f;
-    const float water = WaterSeen(FramedWithLand(hero, distance, false), distance);
-    // Where it already stands, or further, it lets a little more pass, so that it does not come in and out as the
-    // hero walks.
-    const float most = f >= standing - kLandStep / 2 ? kMostWater + kWaterHold : kMostWater;
-    if (water <= most) return f;
-    tried.Add({f, water});
+    if (limited && f < byShape) {
+      const Vec3 looked = FramedWithLand(hero, distance);
+      if (forFog && !FiguresBesideWhole(hero, looked, distance)) forFog = false;
+      if (!forFog && !FiguresBesideWhole(hero, looked, distance, true)) break;
+    }
+    const float waterOrFog = WaterAround(hero, f, cell);
+    if (forFog && waterOrFog <= most(f)) return f;
+    const float water = town ? waterOrFog : WaterAround(hero, f, cell, false);
+    tried.Add({f, waterOrFog, water, forFog});
+    if (!forFog && water <= most(f)) break;
   }
   if (tried.Empty()) return byShape;
-  float least = tried[0].second;
-  for (const auto& [f, water] : tried) least = std::min(least, water);
-  if (least > tried[0].second - kClearlyLessWater) return byShape;
-  // Of the stands that show about as little, the furthest, which shows the most of the map.
-  const float hold = standing < byShape - kLandStep / 2 ? kWaterHold : 0;
-  for (const auto& [f, water] : tried)
-    if (water <= least + kWaterTie + (std::abs(f - standing) < kLandStep / 2 ? hold : 0)) return f;
-  return byShape;
+  // Where no stand does, the one that shows the least of both, if that is clearly less, and otherwise the first; of the
+  // stands that show about as little, the furthest, which shows the most of the map.
+  const auto leastOf = [&](float Tried::*measure, bool forFogOnly) {
+    const auto counts = [&](const Tried& each) { return !forFogOnly || each.forFog; };
+    float least = tried[0].*measure;
+    for (const Tried& each : tried)
+      if (counts(each)) least = std::min(least, each.*measure);
+    if (least > tried[0].*measure - kClearlyLessWater) return byShape;
+    const float hold = standing < byShape - kLandStep / 2 ? kWaterHold : 0;
+    for (const Tried& each : tried)
+      if (counts(each) &&
+          each.*measure <= least + kWaterTie + (std::abs(each.stand - standing) < kLandStep / 2 ? hold : 0))
+        return each.stand;
+    return byShape;
+  };
+  // That stand, as long as the water alone keeps within the bound there.
+  const float forFogAlike = leastOf(&Tried::waterOrFog, true);
+  for (const Tried& each : tried)
+    if (each.stand == forFogAlike && each.water <= most(each.stand)) return each.stand;
+  // Otherwise, the first stand where the water alone does; where none does, the one that shows the least of it.
+  for (const Tried& each : tried)
+    if (each.water <= most(each.stand)) return each.stand;
+  return leastOf(&Tried::water, false);
+}
+
+// As for the water, what shows from that far lies at offsets from what the camera looks at in proportion to it.
+bool StageCamera::FiguresBesideWhole(Vec3 hero, Vec3 looked, float distance, bool orBeyond) const {
+  const Camera& camera = *game.roots->stageCam;
+  const Vec3 from = camera.node->Position();
+  const float now = (from.y - looked.y) / _mapCamDir.y;
+  if (now <= 1e-3f) return true;
+  const Vec3 followed = from - _mapCamDir * now;
+  const float scale = distance / now, width = Screen::Get().Size().x;
+  for (const auto& [left, right] : FiguresBeside(hero, orBeyond ? kFigureNextSight : kFigureSight)) {
+    const float low = camera.WorldToScreenPoint(followed + (left - looked) / scale).x;
+    const float high = camera.WorldToScreenPoint(followed + (right - looked) / scale).x;
+    const bool whole = low >= 0 && high <= width, beyond = high <= 0 || low >= width;
+    if (!whole && !(orBeyond && beyond)) return false;
+  }
+  return true;
 }
 
 // The ground under each row and column of the screen lies at an offset from what the camera looks at, in proportion to
 // its distance; the cells lie in rows of bricks, half a gap from their neighbours either way.
-float StageCamera::WaterSeen(Vec3 looked, float distance) const {
+float StageCamera::WaterSeen(Vec3 looked, float distance, bool fogAsWater) const {
   const MapConfig* map = game.mapConfig.get();
   if (!map || map->hex2TileDic.Empty()) return 1;
   const Camera& camera = *game.roots->stageCam;
@@ -366,17 +599,15 @@ float StageCamera::WaterSeen(Vec3 looked, float distance) const {
   const Vec3 followed = from - _mapCamDir * now;
   const float scale = distance / now;
   std::map<float, List<float>> rows;
-  for (const auto& [point, tile] : map->hex2TileDic) {
-    const Vec3 at = tile->WorldPos();
-    rows[at.z].Add(at.x);
-  }
+  for (const Vec3& at : LandCells(fogAsWater)) rows[at.z].Add(at.x);
   const Vec2 screen = Screen::Get().Size(), clear = ClearRows();
   const float halfGapX = HexGrid::gridGap.x / 2, halfGapZ = HexGrid::gridGap.y / 2;
   int water = 0, seen = 0;
+  const Projection projection(camera);
   for (int j = 0; j < kWaterRows; ++j) {
     for (int i = 0; i < kWaterColumns; ++i) {
       ++seen;
-      const Ray ray = camera.ScreenPointToRay(
+      const Ray ray = projection.Through(
           {(i + 0.5f) * screen.x / kWaterColumns, clear.x + (j + 0.5f) * (clear.y - clear.x) / kWaterRows});
       if (ray.direction.y > -1e-4f) {
         ++water;
@@ -460,10 +691,24 @@ Vec3 StageCamera::Shake(float step) {
 // The camera looks at the followed point from a fixed direction, and sees the ground around it in a fixed shape that
 // grows with its distance: the ground points under the edges of the screen lie at offsets from it in proportion.
 Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance, bool clearOfBars) const {
-  const std::optional<Land> land = LandBounds();
-  if (!land) return hero;
+  return Framed(hero, distance, clearOfBars ? Moves::all : Moves::none);
+}
+
+Vec3 StageCamera::Framed(Vec3 hero, float distance, Moves moves) const {
+  const bool clearOfBars = moves == Moves::all;
+  const std::optional<Land> whole = LandBounds(false);
+  if (!whole) return hero;
+  const Land revealed = LandBounds(true).value_or(*whole);
   const Camera& camera = *game.roots->stageCam;
-  const Vec2 landLow = land->low, landHigh(land->high.x, std::max(land->high.y, FarthestFigureTop(hero.y)));
+  // In town the view around him is measured once for each place he stands at, while nothing else about it changes:
+  // the eye gliding after him, and the figures bobbing on their cells, then do not sway where it comes to rest.
+  std::optional<TownLook> asked;
+  if (clearOfBars && game.map->InTown()) {
+    asked = TownLook{
+        hero, distance, Screen::Get().Size(), HeroRows(), camera.fieldOfView, FiguresShown(), HangingButton(), Vec3(0)};
+    if (_townLook && _townLook->SameAs(*asked)) return _townLook->look;
+  }
+  const float farthestTop = FarthestFigureTop(hero.y);
 
   // Measured from where the camera stands now, shaken or not, and scaled to the distance that it is going to: the
   // offsets below are then the same wherever it is.
@@ -473,8 +718,9 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance, bool clearOfBars) co
   const float scale = distance / now;
   const Vec3 followed = from - _mapCamDir * now;
   const Vec2 screen = Screen::Get().Size();
+  const Projection projection(camera);
   const auto ground = [&](Vec2 point) {
-    const Ray ray = camera.ScreenPointToRay(point);
+    const Ray ray = projection.Through(point);
     if (ray.direction.y > -1e-4f) return std::optional<Vec2>();
     const Vec3 hit = ray.At((followed.y - ray.origin.y) / ray.direction.y);
     return std::optional((Vec2(hit.x, hit.z) - Vec2(followed.x, followed.z)) * scale);
@@ -488,14 +734,24 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance, bool clearOfBars) co
                                        ground({middle.x, rows.y})};
   // The hero keeps clear of a lesson box as well.
   const Vec2 heroRows = HeroRows();
+  const float reachFar = !game.map->InTown()   ? kHeroReachFar
+                         : screen.x < screen.y ? kHeroReachFarInTown
+                                               : kHeroReachFarInTownOnWide;
   const float heroMiddle = (heroRows.x + heroRows.y) / 2, heroHalfHeight = (heroRows.y - heroRows.x) / 2;
   const std::optional<Vec2> reaches[] = {ground({middle.x * (1 - kHeroReachSideways), middle.y}),
                                          ground({middle.x * (1 + kHeroReachSideways), middle.y}),
                                          ground({middle.x, heroMiddle - heroHalfHeight * kHeroReachNear}),
-                                         ground({middle.x, heroMiddle + heroHalfHeight * kHeroReachFar})};
+                                         ground({middle.x, heroMiddle + heroHalfHeight * reachFar})};
   for (const std::optional<Vec2>& offset :
        {edges[0], edges[1], edges[2], edges[3], reaches[0], reaches[1], reaches[2], reaches[3]})
     if (!offset) return hero;
+  // Along each axis the view frames the revealed land where it is longer than the view, so that the fog beyond it
+  // takes no room that what the player can see would fill; where the revealed land is shorter, all of it shows
+  // wherever the view stands near the hero, and the view frames the whole land, so that the fog where it goes on
+  // shows rather than the water.
+  const auto farEnd = [&](const Land& land) { return std::max(land.high.y, farthestTop); };
+  const Land& upLand = revealed.low.y - edges[2]->y <= farEnd(revealed) - edges[3]->y ? revealed : *whole;
+  Vec2 landLow = upLand.low, landHigh(upLand.high.x, farEnd(upLand));
 
   // Along each axis: the view stays on the land where the land is wider than it, and is centred on it where it is
   // narrower; but the hero keeps well inside the view in any case, and inside it at all where the land is narrower.
@@ -513,7 +769,7 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance, bool clearOfBars) co
   // and the top of the screen: as the view moves on, both rise, and a halving search finds it.
   const auto balanced = [&](float from, float to) {
     const auto height = [&](float z, float view) {
-      return camera.WorldToScreenPoint({hero.x, followed.y, followed.z + (z - view) / scale}).y;
+      return projection({hero.x, followed.y, followed.z + (z - view) / scale}).y;
     };
     for (int step = 0; step < kSearchSteps; ++step) {
       const float view = (from + to) / 2;
@@ -522,29 +778,47 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance, bool clearOfBars) co
     return (from + to) / 2;
   };
   const Reach sideways{reaches[0]->x, reaches[1]->x}, upwards{reaches[2]->y, reaches[3]->y};
-  const float z = frame(hero.z, landLow.y, landHigh.y, edges[2]->y, edges[3]->y, upwards, upwards, balanced);
+  // Where a point shows on the screen with the view at `view` upwards and `across` sideways.
+  const auto seenAcross = [&](float across) {
+    return [&, across](Vec3 point, float view) {
+      return projection({followed.x + (point.x - across) / scale, followed.y + (point.y - hero.y) / scale,
+                         followed.z + (point.z - view) / scale});
+    };
+  };
+  const float framedZ = frame(hero.z, landLow.y, landHigh.y, edges[2]->y, edges[3]->y, upwards, upwards, balanced);
+  // In town what he can walk to next keeps between the bars as it is; a map weighs it with its figures below.
+  const float z =
+      game.map->InTown() ? KeptBetweenBars(hero, framedZ, seenAcross(followed.x), landLow.y, landHigh.y) : framedZ;
 
   // Across, the farther rows reach out less: the middle is where the land's left and right ends lie as far from the
   // sides of the screen, and as the view moves right, both move left.
-  const auto ends = [&](float view) {
+  const auto ends = [&](const Land& land, float view) {
     float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
-    for (const auto& [rowZ, row] : land->rows) {
+    for (const auto& [rowZ, row] : land.rows) {
       const float depth = followed.z + (rowZ - z) / scale;
-      left = std::min(
-          left, camera.WorldToScreenPoint({followed.x + (row.x - kHalfCellWide - view) / scale, followed.y, depth}).x);
-      right = std::max(
-          right, camera.WorldToScreenPoint({followed.x + (row.y + kHalfCellWide - view) / scale, followed.y, depth}).x);
+      left = std::min(left, projection({followed.x + (row.x - kHalfCellWide - view) / scale, followed.y, depth}).x);
+      right = std::max(right, projection({followed.x + (row.y + kHalfCellWide - view) / scale, followed.y, depth}).x);
     }
     return Vec2(left, right);
   };
-  float leftmost = landLow.x, rightmost = landHigh.x;
-  for (int step = 0; step < kSearchSteps; ++step) {
-    const float view = (leftmost + rightmost) / 2;
-    const Vec2 seen = ends(view);
-    (seen.x + seen.y > screen.x ? leftmost : rightmost) = view;
+  const auto middleOf = [&](const Land& land) {
+    float leftmost = land.low.x, rightmost = land.high.x;
+    for (int step = 0; step < kSearchSteps; ++step) {
+      const float view = (leftmost + rightmost) / 2;
+      const Vec2 seen = ends(land, view);
+      (seen.x + seen.y > screen.x ? leftmost : rightmost) = view;
+    }
+    return (leftmost + rightmost) / 2;
+  };
+  float middleX = middleOf(revealed);
+  Vec2 seen = ends(revealed, middleX);
+  if (seen.y - seen.x <= screen.x) {
+    middleX = middleOf(*whole);
+    seen = ends(*whole, middleX);
+    landLow.x = whole->low.x, landHigh.x = whole->high.x;
+  } else {
+    landLow.x = revealed.low.x, landHigh.x = revealed.high.x;
   }
-  const float middleX = (leftmost + rightmost) / 2;
-  const Vec2 seen = ends(middleX);
   // Sideways offsets grow evenly from the middle of the screen.
   const Reach wholeWidth{edges[0]->x * kHeroReachSidewaysOnWholeLand, edges[1]->x * kHeroReachSidewaysOnWholeLand};
   const auto centred = [&](float, float) { return middleX; };
@@ -556,31 +830,61 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance, bool clearOfBars) co
   // The figures within the hero's sight that he stops beside show whole, where the view can take them all in and keep
   // him inside his reach: on a narrow window one of them would stand off its side.
   const auto across = [&](Vec3 point, float view) {
-    return camera
-        .WorldToScreenPoint({followed.x + (point.x - view) / scale, followed.y + (point.y - hero.y) / scale,
-                             followed.z + (point.z - z) / scale})
+    return projection({followed.x + (point.x - view) / scale, followed.y + (point.y - hero.y) / scale,
+                       followed.z + (point.z - z) / scale})
         .x;
   };
   const float margin = kFigureSideRoom * screen.y / std::max(game.roots->uiRoot->sizeDelta.y, 1.f);
-  float lowest = std::numeric_limits<float>::lowest(), highest = std::numeric_limits<float>::max();
-  for (const auto& [left, right] : FiguresBeside(hero)) {
-    // Moving the view right carries every point of the same depth left on the screen, in proportion.
-    const float perUnit = across(left, x + 1) - across(left, x);
-    if (perUnit >= -1e-4f) continue;
-    lowest = std::max(lowest, (screen.x - margin - across(right, x)) / perUnit);
-    highest = std::min(highest, (margin - across(left, x)) / perUnit);
+  const Reach reach = wholeShows ? wholeWidth : sideways;
+  float shift = 0;
+  if (game.map->InTown()) {
+    float lowest = std::numeric_limits<float>::lowest(), highest = std::numeric_limits<float>::max();
+    for (const auto& [left, right] : FiguresBeside(hero, kFigureSight)) {
+      // Moving the view right carries every point of the same depth left on the screen, in proportion.
+      const float perUnit = across(left, x + 1) - across(left, x);
+      if (perUnit >= -1e-4f) continue;
+      lowest = std::max(lowest, (screen.x - margin - across(right, x)) / perUnit);
+      highest = std::min(highest, (margin - across(left, x)) / perUnit);
+    }
+    shift = lowest <= highest ? std::clamp(0.f, lowest, highest) : 0;
   }
-  const float shift = lowest <= highest ? std::clamp(0.f, lowest, highest) : 0;
   // The town wider than the view is never seen past its land on one side while the other is cut off: the view keeps
   // to the land, with the hero anywhere inside it.
   const float lowestOnLand = landLow.x - edges[0]->x, highestOnLand = landHigh.x - edges[1]->x;
-  const Reach reach = wholeShows ? wholeWidth : sideways;
   const float viewX = game.map->InTown() && !wholeShows && lowestOnLand <= highestOnLand
                           ? std::clamp(std::clamp(x + shift, lowestOnLand, highestOnLand), hero.x - wholeWidth.high,
                                        hero.x - wholeWidth.low)
                       : shift == 0 ? x
                                    : std::clamp(x + shift, hero.x - reach.high, hero.x - reach.low);
-  if (!clearOfBars || game.map->InTown()) return {viewX, hero.y, z};
+  if (game.map->InTown()) {
+    if (!clearOfBars) return {viewX, hero.y, z};
+    // Two moves clear of the button may be about as long, and the view's small sway as it glides would tip it from
+    // one to the other: the move is kept while he stands where he stands, and the button stays as it was. Its width
+    // follows the words on it; a panel over the town that hides it for a while leaves the view where it was, and the
+    // move is made again for the button as it shows.
+    // What else moves the view on, a lesson box that comes or goes, the stand or the figures, may carry a figure under
+    // the button's edge from where the kept view stands: it is kept only while it still leaves every figure clear.
+    const std::optional<Rect> button = HangingButton();
+    const Seen seenHere = seenAcross(viewX);
+    bool held = _buttonMove && _buttonMove->point == hero && _buttonMove->screen == screen &&
+                (!button || _buttonMove->button == button) &&
+                std::abs(_buttonMove->distance - distance) <= distance * kBarsMoveHeld;
+    if (held && button) {
+      const float kept = _buttonMove->view.value_or(z);
+      held = ClearOfHangingButton(hero, kept, seenHere, landLow.y, landHigh.y) == kept;
+    }
+    if (!held) {
+      const float cleared = ClearOfHangingButton(hero, z, seenHere, landLow.y, landHigh.y);
+      _buttonMove = BarsMove{hero, screen, distance, cleared == z ? std::nullopt : std::optional(cleared), 0, button};
+    }
+    const Vec3 look(viewX, hero.y, _buttonMove->view.value_or(z));
+    if (asked) {
+      _townLook = asked;
+      _townLook->look = look;
+    }
+    return look;
+  }
+  if (moves == Moves::none) return {viewX, hero.y, z};
   // On a map the view may move for the figures as far as keeps the hero inside his reach and what is next to him
   // between the bars, and on the land where it can.
   const Seen seenThere = [&](Vec3 point, float view) {
@@ -588,12 +892,50 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance, bool clearOfBars) co
         camera.WorldToScreenPoint({followed.x + (point.x - viewX) / scale, followed.y + (point.y - hero.y) / scale,
                                    followed.z + (point.z - view) / scale}));
   };
+  // How far the view moves across for the figures at the sides, from where it stands on at `viewZ`.
+  const auto shiftAcross = [&](float viewZ) {
+    const auto seenAcross = [&](Vec3 point) {
+      const Vec2 at = seenThere(point, viewZ);
+      const float moved =
+          camera
+              .WorldToScreenPoint({followed.x + (point.x - viewX - 1) / scale, followed.y + (point.y - hero.y) / scale,
+                                   followed.z + (point.z - viewZ) / scale})
+              .x -
+          at.x;
+      return std::pair(at, moved);
+    };
+    // The cells beside him stay on the screen, their middles inside its margin, so that he can be sent to each of
+    // them with a tap; where the screen cannot hold them all, the view keeps where it is.
+    Vec2 allowed(hero.x - reach.high - viewX, hero.x - reach.low - viewX);
+    Vec2 tappable(std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max());
+    if (const std::optional<HexPoint> under = CellUnder(hero)) {
+      for (const HexPoint beside : game.mapConfig->GetOutLineNeighbor(*under, 1)) {
+        const TilePtr* tile = game.mapConfig->hex2TileDic.Find(beside);
+        if (!tile) continue;
+        const auto [at, moved] = seenAcross((*tile)->WorldPos());
+        if (moved >= -1e-4f) continue;
+        tappable = {std::max(tappable.x, (screen.x - margin - at.x) / moved),
+                    std::min(tappable.y, (margin - at.x) / moved)};
+      }
+    }
+    const float still = std::clamp(0.f, allowed.x, allowed.y);
+    if (tappable.x > tappable.y) tappable = Vec2(still);
+    allowed = {std::max(allowed.x, tappable.x), std::min(allowed.y, tappable.y)};
+    if (allowed.x > allowed.y) allowed = Vec2(std::clamp(still, tappable.x, tappable.y));
+    return ClearOfSides(hero, allowed, margin, seenAcross).first;
+  };
   Vec2 allowed(hero.z - upwards.high, hero.z - upwards.low);
   const Vec2 kept = BetweenBars(hero, seenThere, landLow.y, landHigh.y);
   if (kept.x <= kept.y) allowed = {std::max(allowed.x, kept.x), std::min(allowed.y, kept.y)};
   const Vec2 onLand(std::max(allowed.x, landLow.y - edges[2]->y), std::min(allowed.y, landHigh.y - edges[3]->y));
   const Vec2 within = onLand.x <= onLand.y ? onLand : allowed;
+  // The water's measure sees the view moved across as it will stand, from where it stands for the land alone, made
+  // afresh: what is kept for the view as it follows him is left alone.
+  if (moves == Moves::across) return {viewX + shiftAcross(z), hero.y, z};
+  // A figure that comes or goes as he stands has the moves made again.
+  const std::size_t figures = FiguresShown();
   const bool held = _barsMove && _barsMove->point == hero && _barsMove->screen == screen &&
+                    _barsMove->figures == figures &&
                     std::abs(_barsMove->distance - distance) <= distance * kBarsMoveHeld;
   if (!held) {
     // Where no view inside his reach clears them, one that keeps only what is next to him between the bars; where
@@ -607,9 +949,19 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance, bool clearOfBars) co
       const std::pair<float, int> further = ClearOfBars(hero, z, wider, seenThere, landLow.y, landHigh.y);
       if (further.second < cleared.second) cleared = further;
     }
-    _barsMove = BarsMove{hero, screen, distance, cleared.first == z ? std::nullopt : std::optional(cleared.first)};
+    _barsMove =
+        BarsMove{hero, screen, distance, cleared.first == z ? std::nullopt : std::optional(cleared.first), figures};
   }
-  return {viewX, hero.y, _barsMove->view.value_or(z)};
+  const float viewZ = _barsMove->view.value_or(z);
+  // Across, from where the view stands for the bars: moving it across leaves every point at its height on the screen,
+  // but moving it on draws the far figures nearer the middle. Kept while the hero stays, as the move for the bars is,
+  // and not measured again as the view glides: the figures that bob, and the view's own glide, sway where it stands on,
+  // and a move measured afresh from there could tip to the other side and carry the view after it for good.
+  const bool sidesHeld = _sidesMove && _sidesMove->point == hero && _sidesMove->screen == screen &&
+                         _sidesMove->lens == camera.fieldOfView && _sidesMove->figures == figures &&
+                         std::abs(_sidesMove->distance - distance) <= distance * kBarsMoveHeld;
+  if (!sidesHeld) _sidesMove = SidesMove{hero, screen, distance, camera.fieldOfView, shiftAcross(viewZ), figures};
+  return {viewX + _sidesMove->shift, hero.y, viewZ};
 }
 
 // Moving the view further on carries every point down the screen, and a halving search finds where it puts one on a
@@ -676,15 +1028,7 @@ std::pair<float, int> StageCamera::ClearOfBars(Vec3 hero, float view, Vec2 allow
     Vec2 footSeen = seen(foot, view), topSeen = seen(top, view);
     if (footSeen.y > topSeen.y) std::swap(foot, top), std::swap(footSeen, topSeen);
     // A figure that floats is kept clear all the way from where it rests to the top of its float.
-    if (const Ref<NpcActPlayer> acting = icon->node->TryGet<NpcActPlayer>();
-        acting && acting->npcT == icon->node && icon->node->Parent()) {
-      const Node& parent = *icon->node->Parent();
-      const Vec3 rest = acting->RestingLocalPos();
-      const Vec3 back = parent.TransformPoint(rest) - parent.TransformPoint(icon->node->LocalPosition());
-      foot += back;
-      top += back + parent.TransformPoint(rest + Vec3(0, acting->FloatsUp(), 0)) - parent.TransformPoint(rest);
-      footSeen = seen(foot, view), topSeen = seen(top, view);
-    }
+    if (FloatingRange(icon->node, foot, top)) footSeen = seen(foot, view), topSeen = seen(top, view);
     const float left = std::min(footSeen.x, topSeen.x), right = std::max(footSeen.x, topSeen.x);
     if (right <= 0 || left >= screen.x) continue;
     // A figure one cell nearer him weighs as much as two further off.
@@ -715,6 +1059,166 @@ std::pair<float, int> StageCamera::ClearOfBars(Vec3 hero, float view, Vec2 allow
       best = {each, sum};
   }
   return best;
+}
+
+float StageCamera::KeptBetweenBars(Vec3 hero, float view, const Seen& seen, float near, float far) const {
+  const Vec2 bounds = BetweenBars(hero, seen, near, far);
+  return bounds.x <= bounds.y ? std::clamp(view, bounds.x, bounds.y) : view;
+}
+
+std::optional<Rect> StageCamera::HangingButton() const {
+  const Vec2 screen = Screen::Get().Size();
+  const TownBars* town = game.townBars.get();
+  if (!game.map->InTown() || screen.x >= screen.y || !town || !town->mainTownCtn_upBar) return std::nullopt;
+  const Ref<Node> button = town->mainTownCtn_upBar->Find("btn_quest");
+  if (!button || !button->IsActiveSelf()) return std::nullopt;
+  const Camera& ui = *game.roots->uiCam;
+  const Rect local = button->LocalRect();
+  const Vec2 low(ui.WorldToScreenPoint(button->TransformPoint({local.min, 0})));
+  const Vec2 high(ui.WorldToScreenPoint(button->TransformPoint({local.Max(), 0})));
+  const Vec2 min = glm::min(low, high);
+  return Rect{min, glm::max(low, high) - min};
+}
+
+// The figures next to the hero keep clear of the button as of the bars. One further off may pass under the bar as the
+// view follows him, but never shows cut by the button's edge: there it would read as hidden by mistake. The view moves
+// on until such a figure shows whole below the button, or back until the bar and the button hide all of it, whichever
+// is the smaller move that keeps what is next to him in view.
+float StageCamera::ClearOfHangingButton(Vec3 hero, float view, const Seen& seen, float near, float far) const {
+  const std::optional<Rect> button = HangingButton();
+  const MapConfig* map = game.mapConfig.get();
+  if (!button || !map || map->hex2TileDic.Empty()) return view;
+  const Vec2 rows = ClearRows();
+  Vec2 bounds = BetweenBars(hero, seen, near, far);
+  if (bounds.x > bounds.y) bounds = Vec2(std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max());
+  const std::optional<HexPoint> standing = CellUnder(hero);
+  const List<HexPoint> beside = standing ? map->GetOutLineNeighbor(*standing, 1) : List<HexPoint>();
+  List<Vec2> cuts;
+  for (const auto& [tile, record] : map->tile2MapData) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (!icon || !icon->IsActiveAndEnabled() || !icon->sprite) continue;
+    const Rect local = icon->LocalBounds();
+    Vec3 foot = icon->node->TransformPoint({local.min, 0}), top = icon->node->TransformPoint({local.Max(), 0});
+    Vec2 footSeen = seen(foot, view), topSeen = seen(top, view);
+    if (footSeen.y > topSeen.y) std::swap(foot, top), std::swap(footSeen, topSeen);
+    // A figure that floats is judged all the way from where it rests to the top of its float, so that its bob does
+    // not carry the view with it.
+    FloatingRange(icon->node, foot, top);
+    footSeen = seen(foot, view), topSeen = seen(top, view);
+    const float left = std::min(footSeen.x, topSeen.x) - kButtonSideRoom,
+                right = std::max(footSeen.x, topSeen.x) + kButtonSideRoom;
+    if (right <= button->min.x || left >= button->Max().x) continue;
+    const float clear = ViewPutting(top, button->min.y - kButtonRoom, seen, near, far);
+    if (beside.Contains(record->hexPoint)) {
+      bounds.x = std::max(bounds.x, clear);
+      continue;
+    }
+    const bool within = left >= button->min.x && right <= button->Max().x;
+    cuts.Add({ViewPutting(foot, (within ? button->min.y : rows.y) + kButtonRoom, seen, near, far), clear});
+  }
+  if (bounds.x > bounds.y) return view;
+  List<float> tried{std::clamp(view, bounds.x, bounds.y)};
+  for (const Vec2& cut : cuts) tried.AddRange({cut.x, cut.y});
+  std::optional<float> best;
+  for (const float each : tried) {
+    if (each < bounds.x || each > bounds.y) continue;
+    if (cuts.Any([&](Vec2 cut) { return each > cut.x + 1e-4f && each < cut.y - 1e-4f; })) continue;
+    if (!best || std::abs(each - view) < std::abs(*best - view)) best = each;
+  }
+  return best.value_or(std::clamp(view, bounds.x, bounds.y));
+}
+
+std::size_t StageCamera::FiguresShown() const {
+  std::size_t seen = 0;
+  const MapConfig* map = game.mapConfig.get();
+  if (!map) return seen;
+  for (const auto& [tile, record] : map->tile2MapData) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (!record->lighted || !icon || !icon->IsActiveAndEnabled() || !icon->sprite) continue;
+    seen = seen * 31 + std::hash<const void*>()(icon->sprite) + static_cast<std::size_t>(record->hexPoint.x) * 7 +
+           static_cast<std::size_t>(record->hexPoint.y);
+  }
+  return seen;
+}
+
+// A figure at a side of the screen is cut by it from where the view moves it inside the margin until the view has
+// carried it wholly beyond the side; a player reads a figure cut so as one the view has missed. Moving the view across
+// carries every point the other way, in proportion, and the view moves to the nearest end of such a stretch that cuts
+// none, or the fewest.
+std::pair<float, int> StageCamera::ClearOfSides(Vec3 hero, Vec2 allowed, float margin,
+                                                const std::function<std::pair<Vec2, float>(Vec3)>& seen) const {
+  const MapConfig* map = game.mapConfig.get();
+  const std::optional<HexPoint> under = CellUnder(hero);
+  if (!map || !game.mapHero || !under || allowed.x > allowed.y) return {0, 0};
+  const Vec2 screen = Screen::Get().Size();
+  struct Cut {
+    Vec2 shifts;
+    int weight;
+  };
+  // Where the figures within his sight lie wholly beyond a side; of the moves that cut as few, the one that leaves the
+  // fewest of them out.
+  List<Cut> cuts, out;
+  constexpr float kEndless = std::numeric_limits<float>::max(), kOnCutsEnd = 2e-4f;
+  for (const auto& [tile, record] : map->tile2MapData) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (!record->lighted || !icon || !icon->IsActiveAndEnabled() || !icon->sprite ||
+        record->hexPoint.Distance(*under) > kFigureInSight || !game.mapHero->StopsBeside(record->hexPoint))
+      continue;
+    const Rect bounds = icon->LocalBounds();
+    // A figure that floats is judged all the way from where it rests to the top of its float.
+    List<Vec3> lifts{Vec3(0)};
+    if (const Ref<NpcActPlayer> acting = icon->node->TryGet<NpcActPlayer>();
+        acting && acting->npcT == icon->node && icon->node->Parent()) {
+      const Node& parent = *icon->node->Parent();
+      const Vec3 rest = acting->RestingLocalPos();
+      const Vec3 back = parent.TransformPoint(rest) - parent.TransformPoint(icon->node->LocalPosition());
+      lifts = {back, back + parent.TransformPoint(rest + Vec3(0, acting->FloatsUp(), 0)) - parent.TransformPoint(rest)};
+    }
+    Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    float perUnit = 0;
+    for (const Vec3& lift : lifts) {
+      for (const Vec2& corner :
+           {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
+        const auto [at, moved] = seen(icon->node->TransformPoint({corner, 0}) + lift);
+        low = glm::min(low, at);
+        high = glm::max(high, at);
+        perUnit = std::min(perUnit, moved);
+      }
+    }
+    // Above or below the screen, no side cuts it.
+    if (perUnit >= -1e-4f || high.y <= 0 || low.y >= screen.y) continue;
+    // A figure one cell nearer him weighs as much as four further off: on a narrow window the side cuts into the
+    // crowd a few cells off, and the figures that he walks up to next are the ones that must show.
+    const int weight = 1 << 2 * (kFigureInSight - std::max(record->hexPoint.Distance(*under), 1));
+    cuts.Add({{(margin - low.x) / perUnit, (-kBarRoom - high.x) / perUnit}, weight});
+    cuts.Add({{(screen.x + kBarRoom - low.x) / perUnit, (screen.x - margin - high.x) / perUnit}, weight});
+    // The move to the very end of a cut leaves the figure beyond the side: that counts among those left out.
+    if (record->hexPoint.Distance(*under) <= kFigureSight) {
+      out.Add({{(-kBarRoom - high.x) / perUnit - kOnCutsEnd, kEndless}, weight});
+      out.Add({{-kEndless, (screen.x + kBarRoom - low.x) / perUnit + kOnCutsEnd}, weight});
+    }
+  }
+  const auto sumAt = [](const List<Cut>& each, float shift) {
+    int sum = 0;
+    for (const Cut& cut : each) sum += shift > cut.shifts.x + 1e-4f && shift < cut.shifts.y - 1e-4f ? cut.weight : 0;
+    return sum;
+  };
+  const auto score = [&](float shift) {
+    const int cut = sumAt(cuts, shift);
+    return std::pair(8 * cut + sumAt(out, shift), cut);
+  };
+  const float still = std::clamp(0.f, allowed.x, allowed.y);
+  float best = still;
+  std::pair<int, int> bestScore = score(still);
+  if (bestScore == std::pair(0, 0)) return {best, 0};
+  for (const Cut& cut : cuts) {
+    for (const float each : {cut.shifts.x, cut.shifts.y}) {
+      if (each < allowed.x || each > allowed.y) continue;
+      const std::pair<int, int> there = score(each);
+      if (there < bestScore || (there == bestScore && std::abs(each) < std::abs(best))) best = each, bestScore = there;
+    }
+  }
+  return {best, bestScore.first};
 }
 
 std::optional<HexPoint> StageCamera::CellUnder(Vec3 hero) const {
@@ -750,7 +1254,7 @@ List<Vec3> StageCamera::NextToHero(Vec3 hero) const {
   return points;
 }
 
-List<std::pair<Vec3, Vec3>> StageCamera::FiguresBeside(Vec3 hero) const {
+List<std::pair<Vec3, Vec3>> StageCamera::FiguresBeside(Vec3 hero, int sight) const {
   List<std::pair<Vec3, Vec3>> figures;
   const MapConfig* map = game.mapConfig.get();
   if (!map || !game.mapHero || map->hex2TileDic.Empty()) return figures;
@@ -763,8 +1267,8 @@ List<std::pair<Vec3, Vec3>> StageCamera::FiguresBeside(Vec3 hero) const {
   }
   for (const auto& [tile, record] : map->tile2MapData) {
     const Ref<SpriteRenderer> icon = tile->Icon();
-    if (!record->lighted || !icon || !icon->IsActiveAndEnabled() ||
-        record->hexPoint.Distance(*standing) > kFigureSight || !game.mapHero->StopsBeside(record->hexPoint))
+    if (!record->lighted || !icon || !icon->IsActiveAndEnabled() || record->hexPoint.Distance(*standing) > sight ||
+        !game.mapHero->StopsBeside(record->hexPoint))
       continue;
     const Rect bounds = icon->LocalBounds();
     Vec3 left(std::numeric_limits<float>::max()), right(std::numeric_limits<float>::lowest());
@@ -804,10 +1308,6 @@ float StageCamera::FarthestFigureTop(float groundY) const {
 Vec2 StageCamera::ClearRows() const {
   const Vec2 screen = Screen::Get().Size();
   Vec2 rows(0, screen.y);
-  const StatusBars* bars = game.statusBars.get();
-  if (!bars || game.map->InTown() || !bars->dungeonCtn_upBar || !bars->dungeonCtn_upBar->IsActiveInHierarchy()) {
-    return rows;
-  }
   const Camera& ui = *game.roots->uiCam;
   const auto span = [&](const Node& bar) {
     const Rect local = bar.LocalRect();
@@ -815,6 +1315,18 @@ Vec2 StageCamera::ClearRows() const {
     const float high = ui.WorldToScreenPoint(bar.TransformPoint({local.Max(), 0})).y;
     return Vec2(std::min(low, high), std::max(low, high));
   };
+  // In town on a tall window the bar with the portrait and the purse lies over the top of the view, which comes near
+  // enough to run on under it; its buttons below stand apart over the land. Its place counts even while a story hides
+  // it, so that a window or a scene over the town never moves the view beneath. A wide window shows the whole town
+  // between the bar and the foot of the screen.
+  if (game.map->InTown()) {
+    const TownBars* town = game.townBars.get();
+    if (!town || !town->mainTownCtn_upBar || screen.x >= screen.y) return rows;
+    rows.y = std::min(rows.y, span(*town->mainTownCtn_upBar).x);
+    return rows.y - rows.x < screen.y / 2 ? Vec2(0, screen.y) : rows;
+  }
+  const StatusBars* bars = game.statusBars.get();
+  if (!bars || !bars->dungeonCtn_upBar || !bars->dungeonCtn_upBar->IsActiveInHierarchy()) return rows;
   rows.y = std::min(rows.y, span(*bars->dungeonCtn_upBar).x);
   // The blessings hang from the bar, under its first slots.
   if (const RuneBar* runes = game.runeBar.get(); runes && runes->root_giftRune) {

@@ -53,12 +53,20 @@ constexpr float kOnOwnCell = 0.9f;
 /// What he covers of a figure beyond this share of it counts this many times more.
 constexpr float kCoverFree = 0.1f;
 constexpr float kCoverBeyondWeight = 5;
+/// Beyond this share, so much that the figure would be hard to make out, many times more again.
+constexpr float kCoverMuch = 0.11f;
+constexpr float kCoverMuchWeight = 20;
 /// What covering a tree or a barrel counts for, against a building or a sign.
 constexpr float kSceneryWeight = 0.3f;
 /// He may stand behind a figure in front of him up to this share of his own, as one stands behind a barrel; what it
 /// hides of him beyond that counts as much as covering the whole of a building.
 constexpr float kHiddenFree = 0.25f;
 constexpr float kHiddenWeight = 1;
+/// What hides more of him than this share of his figure, so that he is hard to find, counts this many times more.
+constexpr float kHiddenMuch = 0.35f;
+constexpr float kHiddenMuchWeight = 5;
+/// How many moments of his idle his figure is measured at, as he stands.
+constexpr int kIdleLooks = 8;
 /// Across and up his figure, the points at which it is looked whether a figure in front hides him.
 constexpr int kLooksAcross = 8, kLooksUp = 12;
 /// Across and up a figure near him, the points at which it is looked what of its picture he covers.
@@ -364,7 +372,16 @@ bool MapHero::StopsBeside(HexPoint point) const {
 }
 
 void MapHero::Map_UpdatePlayerMove(float dt) {
-  if (!IsWalking()) return;
+  if (!IsWalking()) {
+    if (!stepAsideTo) return;
+    const Ref<Node> hero = game.roots->map_player;
+    const Vec3 way = *stepAsideTo - hero->Position();
+    const float pace = HexGrid::gridGap.x / StageMoveProgressTime * dt, left = glm::length(way);
+    hero->SetPosition(left <= pace ? *stepAsideTo : hero->Position() + way * (pace / left));
+    if (left <= pace) stepAsideTo.reset();
+    return;
+  }
+  stepAsideTo.reset();
   // Setting off from where his figure stood aside, it comes back onto his path at his walking pace.
   if (standAside != Vec3(0)) {
     const float back = HexGrid::gridGap.x / StageMoveProgressTime * dt;
@@ -559,7 +576,7 @@ void MapHero::EndStep() {
   if (mustStop || pathList.Empty()) {
     // A held press brings him up beside an event without entering it, and he stands there as a tap would leave him;
     // on open ground, where a tap or a cut-scene's walk leaves him, he stands clear of the figures around him alike.
-    if (!mustStop) StandClear();
+    if (!mustStop) StandClear(true);
     return StopWalking();
   }
   if (pathList.Count() > 1 || !StopsBeside(pathList[0])) return BeginStep();
@@ -567,7 +584,7 @@ void MapHero::EndStep() {
   const HexPoint event = pathList[0];
   path_endPoint = path_playerNowPoint;
   Face(map.GetPointPos(event));
-  StandClear();
+  StandClear(true);
   StopWalking();
   game.tileEvents->TriMapEvent(map.GetMapData(event));
 }
@@ -588,23 +605,75 @@ void MapHero::StopWalking() {
   spine->Play(kIdle, true);
 }
 
-void MapHero::StandClear() {
+void MapHero::StandClear(bool stepping) {
   // He stays on his cell, where the light and the taps around him are measured from, and only his figure stands aside.
   const Ref<Node> hero = game.roots->map_player;
   const Camera& camera = *game.roots->stageCam;
   // From the middle of his cell, wherever on it he set off from.
   const Vec3 at = game.mapConfig->GetPointPos(path_playerNowPoint);
   hero->SetPosition(at);
+  stepAsideTo.reset();
   SetStandAside(Vec3(0));
+  // He is seen as the view will show him once it has come to rest around him, through the map's own lens: not as it
+  // still glides after him from afar or zooms in as a map begins, so that a run that goes on after a restart, whose
+  // view comes in from elsewhere, finds him standing as he stood. In town the camera follows him on his cell as well,
+  // and moves with him to each place tried.
+  const Ref<Node> eye = camera.node;
+  struct Back {
+    Ref<Node> eye;
+    Vec3 gliding;
+    Ref<Camera> lens;
+    float fieldOfView;
+    ~Back() {
+      eye->SetPosition(gliding);
+      lens->fieldOfView = fieldOfView;
+    }
+  } back{eye, eye->Position(), game.roots->stageCam, camera.fieldOfView};
+  const bool resting = game.camera && !game.roots->battleCtn->IsActiveInHierarchy();
+  const bool followed = game.map->InTown() && resting;
+  if (resting) game.roots->stageCam->fieldOfView = game.map->mapFieldOfView;
+  const float distance = resting ? game.camera->RestingDistance() : 0;
+  const auto restingFor = [&](Vec3 place) { return game.camera->RestingCamPos(place, distance); };
+  eye->SetPosition(resting ? restingFor(at) : eye->Position());
   // At his full size, as he pops in too.
   const Vec3 scale = hero->localScale;
-  hero->localScale = Vec3(scale.x < 0 ? -1 : 1, 1, 1);
-  const Rect standing = FigureOnScreen(camera, *spine);
-  const List<Rect> parts = FigurePartsOnScreen(camera, *spine);
+  // He is measured as he will stand there, not in the step that he stops with: in his idle, all through its loop, as
+  // it raises and lowers him, and the pieces of his figure, with which he covers a lever's handle or a gate's posts,
+  // as the idle begins. On a run's map he faces the figure that he stops beside but appears facing right, as after a
+  // restart: there he is measured facing either way, so that where he stopped from a walk and where he appears he
+  // stands alike. In town he walks to his stand, and is measured facing as he does. The idle then blends in from that
+  // step as it would have.
+  const bool inTown = game.map->InTown();
+  const float facingNow = scale.x < 0 ? -1.f : 1.f;
+  const std::shared_ptr<TrackEntry> idle = spine->Play(kIdle, true);
+  struct Blend {
+    std::shared_ptr<TrackEntry> idle;
+    float mix;
+    ~Blend() {
+      idle->time = 0;
+      idle->mixDuration = mix;
+    }
+  } blend{idle, idle->mixDuration};
+  idle->mixDuration = 0;
+  List<Rect> parts;
+  Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+  for (const float facing : {facingNow, -facingNow}) {
+    if (inTown && facing != facingNow) continue;
+    hero->localScale = Vec3(facing, 1, 1);
+    for (int look = 0; look < kIdleLooks; ++look) {
+      idle->time = idle->duration * static_cast<float>(look) / kIdleLooks;
+      for (const Rect& part : FigurePartsOnScreen(camera, *spine)) {
+        low = glm::min(low, part.min);
+        high = glm::max(high, part.Max());
+        if (look == 0) parts.Add(part);
+      }
+    }
+  }
+  const Rect standing = parts.Empty() ? Rect{} : Rect{low, high - low};
+  idle->time = 0;
   hero->localScale = scale;
   if (standing.size.x <= 0) return;
 
-  const bool inTown = game.map->InTown();
   // The figures around him, with their places on screen: he is drawn over those behind him, and those in front of him
   // over him.
   struct Figure {
@@ -685,6 +754,10 @@ void MapHero::StandClear() {
       const Vec2 offset(across * gap.x / 2, -forward * gap.y * 2 / 3);
       if (!onOwnCell(offset)) continue;
       const Vec3 place = at + Vec3(offset.x, 0, offset.y);
+      if (followed) {
+        eye->SetPosition(restingFor(place));
+        for (Figure& figure : figures) figure.rect = ScreenRect(camera, *figure.icon->node, figure.icon->LocalBounds());
+      }
       const Vec2 shift = Vec2(camera.WorldToScreenPoint(place)) - from;
       const Rect drawn{standing.min + shift, standing.size};
       float cover = 0;
@@ -704,11 +777,14 @@ void MapHero::StandClear() {
           share = static_cast<float>(under) / static_cast<float>(other.art.Count());
         }
         // Beyond a tenth of it, what he covers of a figure weighs more: a little of two figures before much of one.
-        cover += other.weight * (share + kCoverBeyondWeight * std::max(share - kCoverFree, 0.f));
+        cover += other.weight * (share + kCoverBeyondWeight * std::max(share - kCoverFree, 0.f) +
+                                 kCoverMuchWeight * std::max(share - kCoverMuch, 0.f));
       }
       // What hides him only adds to that, and here it could not be less than the least yet.
       if (cover >= leastCover + 0.01f) continue;
-      cover += kHiddenWeight * std::max(hidden(drawn, place.z) - kHiddenFree, 0.f);
+      const float behind = hidden(drawn, place.z);
+      cover +=
+          kHiddenWeight * std::max(behind - kHiddenFree, 0.f) + kHiddenMuchWeight * std::max(behind - kHiddenMuch, 0.f);
       const float away = glm::distance(place, at);
       // A hair's difference in cover is no reason to walk further.
       if (cover < leastCover - 0.01f || (cover < leastCover + 0.01f && away < nearest)) {
@@ -720,7 +796,9 @@ void MapHero::StandClear() {
   }
   // In town he stands there; on a run's map he stays on the middle of his cell, where the rules put him and the camera
   // looks, and only his figure stands aside.
-  if (inTown) {
+  if (inTown && stepping) {
+    stepAsideTo = best;
+  } else if (inTown) {
     hero->SetPosition(best);
   } else {
     SetStandAside(best - at);

@@ -49,8 +49,9 @@ class MapHero : public Topic {
 
   /// Wherever he stops, beside the figure of an event or on open ground, in town and on a run's map, and where he
   /// appears, the hero stands where on his cell his own figure leaves those behind him most in view, and those in
-  /// front of him leave him in view.
-  void StandClear();
+  /// front of him leave him in view. In town, where he has just stepped onto his cell (`stepping`), he goes there at
+  /// his walking pace.
+  void StandClear(bool stepping = false);
   /// Gives the hero the current character's rig, and hides it until `AppearAt`.
   void PrepareForNewMap();
   /// Pops the hero in on a tile, with the camera on it.
@@ -114,6 +115,8 @@ class MapHero : public Topic {
   /// How far his figure stands aside on a run's map, and where its node stands when it does not.
   Vec3 standAside{0};
   std::optional<Vec3> standBase;
+  /// In town, where he steps aside to on his cell once he has stopped there: he goes at his walking pace, not at once.
+  std::optional<Vec3> stepAsideTo;
 
   float heroScale_map = 1;
   float heroScale_fight = 1;

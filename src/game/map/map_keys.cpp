@@ -18,6 +18,7 @@ namespace quennet {
 namespace {
 
 constexpr float kRevealPause = 0.5f;
+constexpr int kBackToHeroFrames = 120;
 /// Tiles this near to one another are revealed in one step of the camera.
 constexpr int kRevealGroupReach = 2;
 
@@ -78,8 +79,14 @@ void MapKeys::MoveCompanion(const std::string& key) {
   if (!game.eventEffects->butterIsHiding) companion->Play("Walk-1", true);
 }
 
+void MapKeys::AfterReveal(std::function<void()> then) {
+  if (!showingReveal) return then();
+  afterReveal.Add(std::move(then));
+}
+
 Routine MapKeys::TriAnnounceList(List<MapTilePtr> list, bool withAni) {
   game.map->clickBlock = true;
+  showingReveal |= withAni;
   // The cells are gone if the key came from a teleport and the map has changed since.
   const auto isOnMap = [](const MapTilePtr& record) { return record->tile && record->tile->spr; };
   while (!list.Empty() && isOnMap(list[0])) {
@@ -99,6 +106,11 @@ Routine MapKeys::TriAnnounceList(List<MapTilePtr> list, bool withAni) {
   if (withAni) game.camera->mapCamFollow = game.roots->map_player;
   co_yield WaitSeconds(kRevealPause);
   game.map->clickBlock = false;
+  if (!withAni) co_return;
+  // What waits for the reveal waits as well for the view to come back to the hero, for a while at most.
+  for (int frame = 0; frame < kBackToHeroFrames && game.camera->Gliding(); ++frame) co_yield NextFrame();
+  showingReveal = false;
+  for (const std::function<void()>& then : std::exchange(afterReveal, {})) then();
 }
 
 }  // namespace quennet

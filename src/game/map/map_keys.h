@@ -1,6 +1,7 @@
 // Keys: short texts that reveal tiles, open events, mark progress in the profile or call the companion.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "game/core/topic.h"
@@ -32,6 +33,12 @@ class MapKeys : public Topic {
   /// The keys added in this run, in order.
   List<std::string> dungeonKeyList;
 
+  /// Whether the camera is showing what a key reveals, away from the hero and back.
+  bool ShowingReveal() const { return showingReveal; }
+  /// Does `then` once the camera has shown what is being revealed and come back to the hero; at once where it is not
+  /// showing a reveal.
+  void AfterReveal(std::function<void()> then);
+
  private:
   void SaveKey(const std::string& key);
   void MoveCompanion(const std::string& key);
@@ -39,6 +46,8 @@ class MapKeys : public Topic {
 
   /// A save of the profile is on its way.
   bool mapKeySaving = false;
+  bool showingReveal = false;
+  List<std::function<void()>> afterReveal;
 };
 
 }  // namespace quennet

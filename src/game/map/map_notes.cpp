@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/render/camera.h"
 #include "engine/services/application.h"
 #include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
@@ -45,19 +46,37 @@ std::optional<Vec2> MoveClearOfTheMapFigures(GameMain& game, const Node& layer, 
     return std::nullopt;
   if (roots.popPanelRoot->Children().Any([](const Ref<Node>& panel) { return panel->IsActiveSelf(); }))
     return std::nullopt;
-  const Rect hero = FigureOnScreen(*roots.stageCam, *game.mapHero->map_player_spine());
-  if (hero.size.y <= 0) return std::nullopt;
-
   // From the screen's pixels to the layer, which fills the screen.
   const Rect space = layer.LocalRect();
   const Vec2 screen = Screen::Get().Size();
   const auto toLayer = [&](Rect pixels) {
     return Rect{space.min + pixels.min / screen * space.size, pixels.size / screen * space.size};
   };
-  const Rect heroSeen = Grown(toLayer(hero), kGap);
-  List<Rect> figures;
-  for (const Rect& figure : game.mapHero->FiguresAround(kNoteKeepsClearReach))
-    figures.Add(Grown(toLayer(figure), kGap));
+  // The hero and the figures as they show now, and as they will show once the view has come to rest: it glides on
+  // after his steps, and comes nearer as it goes, while the note shows. A place clear of both stays clear all the way.
+  struct Seen {
+    Rect hero;
+    List<Rect> figures;
+  };
+  const auto seen = [&] {
+    Seen now{Grown(toLayer(FigureOnScreen(*roots.stageCam, *game.mapHero->map_player_spine())), kGap), {}};
+    for (const Rect& figure : game.mapHero->FiguresAround(kNoteKeepsClearReach))
+      now.figures.Add(Grown(toLayer(figure), kGap));
+    return now;
+  };
+  List<Seen> views{seen()};
+  if (views[0].hero.size.y <= 2 * kGap) return std::nullopt;
+  if (game.camera) {
+    Camera& camera = *roots.stageCam;
+    const Vec3 gliding = camera.node->Position();
+    const float lens = camera.fieldOfView;
+    camera.fieldOfView = game.map->mapFieldOfView;
+    camera.node->SetPosition(game.camera->GlidingTo());
+    views.Add(seen());
+    camera.node->SetPosition(gliding);
+    camera.fieldOfView = lens;
+  }
+  const Rect& heroSeen = views[0].hero;
 
   // The note as it stands and as it rises.
   const auto reach = [&](Vec2 middle) {
@@ -66,8 +85,11 @@ std::optional<Vec2> MoveClearOfTheMapFigures(GameMain& game, const Node& layer, 
   };
   const auto hides = [&](Vec2 middle) {
     const Rect note = reach(middle);
-    float hidden = kHeroWeight * OverlapArea(note, heroSeen);
-    for (const Rect& figure : figures) hidden += OverlapArea(note, figure);
+    float hidden = 0;
+    for (const Seen& view : views) {
+      hidden += kHeroWeight * OverlapArea(note, view.hero);
+      for (const Rect& figure : view.figures) hidden += OverlapArea(note, figure);
+    }
     return hidden;
   };
   const Vec2 now = box.Center();

@@ -17,11 +17,11 @@ struct Rect;
 constexpr int kNoteKeepsClearReach = 2;
 
 /// Over a run's map, with no panel over it, how far to move a note of `layer`, now standing in `box` of the layer's
-/// units and rising `rise` above it as it goes, so that it covers neither the hero nor the figures around him, and
-/// stays between the run's bars: the nearest place to `usual`, the box's middle where it stands by design, that
-/// leaves them all in sight; where none does, the one that hides least of them, the hero before any figure. None where
-/// the map is not what the note stands over, or where the note may stay as it is: it leaves the hero and the figures
-/// as much in sight as any other place would.
+/// units and rising `rise` above it as it goes, so that it covers neither the hero nor the figures around him, as they
+/// show now or from where the view is gliding to, and stays between the run's bars: the nearest place to `usual`, the
+/// box's middle where it stands by design, that leaves them all in sight; where none does, the one that hides least of
+/// them, the hero before any figure. None where the map is not what the note stands over, or where the note may stay as
+/// it is: it leaves the hero and the figures as much in sight as any other place would.
 std::optional<Vec2> MoveClearOfTheMapFigures(GameMain& game, const Node& layer, Rect box, float rise, Vec2 usual);
 
 /// Keeps its node, a note over a run's map, clear of the hero and the figures around him for as long as it shows, as

@@ -25,6 +25,7 @@
 #include "game/data/localization.h"
 #include "game/data/static_config.h"
 #include "game/map/map_config.h"
+#include "game/map/map_keys.h"
 #include "game/map/status_bars.h"
 #include "game/online/account/user_mgr.h"
 #include "game/runes/card_rune.h"
@@ -144,9 +145,15 @@ void ConfigWindow::OnClickMenuButton() {
   PressBounce(game.roots->btn_config->Find("ctn"));
   if (game.roots->stage_fight) {
     game.navigation->OpenConfig(true, ConfigType::skill, true);
-  } else {
-    game.rightTab->OpenRightTab(true);
+    return;
   }
+  // While the camera shows what a key reveals, the menu waits for it to come back to the hero: opened at once, the
+  // view would go on swinging beneath it, as if the menu had moved it.
+  if (std::exchange(menuHeld, true)) return;
+  game.mapKeys->AfterReveal([this] {
+    menuHeld = false;
+    game.rightTab->OpenRightTab(true);
+  });
 }
 
 void ConfigWindow::SetConfig(ConfigType configType) {

@@ -67,6 +67,8 @@ class ConfigWindow : public Topic {
   float ribbonY = 0;
   float closeY = 0;
   float pageY = 0;
+  /// The gear was pressed while the camera showed a reveal: the menu opens as it ends.
+  bool menuHeld = false;
 };
 
 }  // namespace quennet

@@ -123,6 +123,29 @@ float SceneryWeight(const Skeleton& figure) {
   return rig.starts_with("Keeper_") ? 1.f : rig.starts_with("Hero_") ? 2.f : 0.f;
 }
 
+/// How many moments of a figure's loop, as it stands in its idle, it is measured at.
+constexpr int kLoopLooks = 8;
+
+/// Where a figure shows on the screen all through the loop that it plays: its idle raises his ears and lowers them
+/// again, and a box placed by one moment of it would have them rise into it.
+Rect FigureThroughItsLoop(const Camera& camera, Skeleton& figure) {
+  Rect seen = FigureOnScreen(camera, figure);
+  const std::shared_ptr<TrackEntry> playing = figure.Current();
+  if (!playing || !playing->loop || playing->duration <= 0 || seen.size.x <= 0) return seen;
+  const float time = playing->time, mix = playing->mixDuration;
+  playing->mixDuration = 0;
+  for (int look = 0; look < kLoopLooks; ++look) {
+    playing->time = playing->duration * static_cast<float>(look) / kLoopLooks;
+    const Rect now = FigureOnScreen(camera, figure);
+    if (now.size.x <= 0) continue;
+    const Vec2 low = glm::min(seen.min, now.min), high = glm::max(seen.Max(), now.Max());
+    seen = {low, high - low};
+  }
+  playing->time = time;
+  playing->mixDuration = mix;
+  return seen;
+}
+
 /// These steps cover the screen with the click catcher; all others use the spotlight.
 bool UsesCatcher(TutorialType type) {
   using enum TutorialType;
@@ -527,7 +550,7 @@ float Tutorial::PlaceTextBox() {
     for (const Ref<Skeleton>& figure : panel->AllInTree<Skeleton>(Search::ActiveOnly)) {
       if (!IsFigureOfTheScreen(*figure)) continue;
       figuresPlacedBy.Add({figure->node, figure->node->Position()});
-      const Rect drawn = FigureOnScreen(*roots.uiCam, *figure);
+      const Rect drawn = FigureThroughItsLoop(*roots.uiCam, *figure);
       const Vec2 pixels = Screen::Get().Size();
       const Vec2 low = (drawn.min / pixels - 0.5f) * screen.Size() + kFigureSlack,
                  high = (drawn.Max() / pixels - 0.5f) * screen.Size() - kFigureSlack;

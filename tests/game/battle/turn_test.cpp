@@ -29,6 +29,7 @@
 #include "game/core/run_save.h"
 #include "game/core/scene_roots.h"
 #include "game/core/sound.h"
+#include "game/core/town_bars.h"
 #include "game/core/tuning.h"
 #include "game/data/card_data.h"
 #include "game/data/card_types.h"
@@ -40,6 +41,7 @@
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
 #include "game/map/map_keys.h"
+#include "game/map/status_bars.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
 #include "game/runes/rune_detail.h"
@@ -829,6 +831,19 @@ TEST_F(Turn, TheRuneSlotsKeepClearOfTheSettingsButton) {
       EXPECT_GE(edges(*slot->Find("bg")).first, 0) << slots << " slots";
     }
   }
+}
+
+// The run's and the town's top bars show only off a fight: a window that changes its shape during one and comes back
+// leaves them as high as they were, so that the map's view beneath comes back as it was.
+TEST_F(Turn, AWindowThatChangesItsShapeDuringAFightLeavesTheTopBarsAsHighAsTheyWere) {
+  const Ref<Node> bars[] = {game.statusBars->dungeonCtn_upBar, game.townBars->mainTownCtn_upBar};
+  const float heights[] = {bars[0]->sizeDelta.y, bars[1]->sizeDelta.y};
+  Start();
+  for (const int change : {-50, 50}) {
+    Screen::Get().width += change;
+    driver.Step();
+  }
+  for (int i = 0; i < 2; ++i) EXPECT_FLOAT_EQ(bars[i]->sizeDelta.y, heights[i]) << bars[i]->name;
 }
 
 TEST_F(Turn, HealingIsClampedAndMayBeRefused) {

@@ -1,6 +1,7 @@
 // A new player's first minutes: from an empty data folder to the town, by taps alone.
 #include <optional>
 
+#include "engine/render/camera.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
@@ -9,6 +10,7 @@
 #include "game/core/scene_roots.h"
 #include "game/data/local_string.h"
 #include "game/map/map_flow.h"
+#include "game/map/map_keys.h"
 #include "playtest/map_steps.h"
 #include "playtest/opening.h"
 #include "playtest/scenario.h"
@@ -97,11 +99,48 @@ void LookAtAHeroNotYetHad(Driver& driver) {
   WaitForMap(driver);
 }
 
+/// A tap on the gear while the camera shows what a key reveals, as the hall after the warden's welcome, opens the menu
+/// once the view has come back to the hero: the view beneath the open menu stays where it is.
+void TapTheGearDuringAReveal(Driver& driver) {
+  WaitForMap(driver);
+  WaitForCamera(driver);
+  Expect(Game().mapKeys->MapAddKey("save$CharaOpen$1"), "the hall's key to show the hall again");
+  driver.Wait(0.2f);
+  Expect(Game().mapKeys->ShowingReveal(), "the camera to show what the key reveals");
+  driver.Tap("btn_config");
+  driver.WaitUntil("the menu to open", [&] { return static_cast<bool>(driver.TryFind("RightTab")); });
+  Expect(!Game().mapKeys->ShowingReveal(), "the menu to open once the camera has shown the reveal, not during it");
+  const Vec3 opened = Game().roots->stageCam->node->Position();
+  driver.Wait(1);
+  const float moved = glm::distance(opened, Game().roots->stageCam->node->Position());
+  Expect(moved < 0.05f, fmt::format("the town's view to stay under the menu, not to move {:.2f} units", moved));
+  driver.Tap("btnGroup/btn_exit");
+  driver.WaitUntil("the menu to close", [&] { return !driver.TryFind("RightTab"); });
+}
+
+/// The gear's menu opens over the town as it stands: the view beneath it stays where it is.
+void OpenTheMenuOverTheTown(Driver& driver) {
+  WaitForMap(driver);
+  WaitForCamera(driver);
+  const Vec3 before = Game().roots->stageCam->node->Position();
+  driver.Tap("btn_config");
+  driver.Wait(1);
+  driver.Shot("town-menu");
+  const Vec3 after = Game().roots->stageCam->node->Position();
+  Expect(
+      glm::distance(before, after) < 0.01f,
+      fmt::format("the town's view to stay as the menu opens, not to move {:.2f} units", glm::distance(before, after)));
+  driver.Tap("btnGroup/btn_exit");
+  driver.WaitUntil("the menu to close", [&] { return !driver.TryFind("RightTab"); });
+}
+
 std::string FirstLaunch(const ScenarioOptions& options) {
   Driver driver(options.driver);
   PlayOpening(driver);
   const std::string report = fmt::format("reached the town in {:.0f} s and {} taps", driver.secondsPlayed, driver.taps);
   driver.Shot("town");
+  OpenTheMenuOverTheTown(driver);
+  TapTheGearDuringAReveal(driver);
   TryTheDrawTaskTooEarly(driver);
 
   driver.Restart();

@@ -1,6 +1,7 @@
 // Tells how much of the view is water where a player first sees each map: the opening's, each stage's and the
-// town's, once the camera has come to rest; on a window taller than it is wide, land fills most of each map. On a map
-// revealed whole, wherever the hero stands, no figure near him that he walks up to hides under a bar.
+// town's, once the camera has come to rest; on a window taller than it is wide, land fills most of each map, and on
+// one at least half as wide as tall, what the fog has left at least a third of it. On a map revealed whole, wherever
+// the hero stands, no figure near him that he walks up to hides under a bar or is cut by a side of the screen.
 #include <algorithm>
 #include <deque>
 #include <limits>
@@ -53,6 +54,12 @@ void Settle(Driver& driver) {
 /// bridge of single cells across the water. A wider window sees the land as a column, with water at its sides.
 constexpr float kMostWater = 0.4f, kMostWaterOnTheBridge = 0.75f;
 constexpr int kBridgeMap = 2;
+/// Where a map's first view is mostly fog, what the player can see fills at least the rest of it: the view comes
+/// nearer to the revealed land and keeps it between the bars, rather than standing over the fog beyond it.
+constexpr float kMostWaterOrFog = 0.65f;
+/// On a window narrower than this share of its height, the figures beside the hero at a map's start, which the view
+/// keeps whole, leave it no nearer.
+constexpr float kFogBoundedFrom = 0.5f;
 
 /// Of the view between the bars, the share where the ground seen lies on no revealed cell: water, or a cell still
 /// under the fog.
@@ -70,6 +77,12 @@ float WaterOrFogShare() {
 /// keeps the nearer ones.
 constexpr float kMostUnderBar = 0.2f;
 constexpr int kFigureInSight = 6, kFigureInSightOnWide = 2;
+/// A side of a narrow window leaves no room for every figure a few cells off on both sides of him at once: there the
+/// view keeps those nearest him, up to this many cells off, whole or wholly beyond the side, where they are no wider
+/// apart than the screen less the room that they keep inside its sides, in units of the interface. A figure that shows
+/// less than a little of itself lies beyond the side: its picture's box holds some empty room around it.
+constexpr int kFigureBesideSight = 2;
+constexpr float kSideRoom = 0.2f, kMostShownBeyond = 0.05f;
 
 float OverlapArea(Rect a, Rect b) {
   const Vec2 size = glm::max(glm::min(a.Max(), b.Max()) - glm::max(a.min, b.min), Vec2(0));
@@ -90,7 +103,8 @@ Rect OnScreen(const Camera& camera, const Node& node, Rect local) {
 /// Each figure near the hero that he walks up to, one behind a closed gate too, of which a bar hides more than a
 /// little: the run's strip at the foot of the screen where it reaches, and the top bar with its blessings across the
 /// top. What lies beyond the screen's edge on the bar's side counts as under it: a figure that peeks out from under the
-/// bar is hidden by it. One line for each.
+/// bar is hidden by it. The sides of the screen cut the same way: a figure shows whole there or lies wholly beyond the
+/// side, and one cut by a side is told as well. One line for each.
 List<std::string> FiguresUnderBars(const std::string& name) {
   // The town keeps its own rule for its bar: a figure further off passes under it as the view follows the hero.
   if (Game().map->InTown()) return {};
@@ -98,6 +112,7 @@ List<std::string> FiguresUnderBars(const std::string& name) {
   const Vec2 screen = Screen::Get().Size(), rows = Game().camera->ClearRows();
   constexpr float kFar = 1e6f;
   List<Rect> bars{{{0, rows.y}, {screen.x, kFar}}};
+  const Rect sides[] = {{{-kFar, -kFar}, {kFar, 3 * kFar}}, {{screen.x, -kFar}, {kFar, 3 * kFar}}};
   if (const Ref<Node> strip = Game().statusBars->dungeon_charaProfile; strip && strip->IsActiveInHierarchy()) {
     const Rect seen = OnScreen(*Game().roots->uiCam, *strip, strip->LocalRect());
     bars.Add({{seen.min.x, -kFar}, {seen.size.x, kFar + rows.x}});
@@ -105,6 +120,19 @@ List<std::string> FiguresUnderBars(const std::string& name) {
   const HexPoint from = Game().mapHero->path_playerNowPoint;
   const int sight = screen.x < screen.y ? kFigureInSight : kFigureInSightOnWide;
   List<std::string> faults;
+  // How wide apart the nearest figures stand across the screen.
+  float leftmost = std::numeric_limits<float>::max(), rightmost = std::numeric_limits<float>::lowest();
+  for (const auto& [tile, record] : map.tile2MapData) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (!record->lighted || !icon || !icon->IsActiveAndEnabled() || !icon->sprite ||
+        record->hexPoint.Distance(from) > kFigureBesideSight || !Game().mapHero->StopsBeside(record->hexPoint))
+      continue;
+    const Rect figure = OnScreen(*Game().roots->stageCam, *icon->node, icon->LocalBounds());
+    leftmost = std::min(leftmost, figure.min.x);
+    rightmost = std::max(rightmost, figure.Max().x);
+  }
+  const float unit = screen.y / Game().roots->uiRoot->sizeDelta.y;
+  const bool roomAcross = rightmost - leftmost + 2 * kSideRoom * unit <= screen.x;
   for (const auto& [tile, record] : map.tile2MapData) {
     const Ref<SpriteRenderer> icon = tile->Icon();
     if (!record->lighted || !icon || !icon->IsActiveAndEnabled() || !icon->sprite ||
@@ -113,11 +141,16 @@ List<std::string> FiguresUnderBars(const std::string& name) {
     const Rect figure = OnScreen(*Game().roots->stageCam, *icon->node, icon->LocalBounds());
     const float area = figure.size.x * figure.size.y;
     if (area <= 0 || OverlapArea(figure, {{0, 0}, screen}) <= 0) continue;
-    float hidden = 0;
+    float hidden = 0, beyond = 0;
     for (const Rect& bar : bars) hidden += OverlapArea(figure, bar);
+    for (const Rect& side : sides) beyond += OverlapArea(figure, side);
     if (hidden / area > kMostUnderBar)
       faults.Add(fmt::format("{}: the {} at {}, {:.0f} % of it under a bar", name, icon->sprite->name,
                              record->hexPoint.ToString(), hidden / area * 100));
+    if (roomAcross && beyond / area > kMostUnderBar && beyond / area < 1 - kMostShownBeyond &&
+        record->hexPoint.Distance(from) <= kFigureBesideSight)
+      faults.Add(fmt::format("{}: the {} at {}, {} cells off, {:.0f} % of it beyond a side", name, icon->sprite->name,
+                             record->hexPoint.ToString(), record->hexPoint.Distance(from), beyond / area * 100));
   }
   return faults;
 }
@@ -142,7 +175,7 @@ List<std::string> StandOnFreeCells(Driver& driver, const std::string& name) {
   return faults;
 }
 
-std::string Measure(Driver& driver, const std::string& name, float most = kMostWater) {
+std::string Measure(Driver& driver, const std::string& name, float most = kMostWater, bool fogBounded = true) {
   Settle(driver);
   driver.Shot(name);
   const List<std::string> hidden = FiguresUnderBars(name);
@@ -151,6 +184,10 @@ std::string Measure(Driver& driver, const std::string& name, float most = kMostW
   const Vec2 screen = Screen::Get().Size();
   if (screen.x < screen.y)
     Expect(water <= most, fmt::format("land to fill the view on {}, not water {:.0f} % of it", name, water * 100));
+  if (screen.x < screen.y && screen.x >= screen.y * kFogBoundedFrom && fogBounded && !Game().map->InTown())
+    Expect(waterOrFog <= kMostWaterOrFog, fmt::format("the revealed land to fill the view on {}, not water or fog "
+                                                      "{:.0f} % of it",
+                                                      name, waterOrFog * 100));
   if (!Game().map->InTown()) {
     const List<std::string> roamed = StandOnFreeCells(driver, name);
     Expect(roamed.Empty(), fmt::format("the figures near him clear of the bars:\n{}", Join(roamed, "\n")));
@@ -158,14 +195,31 @@ std::string Measure(Driver& driver, const std::string& name, float most = kMostW
   return fmt::format("{} {:.0f} % water, {:.0f} % water or fog\n", name, water * 100, waterOrFog * 100);
 }
 
+/// A window over the town leaves its view where it is: the gear's menu, with the hero where he started.
+std::string OpenTheMenu(Driver& driver) {
+  const Vec3 before = Game().roots->stageCam->node->Position();
+  driver.Tap("btn_config");
+  driver.Wait(1);
+  WaitForCamera(driver);
+  driver.Shot("town-menu");
+  const float moved = glm::distance(before, Game().roots->stageCam->node->Position());
+  Expect(moved < 0.01f, fmt::format("the town's view to stay as the menu opens, not to move {:.2f} units", moved));
+  driver.Tap("btnGroup/btn_exit");
+  driver.WaitUntil("the menu to close", [&] { return !driver.TryFind("RightTab"); });
+  return fmt::format("town with the menu open: the view moved {:.3f} units\n", moved);
+}
+
 std::string Play(const ScenarioOptions& options) {
   Driver driver(options.driver);
   StartInTown(driver, {"Chapter0Over"});
-  // The town shows whole, for its buildings are tapped from anywhere in it: its water is told, not bounded.
-  std::string told = Measure(driver, "town", 1);
+  // On a tall window the town comes near and follows the hero, as a map does; a wide one shows its middle whole.
+  std::string told = Measure(driver, "town");
+  told += OpenTheMenu(driver);
   for (const int map : {1, 2, 3}) {
     Game().map->TpMap(map);
-    told += Measure(driver, fmt::format("opening-{}", map), map == kBridgeMap ? kMostWaterOnTheBridge : kMostWater);
+    // The bridge's single cells show little land whatever the view does.
+    told += Measure(driver, fmt::format("opening-{}", map), map == kBridgeMap ? kMostWaterOnTheBridge : kMostWater,
+                    map != kBridgeMap);
   }
   for (const auto& [chapter, names] : Game().mapConfig->library.Chapter2WholeMapList()) {
     for (const std::string& stage : names) {

@@ -224,6 +224,9 @@ void KnockAtTheHouses(Driver& driver) {
       return tile->tile->Icon()->sprite && tile->tile->Icon()->sprite->name.find(icon) != std::string::npos;
     });
     Expect(static_cast<bool>(house), icon);
+    // Where the view is near, a house at the town's edge comes into it as he walks towards it.
+    const std::string unreached = WalkIntoReach(driver, house->hexPoint);
+    Expect(unreached.empty(), fmt::format("the {} within a tap's reach: {}", icon, unreached));
     ReadTheNoteOf(driver, house->hexPoint, note, 0.5f, icon);
   }
 }

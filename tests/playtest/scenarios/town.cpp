@@ -38,15 +38,20 @@ bool Meet(Rect a, Rect b) {
   return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
 }
 
-/// No building or caller stands under the button that hangs from the town's bar; the hero has stopped next to the one
-/// that he came to, and no building, caller or sign behind him hides behind his figure.
+/// The buildings and callers that the hero can walk to next, and the one that he came to, show between the bars and
+/// clear of the button that hangs from the town's bar; one further off may pass under the bar as the view follows him,
+/// but never shows cut by the button's edge. He has stopped next to the one that he came to, and no building, caller
+/// or sign behind him hides behind his figure.
 void CheckFiguresInView(Driver& driver, std::string_view moment,
                         const std::function<bool(const MapTileData&)>& cameTo) {
   driver.Wait(1);
+  WaitForCamera(driver);
   const SceneRoots& roots = *Game().roots;
   const MapConfig& map = *Game().mapConfig;
   const Ref<Node> button = driver.TryFind("mainTownCtn/upBar/btn_quest");
   const Rect hanging = button ? OnScreen(*roots.uiCam, *button, button->LocalRect()) : Rect{};
+  const Vec2 rows = Game().camera->ClearRows();
+  const List<HexPoint> beside = map.GetOutLineNeighbor(Game().mapHero->path_playerNowPoint, 1);
   const Vec3 heroCell = map.GetPointPos(Game().mapHero->path_playerNowPoint);
   float spacing = std::numeric_limits<float>::max();
   for (const auto& [point, tile] : map.hex2TileDic) {
@@ -61,8 +66,21 @@ void CheckFiguresInView(Driver& driver, std::string_view moment,
     if (!icon || !icon->IsActiveAndEnabled() || !icon->sprite) continue;
     const Rect figure = OnScreen(*roots.stageCam, *icon->node, icon->LocalBounds());
     const std::string where = fmt::format("the figure at ({}, {}) {}", record->hexPoint.x, record->hexPoint.y, moment);
-    if (button) Expect(!Meet(figure, hanging), where + " clear of the First Week button");
     const bool event = record->type != MapEventType::无 && record->type != MapEventType::障碍;
+    const bool next = (event && cameTo(*record)) || (record->lighted && beside.Contains(record->hexPoint) &&
+                                                     Game().mapHero->StopsBeside(record->hexPoint));
+    if (next) {
+      if (button) Expect(!Meet(figure, hanging), where + ", next to the hero, clear of the First Week button");
+      Expect(
+          figure.min.y >= rows.x - 1 && figure.Max().y <= rows.y + 1,
+          fmt::format("{}, next to the hero, between the bars, not from {:.0f} to {:.0f} px against {:.0f} to {:.0f}",
+                      where, figure.min.y, figure.Max().y, rows.x, rows.y));
+    } else if (button && Meet(figure, hanging) && figure.min.y < rows.y - 1) {
+      // What shows of it below the bar lies behind the button, or none of it does.
+      const bool behind = figure.min.y >= hanging.min.y - 1 && figure.min.x >= hanging.min.x - 1 &&
+                          figure.Max().x <= hanging.Max().x + 1;
+      Expect(behind, where + " not cut by the First Week button's edge");
+    }
     const Vec3 cell = tile->WorldPos();
     if (event) heights.Add(figure.size.y);
     if (event && cameTo(*record)) nextToIt |= glm::distance(cell, heroCell) < spacing * 1.1f;

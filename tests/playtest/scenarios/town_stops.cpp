@@ -59,6 +59,10 @@ List<Town> Towns() {
 /// Of the box around his figure, the most that the figures in front of him may hide: he may stand behind a barrel or
 /// a bush, and is not lost behind a house.
 constexpr float kMostHidden = 0.4f;
+/// On a window taller than it is wide, the most of the view below the town's bar that water may fill wherever he
+/// stops, out on its corners too: the town comes near enough to fill it, and follows him (the whole town showed 70 to
+/// 77 %). A wide window shows the town's middle whole.
+constexpr float kMostWater = 0.5f;
 /// Seconds that a slow click holds the button down before it counts as held.
 constexpr float kSlowClick = 0.1f;
 /// Seconds for the camera to come to rest after he stops: some six of its half-lives.
@@ -109,7 +113,8 @@ void SendTo(Driver& driver, HexPoint point) {
 }
 
 /// Every stop in one town at one shape; the faults found, one on each line.
-List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const Town& town, int& stops) {
+List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const Town& town, int& stops,
+                              float& mostWater) {
   DriverOptions driverOptions = options.driver;
   driverOptions.width = shape.width;
   driverOptions.height = shape.height;
@@ -126,6 +131,9 @@ List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const
 
   MapConfig& map = *Game().mapConfig;
   List<std::string> faults;
+  // Where the view comes to rest as the town opens, no figure stands over the one on the next cell behind it.
+  WaitForCamera(driver);
+  for (const std::string& fault : FiguresHiddenByFigures()) faults.Add(fmt::format("{} as it opens: {}", label, fault));
   // Nearest first, so that each walk is short.
   List<MapTilePtr> targets = map.tile2MapData.Values().Where([](const MapTilePtr& record) {
     const Ref<SpriteRenderer> icon = record->tile->Icon();
@@ -149,6 +157,10 @@ List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const
     const HexPoint under = std::ranges::min(map.hex2TileDic.Keys(), {}, fromFeet);
     if (under != at) faults.Add(fmt::format("{}: he stands on {}, not on his own cell", stop, under.ToString()));
     if (const std::string off = ViewOffTheLand(); !off.empty()) faults.Add(fmt::format("{}: {}", stop, off));
+    if (const float water = WaterShare(); shape.width < shape.height) {
+      mostWater = std::max(mostWater, water);
+      if (water > kMostWater) faults.Add(fmt::format("{}: water fills {:.0f} % of the view", stop, water * 100));
+    }
     for (const std::string& fault : FiguresUnderHero()) faults.Add(fmt::format("{}, {}", stop, fault));
     for (const std::string& fault : FiguresOutOfDepthOrder(driver)) faults.Add(fmt::format("{}, {}", stop, fault));
     if (const float hidden = HeroHiddenShare(); hidden > kMostHidden)
@@ -175,14 +187,21 @@ List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const
       SendTo(driver, target->hexPoint);
       check(fmt::format("{}: at the {} from {}", label, figure, beside.ToString()), beside);
     }
-    // And from the far side of the town, the camera still gliding after him as he stops.
+    // And from the far side of the town by taps alone, as a player reaches what lies off the view, the camera still
+    // gliding after him as he stops.
     const List<HexPoint> free = map.hex2TileDic.Keys().Where([&](HexPoint point) {
       return !map.IsBlocked(point) && !map.FindPath(Game().mapHero->path_playerNowPoint, point).Empty();
     });
     const HexPoint far = std::ranges::max(free, {}, [&](HexPoint point) { return point.Distance(target->hexPoint); });
     SendTo(driver, far);
-    WaitForCamera(driver);
-    SendTo(driver, target->hexPoint);
+    if (const std::string unreached = WalkIntoReach(driver, target->hexPoint); !unreached.empty()) {
+      faults.Add(fmt::format("{}: the {} from afar ({}) by taps alone: {}", label, figure, far.ToString(), unreached));
+      SendTo(driver, target->hexPoint);
+    } else {
+      TapTile(driver, target->hexPoint);
+      driver.Step(2);
+      WaitForMap(driver);
+    }
     check(fmt::format("{}: at the {} from afar ({})", label, figure, far.ToString()), std::nullopt);
     // A press held a moment, as a slow click is, walks him up to it without opening it: the tap, and then the press
     // that it turns into, on the same tile however the view moves beneath the pointer.
@@ -249,12 +268,17 @@ std::string Play(const ScenarioOptions& options) {
   if (shapes.empty()) shapes.assign(kShortShapes.begin(), kShortShapes.end());
   List<std::string> faults;
   int stops = 0;
+  std::string told;
   for (const Shape shape : shapes) {
-    for (const Town& town : Towns()) faults.AddRange(WalkTheTown(options, shape, town, stops));
+    float mostWater = 0;
+    for (const Town& town : Towns()) faults.AddRange(WalkTheTown(options, shape, town, stops, mostWater));
+    if (shape.width < shape.height)
+      told += fmt::format(", at most {:.0f} % water at {}x{}", mostWater * 100, shape.width, shape.height);
   }
   Expect(faults.Empty(),
          fmt::format("every figure in view wherever he stops; of {} stops:\n{}", stops, Join(faults, "\n")));
-  return fmt::format("{} stops at {} window shapes, every building, caller and sign in view", stops, shapes.size());
+  return fmt::format("{} stops at {} window shapes, every building, caller and sign in view{}", stops, shapes.size(),
+                     told);
 }
 
 const Scenario kTownStops("town-stops",
