@@ -215,6 +215,12 @@ Ref<Node> Popups::TempPopHintFace() const {
   return nullptr;
 }
 
+bool Popups::OverTheScene() const {
+  if (TempPopHintFace()) return true;
+  const Ref<Node> layer = game.roots->PopoutWindowLayer;
+  return layer && layer->Children().Any([](const Ref<Node>& window) { return window->IsActiveSelf(); });
+}
+
 bool Popups::SwitchingScene() const { return root_sceneSwitch->IsActiveSelf(); }
 
 void Popups::MakeSceneSwitch(float durTime, Action onInvoke) {
