@@ -77,11 +77,29 @@ std::pair<Vec2, Vec2> UiBounds(const Node& node) {
   return {at({0, 0}), at({1, 1})};
 }
 
+/// The lesson's box leaves the hero's HP bar in sight, with its heart, also while it grows as it opens.
+void ExpectHeroBarUncovered() {
+  const SceneRoots& roots = *Game().roots;
+  const HeroHp& hp = *Game().heroHp;
+  const Ref<Node> box = roots.uiRoot->Find("tutorial_textWithBg");
+  const bool panelOpen =
+      roots.popPanelRoot->Children().Any([](const Ref<Node>& panel) { return panel->IsActiveSelf(); });
+  if (!box->IsActiveInHierarchy() || panelOpen || !roots.stage_fight) return;
+  if (!hp.root_playerHp->IsActiveInHierarchy() || hp.root_playerHp->Get<CanvasGroup>()->alpha <= 0) return;
+  const auto [boxLow, boxHigh] = UiBounds(*box);
+  for (const Ref<Node>& part : {hp.slider_playerHp->node, hp.slider_playerHp->node->Find("heart")}) {
+    const auto [barLow, barHigh] = UiBounds(*part);
+    const bool apart = boxHigh.x <= barLow.x || barHigh.x <= boxLow.x || boxHigh.y <= barLow.y || barHigh.y <= boxLow.y;
+    Expect(apart, fmt::format("the lesson's box to leave the hero's HP and its {} in sight (its top {:.2f}, the {}'s "
+                              "foot {:.2f})",
+                              part->name, boxHigh.y, part->name, barLow.y));
+  }
+}
+
 /// In a fight the lesson's box leaves the hero in sight, down to his feet, his HP, and the cards of the hand, which
 /// the lessons of the first fight teach.
 void ExpectHeroBarClear() {
   const SceneRoots& roots = *Game().roots;
-  const HeroHp& hp = *Game().heroHp;
   const Ref<Node> box = roots.uiRoot->Find("tutorial_textWithBg");
   const bool panelOpen =
       roots.popPanelRoot->Children().Any([](const Ref<Node>& panel) { return panel->IsActiveSelf(); });
@@ -102,10 +120,7 @@ void ExpectHeroBarClear() {
                               "card's top {:.2f})",
                               box->Find("tmp")->Get<Text>()->PlainText(), card, boxLow.y, cardHigh.y));
   }
-  if (!hp.root_playerHp->IsActiveInHierarchy() || hp.root_playerHp->Get<CanvasGroup>()->alpha <= 0) return;
-  const auto [barLow, barHigh] = UiBounds(*hp.slider_playerHp->node);
-  const bool apart = boxHigh.x <= barLow.x || barHigh.x <= boxLow.x || boxHigh.y <= barLow.y || barHigh.y <= boxLow.y;
-  Expect(apart, "the lesson's box to leave the hero's HP in sight");
+  ExpectHeroBarUncovered();
 }
 
 /// The cards left in the hand have gone below the screen, whole.
@@ -962,7 +977,9 @@ void PassTutorial(Driver& driver, Highlights highlights) {
     driver.WaitUntil("the tutorial to take taps",
                      [&] { return !InTutorial() || tutorial._lastTutorial != TutorialType::屏蔽操作; });
     if (!InTutorial()) return;
+    driver.afterFrame = ExpectHeroBarUncovered;
     driver.Wait(kGlance);
+    driver.afterFrame = nullptr;
     driver.Shot("lesson");
     ExpectHeroBarClear();
     ExpectLessonFramed();

@@ -368,6 +368,10 @@ void Tutorial::activate_tutorial_textWithBg(bool toActive, const std::string& te
   const Vec2 size{box->sizeDelta.x, height};
   _dtt_tutorial_textWithBg_bg = SwitchRealTimeUpdate(
       DoSizeDelta(box, box->sizeDelta, size, factor * timing.resize, timing.resizeEase, onResized));
+  _dtt_tutorial_textWithBg_bg->clips[0]->invoke = [this](DoTweenClip& clip) {
+    if (fightBoxMost && clip.transform)
+      clip.transform->sizeDelta.y = std::min(clip.transform->sizeDelta.y, *fightBoxMost);
+  };
 }
 
 // A window of a new shape lays the story's box out again at once, at the size it has come to, with its words.
@@ -421,7 +425,11 @@ float Tutorial::PlaceTextBox() {
     // his bar stands, and may reach down to the screen's foot.
     const bool handShown = !game.run->card_inHand.Empty();
     game.heroHp->RefreshPlayerHpBarPos();
-    const float top = heightOnScreen(*game.heroHp->slider_playerHp->node, 0) - kBelowHeroBar;
+    // The bar's heart hangs a little below it.
+    const Node& bar = *game.heroHp->slider_playerHp->node;
+    const Ref<Node> heart = bar.TryFind("heart");
+    const float top =
+        std::min(heightOnScreen(bar, 0), heart ? heightOnScreen(*heart, 0) : heightOnScreen(bar, 0)) - kBelowHeroBar;
     const float bottom = handShown
                              ? heightOnScreen(*game.cardViews->cardItemRootPos, 0.5f) + kHandCardHalfHeight + kAboveHand
                              : screen.LocalRect().min.y + kBoxInset;
@@ -638,7 +646,12 @@ float Tutorial::PlaceTextBox() {
   // shrinks to it as far as it can.
   if (height > highest - lowest) fitTo(highest - lowest);
   centre.y = std::max(std::min(centre.y, highest - height / 2), lowest + height / 2);
-  box->anchoredPosition = centre;
+  // In a fight the box hangs from its top under the hero's bar, so that it grows, and overshoots as it opens, downwards
+  // into its room and no further, rather than up over the bar.
+  const bool hangs = fightRoom.has_value();
+  box->pivot = {0.5f, hangs ? 1.f : 0.5f};
+  box->anchoredPosition = hangs ? Vec2(centre.x, centre.y + height / 2) : centre;
+  fightBoxMost = hangs ? std::optional(std::max(height, fightRoom->y)) : std::nullopt;
   return height;
 }
 
