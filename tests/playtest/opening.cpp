@@ -107,9 +107,20 @@ void ExpectHeroBarClear() {
   const auto [boxLow, boxHigh] = UiBounds(*box);
   const Vec2 feet = roots.uiRoot->InverseTransformPoint(
       roots.uiCam->ScreenToWorldPoint(roots.stageCam->WorldToScreenPoint(roots.map_player->Position())));
-  Expect(feet.x < boxLow.x || feet.x > boxHigh.x || feet.y > boxHigh.y,
-         fmt::format("the lesson's box to stand below the hero's feet, not over him (its top {:.2f}, his feet {:.2f})",
-                     boxHigh.y, feet.y));
+  // A text too long for the room below him goes above his head, under the enemy's bar, which it leaves in sight.
+  const Rect figure = FigureOnScreen(*roots.stageCam, *Game().mapHero->map_player_spine());
+  const float head =
+      roots.uiRoot->InverseTransformPoint(roots.uiCam->ScreenToWorldPoint({figure.Center().x, figure.Max().y, 0})).y;
+  const bool overHim = boxLow.y < head;
+  Expect(feet.x < boxLow.x || feet.x > boxHigh.x || feet.y > boxHigh.y || !overHim,
+         fmt::format("the lesson's box to stand below the hero's feet or above his head, not over him (its top "
+                     "{:.2f} and foot {:.2f}, his feet {:.2f} and head {:.2f})",
+                     boxHigh.y, boxLow.y, feet.y, head));
+  if (const Ref<Node> enemyBar = Game().enemy->slider_enemyHp->node; enemyBar->IsActiveInHierarchy()) {
+    const auto [barLow, barHigh] = UiBounds(*enemyBar);
+    Expect(boxHigh.y <= barLow.y || barHigh.y <= boxLow.y || boxHigh.x <= barLow.x || barHigh.x <= boxLow.x,
+           "the lesson's box to leave the enemy's HP in sight");
+  }
   for (const int card : Game().run->card_inHand) {
     const CardItemUI* view = Game().cardViews->GetHandCardItemWithId(card);
     if (!view || !view->transform->IsActiveInHierarchy()) continue;

@@ -22,6 +22,7 @@
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/card_views.h"
 #include "game/battle/card_widgets.h"
+#include "game/battle/enemy_view.h"
 #include "game/battle/hero_hp.h"
 #include "game/battle/mid_bar.h"
 #include "game/core/game_main.h"
@@ -416,6 +417,7 @@ float Tutorial::PlaceTextBox() {
   Vec2 centre{0, kBoxRestY};
   figuresPlacedBy.Clear();
   std::optional<Vec2> fightRoom;  // its top, and its height
+  std::optional<Vec2> roomOverEnemy;
 
   // A shop that opens over the fight's stage hides its screen.
   const bool panelOpen =
@@ -434,6 +436,16 @@ float Tutorial::PlaceTextBox() {
                              ? heightOnScreen(*game.cardViews->cardItemRootPos, 0.5f) + kHandCardHalfHeight + kAboveHand
                              : screen.LocalRect().min.y + kBoxInset;
     if (top - bottom >= kLeastFightBoxHeight) fightRoom = Vec2(top, top - bottom);
+    // Between the enemy's bar and the hero's head: where a text too long for the room under the hero goes, over the
+    // enemy rather than over the hand that the lesson speaks of.
+    const Ref<Skeleton> figure = game.mapHero->map_player_spine();
+    const Rect hero = figure ? FigureOnScreen(*roots.stageCam, *figure) : Rect{};
+    const Ref<Node> enemyBar = game.enemy->slider_enemyHp ? game.enemy->slider_enemyHp->node : Ref<Node>();
+    if (hero.size.y > 0 && enemyBar && enemyBar->IsActiveInHierarchy()) {
+      const float headTop = (hero.Max().y / Screen::Get().Size().y - 0.5f) * screen.Size().y + kIdleRise;
+      const float underBar = heightOnScreen(*enemyBar, 0) - kBelowHeroBar;
+      if (underBar - headTop >= kLeastFightBoxHeight) roomOverEnemy = Vec2(underBar, underBar - headTop);
+    }
   } else {
     const float room = (screenWidth - kPanelColumnWidth) / 2;
     if (const float sideWidth = std::min(room - 2 * kBoxInset, kBoxMaxWidth); sideWidth >= kLeastSideBoxWidth) {
@@ -476,8 +488,12 @@ float Tutorial::PlaceTextBox() {
       height = tutorial_textWithBg->PreferredHeight() + pads;
     }
     if (height > fightRoom->y && !fitTo(fightRoom->y)) {
-      const float downToFoot = fightRoom->x - lowest;
-      if (height > downToFoot) fitTo(downToFoot);
+      if (roomOverEnemy && (height <= roomOverEnemy->y || fitTo(roomOverEnemy->y))) {
+        fightRoom = roomOverEnemy;
+      } else {
+        const float downToFoot = fightRoom->x - lowest;
+        if (height > downToFoot) fitTo(downToFoot);
+      }
     }
     centre.y = fightRoom->x - height / 2;
   }
