@@ -370,8 +370,7 @@ void Tutorial::activate_tutorial_textWithBg(bool toActive, const std::string& te
   _dtt_tutorial_textWithBg_bg = SwitchRealTimeUpdate(
       DoSizeDelta(box, box->sizeDelta, size, factor * timing.resize, timing.resizeEase, onResized));
   _dtt_tutorial_textWithBg_bg->clips[0]->invoke = [this](DoTweenClip& clip) {
-    if (fightBoxMost && clip.transform)
-      clip.transform->sizeDelta.y = std::min(clip.transform->sizeDelta.y, *fightBoxMost);
+    if (boxMost && clip.transform) clip.transform->sizeDelta.y = std::min(clip.transform->sizeDelta.y, *boxMost);
   };
 }
 
@@ -663,11 +662,14 @@ float Tutorial::PlaceTextBox() {
   if (height > highest - lowest) fitTo(highest - lowest);
   centre.y = std::max(std::min(centre.y, highest - height / 2), lowest + height / 2);
   // In a fight the box hangs from its top under the hero's bar, so that it grows, and overshoots as it opens, downwards
-  // into its room and no further, rather than up over the bar.
+  // into its room and no further, rather than up over the bar. Over a panel it stands flush with what it leaves in
+  // sight, and grows no further than its place.
   const bool hangs = fightRoom.has_value();
   box->pivot = {0.5f, hangs ? 1.f : 0.5f};
   box->anchoredPosition = hangs ? Vec2(centre.x, centre.y + height / 2) : centre;
-  fightBoxMost = hangs ? std::optional(std::max(height, fightRoom->y)) : std::nullopt;
+  boxMost = hangs             ? std::optional(std::max(height, fightRoom->y))
+            : placedOverPanel ? std::optional(height)
+                              : std::nullopt;
   return height;
 }
 
