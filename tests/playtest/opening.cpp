@@ -988,9 +988,29 @@ void PassTutorial(Driver& driver, Highlights highlights) {
     driver.WaitUntil("the tutorial to take taps",
                      [&] { return !InTutorial() || tutorial._lastTutorial != TutorialType::屏蔽操作; });
     if (!InTutorial()) return;
-    driver.afterFrame = ExpectHeroBarUncovered;
+    // The box over a panel stands where it leaves the panel's words and controls in sight: it grows no further as it
+    // opens.
+    std::optional<std::pair<float, float>> reach;
+    driver.afterFrame = [&] {
+      ExpectHeroBarUncovered();
+      const Ref<Node> box = Game().tutorial->OpenTextBox();
+      if (!box ||
+          !Game().roots->popPanelRoot->Children().Any([](const Ref<Node>& panel) { return panel->IsActiveSelf(); }))
+        return;
+      const auto [low, high] = UiBounds(*box);
+      reach =
+          reach ? std::pair(std::min(reach->first, low.y), std::max(reach->second, high.y)) : std::pair(low.y, high.y);
+    };
     driver.Wait(kGlance);
     driver.afterFrame = nullptr;
+    if (const Ref<Node> box = Game().tutorial->OpenTextBox(); box && reach) {
+      const auto [low, high] = UiBounds(*box);
+      constexpr float kGrazing = 0.01f;
+      Expect(reach->first >= low.y - kGrazing && reach->second <= high.y + kGrazing,
+             fmt::format("the lesson's box over a panel to grow no further than where it rests, from {:.2f} to {:.2f}, "
+                         "as it opens: it reached from {:.2f} to {:.2f}",
+                         low.y, high.y, reach->first, reach->second));
+    }
     driver.Shot("lesson");
     ExpectHeroBarClear();
     ExpectLessonFramed();
