@@ -667,9 +667,9 @@ float Tutorial::PlaceTextBox() {
   const bool hangs = fightRoom.has_value();
   box->pivot = {0.5f, hangs ? 1.f : 0.5f};
   box->anchoredPosition = hangs ? Vec2(centre.x, centre.y + height / 2) : centre;
-  boxMost = hangs             ? std::optional(std::max(height, fightRoom->y))
-            : placedOverPanel ? std::optional(height)
-                              : std::nullopt;
+  boxMost = hangs                          ? std::optional(std::max(height, fightRoom->y))
+            : placedOverPanel || panelOpen ? std::optional(height)
+                                           : std::nullopt;
   return height;
 }
 
