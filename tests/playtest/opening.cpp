@@ -77,11 +77,29 @@ std::pair<Vec2, Vec2> UiBounds(const Node& node) {
   return {at({0, 0}), at({1, 1})};
 }
 
+/// The lesson's box leaves the hero's HP bar in sight, with its heart, also while it grows as it opens.
+void ExpectHeroBarUncovered() {
+  const SceneRoots& roots = *Game().roots;
+  const HeroHp& hp = *Game().heroHp;
+  const Ref<Node> box = roots.uiRoot->Find("tutorial_textWithBg");
+  const bool panelOpen =
+      roots.popPanelRoot->Children().Any([](const Ref<Node>& panel) { return panel->IsActiveSelf(); });
+  if (!box->IsActiveInHierarchy() || panelOpen || !roots.stage_fight) return;
+  if (!hp.root_playerHp->IsActiveInHierarchy() || hp.root_playerHp->Get<CanvasGroup>()->alpha <= 0) return;
+  const auto [boxLow, boxHigh] = UiBounds(*box);
+  for (const Ref<Node>& part : {hp.slider_playerHp->node, hp.slider_playerHp->node->Find("heart")}) {
+    const auto [barLow, barHigh] = UiBounds(*part);
+    const bool apart = boxHigh.x <= barLow.x || barHigh.x <= boxLow.x || boxHigh.y <= barLow.y || barHigh.y <= boxLow.y;
+    Expect(apart, fmt::format("the lesson's box to leave the hero's HP and its {} in sight (its top {:.2f}, the {}'s "
+                              "foot {:.2f})",
+                              part->name, boxHigh.y, part->name, barLow.y));
+  }
+}
+
 /// In a fight the lesson's box leaves the hero in sight, down to his feet, his HP, and the cards of the hand, which
 /// the lessons of the first fight teach.
 void ExpectHeroBarClear() {
   const SceneRoots& roots = *Game().roots;
-  const HeroHp& hp = *Game().heroHp;
   const Ref<Node> box = roots.uiRoot->Find("tutorial_textWithBg");
   const bool panelOpen =
       roots.popPanelRoot->Children().Any([](const Ref<Node>& panel) { return panel->IsActiveSelf(); });
@@ -89,9 +107,20 @@ void ExpectHeroBarClear() {
   const auto [boxLow, boxHigh] = UiBounds(*box);
   const Vec2 feet = roots.uiRoot->InverseTransformPoint(
       roots.uiCam->ScreenToWorldPoint(roots.stageCam->WorldToScreenPoint(roots.map_player->Position())));
-  Expect(feet.x < boxLow.x || feet.x > boxHigh.x || feet.y > boxHigh.y,
-         fmt::format("the lesson's box to stand below the hero's feet, not over him (its top {:.2f}, his feet {:.2f})",
-                     boxHigh.y, feet.y));
+  // A text too long for the room below him goes above his head, under the enemy's bar, which it leaves in sight.
+  const Rect figure = FigureOnScreen(*roots.stageCam, *Game().mapHero->map_player_spine());
+  const float head =
+      roots.uiRoot->InverseTransformPoint(roots.uiCam->ScreenToWorldPoint({figure.Center().x, figure.Max().y, 0})).y;
+  const bool overHim = boxLow.y < head;
+  Expect(feet.x < boxLow.x || feet.x > boxHigh.x || feet.y > boxHigh.y || !overHim,
+         fmt::format("the lesson's box to stand below the hero's feet or above his head, not over him (its top "
+                     "{:.2f} and foot {:.2f}, his feet {:.2f} and head {:.2f})",
+                     boxHigh.y, boxLow.y, feet.y, head));
+  if (const Ref<Node> enemyBar = Game().enemy->slider_enemyHp->node; enemyBar->IsActiveInHierarchy()) {
+    const auto [barLow, barHigh] = UiBounds(*enemyBar);
+    Expect(boxHigh.y <= barLow.y || barHigh.y <= boxLow.y || boxHigh.x <= barLow.x || barHigh.x <= boxLow.x,
+           "the lesson's box to leave the enemy's HP in sight");
+  }
   for (const int card : Game().run->card_inHand) {
     const CardItemUI* view = Game().cardViews->GetHandCardItemWithId(card);
     if (!view || !view->transform->IsActiveInHierarchy()) continue;
@@ -102,10 +131,7 @@ void ExpectHeroBarClear() {
                               "card's top {:.2f})",
                               box->Find("tmp")->Get<Text>()->PlainText(), card, boxLow.y, cardHigh.y));
   }
-  if (!hp.root_playerHp->IsActiveInHierarchy() || hp.root_playerHp->Get<CanvasGroup>()->alpha <= 0) return;
-  const auto [barLow, barHigh] = UiBounds(*hp.slider_playerHp->node);
-  const bool apart = boxHigh.x <= barLow.x || barHigh.x <= boxLow.x || boxHigh.y <= barLow.y || barHigh.y <= boxLow.y;
-  Expect(apart, "the lesson's box to leave the hero's HP in sight");
+  ExpectHeroBarUncovered();
 }
 
 /// The cards left in the hand have gone below the screen, whole.
@@ -962,7 +988,29 @@ void PassTutorial(Driver& driver, Highlights highlights) {
     driver.WaitUntil("the tutorial to take taps",
                      [&] { return !InTutorial() || tutorial._lastTutorial != TutorialType::屏蔽操作; });
     if (!InTutorial()) return;
+    // The box over a panel stands where it leaves the panel's words and controls in sight: it grows no further as it
+    // opens.
+    std::optional<std::pair<float, float>> reach;
+    driver.afterFrame = [&] {
+      ExpectHeroBarUncovered();
+      const Ref<Node> box = Game().tutorial->OpenTextBox();
+      if (!box ||
+          !Game().roots->popPanelRoot->Children().Any([](const Ref<Node>& panel) { return panel->IsActiveSelf(); }))
+        return;
+      const auto [low, high] = UiBounds(*box);
+      reach =
+          reach ? std::pair(std::min(reach->first, low.y), std::max(reach->second, high.y)) : std::pair(low.y, high.y);
+    };
     driver.Wait(kGlance);
+    driver.afterFrame = nullptr;
+    if (const Ref<Node> box = Game().tutorial->OpenTextBox(); box && reach) {
+      const auto [low, high] = UiBounds(*box);
+      constexpr float kGrazing = 0.01f;
+      Expect(reach->first >= low.y - kGrazing && reach->second <= high.y + kGrazing,
+             fmt::format("the lesson's box over a panel to grow no further than where it rests, from {:.2f} to {:.2f}, "
+                         "as it opens: it reached from {:.2f} to {:.2f}",
+                         low.y, high.y, reach->first, reach->second));
+    }
     driver.Shot("lesson");
     ExpectHeroBarClear();
     ExpectLessonFramed();

@@ -93,6 +93,7 @@ void MainLoop::UpdateMapInput(float deltaTime) {
     clickGridCd = kMapClickRepeatSeconds;
     game.mapHero->Map_ClickMapGrid(true);
   }
+  if (input.WentUp()) game.mapHero->LiftFromMap();
 }
 
 /// A tap on the hero lists the hero's skills.

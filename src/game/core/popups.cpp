@@ -27,6 +27,7 @@ constexpr float kPopOutSeconds = 0.2f;
 /// How long a scene switch keeps the screen covered.
 constexpr float kCoveredSeconds = 0.1f;
 
+constexpr const char* kPopupWindow = "hint_popout_window";
 constexpr const char* kBackdrop = "BlackImg";
 // The layout names its buttons the other way round.
 constexpr const char* kConfirmButton = "detail/confirm_cancel/cancel";
@@ -132,7 +133,7 @@ Rect MessageBounds(const Node& face) {
 Popups::Popups(GameMain& game) : Topic(game) { Bind(root_sceneSwitch, "root_sceneSwitch"); }
 
 Ref<Node> Popups::CallHintPopwindow(HintPopwindow hint) {
-  const Ref<Node> popup = PoolMgr::Of(LoadPrefabAB("hint_popout_window"))->Usable(game.roots->PopoutWindowLayer)->node;
+  const Ref<Node> popup = PoolMgr::Of(LoadPrefabAB(kPopupWindow))->Usable(game.roots->PopoutWindowLayer)->node;
   // A message put away without a tap leaves its pop-up to be used again.
   if (popup == told) told = nullptr;
   popup->SetAsLastSibling();
@@ -213,6 +214,15 @@ Ref<Node> Popups::TempPopHintFace() const {
     if (shown && shown->IsActiveSelf()) return shown;
   }
   return nullptr;
+}
+
+bool Popups::OverTheScene() const {
+  if (TempPopHintFace()) return true;
+  // The pop-ups share their layer with the short notes that fade by themselves, which wait on nobody.
+  const Ref<Node> layer = game.roots->PopoutWindowLayer;
+  return layer && layer->Children().Any([](const Ref<Node>& window) {
+    return window->IsActiveSelf() && window->name.starts_with(kPopupWindow);
+  });
 }
 
 bool Popups::SwitchingScene() const { return root_sceneSwitch->IsActiveSelf(); }

@@ -51,6 +51,8 @@ class Popups : public Topic {
   void OpenTempPopHint(bool open, const std::string& info = {}, TempPopHint style = TempPopHint::red);
   /// The face of that message while it is on the screen, or none.
   Ref<Node> TempPopHintFace() const;
+  /// Whether such a message or a pop-up window stands over the scene.
+  bool OverTheScene() const;
 
   /// Covers the screen, runs `onInvoke` after half of `durTime`, and uncovers it.
   void MakeSceneSwitch(float durTime, Action onInvoke);

@@ -16,6 +16,7 @@
 #include "framework/acting/npc_act_player.h"
 #include "framework/math/umath.h"
 #include "game/core/game_main.h"
+#include "game/core/popups.h"
 #include "game/core/scene_roots.h"
 #include "game/core/town_bars.h"
 #include "game/map/hex_grid.h"
@@ -209,7 +210,11 @@ void StageCamera::UpdateCam() {
   const float step = Time::Get().unscaledDeltaTime * game.timeSpeed;
   const Ref<Node> target = FollowTarget();
   const bool shaking = _stageCamShakeIntensity > 0;
-  if (target) {
+  // A message or a window over the map while the hero stands still: the view stands still under it rather than slide
+  // on behind it, and glides on from rest once it has gone or he walks.
+  const bool held = target && game.popups && game.popups->OverTheScene() && game.mapHero && !game.mapHero->IsWalking();
+  if (held) _mapCamFollowSpeed = Vec3(0);
+  if (target && !held) {
     // The land's width is measured from where the camera stands, not where a shake has thrown it.
     if (shaking) game.roots->stageCam->node->SetPosition(_stageCamCurrPos);
     const GrownFigures grown(game.mapConfig.get());

@@ -4,12 +4,15 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
+#include "engine/services/application.h"
+#include "engine/services/time.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/ui/controls.h"
 #include "framework/acting/npc_act_player.h"
@@ -37,6 +40,10 @@ namespace {
 constexpr float kRayLength = 100;
 /// From the click to the first step.
 constexpr float kSetOffSeconds = 0.1f;
+/// A press that lifts within this many unscaled seconds, no further than this share of the screen's height from where
+/// it went down, is a tap.
+constexpr double kTapSeconds = 0.5;
+constexpr float kTapSlop = 0.012f;
 constexpr const char* kIdle = "Idle-1";
 constexpr const char* kWalk = "Walk-1";
 constexpr const char* kRun = "Walk-2";
@@ -244,15 +251,47 @@ void MapHero::SetInFight(bool inFight) {
 }
 
 void MapHero::Map_ClickMapGrid(bool isClickDown) {
+  if (isClickDown) press.reset();
   if (game.map->clickBlock || CutSceneMgr::Instance()->Playing()) return;
   const Vec2 pointer = Input::Get().pointerPosition;
   if (GameMain::IsPointerOverUIObject(pointer)) return;
+  // As he sets off the view may glide after him, and carry other cells under a finger that has not moved: while the
+  // press is young and rests where it went down, its repeats mean what it went down on.
+  if (!isClickDown && RestsWherePressed()) {
+    if (press->tile && WalkTo(*press->tile, true)) press->repeated = true;
+    return;
+  }
+  if (press && !RestsWherePressed()) press.reset();
+  const TilePtr tile = TileUnderPointer();
+  if (isClickDown) press = Press{tile, pointer, Time::Get().unscaledTime};
+  if (tile) Map_ClickMapGrid_AtTile(*tile, !isClickDown);
+}
+
+void MapHero::LiftFromMap() {
+  const std::optional<Press> lifted = std::exchange(press, std::nullopt);
+  if (!lifted || !lifted->repeated || !lifted->tile) return;
+  press = lifted;
+  const bool tap = RestsWherePressed();
+  press.reset();
+  if (!tap || game.map->clickBlock || CutSceneMgr::Instance()->Playing() ||
+      GameMain::IsPointerOverUIObject(Input::Get().pointerPosition))
+    return;
+  // The tap sounded as the press went down.
+  WalkTo(*lifted->tile, false);
+}
+
+bool MapHero::RestsWherePressed() const {
+  if (!press || Time::Get().unscaledTime - press->time >= kTapSeconds) return false;
+  return glm::distance(Input::Get().pointerPosition, press->screen) < kTapSlop * Screen::Get().Size().y;
+}
+
+TilePtr MapHero::TileUnderPointer() const {
   // A figure rises over the cells behind it, and a tap on it means its own cell.
-  TilePtr tile = TileOfFigureAt(pointer);
+  TilePtr tile = TileOfFigureAt(Input::Get().pointerPosition);
   if (!tile) tile = game.mapConfig->transform2TileDic.GetOr(Map_RayGetTarget());
   // A tap or a held press acts only on what has kept still under the finger for a moment, as a list's buttons do.
-  if (tile && SlidUnderFinger(tile)) return;
-  if (tile) Map_ClickMapGrid_AtTile(*tile, !isClickDown);
+  if (tile && SlidUnderFinger(tile)) return nullptr;
+  return tile;
 }
 
 bool MapHero::SlidUnderFinger(const TilePtr& tile) const {
@@ -332,28 +371,34 @@ void MapHero::Map_ClickMapGrid_AtHexPoint(HexPoint hp) {
 }
 
 void MapHero::Map_ClickMapGrid_AtTile(const Tile& tile, bool isPress) {
-  const MapConfig& map = *game.mapConfig;
   if (!isPress) PlaySfx("event:/sfx/stage/zone_click");
+  WalkTo(tile, isPress);
+}
+
+bool MapHero::WalkTo(const Tile& tile, bool isPress) {
+  const MapConfig& map = *game.mapConfig;
   if (tile.hexPoint == path_playerNowPoint && !IsWalking()) {
     if (!isPress) game.tileEvents->TriMapEvent(map.GetMapData(path_playerNowPoint));
-    return;
+    return false;
   }
 
   const bool isObstacle = map.GetMapData(tile.hexPoint)->type == MapEventType::障碍;
   const std::optional<HexPoint> target = isObstacle ? map.FindNearestPoint(tile.hexPoint) : tile.hexPoint;
-  if (!target) return;
+  if (!target) return false;
   List<HexPoint> path = map.FindPath(path_playerNowPoint, *target);
   if (isPress && path.Count() > 1 && StopsBeside(*target)) path.RemoveLast();
   if (path.Empty() && !isPress && !isObstacle) TellNoWayTo(*target);
-  if (path.Count() < 2) return;
+  if (path.Count() < 2) return false;
 
+  const bool changed = path_endPoint != *target || pathList != path;
   path_endPoint = *target;
   map_end_point->SetActive(true);
   map_end_point->SetPosition(map.GetPointPos(*target));
   pathList = path;
-  if (IsWalking()) return;
+  if (IsWalking()) return changed;
   playerMoveTime = kSetOffSeconds;
   playerMoveFrom = playerMoveTo = game.roots->map_player->Position();
+  return true;
 }
 
 void MapHero::TellNoWayTo(HexPoint target) const {

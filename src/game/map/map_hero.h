@@ -25,8 +25,12 @@ class MapHero : public Topic {
  public:
   explicit MapHero(GameMain& game);
 
-  /// A tap when `isClickDown`, else the repeat of a held press.
+  /// A tap when `isClickDown`, else the repeat of a held press. For a moment after it went down, a press that rests
+  /// where it went down means what it went down on, however the view glides under it.
   void Map_ClickMapGrid(bool isClickDown);
+  /// The press has lifted: one that rested where it went down and lifted soon was a tap on what it went down on,
+  /// though its held repeats walked the hero up beside it without opening it.
+  void LiftFromMap();
   /// What the pointer points at in the world, or none.
   Ref<Node> Map_RayGetTarget() const;
   /// The cell of the enemy, chest, shop or other event whose figure is seen at that point of the screen: of several,
@@ -97,6 +101,22 @@ class MapHero : public Topic {
   void SetStandAside(Vec3 offset);
   /// A tap on an event that the hero sees but has no way to yet is dropped, and says why.
   void TellNoWayTo(HexPoint target) const;
+  /// `Map_ClickMapGrid_AtTile` without its sound: whether it set him on a new way.
+  bool WalkTo(const Tile& tile, bool isPress);
+  /// What the pointer is over, of what a press or a held press may act on.
+  TilePtr TileUnderPointer() const;
+  /// Whether the press under way still means what it went down on.
+  bool RestsWherePressed() const;
+
+  /// The press under way on the map: what it went down on, where and when, and whether a held repeat has changed the
+  /// hero's way since.
+  struct Press {
+    TilePtr tile;
+    Vec2 screen{0};
+    double time = 0;
+    bool repeated = false;
+  };
+  std::optional<Press> press;
 
   Ref<Skeleton> spine;
   Ref<Node> markers;

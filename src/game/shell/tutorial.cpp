@@ -22,6 +22,7 @@
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/card_views.h"
 #include "game/battle/card_widgets.h"
+#include "game/battle/enemy_view.h"
 #include "game/battle/hero_hp.h"
 #include "game/battle/mid_bar.h"
 #include "game/core/game_main.h"
@@ -391,6 +392,9 @@ void Tutorial::activate_tutorial_textWithBg(bool toActive, const std::string& te
   const Vec2 size{box->sizeDelta.x, height};
   _dtt_tutorial_textWithBg_bg = SwitchRealTimeUpdate(
       DoSizeDelta(box, box->sizeDelta, size, factor * timing.resize, timing.resizeEase, onResized));
+  _dtt_tutorial_textWithBg_bg->clips[0]->invoke = [this](DoTweenClip& clip) {
+    if (boxMost && clip.transform) clip.transform->sizeDelta.y = std::min(clip.transform->sizeDelta.y, *boxMost);
+  };
 }
 
 // A window of a new shape lays the story's box out again at once, at the size it has come to, with its words.
@@ -435,6 +439,7 @@ float Tutorial::PlaceTextBox() {
   Vec2 centre{0, kBoxRestY};
   figuresPlacedBy.Clear();
   std::optional<Vec2> fightRoom;  // its top, and its height
+  std::optional<Vec2> roomOverEnemy;
 
   // A shop that opens over the fight's stage hides its screen.
   const bool panelOpen =
@@ -444,11 +449,25 @@ float Tutorial::PlaceTextBox() {
     // his bar stands, and may reach down to the screen's foot.
     const bool handShown = !game.run->card_inHand.Empty();
     game.heroHp->RefreshPlayerHpBarPos();
-    const float top = heightOnScreen(*game.heroHp->slider_playerHp->node, 0) - kBelowHeroBar;
+    // The bar's heart hangs a little below it.
+    const Node& bar = *game.heroHp->slider_playerHp->node;
+    const Ref<Node> heart = bar.TryFind("heart");
+    const float top =
+        std::min(heightOnScreen(bar, 0), heart ? heightOnScreen(*heart, 0) : heightOnScreen(bar, 0)) - kBelowHeroBar;
     const float bottom = handShown
                              ? heightOnScreen(*game.cardViews->cardItemRootPos, 0.5f) + kHandCardHalfHeight + kAboveHand
                              : screen.LocalRect().min.y + kBoxInset;
     if (top - bottom >= kLeastFightBoxHeight) fightRoom = Vec2(top, top - bottom);
+    // Between the enemy's bar and the hero's head: where a text too long for the room under the hero goes, over the
+    // enemy rather than over the hand that the lesson speaks of.
+    const Ref<Skeleton> figure = game.mapHero->map_player_spine();
+    const Rect hero = figure ? FigureOnScreen(*roots.stageCam, *figure) : Rect{};
+    const Ref<Node> enemyBar = game.enemy->slider_enemyHp ? game.enemy->slider_enemyHp->node : Ref<Node>();
+    if (hero.size.y > 0 && enemyBar && enemyBar->IsActiveInHierarchy()) {
+      const float headTop = (hero.Max().y / Screen::Get().Size().y - 0.5f) * screen.Size().y + kIdleRise;
+      const float underBar = heightOnScreen(*enemyBar, 0) - kBelowHeroBar;
+      if (underBar - headTop >= kLeastFightBoxHeight) roomOverEnemy = Vec2(underBar, underBar - headTop);
+    }
   } else {
     const float room = (screenWidth - kPanelColumnWidth) / 2;
     if (const float sideWidth = std::min(room - 2 * kBoxInset, kBoxMaxWidth); sideWidth >= kLeastSideBoxWidth) {
@@ -491,8 +510,12 @@ float Tutorial::PlaceTextBox() {
       height = tutorial_textWithBg->PreferredHeight() + pads;
     }
     if (height > fightRoom->y && !fitTo(fightRoom->y)) {
-      const float downToFoot = fightRoom->x - lowest;
-      if (height > downToFoot) fitTo(downToFoot);
+      if (roomOverEnemy && (height <= roomOverEnemy->y || fitTo(roomOverEnemy->y))) {
+        fightRoom = roomOverEnemy;
+      } else {
+        const float downToFoot = fightRoom->x - lowest;
+        if (height > downToFoot) fitTo(downToFoot);
+      }
     }
     centre.y = fightRoom->x - height / 2;
   }
@@ -661,7 +684,15 @@ float Tutorial::PlaceTextBox() {
   // shrinks to it as far as it can.
   if (height > highest - lowest) fitTo(highest - lowest);
   centre.y = std::max(std::min(centre.y, highest - height / 2), lowest + height / 2);
-  box->anchoredPosition = centre;
+  // In a fight the box hangs from its top under the hero's bar, so that it grows, and overshoots as it opens, downwards
+  // into its room and no further, rather than up over the bar. Over a panel it stands flush with what it leaves in
+  // sight, and grows no further than its place.
+  const bool hangs = fightRoom.has_value();
+  box->pivot = {0.5f, hangs ? 1.f : 0.5f};
+  box->anchoredPosition = hangs ? Vec2(centre.x, centre.y + height / 2) : centre;
+  boxMost = hangs                          ? std::optional(std::max(height, fightRoom->y))
+            : placedOverPanel || panelOpen ? std::optional(height)
+                                           : std::nullopt;
   return height;
 }
 

@@ -137,6 +137,9 @@ class Tutorial : public Topic {
   Ref<Image> tutorial_textWithBg_bg;
   /// The size of the interface that the story's box, while it shows, was laid out for.
   std::optional<Vec2> textBoxPlacedFor;
+  /// The tallest that the box may grow to as it opens: in a fight, the room between the hero's bar and the hand, or
+  /// its own height where it reaches further; over a panel, its own height.
+  std::optional<float> boxMost;
   /// Each figure that the box was placed to leave in sight, and where it stood in the world.
   List<std::pair<Ref<Node>, Vec3>> figuresPlacedBy;
   Ref<Text> tutorial_textWithBg;

@@ -613,8 +613,15 @@ void Tutorial::KeepLabelAboveHand(Ref<Node> target) {
   const Ref<Node> label = tutorial_highlightTmp->node;
   const RunState& run = *game.run;
   float handTop = std::numeric_limits<float>::lowest();
+  // What is drawn of a card, as the mark that stands over its top edge, as well as its frame.
   for (int i = 0; i < run.card_inHand.Count(); ++i) {
-    if (const CardItemUI* view = CardViewAt(i)) handTop = std::max(handTop, WorldRectOf(*view->transform).Max().y);
+    const CardItemUI* view = CardViewAt(i);
+    if (!view) continue;
+    handTop = std::max(handTop, WorldRectOf(*view->transform).Max().y);
+    for (const Ref<Image>& face : view->transform->AllInTree<Image>(Search::ActiveOnly)) {
+      if (face->IsEnabled() && face->sprite && face->color.a > 0)
+        handTop = std::max(handTop, WorldRectOf(*face->node).Max().y);
+    }
   }
   const Rect screen = WorldRectOf(*game.roots->uiRoot);
   const float unit = screen.size.y / std::max(game.roots->uiRoot->sizeDelta.y, 1.f);

@@ -3,6 +3,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -16,6 +17,7 @@
 #include "game/collection/abyss/abyss_config.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
+#include "game/core/popups.h"
 #include "game/core/run_save.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
@@ -723,6 +725,27 @@ TEST_F(MapPlayTest, ThePineappleCountsLuckyTouchesAndLeavesAfterAnUnluckyOne) {
   WaitForMap(driver);
   EXPECT_EQ(Game().run->charaHp, hp - 8);
   EXPECT_EQ(Row(1).type, MapEventType::无);
+}
+
+// The view that follows the hero up to the pineapple stands still under the message it gives, rather than slide on
+// behind it, and glides on once it has gone.
+TEST_F(MapPlayTest, TheViewStandsStillUnderAMessageAndGlidesOnOnceItHasGone) {
+  StartInCorridor({"0_0", "0_0", "0_0", "153_9_@1"});
+  Game().data->id2SpEventData["1"]->info = "25#-1#8";
+  const Camera& camera = *Game().roots->stageCam;
+  TapTile(driver, {0, 4});
+  driver.WaitUntil("the message", [] { return Game().popups->TempPopHintFace() != nullptr; });
+  const Vec3 under = camera.node->Position();
+  float most = 0;
+  driver.afterFrame = [&] { most = std::max(most, glm::distance(camera.node->Position(), under)); };
+  driver.Wait(1.5f);
+  driver.afterFrame = nullptr;
+  EXPECT_LT(most, 1e-4f) << "the view slid behind the message";
+  driver.Tap("TempHint/purple/btn");
+  driver.WaitUntil("the message to go", [] { return !Game().popups->TempPopHintFace(); });
+  driver.Wait(0.5f);
+  WaitForCamera(driver);
+  EXPECT_GT(glm::distance(camera.node->Position(), under), 0.01f) << "the view glided on";
 }
 
 TEST_F(MapPlayTest, ATeleportBlocksTapsAtOnceAndOnlyANewRunForgetsSavePoints) {
@@ -1724,6 +1747,57 @@ TEST_F(MapPlayTest, TheTownHeroSetsOffFromWhereHeStandsAside) {
   driver.afterFrame = nullptr;
   EXPECT_NE(mover.path_playerNowPoint, from);
   EXPECT_LE(longest, mostInAFrame);
+}
+
+// A press on a building that lifts soon where it went down is a tap on the building, wherever the view glided under
+// the finger meanwhile: the hero walks up to it and opens it. Held on, it walks him up beside it and opens nothing.
+TEST(TownTapTest, APressOnABuildingOpensItWhileTheViewGlidesUnderTheFinger) {
+  Driver driver;
+  StartInTown(driver, PanelTutorialKeys());
+  WaitForMap(driver);
+  const MapConfig& map = *Game().mapConfig;
+  MapHero& mover = *Game().mapHero;
+  const std::string code = std::to_string(Number(Building::Heroes));
+  const MapTilePtr hall = map.tile2MapData.Values().Find([&](const MapTilePtr& each) { return each->Info() == code; });
+  ASSERT_TRUE(hall);
+  // He sets off from a cell a few steps from the hall.
+  const List<HexPoint> afar = map.hex2TileDic.Keys().Where([&](HexPoint point) {
+    return map.GetMapData(point)->type == MapEventType::无 && map.FindPath(point, hall->hexPoint).Count() == 4;
+  });
+  ASSERT_FALSE(afar.Empty());
+  struct Case {
+    float hold;
+    float glide;
+    bool opens;
+  };
+  for (const auto& [hold, glide, opens] :
+       {Case{0, 0, true}, {0.15f, 0, true}, {0.4f, 1, true}, {0.4f, -2, true}, {1.5f, 0, false}}) {
+    SCOPED_TRACE(fmt::format("held {} s, the view gliding {}", hold, glide));
+    mover.Map_ClickMapGrid_AtTile(*map.hex2TileDic[afar[0]], false);
+    driver.Wait(2);
+    WaitForMap(driver);
+    ASSERT_EQ(mover.path_playerNowPoint, afar[0]);
+    const std::optional<Vec2> spot = TapPointOf(hall->hexPoint);
+    ASSERT_TRUE(spot);
+    Input::Get().Post({InputEvent::Type::PointerDown, *spot});
+    driver.Step();
+    // As his walk sets off, the view is carried off and glides back under the finger: far enough, and another cell
+    // comes under it.
+    Game().camera->SetStageCamPos(Game().camera->StageCamPos() + Vec3(0, 0, glide));
+    EXPECT_EQ(TileTappedAt(*spot) == hall->hexPoint, glide >= 0);
+    driver.Wait(hold);
+    Input::Get().Post({InputEvent::Type::PointerUp, *spot});
+    driver.Step();
+    bool opened = false;
+    for (int i = 0; i < 40 && !opened; ++i) {
+      driver.Wait(0.1f);
+      opened = driver.TryFind("CharaDetail") != nullptr;
+    }
+    EXPECT_EQ(opened, opens) << "the hall opened";
+    EXPECT_EQ(mover.path_playerNowPoint.Distance(hall->hexPoint), 1) << "he came up beside it";
+    if (opened) driver.Tap("CharaDetail/ctn_down/btn_close");
+    driver.Wait(1);
+  }
 }
 
 TEST_F(MapPlayTest, AShutGateSaysWhatOpensIt) {
