@@ -69,6 +69,8 @@ constexpr float kOverHisHead = 0.3f;
 constexpr float kLeastToClearHim = 0.75f;
 /// What stands under the frame, in a column.
 constexpr std::array<const char*, 3> kUnderFrame = {"hintPlate", "btn_take", "btn_ad"};
+/// The least room between the frame and the hint under it, when the panel stands under his feet and closes up to fit.
+constexpr float kUnderTheFrame = 0.4f;
 /// Between the run's bar at the bottom and the lowest button, when the panel stands under his feet.
 constexpr float kOverTheBar = 0.3f;
 
@@ -279,32 +281,44 @@ void TreasurePanel::FitRows(int items) {
     const float headroom = hero && top - bottom >= above ? top - bottom : top - frameBottom;
     scale = std::clamp(std::min({wide, headroom / above, room / size.x}), 1.f, wide);
   }
+  // As far down as the controls under the frame may go: to the run's bar at the bottom, or the screen's edge.
+  float lowest = std::numeric_limits<float>::max(), highest = -lowest;
+  for (int i = 0; i < std::ssize(kUnderFrame); ++i) {
+    const Ref<Node> node = root_TreasureBox->Find(kUnderFrame[i]);
+    if (!node->IsActiveSelf()) continue;
+    const float half = node->localScale.y * node->Size().y / 2;
+    lowest = std::min(lowest, underFrame[i].y - half);
+    highest = std::max(highest, underFrame[i].y + half);
+  }
+  const Ref<Node> bar = game.statusBars->dungeon_charaProfile;
+  const float floor =
+      (bar && bar->IsActiveInHierarchy() ? bar->BoundsIn(*root_TreasureBox).Max().y : -root_TreasureBox->Size().y / 2) +
+      kOverTheBar;
+  const float deepest = std::min(floor - lowest, 0.f);
+  // Under his feet, the hint and the buttons may close up under the frame by this much to leave it whole.
+  const float closeUp = std::max(frameBottom - kUnderTheFrame - highest, 0.f);
   // Where it stands over his head at a little less than that size, it shrinks to stand there: a smaller panel reads
-  // better than one that hides his face. A wide window has room beside him instead.
-  if (hero && game.screenFit->ScreenScale() <= 1 && top > bottom && bottom + scale * above > top) {
+  // better than one that hides his face. Where it cannot, but can stand under his feet a little smaller, the hint and
+  // the buttons closer under it, it shrinks to stand there. A wide window has room beside him instead.
+  const auto overHim = [&](float at) { return bottom + at * above > top + 1e-4f; };
+  if (hero && game.screenFit->ScreenScale() <= 1 && top > bottom && overHim(scale)) {
     const float overHisHead = (top - bottom) / above;
-    if (overHisHead >= kLeastToClearHim * scale) scale = overHisHead;
+    const float underHisFeet = (hero->min.y - kOverHisHead - frameBottom - deepest + closeUp) / above;
+    if (overHisHead >= kLeastToClearHim * scale) {
+      scale = overHisHead;
+    } else if (underHisFeet < scale && underHisFeet >= kLeastToClearHim * scale) {
+      scale = underHisFeet;
+    }
   }
   frame->SetScale(scale);
   // The ribbon keeps the capped scale where the rows grow: it lengthens to overhang a frame that grew past it.
   ribbon->SetSize(
       {std::clamp((size.x + overhang) * std::max(scale, 1.f) / capped, ribbonLength, ribbonWidth), ribbon->Size().y});
   float lowered = 0;
-  if (hero && bottom + scale * above > top) {
+  if (hero && overHim(scale)) {
     // The chest's top under his feet, and the controls as far below the frame as the design has them.
     const float under = hero->min.y - kOverHisHead - scale * above;
-    float lowest = std::numeric_limits<float>::max();
-    for (int i = 0; i < std::ssize(kUnderFrame); ++i) {
-      const Ref<Node> node = root_TreasureBox->Find(kUnderFrame[i]);
-      if (node->IsActiveSelf()) lowest = std::min(lowest, underFrame[i].y - node->localScale.y * node->Size().y / 2);
-    }
-    const Ref<Node> bar = game.statusBars->dungeon_charaProfile;
-    const float floor = (bar && bar->IsActiveInHierarchy() ? bar->BoundsIn(*root_TreasureBox).Max().y
-                                                           : -root_TreasureBox->Size().y / 2) +
-                        kOverTheBar;
-    // As far down as the controls may go.
-    const float deepest = std::min(floor - lowest, 0.f);
-    if (under < frameBottom && under - frameBottom >= deepest) {
+    if (under < frameBottom && under - frameBottom >= deepest - closeUp - 1e-4f) {
       lowered = under - frameBottom;
     } else {
       // Neither over his head nor under his feet: where it hides less of him, as high or as low as it may stand.
@@ -331,7 +345,8 @@ void TreasurePanel::FitRows(int items) {
   frame->anchoredPosition = Vec2(framePlace.x + across, placed + scale * size.y / 2);
   // The hint and the buttons under the frame follow it up where it rose for the hero: they stand as far under it, or
   // under his feet where he stands lower, and never lower than designed but where the whole panel stands under him.
-  float lift = lowered;
+  // Under his feet, they close up under the frame rather than reach below the run's bar.
+  float lift = std::max(lowered, deepest);
   if (hero && lowered == 0) lift = std::max((across != 0 ? placed : std::min(placed, hero->min.y)) - frameBottom, 0.f);
   for (int i = 0; i < std::ssize(kUnderFrame); ++i)
     root_TreasureBox->Find(kUnderFrame[i])->anchoredPosition = underFrame[i] + Vec2(across, lift);

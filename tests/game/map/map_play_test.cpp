@@ -1080,16 +1080,14 @@ TEST(RewardsPanelTest, RewardsShrinkALittleToStandOverTheHerosHead) {
     EXPECT_LT(hidden(), 0.01f) << "of the hero under a fight's rewards";
     driver.Tap("btn_take");
     driver.WaitUntil("the map", [] { return !Game().roots->stage_fight; });
-    // A chest of three near the top of a map, which puts the hero high on the screen; at 540x1080 the panel finds no
-    // place clear of him even so, and at 1280x720 it stands beside him.
+    // A chest of three near the top of a map, which puts the hero high on the screen; at 540x1080 the panel shrinks to
+    // stand under his feet, and at 1280x720 it stands beside him.
     StartRunOn(driver, "0_0_8_0_2#0_1_8_0_0#0_2_8_0_0#0_3_8_0_0#0_4_8_27_3_1_1#0_5_8_0_0");
     TapTile(driver, {0, 4});
     driver.WaitFor("TreasureBox");
     driver.Wait(1.5f);
     driver.Shot(fmt::format("rewards-chest-{}x{}", width, height));
-    if (width != 540) {
-      EXPECT_LT(hidden(), 0.01f) << "of the hero under a chest's rewards";
-    }
+    EXPECT_LT(hidden(), 0.01f) << "of the hero under a chest's rewards";
     driver.Tap("TreasureBox/btn_take");
     driver.Wait(1);
   }
