@@ -22,10 +22,10 @@
 #include "game/data/localization.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
-#include "game/shell/tutorial.h"
 #include "game/online/statistics/statistics_collector.h"
 #include "game/runes/rune_data.h"
 #include "game/runes/rune_views.h"
+#include "game/shell/tutorial.h"
 
 namespace quennet {
 namespace {

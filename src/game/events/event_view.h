@@ -59,8 +59,8 @@ class EventView : public Topic {
   void FadeTexts(float to);
   void BounceBox();
   void DismissLoveBar();
-  /// Keeps the tap-to-continue marker at the box's corner, at its scale: the lower one where the lines end, the left one
-  /// in a language read from the right. The lines keep clear of its arrow.
+  /// Keeps the tap-to-continue marker at the box's corner, at its scale: the lower one where the lines end, the left
+  /// one in a language read from the right. The lines keep clear of its arrow.
   void FitMarker();
   /// The box grows upwards, its foot staying above the choices, for as much of a long line as its lines' room lacks.
   void FitBoxToLines();

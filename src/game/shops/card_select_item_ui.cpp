@@ -80,8 +80,9 @@ void CardSelectItemUI::RefreshPairTypeTmp(PairsType pairType, bool selected) {
   const Ref<Node> after = transform->Find("after");
   after->SetActive(selected && row);
   if (!selected || !row) return;
-  SetText(after, "", "<color=#42c5e6>→</color>" + Format(kPower, row->RealDamage(level + 1) + build.ex_dmg,
-                                                         build.ex_combo + static_cast<float>(row->RealCombo(level + 1))));
+  SetText(after, "",
+          "<color=#42c5e6>→</color>" + Format(kPower, row->RealDamage(level + 1) + build.ex_dmg,
+                                              build.ex_combo + static_cast<float>(row->RealCombo(level + 1))));
   after->anchoredPosition.y = tmp->node->anchoredPosition.y - tmp->PreferredHeight();
 }
 
