@@ -393,20 +393,27 @@ TEST(EventChoiceWordsTest, AChoiceKeepsItsNamesWholeOnALineAndItsWordsAtTheirSiz
 TEST(EventBoxFitTest, TheBoxKeepsItsWordsAtTheirSizeAndClearOfTheArrow) {
   constexpr float kWordsSize = 0.58f;
   const char* shots = std::getenv("QUENNET_TEST_SHOTS");
-  const List<std::pair<const char*, const char*>> lines = {
-      {"I have been carrying this for a century: @Item. It is yours for three coins.@DescItem", "1#rune_12"},
-      {"A new card joins your deck, marked with @Item.@DescItem", "1#cardTag_8"},
+  struct Case {
+    const char* language;
+    const char* line;
+    const char* item;
+  };
+  // In a language read from the right the lines end at the box's left, where the arrow stands.
+  const List<Case> cases = {
+      {"en-US", "I have been carrying this for a century: @Item. It is yours for three coins.@DescItem", "1#rune_12"},
+      {"en-US", "A new card joins your deck, marked with @Item.@DescItem", "1#cardTag_8"},
+      {"ar-SA", "بطاقة جديدة تنضم إلى مجموعتك، وعليها علامة @Item.@DescItem", "1#cardTag_8"},
   };
   for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
-    for (const auto& [line, item] : lines) {
-      Driver driver({.width = width, .height = height, .shots = shots ? Path(shots) : Path()});
+    for (const auto& [language, line, item] : cases) {
+      Driver driver({.language = language, .width = width, .height = height, .shots = shots ? Path(shots) : Path()});
       StartInTown(driver);
       StartRunOn(driver, "0_0_8_0_2");
       Game().run->dungeonMoney = 10;
       OpenScript(kEvent, {"@bg=forest\n@chara=elder", "@name=Old Mossback", fmt::format("{}\n@item={}", line, item),
                           "@btn1=The lesson: +20 damage@next#money#4", "@btn2=Just ask the way@go#9", "Done."});
       const std::string said = WaitForLine(driver);
-      const std::string where = fmt::format("{}x{}: {}", width, height, said);
+      const std::string where = fmt::format("{} at {}x{}: {}", language, width, height, said);
       const EventView& view = *Game().eventView;
       const Node& screen = *view.root_event;
       const Text& words = *view.event_tmp_info;
@@ -440,12 +447,12 @@ TEST(EventBoxFitTest, TheBoxKeepsItsWordsAtTheirSizeAndClearOfTheArrow) {
         EXPECT_TRUE(beside || low.y >= highest.y)
             << where << ": the words end at " << high.x << ", the arrow begins at " << lowest.x;
       }
-      driver.Shot(fmt::format("box-{}x{}-{}", width, height, item));
+      driver.Shot(fmt::format("box-{}-{}x{}-{}", language, width, height, item));
       driver.Tap("Event/btn_click");
       driver.Wait(1);
       const Rect choice = Game().eventChoices->event_btn_left->node->BoundsIn(screen);
       EXPECT_LE(choice.Max().y, box.BoundsIn(screen).min.y) << where;
-      driver.Shot(fmt::format("choices-{}x{}-{}", width, height, item));
+      driver.Shot(fmt::format("choices-{}-{}x{}-{}", language, width, height, item));
     }
   }
 }
