@@ -22,6 +22,7 @@
 #include "game/core/game_main.h"
 #include "game/core/popups.h"
 #include "game/core/scene_roots.h"
+#include "game/core/screen_fit.h"
 #include "game/core/stage_camera.h"
 #include "game/core/tuning.h"
 #include "game/data/localization.h"
@@ -332,8 +333,9 @@ void ExpectBoxLooksRight() {
     Expect(low.y <= screen.min.y + 1e-3f && high.y >= screen.Max().y - 1e-3f,
            "the event's backdrop to reach the top and the bottom of the window");
   }
-  Expect(std::abs(view.event_hintClick->localScale.x - box->Parent()->localScale.x) < 1e-3f,
-         "the next-line marker to keep the box's scale");
+  // The box is laid out for the window's width at its full size, and the marker shrinks with a narrow window.
+  Expect(std::abs(view.event_hintClick->localScale.x - Game().screenFit->CappedScale()) < 1e-3f,
+         "the next-line marker to take a narrow window's scale");
   const Ref<Node> card = view.root_event->Find("ctn/card");
   const bool itemUp = card->IsActiveInHierarchy() && card->Get<CanvasGroup>()->alpha > 0.99f;
   const bool named = !itemUp && !view.event_tmp_name->text.empty();

@@ -25,6 +25,7 @@
 #include "game/online/statistics/statistics_collector.h"
 #include "game/runes/rune_data.h"
 #include "game/runes/rune_views.h"
+#include "game/shell/tutorial.h"
 
 namespace quennet {
 namespace {
@@ -39,6 +40,12 @@ constexpr float kMaskAlpha = 0.7f;
 constexpr Color kBannedTint{0.6156863f, 0.08627451f, 0};
 /// The rune panel's width, and a margin at each side of it.
 constexpr float kContentWidth = 11.8f;
+/// From the foot of the row under the hero to the top of his ears, above which the stage's name stands; what a
+/// lesson's label takes from it comes off the hero's group as it shrinks towards that top.
+constexpr float kHeroReach = 8.5f;
+constexpr float kHeroTop = 6;
+/// Around a lesson's words, their plate and the room kept round that.
+constexpr float kLessonRim = 0.4f;
 
 }  // namespace
 
@@ -60,6 +67,23 @@ void TeamSelectPanel::Open(bool isOpen, int charaId, int mapId, bool toBattle, c
   if (!isOpen) return Close(toBattle);
 
   _chapter = chapter;
+  // A lesson on the rare runes speaks of the slots: its words stand between them and the hero's row.
+  game.tutorial->onPointAt.Remove(this);
+  game.tutorial->onPointAt.Add(
+      [this](Ref<Node> element) {
+        const Ref<Node> slots = root->TryFind("runes/use");
+        const bool over = root->IsActiveInHierarchy() && slots && (element == slots || element->IsWithin(*slots));
+        if (std::exchange(lessonOverRunes, over) != over) MakeRoomForLesson();
+      },
+      this);
+  game.tutorial->onClosed.Remove(this);
+  game.tutorial->onClosed.Add(
+      [this] {
+        if (std::exchange(lessonOverRunes, false)) MakeRoomForLesson();
+      },
+      this);
+  lessonOverRunes = false;
+  MakeRoomForLesson();
   StartTutorial();
   PlaySfx("event:/sfx/stage/abyss/levelEnter");
   StatisticsCollector::RecordEnterMenu(VT_GlobalStage::charaSelect);
@@ -83,6 +107,19 @@ void TeamSelectPanel::StartTutorial() {
 }
 
 void TeamSelectPanel::FitToScreen() { FitPanel(root, kContentWidth); }
+
+void TeamSelectPanel::MakeRoomForLesson() {
+  const Ref<Node> hero = root->Find("hero");
+  if (!heroDesign) heroDesign = Vec2(hero->anchoredPosition.y, hero->localScale.x);
+  float scale = heroDesign->y;
+  if (lessonOverRunes && game.tutorial->IsTutorialOpen()) {
+    // The label's words are measured in units of the interface, and the panel may be scaled to the window.
+    const float room = (game.tutorial->LabelWordsHeight() / root->localScale.y + kLessonRim) * heroDesign->y;
+    scale = heroDesign->y * std::max(0.5f, 1 - room / kHeroReach);
+  }
+  hero->SetScale(scale);
+  hero->anchoredPosition.y = heroDesign->x + kHeroTop * (heroDesign->y - scale);
+}
 
 void TeamSelectPanel::Appear() {
   root->SetActive(true);

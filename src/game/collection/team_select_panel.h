@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/core/topic.h"
@@ -38,8 +39,14 @@ class TeamSelectPanel : public Topic {
   void RefreshSlots(Ref<Node> row, bool rareClass);
   void SlideHeroList(bool in);
   void Go();
+  /// While a lesson points at the rare runes, the hero, his stage and the row under him shrink a little towards the
+  /// top of the screen, so that the lesson's words stand between that row and the slots, beside what they speak of.
+  void MakeRoomForLesson();
 
   Ref<Skeleton> chara_spine;
+  /// The hero's group as the template lays it out: its height and scale.
+  std::optional<Vec2> heroDesign;
+  bool lessonOverRunes = false;
   std::string _chapter;
   int _targetMapId = 0;
   std::shared_ptr<DoTweenTask> _moveHeroPanelTask;

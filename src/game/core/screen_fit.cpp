@@ -175,12 +175,12 @@ void ScreenFit::ScalePanels(const ScreenMetrics& metrics) {
   Scale({game.config->root_config->Find("content"), game.enemy->slider_enemyHp->node,
          game.statusBars->dungeon_charaProfile, game.runeDetail->root_runeDesc, treasure->Find("hintPlate"),
          treasure->Find("ctn/titleBg"), game.eventView->event_hintClick, game.eventChoices->event_btn_right->node,
-         game.eventChoices->event_btn_left->node, game.eventView->BoxHolder(),
-         game.roots->battleCtn->Find("enemyDesc/box"), game.cardViews->cardDesc_root},
+         game.eventChoices->event_btn_left->node, game.roots->battleCtn->Find("enemyDesc/box"),
+         game.cardViews->cardDesc_root},
         metrics.capped);
   Scale({game.runeBar->root_rune, game.runeBar->root_talisman, roots.btn_config}, metrics.barScale);
 
-  game.eventView->FitMarker(metrics.capped);
+  game.eventView->FitToWidth(width, metrics.capped);
   game.eventView->FitBackdrop(metrics.uiHeight);
   game.cardViews->FitToScreen(metrics.capped);
   game.treasure->FitToScreen();

@@ -30,6 +30,14 @@ constexpr float kQuickFade = 5 * kFrame;
 constexpr float kBoxY = -2.4f;
 /// What the name's strip takes from the top of the lines' room in the box, beyond the margin of a plain box.
 constexpr float kNameStripRoom = 0.75f;
+/// Between the box and each side of a window narrower than the designed one, as there.
+constexpr float kBoxSideRoom = 0.7f;
+/// As far as the box grows upwards for a long line, over the speaker's feet; what is longer shrinks to fit.
+constexpr float kMostGrowth = 1.6f;
+/// Half the width of the marker's arrow as drawn, its triangle and outline, at the marker's full size.
+constexpr float kArrowHalfWidth = 0.32f;
+/// Between the lines' end and the arrow.
+constexpr float kArrowRoom = 0.2f;
 
 void FadeTo(Ref<Graphic> graphic, float alpha, Action onEnd = {}) {
   DoGraphicAlpha(graphic, graphic->color.a, alpha, kQuickFade, kEaseOut, std::move(onEnd));
@@ -55,14 +63,54 @@ EventView::EventView(GameMain& game) : Topic(game) {
 
 Ref<Node> EventView::BoxHolder() const { return event_info_bg->node->Parent(); }
 
-void EventView::FitMarker(float scale) {
-  if (!markerDesign) markerDesign = event_hintClick->LocalPosition();
+void EventView::FitToWidth(float screenWidth, float scale) {
+  Node& box = *event_info_bg->node;
+  if (!boxDesign) boxDesign = Vec3(box.sizeDelta, box.pivot.y);
   markerScale = scale;
-  const Vec3 rest{0, kBoxY, 0};
-  Vec3 corner = *markerDesign;
-  // The box's middle stands on the screen's upright middle line.
-  if (game.localization->localizationType == LocalizationType::ar) corner.x = -corner.x;
-  event_hintClick->SetLocalPosition(rest + (corner - rest) * scale);
+  Node& name = *event_tmp_name->node;
+  if (!nameWidthDesign) nameWidthDesign = name.sizeDelta.x;
+  box.sizeDelta.x = std::min(boxDesign->x, screenWidth - 2 * kBoxSideRoom);
+  // The name's strip is as much narrower as the box.
+  name.sizeDelta.x = *nameWidthDesign + box.sizeDelta.x - boxDesign->x;
+  FitMarker();
+  FitBoxToLines();
+}
+
+void EventView::FitMarker() {
+  const Node& box = *event_info_bg->node;
+  if (!markerDesign) markerDesign = event_hintClick->LocalPosition();
+  if (!boxDesign) boxDesign = Vec3(box.sizeDelta, box.pivot.y);
+  // Its distances from the box's side and foot shrink with it; the foot stays where it was drawn, however tall the box.
+  const float fromSide = (boxDesign->x / 2 - markerDesign->x) * markerScale;
+  const float foot = kBoxY - boxDesign->y * boxDesign->z;
+  const bool fromTheRight = game.localization->localizationType == LocalizationType::ar;
+  const float x = box.sizeDelta.x / 2 - fromSide;
+  event_hintClick->SetLocalPosition({fromTheRight ? -x : x, foot + (markerDesign->y - foot) * markerScale, 0});
+
+  // The lines end where the marker stands, and keep its arrow's width and a gap from it.
+  Node& lines = *event_tmp_info->node->Parent();
+  if (!linesSidesDesign) {
+    const float left = lines.anchoredPosition.x - lines.sizeDelta.x * lines.pivot.x;
+    linesSidesDesign = Vec2(left, -lines.sizeDelta.x - left);
+  }
+  const float clear = std::max(linesSidesDesign->y, fromSide + kArrowHalfWidth * markerScale + kArrowRoom);
+  const float left = fromTheRight ? clear : linesSidesDesign->x;
+  const float right = fromTheRight ? linesSidesDesign->x : clear;
+  lines.sizeDelta.x = -left - right;
+  lines.anchoredPosition.x = left + lines.sizeDelta.x * lines.pivot.x;
+}
+
+void EventView::FitBoxToLines() {
+  Node& box = *event_info_bg->node;
+  if (!boxDesign) boxDesign = Vec3(box.sizeDelta, box.pivot.y);
+  box.sizeDelta.y = boxDesign->y;
+  box.pivot.y = boxDesign->z;
+  const Text& words = *event_tmp_info;
+  const float lacking = words.PreferredHeight() - words.node->Size().y;
+  if (lacking <= 0) return;
+  // Its foot keeps its place over the choices.
+  box.sizeDelta.y += std::min(lacking, kMostGrowth);
+  box.pivot.y = boxDesign->y * boxDesign->z / box.sizeDelta.y;
 }
 
 void EventView::FitBackdrop(float screenHeight) {
@@ -81,6 +129,7 @@ void EventView::RefreshRibbon() {
   const float gained = named ? 0 : kNameStripRoom;
   lines.sizeDelta.y = linesDesign->y + gained;
   lines.anchoredPosition.y = linesDesign->x + gained * (1 - lines.pivot.y);
+  FitBoxToLines();
 }
 
 void EventView::FadeInBlank(Action onEnd) {
@@ -172,6 +221,7 @@ void EventView::ShowEventInfo(const std::string& info) {
   }
 
   event_tmp_info->text = info;
+  FitBoxToLines();
   if (!eventTabMoving) {
     game.sound->PlayClick();
     game.eventPortrait->OnLineShown();
@@ -193,7 +243,7 @@ void EventView::BounceBox() {
 
 void EventView::ShowMarker(bool show) {
   // The language may have changed since the last line.
-  if (show) FitMarker(markerScale);
+  if (show) FitMarker();
   event_hintClick->SetActive(show);
 }
 

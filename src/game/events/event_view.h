@@ -29,11 +29,11 @@ class EventView : public Topic {
   /// Slides the box down to make room for an item, or back.
   void MoveBoxForItem(bool down);
   void BindBoxToBone(const std::string& bone);
-  /// What carries the box and its motions; the screen fit scales it to a narrow window.
+  /// What carries the box and its motions.
   Ref<Node> BoxHolder() const;
-  /// Scales the tap-to-continue marker with the box, and keeps it at the box's corner: the lower one where the lines
-  /// end, the left one in a language read from the right.
-  void FitMarker(float scale);
+  /// Lays the box out for the window's width at its full size, so that its words keep theirs: a window narrower than
+  /// the designed one takes off the box's sides, and its lines wrap sooner. The tap-to-continue marker takes `scale`.
+  void FitToWidth(float screenWidth, float scale);
   /// Makes the backdrop at least as tall as the screen, so that what lies behind the event never shows below it.
   void FitBackdrop(float screenHeight);
   /// The box shows its name ribbon only while a name shows on it.
@@ -59,6 +59,11 @@ class EventView : public Topic {
   void FadeTexts(float to);
   void BounceBox();
   void DismissLoveBar();
+  /// Keeps the tap-to-continue marker at the box's corner, at its scale: the lower one where the lines end, the left
+  /// one in a language read from the right. The lines keep clear of its arrow.
+  void FitMarker();
+  /// The box grows upwards, its foot staying above the choices, for as much of a long line as its lines' room lacks.
+  void FitBoxToLines();
 
   Ref<Image> event_bgShade;
   Ref<Image> event_info_bg;
@@ -78,6 +83,11 @@ class EventView : public Topic {
   /// Where the marker was drawn to stand, for the box at full size.
   std::optional<Vec3> markerDesign;
   float markerScale = 1;
+  /// The box's size and upright pivot as drawn.
+  std::optional<Vec3> boxDesign;
+  std::optional<float> nameWidthDesign;
+  /// The lines' insets from the box's sides as drawn: left and right.
+  std::optional<Vec2> linesSidesDesign;
   std::optional<float> backdropDesign;
   /// The lines' place and height in the box, as a named line has them.
   std::optional<Vec2> linesDesign;

@@ -47,6 +47,7 @@ void CardSelectItemUI::ShowFace(CardElementType element, bool isCard) {
   icon->node->SetActive(!isCard);
   tmp->node->SetActive(!isCard);
   transform->Find("boneFollow/power")->SetActive(!isCard);
+  transform->Find("after")->SetActive(false);
 }
 
 void CardSelectItemUI::SetInfo(CardElementType element, CardWeaponType weapon, int cardRuneId) {
@@ -69,16 +70,20 @@ void CardSelectItemUI::RefreshPairTypeTmp(PairsType pairType, bool selected) {
   tmp->text = StaticConfig::GetNameStr(pairType) + "\r\n" + LevelText(level);
   if (selected) tmp->text += Format("<color=#42c5e6>→{0}</color>", level + 1);
 
-  // As the turn's play button shows it; a chosen strike also shows, below, what the training makes of it.
+  // As the turn's play button shows it, on the card's lower band, which holds one line. What the training makes of a
+  // chosen strike stands under its name and the level that it goes to, at their size.
   constexpr std::string_view kPower =
       "<sprite=26><color=#4FC0FF>{0}</color><color=#FFFFFF> x </color><sprite=27><color=#FFEB00>{1}</color>";
-  std::string power = Format(kPower, Game().pairRules->BaseDamage(pairType), Game().pairRules->BaseCombo(pairType));
+  SetText(transform, "boneFollow/power",
+          Format(kPower, Game().pairRules->BaseDamage(pairType), Game().pairRules->BaseCombo(pairType)));
   const PairData* row = Game().pairRules->GetPairData(pairType);
-  if (selected && row) {
-    power += "\n<color=#42c5e6>→</color>" + Format(kPower, row->RealDamage(level + 1) + build.ex_dmg,
-                                                   build.ex_combo + static_cast<float>(row->RealCombo(level + 1)));
-  }
-  SetText(transform, "boneFollow/power", power);
+  const Ref<Node> after = transform->Find("after");
+  after->SetActive(selected && row);
+  if (!selected || !row) return;
+  SetText(after, "",
+          "<color=#42c5e6>→</color>" + Format(kPower, row->RealDamage(level + 1) + build.ex_dmg,
+                                              build.ex_combo + static_cast<float>(row->RealCombo(level + 1))));
+  after->anchoredPosition.y = tmp->node->anchoredPosition.y - tmp->PreferredHeight();
 }
 
 void CardSelectItemUI::Light(bool highlighted) {

@@ -1,5 +1,7 @@
 #include "game/events/event_flow.h"
 
+#include <cstdlib>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -381,6 +383,76 @@ TEST(EventChoiceWordsTest, AChoiceKeepsItsNamesWholeOnALineAndItsWordsAtTheirSiz
                         words.node->LocalRect().Max().y - words.ShownRect().Max().y;
       EXPECT_GE(rim, 0.2f) << where;
       Game().eventChoices->HideAll();
+    }
+  }
+}
+
+// The dialogue box is laid out for the window's width, not shrunk with it: its words keep their size at every shape
+// (a rune's words at their smaller size among them), the box keeps inside the window and above the choices, and no
+// line runs into the tap-to-continue arrow, measured by its drawn picture wherever its bob takes it.
+TEST(EventBoxFitTest, TheBoxKeepsItsWordsAtTheirSizeAndClearOfTheArrow) {
+  constexpr float kWordsSize = 0.58f;
+  const char* shots = std::getenv("QUENNET_TEST_SHOTS");
+  struct Case {
+    const char* language;
+    const char* line;
+    const char* item;
+  };
+  // In a language read from the right the lines end at the box's left, where the arrow stands.
+  const List<Case> cases = {
+      {"en-US", "I have been carrying this for a century: @Item. It is yours for three coins.@DescItem", "1#rune_12"},
+      {"en-US", "A new card joins your deck, marked with @Item.@DescItem", "1#cardTag_8"},
+      {"ar-SA", "بطاقة جديدة تنضم إلى مجموعتك، وعليها علامة @Item.@DescItem", "1#cardTag_8"},
+  };
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    for (const auto& [language, line, item] : cases) {
+      Driver driver({.language = language, .width = width, .height = height, .shots = shots ? Path(shots) : Path()});
+      StartInTown(driver);
+      StartRunOn(driver, "0_0_8_0_2");
+      Game().run->dungeonMoney = 10;
+      OpenScript(kEvent, {"@bg=forest\n@chara=elder", "@name=Old Mossback", fmt::format("{}\n@item={}", line, item),
+                          "@btn1=The lesson: +20 damage@next#money#4", "@btn2=Just ask the way@go#9", "Done."});
+      const std::string said = WaitForLine(driver);
+      const std::string where = fmt::format("{} at {}x{}: {}", language, width, height, said);
+      const EventView& view = *Game().eventView;
+      const Node& screen = *view.root_event;
+      const Text& words = *view.event_tmp_info;
+      const Node& box = *view.root_event->Find("ctn/dialog/box");
+      const Rect boxRect = box.BoundsIn(screen);
+      const Rect shown = words.ShownRect();
+      const Vec2 low(screen.InverseTransformPoint(words.node->TransformPoint({shown.min, 0})));
+      const Vec2 high(screen.InverseTransformPoint(words.node->TransformPoint({shown.Max(), 0})));
+      const float drawnScale = (high.y - low.y) / std::max(shown.size.y, 1e-3f);
+      EXPECT_GE(words.ShownSize() * drawnScale, 0.98f * kWordsSize) << where;
+      EXPECT_GE(boxRect.min.x, screen.LocalRect().min.x) << where;
+      EXPECT_LE(boxRect.Max().x, screen.LocalRect().Max().x) << where;
+      EXPECT_LE(high.y, boxRect.Max().y) << where;
+      EXPECT_GE(low.y, boxRect.min.y) << where;
+
+      const Ref<Skeleton> rig = view.event_hintClick->AllInTree<Skeleton>()[0];
+      for (int frame = 0; frame < 60; frame += 5, driver.Step(5)) {
+        const std::optional<PlacedBone> arrow = rig->Bone("arrow");
+        ASSERT_TRUE(arrow && arrow->sprite) << where;
+        const Rect drawn = arrow->sprite->bounds;
+        Vec2 lowest(1e9f), highest(-1e9f);
+        for (const Vec2& corner :
+             {drawn.min, drawn.Max(), Vec2(drawn.min.x, drawn.Max().y), Vec2(drawn.Max().x, drawn.min.y)}) {
+          const glm::vec3 local = arrow->transform * glm::vec3(corner, 1);
+          const Vec2 at(screen.InverseTransformPoint(rig->node->TransformPoint({local.x, local.y, 0})));
+          lowest = glm::min(lowest, at);
+          highest = glm::max(highest, at);
+        }
+        // The picture's box is a little wider than its arrow.
+        const bool beside = high.x <= lowest.x - 0.1f || low.x >= highest.x + 0.1f;
+        EXPECT_TRUE(beside || low.y >= highest.y)
+            << where << ": the words end at " << high.x << ", the arrow begins at " << lowest.x;
+      }
+      driver.Shot(fmt::format("box-{}-{}x{}-{}", language, width, height, item));
+      driver.Tap("Event/btn_click");
+      driver.Wait(1);
+      const Rect choice = Game().eventChoices->event_btn_left->node->BoundsIn(screen);
+      EXPECT_LE(choice.Max().y, box.BoundsIn(screen).min.y) << where;
+      driver.Shot(fmt::format("choices-{}-{}x{}-{}", language, width, height, item));
     }
   }
 }

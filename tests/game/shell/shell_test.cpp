@@ -1,4 +1,7 @@
 // The tutorial, the pop-ups, the ads and the goals, in the running game.
+#include <cstdlib>
+#include <limits>
+
 #include "base/date_time.h"
 #include "base/json.h"
 #include "base/numbers.h"
@@ -1098,6 +1101,51 @@ TEST(SetUpLesson, LeavesTheHeroInSightOnceHeStandsOnTheStage) {
     const Text& words = *box->Find("tmp")->Get<Text>();
     EXPECT_GE(words.ShownSize(), 0.74f * words.fontSize);
     EXPECT_FALSE(words.Overflows());
+  }
+}
+
+// The set-up's lesson on rare runes: the label that points at the slots stands between them and the row of the hero's
+// level, stars and Heroes button, not over the hero's stage above that row; the hero's group gives it that room while
+// the lesson lasts.
+TEST(SetUpLesson, TheLabelStandsBetweenTheHerosRowAndTheSlots) {
+  const char* shots = std::getenv("QUENNET_TEST_SHOTS");
+  for (const char* language : {"en-US", "ar-SA", "de-DE", "th-TH"}) {
+    for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+      const std::string where = fmt::format("{} at {}x{}", language, width, height);
+      SCOPED_TRACE(where);
+      Driver driver{{.language = language, .width = width, .height = height, .shots = shots ? Path(shots) : Path()}};
+      StartInTown(driver, PanelTutorialKeys());
+      Game().navigation->OpenDungeonTeamSelectPanel(true, 1, "1_1");
+      driver.Wait(1);
+      const Node& screen = *Game().roots->uiRoot;
+      const Ref<Node> panel = driver.WaitFor("TeamSelectPanel");
+      const Rect heroBefore = panel->Find("hero/level")->BoundsIn(screen);
+      const Rect slotsBefore = panel->Find("runes/use")->BoundsIn(screen);
+      Game().tutorial->OpenTutorialHighlight(true, "6$tut_rareRune#13$TeamSelectPanel/runes/use$tut_rareRuneSlot");
+      driver.Wait(1.5f);
+      ASSERT_TRUE(Game().tutorial->OpenTextBox());
+      driver.Shot(fmt::format("set-up-box-{}-{}x{}", language, width, height));
+
+      Game().tutorial->DoNextTutorial();
+      driver.Wait(1.5f);
+      const Ref<Node> plate = driver.WaitFor("TutorialHint/highlightBg");
+      const Rect label = plate->BoundsIn(screen);
+      const Rect slots = panel->Find("runes/use")->BoundsIn(screen);
+      float rowFoot = std::numeric_limits<float>::max();
+      for (const char* part : {"hero/level", "hero/stars", "hero/replaceBtn"})
+        rowFoot = std::min(rowFoot, panel->Find(part)->BoundsIn(screen).min.y);
+      // Beside the slots, or over them below the row.
+      const bool beside = label.Max().x <= slots.min.x || label.min.x >= slots.Max().x;
+      EXPECT_TRUE(beside || (label.Max().y <= rowFoot + 0.05f && label.min.y >= slots.Max().y - 0.05f))
+          << fmt::format("the label from {:.2f} to {:.2f}, the row's foot at {:.2f}, the slots' top at {:.2f}",
+                         label.min.y, label.Max().y, rowFoot, slots.Max().y);
+      driver.Shot(fmt::format("set-up-label-{}-{}x{}", language, width, height));
+      Game().tutorial->DoNextTutorial();
+      driver.Wait(1);
+      // Once the lesson has gone the panel stands as it did.
+      EXPECT_EQ(panel->Find("hero/level")->BoundsIn(screen), heroBefore);
+      EXPECT_EQ(panel->Find("runes/use")->BoundsIn(screen), slotsBefore);
+    }
   }
 }
 

@@ -54,7 +54,7 @@ TEST_F(CardSelectTest, AStrikesPowerAndLevelKeepTheLeastSizeOfWordsAtEveryShape)
     select.OnClickCardSelect(0);
     driver.Wait(1);
     const float unit = static_cast<float>(height) / game.roots->uiRoot->sizeDelta.y;
-    for (const char* path : {"boneFollow/power", "tmp"}) {
+    for (const char* path : {"boneFollow/power", "tmp", "after"}) {
       const Ref<Text> words = select.root_cardSelect->Find("cardGroup")->Child(0)->Get<Text>(path);
       ASSERT_FALSE(words->Overflows()) << path;
       const float pixels = ScreenRectOf(*words->node, {{0, 0}, Vec2(words->ShownSize())}).size.y;
@@ -89,11 +89,20 @@ TEST_F(CardSelectTest, TrainingShowsTheStrikeBeforeAndAfterAndSaysItLastsTheRun)
   const std::string now = fmt::format("{}</color><color=#FFFFFF> x </color><sprite=27><color=#FFEB00>{}",
                                       game.pairRules->BaseDamage(pair), game.pairRules->BaseCombo(pair));
   select.OnClickCardSelect(0);
-  const std::string shown = select.root_cardSelect->Find("cardGroup")->Child(0)->Get<Text>("boneFollow/power")->text;
-  const size_t arrow = shown.find("→");
-  ASSERT_NE(arrow, std::string::npos) << shown;
-  EXPECT_NE(shown.substr(0, arrow).find(now), std::string::npos) << shown;
-  EXPECT_LT(shown.find('\n'), arrow) << "the present power stands on a line of its own";
+  driver.Wait(0.5f);
+  const Ref<Node> option = select.root_cardSelect->Find("cardGroup")->Child(0);
+  const Text& power = *option->Get<Text>("boneFollow/power");
+  EXPECT_NE(power.text.find(now), std::string::npos) << power.text;
+  // The card's lower band holds one line: what the training makes of the strike stands under its name and level.
+  EXPECT_EQ(power.LineTexts().size(), 1U) << power.text;
+  const Ref<Node> after = option->Find("after");
+  ASSERT_TRUE(after->IsActiveInHierarchy());
+  EXPECT_NE(after->Get<Text>()->text.find("→"), std::string::npos);
+  const Text& named = *option->Get<Text>("tmp");
+  const Rect nameLines = named.ShownRect();
+  const float nameFoot = option->InverseTransformPoint(named.node->TransformPoint({nameLines.min, 0})).y;
+  const Rect afterLines = after->Get<Text>()->ShownRect();
+  EXPECT_LE(option->InverseTransformPoint(after->TransformPoint({afterLines.Max(), 0})).y, nameFoot + 0.01f);
 
   const int level = run.pairTypeBuildDic[pair]->lv;
   select.OnClickCardSelectConfirm();
