@@ -69,8 +69,16 @@ void SeeThrough(Driver& driver) {
   WaitForMap(driver);
 }
 
+/// Whether the tile can be tapped once the view has come to rest: a tile that it carries on towards a side while it
+/// glides, after a message or the hero's steps, is judged where a player finds it when he looks again.
+bool CanTapAtRest(Driver& driver, HexPoint point) {
+  WaitForMap(driver);
+  WaitForCamera(driver);
+  return CanTapTile(point);
+}
+
 void WalkTo(Driver& driver, const MapTilePtr& tile) {
-  for (int step = 0; !CanTapTile(tile->hexPoint); ++step) {
+  for (int step = 0; !CanTapAtRest(driver, tile->hexPoint); ++step) {
     const List<HexPoint> inSight = WayTo(tile).Where(CanTapTile);
     Expect(step < kMostSteps && !inSight.Empty(),
            fmt::format("a way to {} on this screen:\n{}", tile->hexPoint.ToString(), driver.Tree()));
