@@ -32,6 +32,8 @@ constexpr std::array kWaysOn = {"BlackImg", "purple/btn",      "btn_take",      
 
 /// Each figure drawn on the wrong side of the hero where he stopped, on every stage.
 List<std::string> depthFaults;
+/// Each cell beside the hero that he can walk to and the view at rest leaves out of reach of a tap, on every stage.
+List<std::string> outOfReach;
 
 List<MapTilePtr> Tiles() { return Game().mapConfig->tile2MapData.Values(); }
 bool IsPortal(const MapTilePtr& tile) { return tile->type == MapEventType::传送; }
@@ -69,8 +71,25 @@ void SeeThrough(Driver& driver) {
   WaitForMap(driver);
 }
 
+/// Whether the tile can be tapped once the view has come to rest: a tile that it carries on towards a side while it
+/// glides, after a message or the hero's steps, is judged where a player finds it when he looks again. At rest the view
+/// keeps each cell beside the hero that he can walk to, or stop beside, in reach of a tap.
+bool CanTapAtRest(Driver& driver, HexPoint point) {
+  WaitForMap(driver);
+  WaitForCamera(driver);
+  const MapConfig& map = *Game().mapConfig;
+  const HexPoint at = Game().mapHero->path_playerNowPoint;
+  for (const HexPoint next : map.GetAllNeighbor(at, 1)) {
+    const MapTilePtr record = map.GetMapData(next);
+    const bool walkable = !map.IsBlocked(next) || Game().mapHero->StopsBeside(next);
+    if (next != at && record && record->lighted && walkable && !map.FindPath(at, next).Empty() && !CanTapTile(next))
+      outOfReach.Add(fmt::format("{} on {}: {}", map.nowChapter, at.ToString(), next.ToString()));
+  }
+  return CanTapTile(point);
+}
+
 void WalkTo(Driver& driver, const MapTilePtr& tile) {
-  for (int step = 0; !CanTapTile(tile->hexPoint); ++step) {
+  for (int step = 0; !CanTapAtRest(driver, tile->hexPoint); ++step) {
     const List<HexPoint> inSight = WayTo(tile).Where(CanTapTile);
     Expect(step < kMostSteps && !inSight.Empty(),
            fmt::format("a way to {} on this screen:\n{}", tile->hexPoint.ToString(), driver.Tree()));
@@ -172,11 +191,14 @@ std::string Play(const ScenarioOptions& options) {
   StartInTown(driver, PanelTutorialKeys());
   const List<std::string> stages = options.arguments.Empty() ? Game().data->id2MapDataDic.Keys() : options.arguments;
   depthFaults.Clear();
+  outOfReach.Clear();
   // Every sign, gate and card's name met on the way leaves the hero and what stands around him in sight.
   driver.afterFrame = ExpectNotesClearOfTheFigures;
   for (const std::string& stage : stages) Explore(driver, stage);
   Expect(depthFaults.Empty(),
          fmt::format("every figure beside the hero on its side of him:\n{}", Join(depthFaults, "\n")));
+  Expect(outOfReach.Empty(),
+         fmt::format("every cell beside the hero in reach of a tap, the view at rest:\n{}", Join(outOfReach, "\n")));
   return fmt::format("visited everything on {} stages", stages.Count());
 }
 
