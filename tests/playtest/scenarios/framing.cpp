@@ -119,39 +119,39 @@ List<std::string> FiguresUnderBars(const std::string& name) {
   }
   const HexPoint from = Game().mapHero->path_playerNowPoint;
   const int sight = screen.x < screen.y ? kFigureInSight : kFigureInSightOnWide;
+  // Calls `visit` with each lit figure within `reach` cells of the hero that he stops beside, and its place on screen.
+  const auto forEachFigureWithin = [&](int reach, const auto& visit) {
+    for (const auto& [tile, record] : map.tile2MapData) {
+      const Ref<SpriteRenderer> icon = tile->Icon();
+      if (!record->lighted || !icon || !icon->IsActiveAndEnabled() || !icon->sprite ||
+          record->hexPoint.Distance(from) > reach || !Game().mapHero->StopsBeside(record->hexPoint))
+        continue;
+      visit(*record, *icon, OnScreen(*Game().roots->stageCam, *icon->node, icon->LocalBounds()));
+    }
+  };
   List<std::string> faults;
   // How wide apart the nearest figures stand across the screen.
   float leftmost = std::numeric_limits<float>::max(), rightmost = std::numeric_limits<float>::lowest();
-  for (const auto& [tile, record] : map.tile2MapData) {
-    const Ref<SpriteRenderer> icon = tile->Icon();
-    if (!record->lighted || !icon || !icon->IsActiveAndEnabled() || !icon->sprite ||
-        record->hexPoint.Distance(from) > kFigureBesideSight || !Game().mapHero->StopsBeside(record->hexPoint))
-      continue;
-    const Rect figure = OnScreen(*Game().roots->stageCam, *icon->node, icon->LocalBounds());
+  forEachFigureWithin(kFigureBesideSight, [&](const auto&, const auto&, const Rect& figure) {
     leftmost = std::min(leftmost, figure.min.x);
     rightmost = std::max(rightmost, figure.Max().x);
-  }
+  });
   const float unit = screen.y / Game().roots->uiRoot->sizeDelta.y;
   const bool roomAcross = rightmost - leftmost + 2 * kSideRoom * unit <= screen.x;
-  for (const auto& [tile, record] : map.tile2MapData) {
-    const Ref<SpriteRenderer> icon = tile->Icon();
-    if (!record->lighted || !icon || !icon->IsActiveAndEnabled() || !icon->sprite ||
-        record->hexPoint.Distance(from) > sight || !Game().mapHero->StopsBeside(record->hexPoint))
-      continue;
-    const Rect figure = OnScreen(*Game().roots->stageCam, *icon->node, icon->LocalBounds());
+  forEachFigureWithin(sight, [&](const auto& record, const SpriteRenderer& icon, const Rect& figure) {
     const float area = figure.size.x * figure.size.y;
-    if (area <= 0 || OverlapArea(figure, {{0, 0}, screen}) <= 0) continue;
+    if (area <= 0 || OverlapArea(figure, {{0, 0}, screen}) <= 0) return;
     float hidden = 0, beyond = 0;
     for (const Rect& bar : bars) hidden += OverlapArea(figure, bar);
     for (const Rect& side : sides) beyond += OverlapArea(figure, side);
     if (hidden / area > kMostUnderBar)
-      faults.Add(fmt::format("{}: the {} at {}, {:.0f} % of it under a bar", name, icon->sprite->name,
-                             record->hexPoint.ToString(), hidden / area * 100));
+      faults.Add(fmt::format("{}: the {} at {}, {:.0f} % of it under a bar", name, icon.sprite->name,
+                             record.hexPoint.ToString(), hidden / area * 100));
     if (roomAcross && beyond / area > kMostUnderBar && beyond / area < 1 - kMostShownBeyond &&
-        record->hexPoint.Distance(from) <= kFigureBesideSight)
-      faults.Add(fmt::format("{}: the {} at {}, {} cells off, {:.0f} % of it beyond a side", name, icon->sprite->name,
-                             record->hexPoint.ToString(), record->hexPoint.Distance(from), beyond / area * 100));
-  }
+        record.hexPoint.Distance(from) <= kFigureBesideSight)
+      faults.Add(fmt::format("{}: the {} at {}, {} cells off, {:.0f} % of it beyond a side", name, icon.sprite->name,
+                             record.hexPoint.ToString(), record.hexPoint.Distance(from), beyond / area * 100));
+  });
   return faults;
 }
 
