@@ -89,7 +89,9 @@ void AchievePanel::ShowRow(Ref<Node> row, const AchieveData& data) {
   SetText(row, "itemBar/tmp_state", Tr(claimed ? "ui_finish" : waiting ? "ui_take" : "ach_notReached"));
   Show(row, "itemBar/glow", waiting);
   Show(row, "finishMark", claimed);
-  OnClick(row, "itemBar/item", [this, row, type = data.achieveType] { Claim(row, type); });
+  // The word under the reward ("Claim") takes the tap as the reward's icon does.
+  for (const char* claim : {"itemBar/item", "itemBar/tmp_state"})
+    OnClick(row, claim, [this, row, type = data.achieveType] { Claim(row, type); });
 }
 
 void AchievePanel::ShowLevelReward(int goalCount) {

@@ -995,14 +995,20 @@ TEST_F(ShellTest, AGoalPastItsCountReadsAsReachedInItsRowAndTheBookAndAnOpenOneA
   EXPECT_EQ(driver.WaitFor("achiveLvItem/tmp_state")->Get<Text>()->text, Tr("ach_reachedCount", 1, goals.Count()));
 }
 
-TEST_F(ShellTest, AClaimedAchievementShowsWhatItGaveInTheRewardsPanelAndGivesItOnce) {
-  const int level = Game().achieve->GetAchieveLv(AchieveType::成就等级奖励);
+// Reaches the goal of the feats' first row at the book's level and leaves every other goal at nothing.
+std::shared_ptr<AchieveData> ReachTheFirstGoal(int level) {
   std::shared_ptr<AchieveData> goal;
   for (const auto& data : Game().data->type2AchieveDataDic.Values()) {
     if (data->achieveType == AchieveType::成就等级奖励 || !data->lv2Info.Contains(level)) continue;
     Game().achieve->SetAchieveData(data->achieveType, goal ? "0" : std::to_string(data->GetReqAndRwd(level).req));
     if (!goal) goal = data;
   }
+  return goal;
+}
+
+TEST_F(ShellTest, AClaimedAchievementShowsWhatItGaveInTheRewardsPanelAndGivesItOnce) {
+  const int level = Game().achieve->GetAchieveLv(AchieveType::成就等级奖励);
+  const std::shared_ptr<AchieveData> goal = ReachTheFirstGoal(level);
   ASSERT_TRUE(goal);
   const AchieveData::ReqAndRwd reward = goal->GetReqAndRwd(level);
   const std::string item = std::to_string(reward.itemId);
@@ -1019,6 +1025,19 @@ TEST_F(ShellTest, AClaimedAchievementShowsWhatItGaveInTheRewardsPanelAndGivesItO
   driver.Tap("TreasureBox/btn_take");
   driver.WaitUntil("the rewards to go", [&] { return !driver.TryFind("TreasureBox"); });
   EXPECT_EQ(Game().playerData->GetItemNum(item), before + reward.itemNum);
+}
+
+// A player taps the word "Claim" under a reached feat's reward as readily as its icon.
+TEST_F(ShellTest, TheWordUnderAFeatsRewardClaimsItAsItsIconDoes) {
+  const int level = Game().achieve->GetAchieveLv(AchieveType::成就等级奖励);
+  const std::shared_ptr<AchieveData> goal = ReachTheFirstGoal(level);
+  ASSERT_TRUE(goal);
+  Game().achievePanel->OpenAchieve(true);
+  const Ref<Node> word = driver.WaitFor("contain/group")->Child(0)->Find("itemBar/tmp_state");
+  ASSERT_EQ(word->Get<Text>()->text, Tr("ui_take"));
+  driver.Tap(word);
+  EXPECT_TRUE(driver.WaitFor("TreasureBox"));
+  EXPECT_EQ(Game().achieve->GetAchieveLv(goal->achieveType), level);
 }
 
 TEST_F(ShellTest, EveryTaskHasItsTextsAndComesAfterItsPreTasks) {
