@@ -82,6 +82,33 @@ TEST_F(Heroes, LevelChooserStepsBackAndStopsAtTheCap) {
   EXPECT_TRUE(driver.TryFind("hint_lvMax"));
 }
 
+// Where every flask owned falls short of the level asked for, the box says how much experience is lacking; where the
+// flasks reach it, it says nothing.
+TEST_F(Heroes, TheLevelChooserSaysHowFarTheFlasksFallShort) {
+  Player().GetTrainCharaInfo(1)->lv = 2;
+  const auto toasts = [] {
+    return Game().roots->PopoutWindowLayer->Children().Where(
+        [](Ref<Node> popup) { return popup->IsActiveSelf() && popup->name.starts_with("hint_popText"); });
+  };
+  for (const auto& [sips, lacking] : {std::pair{20, 50}, {0, 150}, {30, 0}}) {
+    SCOPED_TRACE(sips);
+    Player().SetItemNum("6", sips);
+    Game().charaDetail->OpenCharaDetailV2(true);
+    driver.Tap("btn_lvUp");
+    driver.Tap("btn_chose");
+    driver.Tap("ctn_choose/btn_add");
+    if (lacking == 0) {
+      EXPECT_EQ(TextAt(driver, "tmp_lv2"), "3");
+      EXPECT_TRUE(toasts().Empty());
+    } else {
+      ASSERT_EQ(toasts().Count(), 1);
+      EXPECT_EQ(toasts()[0]->Get<Text>("bg/text")->text, Tr("chara_lvUp_short", lacking, LevelText(3)));
+    }
+    driver.Tap("ctn_lvUp/ctn/btn_close");
+    driver.Wait(3);
+  }
+}
+
 // The box ends under what it shows: a lone Pick a level stands in the middle under the flasks, the chooser opens under
 // it without moving it, and Confirm stands beside it once a flask is picked.
 TEST_F(Heroes, TheLevelUpBoxIsAsTallAsWhatItShowsAndALoneButtonStandsInTheMiddle) {

@@ -115,6 +115,12 @@ void CharaLevelUp::OnClick_CharaDetail_LvUp_LvAdd(bool isAdd, bool isMax) {
   if (isAdd && preview.lv >= CharaLvMax) return;
   const int target = isMax ? CharaLvMax : preview.lv + (isAdd ? 1 : -1);
   Refresh_CharaDetail_LvUp(SetItemNumWithDeltaExp(GetExpAll(target) - GetExpAll(current.lv) - current.exp, Owned()));
+  // Every flask owned may fall short of the level asked for; the box would only show the bar stopping part way.
+  const int wanted = isMax ? current.lv + 1 : target;
+  if (isAdd && preview.lv < wanted) {
+    const int lacking = GetExpAll(wanted) - GetExpAll(current.lv) - current.exp - ExpOf(chosen);
+    ShowToast(Tr("chara_lvUp_short", lacking, LevelText(wanted)));
+  }
 }
 
 void CharaLevelUp::Refresh_CharaDetail_LvUp(const ExpItemCounts& choice) {
