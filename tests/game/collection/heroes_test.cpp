@@ -1,4 +1,6 @@
 // The growth of heroes, and their panels.
+#include <cstdlib>
+
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/services/application.h"
@@ -82,30 +84,42 @@ TEST_F(Heroes, LevelChooserStepsBackAndStopsAtTheCap) {
   EXPECT_TRUE(driver.TryFind("hint_lvMax"));
 }
 
-// Where every flask owned falls short of the level asked for, the box says how much experience is lacking; where the
-// flasks reach it, it says nothing.
-TEST_F(Heroes, TheLevelChooserSaysHowFarTheFlasksFallShort) {
-  Player().GetTrainCharaInfo(1)->lv = 2;
-  const auto toasts = [] {
-    return Game().roots->PopoutWindowLayer->Children().Where(
-        [](Ref<Node> popup) { return popup->IsActiveSelf() && popup->name.starts_with("hint_popText"); });
+// Where every flask owned falls short of the level asked for, the box says how much experience is lacking, inside the
+// window at every shape; where the flasks reach it, it says nothing.
+TEST(LevelChooser, SaysHowFarTheFlasksFallShort) {
+  const char* shots = std::getenv("QUENNET_TEST_SHOTS");
+  struct Case {
+    int width, height, sips, lacking;
   };
-  for (const auto& [sips, lacking] : {std::pair{20, 50}, {0, 150}, {30, 0}}) {
-    SCOPED_TRACE(sips);
-    Player().SetItemNum("6", sips);
+  for (const Case& each : {Case{380, 990, 20, 50}, {445, 990, 20, 50}, {540, 1080, 0, 150}, {1280, 720, 20, 50},
+                           {540, 1080, 30, 0}}) {
+    const std::string where = fmt::format("{}x{} with {} sips", each.width, each.height, each.sips);
+    SCOPED_TRACE(where);
+    Driver driver({.width = each.width, .height = each.height, .shots = shots ? Path(shots) : Path()});
+    StartInTown(driver, PanelTutorialKeys());
+    Game().playerData->GetTrainCharaInfo(1)->lv = 2;
+    Game().playerData->SetItemNum("6", each.sips);
     Game().charaDetail->OpenCharaDetailV2(true);
     driver.Tap("btn_lvUp");
     driver.Tap("btn_chose");
     driver.Tap("ctn_choose/btn_add");
-    if (lacking == 0) {
+    const List<Ref<Node>> toasts = Game().roots->PopoutWindowLayer->Children().Where(
+        [](Ref<Node> popup) { return popup->IsActiveSelf() && popup->name.starts_with("hint_popText"); });
+    if (each.lacking == 0) {
       EXPECT_EQ(TextAt(driver, "tmp_lv2"), "3");
-      EXPECT_TRUE(toasts().Empty());
-    } else {
-      ASSERT_EQ(toasts().Count(), 1);
-      EXPECT_EQ(toasts()[0]->Get<Text>("bg/text")->text, Tr("chara_lvUp_short", lacking, LevelText(3)));
+      EXPECT_TRUE(toasts.Empty());
+      continue;
     }
-    driver.Tap("ctn_lvUp/ctn/btn_close");
-    driver.Wait(3);
+    ASSERT_EQ(toasts.Count(), 1);
+    EXPECT_EQ(toasts[0]->Get<Text>("bg/text")->text, Tr("chara_lvUp_short", each.lacking, LevelText(3)));
+    driver.Wait(0.5f);
+    const Rect bubble = ScreenRectOf(*toasts[0]->Find("bg"), toasts[0]->Find("bg")->LocalRect());
+    const Vec2 screen = Screen::Get().Size();
+    EXPECT_GE(bubble.min.x, 0);
+    EXPECT_GE(bubble.min.y, 0);
+    EXPECT_LE(bubble.Max().x, screen.x);
+    EXPECT_LE(bubble.Max().y, screen.y);
+    driver.Shot(where);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "game/core/tuning.h"
 #include "game/core/ui_helpers.h"
 #include "game/data/local_string.h"
+#include "game/shell/shared_popups.h"
 #include "game/shell/tasks/task_mgr.h"
 #include "game/shell/tutorial.h"
 
@@ -119,7 +120,8 @@ void CharaLevelUp::OnClick_CharaDetail_LvUp_LvAdd(bool isAdd, bool isMax) {
   const int wanted = isMax ? current.lv + 1 : target;
   if (isAdd && preview.lv < wanted) {
     const int lacking = GetExpAll(wanted) - GetExpAll(current.lv) - current.exp - ExpOf(chosen);
-    ShowToast(Tr("chara_lvUp_short", lacking, LevelText(wanted)));
+    // Said beside the bar that stops short, and clear of the box's title.
+    game.sharedPopups->CallHintPopText(Tr("chara_lvUp_short", lacking, LevelText(wanted)), root->Find("ctn/progress"));
   }
 }
 
