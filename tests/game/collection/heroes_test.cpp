@@ -91,8 +91,8 @@ TEST(LevelChooser, SaysHowFarTheFlasksFallShort) {
   struct Case {
     int width, height, sips, lacking;
   };
-  for (const Case& each : {Case{380, 990, 20, 50}, {445, 990, 20, 50}, {540, 1080, 0, 150}, {1280, 720, 20, 50},
-                           {540, 1080, 30, 0}}) {
+  for (const Case& each :
+       {Case{380, 990, 20, 50}, {445, 990, 20, 50}, {540, 1080, 0, 150}, {1280, 720, 20, 50}, {540, 1080, 30, 0}}) {
     const std::string where = fmt::format("{}x{} with {} sips", each.width, each.height, each.sips);
     SCOPED_TRACE(where);
     Driver driver({.width = each.width, .height = each.height, .shots = shots ? Path(shots) : Path()});
