@@ -320,6 +320,27 @@ TEST_F(Heroes, AHeroNotYetHadSaysWhenTheTentOpens) {
   EXPECT_EQ(TextAt(driver, "hint_notUnlock/tmp"), Tr("chara_locked"));
 }
 
+// The shut tent's note names the tickets and the tent in every language, and its words shrink for its box no further
+// than to about two thirds of their size.
+TEST(HeroLockedNote, ReadsInEveryLanguageAtEveryShape) {
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Driver driver{{.width = width, .height = height}};
+    StartInTown(driver, PanelTutorialKeys());
+    Game().playerData->savedGameKey.Remove("0_9");
+    Game().charaDetail->OpenCharaDetailV2(true);
+    driver.Tap("stage/btn_next");
+    for (size_t code = 0; code < kLanguageCodes.size(); ++code) {
+      SCOPED_TRACE(fmt::format("{} at {}x{}", kLanguageCodes[code], width, height));
+      Game().localization->localizationType = static_cast<LocalizationType>(code);
+      Game().config->OnChangeLanguage();
+      driver.Wait(0.3f);
+      const Text& note = *driver.WaitFor("CharaDetail/stage/hint_notUnlock/tmp")->Get<Text>();
+      ASSERT_EQ(note.text, Tr("chara_locked_tentShut"));
+      EXPECT_GE(note.ShownSize(), 0.38f) << "'" << note.PlainText() << "'";
+    }
+  }
+}
+
 TEST_F(Heroes, OnlyAnOwnedHeroCanBeChosen) {
   Player().GetTrainCharaInfo(3)->lv = 1;
   Game().charaDetail->OpenCharaDetailV2(true);
