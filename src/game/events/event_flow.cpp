@@ -47,6 +47,9 @@ constexpr int kMaxRowsAtOnce = 1000;
 /// The end action that starts a fight: "battle#" and the stage.
 constexpr std::string_view kFightAction = "battle#";
 
+/// The command that names the speaker of the lines that follow.
+constexpr std::string_view kNameCommand = "@name=";
+
 bool IsCommand(std::string_view text) { return text.starts_with('@'); }
 
 }  // namespace
@@ -133,6 +136,9 @@ void EventFlow::OpenFirstRow(int row) {
   if (!nowPlayingEvent.datas.Contains(row)) return OpenEvent(false);
   if (!event_start_spineOverwride) game.eventPortrait->event_charaImg->color = kWhite;
   PlayEventConfig(row);
+  // A talk that names its speaker before its first line opens with that name: the unknown speaker's marks would stand
+  // alone over the empty box, to be replaced as soon as they had shown.
+  if (RowText(row).starts_with(kNameCommand)) RunCommand(RowText(row));
 
   const Action play = [=, this] {
     nowEventIndex = row;

@@ -247,6 +247,34 @@ TEST_F(Turn, AnEnemyForbidsThePairThatWasJustPlayed) {
   EXPECT_EQ(game.locks->lockPairTypeList, List{PairsType::同属性牌});
 }
 
+// Fog deals each drawn card face down at its rate, and a card keeps its face while it stays in the hand: kept back
+// while the shown ones are played, the hidden ones come to fill most of it.
+TEST_F(Turn, FogHidesEachDrawnCardAtItsRateAndAKeptCardStaysAsItCame) {
+  Start({.enemyRunes = {static_cast<int>(EnemySkill::Fog)}});
+  ASSERT_EQ(game.locks->lockCardBackRate, 30);
+  const auto faceDown = [&](int id) { return game.cardViews->ViewOf(id).IsShowingCardBack(); };
+  Dictionary<int, bool> seen;
+  int drawn = 0, dealtDown = 0;
+  for (int turn = 0; turn < 90; ++turn) {
+    for (const int id : run.card_inHand) {
+      if (const bool* before = seen.Find(id)) {
+        EXPECT_EQ(faceDown(id), *before) << "card " << id << " in turn " << turn;
+        continue;
+      }
+      seen.Set(id, faceDown(id));
+      ++drawn;
+      dealtDown += faceDown(id);
+    }
+    const List<int> shown = run.card_inHand.Where([&](int id) { return !faceDown(id); });
+    const int played = shown.Empty() ? run.card_inHand[0] : shown[0];
+    Play({played});
+    seen.Remove(played);
+  }
+  const float share = static_cast<float>(dealtDown) / drawn;
+  EXPECT_NEAR(share, 0.3f, 0.12f) << dealtDown << " of " << drawn << " drawn";
+  EXPECT_GT(run.card_inHand.Where(faceDown).Count(), run.card_inHand.Count() / 2);
+}
+
 TEST_F(Turn, ATapOnTheHeroThatClosesATooltipOnlyClosesIt) {
   game.playerData->savedGameKey.Set("CharaOpen", true);
   const RunePtr rune = AddAccessory(static_cast<int>(Accessory::Whetstone));

@@ -1,4 +1,6 @@
 // The growth of heroes, and their panels.
+#include <cstdlib>
+
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/services/application.h"
@@ -80,6 +82,45 @@ TEST_F(Heroes, LevelChooserStepsBackAndStopsAtTheCap) {
   EXPECT_EQ(kJugs - Player().GetItemNum("8"), (GetExpAll(CharaLvMax) + 19) / 20);
   driver.Tap("LvUp/btn_close");
   EXPECT_TRUE(driver.TryFind("hint_lvMax"));
+}
+
+// Where every flask owned falls short of the level asked for, the box says how much experience is lacking, inside the
+// window at every shape; where the flasks reach it, it says nothing.
+TEST(LevelChooser, SaysHowFarTheFlasksFallShort) {
+  const char* shots = std::getenv("QUENNET_TEST_SHOTS");
+  struct Case {
+    int width, height, sips, lacking;
+  };
+  for (const Case& each :
+       {Case{380, 990, 20, 50}, {445, 990, 20, 50}, {540, 1080, 0, 150}, {1280, 720, 20, 50}, {540, 1080, 30, 0}}) {
+    const std::string where = fmt::format("{}x{} with {} sips", each.width, each.height, each.sips);
+    SCOPED_TRACE(where);
+    Driver driver({.width = each.width, .height = each.height, .shots = shots ? Path(shots) : Path()});
+    StartInTown(driver, PanelTutorialKeys());
+    Game().playerData->GetTrainCharaInfo(1)->lv = 2;
+    Game().playerData->SetItemNum("6", each.sips);
+    Game().charaDetail->OpenCharaDetailV2(true);
+    driver.Tap("btn_lvUp");
+    driver.Tap("btn_chose");
+    driver.Tap("ctn_choose/btn_add");
+    const List<Ref<Node>> toasts = Game().roots->PopoutWindowLayer->Children().Where(
+        [](Ref<Node> popup) { return popup->IsActiveSelf() && popup->name.starts_with("hint_popText"); });
+    if (each.lacking == 0) {
+      EXPECT_EQ(TextAt(driver, "tmp_lv2"), "3");
+      EXPECT_TRUE(toasts.Empty());
+      continue;
+    }
+    ASSERT_EQ(toasts.Count(), 1);
+    EXPECT_EQ(toasts[0]->Get<Text>("bg/text")->text, Tr("chara_lvUp_short", each.lacking, LevelText(3)));
+    driver.Wait(0.5f);
+    const Rect bubble = ScreenRectOf(*toasts[0]->Find("bg"), toasts[0]->Find("bg")->LocalRect());
+    const Vec2 screen = Screen::Get().Size();
+    EXPECT_GE(bubble.min.x, 0);
+    EXPECT_GE(bubble.min.y, 0);
+    EXPECT_LE(bubble.Max().x, screen.x);
+    EXPECT_LE(bubble.Max().y, screen.y);
+    driver.Shot(where);
+  }
 }
 
 // The box ends under what it shows: a lone Pick a level stands in the middle under the flasks, the chooser opens under
@@ -277,6 +318,27 @@ TEST_F(Heroes, AHeroNotYetHadSaysWhenTheTentOpens) {
   Player().savedGameKey.Set("0_9", true);
   driver.Tap("stage/btn_next");
   EXPECT_EQ(TextAt(driver, "hint_notUnlock/tmp"), Tr("chara_locked"));
+}
+
+// The shut tent's note names the tickets and the tent in every language, and its words shrink for its box no further
+// than to about two thirds of their size.
+TEST(HeroLockedNote, ReadsInEveryLanguageAtEveryShape) {
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Driver driver{{.width = width, .height = height}};
+    StartInTown(driver, PanelTutorialKeys());
+    Game().playerData->savedGameKey.Remove("0_9");
+    Game().charaDetail->OpenCharaDetailV2(true);
+    driver.Tap("stage/btn_next");
+    for (size_t code = 0; code < kLanguageCodes.size(); ++code) {
+      SCOPED_TRACE(fmt::format("{} at {}x{}", kLanguageCodes[code], width, height));
+      Game().localization->localizationType = static_cast<LocalizationType>(code);
+      Game().config->OnChangeLanguage();
+      driver.Wait(0.3f);
+      const Text& note = *driver.WaitFor("CharaDetail/stage/hint_notUnlock/tmp")->Get<Text>();
+      ASSERT_EQ(note.text, Tr("chara_locked_tentShut"));
+      EXPECT_GE(note.ShownSize(), 0.38f) << "'" << note.PlainText() << "'";
+    }
+  }
 }
 
 TEST_F(Heroes, OnlyAnOwnedHeroCanBeChosen) {

@@ -488,4 +488,21 @@ TEST(SpringPaperTest, TheLineKeepsItsSizeAndThePaperKeepsClear) {
 }
 
 }  // namespace
+// A talk whose first row names its speaker opens with that name: the unknown speaker's marks stood alone over the
+// empty box as it opened, and the name replaced them only then.
+TEST_F(EventFlowTest, ATalkThatNamesItsSpeakerFirstOpensWithTheName) {
+  OpenScript(kEvent, {"@bg=town\n@chara=butterfly", "@name=Flit", "It went through the lawn."});
+  const Text& name = *Game().eventView->event_tmp_name;
+  int namedFrames = 0;
+  driver.WaitUntil("the first line", [&] {
+    if (name.color.a > 0.05f) {
+      EXPECT_EQ(name.PlainText(), "Flit") << "at alpha " << name.color.a;
+      ++namedFrames;
+    }
+    return AwaitsTap();
+  });
+  EXPECT_GT(namedFrames, 0);
+  EXPECT_EQ(WaitForLine(driver), "It went through the lawn.");
+}
+
 }  // namespace quennet

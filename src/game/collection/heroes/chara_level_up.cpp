@@ -7,6 +7,7 @@
 #include "game/core/tuning.h"
 #include "game/core/ui_helpers.h"
 #include "game/data/local_string.h"
+#include "game/shell/shared_popups.h"
 #include "game/shell/tasks/task_mgr.h"
 #include "game/shell/tutorial.h"
 
@@ -115,6 +116,13 @@ void CharaLevelUp::OnClick_CharaDetail_LvUp_LvAdd(bool isAdd, bool isMax) {
   if (isAdd && preview.lv >= CharaLvMax) return;
   const int target = isMax ? CharaLvMax : preview.lv + (isAdd ? 1 : -1);
   Refresh_CharaDetail_LvUp(SetItemNumWithDeltaExp(GetExpAll(target) - GetExpAll(current.lv) - current.exp, Owned()));
+  // Every flask owned may fall short of the level asked for; the box would only show the bar stopping part way.
+  const int wanted = isMax ? current.lv + 1 : target;
+  if (isAdd && preview.lv < wanted) {
+    const int lacking = GetExpAll(wanted) - GetExpAll(current.lv) - current.exp - ExpOf(chosen);
+    // Said beside the bar that stops short, and clear of the box's title.
+    game.sharedPopups->CallHintPopText(Tr("chara_lvUp_short", lacking, LevelText(wanted)), root->Find("ctn/progress"));
+  }
 }
 
 void CharaLevelUp::Refresh_CharaDetail_LvUp(const ExpItemCounts& choice) {
