@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/numbers.h"
+#include "engine/text/text.h"
 #include "engine/ui/layout.h"
 #include "game/collection/heroes/celebrations.h"
 #include "game/collection/heroes/chara_browser.h"
@@ -123,6 +124,10 @@ void CharaDetail::InitCharaDetailV2() {
   designedRuneList = list->sizeDelta;
   designedColumns = list->Get<LayoutGroup>("ctn")->columns;
   for (size_t i = 0; i < kFittedToWidth.size(); ++i) designedScales[i] = root->Find(kFittedToWidth[i])->localScale.x;
+  const Ref<Node> row = root->Find(kSkillSlots)->Child(0);
+  designedSkillsWidth = root->Find(kSkillSlots)->sizeDelta.x;
+  designedSkillRow = row->sizeDelta;
+  designedSkillWords = row->Find("tmp_desc")->sizeDelta;
   FitToScreen();
 }
 
@@ -143,11 +148,36 @@ void CharaDetail::FitToScreen() {
   for (size_t i = 0; i < kFittedToWidth.size(); ++i)
     root->Find(kFittedToWidth[i])->SetScale(designedScales[i] * game.screenFit->CappedScale());
 
+  FitSkillsAboveBar();
+}
+
+// A window with room for two columns of skills at full size sets them side by side; then the list shrinks, if it must,
+// until its last row ends above the bar.
+void CharaDetail::FitSkillsAboveBar() {
+  const Ref<Node> skills = charaDetail_root->Find(kSkillSlots);
+  const Ref<LayoutGroup> layout = skills->Get<LayoutGroup>();
+  const float scale = game.screenFit->CappedScale();
+  const float wide = game.roots->uiRoot->Size().x / scale - 2 * kListMargin;
+  const int columns = wide >= 2 * designedSkillRow.x + layout->spacing.x ? 2 : 1;
+  layout->axis = columns > 1 ? LayoutGroup::Axis::Grid : LayoutGroup::Axis::Vertical;
+  layout->columns = columns;
+  skills->SetSize({columns > 1 ? 2 * designedSkillRow.x + layout->spacing.x : designedSkillsWidth, skills->sizeDelta.y});
+  // A row is as tall as its description needs, and as the row beside it.
+  const List<Ref<Node>> rows = skills->Children().Where([](const Ref<Node>& row) { return row->IsActiveSelf(); });
+  const auto needs = [this](const Ref<Node>& row) {
+    return designedSkillRow.y + row->Find("tmp_desc")->sizeDelta.y - designedSkillWords.y;
+  };
+  for (int i = 0; i < rows.Count(); ++i) {
+    const int first = i / columns * columns;
+    float tallest = 0;
+    for (int j = first; j < std::min(first + columns, rows.Count()); ++j) tallest = std::max(tallest, needs(rows[j]));
+    rows[i]->SetSize({designedSkillRow.x, tallest});
+  }
+  RebuildLayout(skills);
   // On the skill tab the stage, and the skills with it, move up.
-  const Ref<Node> skills = root->Find(kSkillSlots);
   const float skillsTop =
-      kPlacements[0].onSkillTab.y + root->Find("stage/ctn")->anchoredPosition.y + skills->anchoredPosition.y;
-  skills->SetScale(std::min(game.screenFit->CappedScale(), RoomAboveBar(skillsTop) / skills->sizeDelta.y));
+      kPlacements[0].onSkillTab.y + charaDetail_root->Find("stage/ctn")->anchoredPosition.y + skills->anchoredPosition.y;
+  skills->SetScale(std::min(scale, RoomAboveBar(skillsTop) / skills->sizeDelta.y));
 }
 
 float CharaDetail::RoomAboveBar(float top) const {
@@ -201,6 +231,7 @@ void CharaDetail::CharaDetail_LoadCharaV2(bool withExpAni) {
   FitRunesAboveBar();
   const int skills = game.data->chara2SkillList[browser->charaDetail_nowCharaId].Count();
   FillList(charaDetail_root->Find(kSkillSlots), skills, [this](Ref<Node> slot, int index) { ShowSkill(slot, index); });
+  FitSkillsAboveBar();
 }
 
 void CharaDetail::ShowSkill(Ref<Node> slot, int index) {
@@ -210,7 +241,10 @@ void CharaDetail::ShowSkill(Ref<Node> slot, int index) {
 
   SetSprite(Show(slot, "icon", index < stars), "", skill.Data().img);
   SetText(slot, "tmp_name", Tr(skill.Data().title));
-  SetText(Show(slot, "tmp_desc", !ready), "", KeepLastAsideWhole(skill.Desc()));
+  const Ref<Text> words = SetText(Show(slot, "tmp_desc", !ready), "", KeepLastAsideWhole(skill.Desc()));
+  // The box grows down to what its description's lines need, so that they keep their size; the row with it.
+  const float lacking = ready ? 0 : std::max(words->PreferredHeight() - designedSkillWords.y, 0.f);
+  words->node->SetSize(designedSkillWords + Vec2(0, lacking));
   Show(slot, "starUp", ready);
   Show(slot, "mask", !ready && index >= stars);
   slot->Get<Skeleton>("iconBg")->Play(ready ? "play4" : index < stars ? "play1" : "locked", true);
