@@ -167,8 +167,8 @@ void CharaDetail::FitSkillsAboveBar() {
   layout->columns = columns;
   const float rim = designedSkillsWidth - designedSkillRow.x;
   // On the skill tab the stage, and the skills with it, move up.
-  const float skillsTop =
-      kPlacements[0].onSkillTab.y + charaDetail_root->Find("stage/ctn")->anchoredPosition.y + skills->anchoredPosition.y;
+  const float skillsTop = kPlacements[0].onSkillTab.y + charaDetail_root->Find("stage/ctn")->anchoredPosition.y +
+                          skills->anchoredPosition.y;
   const float height = RoomAboveBar(skillsTop);
   const List<Ref<Node>> rows = skills->Children().Where([](const Ref<Node>& row) { return row->IsActiveSelf(); });
   // Lays the rows out that wide, each as tall as its description needs and as the row beside it, and tells the list's
