@@ -20,6 +20,7 @@
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/events/keyframes.h"
+#include "game/map/status_bars.h"
 
 namespace quennet {
 namespace {
@@ -33,8 +34,9 @@ constexpr float kDimAlpha = 0.8f;
 /// In units of the paper: the least room between it and the picture or the buttons when it grows, and its steps.
 constexpr float kPaperMargin = 0.2f;
 constexpr float kPaperStep = 0.05f;
-/// In units of the window: the least room that buttons pushed down by the paper keep from its foot.
-constexpr float kFootMargin = 0.5f;
+/// In units of the window: the least room that buttons pushed down by the paper keep from its foot, or from the run's
+/// bar there.
+constexpr float kFootMargin = 0.4f;
 /// In units of the paper: what a grown line adds to the height of its words.
 constexpr float kLineRim = 0.2f;
 constexpr float kTalkLineY = -0.262f;
@@ -147,6 +149,7 @@ void CommonEventTemplate_1::InitData(Ref<CommonEventPanel> panel) {
   rolesNodeEndPos = rolesNode->LocalPosition();
   contentTipNodeEndPos = contentTipNode->LocalPosition();
   selectBtnNodePos = selectBtnNode->LocalPosition();
+  contentPos = content->LocalPosition();
   moreMarker = closeInterface->Find("more");
   moreMarkerOffset = moreMarker->LocalPosition() - contentTipNodeEndPos;
   paperSize = contentTipNode->Size();
@@ -203,19 +206,26 @@ void CommonEventTemplate_1::FitPaper() {
   line->SetSize(lineSize);
   // The paper grows until its line holds its words at their full size: first evenly into the room between the
   // picture above and the buttons below, as the paper stands scaled at rest, then downwards, the buttons going down
-  // with it, as far as the window's foot leaves them room.
+  // with it, as far as the window's foot leaves them room, and then the whole scene rising as far as its top does.
+  content->SetLocalPosition(contentPos);
   const float middle = contentTipNodeEndPos.y, half = paperScale * paperSize.y / 2;
   const float above = rolesNode->LocalPosition().y - rolesNode->localScale.y * rolesNode->Size().y / 2;
   const float below = selectBtnNodePos.y + paperScale * btn_0->Size().y / 2;
   const float between = std::min(above - (middle + half), middle - half - below) / paperScale - kPaperMargin;
-  const float foot = node->BoundsIn(*content).min.y + kFootMargin;
+  float foot = node->BoundsIn(*content).min.y;
+  // On the map the run's bar stands at the foot, and the buttons stay clear of it.
+  if (const Ref<Node> bar = Game().statusBars->dungeon_charaProfile; bar && bar->IsActiveInHierarchy())
+    foot = std::max(foot, bar->BoundsIn(*content).Max().y);
+  foot += kFootMargin;
   const float under = (selectBtnNodePos.y - paperScale * btn_0->Size().y / 2 - foot) / paperScale;
+  const float titleTop = titleNode->LocalPosition().y + titleNode->Size().y * (1 - titleNode->pivot.y);
+  const float rise = std::max(node->BoundsIn(*content).Max().y - kFootMargin - titleTop, 0.f) / paperScale;
   float grow = 0, drop = 0;
   while (words->ShownSize() < words->fontSize - 0.001f) {
     if (grow < between) {
       grow = std::min(grow + kPaperStep, between);
-    } else if (drop < under) {
-      drop = std::min(drop + 2 * kPaperStep, under);
+    } else if (drop < under + rise) {
+      drop = std::min(drop + 2 * kPaperStep, under + rise);
     } else {
       break;
     }
@@ -223,15 +233,18 @@ void CommonEventTemplate_1::FitPaper() {
   }
   // Grown, the line keeps a little clear of the name above it and of the paper's rim below.
   if (grow + drop > 0) {
-    grow < between ? grow = std::min(grow + kLineRim / 2, between) : drop = std::min(drop + kLineRim, under);
+    grow < between ? grow = std::min(grow + kLineRim / 2, between) : drop = std::min(drop + kLineRim, under + rise);
     line->SetSize(lineSize + Vec2(0, 2 * grow + drop));
   }
   // What it grows downwards leaves its top where it was.
   contentTipNode->SetSize(paperSize + Vec2(0, 2 * grow + drop));
   contentTipNode->pivot.y = 1 - (paperSize.y / 2 + grow) / contentTipNode->sizeDelta.y;
   selectBtnNode->SetLocalPosition(selectBtnNodePos - Vec3(0, drop * paperScale, 0));
+  const Vec3 lifted(0, std::max(drop - under, 0.f) * paperScale, 0);
+  content->SetLocalPosition(contentPos + lifted);
   // The next-line mark stays at the paper's corner, which comes in with the paper's scale.
-  moreMarker->SetLocalPosition(contentTipNodeEndPos + (moreMarkerOffset - Vec3(0, grow + drop, 0)) * paperScale);
+  moreMarker->SetLocalPosition(contentTipNodeEndPos + lifted +
+                               (moreMarkerOffset - Vec3(0, grow + drop, 0)) * paperScale);
 }
 
 void CommonEventTemplate_1::Slide(bool in, Action onEnd) {
