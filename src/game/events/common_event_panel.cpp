@@ -20,6 +20,7 @@
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/events/keyframes.h"
+#include "game/map/status_bars.h"
 
 namespace quennet {
 namespace {
@@ -33,6 +34,11 @@ constexpr float kDimAlpha = 0.8f;
 /// In units of the paper: the least room between it and the picture or the buttons when it grows, and its steps.
 constexpr float kPaperMargin = 0.2f;
 constexpr float kPaperStep = 0.05f;
+/// In units of the window: the least room that buttons pushed down by the paper keep from its foot, or from the run's
+/// bar there.
+constexpr float kFootMargin = 0.4f;
+/// In units of the paper: what a grown line adds to the height of its words.
+constexpr float kLineRim = 0.2f;
 constexpr float kTalkLineY = -0.262f;
 constexpr float kEndLineY = -0.1743134f;
 const List<float> kPulse = {1, 1.27f, 0.92f, 1, 1};
@@ -142,6 +148,8 @@ void CommonEventTemplate_1::InitData(Ref<CommonEventPanel> panel) {
   effectSpine = rolesNode->Get<Skeleton>("RightCharacters/EffectSpine");
   rolesNodeEndPos = rolesNode->LocalPosition();
   contentTipNodeEndPos = contentTipNode->LocalPosition();
+  selectBtnNodePos = selectBtnNode->LocalPosition();
+  contentPos = content->LocalPosition();
   moreMarker = closeInterface->Find("more");
   moreMarkerOffset = moreMarker->LocalPosition() - contentTipNodeEndPos;
   paperSize = contentTipNode->Size();
@@ -196,22 +204,47 @@ void CommonEventTemplate_1::FitPaper() {
   const Ref<Node> line = contentTipNode->Find("text");
   const Ref<Text> words = line->Get<Text>();
   line->SetSize(lineSize);
-  // A window narrower than the designed one draws the paper smaller, and leaves height to spare around it: the paper
-  // grows there until its line is drawn as large as the designed window draws it, or at its full size.
-  const float wanted = std::min(words->fontSize, words->ShownSize() / paperScale);
-  // Between the picture above and the buttons below, as the paper stands scaled at rest.
+  // The paper grows until its line holds its words at their full size: first evenly into the room between the
+  // picture above and the buttons below, as the paper stands scaled at rest, then downwards, the buttons going down
+  // with it, as far as the window's foot leaves them room, and then the whole scene rising as far as its top does.
+  content->SetLocalPosition(contentPos);
   const float middle = contentTipNodeEndPos.y, half = paperScale * paperSize.y / 2;
   const float above = rolesNode->LocalPosition().y - rolesNode->localScale.y * rolesNode->Size().y / 2;
-  const float below = selectBtnNode->LocalPosition().y + paperScale * btn_0->Size().y / 2;
-  const float room = std::min(above - (middle + half), middle - half - below) / paperScale - kPaperMargin;
-  float grow = 0;
-  while (grow < room && words->ShownSize() < wanted - 0.001f) {
-    grow = std::min(grow + kPaperStep, room);
-    line->SetSize(lineSize + Vec2(0, 2 * grow));
+  const float below = selectBtnNodePos.y + paperScale * btn_0->Size().y / 2;
+  const float between = std::min(above - (middle + half), middle - half - below) / paperScale - kPaperMargin;
+  float foot = node->BoundsIn(*content).min.y;
+  // On the map the run's bar stands at the foot, and the buttons stay clear of it.
+  if (const Ref<Node> bar = Game().statusBars->dungeon_charaProfile; bar && bar->IsActiveInHierarchy())
+    foot = std::max(foot, bar->BoundsIn(*content).Max().y);
+  foot += kFootMargin;
+  const float under = (selectBtnNodePos.y - paperScale * btn_0->Size().y / 2 - foot) / paperScale;
+  const float titleTop = titleNode->LocalPosition().y + titleNode->Size().y * (1 - titleNode->pivot.y);
+  const float rise = std::max(node->BoundsIn(*content).Max().y - kFootMargin - titleTop, 0.f) / paperScale;
+  float grow = 0, drop = 0;
+  while (words->ShownSize() < words->fontSize - 0.001f) {
+    if (grow < between) {
+      grow = std::min(grow + kPaperStep, between);
+    } else if (drop < under + rise) {
+      drop = std::min(drop + 2 * kPaperStep, under + rise);
+    } else {
+      break;
+    }
+    line->SetSize(lineSize + Vec2(0, 2 * grow + drop));
   }
-  contentTipNode->SetSize(paperSize + Vec2(0, 2 * grow));
+  // Grown, the line keeps a little clear of the name above it and of the paper's rim below.
+  if (grow + drop > 0) {
+    grow < between ? grow = std::min(grow + kLineRim / 2, between) : drop = std::min(drop + kLineRim, under + rise);
+    line->SetSize(lineSize + Vec2(0, 2 * grow + drop));
+  }
+  // What it grows downwards leaves its top where it was.
+  contentTipNode->SetSize(paperSize + Vec2(0, 2 * grow + drop));
+  contentTipNode->pivot.y = 1 - (paperSize.y / 2 + grow) / contentTipNode->sizeDelta.y;
+  selectBtnNode->SetLocalPosition(selectBtnNodePos - Vec3(0, drop * paperScale, 0));
+  const Vec3 lifted(0, std::max(drop - under, 0.f) * paperScale, 0);
+  content->SetLocalPosition(contentPos + lifted);
   // The next-line mark stays at the paper's corner, which comes in with the paper's scale.
-  moreMarker->SetLocalPosition(contentTipNodeEndPos + (moreMarkerOffset - Vec3(0, grow, 0)) * paperScale);
+  moreMarker->SetLocalPosition(contentTipNodeEndPos + lifted +
+                               (moreMarkerOffset - Vec3(0, grow + drop, 0)) * paperScale);
 }
 
 void CommonEventTemplate_1::Slide(bool in, Action onEnd) {
@@ -247,7 +280,8 @@ void CommonEventTemplate_1::UpdateContentTip() {
 void CommonEventTemplate_1::ShowLine(const EventCharacterData& line, float heightUnderName) {
   const bool named = !line.character.empty();
   SetText(contentTipNode, "CharacterName", named ? Tr(line.character) : "");
-  SetHeight(SetText(contentTipNode, "text", Tr(line.language))->node, named ? heightUnderName : 0);
+  // From the paper's middle, wherever its pivot stands.
+  SetText(contentTipNode, "text", Tr(line.language))->node->anchoredPosition.y = named ? heightUnderName : 0;
   FitPaper();
 }
 

@@ -87,6 +87,10 @@ class CommonEventTemplate_1 : public BaseCommonEventTemplate {
   Ref<Skeleton> rightCharacter, effectSpine;
   Vec3 rolesNodeEndPos{0};
   Vec3 contentTipNodeEndPos{0};
+  /// Where the buttons stand under a paper that has not grown downwards.
+  Vec3 selectBtnNodePos{0};
+  /// Where the whole scene stands when the paper has not lifted it.
+  Vec3 contentPos{0};
   /// The next-line mark, at its designed distance from the paper's middle.
   Ref<Node> moreMarker;
   Vec3 moreMarkerOffset{0};

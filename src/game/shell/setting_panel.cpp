@@ -72,6 +72,8 @@ constexpr std::array<std::string_view, kLanguageCount> kLanguageNames = {
 constexpr const char* kFollowBar = "Panel/Follow/Bar";
 constexpr const char* kLanguageList = "Panel/Language/Bar/Lang_DownBar";
 constexpr const char* kLanguageGroup = "Panel/Language/Bar/Lang_DownBar/Group";
+constexpr const char* kLanguageTitle = "Panel/Language/title";
+constexpr const char* kLanguageBar = "Panel/Language/Bar";
 /// What a switch turns a volume on to.
 constexpr float kSwitchedOnVolume = 0.5f;
 /// In units: the room between the lowest button and the version line, and under the language list.
@@ -136,6 +138,8 @@ void SettingPanel::Describe(Properties& properties) {
 void SettingPanel::OnInit() {
   configPanel = node->Find("Panel/configs");
   listHeight = node->Find(kLanguageList)->Size().y;
+  titleWidth = node->Find(kLanguageTitle)->Size().x;
+  barWidth = node->Find(kLanguageBar)->Size().x;
   BuildConfigs();
   BuildButtons();
   BuildLanguages();
@@ -286,6 +290,22 @@ void SettingPanel::DrawLanguage() {
   SetText(node, "Panel/Language/Bar/tmp", std::string(LanguageName(current)));
   const Ref<Node> group = node->Find(kLanguageGroup);
   for (int i = 0; i < kLanguageCount; ++i) Show(group->Child(i), "show", i == Number(current));
+  FitLanguageTitle();
+}
+
+// A title too long for its box, as "ဘာသာစကား", takes what it lacks from the bar beside it, as far as the bar's own
+// words keep their size; the bar keeps its outer end, and the list under it its place.
+void SettingPanel::FitLanguageTitle() {
+  const Ref<Node> title = node->Find(kLanguageTitle), bar = node->Find(kLanguageBar);
+  title->SetSize({titleWidth, title->Size().y});
+  bar->SetSize({barWidth, bar->Size().y});
+  const Text& words = *title->Get<Text>();
+  const Text& chosen = *bar->Get<Text>("tmp");
+  const float lacking = words.PreferredWidth() - titleWidth;
+  const float spare = chosen.node->Size().x - chosen.PreferredWidth();
+  const float taken = std::clamp(std::min(lacking, spare), 0.f, barWidth);
+  title->SetSize({titleWidth + taken, title->Size().y});
+  bar->SetSize({barWidth - taken, bar->Size().y});
 }
 
 void SettingPanel::OnButtonClick(BtnType btnType) {

@@ -62,6 +62,7 @@ class SettingPanel : public Component {
   void BuildLanguages();
   void DrawSwitch(BtnType btnType);
   void DrawLanguage();
+  void FitLanguageTitle();
   void ScrollToCurrentLanguage();
   void ToggleVolume(BtnType btnType);
   void ChooseLanguage(LocalizationType language);
@@ -81,6 +82,9 @@ class SettingPanel : public Component {
   bool mirrored = false;
   /// In units: the language list's height as designed, the most that it takes.
   float listHeight = 0;
+  /// As designed: the widths of the language row's title and of the bar beside it.
+  float titleWidth = 0;
+  float barWidth = 0;
 };
 
 /// Turns a node's place round its parent's upright middle line, and with it all that stands on it.

@@ -242,6 +242,35 @@ TEST_F(SmallShopTest, LeavingConsumesAndForgetsTheTile) {
   }
 }
 
+// The look sets no word smaller than 0.38 units: the mark that the smith's enchantment puts on, its name and its line
+// ("+15 damage when scored."), keep that size where the smithy is drawn smallest, on a narrow phone.
+TEST(SmithyMarkWords, KeepTheLeastSizeOfWordsAtEveryShape) {
+  constexpr float kLeastUnits = 0.38f;
+  for (const char* language : {"en-US", "de-DE", "fr-FR"}) {
+    Driver driver({.language = language});
+    StartInTown(driver);
+    StartBesideShop(driver, kWeaponShop, 10);
+    for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+      Screen::Get().width = width;
+      Screen::Get().height = height;
+      driver.Wait(0.5f);
+      Game().weaponShop->OpenWeaponShop(true, true);
+      driver.Wait(2);
+      const float unit = static_cast<float>(height) / Game().roots->uiRoot->sizeDelta.y;
+      const Ref<Node> offer = Game().weaponShop->root_shop_weapon->Find("ItemGroup/item");
+      for (const char* path : {"title_cardRune", "desc_cardRune"}) {
+        const Ref<Text> words = offer->Get<Text>(path);
+        ASSERT_TRUE(words->node->IsActiveInHierarchy()) << path;
+        const float pixels = ScreenRectOf(*words->node, {{0, 0}, Vec2(words->ShownSize())}).size.y;
+        EXPECT_GE(pixels / unit, kLeastUnits)
+            << words->PlainText() << ", " << language << " at " << width << "x" << height;
+      }
+      driver.Tap("Shop_Weapon/Btn_ExitShop");
+      driver.WaitUntil("the smithy to close", [&] { return !Game().weaponShop->root_shop_weapon; });
+    }
+  }
+}
+
 TEST_F(SmallShopTest, ATemporarySmithyLeavesTheRuneShopsTileAlone) {
   Visit(kFixedRuneShop, 0);
   game.weaponShop->OpenWeaponShop(true, true);

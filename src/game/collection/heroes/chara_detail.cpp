@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/numbers.h"
+#include "engine/text/text.h"
 #include "engine/ui/layout.h"
 #include "game/collection/heroes/celebrations.h"
 #include "game/collection/heroes/chara_browser.h"
@@ -30,6 +31,9 @@ constexpr float kLessonRim = 0.4f;
 /// Between the rune list and the sides of the screen.
 constexpr float kListMargin = 0.6f;
 constexpr int kMostColumns = 7;
+/// Between the skills and the sides of the screen, and the steps by which their rows widen.
+constexpr float kSkillsMargin = 0.2f;
+constexpr float kSkillRowStep = 0.3f;
 /// The parts that shrink with a narrow window, from the scale that the template gives them.
 constexpr std::array kFittedToWidth = {"ctn_down", "ctn_runeDesc/ctn"};
 
@@ -123,6 +127,10 @@ void CharaDetail::InitCharaDetailV2() {
   designedRuneList = list->sizeDelta;
   designedColumns = list->Get<LayoutGroup>("ctn")->columns;
   for (size_t i = 0; i < kFittedToWidth.size(); ++i) designedScales[i] = root->Find(kFittedToWidth[i])->localScale.x;
+  const Ref<Node> row = root->Find(kSkillSlots)->Child(0);
+  designedSkillsWidth = root->Find(kSkillSlots)->sizeDelta.x;
+  designedSkillRow = row->sizeDelta;
+  designedSkillWords = row->Find("tmp_desc")->sizeDelta;
   FitToScreen();
 }
 
@@ -143,11 +151,59 @@ void CharaDetail::FitToScreen() {
   for (size_t i = 0; i < kFittedToWidth.size(); ++i)
     root->Find(kFittedToWidth[i])->SetScale(designedScales[i] * game.screenFit->CappedScale());
 
+  FitSkillsAboveBar();
+}
+
+// A window with room for two columns of skills at full size sets them side by side; then the list shrinks, if it must,
+// until its last row ends above the bar. A list that shrinks leaves width to spare at the sides: its rows take it, so
+// that their descriptions need fewer lines and the list less shrinking.
+void CharaDetail::FitSkillsAboveBar() {
+  const Ref<Node> skills = charaDetail_root->Find(kSkillSlots);
+  const Ref<LayoutGroup> layout = skills->Get<LayoutGroup>();
+  const float scale = game.screenFit->CappedScale();
+  const float room = game.roots->uiRoot->Size().x - 2 * kSkillsMargin;
+  const int columns = room / scale >= 2 * designedSkillRow.x + layout->spacing.x ? 2 : 1;
+  layout->axis = columns > 1 ? LayoutGroup::Axis::Grid : LayoutGroup::Axis::Vertical;
+  layout->columns = columns;
+  const float rim = designedSkillsWidth - designedSkillRow.x;
   // On the skill tab the stage, and the skills with it, move up.
-  const Ref<Node> skills = root->Find(kSkillSlots);
-  const float skillsTop =
-      kPlacements[0].onSkillTab.y + root->Find("stage/ctn")->anchoredPosition.y + skills->anchoredPosition.y;
-  skills->SetScale(std::min(game.screenFit->CappedScale(), RoomAboveBar(skillsTop) / skills->sizeDelta.y));
+  const float skillsTop = kPlacements[0].onSkillTab.y + charaDetail_root->Find("stage/ctn")->anchoredPosition.y +
+                          skills->anchoredPosition.y;
+  const float height = RoomAboveBar(skillsTop);
+  const List<Ref<Node>> rows = skills->Children().Where([](const Ref<Node>& row) { return row->IsActiveSelf(); });
+  // Lays the rows out that wide, each as tall as its description needs and as the row beside it, and tells the list's
+  // scale.
+  const auto layOut = [&](float width) {
+    List<float> needs;
+    for (const Ref<Node>& row : rows) {
+      const Ref<Node> desc = row->Find("tmp_desc");
+      desc->SetSize(designedSkillWords + Vec2(width - designedSkillRow.x, 0));
+      const float lacking = desc->IsActiveSelf() ? desc->Get<Text>()->PreferredHeight() - designedSkillWords.y : 0;
+      desc->SetSize({desc->Size().x, designedSkillWords.y + std::max(lacking, 0.f)});
+      needs.Add(designedSkillRow.y + desc->Size().y - designedSkillWords.y);
+    }
+    for (int i = 0; i < rows.Count(); ++i) {
+      const int first = i / columns * columns;
+      float tallest = 0;
+      for (int j = first; j < std::min(first + columns, rows.Count()); ++j) tallest = std::max(tallest, needs[j]);
+      rows[i]->SetSize({width, tallest});
+    }
+    skills->SetSize({columns > 1 ? 2 * width + layout->spacing.x : width + rim, skills->sizeDelta.y});
+    RebuildLayout(skills);
+    return std::min({scale, height / skills->sizeDelta.y, room / skills->sizeDelta.x});
+  };
+  float width = designedSkillRow.x;
+  float fitted = layOut(width);
+  // Wider rows are drawn smaller for their width, and larger for their fewer lines: the best of some steps.
+  for (float wider = width + kSkillRowStep; columns == 1 && fitted < scale && wider <= room / fitted - rim;
+       wider += kSkillRowStep) {
+    if (const float tried = layOut(wider); tried > fitted) {
+      width = wider;
+      fitted = tried;
+    }
+  }
+  fitted = layOut(width);
+  skills->SetScale(fitted);
 }
 
 float CharaDetail::RoomAboveBar(float top) const {
@@ -201,6 +257,7 @@ void CharaDetail::CharaDetail_LoadCharaV2(bool withExpAni) {
   FitRunesAboveBar();
   const int skills = game.data->chara2SkillList[browser->charaDetail_nowCharaId].Count();
   FillList(charaDetail_root->Find(kSkillSlots), skills, [this](Ref<Node> slot, int index) { ShowSkill(slot, index); });
+  FitSkillsAboveBar();
 }
 
 void CharaDetail::ShowSkill(Ref<Node> slot, int index) {

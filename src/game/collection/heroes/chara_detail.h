@@ -33,6 +33,7 @@ class CharaDetail : public Topic {
   void InitCharaDetailV2();
   void FitToScreen();
   void FitRunesAboveBar();
+  void FitSkillsAboveBar();
   float RoomAboveBar(float top) const;
   void ShowLayers(bool shown);
   void PlayCurtain(bool reveal, Action onEnd);
@@ -48,6 +49,10 @@ class CharaDetail : public Topic {
   /// The rune list as the template lays it out.
   Vec2 designedRuneList;
   int designedColumns = 0;
+  /// A skill's row and its description's box as the template sizes them: a row grows by what its words lack.
+  float designedSkillsWidth = 0;
+  Vec2 designedSkillRow;
+  Vec2 designedSkillWords;
   /// The template's scales of the parts that shrink with a narrow window.
   std::array<float, 2> designedScales{1, 1};
   /// Set while a lesson points at a button of the bar: the tabs end a label's height higher, so that its words stand

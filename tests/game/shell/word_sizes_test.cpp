@@ -1,0 +1,75 @@
+// The size that words are drawn at, on the screens where long words once shrank out of reading.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/format.h"
+#include "engine/services/application.h"
+#include "engine/text/text.h"
+#include "game/collection/heroes/chara_detail.h"
+#include "game/core/game_main.h"
+#include "game/core/navigation.h"
+#include "game/core/scene_roots.h"
+#include "game/events/common_event_panel.h"
+#include "game/shell/config_window.h"
+#include "playtest/start.h"
+#include "playtest/town.h"
+
+namespace quennet {
+namespace {
+
+/// The look sets no word smaller than this, in units of the window's height.
+constexpr float kLeastUnits = 0.38f;
+
+/// Each shown text under the node that is drawn smaller than the least size, with its size and where.
+void AddSmallWords(const Node& root, std::string_view where, List<std::string>& small) {
+  const float unit = static_cast<float>(Screen::Get().height) / Game().roots->uiRoot->sizeDelta.y;
+  for (const Ref<Text>& words : root.AllInTree<Text>(Search::ActiveOnly)) {
+    if (words->text.empty() || !words->IsEnabled() || words->color.a <= 0) continue;
+    const float units = ScreenRectOf(*words->node, {{0, 0}, Vec2(words->ShownSize())}).size.y / unit;
+    if (units < kLeastUnits) small.Add(fmt::format("{}: '{}' at {:.3f}", where, words->PlainText(), units));
+  }
+}
+
+// The hall's skills, the settings page and the hot spring hold every word at the least size or larger, at a narrow
+// phone's shape, a tall one and a wide window, in English and in the languages whose words run longest or tallest:
+// their rows, boxes and paper grow for their lines rather than shrink them.
+TEST(WordSizes, TheHallsSkillsTheSettingsAndTheHotSpringKeepTheLeastSizeOfWords) {
+  List<std::string> small;
+  for (const char* language : {"en-US", "de-DE", "fr-FR", "ru-RU", "th-TH", "my-MM", "lo-LA", "tl-PH"}) {
+    Driver driver({.language = language});
+    StartInTown(driver, PanelTutorialKeys());
+    for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+      Screen::Get().width = width;
+      Screen::Get().height = height;
+      driver.Wait(0.5f);
+      const std::string shape = fmt::format("{} at {}x{}", language, width, height);
+
+      Game().charaDetail->OpenCharaDetailV2(true);
+      driver.Tap("ctn_down/btn_star");
+      driver.Wait(1);
+      AddSmallWords(*driver.WaitFor("stage/ctn/ctn_skill/skillGroup"), "the hall's skills, " + shape, small);
+      Game().charaDetail->OpenCharaDetailV2(false);
+      driver.WaitUntil("the hall to close", [] { return !Game().charaDetail->charaDetail_root; });
+
+      Game().navigation->OpenConfig(true, ConfigType::setting, false);
+      driver.Wait(1);
+      AddSmallWords(*driver.WaitFor("SettingPanel/Panel"), "the settings, " + shape, small);
+      Game().navigation->OpenConfig(false);
+      driver.Wait(1);
+
+      // Its first line, then its longest with the choices under it.
+      CommonEventPanel::Instance()->DoShow(1, {}, {}, "30");
+      driver.Wait(2);
+      AddSmallWords(*driver.WaitFor("CommonEventTemplate_1/Content"), "the hot spring, " + shape, small);
+      driver.Tap("CommonEventTemplate_1/CloseInterface");
+      driver.Wait(1);
+      AddSmallWords(*driver.WaitFor("CommonEventTemplate_1/Content"), "the hot spring's choice, " + shape, small);
+      driver.Tap("CommonEventTemplate_1/Content/SelectBtn/Btn_1");
+      driver.Wait(2);
+    }
+  }
+  EXPECT_THAT(small, testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace quennet
