@@ -646,8 +646,8 @@ void ExpectLabelClearOfTheFight(const Driver& driver) {
                      words, lines));
   // Only the turn buttons' words are judged so: a label beside the hero's HP keeps the lesson's width, where a script
   // that spaces phrases rather than words takes a line for each ("នេះជា HP របស់អ្នក។ …" on four).
-  const bool overButton = Game().tutorial->_lastTutorial == TutorialType::出牌 ||
-                          Game().tutorial->_lastTutorial == TutorialType::换牌;
+  const bool overButton =
+      Game().tutorial->_lastTutorial == TutorialType::出牌 || Game().tutorial->_lastTutorial == TutorialType::换牌;
   const size_t spaced = Split(label->PlainText(), ' ').Count();
   Expect(!overButton || spaced < 3 || lines < spaced,
          fmt::format("the lesson's words \"{}\" over a turn button in fewer lines than words, not {}", words, lines));
