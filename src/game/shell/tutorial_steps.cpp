@@ -72,7 +72,7 @@ constexpr float kFigureSway = 0.15f;
 /// The most lines that a label over a turn button keeps there; past that, or in a column of a word a line, it stands
 /// under the row of buttons instead, this far below what it leaves in sight.
 constexpr size_t kMostLinesOverButton = 3;
-constexpr size_t kMostLinesUnderRow = 2;
+constexpr size_t kMostLinesUnderRow = 3;
 constexpr float kGapBelowRow = 0.2f;
 
 Vec3 WorldPointOf(const Node& rect, Vec2 fraction = {0.5f, 0.5f}) {
@@ -581,40 +581,49 @@ void Tutorial::PlaceLabelUnderRow(const Rect& over) {
   const float fontSize = words.fontSize;
   const Vec2 size = label->sizeDelta;
   const Vec3 at = label->Position();
-  words.fontSize = labelWordsSize.value_or(fontSize);
+  const float designed = labelWordsSize.value_or(fontSize);
   const Vec3 under(over.Center().x, over.min.y, at.z);
   const float toCentre = over.Center().x > screen.Center().x ? -1.f : 1.f;
-  // The widths that keep the words to one line or two, and to fewer lines than words, from the widest.
-  List<float> widths;
-  const float widest = screen.size.x / unit - 2 * (kLabelMargin.x + kLabelEdgeRoom);
-  label->sizeDelta = {widest, 0};
-  for (float width = std::min(widest, words.PreferredWidth() + kLabelRoom); width >= kNarrowestLabel;
-       width -= kSlideStep) {
-    label->sizeDelta.x = width;
-    const size_t taken = words.LineTexts().size();
-    if (taken > kMostLinesUnderRow || (spaced >= 3 && taken >= spaced)) break;
-    widths.Add(width);
-  }
-  // Nearest the button first: down from just under its foot, at each height the widest words that a place beside the
-  // hand leaves clear, from under the button towards the middle of the screen.
   const float across = screen.size.x / unit;
-  bool cardsReached = widths.Empty();
+  const float widest = across - 2 * (kLabelMargin.x + kLabelEdgeRoom);
+  // At each size, a little smaller first where the room is low, the widths that keep the words to three lines at most,
+  // and to fewer lines than words, from the widest.
+  List<std::pair<float, List<float>>> sizes;
+  for (const float share : kLabelShrinkSteps) {
+    words.fontSize = designed * share;
+    List<float> widths;
+    label->sizeDelta = {widest, 0};
+    for (float width = std::min(widest, words.PreferredWidth() + kLabelRoom); width >= kNarrowestLabel;
+         width -= kSlideStep) {
+      label->sizeDelta.x = width;
+      const size_t taken = words.LineTexts().size();
+      if (taken > kMostLinesUnderRow || (spaced >= 3 && taken >= spaced)) break;
+      widths.Add(width);
+    }
+    if (!widths.Empty()) sizes.Add({words.fontSize, widths});
+  }
+  // Nearest the button first: down from just under its foot, at each height the largest and widest words that a place
+  // beside the hand leaves clear, from under the button towards the middle of the screen, until even the smallest
+  // reach the cards.
+  bool cardsReached = sizes.Empty();
   for (float drop = kGapBelowRow; !cardsReached; drop += kSlideStep) {
-    for (const float width : widths) {
-      label->sizeDelta = {width, 0};
-      label->sizeDelta.y = words.PreferredHeight();
-      PlaceLabel(under, {0, 0});
-      // From the plate's top where the label stands at the button's foot, down to just under it.
-      const float lift = (under.y - LabelPlate().Max().y) / unit;
-      PlaceLabel(under, {0, lift - drop});
-      if (LabelPlate().min.y < cardsTop) {
-        cardsReached = cardsReached || width == widths[0];
-        continue;
-      }
-      for (float slide = 0; slide <= across; slide += kSlideStep) {
-        PlaceLabel(under, {toCentre * slide, lift - drop});
-        const Rect plate = LabelPlate();
-        if (!kept.Any([&](const Rect& thing) { return Overlap(plate, thing); })) return;
+    cardsReached = true;
+    for (const auto& [wordsSize, widths] : sizes) {
+      words.fontSize = wordsSize;
+      for (const float width : widths) {
+        label->sizeDelta = {width, 0};
+        label->sizeDelta.y = words.PreferredHeight();
+        PlaceLabel(under, {0, 0});
+        // From the plate's top where the label stands at the button's foot, down to just under it.
+        const float lift = (under.y - LabelPlate().Max().y) / unit;
+        PlaceLabel(under, {0, lift - drop});
+        if (LabelPlate().min.y < cardsTop) continue;
+        cardsReached = false;
+        for (float slide = 0; slide <= across; slide += kSlideStep) {
+          PlaceLabel(under, {toCentre * slide, lift - drop});
+          const Rect plate = LabelPlate();
+          if (!kept.Any([&](const Rect& thing) { return Overlap(plate, thing); })) return;
+        }
       }
     }
   }
