@@ -709,6 +709,9 @@ float Tutorial::PlaceTextBox() {
              keptBeside.Any([&](const Rect& kept) { return overlap(placedAt(y, tall), kept) > 0; });
     };
     if (bestY && hidesFigure(*bestY, height)) {
+      const bool hidesFirm = hidesHero(*bestY, height) || keptBeside.Any([&](const Rect& kept) {
+        return overlap(placedAt(*bestY, height), kept) > 0;
+      });
       const float fullWidth = width, fullHeight = height, fullPads = pads;
       const Vec2 fullLabel = label->sizeDelta;
       const float fullLabelY = label->anchoredPosition.y;
@@ -727,7 +730,10 @@ float Tutorial::PlaceTextBox() {
       padWords(kTightTopPad, kTightBottomPad);
       height = tutorial_textWithBg->PreferredHeight() + pads;
       bestY = height < highest - lowest ? bestPlace(height) : std::nullopt;
-      const bool clear = bestY && (!hidesHero(*bestY, height) || shrinkClearOf(hidesHero));
+      // A place that hides nothing at all first; one that hides words rather than the keeper or her visitor only
+      // where the box hid more than them.
+      const bool clear = bestY && (!hidesAny(*bestY, height) || shrinkClearOf(hidesAny) ||
+                                   (hidesFirm && (!hidesHero(*bestY, height) || shrinkClearOf(hidesHero))));
       while (shownRects.Count() > shownBefore) shownRects.RemoveLast();
       while (heroes.Count() > heroesBefore) heroes.RemoveLast();
       bandRoom = kBoxInset;
