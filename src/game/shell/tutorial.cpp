@@ -132,7 +132,7 @@ constexpr std::array<std::string_view, 4> kKeptBesideHero = {"profile/stars", "c
                                                              "activateBtn"};
 /// The room that a box kept tight leaves around what the next step points at.
 constexpr float kTightBandRoom = 0.2f;
-/// Far more than any words, and far less than the hero, whom it may hide a little of rather than all of them.
+/// Far more than any words, and less than the hero: where the box must hide one or the other, it hides them.
 constexpr float kKeptWeight = 100;
 
 /// The first active node at that path from `root` or from any active node below it.
