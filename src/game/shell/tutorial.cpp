@@ -79,8 +79,8 @@ constexpr float kIdleRise = 0.3f;
 /// The least, of their size, that the words shrink to so that the box leaves the panel in sight: they shrink in steps
 /// of 7 %, and where 0.8 of their size would just fit, the step that fits may be the fourth.
 constexpr float kLeastShrink = 0.74f;
-/// A box kept tight may shrink its words as far as the small words of a panel, beside which it stands.
-constexpr float kTightLeastShrink = 0.68f;
+/// How finely the box measures a gap that holds it.
+constexpr float kFineStep = 0.05f;
 /// How far a figure moves, in the world, before the box looks for its place again.
 constexpr float kFigureMoved = 0.05f;
 /// How far a box that stands against something keeps from it.
@@ -681,13 +681,19 @@ float Tutorial::PlaceTextBox() {
     const auto hidesHero = [&](float y, float tall) {
       return heroes.Any([&](const Rect& hero) { return overlap(placedAt(y, tall), hero) > 0; });
     };
-    float leastShrink = kLeastShrink;
     const auto shrinkClearOf = [&](const std::function<bool(float, float)>& hides) {
       const float full = height;
       for (float tall = height - kBoxStep; tall > pads; tall -= kBoxStep) {
-        const std::optional<float> y = bestPlace(tall);
+        std::optional<float> y = bestPlace(tall);
         if (!y || hides(*y, tall)) continue;
-        if (fitTo(tall) && tutorial_textWithBg->ShownSize() >= leastShrink * tutorial_textWithBg->fontSize) {
+        // The gap that holds it may be a little taller than the step down found: its words take all of it.
+        for (float more = tall + kFineStep; more < tall + kBoxStep; more += kFineStep) {
+          const std::optional<float> above = bestPlace(more);
+          if (!above || hides(*above, more)) break;
+          y = above;
+          tall = more;
+        }
+        if (fitTo(tall) && tutorial_textWithBg->ShownSize() >= kLeastShrink * tutorial_textWithBg->fontSize) {
           bestY = y;
           return true;
         }
@@ -723,7 +729,6 @@ float Tutorial::PlaceTextBox() {
       }
       heroes.AddRange(keptBeside);
       bandRoom = kTightBandRoom;
-      leastShrink = kTightLeastShrink;
       width = std::min(screenWidth - 2 * kTightInset, kPanelColumnWidth);
       box->sizeDelta.x = width;
       label->sizeDelta = {width - 2 * kTightTextInset, 0};
@@ -737,7 +742,6 @@ float Tutorial::PlaceTextBox() {
       while (shownRects.Count() > shownBefore) shownRects.RemoveLast();
       while (heroes.Count() > heroesBefore) heroes.RemoveLast();
       bandRoom = kBoxInset;
-      leastShrink = kLeastShrink;
       if (!clear) {
         width = fullWidth;
         height = fullHeight;
