@@ -73,8 +73,8 @@ constexpr float kFigureSway = 0.15f;
 /// under the row of buttons instead, this far below what it leaves in sight.
 constexpr size_t kMostLinesOverButton = 3;
 constexpr size_t kMostLinesUnderRow = 3;
-/// How far beside its button, in units, a label under the row may stand.
-constexpr float kNearButton = 0.5f;
+/// How far beside its button, in units, a label under the row may stand, or as far as its plate is high.
+constexpr float kNearButton = 1.5f;
 constexpr float kGapBelowRow = 0.2f;
 
 Vec3 WorldPointOf(const Node& rect, Vec2 fraction = {0.5f, 0.5f}) {
@@ -626,7 +626,7 @@ void Tutorial::PlaceLabelUnderRow(const Rect& over) {
           const Rect plate = LabelPlate();
           // Still beside its button, not under the other one.
           const float apart = toCentre > 0 ? plate.min.x - over.Max().x : over.min.x - plate.Max().x;
-          if (apart > kNearButton * unit) break;
+          if (apart > std::max(kNearButton, plate.size.y / unit) * unit) break;
           if (!kept.Any([&](const Rect& thing) { return Overlap(plate, thing); })) return;
         }
       }
