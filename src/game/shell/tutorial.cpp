@@ -130,6 +130,8 @@ float SceneryWeight(const Skeleton& figure) {
 /// Within a panel: what stays in sight as the hero does.
 constexpr std::array<std::string_view, 4> kKeptBesideHero = {"profile/stars", "ctn_lv/progress", "ctn_lv/btn_lvUp",
                                                              "activateBtn"};
+/// From the screen's sides, for a box kept tight over a panel.
+constexpr float kTightPanelInset = 0.5f;
 /// The room that a box kept tight leaves around what the next step points at.
 constexpr float kTightBandRoom = 0.2f;
 /// Far more than any words, and less than the hero: where the box must hide one or the other, it hides them.
@@ -729,7 +731,7 @@ float Tutorial::PlaceTextBox() {
       }
       heroes.AddRange(keptBeside);
       bandRoom = kTightBandRoom;
-      width = std::min(screenWidth - 2 * kTightInset, kPanelColumnWidth);
+      width = std::min(screenWidth - 2 * kTightPanelInset, kPanelColumnWidth);
       box->sizeDelta.x = width;
       label->sizeDelta = {width - 2 * kTightTextInset, 0};
       padWords(kTightTopPad, kTightBottomPad);
