@@ -96,6 +96,42 @@ void ExpectHeroBarUncovered() {
   }
 }
 
+/// In every frame, the lesson's box over a panel leaves in sight what stays beside the hero there: his stars and his
+/// level in his hall, whose lessons go on to speak of them, and the button that sets off on a run ("Deine seltenen
+/// Runen sind scheu" over the stars of the hall and over Start at 540x1080). The words of a lesson over a turn button
+/// leave that button in sight.
+void ExpectLessonLeavesItsScreenInSight() {
+  const SceneRoots& roots = *Game().roots;
+  const auto apart = [](const std::pair<Vec2, Vec2>& a, const std::pair<Vec2, Vec2>& b) {
+    return a.second.x <= b.first.x || b.second.x <= a.first.x || a.second.y <= b.first.y || b.second.y <= a.first.y;
+  };
+  if (const Ref<Node> box = Game().tutorial->OpenTextBox()) {
+    for (const Ref<Node>& panel : roots.popPanelRoot->Children()) {
+      if (!panel->IsActiveSelf()) continue;
+      for (const std::string_view path : {"profile/stars", "ctn_lv/progress", "ctn_lv/btn_lvUp", "activateBtn"}) {
+        const std::function<void(const Node&)> look = [&](const Node& node) {
+          if (const Ref<Node> kept = node.TryFind(std::string(path)); kept && kept->IsActiveInHierarchy())
+            Expect(apart(UiBounds(*box), UiBounds(*kept)),
+                   fmt::format("the lesson's box to leave {} in sight", kept->FullPath()));
+          for (const Ref<Node>& child : node.Children()) {
+            if (child->IsActiveSelf()) look(*child);
+          }
+        };
+        look(*panel);
+      }
+    }
+  }
+  const Tutorial& tutorial = *Game().tutorial;
+  const Ref<Node> plate = roots.uiRoot->Find("TutorialHint/highlightBg");
+  const Ref<Node> face = tutorial.tutorial_clip->innerTrans;
+  const bool overButton = tutorial._lastTutorial == TutorialType::出牌 || tutorial._lastTutorial == TutorialType::换牌;
+  if (overButton && face && plate->IsActiveInHierarchy())
+    Expect(
+        apart(UiBounds(*plate), UiBounds(*face)),
+        fmt::format("the lesson's words \"{}\" to leave {} in sight",
+                    roots.uiRoot->Find("TutorialHint/highlightTmp")->Get<Text>()->PlainText(), face->Parent()->name));
+}
+
 /// In a fight the lesson's box leaves the hero in sight, down to his feet, his HP, and the cards of the hand, which
 /// the lessons of the first fight teach.
 void ExpectHeroBarClear() {
@@ -644,8 +680,12 @@ void ExpectLabelClearOfTheFight(const Driver& driver) {
   Expect(lines <= 2 || !overCard || label->PreferredWidth() > kLabelWidth,
          fmt::format("the lesson's words \"{}\" on one or two lines, as they fit on one at the label's width, not {}",
                      words, lines));
+  // Only the turn buttons' words are judged so: a label beside the hero's HP keeps the lesson's width, where a script
+  // that spaces phrases rather than words takes a line for each ("នេះជា HP របស់អ្នក។ …" on four).
+  const bool overButton =
+      Game().tutorial->_lastTutorial == TutorialType::出牌 || Game().tutorial->_lastTutorial == TutorialType::换牌;
   const size_t spaced = Split(label->PlainText(), ' ').Count();
-  Expect(overCard || spaced < 3 || lines < spaced,
+  Expect(!overButton || spaced < 3 || lines < spaced,
          fmt::format("the lesson's words \"{}\" over a turn button in fewer lines than words, not {}", words, lines));
 }
 
@@ -993,6 +1033,7 @@ void PassTutorial(Driver& driver, Highlights highlights) {
     std::optional<std::pair<float, float>> reach;
     driver.afterFrame = [&] {
       ExpectHeroBarUncovered();
+      ExpectLessonLeavesItsScreenInSight();
       const Ref<Node> box = Game().tutorial->OpenTextBox();
       if (!box ||
           !Game().roots->popPanelRoot->Children().Any([](const Ref<Node>& panel) { return panel->IsActiveSelf(); }))

@@ -2,6 +2,7 @@
 #include "game/shell/tutorial.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -78,6 +79,8 @@ constexpr float kIdleRise = 0.3f;
 /// The least, of their size, that the words shrink to so that the box leaves the panel in sight: they shrink in steps
 /// of 7 %, and where 0.8 of their size would just fit, the step that fits may be the fourth.
 constexpr float kLeastShrink = 0.74f;
+/// How finely the box measures a gap that holds it.
+constexpr float kFineStep = 0.05f;
 /// How far a figure moves, in the world, before the box looks for its place again.
 constexpr float kFigureMoved = 0.05f;
 /// How far a box that stands against something keeps from it.
@@ -122,6 +125,25 @@ bool IsFigureOfTheScreen(const Skeleton& figure) {
 float SceneryWeight(const Skeleton& figure) {
   const std::string& rig = figure.Rig()->name;
   return rig.starts_with("Keeper_") ? 1.f : rig.starts_with("Hero_") ? 2.f : 0.f;
+}
+
+/// Within a panel: what stays in sight as the hero does.
+constexpr std::array<std::string_view, 4> kKeptBesideHero = {"profile/stars", "ctn_lv/progress", "ctn_lv/btn_lvUp",
+                                                             "activateBtn"};
+/// From the screen's sides, for a box kept tight over a panel.
+constexpr float kTightPanelInset = 0.5f;
+/// The room that a box kept tight leaves around what the next step points at.
+constexpr float kTightBandRoom = 0.2f;
+/// Far more than any words, and less than the hero: where the box must hide one or the other, it hides them.
+constexpr float kKeptWeight = 100;
+
+/// The first active node at that path from `root` or from any active node below it.
+Ref<Node> ActiveAt(const Node& root, const std::string& path) {
+  if (const Ref<Node> found = root.TryFind(path); found && found->IsActiveInHierarchy()) return found;
+  for (const Ref<Node>& child : root.Children()) {
+    if (const Ref<Node> found = child->IsActiveSelf() ? ActiveAt(*child, path) : nullptr) return found;
+  }
+  return nullptr;
 }
 
 /// How many moments of a figure's loop, as it stands in its idle, it is measured at.
@@ -587,11 +609,22 @@ float Tutorial::PlaceTextBox() {
         heroes.Add(hero);
       }
     }
-    // What the next step points at stays in sight whatever the box would hide instead.
-    const std::optional<Vec2> band =
-        spokenOf
-            ? std::optional(Vec2(heightOnScreen(*spokenOf, 0) - kBoxInset, heightOnScreen(*spokenOf, 1) + kBoxInset))
-            : std::nullopt;
+    // Beside the hero, his stars and his level, which his hall's lessons go on to speak of, and the button that sets
+    // him off on his run stay in sight before any words.
+    List<Rect> keptBeside;
+    for (const std::string_view path : kKeptBesideHero) {
+      if (const Ref<Node> kept = ActiveAt(*panel, std::string(path))) {
+        const Rect rect = kept->BoundsIn(screen);
+        addRect(rect, kKeptWeight);
+        if (rect.size.x > 0 && rect.size.y > 0) keptBeside.Add(rect);
+      }
+    }
+    // What the next step points at stays in sight whatever the box would hide instead, with some room around it.
+    float bandRoom = kBoxInset;
+    const auto bandOf = [&]() -> std::optional<Vec2> {
+      if (!spokenOf) return std::nullopt;
+      return Vec2(heightOnScreen(*spokenOf, 0) - bandRoom, heightOnScreen(*spokenOf, 1) + bandRoom);
+    };
     const auto placedAt = [&](float y, float tall) {
       return Rect{Vec2(centre.x - width / 2, y - tall / 2), Vec2(width, tall)};
     };
@@ -612,6 +645,7 @@ float Tutorial::PlaceTextBox() {
     // The place that hides the least at that height, then the least of the shop's scene, nearest the box's usual place:
     // steps down the screen, and the places that stand flush against what shows, where a gap just holds the box.
     const auto bestPlace = [&](float tall) {
+      const std::optional<Vec2> band = bandOf();
       const auto allowed = [&](float y) { return !band || y + tall / 2 <= band->x || y - tall / 2 >= band->y; };
       List<float> places;
       for (float y = lowest + tall / 2; y <= highest - tall / 2; y += kBoxStep) places.Add(y);
@@ -652,8 +686,15 @@ float Tutorial::PlaceTextBox() {
     const auto shrinkClearOf = [&](const std::function<bool(float, float)>& hides) {
       const float full = height;
       for (float tall = height - kBoxStep; tall > pads; tall -= kBoxStep) {
-        const std::optional<float> y = bestPlace(tall);
+        std::optional<float> y = bestPlace(tall);
         if (!y || hides(*y, tall)) continue;
+        // The gap that holds it may be a little taller than the step down found: its words take all of it.
+        for (float more = tall + kFineStep; more < tall + kBoxStep; more += kFineStep) {
+          const std::optional<float> above = bestPlace(more);
+          if (!above || hides(*above, more)) break;
+          y = above;
+          tall = more;
+        }
         if (fitTo(tall) && tutorial_textWithBg->ShownSize() >= kLeastShrink * tutorial_textWithBg->fontSize) {
           bestY = y;
           return true;
@@ -666,6 +707,53 @@ float Tutorial::PlaceTextBox() {
     };
     if (bestY && hidesAny(*bestY, height) && !shrinkClearOf(hidesAny) && hidesHero(*bestY, height))
       shrinkClearOf(hidesHero);
+    // Where that still hides the hero, what stays in sight beside him, or a shop's keeper or her visitor (the owl's
+    // first words over all of her but her feet; the run's start with its three lines over Start), the box reaches
+    // nearer the screen's sides, keeps around its words, and around what the next step points at, only a little room,
+    // and shrinks as before, to a place that leaves them all in sight, where one does; else it stays as it was.
+    const auto hidesFigure = [&](float y, float tall) {
+      return hidesHero(y, tall) ||
+             scenery.Any([&](const auto& figure) { return overlap(placedAt(y, tall), figure.first) > 0; }) ||
+             keptBeside.Any([&](const Rect& kept) { return overlap(placedAt(y, tall), kept) > 0; });
+    };
+    if (bestY && hidesFigure(*bestY, height)) {
+      const bool hidesFirm = hidesHero(*bestY, height) || keptBeside.Any([&](const Rect& kept) {
+        return overlap(placedAt(*bestY, height), kept) > 0;
+      });
+      const float fullWidth = width, fullHeight = height, fullPads = pads;
+      const Vec2 fullLabel = label->sizeDelta;
+      const float fullLabelY = label->anchoredPosition.y;
+      const std::optional<float> fullBest = bestY;
+      const int shownBefore = shownRects.Count(), heroesBefore = heroes.Count();
+      for (const auto& [rect, weight] : scenery) {
+        addRect(rect, kFigureWeight);
+        heroes.Add(rect);
+      }
+      heroes.AddRange(keptBeside);
+      bandRoom = kTightBandRoom;
+      width = std::min(screenWidth - 2 * kTightPanelInset, kPanelColumnWidth);
+      box->sizeDelta.x = width;
+      label->sizeDelta = {width - 2 * kTightTextInset, 0};
+      padWords(kTightTopPad, kTightBottomPad);
+      height = tutorial_textWithBg->PreferredHeight() + pads;
+      bestY = height < highest - lowest ? bestPlace(height) : std::nullopt;
+      // A place that hides nothing at all first; one that hides words rather than the keeper or her visitor only
+      // where the box hid more than them.
+      const bool clear = bestY && (!hidesAny(*bestY, height) || shrinkClearOf(hidesAny) ||
+                                   (hidesFirm && (!hidesHero(*bestY, height) || shrinkClearOf(hidesHero))));
+      while (shownRects.Count() > shownBefore) shownRects.RemoveLast();
+      while (heroes.Count() > heroesBefore) heroes.RemoveLast();
+      bandRoom = kBoxInset;
+      if (!clear) {
+        width = fullWidth;
+        height = fullHeight;
+        pads = fullPads;
+        box->sizeDelta.x = width;
+        label->sizeDelta = fullLabel;
+        label->anchoredPosition.y = fullLabelY;
+        bestY = fullBest;
+      }
+    }
     if (bestY) centre.y = *bestY;
     placedOverPanel = bestY.has_value();
   }

@@ -110,6 +110,9 @@ class Tutorial : public Topic {
   /// Moves a label placed over a turn button off the hero beside it: in its words' fewest lines, a little smaller
   /// before narrower, or along the button away from him.
   void KeepLabelOffFigures(Vec3 anchor, Vec2 offset, const Rect& over);
+  /// Moves a label over a turn button that takes a column of a word a line, or more than three lines, under the row
+  /// of buttons, clear of the hero, the buttons, the cards and the tapping hand, where some place there is.
+  void PlaceLabelUnderRow(const Rect& over);
   CardItemUI* CardViewAt(int handIndex) const;
   Ref<Node> HandArea() const;
 

@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
+#include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
@@ -68,6 +69,13 @@ constexpr std::array kLabelShrinkSteps = {1.f, 0.93f, 0.86f, 0.8f, 0.74f};
 constexpr float kFigureSlack = 0.25f;
 /// In units: how far the hero's pieces move as he stands and breathes.
 constexpr float kFigureSway = 0.15f;
+/// The most lines that a label over a turn button keeps there; past that, or in a column of a word a line, it stands
+/// under the row of buttons instead, this far below what it leaves in sight.
+constexpr size_t kMostLinesOverButton = 3;
+constexpr size_t kMostLinesUnderRow = 3;
+/// How far beside its button, in units, a label under the row may stand, or as far as its plate is high.
+constexpr float kNearButton = 1.5f;
+constexpr float kGapBelowRow = 0.2f;
 
 Vec3 WorldPointOf(const Node& rect, Vec2 fraction = {0.5f, 0.5f}) {
   return rect.TransformPoint({rect.LocalRect().At(fraction), 0});
@@ -446,6 +454,7 @@ void Tutorial::Follow(Ref<Node> anchor, Vec2 labelOffset, bool clearOfPlay, Ref<
       node->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
       PlaceLabel(WorldPointOf(*labelOver, {0.5f, 1}), labelOffset);
       KeepLabelOffFigures(WorldPointOf(*labelOver, {0.5f, 1}), labelOffset, over);
+      PlaceLabelUnderRow(over);
     }
     if (clearOfPlay) KeepLabelClearOfPlay();
   });
@@ -533,6 +542,100 @@ void Tutorial::KeepLabelOffFigures(Vec3 anchor, Vec2 offset, const Rect& over) {
   label->sizeDelta = {best ? best->width : first.x, 0};
   label->sizeDelta.y = words.PreferredHeight();
   PlaceLabel(anchor, offset + Vec2(best ? away * best->slide : 0, 0));
+}
+
+// On a narrow window the hero stands close beside the Attack button, and in a long language the words that keep over
+// the button take a column of a word a line ("Obrażenia / razy / kombo. / Atakuj!"). They stand under the row of turn
+// buttons instead, at their own size and as wide as the screen allows, above the cards and beside the hand that taps
+// the button; where no place there is clear, they stay where they were.
+void Tutorial::PlaceLabelUnderRow(const Rect& over) {
+  Text& words = *tutorial_highlightTmp;
+  const Ref<Node> label = words.node;
+  const size_t lines = words.LineTexts().size();
+  const size_t spaced = Split(words.PlainText(), ' ').Count();
+  if (lines <= kMostLinesOverButton && (spaced < 3 || lines < spaced)) return;
+
+  const Rect screen = WorldRectOf(*game.roots->uiRoot);
+  const float unit = screen.size.y / std::max(game.roots->uiRoot->sizeDelta.y, 1.f);
+  const float sway = kFigureSway * unit;
+  const auto grown = [](const Rect& rect, float by) { return Rect{rect.min - Vec2(by), rect.size + Vec2(2 * by)}; };
+  // What the words leave in sight: the hero, both bars, both buttons, every card of the hand, and the tapping hand.
+  List<Rect> kept;
+  for (const Rect& figure : FightFigures()) kept.Add(grown(figure, sway));
+  for (const Ref<Button>& button : {game.midBar->btn_changeCard, game.midBar->btn_playCard})
+    kept.Add(WorldRectOf(*button->node->Find("bg")));
+  float cardsTop = screen.Max().y;
+  const RunState& run = *game.run;
+  for (int i = 0; i < run.card_inHand.Count(); ++i) {
+    const CardItemUI* view = CardViewAt(i);
+    if (!view || !view->transform->IsActiveInHierarchy()) continue;
+    const Rect card = WorldRectOf(*view->transform);
+    kept.Add(card);
+    cardsTop = std::min(cardsTop, card.Max().y);
+  }
+  if (const Ref<Skeleton> hand = tutorial_tapHint->TryGet<Skeleton>(); hand && tutorial_tapHint->IsActiveSelf()) {
+    const Rect drawn = FigureOnScreen(*game.roots->uiCam, *hand);
+    const Camera& camera = *game.roots->uiCam;
+    const Vec2 low(camera.ScreenToWorldPoint({drawn.min, 0})), high(camera.ScreenToWorldPoint({drawn.Max(), 0}));
+    if (drawn.size.x > 0) kept.Add(grown({glm::min(low, high), glm::abs(high - low)}, sway));
+  }
+
+  const float fontSize = words.fontSize;
+  const Vec2 size = label->sizeDelta;
+  const Vec3 at = label->Position();
+  const float designed = labelWordsSize.value_or(fontSize);
+  const Vec3 under(over.Center().x, over.min.y, at.z);
+  const float toCentre = over.Center().x > screen.Center().x ? -1.f : 1.f;
+  const float across = screen.size.x / unit;
+  const float widest = across - 2 * (kLabelMargin.x + kLabelEdgeRoom);
+  // At each size, a little smaller first where the room is low, the widths that keep the words to three lines at most,
+  // and to fewer lines than words, from the widest.
+  List<std::pair<float, List<float>>> sizes;
+  for (const float share : kLabelShrinkSteps) {
+    words.fontSize = designed * share;
+    List<float> widths;
+    label->sizeDelta = {widest, 0};
+    for (float width = std::min(widest, words.PreferredWidth() + kLabelRoom); width >= kNarrowestLabel;
+         width -= kSlideStep) {
+      label->sizeDelta.x = width;
+      const size_t taken = words.LineTexts().size();
+      if (taken > kMostLinesUnderRow || (spaced >= 3 && taken >= spaced)) break;
+      widths.Add(width);
+    }
+    if (!widths.Empty()) sizes.Add({words.fontSize, widths});
+  }
+  // Nearest the button first: down from just under its foot, at each height the largest and widest words that a place
+  // beside the hand leaves clear, from under the button towards the middle of the screen, until even the smallest
+  // reach the cards.
+  bool cardsReached = sizes.Empty();
+  for (float drop = kGapBelowRow; !cardsReached; drop += kSlideStep) {
+    cardsReached = true;
+    for (const auto& [wordsSize, widths] : sizes) {
+      words.fontSize = wordsSize;
+      for (const float width : widths) {
+        label->sizeDelta = {width, 0};
+        label->sizeDelta.y = words.PreferredHeight();
+        PlaceLabel(under, {0, 0});
+        // From the plate's top where the label stands at the button's foot, down to just under it.
+        const float lift = (under.y - LabelPlate().Max().y) / unit;
+        PlaceLabel(under, {0, lift - drop});
+        if (LabelPlate().min.y < cardsTop) continue;
+        cardsReached = false;
+        for (float slide = 0; slide <= across; slide += kSlideStep) {
+          PlaceLabel(under, {toCentre * slide, lift - drop});
+          const Rect plate = LabelPlate();
+          // Still beside its button, not under the other one.
+          const float apart = toCentre > 0 ? plate.min.x - over.Max().x : over.min.x - plate.Max().x;
+          if (apart > std::max(kNearButton, plate.size.y / unit) * unit) break;
+          if (!kept.Any([&](const Rect& thing) { return Overlap(plate, thing); })) return;
+        }
+      }
+    }
+  }
+  words.fontSize = fontSize;
+  label->sizeDelta = size;
+  label->SetPosition(at);
+  PlaceLabel(at, {0, 0});
 }
 
 void Tutorial::KeepPlacing(std::function<void()> place) {
