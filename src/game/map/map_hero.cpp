@@ -72,6 +72,11 @@ constexpr float kHiddenWeight = 1;
 /// What hides more of him than this share of his figure, so that he is hard to find, counts this many times more.
 constexpr float kHiddenMuch = 0.35f;
 constexpr float kHiddenMuchWeight = 5;
+/// What he stops beside, in front of him, as a pineapple a row nearer, may hide no more of him than this share before
+/// it weighs, and then many times more than other figures: there it would hide the hand and sword he holds out to it,
+/// and they would read as drawn over it. He does not step up behind it to stand clear of scenery behind him.
+constexpr float kMetHidesFree = 0.01f;
+constexpr float kMetHidesWeight = 60;
 /// How many moments of his idle his figure is measured at, as he stands.
 constexpr int kIdleLooks = 8;
 /// Across and up his figure, the points at which it is looked whether a figure in front hides him.
@@ -93,9 +98,10 @@ constexpr int kSeenThroughReach = 2;
 constexpr float kGhostAhead = 0.003f;
 /// Within this depth of his, a figure stands in his row.
 constexpr float kSameRow = 1e-3f;
-/// His silhouette shows through a figure in front of him once it hides more than this share of his figure's box; a
+/// His silhouette shows through a figure in front of him once it hides more than this share of his figure: more than
+/// the hand and hilt he holds out to what he stops beside, whose silhouette would read as his sword drawn over it. A
 /// figure to tap shows through one in front of it that hides more than this share of its art.
-constexpr float kHidesHim = 0.03f, kHidesFigure = 0.2f;
+constexpr float kHidesHim = 0.05f, kHidesFigure = 0.2f;
 /// What shows of him through what stands in front of him: his shape, in a light warm colour, half seen, so that the
 /// figure in front reads as itself and he can still be found.
 constexpr Color kSilhouette{1.f, 0.86f, 0.6f, 0.5f};
@@ -108,7 +114,7 @@ constexpr float kXrayRecheckSeconds = 0.25f;
 /// How many rows nearer the viewer a figure may stand and still reach up over him.
 constexpr int kInFrontReach = 3;
 /// Across and up what may be hidden, the points looked at.
-constexpr int kFadeLooksAcross = 10, kFadeLooksUp = 12;
+constexpr int kFadeLooksAcross = 16, kFadeLooksUp = 20;
 
 /// In pixels.
 Rect ScreenRect(const Camera& camera, const Node& node, Rect local) {
@@ -728,6 +734,8 @@ void MapHero::StandClear(bool stepping) {
     Ref<SpriteRenderer> icon;
     /// Points of its picture where it is drawn, not the corners of its box: a gate's posts, a lever's handle.
     List<Vec2> art;
+    /// An event's figure, which he walks up to and stops beside.
+    bool met;
   };
   List<Figure> figures;
   // A figure that is popping in, as the cells around him light up, counts at the size it grows to.
@@ -759,27 +767,35 @@ void MapHero::StandClear(bool stepping) {
         if (local && icon->IsHit(*local)) art.Add(point);
       }
     }
-    if (inTown || !art.Empty()) figures.Add({tile->WorldPos().z, rect, weight, icon, std::move(art)});
+    if (inTown || !art.Empty())
+      figures.Add({tile->WorldPos().z, rect, weight, icon, std::move(art), StopsBeside(tile->hexPoint)});
   }
-  // The share of his figure, drawn there, that the art of those in front of him hides.
+  // The shares of his figure, drawn there, that the art of those in front of him hides, and of those of them that
+  // stand for an event.
   const auto hidden = [&](const Rect& drawn, float z) {
     List<const Figure*> before;
     for (const Figure& other : figures) {
       if (other.z < z && OverlapArea(drawn, other.rect) > 0) before.Add(&other);
     }
-    if (before.Empty()) return 0.f;
-    int covered = 0;
+    if (before.Empty()) return std::pair(0.f, 0.f);
+    int covered = 0, byMet = 0;
     for (int i = 0; i < kLooksAcross; ++i) {
       for (int j = 0; j < kLooksUp; ++j) {
         const Vec2 point = drawn.min + drawn.size * Vec2((i + 0.5f) / kLooksAcross, (j + 0.5f) / kLooksUp);
-        covered += before.Any([&](const Figure* other) {
-          if (!other->rect.Contains(point)) return false;
+        bool seen = false, met = false;
+        for (const Figure* other : before) {
+          if (!other->rect.Contains(point)) continue;
           const std::optional<Vec2> local = camera.ScreenToLocalPoint(*other->icon->node, point);
-          return local && other->icon->IsHit(*local);
-        });
+          if (!local || !other->icon->IsHit(*local)) continue;
+          seen = true;
+          met = met || other->met;
+        }
+        covered += seen;
+        byMet += met;
       }
     }
-    return static_cast<float>(covered) / (kLooksAcross * kLooksUp);
+    constexpr float kLooks = kLooksAcross * kLooksUp;
+    return std::pair(static_cast<float>(covered) / kLooks, static_cast<float>(byMet) / kLooks);
   };
 
   // The middles of the cells around his, from the middle of his own: a row's neighbours and the next rows'.
@@ -827,9 +843,10 @@ void MapHero::StandClear(bool stepping) {
       }
       // What hides him only adds to that, and here it could not be less than the least yet.
       if (cover >= leastCover + 0.01f) continue;
-      const float behind = hidden(drawn, place.z);
-      cover +=
-          kHiddenWeight * std::max(behind - kHiddenFree, 0.f) + kHiddenMuchWeight * std::max(behind - kHiddenMuch, 0.f);
+      const auto [behind, behindMet] = hidden(drawn, place.z);
+      cover += kHiddenWeight * std::max(behind - kHiddenFree, 0.f) +
+               kHiddenMuchWeight * std::max(behind - kHiddenMuch, 0.f) +
+               (inTown ? 0.f : kMetHidesWeight * std::max(behindMet - kMetHidesFree, 0.f));
       const float away = glm::distance(place, at);
       // A hair's difference in cover is no reason to walk further.
       if (cover < leastCover - 0.01f || (cover < leastCover + 0.01f && away < nearest)) {

@@ -1982,6 +1982,63 @@ TEST_F(MapPlayTest, TheHeroBesideTheLeverAndTheGateCoversLittleOfEither) {
   EXPECT_GE(looked, 16);
 }
 
+// Walking up to the first map's pineapple, in front of him and beside a stump behind him, the hero stops where it
+// hides no more than his hand and his sword's hilt, at every shape: he does not step up behind it to stand clear of the
+// stump, and no silhouette of his sword shows through it.
+TEST_F(MapPlayTest, TheHeroStopsBesideThePineappleWithoutSteppingBehindIt) {
+  Game().map->TpMap(1);
+  WaitForMap(driver);
+  const MapConfig& map = *Game().mapConfig;
+  for (const auto& [tile, record] : map.tile2MapData) record->LightUp(false);
+  TilePtr pineapple;
+  for (const auto& [point, tile] : map.hex2TileDic) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (icon && icon->sprite && std::string_view(icon->sprite->name).ends_with("_pineapple")) pineapple = tile;
+  }
+  ASSERT_TRUE(pineapple);
+  const Ref<SpriteRenderer> icon = pineapple->Icon();
+  const auto silhouette = [] {
+    const Ref<Silhouette> shown = Game().mapHero->map_player_spine()->node->TryGet<Silhouette>();
+    return shown && shown->IsEnabled();
+  };
+  int stops = 0;
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    for (const auto& [point, cell] : map.hex2TileDic) {
+      if (point.Distance(pineapple->hexPoint) != 2 || map.IsBlocked(point) || Game().mapHero->StopsBeside(point))
+        continue;
+      Game().mapHero->AppearAt(*cell);
+      driver.Wait(0.5f);
+      // A held press brings him up beside it, facing it.
+      Game().mapHero->Map_ClickMapGrid_AtTile(*pineapple, true);
+      driver.Wait(2);
+      const HexPoint stop = Game().mapHero->path_playerNowPoint;
+      if (stop.Distance(pineapple->hexPoint) != 1 || pineapple->WorldPos().z >= Game().mapHero->Feet().z) continue;
+      SCOPED_TRACE(fmt::format("{}x{}, from {} to {}", width, height, point.ToString(), stop.ToString()));
+      ++stops;
+      const Camera& camera = *Game().roots->stageCam;
+      const List<Rect> parts = FigurePartsOnScreen(camera, *Game().mapHero->map_player_spine());
+      const Rect box = FigureOnScreen(camera, *Game().mapHero->map_player_spine());
+      int looked = 0, hidden = 0;
+      for (int i = 0; i < 16; ++i) {
+        for (int j = 0; j < 20; ++j) {
+          const Vec2 at = box.min + box.size * Vec2((i + 0.5f) / 16, (j + 0.5f) / 20);
+          if (!parts.Any([at](const Rect& part) { return part.Contains(at); })) continue;
+          ++looked;
+          const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon->node, at);
+          hidden += local && icon->IsHit(*local);
+        }
+      }
+      const float share = static_cast<float>(hidden) / static_cast<float>(std::max(looked, 1));
+      EXPECT_LE(share, 0.08f) << fmt::format("the pineapple hides {:.0f} % of him", share * 100);
+      EXPECT_FALSE(silhouette()) << fmt::format("his silhouette shows through it, which hides {:.0f} % of him",
+                                                share * 100);
+    }
+  }
+  EXPECT_GE(stops, 4) << "stops behind the pineapple";
+}
+
 // Once the lever has opened the gate, the hero walks through the gateway: standing in it or in front of it, at every
 // shape, he is drawn whole over its posts, and no copy of them is drawn across his face.
 TEST_F(MapPlayTest, TheHeroInAndBeforeAnOpenGatewayIsDrawnOverItsPosts) {
