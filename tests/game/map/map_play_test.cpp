@@ -1706,8 +1706,8 @@ TEST_F(MapPlayTest, TheHousesOfTheTownSayThatNobodyIsHome) {
   says("npc_12_info");
 }
 
-// In town the hero may stand aside on his cell beside a building, and he sets off from there as he walks on, with no
-// jump back to its middle.
+// In town the hero may stand aside on his cell beside a building: he steps there from where his walk stopped, and sets
+// off from there as he walks on, with no jump from or back to its middle.
 TEST_F(MapPlayTest, TheTownHeroSetsOffFromWhereHeStandsAside) {
   WaitForMap(driver);
   const MapConfig& map = *Game().mapConfig;
@@ -1716,6 +1716,14 @@ TEST_F(MapPlayTest, TheTownHeroSetsOffFromWhereHeStandsAside) {
   const auto aside = [&] {
     const Vec3 middle = map.GetPointPos(mover.path_playerNowPoint);
     return glm::distance(Vec2(middle.x, middle.z), Vec2(hero->Position().x, hero->Position().z));
+  };
+  // A step takes him from the middle of one cell to the next in its time, a little of the way in each frame.
+  const float mostInAFrame = 1.5f * HexGrid::gridGap.x / mover.StageMoveProgressTime / 60;
+  float longest = 0;
+  Vec3 last = hero->Position();
+  driver.afterFrame = [&] {
+    longest = std::max(longest, glm::distance(hero->Position(), last));
+    last = hero->Position();
   };
   // Held presses bring him up beside the buildings without opening them, until he stands aside beside one.
   const List<MapTilePtr> buildings = map.tile2MapData.Values().Where([](const MapTilePtr& tile) {
@@ -1727,24 +1735,54 @@ TEST_F(MapPlayTest, TheTownHeroSetsOffFromWhereHeStandsAside) {
     WaitForMap(driver);
   }
   ASSERT_GE(aside(), 0.05f);
+  EXPECT_LE(longest, mostInAFrame) << "walking up and stepping aside";
   const HexPoint from = mover.path_playerNowPoint;
   const List<HexPoint> afar = map.hex2TileDic.Keys().Where(
       [&](HexPoint point) { return !map.IsBlocked(point) && map.FindPath(from, point).Count() > 2; });
   ASSERT_FALSE(afar.Empty());
 
-  // A step takes him from the middle of one cell to the next in its time, a little of the way in each frame.
-  const float mostInAFrame = 1.5f * HexGrid::gridGap.x / mover.StageMoveProgressTime / 60;
-  float longest = 0;
-  Vec3 last = hero->Position();
-  driver.afterFrame = [&] {
-    longest = std::max(longest, glm::distance(hero->Position(), last));
-    last = hero->Position();
-  };
+  longest = 0;
   mover.Map_ClickMapGrid_AtTile(*map.hex2TileDic[afar[0]], true);
   driver.Wait(1);
   driver.afterFrame = nullptr;
   EXPECT_NE(mover.path_playerNowPoint, from);
-  EXPECT_LE(longest, mostInAFrame);
+  EXPECT_LE(longest, mostInAFrame) << "setting off";
+}
+
+// In town the hero stops beside a building, a caller or a sign in his own row, as beside the hall or the rune store:
+// facing either way, at every shape, he stands where his figure, sword and all, leaves it in view.
+TEST_F(MapPlayTest, TheTownHeroLeavesABuildingBesideHimInHisRowInView) {
+  const MapConfig& map = OpenUnlit(driver, 0, "");
+  const auto buildingOn = [&](HexPoint point) {
+    const MapTilePtr record = map.GetMapData(point);
+    const Ref<SpriteRenderer> icon = record ? map.hex2TileDic[point]->Icon() : nullptr;
+    return record && record->type == MapEventType::NPC && icon->IsActiveAndEnabled() && icon->sprite;
+  };
+  int met = 0;
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    for (const auto& [point, cell] : map.hex2TileDic) {
+      if (map.IsBlocked(point) || Game().mapHero->StopsBeside(point)) continue;
+      for (const HexPoint near : map.GetOutLineNeighbor(point, 1)) {
+        if (!buildingOn(near) || std::abs(map.hex2TileDic[near]->WorldPos().z - cell->WorldPos().z) > 1e-3f) continue;
+        const Ref<SpriteRenderer> icon = map.hex2TileDic[near]->Icon();
+        Game().mapHero->AppearAt(*cell);
+        driver.Wait(0.5f);
+        for (const float facing : {1.f, -1.f}) {
+          SCOPED_TRACE(fmt::format("{}x{}, the hero on {} beside the {}, facing {}", width, height, point.ToString(),
+                                   icon->sprite->name, facing));
+          Game().roots->map_player->localScale.x = facing;
+          Game().mapHero->StandClear();
+          driver.Wait(0.1f);
+          ++met;
+          EXPECT_TRUE(OnHisCell());
+          EXPECT_LE(CoveredByHero(*icon), 0.1f) << fmt::format("he covers {:.0f} % of it", CoveredByHero(*icon) * 100);
+        }
+      }
+    }
+  }
+  EXPECT_GE(met, 16);
 }
 
 // A press on a building that lifts soon where it went down is a tap on the building, wherever the view glided under
