@@ -83,14 +83,6 @@ constexpr int kIdleLooks = 8;
 constexpr int kLooksAcross = 8, kLooksUp = 12;
 /// Across and up a figure near him, the points at which it is looked what of its picture he covers.
 constexpr int kArtLooks = 16;
-/// How strongly a figure behind him shows through him: enough that the shop, chest or caller beside him reads as
-/// itself, and he still shows where he stands.
-constexpr float kSeenThroughAlpha = 0.7f;
-/// Where his cell leaves him no place clear of much of a figure behind him, as beside a stall straight behind his
-/// head, it shows through him more strongly the more of it he covers, nearly whole from this share on, so that it
-/// reads over his head.
-constexpr float kCoversMuch = 0.45f;
-constexpr float kSeenThroughMuchAlpha = 0.9f;
 /// How far off, in cells, a figure behind him may stand and still show through him: a chest two rows up, straight
 /// behind his head, stands as close on the screen as one on the cell beside him.
 constexpr int kSeenThroughReach = 2;
@@ -102,9 +94,11 @@ constexpr float kSameRow = 1e-3f;
 /// the hand and hilt he holds out to what he stops beside, whose silhouette would read as his sword drawn over it. A
 /// figure to tap shows through one in front of it that hides more than this share of its art.
 constexpr float kHidesHim = 0.05f, kHidesFigure = 0.2f;
-/// What shows of him through what stands in front of him: his shape, in a light warm colour, half seen, so that the
-/// figure in front reads as itself and he can still be found.
-constexpr Color kSilhouette{1.f, 0.86f, 0.6f, 0.5f};
+/// What shows of him through what stands in front of him, or through the copy of a figure behind him drawn over him:
+/// the outline of his pieces, this many pixels wide, in a light warm colour, so that what is drawn over him keeps its
+/// own picture whole within and reads as standing in front of him, and he can still be found.
+constexpr Color kSilhouette{1.f, 0.86f, 0.6f, 0.85f};
+constexpr float kSilhouetteOutline = 2.5f;
 /// A figure behind him shows through him only where he still hides more than this share of its art.
 constexpr float kCoversFigure = 0.2f;
 /// How strongly a figure to tap shows through what stands in front of it.
@@ -483,7 +477,9 @@ void MapHero::ShowFiguresBehindHim() {
     const Ref<SpriteRenderer> ghost = ghostOf(point);
     if (!ghost) continue;
     // The ghost is drawn just in front of him and behind whatever stands in front of him: it goes along the line of
-    // sight to his depth, and grows as it goes, so that it covers its figure's picture exactly.
+    // sight to his depth, and grows as it goes, so that it covers its figure's picture exactly. It is drawn whole, as
+    // a figure in front of him is, and his outline shows through it: half seen over him, a chest or a stall's counter
+    // would read as lying on him.
     const Vec3 eye = camera.node->Position(), at = icon->node->Position();
     const float depth = (viewProjection * glm::vec4(at, 1)).w;
     const float toward = depth > 0 ? (heroDepth - kGhostAhead) / depth : 1;
@@ -491,8 +487,8 @@ void MapHero::ShowFiguresBehindHim() {
     ghost->node->localScale = Vec3(toward);
     ghost->sprite = icon->sprite;
     ghost->flipX = icon->flipX;
-    const float much = std::clamp((covered - kCoversFigure) / (kCoversMuch - kCoversFigure), 0.f, 1.f);
-    ghost->tint.a = icon->tint.a * (kSeenThroughAlpha + (kSeenThroughMuchAlpha - kSeenThroughAlpha) * much);
+    ghost->tint.a = icon->tint.a;
+    ghost->showsSilhouettes = true;
     seenThrough.Add(point);
   }
 }
@@ -562,8 +558,9 @@ void MapHero::KeepThemInView(float dt) {
   if (!silhouette) {
     silhouette = spine->node->Add<Silhouette>();
     silhouette->color = kSilhouette;
+    silhouette->outline = kSilhouetteOutline;
   }
-  silhouette->SetEnabled(!inFrontOfHim.Empty());
+  silhouette->SetEnabled(!inFrontOfHim.Empty() || !seenThrough.Empty());
 
   // A figure to tap that one in front of it hides much of shows through that one, which stays as it is: a chest
   // behind the enemy that guards it reads as a chest, and the enemy as itself. Figures seldom move, so which hide

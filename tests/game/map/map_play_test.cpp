@@ -2123,7 +2123,7 @@ TEST_F(MapPlayTest, TheHeroInAndBeforeAnOpenGatewayIsDrawnOverItsPosts) {
 
 // Killed while the first map's shop is open, the game comes back with the hero beside the stall where he stood: his
 // figure stands aside on his cell as it did when he stopped there, and what he still covers of the stall, which no
-// place on his cell leaves clear, shows through him, nearly whole where he covers much of it, at each shape.
+// place on his cell leaves clear, shows through him, drawn whole with his outline through it, at each shape.
 TEST(MapRestartTest, AfterARestartTheHeroStandsBesideTheStallAsHeStoodBefore) {
   for (const auto& [width, height] : {std::pair{540, 1080}, {1280, 720}}) {
     SCOPED_TRACE(fmt::format("{}x{}", width, height));
@@ -2155,10 +2155,13 @@ TEST(MapRestartTest, AfterARestartTheHeroStandsBesideTheStallAsHeStoodBefore) {
     const float covered = CoveredByHero(*icon);
     EXPECT_TRUE(covered <= 0.25f || (ghost->sprite == icon->sprite && ghost->tint.a >= 0.6f))
         << fmt::format("he covers {:.0f} % of the stall", covered * 100);
-    // The game looks at fewer points of the stall than this does: a margin under the share from which it shows nearly
-    // whole.
-    if (covered > 0.4f) {
-      EXPECT_GE(ghost->tint.a, 0.8f) << fmt::format("he covers {:.0f} % of the stall", covered * 100);
+    // Where it shows through him, it is drawn whole, as what stands in front of him is, and his outline shows through
+    // it: half seen over him, it would read as lying on him.
+    if (covered > 0.25f) {
+      SCOPED_TRACE(fmt::format("he covers {:.0f} % of the stall", covered * 100));
+      EXPECT_EQ(ghost->tint.a, icon->tint.a);
+      const Ref<Silhouette> silhouette = Game().mapHero->map_player_spine()->node->TryGet<Silhouette>();
+      EXPECT_TRUE(ghost->showsSilhouettes && silhouette && silhouette->IsEnabled() && silhouette->outline > 0);
     }
   }
 }
