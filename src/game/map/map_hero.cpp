@@ -101,8 +101,6 @@ constexpr Color kSilhouette{1.f, 0.86f, 0.6f, 0.85f};
 constexpr float kSilhouetteOutline = 2.5f;
 /// A figure behind him shows through him only where he still hides more than this share of its art.
 constexpr float kCoversFigure = 0.2f;
-/// How strongly a figure to tap shows through what stands in front of it.
-constexpr float kShowsThroughAlpha = 0.55f;
 /// How often it is looked which figures to tap are hidden.
 constexpr float kXrayRecheckSeconds = 0.25f;
 /// How many rows nearer the viewer a figure may stand and still reach up over him.
@@ -562,9 +560,10 @@ void MapHero::KeepThemInView(float dt) {
   }
   silhouette->SetEnabled(!inFrontOfHim.Empty() || !seenThrough.Empty());
 
-  // A figure to tap that one in front of it hides much of shows through that one, which stays as it is: a chest
-  // behind the enemy that guards it reads as a chest, and the enemy as itself. Figures seldom move, so which hide
-  // which is looked at a few times a second, and the copies follow the camera on every frame.
+  // A figure to tap that one in front of it hides much of shows through that one, drawn whole over it, and the outline
+  // of the one in front shows over the copy: a chest behind the enemy that guards it reads as a chest, and the enemy
+  // as standing before it. Figures seldom move, so which hide which is looked at a few times a second, and the copies
+  // follow the camera on every frame.
   const auto xrayOf = [](const SpriteRenderer& icon) -> Ref<SpriteRenderer> {
     const Ref<Node> node = icon.node->TryFind("xray");
     return node ? node->TryGet<SpriteRenderer>() : nullptr;
@@ -574,6 +573,8 @@ void MapHero::KeepThemInView(float dt) {
     xrayRecheck = kXrayRecheckSeconds;
     for (const auto& [icon, before] : shownThrough) {
       if (const Ref<SpriteRenderer> xray = icon ? xrayOf(*icon) : nullptr) xray->sprite = nullptr;
+      if (const Ref<Silhouette> outline = before ? before->node->TryGet<Silhouette>() : nullptr)
+        outline->SetEnabled(false);
     }
     shownThrough.Clear();
     for (const auto& [tile, record] : map->tile2MapData) {
@@ -605,7 +606,17 @@ void MapHero::KeepThemInView(float dt) {
     xray->node->localScale = Vec3(toward);
     xray->sprite = icon->sprite;
     xray->flipX = icon->flipX;
-    xray->tint.a = icon->color.a * kShowsThroughAlpha;
+    // Drawn whole, with the outline of the figure in front showing through it: half seen, a chest behind the enemy
+    // that guards it would read as faded.
+    xray->tint.a = icon->color.a;
+    xray->showsSilhouettes = true;
+    Ref<Silhouette> outline = before->node->TryGet<Silhouette>();
+    if (!outline) {
+      outline = before->node->Add<Silhouette>();
+      outline->color = kSilhouette;
+      outline->outline = kSilhouetteOutline;
+    }
+    outline->SetEnabled(true);
   }
 }
 

@@ -1539,7 +1539,7 @@ TEST_F(MapPlayTest, WhatTheHeroStandsBesideStaysInView) {
 // What stands nearer the viewer is drawn over what stands behind it, as it is: wherever the hero stands in town,
 // Lilywater and Toadstool Fair, at every shape, a tree, a building or a figure in front of him stays unfaded and, where
 // it hides some of him, his silhouette shows through it; none in front of a chest, a caller, a shop or another figure
-// to tap hides much of it.
+// to tap hides much of it, which shows through it whole.
 TEST_F(MapPlayTest, WhatStandsInFrontOfTheHeroOrAFigureToTapLeavesItInView) {
   const auto onScreen = SpriteOnScreen;
   const auto art = [](const SpriteRenderer& sprite, Vec2 at) {
@@ -1640,6 +1640,9 @@ TEST_F(MapPlayTest, WhatStandsInFrontOfTheHeroOrAFigureToTapLeavesItInView) {
                                        icon->sprite->name, tile->hexPoint.ToString());
           continue;
         }
+        // Drawn whole, not half seen as if faded, with the outline of what stands in front of it showing over it.
+        EXPECT_TRUE(xray->tint.a == icon->color.a && xray->showsSilhouettes)
+            << fmt::format("the copy of the {} over the {}", icon->sprite->name, by->sprite->name);
         // A tap on the copy, where it is drawn over the figure in front, means the figure that shows there.
         for (int i = 0; i < 8; ++i) {
           for (int j = 0; j < 8; ++j) {
