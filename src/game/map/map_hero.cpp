@@ -616,7 +616,11 @@ void MapHero::KeepThemInView(float dt) {
       outline->color = kSilhouette;
       outline->outline = kSilhouetteOutline;
     }
-    outline->SetEnabled(true);
+    // Not where the figure in front lets the hero's outline show through it, or is copied over him: it would outline
+    // itself.
+    const Ref<Node> ghostNode = before->node->TryFind("ghost");
+    const Ref<SpriteRenderer> ghost = ghostNode ? ghostNode->TryGet<SpriteRenderer>() : nullptr;
+    outline->SetEnabled(!before->showsSilhouettes && !(ghost && ghost->sprite));
   }
 }
 
