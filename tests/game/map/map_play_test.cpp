@@ -1752,8 +1752,8 @@ TEST_F(MapPlayTest, TheTownHeroSetsOffFromWhereHeStandsAside) {
   EXPECT_LE(longest, mostInAFrame) << "setting off";
 }
 
-// In town the hero stops beside a building, a caller or a sign in his own row, as beside the hall or the rune store:
-// facing either way, at every shape, he stands where his figure, sword and all, leaves it in view.
+// In town the hero stops beside a building, a caller or a sign in his own row, as beside the heroes' hall or the rune
+// stone: facing either way, at every shape, he stands where his figure, sword and all, leaves it in view.
 TEST_F(MapPlayTest, TheTownHeroLeavesABuildingBesideHimInHisRowInView) {
   const MapConfig& map = OpenUnlit(driver, 0, "");
   const auto buildingOn = [&](HexPoint point) {
