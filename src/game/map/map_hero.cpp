@@ -834,10 +834,10 @@ void MapHero::StandClear(bool stepping) {
       const Vec2 shift = Vec2(camera.WorldToScreenPoint(place)) - from;
       const Rect drawn{standing.min + shift, standing.size};
       float cover = 0;
-      // He is drawn over the figures of his own row as over those behind him: a lever or a sign beside him, or a
-      // building of the town, counts as one behind him does, and the trees of his row he may stand over.
+      // He is drawn over the figures of his own row as over those behind him: on a run's map a lever or a sign beside
+      // him counts as one behind him does, and the trees of his row he may stand over.
       for (const Figure& other : figures) {
-        const bool beside = other.weight >= 1 && std::abs(other.z - place.z) <= kSameRow;
+        const bool beside = !inTown && other.weight >= 1 && std::abs(other.z - place.z) <= kSameRow;
         if ((other.z <= place.z && !beside) || OverlapArea(drawn, other.rect) <= 0) continue;
         // On a run's map what he covers is weighed by the pieces of his figure over the figure's picture, so that a
         // gate's posts and a lever's handle count and the air between them does not; the town's buildings fill their

@@ -1752,42 +1752,6 @@ TEST_F(MapPlayTest, TheTownHeroSetsOffFromWhereHeStandsAside) {
   EXPECT_LE(longest, mostInAFrame) << "setting off";
 }
 
-// In town the hero stops beside a building, a caller or a sign in his own row, as beside the heroes' hall or the rune
-// stone: facing either way, at every shape, he stands where his figure, sword and all, leaves it in view.
-TEST_F(MapPlayTest, TheTownHeroLeavesABuildingBesideHimInHisRowInView) {
-  const MapConfig& map = OpenUnlit(driver, 0, "");
-  const auto buildingOn = [&](HexPoint point) {
-    const MapTilePtr record = map.GetMapData(point);
-    const Ref<SpriteRenderer> icon = record ? map.hex2TileDic[point]->Icon() : nullptr;
-    return record && record->type == MapEventType::NPC && icon->IsActiveAndEnabled() && icon->sprite;
-  };
-  int met = 0;
-  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
-    Screen::Get().width = width;
-    Screen::Get().height = height;
-    for (const auto& [point, cell] : map.hex2TileDic) {
-      if (map.IsBlocked(point) || Game().mapHero->StopsBeside(point)) continue;
-      for (const HexPoint near : map.GetOutLineNeighbor(point, 1)) {
-        if (!buildingOn(near) || std::abs(map.hex2TileDic[near]->WorldPos().z - cell->WorldPos().z) > 1e-3f) continue;
-        const Ref<SpriteRenderer> icon = map.hex2TileDic[near]->Icon();
-        Game().mapHero->AppearAt(*cell);
-        driver.Wait(0.5f);
-        for (const float facing : {1.f, -1.f}) {
-          SCOPED_TRACE(fmt::format("{}x{}, the hero on {} beside the {}, facing {}", width, height, point.ToString(),
-                                   icon->sprite->name, facing));
-          Game().roots->map_player->localScale.x = facing;
-          Game().mapHero->StandClear();
-          driver.Wait(0.1f);
-          ++met;
-          EXPECT_TRUE(OnHisCell());
-          EXPECT_LE(CoveredByHero(*icon), 0.1f) << fmt::format("he covers {:.0f} % of it", CoveredByHero(*icon) * 100);
-        }
-      }
-    }
-  }
-  EXPECT_GE(met, 16);
-}
-
 // A press on a building that lifts soon where it went down is a tap on the building, wherever the view glided under
 // the finger meanwhile: the hero walks up to it and opens it. Held on, it walks him up beside it and opens nothing.
 TEST(TownTapTest, APressOnABuildingOpensItWhileTheViewGlidesUnderTheFinger) {
