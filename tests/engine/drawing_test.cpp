@@ -106,6 +106,25 @@ TEST(Drawing, ASilhouetteStaysBehindWhatStandsNearerThanTheFigureItShowsThrough)
   EXPECT_EQ(At(picture, 0, -20), 0x00FF00u) << "the silhouette where only the figure that lets it show stands";
 }
 
+// An outlined silhouette shows only along the edges of the figure behind: within them the figure in front keeps its
+// own picture, so that it reads as standing in front of the one that shows through it.
+TEST(Drawing, AnOutlinedSilhouetteShowsOnlyAlongTheEdgesOfTheFigureBehind) {
+  std::string scene = SilhouetteScene(5, "");
+  const std::string filled = R"(<Silhouette color="#00ff00"/>)";
+  scene.replace(scene.find(filled), filled.size(), R"(<Silhouette color="#00ff00" outline="3"/>)");
+  TestEngine engine({{"template:Scene", scene}, {"sprite:flag", kFlag}});
+  const Bitmap picture = DrawnScene(engine);
+  const auto at = [&](int x, int y) { return At(picture, x, y); };
+  // The figure behind spans 40 pixels either way from the middle, the one in front from 10 to 90 across.
+  EXPECT_EQ(at(38, 10), 0x00FF00u) << "its right edge through the figure in front";
+  EXPECT_EQ(at(25, 38), 0x00FF00u) << "its top edge";
+  EXPECT_EQ(at(25, -38), 0x00FF00u) << "its bottom edge";
+  EXPECT_EQ(at(25, 10), 0x000000u) << "within, the figure in front as it is";
+  EXPECT_EQ(at(25, -10), 0x000000u);
+  EXPECT_EQ(at(50, 10), 0x000000u) << "beyond it";
+  EXPECT_EQ(at(0, 10), 0xFFFFFFu) << "the figure behind where nothing stands in front of it";
+}
+
 /// White at the left and red at the right.
 constexpr const char* kHalves = R"(-100 -100 200 200 0 0 0 0
 <svg xmlns="http://www.w3.org/2000/svg" viewBox="-100 -100 200 200">

@@ -70,8 +70,19 @@ void main() {
     float nearness = clamp(1.0 - distance(inPicture, second.zw) / max(second.y, 0.0001), 0.0, 1.0);
     result.rgb = mix(result.rgb, first.rgb * result.a, pow(nearness, max(second.x, 0.0001)) * first.a);
   } else if (shader == 5) {
-    // One flat colour over the picture's solid part, so that a pixel is taken once.
+    // One flat colour over the picture's solid part, so that a pixel is taken once; with an outline's width, only
+    // where the picture ends within that many pixels around.
     if (texture(picture, uv).a < cutout) discard;
+    if (first.x > 0.0) {
+      vec2 reach = vec2(length(vec2(dFdx(uv.x), dFdy(uv.x))), length(vec2(dFdx(uv.y), dFdy(uv.y)))) * first.x;
+      vec2 low = min(uvBounds.xy, uvBounds.xy + uvBounds.zw), high = max(uvBounds.xy, uvBounds.xy + uvBounds.zw);
+      float within = 1.0;
+      for (int i = 0; i < 8; ++i) {
+        vec2 at = uv + vec2(cos(float(i) * 0.785398), sin(float(i) * 0.785398)) * reach;
+        within = min(within, at == clamp(at, low, high) ? texture(picture, at).a : 0.0);
+      }
+      if (within >= cutout) discard;
+    }
     result = color;
   }
   if (shader != 5 && result.a < cutout) discard;
@@ -216,6 +227,7 @@ void GlRenderer::UseEffect(const DrawList::Batch& batch, Vec2 origin) {
     case Material::Shader::DialogueWipe:
       set("first", {material.GetFloat("_From"), material.GetFloat("_To"), material.GetFloat("_Offset"), 0});
       break;
+    case Material::Shader::Silhouette: set("first", {material.GetFloat("_Outline"), 0, 0, 0}); break;
     case Material::Shader::TintBlend:
       set("first", material.GetVector("_TintBlendTgtCol"));
       set("second", material.GetVector("_TintBlendCtrls"));

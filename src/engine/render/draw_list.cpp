@@ -1,5 +1,7 @@
 #include "engine/render/draw_list.h"
 
+#include <map>
+
 #include "base/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/shapes.h"
@@ -67,11 +69,13 @@ class ListPainter : public Painter {
       const Silhouette* silhouette = First<Silhouette>(*item.graphic->node, Component::Role::Silhouette);
       if (!silhouette || !silhouette->IsEnabled()) continue;
       silhouetteColor = silhouette->color;
+      silhouetteOutline = silhouette->outline;
       graphic = item.graphic;
       state = item.state;
       Guard([&] { item.graphic->Draw(*this); });
     }
     silhouetteColor.reset();
+    silhouetteOutline = 0;
     stencil = DrawList::Stencil::None;
     worldCamera = nullptr;
   }
@@ -206,9 +210,19 @@ class ListPainter : public Painter {
     }
   }
 
+  /// A silhouette's, filled or as an outline of that width; it outlives the list that points at it.
+  const Material& SilhouetteMaterial() const {
+    static std::map<float, Material> materials;
+    const auto [at, added] = materials.try_emplace(silhouetteOutline);
+    if (added) {
+      at->second.shader = Material::Shader::Silhouette;
+      at->second.SetFloat("_Outline", silhouetteOutline);
+    }
+    return at->second;
+  }
+
   DrawList::Batch& BatchFor(const Atlas::Region& region, Rect bounds) {
-    static const Material kSilhouette{.shader = Material::Shader::Silhouette};
-    const Material& material = stencil == DrawList::Stencil::Silhouette ? kSilhouette : graphic->material;
+    const Material& material = stencil == DrawList::Stencil::Silhouette ? SilhouetteMaterial() : graphic->material;
     const bool plain = material.shader <= Material::Shader::Additive && material.textureOffset == Vec2(0);
     if (plain && !list.batches.empty()) {
       DrawList::Batch& last = list.batches.back();
@@ -232,6 +246,7 @@ class ListPainter : public Painter {
   Inherited state;
   std::optional<Color> shadowColor;
   std::optional<Color> silhouetteColor;
+  float silhouetteOutline = 0;
   DrawList::Stencil stencil = DrawList::Stencil::None;
   std::vector<Vertex> quad;
   std::vector<Vec4> projected;

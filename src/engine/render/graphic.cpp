@@ -45,6 +45,9 @@ void Shadow::Describe(Properties& properties) {
   properties.Add("effectDistance", effectDistance);
 }
 
-void Silhouette::Describe(Properties& properties) { properties.Add("color", color); }
+void Silhouette::Describe(Properties& properties) {
+  properties.Add("color", color);
+  properties.Add("outline", outline);
+}
 
 }  // namespace quennet

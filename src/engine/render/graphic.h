@@ -92,6 +92,9 @@ class Silhouette : public Component {
   Role DrawingRole() const override { return Role::Silhouette; }
 
   Color color{1, 1, 1, 0.5f};
+  /// Above 0, only a band this many pixels wide along the edges of each piece of its art shows, so that what lets it
+  /// show keeps its own picture within and reads as standing in front.
+  float outline = 0;
 };
 
 }  // namespace quennet

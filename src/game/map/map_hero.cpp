@@ -72,20 +72,17 @@ constexpr float kHiddenWeight = 1;
 /// What hides more of him than this share of his figure, so that he is hard to find, counts this many times more.
 constexpr float kHiddenMuch = 0.35f;
 constexpr float kHiddenMuchWeight = 5;
+/// What he stops beside, in front of him, as a pineapple a row nearer, may hide no more of him than this share before
+/// it weighs, and then many times more than other figures: there it would hide the hand and sword he holds out to it,
+/// and they would read as drawn over it. He does not step up behind it to stand clear of scenery behind him.
+constexpr float kMetHidesFree = 0.01f;
+constexpr float kMetHidesWeight = 60;
 /// How many moments of his idle his figure is measured at, as he stands.
 constexpr int kIdleLooks = 8;
 /// Across and up his figure, the points at which it is looked whether a figure in front hides him.
 constexpr int kLooksAcross = 8, kLooksUp = 12;
 /// Across and up a figure near him, the points at which it is looked what of its picture he covers.
 constexpr int kArtLooks = 16;
-/// How strongly a figure behind him shows through him: enough that the shop, chest or caller beside him reads as
-/// itself, and he still shows where he stands.
-constexpr float kSeenThroughAlpha = 0.7f;
-/// Where his cell leaves him no place clear of much of a figure behind him, as beside a stall straight behind his
-/// head, it shows through him more strongly the more of it he covers, nearly whole from this share on, so that it
-/// reads over his head.
-constexpr float kCoversMuch = 0.45f;
-constexpr float kSeenThroughMuchAlpha = 0.9f;
 /// How far off, in cells, a figure behind him may stand and still show through him: a chest two rows up, straight
 /// behind his head, stands as close on the screen as one on the cell beside him.
 constexpr int kSeenThroughReach = 2;
@@ -93,22 +90,23 @@ constexpr int kSeenThroughReach = 2;
 constexpr float kGhostAhead = 0.003f;
 /// Within this depth of his, a figure stands in his row.
 constexpr float kSameRow = 1e-3f;
-/// His silhouette shows through a figure in front of him once it hides more than this share of his figure's box; a
+/// His silhouette shows through a figure in front of him once it hides more than this share of his figure: more than
+/// the hand and hilt he holds out to what he stops beside, whose silhouette would read as his sword drawn over it. A
 /// figure to tap shows through one in front of it that hides more than this share of its art.
-constexpr float kHidesHim = 0.03f, kHidesFigure = 0.2f;
-/// What shows of him through what stands in front of him: his shape, in a light warm colour, half seen, so that the
-/// figure in front reads as itself and he can still be found.
-constexpr Color kSilhouette{1.f, 0.86f, 0.6f, 0.5f};
+constexpr float kHidesHim = 0.05f, kHidesFigure = 0.2f;
+/// What shows of him through what stands in front of him, or through the copy of a figure behind him drawn over him:
+/// the outline of his pieces, this many pixels wide, in a light warm colour, so that what is drawn over him keeps its
+/// own picture whole within and reads as standing in front of him, and he can still be found.
+constexpr Color kSilhouette{1.f, 0.86f, 0.6f, 0.85f};
+constexpr float kSilhouetteOutline = 2.5f;
 /// A figure behind him shows through him only where he still hides more than this share of its art.
 constexpr float kCoversFigure = 0.2f;
-/// How strongly a figure to tap shows through what stands in front of it.
-constexpr float kShowsThroughAlpha = 0.55f;
 /// How often it is looked which figures to tap are hidden.
 constexpr float kXrayRecheckSeconds = 0.25f;
 /// How many rows nearer the viewer a figure may stand and still reach up over him.
 constexpr int kInFrontReach = 3;
 /// Across and up what may be hidden, the points looked at.
-constexpr int kFadeLooksAcross = 10, kFadeLooksUp = 12;
+constexpr int kFadeLooksAcross = 16, kFadeLooksUp = 20;
 
 /// In pixels.
 Rect ScreenRect(const Camera& camera, const Node& node, Rect local) {
@@ -477,7 +475,9 @@ void MapHero::ShowFiguresBehindHim() {
     const Ref<SpriteRenderer> ghost = ghostOf(point);
     if (!ghost) continue;
     // The ghost is drawn just in front of him and behind whatever stands in front of him: it goes along the line of
-    // sight to his depth, and grows as it goes, so that it covers its figure's picture exactly.
+    // sight to his depth, and grows as it goes, so that it covers its figure's picture exactly. It is drawn whole, as
+    // a figure in front of him is, and his outline shows through it: half seen over him, a chest or a stall's counter
+    // would read as lying on him.
     const Vec3 eye = camera.node->Position(), at = icon->node->Position();
     const float depth = (viewProjection * glm::vec4(at, 1)).w;
     const float toward = depth > 0 ? (heroDepth - kGhostAhead) / depth : 1;
@@ -485,8 +485,8 @@ void MapHero::ShowFiguresBehindHim() {
     ghost->node->localScale = Vec3(toward);
     ghost->sprite = icon->sprite;
     ghost->flipX = icon->flipX;
-    const float much = std::clamp((covered - kCoversFigure) / (kCoversMuch - kCoversFigure), 0.f, 1.f);
-    ghost->tint.a = icon->tint.a * (kSeenThroughAlpha + (kSeenThroughMuchAlpha - kSeenThroughAlpha) * much);
+    ghost->tint.a = icon->tint.a;
+    ghost->showsSilhouettes = true;
     seenThrough.Add(point);
   }
 }
@@ -556,12 +556,14 @@ void MapHero::KeepThemInView(float dt) {
   if (!silhouette) {
     silhouette = spine->node->Add<Silhouette>();
     silhouette->color = kSilhouette;
+    silhouette->outline = kSilhouetteOutline;
   }
-  silhouette->SetEnabled(!inFrontOfHim.Empty());
+  silhouette->SetEnabled(!inFrontOfHim.Empty() || !seenThrough.Empty());
 
-  // A figure to tap that one in front of it hides much of shows through that one, which stays as it is: a chest
-  // behind the enemy that guards it reads as a chest, and the enemy as itself. Figures seldom move, so which hide
-  // which is looked at a few times a second, and the copies follow the camera on every frame.
+  // A figure to tap that one in front of it hides much of shows through that one, drawn whole over it, and the outline
+  // of the one in front shows over the copy: a chest behind the enemy that guards it reads as a chest, and the enemy
+  // as standing before it. Figures seldom move, so which hide which is looked at a few times a second, and the copies
+  // follow the camera on every frame.
   const auto xrayOf = [](const SpriteRenderer& icon) -> Ref<SpriteRenderer> {
     const Ref<Node> node = icon.node->TryFind("xray");
     return node ? node->TryGet<SpriteRenderer>() : nullptr;
@@ -571,6 +573,8 @@ void MapHero::KeepThemInView(float dt) {
     xrayRecheck = kXrayRecheckSeconds;
     for (const auto& [icon, before] : shownThrough) {
       if (const Ref<SpriteRenderer> xray = icon ? xrayOf(*icon) : nullptr) xray->sprite = nullptr;
+      if (const Ref<Silhouette> outline = before ? before->node->TryGet<Silhouette>() : nullptr)
+        outline->SetEnabled(false);
     }
     shownThrough.Clear();
     for (const auto& [tile, record] : map->tile2MapData) {
@@ -602,7 +606,21 @@ void MapHero::KeepThemInView(float dt) {
     xray->node->localScale = Vec3(toward);
     xray->sprite = icon->sprite;
     xray->flipX = icon->flipX;
-    xray->tint.a = icon->color.a * kShowsThroughAlpha;
+    // Drawn whole, with the outline of the figure in front showing through it: half seen, a chest behind the enemy
+    // that guards it would read as faded.
+    xray->tint.a = icon->color.a;
+    xray->showsSilhouettes = true;
+    Ref<Silhouette> outline = before->node->TryGet<Silhouette>();
+    if (!outline) {
+      outline = before->node->Add<Silhouette>();
+      outline->color = kSilhouette;
+      outline->outline = kSilhouetteOutline;
+    }
+    // Not where the figure in front lets the hero's outline show through it, or is copied over him: it would outline
+    // itself.
+    const Ref<Node> ghostNode = before->node->TryFind("ghost");
+    const Ref<SpriteRenderer> ghost = ghostNode ? ghostNode->TryGet<SpriteRenderer>() : nullptr;
+    outline->SetEnabled(!before->showsSilhouettes && !(ghost && ghost->sprite));
   }
 }
 
@@ -728,6 +746,8 @@ void MapHero::StandClear(bool stepping) {
     Ref<SpriteRenderer> icon;
     /// Points of its picture where it is drawn, not the corners of its box: a gate's posts, a lever's handle.
     List<Vec2> art;
+    /// An event's figure, which he walks up to and stops beside.
+    bool met;
   };
   List<Figure> figures;
   // A figure that is popping in, as the cells around him light up, counts at the size it grows to.
@@ -759,27 +779,35 @@ void MapHero::StandClear(bool stepping) {
         if (local && icon->IsHit(*local)) art.Add(point);
       }
     }
-    if (inTown || !art.Empty()) figures.Add({tile->WorldPos().z, rect, weight, icon, std::move(art)});
+    if (inTown || !art.Empty())
+      figures.Add({tile->WorldPos().z, rect, weight, icon, std::move(art), StopsBeside(tile->hexPoint)});
   }
-  // The share of his figure, drawn there, that the art of those in front of him hides.
+  // The shares of his figure, drawn there, that the art of those in front of him hides, and of those of them that
+  // stand for an event.
   const auto hidden = [&](const Rect& drawn, float z) {
     List<const Figure*> before;
     for (const Figure& other : figures) {
       if (other.z < z && OverlapArea(drawn, other.rect) > 0) before.Add(&other);
     }
-    if (before.Empty()) return 0.f;
-    int covered = 0;
+    if (before.Empty()) return std::pair(0.f, 0.f);
+    int covered = 0, byMet = 0;
     for (int i = 0; i < kLooksAcross; ++i) {
       for (int j = 0; j < kLooksUp; ++j) {
         const Vec2 point = drawn.min + drawn.size * Vec2((i + 0.5f) / kLooksAcross, (j + 0.5f) / kLooksUp);
-        covered += before.Any([&](const Figure* other) {
-          if (!other->rect.Contains(point)) return false;
+        bool seen = false, met = false;
+        for (const Figure* other : before) {
+          if (!other->rect.Contains(point)) continue;
           const std::optional<Vec2> local = camera.ScreenToLocalPoint(*other->icon->node, point);
-          return local && other->icon->IsHit(*local);
-        });
+          if (!local || !other->icon->IsHit(*local)) continue;
+          seen = true;
+          met = met || other->met;
+        }
+        covered += seen;
+        byMet += met;
       }
     }
-    return static_cast<float>(covered) / (kLooksAcross * kLooksUp);
+    constexpr float kLooks = kLooksAcross * kLooksUp;
+    return std::pair(static_cast<float>(covered) / kLooks, static_cast<float>(byMet) / kLooks);
   };
 
   // The middles of the cells around his, from the middle of his own: a row's neighbours and the next rows'.
@@ -827,9 +855,10 @@ void MapHero::StandClear(bool stepping) {
       }
       // What hides him only adds to that, and here it could not be less than the least yet.
       if (cover >= leastCover + 0.01f) continue;
-      const float behind = hidden(drawn, place.z);
-      cover +=
-          kHiddenWeight * std::max(behind - kHiddenFree, 0.f) + kHiddenMuchWeight * std::max(behind - kHiddenMuch, 0.f);
+      const auto [behind, behindMet] = hidden(drawn, place.z);
+      cover += kHiddenWeight * std::max(behind - kHiddenFree, 0.f) +
+               kHiddenMuchWeight * std::max(behind - kHiddenMuch, 0.f) +
+               (inTown ? 0.f : kMetHidesWeight * std::max(behindMet - kMetHidesFree, 0.f));
       const float away = glm::distance(place, at);
       // A hair's difference in cover is no reason to walk further.
       if (cover < leastCover - 0.01f || (cover < leastCover + 0.01f && away < nearest)) {

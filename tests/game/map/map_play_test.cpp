@@ -1539,7 +1539,7 @@ TEST_F(MapPlayTest, WhatTheHeroStandsBesideStaysInView) {
 // What stands nearer the viewer is drawn over what stands behind it, as it is: wherever the hero stands in town,
 // Lilywater and Toadstool Fair, at every shape, a tree, a building or a figure in front of him stays unfaded and, where
 // it hides some of him, his silhouette shows through it; none in front of a chest, a caller, a shop or another figure
-// to tap hides much of it.
+// to tap hides much of it, which shows through it whole.
 TEST_F(MapPlayTest, WhatStandsInFrontOfTheHeroOrAFigureToTapLeavesItInView) {
   const auto onScreen = SpriteOnScreen;
   const auto art = [](const SpriteRenderer& sprite, Vec2 at) {
@@ -1640,6 +1640,9 @@ TEST_F(MapPlayTest, WhatStandsInFrontOfTheHeroOrAFigureToTapLeavesItInView) {
                                        icon->sprite->name, tile->hexPoint.ToString());
           continue;
         }
+        // Drawn whole, not half seen as if faded, with the outline of what stands in front of it showing over it.
+        EXPECT_TRUE(xray->tint.a == icon->color.a && xray->showsSilhouettes)
+            << fmt::format("the copy of the {} over the {}", icon->sprite->name, by->sprite->name);
         // A tap on the copy, where it is drawn over the figure in front, means the figure that shows there.
         for (int i = 0; i < 8; ++i) {
           for (int j = 0; j < 8; ++j) {
@@ -1706,8 +1709,8 @@ TEST_F(MapPlayTest, TheHousesOfTheTownSayThatNobodyIsHome) {
   says("npc_12_info");
 }
 
-// In town the hero may stand aside on his cell beside a building, and he sets off from there as he walks on, with no
-// jump back to its middle.
+// In town the hero may stand aside on his cell beside a building: he steps there from where his walk stopped, and sets
+// off from there as he walks on, with no jump from or back to its middle.
 TEST_F(MapPlayTest, TheTownHeroSetsOffFromWhereHeStandsAside) {
   WaitForMap(driver);
   const MapConfig& map = *Game().mapConfig;
@@ -1716,6 +1719,14 @@ TEST_F(MapPlayTest, TheTownHeroSetsOffFromWhereHeStandsAside) {
   const auto aside = [&] {
     const Vec3 middle = map.GetPointPos(mover.path_playerNowPoint);
     return glm::distance(Vec2(middle.x, middle.z), Vec2(hero->Position().x, hero->Position().z));
+  };
+  // A step takes him from the middle of one cell to the next in its time, a little of the way in each frame.
+  const float mostInAFrame = 1.5f * HexGrid::gridGap.x / mover.StageMoveProgressTime / 60;
+  float longest = 0;
+  Vec3 last = hero->Position();
+  driver.afterFrame = [&] {
+    longest = std::max(longest, glm::distance(hero->Position(), last));
+    last = hero->Position();
   };
   // Held presses bring him up beside the buildings without opening them, until he stands aside beside one.
   const List<MapTilePtr> buildings = map.tile2MapData.Values().Where([](const MapTilePtr& tile) {
@@ -1727,24 +1738,18 @@ TEST_F(MapPlayTest, TheTownHeroSetsOffFromWhereHeStandsAside) {
     WaitForMap(driver);
   }
   ASSERT_GE(aside(), 0.05f);
+  EXPECT_LE(longest, mostInAFrame) << "walking up and stepping aside";
   const HexPoint from = mover.path_playerNowPoint;
   const List<HexPoint> afar = map.hex2TileDic.Keys().Where(
       [&](HexPoint point) { return !map.IsBlocked(point) && map.FindPath(from, point).Count() > 2; });
   ASSERT_FALSE(afar.Empty());
 
-  // A step takes him from the middle of one cell to the next in its time, a little of the way in each frame.
-  const float mostInAFrame = 1.5f * HexGrid::gridGap.x / mover.StageMoveProgressTime / 60;
-  float longest = 0;
-  Vec3 last = hero->Position();
-  driver.afterFrame = [&] {
-    longest = std::max(longest, glm::distance(hero->Position(), last));
-    last = hero->Position();
-  };
+  longest = 0;
   mover.Map_ClickMapGrid_AtTile(*map.hex2TileDic[afar[0]], true);
   driver.Wait(1);
   driver.afterFrame = nullptr;
   EXPECT_NE(mover.path_playerNowPoint, from);
-  EXPECT_LE(longest, mostInAFrame);
+  EXPECT_LE(longest, mostInAFrame) << "setting off";
 }
 
 // A press on a building that lifts soon where it went down is a tap on the building, wherever the view glided under
@@ -1982,6 +1987,63 @@ TEST_F(MapPlayTest, TheHeroBesideTheLeverAndTheGateCoversLittleOfEither) {
   EXPECT_GE(looked, 16);
 }
 
+// Walking up to the first map's pineapple, in front of him and beside a stump behind him, the hero stops where it
+// hides no more than his hand and his sword's hilt, at every shape: he does not step up behind it to stand clear of the
+// stump, and no silhouette of his sword shows through it.
+TEST_F(MapPlayTest, TheHeroStopsBesideThePineappleWithoutSteppingBehindIt) {
+  Game().map->TpMap(1);
+  WaitForMap(driver);
+  const MapConfig& map = *Game().mapConfig;
+  for (const auto& [tile, record] : map.tile2MapData) record->LightUp(false);
+  TilePtr pineapple;
+  for (const auto& [point, tile] : map.hex2TileDic) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (icon && icon->sprite && std::string_view(icon->sprite->name).ends_with("_pineapple")) pineapple = tile;
+  }
+  ASSERT_TRUE(pineapple);
+  const Ref<SpriteRenderer> icon = pineapple->Icon();
+  const auto silhouette = [] {
+    const Ref<Silhouette> shown = Game().mapHero->map_player_spine()->node->TryGet<Silhouette>();
+    return shown && shown->IsEnabled();
+  };
+  int stops = 0;
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    for (const auto& [point, cell] : map.hex2TileDic) {
+      if (point.Distance(pineapple->hexPoint) != 2 || map.IsBlocked(point) || Game().mapHero->StopsBeside(point))
+        continue;
+      Game().mapHero->AppearAt(*cell);
+      driver.Wait(0.5f);
+      // A held press brings him up beside it, facing it.
+      Game().mapHero->Map_ClickMapGrid_AtTile(*pineapple, true);
+      driver.Wait(2);
+      const HexPoint stop = Game().mapHero->path_playerNowPoint;
+      if (stop.Distance(pineapple->hexPoint) != 1 || pineapple->WorldPos().z >= Game().mapHero->Feet().z) continue;
+      SCOPED_TRACE(fmt::format("{}x{}, from {} to {}", width, height, point.ToString(), stop.ToString()));
+      ++stops;
+      const Camera& camera = *Game().roots->stageCam;
+      const List<Rect> parts = FigurePartsOnScreen(camera, *Game().mapHero->map_player_spine());
+      const Rect box = FigureOnScreen(camera, *Game().mapHero->map_player_spine());
+      int looked = 0, hidden = 0;
+      for (int i = 0; i < 16; ++i) {
+        for (int j = 0; j < 20; ++j) {
+          const Vec2 at = box.min + box.size * Vec2((i + 0.5f) / 16, (j + 0.5f) / 20);
+          if (!parts.Any([at](const Rect& part) { return part.Contains(at); })) continue;
+          ++looked;
+          const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon->node, at);
+          hidden += local && icon->IsHit(*local);
+        }
+      }
+      const float share = static_cast<float>(hidden) / static_cast<float>(std::max(looked, 1));
+      EXPECT_LE(share, 0.08f) << fmt::format("the pineapple hides {:.0f} % of him", share * 100);
+      EXPECT_FALSE(silhouette()) << fmt::format("his silhouette shows through it, which hides {:.0f} % of him",
+                                                share * 100);
+    }
+  }
+  EXPECT_GE(stops, 4) << "stops behind the pineapple";
+}
+
 // Once the lever has opened the gate, the hero walks through the gateway: standing in it or in front of it, at every
 // shape, he is drawn whole over its posts, and no copy of them is drawn across his face.
 TEST_F(MapPlayTest, TheHeroInAndBeforeAnOpenGatewayIsDrawnOverItsPosts) {
@@ -2028,7 +2090,7 @@ TEST_F(MapPlayTest, TheHeroInAndBeforeAnOpenGatewayIsDrawnOverItsPosts) {
 
 // Killed while the first map's shop is open, the game comes back with the hero beside the stall where he stood: his
 // figure stands aside on his cell as it did when he stopped there, and what he still covers of the stall, which no
-// place on his cell leaves clear, shows through him, nearly whole where he covers much of it, at each shape.
+// place on his cell leaves clear, shows through him, drawn whole with his outline through it, at each shape.
 TEST(MapRestartTest, AfterARestartTheHeroStandsBesideTheStallAsHeStoodBefore) {
   for (const auto& [width, height] : {std::pair{540, 1080}, {1280, 720}}) {
     SCOPED_TRACE(fmt::format("{}x{}", width, height));
@@ -2060,10 +2122,13 @@ TEST(MapRestartTest, AfterARestartTheHeroStandsBesideTheStallAsHeStoodBefore) {
     const float covered = CoveredByHero(*icon);
     EXPECT_TRUE(covered <= 0.25f || (ghost->sprite == icon->sprite && ghost->tint.a >= 0.6f))
         << fmt::format("he covers {:.0f} % of the stall", covered * 100);
-    // The game looks at fewer points of the stall than this does: a margin under the share from which it shows nearly
-    // whole.
-    if (covered > 0.4f) {
-      EXPECT_GE(ghost->tint.a, 0.8f) << fmt::format("he covers {:.0f} % of the stall", covered * 100);
+    // Where it shows through him, it is drawn whole, as what stands in front of him is, and his outline shows through
+    // it: half seen over him, it would read as lying on him.
+    if (covered > 0.25f) {
+      SCOPED_TRACE(fmt::format("he covers {:.0f} % of the stall", covered * 100));
+      EXPECT_EQ(ghost->tint.a, icon->tint.a);
+      const Ref<Silhouette> silhouette = Game().mapHero->map_player_spine()->node->TryGet<Silhouette>();
+      EXPECT_TRUE(ghost->showsSilhouettes && silhouette && silhouette->IsEnabled() && silhouette->outline > 0);
     }
   }
 }
