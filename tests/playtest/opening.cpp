@@ -680,13 +680,23 @@ void ExpectLabelClearOfTheFight(const Driver& driver) {
   Expect(lines <= 2 || !overCard || label->PreferredWidth() > kLabelWidth,
          fmt::format("the lesson's words \"{}\" on one or two lines, as they fit on one at the label's width, not {}",
                      words, lines));
-  // Only the turn buttons' words are judged so: a label beside the hero's HP keeps the lesson's width, where a script
-  // that spaces phrases rather than words takes a line for each ("នេះជា HP របស់អ្នក។ …" on four).
+  // A turn button's words take fewer lines than they have words. A label beside the hero's HP keeps the lesson's
+  // width, where a script that spaces phrases rather than words may take as many lines as phrases, a long phrase
+  // wrapping ("នេះជា HP របស់អ្នក។ …" on four): it is judged only not to stand in a column of a word a line, in a
+  // script that spaces its words.
   const bool overButton =
       Game().tutorial->_lastTutorial == TutorialType::出牌 || Game().tutorial->_lastTutorial == TutorialType::换牌;
   const size_t spaced = Split(label->PlainText(), ' ').Count();
   Expect(!overButton || spaced < 3 || lines < spaced,
          fmt::format("the lesson's words \"{}\" over a turn button in fewer lines than words, not {}", words, lines));
+  const std::vector<std::string> lineTexts = label->LineTexts();
+  const bool column =
+      spaced >= 3 && lineTexts.size() >= 3 && std::ranges::none_of(lineTexts, [](const std::string& line) {
+        // A line keeps the space it broke at.
+        return Split(line, ' ').Where([](const std::string& word) { return !word.empty(); }).Count() > 1;
+      });
+  Expect(overCard || !column,
+         fmt::format("the lesson's words \"{}\" not in a column of a word a line, as on {} lines", words, lines));
 }
 
 /// Where the plate's lower left corner would stand, moved next to the element at its own size (above, below or beside
