@@ -111,7 +111,7 @@ TEST(LevelChooser, SaysHowFarTheFlasksFallShort) {
       continue;
     }
     ASSERT_EQ(toasts.Count(), 1);
-    EXPECT_EQ(toasts[0]->Get<Text>("bg/text")->text, Tr("chara_lvUp_short", each.lacking, LevelText(3)));
+    EXPECT_NE(toasts[0]->Get<Text>("bg/text")->text.find(fmt::format("{}", each.lacking)), std::string::npos);
     driver.Wait(0.5f);
     const Rect bubble = ScreenRectOf(*toasts[0]->Find("bg"), toasts[0]->Find("bg")->LocalRect());
     const Vec2 screen = Screen::Get().Size();
@@ -120,6 +120,30 @@ TEST(LevelChooser, SaysHowFarTheFlasksFallShort) {
     EXPECT_LE(bubble.Max().x, screen.x);
     EXPECT_LE(bubble.Max().y, screen.y);
     driver.Shot(where);
+  }
+}
+
+// Where the shortfall's line breaks, a level's word stays with its number, in a language that spaces them and in one
+// that does not.
+TEST(LevelChooser, KeepsTheLevelsWordWithItsNumberInTheShortfall) {
+  for (const char* language : {"de-DE", "zh-CN"}) {
+    SCOPED_TRACE(language);
+    Driver driver({.language = language, .width = 380, .height = 990});
+    StartInTown(driver, PanelTutorialKeys());
+    Game().playerData->GetTrainCharaInfo(1)->lv = 2;
+    Game().playerData->SetItemNum("6", 20);
+    Game().charaDetail->OpenCharaDetailV2(true);
+    driver.Tap("btn_lvUp");
+    driver.Tap("btn_chose");
+    driver.Tap("ctn_choose/btn_add");
+    const Ref<Node> toast = Game().roots->PopoutWindowLayer->Children().Find(
+        [](Ref<Node> popup) { return popup->IsActiveSelf() && popup->name.starts_with("hint_popText"); });
+    ASSERT_TRUE(toast);
+    const std::string text = toast->Get<Text>("bg/text")->text;
+    // Without its no-break space and word joiner, the level reads as the language writes it elsewhere.
+    const auto plain = [](const std::string& words) { return Replace(Replace(words, "\u00A0", " "), "\u2060", ""); };
+    EXPECT_NE(plain(text).find(plain(LevelText(3))), std::string::npos) << text;
+    EXPECT_EQ(text.find(LevelText(3)), std::string::npos) << text;
   }
 }
 

@@ -1,5 +1,8 @@
 #include "game/collection/heroes/chara_level_up.h"
 
+#include <cctype>
+
+#include "base/text.h"
 #include "game/collection/heroes/celebrations.h"
 #include "game/collection/panel_kit.h"
 #include "game/core/player_data.h"
@@ -13,6 +16,24 @@
 
 namespace quennet {
 namespace {
+
+/// A level in running words, its word kept with its number where a line breaks, so that "Stufe" or "等级" never ends
+/// one line with its number at the start of the next.
+std::string LevelKeptWhole(int level) {
+  const std::string text = Replace(LevelText(level), " ", "\u00A0");
+  std::string kept;
+  for (size_t at = 0; at < text.size(); ++at) {
+    const bool digit = std::isdigit(static_cast<unsigned char>(text[at])) != 0;
+    if (at > 0) {
+      const bool before = std::isdigit(static_cast<unsigned char>(text[at - 1])) != 0;
+      // Between the word's last letter and the number, or the number and a word after it, where no space stands.
+      const bool space = text[at - 1] == '\xA0' || text[at] == '\xC2';
+      if (digit != before && !space) kept += "\u2060";
+    }
+    kept += text[at];
+  }
+  return kept;
+}
 
 constexpr int kSlots = kExpItems.size();
 constexpr const char* kCurrentBar = "ctn/progress/val_ori";
@@ -121,7 +142,8 @@ void CharaLevelUp::OnClick_CharaDetail_LvUp_LvAdd(bool isAdd, bool isMax) {
   if (isAdd && preview.lv < wanted) {
     const int lacking = GetExpAll(wanted) - GetExpAll(current.lv) - current.exp - ExpOf(chosen);
     // Said beside the bar that stops short, and clear of the box's title.
-    game.sharedPopups->CallHintPopText(Tr("chara_lvUp_short", lacking, LevelText(wanted)), root->Find("ctn/progress"));
+    game.sharedPopups->CallHintPopText(Tr("chara_lvUp_short", lacking, LevelKeptWhole(wanted)),
+                                       root->Find("ctn/progress"));
   }
 }
 
