@@ -567,6 +567,48 @@ TEST(SettingsPairs, TheSettingsEndUnderTheirLastButtonsInEveryLanguage) {
   }
 }
 
+// The language list, open, lengthens the settings and carries the close button down; once the list closes, by a
+// choice or by a tap beside it, the close button keeps that place while the window stays open, so that the player's
+// next tap there still closes it (Indonesian at 445x990 moved it some 140 pixels up under the pointer).
+TEST(SettingsPairs, TheCloseButtonKeepsItsPlaceAsTheLanguageListCloses) {
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}}) {
+    Driver driver{{.width = width, .height = height}};
+    StartInTown(driver, PanelTutorialKeys());
+    for (const char* closing :
+         {"SettingPanel/Panel/Language/Bar/Lang_DownBar/Group/eng", "SettingPanel/Panel/downMask"}) {
+      SCOPED_TRACE(fmt::format("{} at {}x{}", closing, width, height));
+      Game().localization->localizationType = LocalizationType::id;
+      Game().config->OnChangeLanguage();
+      Game().navigation->OpenConfig(true, ConfigType::setting, false);
+      driver.WaitFor("SettingPanel/Panel");
+      driver.Wait(0.5f);
+      const auto closeAt = [&] {
+        const Ref<Node> close = driver.WaitFor("Config/content/btn_leave");
+        return ScreenRectOf(*close, close->LocalRect()).Center();
+      };
+      driver.Tap("SettingPanel/Panel/Language/Bar");
+      driver.Wait(0.5f);
+      const Vec2 open = closeAt();
+      driver.Tap(closing);
+      driver.Wait(0.5f);
+      EXPECT_FALSE(Game().config->SettingCtn->LanguagesShown());
+      EXPECT_LT(glm::distance(closeAt(), open), 1.f) << "pixels that the close button moved";
+      driver.TapAt(open);
+      driver.Wait(0.5f);
+      EXPECT_FALSE(Game().config->root_config->IsActiveSelf()) << "the tap where the close button stood closes";
+      // Opened again, the settings end under their buttons as before.
+      Game().navigation->OpenConfig(true, ConfigType::setting, false);
+      driver.Wait(0.5f);
+      const Ref<Node> panel = driver.WaitFor("SettingPanel/Panel");
+      const auto rect = [&](const char* path) { return panel->Find(path)->BoundsIn(*panel); };
+      EXPECT_LT(std::min(rect("btn_giftCode").min.y, rect("exit").min.y) - rect("superLink/version").Max().y, 1.f);
+      EXPECT_LT(rect("superLink/version").min.y - panel->LocalRect().min.y, 1.5f) << "units under the version line";
+      Game().navigation->OpenConfig(false);
+      driver.Wait(0.5f);
+    }
+  }
+}
+
 // Opens the town's settings and, from them, the page of volumes and speed.
 Ref<Node> OpenVolumesPage(Driver& driver) {
   Game().navigation->OpenConfig(true, ConfigType::setting, false);
