@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/scroll_view.h"
+#include "game/collection/items.h"
 #include "game/collection/runes/rune_inventory.h"
 #include "game/collection/runes/rune_tree_panel.h"
 #include "game/collection/team_select_panel.h"
@@ -56,6 +57,7 @@
 #include "game/shell/widgets/time_remain.h"
 #include "host/ad_host.h"
 #include "playtest/map_steps.h"
+#include "playtest/opening.h"
 #include "playtest/town.h"
 
 namespace quennet {
@@ -133,6 +135,27 @@ TEST_F(ShellTest, TheLessonOfTheRuneMachineSaysWhereToSignInOnlyToThoseWhoHaveNo
   EXPECT_EQ(lesson(), Tr("tut_runeDraw") + " " + Tr("ui_hint_login"));
   YorvuUserMgr::Instance()->SetLoginState(YorvuUserMgr::LoginState::LoggedIn_SyncOk);
   EXPECT_EQ(lesson(), Tr("tut_runeDraw"));
+}
+
+// On the first visit the rune machine's lesson points at a draw that the player can make: a new profile has its free
+// draws and no Diamonds, and a tap on the Diamonds' draw only led to a trade of Souls that he did not have either.
+TEST_F(ShellTest, TheRuneMachinesLessonPointsAtADrawThatThePlayerCanMake) {
+  YorvuUserMgr::Instance()->SetLoginState(YorvuUserMgr::LoginState::LoggedIn_SyncOk);
+  const auto pointedAt = std::make_shared<List<std::string>>();
+  Game().tutorial->onPointAt.Add([pointedAt](Ref<Node> target) { pointedAt->Add(target->name); });
+  Game().navigation->OpenTargetUI(UIType::RuneGacha);
+  driver.WaitFor("TutorialHint");
+  PassTutorial(driver, Highlights::TapThem);
+  driver.Wait(0.5f);
+  EXPECT_EQ(*pointedAt, List<std::string>{"SummonAdBtn"});
+  EXPECT_GT(Game().playerData->GetItemNum(Item::kAdDraw), 0);
+  EXPECT_EQ(Game().playerData->GetItemNum(Item::kDiamond), 0);
+  const std::string diamondsAsked = Tr("ui_gacha_hint", Tr("ui_item_diamand"), 5, 0);
+  const List<Ref<Text>> shown = Game().roots->uiRoot->AllInTree<Text>(Search::ActiveOnly);
+  EXPECT_FALSE(shown.Any([&](const Ref<Text>& words) { return words->text == diamondsAsked; }))
+      << "the tap on what the lesson showed asked for Diamonds";
+  EXPECT_TRUE(shown.Any([](const Ref<Text>& words) { return words->text == Tr("ui_adWin_descDraw"); }))
+      << "the tap on what the lesson showed offers the free draw";
 }
 
 TEST_F(ShellTest, TheTapThatEndsAHighlightGoesOnToWhatItLandsOn) {
