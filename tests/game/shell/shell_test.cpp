@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/scroll_view.h"
+#include "game/collection/items.h"
 #include "game/collection/runes/rune_inventory.h"
 #include "game/collection/runes/rune_tree_panel.h"
 #include "game/collection/team_select_panel.h"
@@ -56,6 +57,7 @@
 #include "game/shell/widgets/time_remain.h"
 #include "host/ad_host.h"
 #include "playtest/map_steps.h"
+#include "playtest/opening.h"
 #include "playtest/town.h"
 
 namespace quennet {
@@ -133,6 +135,27 @@ TEST_F(ShellTest, TheLessonOfTheRuneMachineSaysWhereToSignInOnlyToThoseWhoHaveNo
   EXPECT_EQ(lesson(), Tr("tut_runeDraw") + " " + Tr("ui_hint_login"));
   YorvuUserMgr::Instance()->SetLoginState(YorvuUserMgr::LoginState::LoggedIn_SyncOk);
   EXPECT_EQ(lesson(), Tr("tut_runeDraw"));
+}
+
+// On the first visit the rune machine's lesson points at a draw that the player can make: a new profile has its free
+// draws and no Diamonds, and a tap on the Diamonds' draw only led to a trade of Souls that he did not have either.
+TEST_F(ShellTest, TheRuneMachinesLessonPointsAtADrawThatThePlayerCanMake) {
+  YorvuUserMgr::Instance()->SetLoginState(YorvuUserMgr::LoginState::LoggedIn_SyncOk);
+  const auto pointedAt = std::make_shared<List<std::string>>();
+  Game().tutorial->onPointAt.Add([pointedAt](Ref<Node> target) { pointedAt->Add(target->name); });
+  Game().navigation->OpenTargetUI(UIType::RuneGacha);
+  driver.WaitFor("TutorialHint");
+  PassTutorial(driver, Highlights::TapThem);
+  driver.Wait(0.5f);
+  EXPECT_EQ(*pointedAt, List<std::string>{"SummonAdBtn"});
+  EXPECT_GT(Game().playerData->GetItemNum(Item::kAdDraw), 0);
+  EXPECT_EQ(Game().playerData->GetItemNum(Item::kDiamond), 0);
+  const std::string diamondsAsked = Tr("ui_gacha_hint", Tr("ui_item_diamand"), 5, 0);
+  const List<Ref<Text>> shown = Game().roots->uiRoot->AllInTree<Text>(Search::ActiveOnly);
+  EXPECT_FALSE(shown.Any([&](const Ref<Text>& words) { return words->text == diamondsAsked; }))
+      << "the tap on what the lesson showed asked for Diamonds";
+  EXPECT_TRUE(shown.Any([](const Ref<Text>& words) { return words->text == Tr("ui_adWin_descDraw"); }))
+      << "the tap on what the lesson showed offers the free draw";
 }
 
 TEST_F(ShellTest, TheTapThatEndsAHighlightGoesOnToWhatItLandsOn) {
@@ -561,6 +584,48 @@ TEST(SettingsPairs, TheSettingsEndUnderTheirLastButtonsInEveryLanguage) {
       EXPECT_GE(ScreenRectOf(*close, close->LocalRect()).min.y, 0);
       driver.Tap("SettingPanel/Panel/downMask");
       driver.Wait(0.5f);
+      Game().navigation->OpenConfig(false);
+      driver.Wait(0.5f);
+    }
+  }
+}
+
+// The language list, open, lengthens the settings and carries the close button down; once the list closes, by a
+// choice or by a tap beside it, the close button keeps that place while the window stays open, so that the player's
+// next tap there still closes it (Indonesian at 445x990 moved it some 140 pixels up under the pointer).
+TEST(SettingsPairs, TheCloseButtonKeepsItsPlaceAsTheLanguageListCloses) {
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}}) {
+    Driver driver{{.width = width, .height = height}};
+    StartInTown(driver, PanelTutorialKeys());
+    for (const char* closing :
+         {"SettingPanel/Panel/Language/Bar/Lang_DownBar/Group/eng", "SettingPanel/Panel/downMask"}) {
+      SCOPED_TRACE(fmt::format("{} at {}x{}", closing, width, height));
+      Game().localization->localizationType = LocalizationType::id;
+      Game().config->OnChangeLanguage();
+      Game().navigation->OpenConfig(true, ConfigType::setting, false);
+      driver.WaitFor("SettingPanel/Panel");
+      driver.Wait(0.5f);
+      const auto closeAt = [&] {
+        const Ref<Node> close = driver.WaitFor("Config/content/btn_leave");
+        return ScreenRectOf(*close, close->LocalRect()).Center();
+      };
+      driver.Tap("SettingPanel/Panel/Language/Bar");
+      driver.Wait(0.5f);
+      const Vec2 open = closeAt();
+      driver.Tap(closing);
+      driver.Wait(0.5f);
+      EXPECT_FALSE(Game().config->SettingCtn->LanguagesShown());
+      EXPECT_LT(glm::distance(closeAt(), open), 1.f) << "pixels that the close button moved";
+      driver.TapAt(open);
+      driver.Wait(0.5f);
+      EXPECT_FALSE(Game().config->root_config->IsActiveSelf()) << "the tap where the close button stood closes";
+      // Opened again, the settings end under their buttons as before.
+      Game().navigation->OpenConfig(true, ConfigType::setting, false);
+      driver.Wait(0.5f);
+      const Ref<Node> panel = driver.WaitFor("SettingPanel/Panel");
+      const auto rect = [&](const char* path) { return panel->Find(path)->BoundsIn(*panel); };
+      EXPECT_LT(std::min(rect("btn_giftCode").min.y, rect("exit").min.y) - rect("superLink/version").Max().y, 1.f);
+      EXPECT_LT(rect("superLink/version").min.y - panel->LocalRect().min.y, 1.5f) << "units under the version line";
       Game().navigation->OpenConfig(false);
       driver.Wait(0.5f);
     }
