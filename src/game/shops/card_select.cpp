@@ -133,7 +133,7 @@ void CardSelect::RefreshCardSelect(bool withPopAni, int fromRune) {
     if (nowPowerUpType == PowerUpType::牌型) {
       view.SetInfo(option.Pair());
     } else {
-      view.SetInfo(option.Element(), option.Weapon(), option.val3);
+      view.SetInfo(option.Element(), option.Weapon(), option.val3, nowPowerUpType == PowerUpType::造卡);
     }
     view.transform->SetScale(0);
     view.SetNormal();
@@ -173,8 +173,10 @@ void CardSelect::OnClickCardSelect(int index) {
 }
 
 std::string CardSelect::ChosenKindLine() const {
-  if (nowPowerUpType != PowerUpType::附魔 || nowCardSelectIndex < 0) return "";
+  if (nowCardSelectIndex < 0) return "";
   const CardSelectData& option = cardSelectDataList[nowCardSelectIndex];
+  if (nowPowerUpType == PowerUpType::造卡) return StaticConfig::GetNameStr(option.Element(), option.Weapon());
+  if (nowPowerUpType != PowerUpType::附魔) return "";
   return Tr("cs_cardTagKind", StaticConfig::GetNameStr(option.Element(), option.Weapon()),
             DeckCountOfKind(option.Element(), option.Weapon()));
 }

@@ -12,9 +12,11 @@
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
 #include "game/core/ui_helpers.h"
+#include "game/data/card_data.h"
 #include "game/data/local_string.h"
 #include "game/data/records.h"
 #include "game/data/static_config.h"
+#include "game/runes/card_rune.h"
 
 namespace quennet {
 namespace {
@@ -45,16 +47,22 @@ void CardSelectItemUI::ShowFace(CardElementType element, bool isCard) {
       ->node->SetActive(isCard);
   spine_card->node->SetActive(isCard);
   icon->node->SetActive(!isCard);
-  tmp->node->SetActive(!isCard);
   transform->Find("boneFollow/power")->SetActive(!isCard);
   transform->Find("after")->SetActive(false);
 }
 
-void CardSelectItemUI::SetInfo(CardElementType element, CardWeaponType weapon, int cardRuneId) {
+void CardSelectItemUI::SetInfo(CardElementType element, CardWeaponType weapon, int cardRuneId, bool asNewCard) {
   ShowFace(element, true);
   spine_card->SetSkin(Format("E{0}-A0", Number(weapon) + 1));
   const Ref<Node> badge = Show(transform, "boneFollow/cardRunes", cardRuneId > 0);
   if (cardRuneId > 0) badge->Get<CardRunesContainer>()->DisplayCardData(cardRuneId);
+  // A card still to be made shows under it what it will deal, as the hand shows it; its kind is named above the cards
+  // once it is chosen.
+  tmp->text.clear();
+  if (!asNewCard) return;
+  CardData made(0, weapon, element);
+  if (cardRuneId > 0) made.AddCardRune(std::make_shared<CardRune>(cardRuneId));
+  if (made.Pairable()) tmp->text = Format("{0}<sprite=26>", made.dmg + made.ExDmg());
 }
 
 void CardSelectItemUI::SetInfo(PairsType pairType) {

@@ -12,8 +12,8 @@ class CardSelectItemUI {
  public:
   CardSelectItemUI(Ref<Node> transform, Action onPointDown);
 
-  /// A kind of card, with the badge of a card rune unless that is 0.
-  void SetInfo(CardElementType element, CardWeaponType weapon, int cardRuneId);
+  /// A kind of card, with the badge of a card rune unless that is 0; one to be made shows its damage under it.
+  void SetInfo(CardElementType element, CardWeaponType weapon, int cardRuneId, bool asNewCard);
   void SetInfo(PairsType pairType);
   /// The selected one also shows its next level.
   void RefreshPairTypeTmp(PairsType pairType, bool selected);

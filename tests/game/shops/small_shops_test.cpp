@@ -146,6 +146,65 @@ TEST_F(CardSelectTest, EveryStrikesNameTakesTwoLinesAtItsSizeInEveryLanguage) {
   EXPECT_THAT(cramped, testing::IsEmpty());
 }
 
+// A card to be forged is judged by what it deals and its kind: each option shows under it the damage of the card that
+// it makes, as the hand shows a card's, the card rune's share included, and the chosen one's kind is named above them.
+TEST_F(CardSelectTest, ForgedCardsShowTheirDamageAndTheChosenKind) {
+  select.OpenCardSelect(true, PowerUpType::造卡);
+  driver.Wait(1);
+  const Ref<Node> group = select.root_cardSelect->Find("cardGroup");
+  for (int i = 0; i < select.cardSelectDataList.Count(); ++i) {
+    const CardSelectData& option = select.cardSelectDataList[i];
+    CardData made(0, option.Weapon(), option.Element());
+    if (option.val3 > 0) made.AddCardRune(std::make_shared<CardRune>(option.val3));
+    const Ref<Text> words = group->Child(i)->Get<Text>("tmp");
+    ASSERT_TRUE(words->node->IsActiveInHierarchy()) << i;
+    EXPECT_EQ(words->text, fmt::format("{}<sprite=26>", made.dmg + made.ExDmg()));
+    EXPECT_FALSE(words->Overflows());
+  }
+  const Text& kind = *select.root_cardSelect->Get<Text>("Kind");
+  EXPECT_EQ(kind.text, "");
+  select.OnClickCardSelect(1);
+  driver.Wait(0.5f);
+  const CardSelectData& chosen = select.cardSelectDataList[1];
+  EXPECT_EQ(kind.text, StaticConfig::GetNameStr(chosen.Element(), chosen.Weapon()));
+  select.OnClickCardSelectSkip();
+  driver.Wait(2);
+  // The smith's enchanting offers kinds already in the deck, whose cards may deal unlike: no damage stands under them.
+  select.OpenCardSelect(true, PowerUpType::附魔);
+  driver.Wait(1);
+  EXPECT_EQ(select.root_cardSelect->Find("cardGroup")->Child(0)->Get<Text>("tmp")->text, "");
+}
+
+// The chosen kind's name keeps its size on its line above the cards, in every language and at every shape.
+TEST_F(CardSelectTest, EveryForgedKindsNameFitsAboveTheCardsInEveryLanguage) {
+  select.OpenCardSelect(true, PowerUpType::造卡);
+  driver.Wait(1);
+  Text& words = *select.root_cardSelect->Get<Text>("Kind");
+  List<std::string> cramped;
+  for (int language = 0; language < kLanguageCount; ++language) {
+    game.localization->localizationType = static_cast<LocalizationType>(language);
+    game.config->OnChangeLanguage();
+    for (const Vec2& size : {Vec2(380, 990), Vec2(445, 990), Vec2(540, 1080), Vec2(1280, 720)}) {
+      Screen::Get().width = static_cast<int>(size.x);
+      Screen::Get().height = static_cast<int>(size.y);
+      driver.Step();
+      for (int element = 0; element < 4; ++element) {
+        for (int weapon = 0; weapon < 4; ++weapon) {
+          words.text =
+              StaticConfig::GetNameStr(static_cast<CardElementType>(element), static_cast<CardWeaponType>(weapon));
+          if (words.LineTexts().size() > 1 || words.ShownSize() < words.fontSize * 0.99f || words.Overflows()) {
+            cramped.Add(fmt::format("{} {}x{} '{}' at {:.2f} of {:.2f}", kLanguageCodes.at(language), size.x, size.y,
+                                    words.text, words.ShownSize(), words.fontSize));
+          }
+        }
+      }
+    }
+  }
+  game.localization->localizationType = LocalizationType::eng;
+  game.config->OnChangeLanguage();
+  EXPECT_THAT(cramped, testing::IsEmpty());
+}
+
 TEST_F(CardSelectTest, ASkipStaysASkip) {
   const List<int> deck = run.card_all;
   select.OpenCardSelect(true, PowerUpType::造卡);
