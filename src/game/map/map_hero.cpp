@@ -573,7 +573,8 @@ void MapHero::KeepThemInView(float dt) {
     xrayRecheck = kXrayRecheckSeconds;
     for (const auto& [icon, before] : shownThrough) {
       if (const Ref<SpriteRenderer> xray = icon ? xrayOf(*icon) : nullptr) xray->sprite = nullptr;
-      if (const Ref<Silhouette> outline = before && !IsSeenThrough(*before) ? before->node->TryGet<Silhouette>() : nullptr)
+      if (const Ref<Silhouette> outline =
+              before && !IsSeenThrough(*before) ? before->node->TryGet<Silhouette>() : nullptr)
         outline->SetEnabled(false);
     }
     shownThrough.Clear();

@@ -115,8 +115,8 @@ Ref<Silhouette> OutlineOf(const SpriteRenderer& icon) {
 bool OutlinedOverHim(Driver& driver, const SpriteRenderer& icon) {
   const Ref<Silhouette> outline = OutlineOf(icon);
   const Ref<Skeleton> hero = Game().mapHero->map_player_spine();
-  if (!outline || outline->outline < 2 || outline->color.a < 0.6f || std::min(outline->color.r, outline->color.g) < 0.7f ||
-      !hero->showsSilhouettes)
+  if (!outline || outline->outline < 2 || outline->color.a < 0.6f ||
+      std::min(outline->color.r, outline->color.g) < 0.7f || !hero->showsSilhouettes)
     return false;
   const std::vector<const Graphic*> order = driver.WorldDrawOrder();
   const auto him = std::ranges::find(order, hero.Get());
