@@ -100,6 +100,10 @@ constexpr float kHidesHim = 0.05f, kHidesFigure = 0.2f;
 /// its own picture whole within and reads as standing in front of it, and what is hidden can still be found.
 constexpr Color kSilhouette{1.f, 0.86f, 0.6f, 0.85f};
 constexpr float kSilhouetteOutline = 2.5f;
+/// Over his fur and clothes, the outline of a figure behind him is lighter and wider than his own over a figure in
+/// front, so that it reads on his orange and green at every shape.
+constexpr Color kOutlineOverHim{1.f, 0.96f, 0.84f, 1.f};
+constexpr float kOutlineOverHimWidth = 4.f;
 /// A figure behind him shows through him only where he still hides more than this share of its art.
 constexpr float kCoversFigure = 0.2f;
 /// How often it is looked which figures to tap are hidden.
@@ -475,8 +479,8 @@ void MapHero::ShowFiguresBehindHim() {
     // it can be found and does not read as lying on him, as a copy of it drawn over him would.
     Ref<Silhouette> outline = icon->node->TryGet<Silhouette>();
     if (!outline) outline = icon->node->Add<Silhouette>();
-    outline->color = kSilhouette;
-    outline->outline = kSilhouetteOutline;
+    outline->color = kOutlineOverHim;
+    outline->outline = kOutlineOverHimWidth;
     outline->SetEnabled(true);
     spine->showsSilhouettes = true;
     seenThrough.Add(point);
@@ -617,9 +621,13 @@ void MapHero::KeepThemInView(float dt) {
       outline->color = kSilhouette;
       outline->outline = kSilhouetteOutline;
     }
-    // Not where the figure in front lets the hero's outline show through it: it would outline itself. Where it stands
-    // behind him and shows over him, its outline shows anyway.
-    if (!IsSeenThrough(*before)) outline->SetEnabled(!before->showsSilhouettes);
+    // Not where the figure in front lets the hero's outline show through it: it would outline itself; nor where it
+    // stands behind him while figures behind him show their outlines over him, as a tree before a chest would show
+    // over his head. Where he covers much of it, its outline shows over him anyway.
+    const bool overHim =
+        spine->showsSilhouettes &&
+        OverlapArea(FigureOnScreen(camera, *spine), ScreenRect(camera, *before->node, before->LocalBounds())) > 0;
+    if (!IsSeenThrough(*before)) outline->SetEnabled(!before->showsSilhouettes && !overHim);
   }
 }
 
