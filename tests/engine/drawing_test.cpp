@@ -125,6 +125,24 @@ TEST(Drawing, AnOutlinedSilhouetteShowsOnlyAlongTheEdgesOfTheFigureBehind) {
   EXPECT_EQ(at(0, 10), 0xFFFFFFu) << "the figure behind where nothing stands in front of it";
 }
 
+// A figure that lets silhouettes show through it and has an outlined one of its own, as one that stands in front of
+// one figure and behind another, is not outlined over itself, and the silhouette of the one behind it still shows.
+TEST(Drawing, AFigureThatLetsSilhouettesShowIsNotOutlinedOverItself) {
+  std::string scene = SilhouetteScene(5, "");
+  const std::string filled = R"(<Silhouette color="#00ff00"/>)";
+  scene.replace(scene.find(filled), filled.size(), R"(<Silhouette color="#00ff00" outline="3"/>)");
+  const std::string front = R"(showsSilhouettes="true"/>)";
+  scene.replace(scene.find(front), front.size(), front + R"(<Silhouette color="#ff0000" outline="3"/>)");
+  TestEngine engine({{"template:Scene", scene}, {"sprite:flag", kFlag}});
+  const Bitmap picture = DrawnScene(engine);
+  const auto at = [&](int x, int y) { return At(picture, x, y); };
+  EXPECT_EQ(at(38, 10), 0x00FF00u) << "the right edge of the figure behind, over the one in front";
+  // The one in front spans 10 to 90 across: its left edge lies within the one behind.
+  EXPECT_EQ(at(11, 10), 0x000000u) << "the front one's own edge, as it is";
+  EXPECT_EQ(at(11, -10), 0x000000u);
+  EXPECT_EQ(at(25, 10), 0x000000u) << "within it";
+}
+
 /// White at the left and red at the right.
 constexpr const char* kHalves = R"(-100 -100 200 200 0 0 0 0
 <svg xmlns="http://www.w3.org/2000/svg" viewBox="-100 -100 200 200">

@@ -177,9 +177,13 @@ void GlRenderer::Draw(glm::ivec2 origin) {
     glBindTexture(GL_TEXTURE_2D, batch.texture);
     // A figure that lets a silhouette show, or hides one, is drawn as it is, soft edges and all, and then marks or
     // unmarks where it is solid.
-    const bool marks = batch.stencil == DrawList::Stencil::Shows || batch.stencil == DrawList::Stencil::Hides;
-    UseStencil(marks ? DrawList::Stencil::None : batch.stencil, program);
-    glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    // One that clears only unmarks.
+    const bool marks = batch.stencil == DrawList::Stencil::Shows || batch.stencil == DrawList::Stencil::Hides ||
+                       batch.stencil == DrawList::Stencil::Clears;
+    if (batch.stencil != DrawList::Stencil::Clears) {
+      UseStencil(marks ? DrawList::Stencil::None : batch.stencil, program);
+      glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    }
     if (!marks) continue;
     UseStencil(batch.stencil, program);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -196,6 +200,7 @@ void GlRenderer::UseStencil(DrawList::Stencil stencil, unsigned program) {
     case DrawList::Stencil::None: glDisable(GL_STENCIL_TEST); break;
     case DrawList::Stencil::Shows:
     case DrawList::Stencil::Hides:
+    case DrawList::Stencil::Clears:
       glEnable(GL_STENCIL_TEST);
       glStencilFunc(GL_ALWAYS, stencil == DrawList::Stencil::Shows ? 1 : 0, 0xFF);
       glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);

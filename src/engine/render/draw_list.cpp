@@ -63,16 +63,25 @@ class ListPainter : public Painter {
                                                : DrawList::Stencil::None;
       Draw(*item.graphic, item.state);
     }
-    // Over everything in the world, only where the figures that let a silhouette show are drawn.
-    stencil = DrawList::Stencil::Silhouette;
-    for (const Deferred& item : deferred) {
-      const Silhouette* silhouette = First<Silhouette>(*item.graphic->node, Component::Role::Silhouette);
-      if (!silhouette || !silhouette->IsEnabled()) continue;
-      silhouetteColor = silhouette->color;
-      silhouetteOutline = silhouette->outline;
-      graphic = item.graphic;
-      state = item.state;
-      Guard([&] { item.graphic->Draw(*this); });
+    // Over everything in the world, only where the figures that let a silhouette show are drawn. A figure that lets
+    // silhouettes show through it and has one of its own shows its own last, and not over itself: it would outline
+    // itself, and hide the silhouettes of those behind it.
+    for (const bool ownToo : {false, true}) {
+      for (const Deferred& item : deferred) {
+        const Silhouette* silhouette = First<Silhouette>(*item.graphic->node, Component::Role::Silhouette);
+        if (!silhouette || !silhouette->IsEnabled() || item.graphic->showsSilhouettes != ownToo) continue;
+        graphic = item.graphic;
+        state = item.state;
+        if (ownToo) {
+          stencil = DrawList::Stencil::Clears;
+          Guard([&] { item.graphic->Draw(*this); });
+        }
+        stencil = DrawList::Stencil::Silhouette;
+        silhouetteColor = silhouette->color;
+        silhouetteOutline = silhouette->outline;
+        Guard([&] { item.graphic->Draw(*this); });
+        silhouetteColor.reset();
+      }
     }
     silhouetteColor.reset();
     silhouetteOutline = 0;

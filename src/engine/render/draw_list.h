@@ -24,6 +24,8 @@ struct DrawList {
     Hides,
     /// A silhouette: drawn only where that was marked, each pixel once.
     Silhouette,
+    /// Not drawn: where its art is solid, no silhouette drawn after it shows.
+    Clears,
   };
 
   struct Batch {

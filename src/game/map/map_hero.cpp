@@ -86,7 +86,8 @@ constexpr int kArtLooks = 16;
 /// How far off, in cells, a figure behind him may stand and still show through him: a chest two rows up, straight
 /// behind his head, stands as close on the screen as one on the cell beside him.
 constexpr int kSeenThroughReach = 2;
-/// How much nearer the viewer than him a figure's ghost is drawn: more than the stage's sorting tells apart.
+/// How much nearer the viewer than the figure in front of it a figure's copy is drawn: more than the stage's sorting
+/// tells apart.
 constexpr float kGhostAhead = 0.003f;
 /// Within this depth of his, a figure stands in his row.
 constexpr float kSameRow = 1e-3f;
@@ -94,11 +95,15 @@ constexpr float kSameRow = 1e-3f;
 /// the hand and hilt he holds out to what he stops beside, whose silhouette would read as his sword drawn over it. A
 /// figure to tap shows through one in front of it that hides more than this share of its art.
 constexpr float kHidesHim = 0.05f, kHidesFigure = 0.2f;
-/// What shows of him through what stands in front of him, or through the copy of a figure behind him drawn over him:
-/// the outline of his pieces, this many pixels wide, in a light warm colour, so that what is drawn over him keeps its
-/// own picture whole within and reads as standing in front of him, and he can still be found.
+/// What shows of him through what stands in front of him, and of a figure behind him over him where he hides much of
+/// it: the outline of its pieces, this many pixels wide, in a light warm colour, so that what is drawn over it keeps
+/// its own picture whole within and reads as standing in front of it, and what is hidden can still be found.
 constexpr Color kSilhouette{1.f, 0.86f, 0.6f, 0.85f};
 constexpr float kSilhouetteOutline = 2.5f;
+/// Over his fur and clothes, the outline of a figure behind him is lighter and wider than his own over a figure in
+/// front, so that it reads on his orange and green at every shape.
+constexpr Color kOutlineOverHim{1.f, 0.96f, 0.84f, 1.f};
+constexpr float kOutlineOverHimWidth = 4.f;
 /// A figure behind him shows through him only where he still hides more than this share of its art.
 constexpr float kCoversFigure = 0.2f;
 /// How often it is looked which figures to tap are hidden.
@@ -438,15 +443,15 @@ void MapHero::Map_UpdatePlayerMove(float dt) {
 
 void MapHero::ShowFiguresBehindHim() {
   const MapConfig* map = game.mapConfig.get();
-  const auto ghostOf = [map](HexPoint point) -> Ref<SpriteRenderer> {
+  const auto outlineOf = [map](HexPoint point) -> Ref<Silhouette> {
     const TilePtr tile = map ? map->hex2TileDic.GetOr(point) : nullptr;
-    const Ref<Node> ghost = tile ? tile->Icon()->node->TryFind("ghost") : nullptr;
-    return ghost ? ghost->TryGet<SpriteRenderer>() : nullptr;
+    return tile ? tile->Icon()->node->TryGet<Silhouette>() : nullptr;
   };
   for (const HexPoint point : seenThrough) {
-    if (const Ref<SpriteRenderer> ghost = ghostOf(point)) ghost->sprite = nullptr;
+    if (const Ref<Silhouette> outline = outlineOf(point)) outline->SetEnabled(false);
   }
   seenThrough.Clear();
+  spine->showsSilhouettes = false;
   const Ref<Node> hero = game.roots->map_player;
   if (!map || map->hex2TileDic.Empty() || IsWalking() || !hero->IsActiveInHierarchy() ||
       game.roots->battleCtn->IsActiveInHierarchy())
@@ -454,8 +459,6 @@ void MapHero::ShowFiguresBehindHim() {
   const Camera& camera = *game.roots->stageCam;
   const Rect standing = FigureOnScreen(camera, *spine);
   if (standing.size.x <= 0) return;
-  const Mat4 viewProjection = camera.ViewProjection();
-  const float heroDepth = (viewProjection * glm::vec4(spine->node->Position(), 1)).w;
   const List<Rect> parts = FigurePartsOnScreen(camera, *spine);
   for (const HexPoint point : map->GetAllNeighbor(path_playerNowPoint, kSeenThroughReach)) {
     const TilePtr tile = map->hex2TileDic.GetOr(point);
@@ -472,23 +475,24 @@ void MapHero::ShowFiguresBehindHim() {
     if (OverlapArea(standing, ScreenRect(camera, *icon->node, icon->LocalBounds())) <= 0) continue;
     const float covered = CoveredShare(camera, *icon, parts);
     if (covered <= kCoversFigure) continue;
-    const Ref<SpriteRenderer> ghost = ghostOf(point);
-    if (!ghost) continue;
-    // The ghost is drawn just in front of him and behind whatever stands in front of him: it goes along the line of
-    // sight to his depth, and grows as it goes, so that it covers its figure's picture exactly. It is drawn whole, as
-    // a figure in front of him is, and his outline shows through it: half seen over him, a chest or a stall's counter
-    // would read as lying on him.
-    const Vec3 eye = camera.node->Position(), at = icon->node->Position();
-    const float depth = (viewProjection * glm::vec4(at, 1)).w;
-    const float toward = depth > 0 ? (heroDepth - kGhostAhead) / depth : 1;
-    ghost->node->SetPosition(eye + (at - eye) * toward);
-    ghost->node->localScale = Vec3(toward);
-    ghost->sprite = icon->sprite;
-    ghost->flipX = icon->flipX;
-    ghost->tint.a = icon->tint.a;
-    ghost->showsSilhouettes = true;
+    // He stands in front of it and is drawn whole over it; where he hides it, its outline is drawn over him, so that
+    // it can be found and does not read as lying on him, as a copy of it drawn over him would.
+    Ref<Silhouette> outline = icon->node->TryGet<Silhouette>();
+    if (!outline) outline = icon->node->Add<Silhouette>();
+    outline->color = kOutlineOverHim;
+    outline->outline = kOutlineOverHimWidth;
+    outline->SetEnabled(true);
+    spine->showsSilhouettes = true;
     seenThrough.Add(point);
   }
+}
+
+bool MapHero::IsSeenThrough(const SpriteRenderer& icon) const {
+  const MapConfig* map = game.mapConfig.get();
+  return map && seenThrough.Any([&](HexPoint point) {
+    const TilePtr tile = map->hex2TileDic.GetOr(point);
+    return tile && tile->Icon().Get() == &icon;
+  });
 }
 
 void MapHero::KeepThemInView(float dt) {
@@ -558,7 +562,7 @@ void MapHero::KeepThemInView(float dt) {
     silhouette->color = kSilhouette;
     silhouette->outline = kSilhouetteOutline;
   }
-  silhouette->SetEnabled(!inFrontOfHim.Empty() || !seenThrough.Empty());
+  silhouette->SetEnabled(!inFrontOfHim.Empty());
 
   // A figure to tap that one in front of it hides much of shows through that one, drawn whole over it, and the outline
   // of the one in front shows over the copy: a chest behind the enemy that guards it reads as a chest, and the enemy
@@ -573,7 +577,8 @@ void MapHero::KeepThemInView(float dt) {
     xrayRecheck = kXrayRecheckSeconds;
     for (const auto& [icon, before] : shownThrough) {
       if (const Ref<SpriteRenderer> xray = icon ? xrayOf(*icon) : nullptr) xray->sprite = nullptr;
-      if (const Ref<Silhouette> outline = before ? before->node->TryGet<Silhouette>() : nullptr)
+      if (const Ref<Silhouette> outline =
+              before && !IsSeenThrough(*before) ? before->node->TryGet<Silhouette>() : nullptr)
         outline->SetEnabled(false);
     }
     shownThrough.Clear();
@@ -616,11 +621,13 @@ void MapHero::KeepThemInView(float dt) {
       outline->color = kSilhouette;
       outline->outline = kSilhouetteOutline;
     }
-    // Not where the figure in front lets the hero's outline show through it, or is copied over him: it would outline
-    // itself.
-    const Ref<Node> ghostNode = before->node->TryFind("ghost");
-    const Ref<SpriteRenderer> ghost = ghostNode ? ghostNode->TryGet<SpriteRenderer>() : nullptr;
-    outline->SetEnabled(!before->showsSilhouettes && !(ghost && ghost->sprite));
+    // Not where the figure in front lets the hero's outline show through it: it would outline itself; nor where it
+    // stands behind him while figures behind him show their outlines over him, as a tree before a chest would show
+    // over his head. Where he covers much of it, its outline shows over him anyway.
+    const bool overHim =
+        spine->showsSilhouettes &&
+        OverlapArea(FigureOnScreen(camera, *spine), ScreenRect(camera, *before->node, before->LocalBounds())) > 0;
+    if (!IsSeenThrough(*before)) outline->SetEnabled(!before->showsSilhouettes && !overHim);
   }
 }
 

@@ -44,8 +44,10 @@ class MapHero : public Topic {
   void Map_ClickMapGrid_AtHexPoint(HexPoint hp);
   void Map_UpdatePlayerMove(float dt);
   /// He is drawn over the figures behind him and beside him in his row: while he stands still, on a run's map and in
-  /// town, whatever figure he covers there but scenery shows through him.
+  /// town, whatever figure he covers much of there but scenery shows its outline over him.
   void ShowFiguresBehindHim();
+  /// Whether that is the figure of one of the cells whose outlines show over him.
+  bool IsSeenThrough(const SpriteRenderer& icon) const;
   /// What is nearer the viewer is drawn over what stands behind it, as it is: where a figure in front of him hides
   /// some of him, standing or walking, his silhouette shows through it; a chest, a caller, a shop or another figure to
   /// tap that one in front of it hides much of shows through that one.
@@ -120,7 +122,7 @@ class MapHero : public Topic {
 
   Ref<Skeleton> spine;
   Ref<Node> markers;
-  /// The cells whose figures show through him.
+  /// The cells whose figures' outlines show over him.
   List<HexPoint> seenThrough;
   /// The figures in front of him that his silhouette shows through.
   List<Ref<SpriteRenderer>> inFrontOfHim;

@@ -104,6 +104,33 @@ float CoveredByHero(const SpriteRenderer& icon) {
   return art > 0 ? static_cast<float>(covered) / static_cast<float>(art) : 0.f;
 }
 
+/// The outline a figure shows over what lets it show, while it shows one.
+Ref<Silhouette> OutlineOf(const SpriteRenderer& icon) {
+  const Ref<Silhouette> outline = icon.node->TryGet<Silhouette>();
+  return outline && outline->IsEnabled() ? outline : nullptr;
+}
+
+/// A figure behind the hero that he hides much of is found by its outline over him, in a light colour that reads on
+/// him and thick enough to see, and he is drawn whole over it: no copy of it is drawn over him.
+bool OutlinedOverHim(Driver& driver, const SpriteRenderer& icon) {
+  const Ref<Silhouette> outline = OutlineOf(icon);
+  const Ref<Skeleton> hero = Game().mapHero->map_player_spine();
+  if (!outline || outline->outline < 2 || outline->color.a < 0.6f ||
+      std::min(outline->color.r, outline->color.g) < 0.7f || !hero->showsSilhouettes)
+    return false;
+  const std::vector<const Graphic*> order = driver.WorldDrawOrder();
+  const auto him = std::ranges::find(order, hero.Get());
+  if (him == order.end() || std::ranges::find(order.begin(), him, &icon) == him) return false;
+  return std::none_of(him, order.end(), [&](const Graphic* graphic) {
+    const auto* drawn = dynamic_cast<const SpriteRenderer*>(graphic);
+    if (!drawn || drawn->sprite != icon.sprite) return false;
+    for (const Node* node = drawn->node.Get(); node; node = node->Parent().Get()) {
+      if (node == icon.node.Get()) return true;
+    }
+    return false;
+  });
+}
+
 /// The hero's feet stand nearer the middle of his own cell than that of any other.
 bool OnHisCell() {
   const MapConfig& map = *Game().mapConfig;
@@ -1415,13 +1442,12 @@ TEST_F(MapPlayTest, ACallersBubbleStaysOnTheScreen) {
 }
 
 // Where the hero stops in front of a chest, on the cell beside it or two rows down, straight below it, he stands aside
-// on his cell so that the chest stays in view; what he still covers of it shows through him.
+// on his cell so that the chest stays in view; what he still covers of it shows its outline over him.
 TEST_F(MapPlayTest, AChestBehindTheHeroStaysInView) {
   StartInCorridor({"0_0", "0_0", "27_3_0_0", "0_0"});
   driver.Wait(1);
   const Ref<SpriteRenderer> chest = Row(3).tile->Icon();
-  const Ref<SpriteRenderer> ghost = chest->node->Get<SpriteRenderer>("ghost");
-  EXPECT_EQ(ghost->sprite, nullptr) << "three cells away";
+  EXPECT_FALSE(OutlineOf(*chest)) << "three cells away";
 
   for (const int row : {1, 2}) {
     SCOPED_TRACE(row);
@@ -1432,16 +1458,14 @@ TEST_F(MapPlayTest, AChestBehindTheHeroStaysInView) {
     EXPECT_TRUE(OnHisCell());
     EXPECT_EQ(chest->color.a * chest->tint.a, 1);
     if (CoveredByHero(*chest) <= 0.2f) continue;
-    EXPECT_EQ(ghost->sprite, chest->sprite) << "he covers much of it";
-    const std::vector<const Graphic*> order = driver.WorldDrawOrder();
-    EXPECT_GT(std::ranges::find(order, ghost.Get()), std::ranges::find(order, Game().mapHero->map_player_spine().Get()))
-        << "drawn over him";
+    EXPECT_TRUE(OutlinedOverHim(driver, *chest)) << "he covers much of it";
   }
-  EXPECT_EQ(Row(0).tile->Icon()->node->Get<SpriteRenderer>("ghost")->sprite, nullptr);
+  EXPECT_FALSE(OutlineOf(*Row(0).tile->Icon()));
 
   Game().mapHero->Map_ClickMapGrid_AtHexPoint({0, 0});
   driver.Wait(0.1f);
-  EXPECT_EQ(ghost->sprite, nullptr) << "on his way";
+  EXPECT_FALSE(OutlineOf(*chest)) << "on his way";
+  EXPECT_FALSE(Game().mapHero->map_player_spine()->showsSilhouettes);
 }
 
 // Beside a figure in his own row, as beside the opening's lever or its first chest, the hero is drawn over it where
@@ -1467,7 +1491,6 @@ TEST_F(MapPlayTest, AFigureBesideTheHeroInHisRowStaysInView) {
     }
     ASSERT_TRUE(beside) << picture;
     const Ref<SpriteRenderer> icon = figure->Icon();
-    const Ref<SpriteRenderer> ghost = icon->node->Get<SpriteRenderer>("ghost");
     for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
       SCOPED_TRACE(fmt::format("{} at {}x{}", picture, width, height));
       Screen::Get().width = width;
@@ -1481,7 +1504,7 @@ TEST_F(MapPlayTest, AFigureBesideTheHeroInHisRowStaysInView) {
       Game().roots->map_player->SetPosition(beside->WorldPos());
       EXPECT_TRUE(OnHisCell());
       const float covered = CoveredByHero(*icon);
-      EXPECT_TRUE(covered <= 0.2f || ghost->sprite == icon->sprite)
+      EXPECT_TRUE(covered <= 0.2f || OutlinedOverHim(driver, *icon))
           << fmt::format("he covers {:.0f} % of it", covered * 100);
     }
   }
@@ -1490,7 +1513,8 @@ TEST_F(MapPlayTest, AFigureBesideTheHeroInHisRowStaysInView) {
 
 // Wherever the hero stands still beside a figure, on a run's map and in town, at every shape, he stands aside on his
 // cell so that he covers little of a shop, a caller, a chest, a light tower or a building behind him or beside him (a
-// tree he may stand before); where his cell leaves no such place, what he covers shows through him. None is faded.
+// tree he may stand before); where his cell leaves no such place, what he covers shows its outline over him. None is
+// faded.
 TEST_F(MapPlayTest, WhatTheHeroStandsBesideStaysInView) {
   Dictionary<MapEventType, int> seen;
 
@@ -1523,10 +1547,8 @@ TEST_F(MapPlayTest, WhatTheHeroStandsBesideStaysInView) {
           const float covered = CoveredByHero(*icon);
           if (covered > 0) seen.Set(record->type, seen.GetOr(record->type) + 1);
           if (covered <= 0.25f) continue;
-          // Where his cell leaves him no place clear of it, it shows through him, drawn over him.
-          const Ref<SpriteRenderer> ghost = icon->node->Get<SpriteRenderer>("ghost");
-          EXPECT_TRUE(ghost->sprite == icon->sprite && ghost->tint.a >= 0.6f)
-              << fmt::format("he covers {:.0f} % of {}", covered * 100, what);
+          // Where his cell leaves him no place clear of it, its outline shows over him.
+          EXPECT_TRUE(OutlinedOverHim(driver, *icon)) << fmt::format("he covers {:.0f} % of {}", covered * 100, what);
         }
       }
     }
@@ -1976,10 +1998,9 @@ TEST_F(MapPlayTest, TheHeroBesideTheLeverAndTheGateCoversLittleOfEither) {
         const float covered = CoveredByHero(*icon);
         ++looked;
         EXPECT_LT(covered, 0.5f) << fmt::format("he covers {:.0f} % of the {}", covered * 100, icon->sprite->name);
-        const Ref<SpriteRenderer> ghost = icon->node->Get<SpriteRenderer>("ghost");
         // The game looks at fewer points of a thin lever than this does: a margin over its fifth.
         if (covered > 0.3f) {
-          EXPECT_TRUE(ghost->sprite == icon->sprite) << icon->sprite->name << " shows through him, " << covered;
+          EXPECT_TRUE(OutlinedOverHim(driver, *icon)) << icon->sprite->name << " shows over him, " << covered;
         }
       }
     }
@@ -2062,7 +2083,6 @@ TEST_F(MapPlayTest, TheHeroInAndBeforeAnOpenGatewayIsDrawnOverItsPosts) {
   ASSERT_TRUE(gate);
   ASSERT_FALSE(map.IsBlocked(gate->hexPoint));
   const Ref<SpriteRenderer> posts = gate->Icon();
-  const Ref<SpriteRenderer> ghost = posts->node->Get<SpriteRenderer>("ghost");
   int met = 0;
   for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
     Screen::Get().width = width;
@@ -2077,8 +2097,8 @@ TEST_F(MapPlayTest, TheHeroInAndBeforeAnOpenGatewayIsDrawnOverItsPosts) {
       driver.Wait(0.5f);
       EXPECT_TRUE(OnHisCell());
       met += CoveredByHero(*posts) > 0.2f;
-      EXPECT_EQ(ghost->sprite, nullptr) << fmt::format("the posts drawn over him, where he covers {:.0f} % of them",
-                                                       CoveredByHero(*posts) * 100);
+      EXPECT_FALSE(OutlineOf(*posts)) << fmt::format("the posts outlined over him, where he covers {:.0f} % of them",
+                                                     CoveredByHero(*posts) * 100);
       const std::vector<const Graphic*> order = driver.WorldDrawOrder();
       EXPECT_GT(std::ranges::find(order, Game().mapHero->map_player_spine().Get()),
                 std::ranges::find(order, posts.Get()))
@@ -2090,7 +2110,7 @@ TEST_F(MapPlayTest, TheHeroInAndBeforeAnOpenGatewayIsDrawnOverItsPosts) {
 
 // Killed while the first map's shop is open, the game comes back with the hero beside the stall where he stood: his
 // figure stands aside on his cell as it did when he stopped there, and what he still covers of the stall, which no
-// place on his cell leaves clear, shows through him, drawn whole with his outline through it, at each shape.
+// place on his cell leaves clear, shows its outline over him, and he is drawn whole over it, at each shape.
 TEST(MapRestartTest, AfterARestartTheHeroStandsBesideTheStallAsHeStoodBefore) {
   for (const auto& [width, height] : {std::pair{540, 1080}, {1280, 720}}) {
     SCOPED_TRACE(fmt::format("{}x{}", width, height));
@@ -2118,18 +2138,10 @@ TEST(MapRestartTest, AfterARestartTheHeroStandsBesideTheStallAsHeStoodBefore) {
     EXPECT_LT(glm::distance(Game().mapHero->Feet() - Game().roots->map_player->Position(), aside), 1e-3f)
         << "he stands where he stood when he stopped beside it";
     const Ref<SpriteRenderer> icon = stall()->Icon();
-    const Ref<SpriteRenderer> ghost = icon->node->Get<SpriteRenderer>("ghost");
     const float covered = CoveredByHero(*icon);
-    EXPECT_TRUE(covered <= 0.25f || (ghost->sprite == icon->sprite && ghost->tint.a >= 0.6f))
+    // Drawn over him, whole or half seen, its counter would read as lying across his face.
+    EXPECT_TRUE(covered <= 0.25f || OutlinedOverHim(driver, *icon))
         << fmt::format("he covers {:.0f} % of the stall", covered * 100);
-    // Where it shows through him, it is drawn whole, as what stands in front of him is, and his outline shows through
-    // it: half seen over him, it would read as lying on him.
-    if (covered > 0.25f) {
-      SCOPED_TRACE(fmt::format("he covers {:.0f} % of the stall", covered * 100));
-      EXPECT_EQ(ghost->tint.a, icon->tint.a);
-      const Ref<Silhouette> silhouette = Game().mapHero->map_player_spine()->node->TryGet<Silhouette>();
-      EXPECT_TRUE(ghost->showsSilhouettes && silhouette && silhouette->IsEnabled() && silhouette->outline > 0);
-    }
   }
 }
 
