@@ -5,6 +5,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "engine/input/pointer.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/services/application.h"
@@ -24,6 +25,7 @@
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
 #include "game/runes/rune.h"
+#include "game/runes/rune_detail.h"
 #include "game/shell/tutorial.h"
 #include "playtest/fighting.h"
 #include "playtest/map_steps.h"
@@ -243,8 +245,34 @@ void Bot::Settle() {
   // The description of a new rune stays until the next tap.
   const HexPoint hero = Game().mapHero->path_playerNowPoint;
   if (IsRunOver() || IsTileInView(hero)) return;
-  driver.TapWorld(Game().mapConfig->GetPointPos(hero));
+  driver.TapAt(SpotBesideDescription(hero));
   driver.Wait(0.5f);
+}
+
+// A tap on the box itself, or on the notes that hang from it, leaves it open: where it covers the hero, a player taps
+// beside it, and where no cell lies, so that the hero stays where he is.
+Vec2 Bot::SpotBesideDescription(HexPoint hero) const {
+  const Camera& camera = *Game().roots->stageCam;
+  const Vec2 onHero = camera.WorldToScreenPoint(Game().mapConfig->GetPointPos(hero));
+  const Ref<Node> veil = Game().runeDetail->btn_runeDescMask->node;
+  const PointerRouter& router = PointerRouter::Get();
+  const auto closes = [&](Vec2 at) {
+    const Ref<Graphic> top = router.GraphicAt(at);
+    return top && top->node == veil && !router.GraphicAt(at, veil.Get());
+  };
+  if (!veil->IsActiveInHierarchy() || closes(onHero)) return onHero;
+  constexpr int kAcross = 24, kUp = 40;
+  const Rect safe = Screen::Get().SafeArea();
+  std::optional<Vec2> nearest;
+  for (int i = 0; i < kAcross; ++i) {
+    for (int j = 0; j < kUp; ++j) {
+      const Vec2 at = safe.min + safe.size * Vec2((i + 0.5f) / kAcross, (j + 0.5f) / kUp);
+      const std::optional<HexPoint> cell = TileTappedAt(at);
+      if (!closes(at) || (cell && *cell != hero)) continue;
+      if (!nearest || glm::distance(at, onHero) < glm::distance(*nearest, onHero)) nearest = at;
+    }
+  }
+  return nearest.value_or(onHero);
 }
 
 bool Bot::AnswerScreen() {

@@ -85,6 +85,8 @@ class Bot {
   void WalkTowards(HexPoint goal);
   /// Deals with whatever opens, until the map is free or the run is over.
   void Settle();
+  /// Where to tap to close a description left open over the map: on the hero, or beside the box where it covers him.
+  Vec2 SpotBesideDescription(HexPoint hero) const;
   bool AnswerScreen();
   void Meet(const std::string& screen);
   void Fight();

@@ -4,6 +4,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/input/input.h"
+#include "engine/input/pointer.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -828,6 +829,40 @@ TEST_F(MapPlayTest, ATapOnTheMapBesideARunesBoxClosesItAndWalks) {
   driver.Wait(2);
   EXPECT_FALSE(box->IsActiveInHierarchy());
   EXPECT_EQ(HeroRow(), 3) << "the tap that closed the box did not reach the map";
+}
+
+// The top bar's faded shade is no control: what the view carries up under it, a cell or a figure on it, takes its tap
+// and the hero sets off there, on a tall window and a wide one; only the bar's own buttons and slots take a tap there.
+TEST_F(MapPlayTest, WhatLiesUnderTheTopBarsShadeTakesItsTap) {
+  const Node& shade = *Game().statusBars->dungeonCtn_upBar;
+  for (const auto& [width, height] : {std::pair{380, 990}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    StartInCorridor(List<std::string>::Filled(16, "0_0"));
+    const MapConfig& map = *Game().mapConfig;
+    for (const auto& [tile, record] : map.tile2MapData) record->LightUp(false);
+    WaitForCamera(driver);
+    const Rect under = ScreenRectOf(shade, shade.LocalRect());
+    const HexPoint start = Game().mapHero->path_playerNowPoint;
+    std::optional<std::pair<Vec2, HexPoint>> spot;
+    for (int i = 0; i < 24 && !spot; ++i) {
+      for (int j = 0; j < 8 && !spot; ++j) {
+        const Vec2 at = under.min + under.size * Vec2((i + 0.5f) / 24, (j + 0.5f) / 8);
+        const std::optional<HexPoint> cell = TileTappedAt(at);
+        if (!cell || *cell == start || map.IsBlocked(*cell) || PointerRouter::Get().PressTargetAt(at)) continue;
+        if (map.FindPath(start, *cell).Empty()) continue;
+        spot = std::pair(at, *cell);
+      }
+    }
+    ASSERT_TRUE(spot) << "no cell of the map lies under the shade";
+    EXPECT_EQ(PointerRouter::Get().GraphicAt(spot->first), nullptr) << "the shade takes the tap";
+    driver.TapAt(spot->first);
+    driver.Wait(0.2f);
+    ASSERT_FALSE(Game().mapHero->pathList.Empty()) << "a tap on " << spot->second.ToString() << " walked nowhere";
+    EXPECT_EQ(Game().mapHero->pathList.Last(), spot->second);
+    WaitForMap(driver);
+  }
 }
 
 TEST_F(MapPlayTest, AResumedRunHasTheSameMapAndTheHeroWhereItWas) {
