@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/services/application.h"
 #include "engine/text/text.h"
 #include "game/battle/pair_rules.h"
@@ -36,6 +38,23 @@ class CardSelectTest : public BesideShop {
     return run.card_all.Where([&](int id) {
       return run.GetCardData(id)->elementType == kind.Element() && run.GetCardData(id)->weaponType == kind.Weapon();
     });
+  }
+
+  /// Calls `each` in every language at each of the four window shapes, the screen stepped once to them, and goes back
+  /// to English after.
+  void InEveryLanguageAndShape(const std::function<void(int language, Vec2 size)>& each) {
+    for (int language = 0; language < kLanguageCount; ++language) {
+      game.localization->localizationType = static_cast<LocalizationType>(language);
+      game.config->OnChangeLanguage();
+      for (const Vec2& size : {Vec2(380, 990), Vec2(445, 990), Vec2(540, 1080), Vec2(1280, 720)}) {
+        Screen::Get().width = static_cast<int>(size.x);
+        Screen::Get().height = static_cast<int>(size.y);
+        driver.Step();
+        each(language, size);
+      }
+    }
+    game.localization->localizationType = LocalizationType::eng;
+    game.config->OnChangeLanguage();
   }
 
   CardSelect& select = *game.cardSelect;
@@ -122,27 +141,18 @@ TEST_F(CardSelectTest, EveryStrikesNameTakesTwoLinesAtItsSizeInEveryLanguage) {
   CardSelectItemUI option(slot, {});
   const Text& words = *slot->Get<Text>("tmp");
   List<std::string> cramped;
-  for (int language = 0; language < kLanguageCount; ++language) {
-    game.localization->localizationType = static_cast<LocalizationType>(language);
-    game.config->OnChangeLanguage();
-    for (const Vec2& size : {Vec2(380, 990), Vec2(445, 990), Vec2(540, 1080), Vec2(1280, 720)}) {
-      Screen::Get().width = static_cast<int>(size.x);
-      Screen::Get().height = static_cast<int>(size.y);
-      driver.Step();
-      for (const auto& [pair, build] : run.pairTypeBuildDic) {
-        // Chosen, its level shows the one it goes to as well.
-        option.RefreshPairTypeTmp(pair, true);
-        const std::vector<std::string> lines = words.LineTexts();
-        if (lines.size() > 3 || words.ShownSize() < words.fontSize * 0.99f || words.Overflows()) {
-          cramped.Add(fmt::format("{} {}x{} '{}': {} lines at {:.2f} of {:.2f}", kLanguageCodes.at(language), size.x,
-                                  size.y, StaticConfig::GetNameStr(pair), lines.size(), words.ShownSize(),
-                                  words.fontSize));
-        }
+  InEveryLanguageAndShape([&](int language, Vec2 size) {
+    for (const auto& [pair, build] : run.pairTypeBuildDic) {
+      // Chosen, its level shows the one it goes to as well.
+      option.RefreshPairTypeTmp(pair, true);
+      const std::vector<std::string> lines = words.LineTexts();
+      if (lines.size() > 3 || words.ShownSize() < words.fontSize * 0.99f || words.Overflows()) {
+        cramped.Add(fmt::format("{} {}x{} '{}': {} lines at {:.2f} of {:.2f}", kLanguageCodes.at(language), size.x,
+                                size.y, StaticConfig::GetNameStr(pair), lines.size(), words.ShownSize(),
+                                words.fontSize));
       }
     }
-  }
-  game.localization->localizationType = LocalizationType::eng;
-  game.config->OnChangeLanguage();
+  });
   EXPECT_THAT(cramped, testing::IsEmpty());
 }
 
@@ -181,27 +191,18 @@ TEST_F(CardSelectTest, EveryForgedKindsNameFitsAboveTheCardsInEveryLanguage) {
   driver.Wait(1);
   Text& words = *select.root_cardSelect->Get<Text>("Kind");
   List<std::string> cramped;
-  for (int language = 0; language < kLanguageCount; ++language) {
-    game.localization->localizationType = static_cast<LocalizationType>(language);
-    game.config->OnChangeLanguage();
-    for (const Vec2& size : {Vec2(380, 990), Vec2(445, 990), Vec2(540, 1080), Vec2(1280, 720)}) {
-      Screen::Get().width = static_cast<int>(size.x);
-      Screen::Get().height = static_cast<int>(size.y);
-      driver.Step();
-      for (int element = 0; element < 4; ++element) {
-        for (int weapon = 0; weapon < 4; ++weapon) {
-          words.text =
-              StaticConfig::GetNameStr(static_cast<CardElementType>(element), static_cast<CardWeaponType>(weapon));
-          if (words.LineTexts().size() > 1 || words.ShownSize() < words.fontSize * 0.99f || words.Overflows()) {
-            cramped.Add(fmt::format("{} {}x{} '{}' at {:.2f} of {:.2f}", kLanguageCodes.at(language), size.x, size.y,
-                                    words.text, words.ShownSize(), words.fontSize));
-          }
+  InEveryLanguageAndShape([&](int language, Vec2 size) {
+    for (int element = 0; element < 4; ++element) {
+      for (int weapon = 0; weapon < 4; ++weapon) {
+        words.text =
+            StaticConfig::GetNameStr(static_cast<CardElementType>(element), static_cast<CardWeaponType>(weapon));
+        if (words.LineTexts().size() > 1 || words.ShownSize() < words.fontSize * 0.99f || words.Overflows()) {
+          cramped.Add(fmt::format("{} {}x{} '{}' at {:.2f} of {:.2f}", kLanguageCodes.at(language), size.x, size.y,
+                                  words.text, words.ShownSize(), words.fontSize));
         }
       }
     }
-  }
-  game.localization->localizationType = LocalizationType::eng;
-  game.config->OnChangeLanguage();
+  });
   EXPECT_THAT(cramped, testing::IsEmpty());
 }
 
