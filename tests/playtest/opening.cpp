@@ -333,11 +333,11 @@ void TapAfterShot(Driver& driver, std::string_view button, std::string_view shot
   driver.Tap(button);
 }
 
-/// The rewards of a fight or a chest, their frame, ribbon and chest, leave the hero in sight above his feet where the
-/// screen is tall enough for them to stand over his head or under his feet with the run's bars; on a shorter one the
-/// panel rises as far as its chest may.
+/// The rewards of a fight or a chest stand in the middle of the screen, and their frame, ribbon and chest leave the hero
+/// in sight above his feet where the screen is tall enough for them to stand over his head or under his feet with the
+/// run's bars; on a shorter one the panel rises as far as its chest may.
 void ExpectRewardsClearOfTheHero() {
-  constexpr float kTopRoom = 1.2f, kBarRoom = 0.3f, kFigureSlack = 0.25f, kHigh = 0.05f, kOverHisHead = 0.3f;
+  constexpr float kTopRoom = 1.2f, kBarRoom = 0.3f, kFigureSlack = 0.25f, kHigh = 0.05f;
   const SceneRoots& roots = *Game().roots;
   const Ref<Node> frame = roots.uiRoot->Find("TreasureBox/ctn/bg");
   if (!roots.map_player->IsActiveInHierarchy() || !frame->IsActiveInHierarchy()) return;
@@ -357,13 +357,10 @@ void ExpectRewardsClearOfTheHero() {
   // Or as low: the button at the run's bar.
   const float takeLow = UiBounds(*roots.uiRoot->Find("TreasureBox/btn_take")).first.y;
   const float barHigh = UiBounds(*Game().statusBars->dungeon_charaProfile).second.y;
-  // Beside him only where, at its own size, it would not fit over his head.
-  const Node& ctn = *roots.uiRoot->Find("TreasureBox/ctn");
-  const float head = (hero.Max().y / screen.y - 0.5f) * ui.y, ownHeight = (chestTop - low.y) / ctn.localScale.y;
-  Expect(std::abs((low.x + high.x) / 2) < 0.01f || head + kOverHisHead + ownHeight > ui.y / 2 - kTopRoom - kHigh,
-         fmt::format("the rewards to stand in the middle over his head, {:.2f} units high at their own size, as there "
-                     "is room from his head at {:.2f}",
-                     ownHeight, head));
+  // In the middle of the screen, at every shape, over him or not.
+  Expect(std::abs((low.x + high.x) / 2) < 0.01f,
+         fmt::format("the rewards to stand in the middle of the screen: their frame from {:.2f} to {:.2f} across",
+                     low.x, high.x));
   Expect(met.empty() || chestTop >= ui.y / 2 - kTopRoom - kHigh || takeLow <= barHigh + kBarRoom + kHigh,
          fmt::format("the rewards to stand clear of the hero, from {:.2f} to {:.2f}, or as high or as low as the "
                      "screen lets them: their frame from {:.2f} to {:.2f}, their chest's top at {:.2f}, their button's "
