@@ -15,6 +15,7 @@
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/image.h"
 #include "framework/cutscene/cut_scene_mgr.h"
 #include "game/battle/card_item_ui.h"
 #include "game/battle/card_views.h"
@@ -443,6 +444,14 @@ void TellStory(Driver& driver) {
   TakeLesson(driver);
   driver.Wait(2.5f);
   driver.Shot("feather");
+  // No hand is dealt yet: nothing of the fight's screen, waiting above its place, darkens the stage's foot, where the
+  // hand's cards will stand.
+  const Vec2 foot(Screen::Get().Size().x / 2, Screen::Get().Size().y * 0.1f);
+  for (const Ref<Image>& image : Game().roots->battleCtn->AllInTree<Image>(Search::ActiveOnly)) {
+    Expect(image->color.a < 0.1f || !ScreenRectOf(*image->node, image->node->LocalRect()).Contains(foot),
+           fmt::format("the stage's foot to be clear of {} while the story is told, with no hand dealt",
+                       image->node->name));
+  }
   // The story is told before the fight's bars slide in, and a window that changes its shape meanwhile keeps them away.
   Screen& screen = Screen::Get();
   const int width = screen.width;
