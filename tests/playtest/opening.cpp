@@ -15,6 +15,7 @@
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/image.h"
 #include "framework/cutscene/cut_scene_mgr.h"
 #include "game/battle/card_item_ui.h"
 #include "game/battle/card_views.h"
@@ -333,11 +334,11 @@ void TapAfterShot(Driver& driver, std::string_view button, std::string_view shot
   driver.Tap(button);
 }
 
-/// The rewards of a fight or a chest, their frame, ribbon and chest, leave the hero in sight above his feet where the
-/// screen is tall enough for them to stand over his head or under his feet with the run's bars; on a shorter one the
-/// panel rises as far as its chest may.
+/// The rewards of a fight or a chest stand in the middle of the screen, and their frame, ribbon and chest leave the
+/// hero in sight above his feet where the screen is tall enough for them to stand over his head or under his feet with
+/// the run's bars; on a shorter one the panel rises as far as its chest may.
 void ExpectRewardsClearOfTheHero() {
-  constexpr float kTopRoom = 1.2f, kBarRoom = 0.3f, kFigureSlack = 0.25f, kHigh = 0.05f, kOverHisHead = 0.3f;
+  constexpr float kTopRoom = 1.2f, kBarRoom = 0.3f, kFigureSlack = 0.25f, kHigh = 0.05f;
   const SceneRoots& roots = *Game().roots;
   const Ref<Node> frame = roots.uiRoot->Find("TreasureBox/ctn/bg");
   if (!roots.map_player->IsActiveInHierarchy() || !frame->IsActiveInHierarchy()) return;
@@ -357,13 +358,10 @@ void ExpectRewardsClearOfTheHero() {
   // Or as low: the button at the run's bar.
   const float takeLow = UiBounds(*roots.uiRoot->Find("TreasureBox/btn_take")).first.y;
   const float barHigh = UiBounds(*Game().statusBars->dungeon_charaProfile).second.y;
-  // Beside him only where, at its own size, it would not fit over his head.
-  const Node& ctn = *roots.uiRoot->Find("TreasureBox/ctn");
-  const float head = (hero.Max().y / screen.y - 0.5f) * ui.y, ownHeight = (chestTop - low.y) / ctn.localScale.y;
-  Expect(std::abs((low.x + high.x) / 2) < 0.01f || head + kOverHisHead + ownHeight > ui.y / 2 - kTopRoom - kHigh,
-         fmt::format("the rewards to stand in the middle over his head, {:.2f} units high at their own size, as there "
-                     "is room from his head at {:.2f}",
-                     ownHeight, head));
+  // In the middle of the screen, at every shape, over him or not.
+  Expect(std::abs((low.x + high.x) / 2) < 0.01f,
+         fmt::format("the rewards to stand in the middle of the screen: their frame from {:.2f} to {:.2f} across",
+                     low.x, high.x));
   Expect(met.empty() || chestTop >= ui.y / 2 - kTopRoom - kHigh || takeLow <= barHigh + kBarRoom + kHigh,
          fmt::format("the rewards to stand clear of the hero, from {:.2f} to {:.2f}, or as high or as low as the "
                      "screen lets them: their frame from {:.2f} to {:.2f}, their chest's top at {:.2f}, their button's "
@@ -446,6 +444,14 @@ void TellStory(Driver& driver) {
   TakeLesson(driver);
   driver.Wait(2.5f);
   driver.Shot("feather");
+  // No hand is dealt yet: nothing of the fight's screen, waiting above its place, darkens the stage's foot, where the
+  // hand's cards will stand.
+  const Vec2 foot(Screen::Get().Size().x / 2, Screen::Get().Size().y * 0.1f);
+  for (const Ref<Image>& image : Game().roots->battleCtn->AllInTree<Image>(Search::ActiveOnly)) {
+    Expect(image->color.a < 0.1f || !ScreenRectOf(*image->node, image->node->LocalRect()).Contains(foot),
+           fmt::format("the stage's foot to be clear of {} while the story is told, with no hand dealt",
+                       image->node->name));
+  }
   // The story is told before the fight's bars slide in, and a window that changes its shape meanwhile keeps them away.
   Screen& screen = Screen::Get();
   const int width = screen.width;
@@ -879,7 +885,8 @@ void ExpectStoryBoxClearOfWhatItSpeaksOf() {
 /// Over a panel, the story's box leaves the panel's words and controls in sight, and the hero, where some height on the
 /// screen would leave them all, its words at their size or a little smaller: the owl's lesson on runes over the offers
 /// that it speaks of hides them, and the hall's first lesson over the rune grid. The figures of a shop's scene, its
-/// keeper and the hero who visits her, may give way to them.
+/// keeper and the hero who visits her, may give way to them in part, but not the most of either: where the place that
+/// leaves the words in sight would hide that much, the box keeps them in sight and may stand over some words instead.
 void ExpectStoryBoxClearOfThePanel(const Driver& driver) {
   constexpr float kStep = 0.25f, kStoryBoxInset = 0.6f;
   const SceneRoots& roots = *Game().roots;
@@ -921,9 +928,30 @@ void ExpectStoryBoxClearOfThePanel(const Driver& driver) {
       return boxLow.x < high.x && low.x < boxHigh.x && boxLow.y < high.y + rise && low.y < boxHigh.y;
     });
   };
+  // The keeper of a shop and her visitor, and whether the box hides the most of either.
+  constexpr float kMostOfAFigure = 0.5f;
+  List<std::pair<std::string, Rect>> shopFigures;
+  for (const Ref<Skeleton>& figure : panel->AllInTree<Skeleton>(Search::ActiveOnly)) {
+    const SkeletonData* rig = figure->Rig();
+    if (!rig || !(rig->name.starts_with("Keeper_") || rig->name.starts_with("Hero_"))) continue;
+    const Rect drawn = FigureOnScreen(*roots.uiCam, *figure);
+    const Vec2 screen = Screen::Get().Size(), ui = roots.uiRoot->Size();
+    const Vec2 low = (drawn.min / screen - 0.5f) * ui + kFigureSlack,
+               high = (drawn.Max() / screen - 0.5f) * ui - kFigureSlack;
+    if (drawn.size.y > 0) shopFigures.Add({figure->node->FullPath(), Rect{low, high - low}});
+  }
+  const auto mostOfAShopFigure = [&]() -> std::optional<std::string> {
+    const auto [boxLow, boxHigh] = UiBounds(*box);
+    for (const auto& [path, rect] : shopFigures) {
+      const Vec2 size = glm::min(boxHigh, rect.Max()) - glm::max(boxLow, rect.min);
+      if (size.x > 0 && size.y > 0 && size.x * size.y > kMostOfAFigure * rect.size.x * rect.size.y) return path;
+    }
+    return std::nullopt;
+  };
   const List<Ref<Node>> covered = ofPanel();
   const auto figuresCovered = hiddenFigures();
-  if (covered.Empty() && figuresCovered.Empty()) return;
+  const std::optional<std::string> shopFigureHidden = mostOfAShopFigure();
+  if (covered.Empty() && figuresCovered.Empty() && !shopFigureHidden) return;
   const Node& ui = *roots.uiRoot;
   const Vec3 rest = box->Position();
   const float restHeight = box->sizeDelta.y;
@@ -964,6 +992,26 @@ void ExpectStoryBoxClearOfThePanel(const Driver& driver) {
   std::optional<float> clear = heights(restHeight, allShow);
   const bool shrinks = !clear;
   if (!clear) clear = heights(shrunk, allShow);
+  // Where every place that leaves the words in sight at their size hides the most of the keeper or her visitor, the
+  // box may stand over words, and leaves them in sight wherever some place does.
+  const auto allAndShopShow = [&] { return allShow() && !mostOfAShopFigure(); };
+  const auto keepsShop = [&] { return hiddenFigures(kIdleRise).Empty() && !mostOfAShopFigure(); };
+  const bool shopGivesWay = !heights(restHeight, allAndShopShow);
+  if (clear && !shopFigures.Empty() && shopGivesWay) {
+    std::optional<float> shopClear = heights(restHeight, keepsShop);
+    if (!shopClear) shopClear = heights(shrunk, keepsShop);
+    if (!shopClear) return;
+    Expect(!shopFigureHidden, fmt::format("the story's box to leave the most of {} in sight, as it does with its foot "
+                                          "at {:.2f}",
+                                          shopFigureHidden.value_or(""), *shopClear));
+    for (const auto& figure : figuresCovered)
+      Expect(false, fmt::format("the story's box to leave {} in sight, as it does with its foot at {:.2f}",
+                                figure.first, *shopClear));
+    return;
+  }
+  Expect(!shopFigureHidden || shopGivesWay,
+         fmt::format("the story's box to leave the most of {} in sight, as some place clear of the words does",
+                     shopFigureHidden.value_or("")));
   if (clear) {
     for (const auto& figure : figuresCovered) {
       Expect(false, fmt::format("the story's box to leave {} in sight, as it does with its foot at {:.2f}{}",

@@ -1,6 +1,7 @@
 #include "game/battle/fight.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/breadcrumb.h"
 #include "base/log.h"
@@ -58,6 +59,16 @@ constexpr float kSlideInSeconds = 0.8f;
 /// The settings button waits this far to the right of its place in a fight, which is a little lower than on the map.
 const Vec2 kConfigButtonAway{2, 0};
 const Vec2 kConfigButtonDrop{0, -0.25f};
+
+/// The dark ground that the hand's cards stand on, and how dark it is once the fight's screen has slid in.
+constexpr std::array<const char*, 2> kHandShades = {"handShade", "handShade_below"};
+constexpr float kHandShade = 0.85f;
+
+/// The hand's ground comes down with the fight's screen: while the story of a fight is told, the screen waits above
+/// its place, and its shade would stand as a dark band over the lower half of the stage with no card on it.
+void ShadeTheHand(const Node& battleCtn, float shown) {
+  for (const char* name : kHandShades) battleCtn.Get<Image>(name)->color.a = kHandShade * Clamp01(shown);
+}
 
 /// The event in which the companion explains a stage of the tutorial, or 0.
 int CompanionEventOf(const std::string& stageId) { return stageId == "1_2" ? 7 : stageId == "1_3" ? 31 : 0; }
@@ -178,6 +189,7 @@ void Fight::PrepareScreen() {
   game.runeBar->root_rune->anchoredPosition = root_rune_fromAP;
   game.runeBar->root_giftRune->anchoredPosition = root_giftRune_fromAP;
   game.roots->battleCtn->anchoredPosition = battleCtn_fromAP;
+  ShadeTheHand(*game.roots->battleCtn, 0);
   game.roots->btn_config->anchoredPosition =
       game.screenFit->_battleCtn_config_initialAP + kConfigButtonDrop + kConfigButtonAway;
 }
@@ -211,6 +223,7 @@ void Fight::OnShowFightUIThenDrawCards() {
     game.runeBar->root_giftRune->anchoredPosition =
         glm::mix(root_giftRune_fromAP, game.screenFit->root_giftRune_targetAP, bounced);
     game.roots->battleCtn->anchoredPosition = glm::mix(battleCtn_fromAP, battleCtn_targetAP, bounced);
+    ShadeTheHand(*game.roots->battleCtn, bounced);
   };
   const auto step = [slide](const DoTweenClip& clip) {
     slide(Ease(EaseType::Overshoot, Clamp01((clip.Progress() - 0.15f) / 0.7f)),

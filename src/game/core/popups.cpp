@@ -197,7 +197,7 @@ void Popups::OpenTempPopHint(bool open, const std::string& info, TempPopHint sty
   face->SetScale(game.screenFit->CappedScale());
   SetText(face, "ctn/tmp", info);
   // Over a run's map it leaves the hero in sight, and the sign, gate or figure beside him that it speaks of.
-  face->Add<ClearOfTheMapFigures>()->Start([face] { return std::pair(MessageBounds(*face), 0.f); });
+  face->Add<ClearOfTheMapFigures>()->Start([face] { return std::pair(MessageBounds(*face), 0.f); }, true);
 
   const Ref<Button> button = OnTap(face, "btn", [toast] { FadeOutAndDestroy(toast); });
   button->interactable = false;

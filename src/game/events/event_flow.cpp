@@ -137,12 +137,14 @@ void EventFlow::OpenFirstRow(int row) {
   if (!event_start_spineOverwride) game.eventPortrait->event_charaImg->color = kWhite;
   PlayEventConfig(row);
   // A talk that names its speaker before its first line opens with that name: the unknown speaker's marks would stand
-  // alone over the empty box, to be replaced as soon as they had shown.
-  if (RowText(row).starts_with(kNameCommand)) RunCommand(RowText(row));
+  // alone over the empty box, to be replaced as soon as they had shown. The talk then goes on from the row after it.
+  const bool named = RowText(row).starts_with(kNameCommand);
+  if (named) RunCommand(RowText(row));
 
   const Action play = [=, this] {
     nowEventIndex = row;
-    PlayEventData(true);
+    if (!named) return PlayEventData(true);
+    if (StepToNextRow()) PlayEventData(false);
   };
   if (event_start_dialogOverwride) return play();
   const Action showName = [=, this] {

@@ -30,6 +30,8 @@ constexpr float kWayWeight = 1e-3f;
 constexpr float kBelowWeight = 0.05f;
 /// A place that leaves this little hidden is as good as any.
 constexpr float kHidesNothing = 1e-3f;
+/// How small a note may shrink, against its own size, to leave the hero and the figures in sight, and by what steps.
+constexpr float kLeastNoteScale = 0.8f, kShrinkStep = 0.05f;
 
 float OverlapArea(Rect a, Rect b) {
   const Vec2 size = glm::max(glm::min(a.Max(), b.Max()) - glm::max(a.min, b.min), Vec2(0));
@@ -38,9 +40,14 @@ float OverlapArea(Rect a, Rect b) {
 
 Rect Grown(Rect rect, float by) { return {rect.min - by, rect.size + 2 * by}; }
 
-}  // namespace
+/// A note's way to the place that hides the least of the hero and the figures around him, and how much it hides there.
+struct NotePlace {
+  Vec2 move{0};
+  float hidden = 0;
+};
 
-std::optional<Vec2> MoveClearOfTheMapFigures(GameMain& game, const Node& layer, Rect box, float rise, Vec2 usual) {
+/// None where the map is not what the note stands over, or where it hides nothing as it stands.
+std::optional<NotePlace> LeastHidingPlace(GameMain& game, const Node& layer, Rect box, float rise, Vec2 usual) {
   const SceneRoots& roots = *game.roots;
   if (!game.map || !game.mapHero || !roots.map_player->IsActiveInHierarchy() || roots.stage_fight || game.map->InTown())
     return std::nullopt;
@@ -95,6 +102,7 @@ std::optional<Vec2> MoveClearOfTheMapFigures(GameMain& game, const Node& layer, 
   const Vec2 now = box.Center();
   const float hiddenNow = hides(now);
   if (hiddenNow <= kHidesNothing) return std::nullopt;
+  const NotePlace stays{Vec2(0), hiddenNow};
 
   const Vec2 rows = game.camera->ClearRows();
   const float floor = space.min.y + rows.x / screen.y * space.size.y + kMargin;
@@ -102,7 +110,7 @@ std::optional<Vec2> MoveClearOfTheMapFigures(GameMain& game, const Node& layer, 
   const Vec2 half = box.size * 0.5f;
   const float lowest = floor + half.y, highest = ceiling - half.y - rise;
   const float leftmost = space.min.x + kMargin + half.x, rightmost = space.Max().x - kMargin - half.x;
-  if (lowest > highest) return std::nullopt;
+  if (lowest > highest) return stays;
 
   const auto way = [&](Vec2 middle) {
     return kWayWeight * glm::length(middle - usual) + (middle.y - half.y < heroSeen.Max().y ? kBelowWeight : 0);
@@ -123,12 +131,26 @@ std::optional<Vec2> MoveClearOfTheMapFigures(GameMain& game, const Node& layer, 
     }
   }
   // A place hardly better than the present one is not worth the jump.
-  if (hiddenNow - (bestCost - way(best)) <= kHidesNothing) return std::nullopt;
-  return best - now;
+  const float hiddenThere = bestCost - way(best);
+  if (hiddenNow - hiddenThere <= kHidesNothing) return stays;
+  return NotePlace{best - now, hiddenThere};
 }
 
-void ClearOfTheMapFigures::Start(Measure how) {
+/// The box of a note scaled by `by` about its pivot at `pivot`.
+Rect ScaledAbout(Rect box, Vec2 pivot, float by) { return {pivot + (box.min - pivot) * by, box.size * by}; }
+
+}  // namespace
+
+std::optional<Vec2> MoveClearOfTheMapFigures(GameMain& game, const Node& layer, Rect box, float rise, Vec2 usual) {
+  const std::optional<NotePlace> place = LeastHidingPlace(game, layer, box, rise, usual);
+  if (!place || place->move == Vec2(0)) return std::nullopt;
+  return place->move;
+}
+
+void ClearOfTheMapFigures::Start(Measure how, bool shrinks) {
   measure = std::move(how);
+  mayShrink = shrinks;
+  ownScale = node->localScale.x;
   usual.reset();
   Place();
 }
@@ -137,8 +159,24 @@ void ClearOfTheMapFigures::Place() {
   if (!measure) return;
   const auto [box, rise] = measure();
   if (!usual) usual = box.Center();
-  if (const std::optional<Vec2> move = MoveClearOfTheMapFigures(Game(), *node->Parent(), box, rise, *usual))
-    node->anchoredPosition += *move;
+  const Node& layer = *node->Parent();
+  std::optional<NotePlace> place = LeastHidingPlace(Game(), layer, box, rise, *usual);
+  // Where every place hides some of them, a note that may shrink does so, a little at a time and no further than it
+  // still reads, to the first size that some place leaves them all in sight at.
+  if (place && place->hidden > kHidesNothing && mayShrink) {
+    const float scale = node->localScale.x;
+    const Vec2 pivot(node->LocalPosition());
+    for (float smaller = scale - kShrinkStep; smaller >= kLeastNoteScale * ownScale - 1e-4f; smaller -= kShrinkStep) {
+      const float by = smaller / scale;
+      const std::optional<NotePlace> there =
+          LeastHidingPlace(Game(), layer, ScaledAbout(box, pivot, by), rise * by, *usual);
+      if (there && there->hidden > kHidesNothing) continue;
+      node->SetScale(smaller);
+      place = there;
+      break;
+    }
+  }
+  if (place && place->move != Vec2(0)) node->anchoredPosition += place->move;
 }
 
 }  // namespace quennet

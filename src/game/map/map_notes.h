@@ -32,7 +32,8 @@ class ClearOfTheMapFigures : public Component {
   using Measure = std::function<std::pair<Rect, float>()>;
 
   /// Takes the place where the note now stands as its usual one, and moves it clear at once; with no measure it stays.
-  void Start(Measure measure);
+  /// A note whose measure follows its scale may shrink a little where no place at its size leaves them all in sight.
+  void Start(Measure measure, bool shrinks = false);
 
  protected:
   void OnLateUpdate() override { Place(); }
@@ -41,6 +42,8 @@ class ClearOfTheMapFigures : public Component {
   void Place();
 
   Measure measure;
+  bool mayShrink = false;
+  float ownScale = 1;
   std::optional<Vec2> usual;
 };
 

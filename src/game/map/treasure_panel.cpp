@@ -265,8 +265,8 @@ void TreasurePanel::FitRows(int items) {
   // stand above his head, even shrunk a little: there it rises as far as its chest may, and hides the least of him it
   // can. Its rows grow on a wide window first, as the words would be small there. Where the screen is too short for
   // that, but the panel with its chest, the hint and the buttons fit under his feet, they all stand there, and he stays
-  // in sight above them; where they fit neither way, they stand as low as they may when that hides less of him; and on
-  // a window wide enough, a panel that still stands over him stands beside him.
+  // in sight above them; where they fit neither way, they stand as low as they may when that hides less of him. On
+  // any window it stands in the middle of the screen, over him or not.
   const float room = root_TreasureBox->Size().x - 2 * kSideMargin;
   const Ref<Node> chest = frame->Find("chest");
   const float above = size.y + chest->anchoredPosition.y + chest->Size().y / 2;
@@ -299,15 +299,20 @@ void TreasurePanel::FitRows(int items) {
   const float closeUp = std::max(frameBottom - kUnderTheFrame - highest, 0.f);
   // Where it stands over his head at a little less than that size, it shrinks to stand there: a smaller panel reads
   // better than one that hides his face. Where it cannot, but can stand under his feet a little smaller, the hint and
-  // the buttons closer under it, it shrinks to stand there. A wide window has room beside him instead.
+  // the buttons closer under it, it shrinks to stand there. It stays in the middle of the screen either way: a wide
+  // window's rows, grown past their own size, shrink as far as a narrow window's would, and where they find no room
+  // either way, they keep their own size, which hides less of him.
   const auto overHim = [&](float at) { return bottom + at * above > top + 1e-4f; };
-  if (hero && game.screenFit->ScreenScale() <= 1 && top > bottom && overHim(scale)) {
+  if (hero && top > bottom && overHim(scale)) {
+    const float least = kLeastToClearHim * std::min(scale, 1.f);
     const float overHisHead = (top - bottom) / above;
     const float underHisFeet = (hero->min.y - kOverHisHead - frameBottom - deepest + closeUp) / above;
-    if (overHisHead >= kLeastToClearHim * scale) {
+    if (overHisHead >= least) {
       scale = overHisHead;
-    } else if (underHisFeet < scale && underHisFeet >= kLeastToClearHim * scale) {
+    } else if (underHisFeet < scale && underHisFeet >= least) {
       scale = underHisFeet;
+    } else {
+      scale = std::min(scale, 1.f);
     }
   }
   frame->SetScale(scale);
@@ -331,25 +336,14 @@ void TreasurePanel::FitRows(int items) {
   }
   const float placed =
       lowered < 0 ? frameBottom + lowered : std::max(frameBottom, std::min(bottom, top - scale * above));
-  // Beside him, on the nearer side that has room.
-  float across = 0;
-  if (hero && placed < hero->Max().y && placed + scale * above > hero->min.y) {
-    const float half = scale * size.x / 2, side = root_TreasureBox->Size().x / 2 - kSideMargin - half;
-    const float right = hero->Max().x + kOverHisHead + half, left = hero->min.x - kOverHisHead - half;
-    if (right <= side && (left < -side || right < -left)) {
-      across = right;
-    } else if (left >= -side) {
-      across = left;
-    }
-  }
-  frame->anchoredPosition = Vec2(framePlace.x + across, placed + scale * size.y / 2);
+  frame->anchoredPosition = Vec2(framePlace.x, placed + scale * size.y / 2);
   // The hint and the buttons under the frame follow it up where it rose for the hero: they stand as far under it, or
   // under his feet where he stands lower, and never lower than designed but where the whole panel stands under him.
   // Under his feet, they close up under the frame rather than reach below the run's bar.
   float lift = std::max(lowered, deepest);
-  if (hero && lowered == 0) lift = std::max((across != 0 ? placed : std::min(placed, hero->min.y)) - frameBottom, 0.f);
+  if (hero && lowered == 0) lift = std::max(std::min(placed, hero->min.y) - frameBottom, 0.f);
   for (int i = 0; i < std::ssize(kUnderFrame); ++i)
-    root_TreasureBox->Find(kUnderFrame[i])->anchoredPosition = underFrame[i] + Vec2(across, lift);
+    root_TreasureBox->Find(kUnderFrame[i])->anchoredPosition = underFrame[i] + Vec2(0, lift);
   // The title's ribbon on top keeps the screen fit's capped scale, as the hint below does, when the rows grow.
   ribbon->SetScale(capped / std::max(scale, 1.f));
 }

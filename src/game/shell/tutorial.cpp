@@ -73,6 +73,8 @@ constexpr float kBoxStep = 0.25f;
 constexpr float kWordsWeight = 4;
 /// Far more than any words: the hero stays in sight wherever some place leaves him.
 constexpr float kFigureWeight = 1000;
+/// The share of a shop's keeper or her visitor that the box hides before it would rather hide some of the offers.
+constexpr float kMostOfAFigure = 0.5f;
 /// A figure's pieces hold a little empty room around what they show, which the box may cover.
 constexpr float kFigureSlack = 0.25f;
 constexpr float kIdleRise = 0.3f;
@@ -589,7 +591,9 @@ float Tutorial::PlaceTextBox() {
     }
     // The hero in his hall or as he sets off stays in sight before any words: the lesson speaks to him, or of what he
     // holds. The figures of a shop's scene give way to the panel's words and controls, which are what the keeper
-    // speaks of and what the player taps next, and are hidden as little as may be.
+    // speaks of and what the player taps next, and are hidden as little as may be; but not the most of either, where
+    // the box can stand over some of the panel instead (the owl's lesson on runes over one of her offers, on a window
+    // whose room over them only the whole of her scene would give it).
     List<std::pair<Rect, float>> scenery;
     List<Rect> heroes;
     for (const Ref<Skeleton>& figure : panel->AllInTree<Skeleton>(Search::ActiveOnly)) {
@@ -707,6 +711,25 @@ float Tutorial::PlaceTextBox() {
     };
     if (bestY && hidesAny(*bestY, height) && !shrinkClearOf(hidesAny) && hidesHero(*bestY, height))
       shrinkClearOf(hidesHero);
+    // The place that hides the least of the shop's scene may still hide the most of its keeper or her visitor; another
+    // that hides no more of the panel and leaves the most of each in sight goes first.
+    const auto hidesMost = [&](float y, float tall) {
+      return scenery.Any([&](const auto& figure) {
+        const Rect& rect = figure.first;
+        return overlap(placedAt(y, tall), rect) > kMostOfAFigure * rect.size.x * rect.size.y;
+      });
+    };
+    if (bestY && hidesMost(*bestY, height)) {
+      const std::optional<Vec2> band = bandOf();
+      const float most = hidden(*bestY, height) + 1e-3f;
+      std::optional<float> kept;
+      for (float y = lowest + height / 2; y <= highest - height / 2; y += kFineStep) {
+        const bool allowed = !band || y + height / 2 <= band->x || y - height / 2 >= band->y;
+        if (!allowed || hidden(y, height) > most || hidesMost(y, height)) continue;
+        if (!kept || sceneryHidden(y, height) < sceneryHidden(*kept, height)) kept = y;
+      }
+      if (kept) bestY = kept;
+    }
     // Where that still hides the hero, what stays in sight beside him, or a shop's keeper or her visitor (the owl's
     // first words over all of her but her feet; the run's start with its three lines over Start), the box reaches
     // nearer the screen's sides, keeps around its words, and around what the next step points at, only a little room,
@@ -717,9 +740,10 @@ float Tutorial::PlaceTextBox() {
              keptBeside.Any([&](const Rect& kept) { return overlap(placedAt(y, tall), kept) > 0; });
     };
     if (bestY && hidesFigure(*bestY, height)) {
+      // A shop's keeper or her visitor counts as firmly as the hero where the box would hide the most of either.
       const bool hidesFirm = hidesHero(*bestY, height) || keptBeside.Any([&](const Rect& kept) {
         return overlap(placedAt(*bestY, height), kept) > 0;
-      });
+      }) || hidesMost(*bestY, height);
       const float fullWidth = width, fullHeight = height, fullPads = pads;
       const Vec2 fullLabel = label->sizeDelta;
       const float fullLabelY = label->anchoredPosition.y;

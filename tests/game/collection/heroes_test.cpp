@@ -194,6 +194,27 @@ TEST_F(Heroes, TheLevelUpBoxShowsARiseOnlyWhenThereIsOneAndCloses) {
   EXPECT_EQ(Player().GetItemNum("8"), 5) << "closing spends nothing";
 }
 
+// Sips that bring a level exactly leave the bar at "0 / 220" of the next, which read as no progress: the insight that
+// they give shows on the bar, and goes with them.
+TEST_F(Heroes, TheLevelUpBarSaysWhatTheChosenFlasksGive) {
+  Player().SetItemNum("6", 60);
+  Game().charaDetail->OpenCharaDetailV2(true);
+  const auto training = Game().playerData->GetTrainCharaInfo(Game().charaDetail->browser->charaDetail_nowCharaId);
+  const int needed = GetCharaLvUpExp(training->lv) - training->nowExp;
+  ASSERT_EQ(needed % kExpItems[0].exp, 0);
+  driver.Tap("btn_lvUp");
+  const Ref<Node> box = driver.WaitFor("ctn_lvUp");
+  const Ref<Node> gain = box->Find("ctn/progress/gain");
+  EXPECT_FALSE(gain->IsActiveInHierarchy());
+  for (int i = 0; i < needed / kExpItems[0].exp; ++i) driver.Tap("ItemGroup/item1");
+  EXPECT_EQ(TextAt(driver, "tmp_lv2"), std::to_string(training->lv + 1));
+  EXPECT_EQ(TextAt(driver, "ctn_lvUp/ctn/progress/tmp"), Format("0 / {0}", GetCharaLvUpExp(training->lv + 1)));
+  EXPECT_TRUE(gain->IsActiveInHierarchy());
+  EXPECT_EQ(gain->Get<Text>()->text, Format("+{0}", needed));
+  driver.Tap("ItemGroup/item1/btn_minus");
+  EXPECT_EQ(gain->Get<Text>()->text, Format("+{0}", needed - kExpItems[0].exp));
+}
+
 // The town bar's portrait is the hero who sets off next: once the hall of heroes stands in town, a tap on it opens the
 // hall; before that, the tap opens nothing.
 TEST_F(Heroes, TheTownsPortraitOpensTheHallOfHeroes) {

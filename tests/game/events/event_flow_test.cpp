@@ -1,5 +1,6 @@
 #include "game/events/event_flow.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <gmock/gmock.h>
@@ -15,6 +16,7 @@
 #include "engine/text/typesetter.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
+#include "framework/log_capture.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
 #include "game/core/run_save.h"
@@ -491,6 +493,7 @@ TEST(SpringPaperTest, TheLineKeepsItsSizeAndThePaperKeepsClear) {
 // A talk whose first row names its speaker opens with that name: the unknown speaker's marks stood alone over the
 // empty box as it opened, and the name replaced them only then.
 TEST_F(EventFlowTest, ATalkThatNamesItsSpeakerFirstOpensWithTheName) {
+  const LogCapture log;
   OpenScript(kEvent, {"@bg=town\n@chara=butterfly", "@name=Flit", "It went through the lawn."});
   const Text& name = *Game().eventView->event_tmp_name;
   int namedFrames = 0;
@@ -503,6 +506,8 @@ TEST_F(EventFlowTest, ATalkThatNamesItsSpeakerFirstOpensWithTheName) {
   });
   EXPECT_GT(namedFrames, 0);
   EXPECT_EQ(WaitForLine(driver), "It went through the lawn.");
+  // The name's row runs once, as the box opens, and not again as the talk goes on from it.
+  EXPECT_EQ(std::ranges::count(log.infos, std::string("eventInfo: @name=Flit")), 1);
 }
 
 }  // namespace quennet

@@ -169,6 +169,9 @@ void CharaLevelUp::ShowNumbers() {
   Show(root, "ctn/lv/arrow", rises);
   SetText(Show(root, "ctn/lv/tmp_lv2", rises), "", std::to_string(preview.lv));
   SetText(root, "ctn/progress/tmp", Format("{0} / {1}", preview.exp, preview.expMax));
+  // Flasks that bring a level exactly leave the bar at the start of the next; what they give shows on it as well.
+  const int gain = ExpOf(chosen);
+  SetText(Show(root, "ctn/progress/gain", gain > 0), "", Format("+{0}", gain));
 }
 
 // The box is as tall as what it shows. The buttons stand under the flasks, and the level chooser, once asked for, opens
