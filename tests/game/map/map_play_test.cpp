@@ -2270,6 +2270,46 @@ TEST(TownTapTest, ATapOnACallerAsTheViewGlidesWalksUpAndHearsHim) {
   }
 }
 
+// The boat on the town's water is decoration: wherever the hero stands in town, at every shape, none of its picture
+// lies under the town's buttons, Feats and Tasks at the foot of the screen or First Week above.
+TEST(TownViewTest, TheBoatStaysClearOfTheTownsButtons) {
+  Driver driver;
+  StartInTown(driver, PanelTutorialKeys());
+  WaitForMap(driver);
+  const MapConfig& map = *Game().mapConfig;
+  const Camera& camera = *Game().roots->stageCam;
+  List<Ref<Node>> buttons = Game().roots->mainTownCtn->Find("downBar/btns")->Children();
+  buttons.Add(Game().roots->mainTownCtn->Find("upBar/btn_quest"));
+  const List<Ref<SpriteRenderer>> boat = map.mapObjRoot->AllInTree<SpriteRenderer>(Search::ActiveOnly);
+  ASSERT_FALSE(boat.Empty());
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    for (const auto& [point, tile] : map.hex2TileDic) {
+      if (map.IsBlocked(point) || map.GetMapData(point)->type != MapEventType::无) continue;
+      SCOPED_TRACE(fmt::format("{}x{}, the hero on {}", width, height, point.ToString()));
+      Game().mapHero->AppearAt(*tile);
+      driver.Wait(0.2f);
+      WaitForCamera(driver);
+      for (const Ref<Node>& button : buttons) {
+        if (!button->IsActiveInHierarchy()) continue;
+        const Rect box = ScreenRectOf(*button, button->LocalRect());
+        int under = 0;
+        for (int i = 0; i < 12; ++i) {
+          for (int j = 0; j < 12; ++j) {
+            const Vec2 at = box.min + box.size * Vec2((i + 0.5f) / 12, (j + 0.5f) / 12);
+            for (const Ref<SpriteRenderer>& picture : boat) {
+              const std::optional<Vec2> local = camera.ScreenToLocalPoint(*picture->node, at);
+              under += local && picture->IsHit(*local) && picture->tint.a * picture->color.a > 0.02f;
+            }
+          }
+        }
+        EXPECT_EQ(under, 0) << "points of the boat under " << button->name;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace quennet
