@@ -147,15 +147,12 @@ bool CanTapTile(HexPoint point) { return TapPointOf(point).has_value(); }
 
 void TapTile(Driver& driver, HexPoint point) {
   WaitForMap(driver);
-  // A player aims at a figure that keeps still: one that the view carries under the finger takes no tap.
+  // A player aims at a figure that stays under the finger: one that the view carries under it takes no tap.
   const TilePtr tile = Game().mapConfig->hex2TileDic.GetOr(point);
-  if (tile)
-    driver.WaitUntil("the tile " + point.ToString() + " to keep still on the screen",
-                     [&] { return !Game().mapHero->SlidUnderFinger(tile); });
   std::optional<Vec2> spot;
-  driver.WaitUntil("a spot of the tile " + point.ToString() + " that a tap reaches", [&] {
+  driver.WaitUntil("a spot of the tile " + point.ToString() + " that a tap reaches, kept under the finger", [&] {
     spot = TapPointOf(point);
-    return spot.has_value();
+    return spot.has_value() && (!tile || !Game().mapHero->SlidUnderFinger(tile, *spot));
   });
   if (spot) driver.TapAt(*spot);
 }

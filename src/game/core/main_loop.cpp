@@ -63,6 +63,7 @@ void MainLoop::Update(float deltaTime) {
   game.enemy->UpdateEnemyHpBar(deltaTime);
   game.replay->UpdatePlayBack(deltaTime);
   game.camera->UpdateCam();
+  game.mapHero->RememberView();
 
   if (game.roots->stage_fight) {
     UpdateFightInput();

@@ -292,22 +292,41 @@ TilePtr MapHero::TileUnderPointer() const {
   // A figure rises over the cells behind it, and a tap on it means its own cell.
   TilePtr tile = TileOfFigureAt(Input::Get().pointerPosition);
   if (!tile) tile = game.mapConfig->transform2TileDic.GetOr(Map_RayGetTarget());
-  // A tap or a held press acts only on what has kept still under the finger for a moment, as a list's buttons do.
-  if (tile && SlidUnderFinger(tile)) return nullptr;
+  // A tap or a held press acts only on what has stayed under the finger for a moment, however the view glides: not on
+  // what the view has just carried there.
+  if (tile && SlidUnderFinger(tile, Input::Get().pointerPosition)) return nullptr;
   return tile;
 }
 
-bool MapHero::SlidUnderFinger(const TilePtr& tile) const {
+bool MapHero::SlidUnderFinger(const TilePtr& tile, Vec2 screen) const {
   const MapTilePtr record = game.mapConfig->tile2MapData.GetOr(tile);
   const Ref<SpriteRenderer> icon = tile->Icon();
   if (!game.camera || !record || !record->lighted || !StopsBeside(tile->hexPoint) || !icon ||
       !icon->IsActiveAndEnabled() || !icon->sprite)
     return false;
+  const Camera& camera = *game.roots->stageCam;
   const Rect local = icon->LocalBounds();
-  const Rect seen = ScreenRect(*game.roots->stageCam, *icon->node, local);
-  const float slid =
-      game.camera->SlidOnScreen(icon->node->TransformPoint({local.Center(), 0}), Control::kSettleSeconds);
-  return Control::MovedAway(slid, std::min(seen.size.x, seen.size.y));
+  const Rect seen = ScreenRect(camera, *icon->node, local);
+  const float side = std::min(seen.size.x, seen.size.y);
+  // From where the camera stood, a point of the world showed where the point as far off the other way shows now.
+  const Vec3 middle = icon->node->TransformPoint({local.Center(), 0});
+  const Vec2 now(camera.WorldToScreenPoint(middle));
+  const Vec3 eye = camera.node->Position();
+  const double since = Time::Get().unscaledTime - Control::kSettleSeconds;
+  for (const auto& [time, place] : viewPlaces) {
+    if (time < since) continue;
+    const Vec2 shift = Vec2(camera.WorldToScreenPoint(middle + eye - place)) - now;
+    // A bob is no move; a glide that kept the figure under the point all along is one the player followed.
+    if (Control::MovedAway(glm::length(shift), side) && !Rect{seen.min + shift, seen.size}.Contains(screen))
+      return true;
+  }
+  return false;
+}
+
+void MapHero::RememberView() {
+  const double now = Time::Get().unscaledTime;
+  viewPlaces.emplace_back(now, game.roots->stageCam->node->Position());
+  while (viewPlaces.front().first < now - Control::kSettleSeconds - 0.1) viewPlaces.pop_front();
 }
 
 TilePtr MapHero::TileOfFigureAt(Vec2 screen) const {

@@ -1,8 +1,10 @@
 // The hero on the map: clicks on tiles, and the walk from one to the next.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "base/list.h"
 #include "game/core/topic.h"
@@ -36,9 +38,13 @@ class MapHero : public Topic {
   /// The cell of the enemy, chest, shop or other event whose figure is seen at that point of the screen: of several,
   /// the one drawn over the others; none where scenery is drawn over them.
   TilePtr TileOfFigureAt(Vec2 screen) const;
-  /// Whether the figure to tap on the tile has just slid on the screen as the view glided, so that a finger that came
-  /// down on it was meant for what stood there before.
-  bool SlidUnderFinger(const TilePtr& tile) const;
+  /// Whether the figure to tap on the tile has just slid under that point of the screen as the view glided, so that a
+  /// finger that came down there was meant for what stood there before. One that the point has stayed on for a moment
+  /// as it glided, as a player's eye follows it, is where he aims.
+  bool SlidUnderFinger(const TilePtr& tile, Vec2 screen) const;
+  /// Keeps where the view has stood over the last moment, for what slides under a finger: once a frame, after the
+  /// camera has moved.
+  void RememberView();
   /// A held press (`isPress`) walks up to an event without starting it.
   void Map_ClickMapGrid_AtTile(const Tile& tile, bool isPress);
   void Map_ClickMapGrid_AtHexPoint(HexPoint hp);
@@ -119,6 +125,8 @@ class MapHero : public Topic {
     bool repeated = false;
   };
   std::optional<Press> press;
+  /// The stage camera's places over the last moment, with the unscaled time of each.
+  std::deque<std::pair<double, Vec3>> viewPlaces;
 
   Ref<Skeleton> spine;
   Ref<Node> markers;

@@ -2180,6 +2180,136 @@ TEST(MapRestartTest, AfterARestartTheHeroStandsBesideTheStallAsHeStoodBefore) {
   }
 }
 
+/// The middle of the figure's picture on the screen.
+Vec2 MiddleOf(const MapTileData& record) { return SpriteOnScreen(*record.tile->Icon()).Center(); }
+
+// On the gate map the view stands still under the signpost's message and glides on once it has gone, carrying the
+// portal some fifty pixels across a narrow window: a tap on the portal where it is drawn, while the view glides, walks
+// the hero there.
+TEST_F(MapPlayTest, ATapOnTheFigureDrawnThereActsWhileTheViewGlidesOn) {
+  Screen::Get().width = 380;
+  Screen::Get().height = 990;
+  Game().map->TpMap(3);
+  WaitForMap(driver);
+  MapConfig& map = *Game().mapConfig;
+  // The lever pulled, the bat beaten and the way to the portal seen, as the player had done.
+  Game().mapKeys->MapAddKey("gate", true);
+  for (const MapTilePtr& record : map.tile2MapData.Values()) {
+    if (record->type == MapEventType::战斗) map.ClearMapEvent(record, false);
+    record->LightUp(false);
+  }
+  WaitForMap(driver);
+  const MapTilePtr sign = map.tile2MapData.Values().Find(
+      [](const MapTilePtr& each) { return each->type == MapEventType::NPC && each->Info() == "3"; });
+  const MapTilePtr portal =
+      map.tile2MapData.Values().Find([](const MapTilePtr& each) { return each->type == MapEventType::传送; });
+  ASSERT_TRUE(sign && portal);
+  const HexPoint start = map.hex2TileDic.Keys().Find(
+      [&](HexPoint point) { return point.y == 2 && map.GetMapData(point)->type == MapEventType::无; });
+  for (const float after : {0.5f, 0.65f, 0.8f, 2.f}) {
+    SCOPED_TRACE(fmt::format("{} s after OK", after));
+    Game().mapHero->AppearAt(*map.hex2TileDic[start]);
+    driver.Wait(2);
+    Game().mapHero->Map_ClickMapGrid_AtTile(*sign->tile, false);
+    driver.WaitUntil("the message", [] { return Game().popups->TempPopHintFace() != nullptr; });
+    driver.Wait(1);
+    const Vec2 before = MiddleOf(*portal);
+    driver.Tap("TempHint/purple/btn");
+    driver.Wait(after);
+    const Vec2 spot = MiddleOf(*portal);
+    if (after < 1) {
+      ASSERT_TRUE(Game().camera->Gliding());
+      EXPECT_GT(glm::distance(spot, before), 15) << "the portal carried across";
+    }
+    ASSERT_EQ(TileTappedAt(spot), portal->hexPoint);
+    driver.TapAt(spot, 0.08f);
+    EXPECT_TRUE(Game().mapHero->IsWalking()) << "the hero set off";
+    EXPECT_EQ(Game().mapHero->path_endPoint, portal->hexPoint);
+    Game().mapHero->PrepareForNewMap();
+    driver.Wait(1);
+  }
+}
+
+// A tap on the bard while the view glides, as it does after a message or a walk, walks the hero up to him, and he
+// speaks at once: no second tap is needed to hear him.
+TEST(TownTapTest, ATapOnACallerAsTheViewGlidesWalksUpAndHearsHim) {
+  Driver driver;
+  StartInTown(driver, PanelTutorialKeys());
+  Screen::Get().width = 380;
+  Screen::Get().height = 990;
+  WaitForMap(driver);
+  const MapConfig& map = *Game().mapConfig;
+  const MapTilePtr bard = map.tile2MapData.Values().Find(
+      [](const MapTilePtr& each) { return each->type == MapEventType::NPC && each->Info() == "2"; });
+  ASSERT_TRUE(bard);
+  const List<HexPoint> afar = map.hex2TileDic.Keys().Where([&](HexPoint point) {
+    return map.GetMapData(point)->type == MapEventType::无 && map.FindPath(point, bard->hexPoint).Count() == 3;
+  });
+  ASSERT_FALSE(afar.Empty());
+  for (const float glide : {0.f, 1.f, -1.f}) {
+    SCOPED_TRACE(fmt::format("the view thrown {} aside", glide));
+    Game().mapHero->Map_ClickMapGrid_AtTile(*map.hex2TileDic[afar[0]], false);
+    driver.Wait(2);
+    WaitForMap(driver);
+    WaitForCamera(driver);
+    Game().camera->SetStageCamPos(Game().camera->StageCamPos() + Vec3(glide, 0, 0));
+    driver.Step(20);
+    const Vec2 spot = MiddleOf(*bard);
+    if (glide != 0) {
+      const Vec2 earlier = spot;
+      driver.Step(1);
+      ASSERT_GT(glm::distance(MiddleOf(*bard), earlier), 1) << "the bard still carried along";
+    }
+    ASSERT_EQ(TileTappedAt(spot), bard->hexPoint);
+    driver.TapAt(spot, 0.08f);
+    driver.WaitUntil(
+        "the bard's words", [] { return Game().popups->TempPopHintFace() != nullptr; }, 4);
+    EXPECT_EQ(Game().mapHero->path_playerNowPoint.Distance(bard->hexPoint), 1) << "he came up beside him";
+    if (Game().popups->TempPopHintFace()) driver.Tap("TempHint/purple/btn");
+    driver.Wait(1);
+  }
+}
+
+// The boat on the town's water is decoration: wherever the hero stands in town, at every shape, none of its picture
+// lies under the town's buttons, Feats and Tasks at the foot of the screen or First Week above.
+TEST(TownViewTest, TheBoatStaysClearOfTheTownsButtons) {
+  Driver driver;
+  StartInTown(driver, PanelTutorialKeys());
+  WaitForMap(driver);
+  const MapConfig& map = *Game().mapConfig;
+  const Camera& camera = *Game().roots->stageCam;
+  List<Ref<Node>> buttons = Game().roots->mainTownCtn->Find("downBar/btns")->Children();
+  buttons.Add(Game().roots->mainTownCtn->Find("upBar/btn_quest"));
+  const List<Ref<SpriteRenderer>> boat = map.mapObjRoot->AllInTree<SpriteRenderer>(Search::ActiveOnly);
+  ASSERT_FALSE(boat.Empty());
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    for (const auto& [point, tile] : map.hex2TileDic) {
+      if (map.IsBlocked(point) || map.GetMapData(point)->type != MapEventType::无) continue;
+      SCOPED_TRACE(fmt::format("{}x{}, the hero on {}", width, height, point.ToString()));
+      Game().mapHero->AppearAt(*tile);
+      driver.Wait(0.2f);
+      WaitForCamera(driver);
+      for (const Ref<Node>& button : buttons) {
+        if (!button->IsActiveInHierarchy()) continue;
+        const Rect box = ScreenRectOf(*button, button->LocalRect());
+        int under = 0;
+        for (int i = 0; i < 12; ++i) {
+          for (int j = 0; j < 12; ++j) {
+            const Vec2 at = box.min + box.size * Vec2((i + 0.5f) / 12, (j + 0.5f) / 12);
+            for (const Ref<SpriteRenderer>& picture : boat) {
+              const std::optional<Vec2> local = camera.ScreenToLocalPoint(*picture->node, at);
+              under += local && picture->IsHit(*local) && picture->tint.a * picture->color.a > 0.02f;
+            }
+          }
+        }
+        EXPECT_EQ(under, 0) << "points of the boat under " << button->name;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace quennet

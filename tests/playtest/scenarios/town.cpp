@@ -109,9 +109,9 @@ void LookInto(Driver& driver, Building building, std::string_view closeButton) {
 constexpr float kThrow = 0.6f;
 constexpr int kGlideFrames = 20;
 
-/// A tap on a building that the view has just carried under the finger, as it glides after the hero, was meant for
+/// A tap on a building where the view has just carried it under the finger, as it glides after the hero, was meant for
 /// what stood there before: it opens nothing, and sends him nowhere. Once the view has kept still a moment, a tap on it
-/// opens it.
+/// opens it. (Where the finger has stayed on it as it glided, the tap is on it: the map's tests hold that.)
 void TapAsTheViewGlides(Driver& driver, Building building, std::string_view closeButton) {
   const MapConfig& map = *Game().mapConfig;
   const std::string code = std::to_string(Number(building));
@@ -124,8 +124,22 @@ void TapAsTheViewGlides(Driver& driver, Building building, std::string_view clos
   driver.Step(kGlideFrames);
   Expect(camera.Gliding(), "the view gliding back as the building is tapped");
   const HexPoint standing = Game().mapHero->path_playerNowPoint;
-  const std::optional<Vec2> spot = TapPointOf(tile->hexPoint);
-  Expect(spot.has_value(), "the building in reach of a tap");
+  // A point of its picture that the glide has just brought it onto: the one furthest ahead on its leading side.
+  const Ref<SpriteRenderer> icon = tile->tile->Icon();
+  const Camera& eye = *Game().roots->stageCam;
+  const Rect bounds = icon->LocalBounds();
+  const Vec2 low(eye.WorldToScreenPoint(icon->node->TransformPoint({bounds.min, 0})));
+  const Vec2 high(eye.WorldToScreenPoint(icon->node->TransformPoint({bounds.Max(), 0})));
+  const Rect box{glm::min(low, high), glm::abs(high - low)};
+  std::optional<Vec2> spot;
+  for (int i = 0; i < 24; ++i) {
+    for (int j = 0; j < 24; ++j) {
+      const Vec2 at = box.min + box.size * Vec2((i + 0.5f) / 24, (j + 0.5f) / 24);
+      if (TileTappedAt(at) != tile->hexPoint || !Game().mapHero->SlidUnderFinger(tile->tile, at)) continue;
+      if (!spot || std::abs(at.x - box.Center().x) > std::abs(spot->x - box.Center().x)) spot = at;
+    }
+  }
+  Expect(spot.has_value(), "a point of the building that the gliding view has just carried under it");
   driver.TapAt(*spot);
   driver.Wait(1);
   const Ref<Node> panel = driver.TryFind(closeButton.substr(0, closeButton.find('/')));
