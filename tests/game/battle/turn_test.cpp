@@ -1,5 +1,6 @@
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <tuple>
 
@@ -191,6 +192,61 @@ TEST_P(PileAtAFightsStart, ItsCounterKeepsInsideTheWindowAsItComesBackForEachDea
   }
   EXPECT_GT(framesNearRest, 0) << "the pile never came back";
 }
+
+// The pile slides in and out by its own width at the side of the hand's column. In a window wider than the column what
+// shows of it keeps to that side, on every frame of both slides: it never crosses the field to stand cut at the
+// window's edge. At rest it shows whole.
+class PileSlides : public InFight, public testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(PileSlides, ShowOnlyInsideTheColumnBesideTheHand) {
+  const auto [width, height] = GetParam();
+  Screen::Get().width = width;
+  Screen::Get().height = height;
+  driver.Wait(0.5f);
+  Start();
+  const Ref<Node> deck = game.hand->drawCardDeck;
+  const Camera& camera = CanvasCameraOf(*deck);
+  const auto onScreen = [&](const Node& node) {
+    const Rect rect = node.LocalRect();
+    const Vec2 a(camera.WorldToScreenPoint(node.TransformPoint({rect.min, 0})));
+    const Vec2 b(camera.WorldToScreenPoint(node.TransformPoint({rect.Max(), 0})));
+    return Rect{glm::min(a, b), glm::abs(b - a)};
+  };
+  const auto screenRight = static_cast<float>(width);
+  // The right end of what shows of each part on every frame, cut to the window and the masks around it.
+  std::vector<std::pair<float, std::string>> shown;
+  std::optional<float> side;
+  int framesWhole = 0;
+  for (int play = 0; play < 2; ++play) {
+    PlayCards(driver, {run.card_inHand[0]});
+    driver.WaitUntil("the next hand", [&] {
+      // At rest the pile's right side is the column's.
+      if (std::abs(deck->anchoredPosition.x) < 1e-4f) side = onScreen(*deck).Max().x;
+      for (const Ref<Node>& part : {deck->Find("bg"), game.hand->drawCardDeck_card->Find("upCard")}) {
+        const Rect drawn = onScreen(*part);
+        float right = std::min(drawn.Max().x, screenRight);
+        for (Ref<Node> parent = part->Parent(); parent; parent = parent->Parent()) {
+          const Ref<Mask> mask = parent->TryGet<Mask>();
+          if (mask && mask->IsEnabled()) right = std::min(right, onScreen(*parent).Max().x);
+        }
+        if (right <= drawn.min.x) continue;
+        shown.emplace_back(right, fmt::format("{} at {:.2f} from its place", part->name, deck->anchoredPosition.x));
+        framesWhole += right >= drawn.Max().x ? 1 : 0;
+      }
+      return game.hand->canClickOnCard && !game.performance->inDmgPerformProgress;
+    });
+  }
+  ASSERT_TRUE(side) << "the pile never came to rest";
+  EXPECT_LE(*side, screenRight + 0.5f);
+  EXPECT_GT(framesWhole, 0) << "the pile never showed whole";
+  for (const auto& [right, what] : shown) {
+    EXPECT_LE(right, *side + 0.5f) << what << " shows up to " << right << " px, beyond the column's side at " << *side
+                                   << ", " << width << "x" << height;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WideAndTall, PileSlides,
+                         testing::Values(std::pair{1280, 720}, std::pair{1000, 990}, std::pair{445, 990}));
 
 TEST_F(Turn, SelectionAndChangesHaveTheirLimits) {
   Start();
