@@ -178,9 +178,8 @@ void Fight::PrepareScreen() {
   game.heroHp->root_playerHp->Get<CanvasGroup>()->alpha = 0;
   game.midBar->Reset();
   game.cardViews->Reset();
-  // The pile comes up with the fight's screen and waits there for the first hand, which then finds it in place: a
-  // slide in across the side would fall in the fight's first long frames, where it stood half out of the window.
-  game.hand->PlacePile(true);
+  // The pile waits beyond the side while the camera flies in, as the last deal left it.
+  game.hand->PlacePile(false);
   for (const auto& slot : game.runeBar->runeItemList) slot->icon->SetEnabled(true);
   for (const auto& slot : game.runeBar->runeItemList_tali) slot->icon->SetEnabled(true);
   PlaySfx("event:/sfx/sfx_fightStage_zoom");
@@ -214,6 +213,9 @@ void Fight::OnCameraArrived() {
 
 void Fight::OnShowFightUIThenDrawCards() {
   const bool firstFight = game.run->nowFightStageId == kFirstFightStage;
+  // The pile comes in with the fight's screen and waits there for the first hand, which then finds it in place: a
+  // slide in across the side would fall in the fight's first long frames, where it stood half out of the window.
+  game.hand->PlacePile(true);
   game.sound->Bgm_Play(firstFight ? "event:/cutscene/c00_op/bgm_firstFight" : "event:/bgm/battle/bgm_battle_normal",
                        BgmType::Others);
 

@@ -158,17 +158,19 @@ void ScreenFit::ScalePanels(const ScreenMetrics& metrics) {
   float columnSide = std::max(0.f, 0.5f - kDesignedWidth * metrics.screenScale / (2 * width));
   // Where the column is the screen's width but for rounding, they stay exactly on its sides.
   if (columnSide * width < kAwayTolerance) columnSide = 0;
-  const auto toColumn = [&](const Ref<Node>& side, std::optional<float> scale) {
+  const auto toColumn = [&](const Ref<Node>& side, float scale) {
     // One that waits off the screen must stay off it when a wider window makes it larger or moves its side inwards.
     const bool away = std::abs(side->anchoredPosition.x) >= side->localScale.x * side->Size().x - kAwayTolerance;
-    if (scale) side->SetScale(*scale);
+    side->SetScale(scale);
     side->anchorMin.x = side->anchorMax.x = AnchorSide(*side) > 0 ? 1 - columnSide : columnSide;
     if (away) SetAnchorBtnShow(side, false);
   };
   for (const Ref<Node>& button : roots.battleCtn->Find("midBar")->Children()) toColumn(button, metrics.screenScale);
-  // The pile keeps its own size.
-  toColumn(game.hand->drawCardDeck, std::nullopt);
-  toColumn(game.hand->drawCardDeck_card, std::nullopt);
+  // The pile keeps its own size and slides out of the column's side by its own width, as it does out of a phone's:
+  // the column clips it there, so that in a wide window it never crosses the field to the window's edge.
+  const Ref<Node> pileColumn = game.hand->drawCardRoot_ctn;
+  pileColumn->anchorMin.x = columnSide;
+  pileColumn->anchorMax.x = 1 - columnSide;
   Scale({board.root_dp_dmg, board.root_dp_combo, board.dp_mulSign, roots.mainTownCtn->Find("downBar"),
          roots.mainTownCtn->Find("upBar/btn_quest")},
         metrics.screenScale);

@@ -1,5 +1,6 @@
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <tuple>
 
@@ -57,6 +58,29 @@ namespace quennet {
 namespace {
 
 using Turn = InFight;
+
+/// A node's rectangle on the screen, in pixels.
+Rect OnScreen(const Node& node) {
+  const Camera& camera = CanvasCameraOf(node);
+  const Rect rect = node.LocalRect();
+  const Vec2 a(camera.WorldToScreenPoint(node.TransformPoint({rect.min, 0})));
+  const Vec2 b(camera.WorldToScreenPoint(node.TransformPoint({rect.Max(), 0})));
+  return {glm::min(a, b), glm::abs(b - a)};
+}
+
+/// The part of it that shows, cut to the window and to the masks around it; empty where none shows.
+Rect SeenOnScreen(const Node& node) {
+  const auto cut = [](Rect a, Rect b) {
+    const Vec2 low = glm::max(a.min, b.min);
+    return Rect{low, glm::max(glm::min(a.Max(), b.Max()) - low, Vec2(0))};
+  };
+  Rect seen = cut(OnScreen(node), {Vec2(0), Screen::Get().Size()});
+  for (Ref<Node> parent = node.Parent(); parent; parent = parent->Parent()) {
+    const Ref<Mask> mask = parent->TryGet<Mask>();
+    if (mask && mask->IsEnabled()) seen = cut(seen, OnScreen(*parent));
+  }
+  return seen;
+}
 
 TEST_F(Turn, TheHandRefusesCardsUntilItIsRefilled) {
   Start();
@@ -156,6 +180,34 @@ TEST_P(PileAtAFightsStart, StandsWholeInsideTheWindowUntilTheHandIsDealt) {
   EXPECT_GT(framesShown, 0) << "the pile never showed";
 }
 
+// While the camera flies in, and the first fight's story is told, the fight's screen waits above: the pile waits
+// beyond the side with the rest of it, and comes in with it.
+TEST_P(PileAtAFightsStart, WaitsOutOfSightUntilTheFightsScreenComes) {
+  const auto [width, height] = GetParam();
+  Screen::Get().width = width;
+  Screen::Get().height = height;
+  driver.Wait(0.5f);
+  Register();
+  game.map->StartFightWithAni(kStage, 0);
+  const Ref<Node> screen = game.roots->battleCtn;
+  driver.WaitUntil("the fight's screen, waiting above",
+                   [&] { return screen->IsActiveInHierarchy() && screen->anchoredPosition == battleCtn_fromAP; });
+  int framesWaiting = 0;
+  driver.WaitUntil("the fight's screen to come", [&] {
+    if (screen->anchoredPosition != battleCtn_fromAP) return true;
+    ++framesWaiting;
+    for (const Ref<Node>& part : {game.hand->drawCardDeck, game.hand->drawCardDeck_card}) {
+      const Rect seen = SeenOnScreen(*part);
+      EXPECT_LT(seen.size.x, 0.5f) << part->name << " shows from " << seen.min.x << " to " << seen.Max().x
+                                   << " px while the camera flies in, " << width << "x" << height;
+    }
+    return false;
+  });
+  EXPECT_GT(framesWaiting, 10);
+  driver.WaitUntil("the first card", [&] { return run.card_inHand.Count() > 0; });
+  EXPECT_EQ(game.hand->drawCardDeck->anchoredPosition.x, 0) << "the pile in place for the first hand";
+}
+
 INSTANTIATE_TEST_SUITE_P(FourShapes, PileAtAFightsStart,
                          testing::Values(std::pair{380, 990}, std::pair{445, 990}, std::pair{540, 1080},
                                          std::pair{1280, 720}));
@@ -191,6 +243,49 @@ TEST_P(PileAtAFightsStart, ItsCounterKeepsInsideTheWindowAsItComesBackForEachDea
   }
   EXPECT_GT(framesNearRest, 0) << "the pile never came back";
 }
+
+// The pile slides in and out by its own width at the side of the hand's column. In a window wider than the column what
+// shows of it keeps to that side, on every frame of both slides: it never crosses the field to stand cut at the
+// window's edge. At rest it shows whole.
+class PileSlides : public InFight, public testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(PileSlides, ShowOnlyInsideTheColumnBesideTheHand) {
+  const auto [width, height] = GetParam();
+  Screen::Get().width = width;
+  Screen::Get().height = height;
+  driver.Wait(0.5f);
+  Start();
+  const Ref<Node> deck = game.hand->drawCardDeck;
+  // The right end of what shows of each part on every frame, cut to the window and the masks around it.
+  std::vector<std::pair<float, std::string>> shown;
+  std::optional<float> side;
+  int framesWhole = 0;
+  for (int play = 0; play < 2; ++play) {
+    PlayCards(driver, {run.card_inHand[0]});
+    driver.WaitUntil("the next hand", [&] {
+      // At rest the pile's right side is the column's.
+      if (std::abs(deck->anchoredPosition.x) < 1e-4f) side = OnScreen(*deck).Max().x;
+      for (const Ref<Node>& part : {deck->Find("bg"), game.hand->drawCardDeck_card->Find("upCard")}) {
+        const Rect drawn = OnScreen(*part), seen = SeenOnScreen(*part);
+        if (seen.size.x <= 0) continue;
+        shown.emplace_back(seen.Max().x,
+                           fmt::format("{} at {:.2f} from its place", part->name, deck->anchoredPosition.x));
+        framesWhole += seen.size.x >= drawn.size.x - 0.01f ? 1 : 0;
+      }
+      return game.hand->canClickOnCard && !game.performance->inDmgPerformProgress;
+    });
+  }
+  ASSERT_TRUE(side) << "the pile never came to rest";
+  EXPECT_LE(*side, static_cast<float>(width) + 0.5f);
+  EXPECT_GT(framesWhole, 0) << "the pile never showed whole";
+  for (const auto& [right, what] : shown) {
+    EXPECT_LE(right, *side + 0.5f) << what << " shows up to " << right << " px, beyond the column's side at " << *side
+                                   << ", " << width << "x" << height;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WideAndTall, PileSlides,
+                         testing::Values(std::pair{1280, 720}, std::pair{1000, 990}, std::pair{445, 990}));
 
 TEST_F(Turn, SelectionAndChangesHaveTheirLimits) {
   Start();

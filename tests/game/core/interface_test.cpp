@@ -7,6 +7,7 @@
 #include "engine/services/application.h"
 #include "engine/text/text.h"
 #include "engine/text/typesetter.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
 #include "framework/cutscene/cut_scene_mgr.h"
@@ -266,10 +267,13 @@ TEST_F(InterfaceTest, AFightButtonThatWaitsOffTheScreenStaysOffItInAWiderWindow)
   const float fromSide = change->anchorMin.x * change->Parent()->Size().x + change->anchoredPosition.x;
   EXPECT_FLOAT_EQ(fromSide, -change->localScale.x * change->Size().x);
   EXPECT_EQ(play->anchoredPosition.x, 0);
-  // The draw pile waits beyond the right side between deals, though it stands by the hand while it deals.
+  // The draw pile waits beyond the right side of the column beside the hand between deals, and the column, narrower
+  // than the window here, hides it there.
   const Ref<Node> pile = Game().hand->drawCardDeck_card;
-  ASSERT_LT(pile->anchorMin.x, 1);
-  const float pileWidth = pile->Parent()->Size().x;
+  const Ref<Node> column = pile->Parent();
+  ASSERT_TRUE(column->TryGet<Mask>());
+  EXPECT_LT(column->Size().x, column->Parent()->Size().x - 0.1f);
+  const float pileWidth = column->Size().x;
   EXPECT_FLOAT_EQ(pile->anchorMin.x * pileWidth + pile->anchoredPosition.x - pile->Size().x, pileWidth);
 }
 

@@ -1,8 +1,9 @@
 // The bot plays the game from its first launch to the end of abyss level 1; or, with --runs, measures its win rates.
 //
 // The arguments of a measurement are places ("1_1_1", "abyss=12", "opening") and, for the places after them, "hero=3",
-// "random", "plain", "novice" or "grown". Each run has a seed of its own and a fresh collection, or with "grown" the
-// collection of some weeks of play.
+// "random", "plain", "novice", "grown" or "second". Each run has a seed of its own and a fresh collection, or with
+// "grown" the collection of some weeks of play, or with "second" that of a player who has just come to town: the
+// opening played from an empty data folder, with its levels of player and hero, and the talents that they open.
 //
 // "thorough" makes the bot fight every enemy in reach before it leaves a map, not only those in its way.
 // "pacing" measures the stages after it, or every stage of both chapters when none follows, as tables of each fight's
@@ -104,6 +105,7 @@ struct Trial {
   /// A hero other than the first can be chosen once the heroes' building is open, and then brings its skills.
   bool heroChosen = false;
   bool grown = false;
+  bool second = false;
   Bot::Style style = Bot::Style::Careful;
   bool thorough = false;
   bool onward = false;
@@ -181,15 +183,29 @@ struct Purse {
   int64_t gained = 0;
   int64_t fromFights = 0;
   int64_t ended = 0;
+  /// Over every run that set off after the opening, the levels of the player, which the talents follow, and the hero.
+  int playerLevels = 0;
+  int heroLevels = 0;
 };
 
 bool PlayTrial(const Trial& trial, const DriverOptions& options, std::map<std::string, Tally>& fights, Ways& ways,
                Purse& purse) {
   Driver driver(options);
-  StartInTown(driver, PanelTutorialKeys());
+  if (trial.second) {
+    PlayOpening(driver);
+    HearTownNews(driver);
+  } else {
+    StartInTown(driver, PanelTutorialKeys());
+  }
   PlayerData& profile = *Game().playerData;
   for (const std::string& stage : Game().data->id2MapDataDic.Keys()) profile.savedGameKey.Set(FinishKey(stage), true);
-  profile.GetTrainCharaInfo(trial.hero)->lv = 1;
+  if (trial.second) {
+    profile.SetRuneTreeLv(std::min(profile.PlayerLv(), Game().data->runeTree_maxLv));
+    purse.playerLevels += profile.PlayerLv();
+    purse.heroLevels += profile.GetTrainCharaInfo(trial.hero)->lv;
+  } else {
+    profile.GetTrainCharaInfo(trial.hero)->lv = 1;
+  }
   if (trial.heroChosen || trial.grown) profile.savedGameKey.Set("CharaOpen", true);
   if (trial.grown) GrowCollection(trial.hero);
   Game().run->nowCharaId = trial.hero;
@@ -288,6 +304,10 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
                                      : "";
   fmt::print("{}: the {}{} bot{} won {} of {} runs\n", trial.place, trial.frugal ? "frugal " : "",
              StyleName(trial.style), how, wins, runs);
+  if (trial.second && runs > 0) {
+    fmt::print("  after the opening: player level {:.1f} with its talents, hero level {:.1f}\n",
+               1.0 * purse.playerLevels / runs, 1.0 * purse.heroLevels / runs);
+  }
   // A novice must win most runs of the first stage; it fails only when it clearly won fewer than half.
   if (trial.style == Bot::Style::Novice && firstStage && runs > 0) {
     const double share = 1.0 * wins / runs;
@@ -513,6 +533,8 @@ std::string Play(const ScenarioOptions& options) {
       trial.frugal = true;
     } else if (argument == "grown") {
       trial.grown = true;
+    } else if (argument == "second") {
+      trial.second = true;
     } else if (argument.starts_with(kHero)) {
       trial.hero = ParseInt(argument.substr(kHero.size()));
       trial.heroChosen = true;
