@@ -2,10 +2,15 @@
 
 #include <gmock/gmock.h>
 
+#include <bit>
+#include <random>
+
 #include "base/numbers.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphic.h"
 #include "engine/services/application.h"
 #include "engine/services/time.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "support/test_engine.h"
 
@@ -111,6 +116,162 @@ TEST_F(SceneTest, TransformsSurviveFlatScalesAndReparenting) {
   ExpectNear(child->EulerAngles(), {330, 200, 350});
   parent->SetScale(0);
   ExpectNear(parent->InverseTransformPoint({1, 1, 0}), {0, 0, 0});
+}
+
+// The transforms composed one level at a time, each level asking its parent afresh: what the walks through a lineage
+// must give to the last bit.
+namespace composed {
+
+const Node* Above(const Node& node) {
+  if (const Ref<Node> parent = node.Parent()) return parent.Get();
+  return &node == &Scene::Get().Top() ? nullptr : &Scene::Get().Top();
+}
+Vec3 UsableScale(Vec3 scale) { return {scale.x, scale.y, scale.z == 0 ? 1 : scale.z}; }
+Vec3 DivideOrZero(Vec3 value, Vec3 divisor) {
+  for (int i = 0; i < 3; ++i) value[i] = divisor[i] == 0 ? 0 : value[i] / divisor[i];
+  return value;
+}
+Vec2 Size(const Node& node) {
+  const Node* parent = Above(node);
+  if (!parent || node.anchorMin == node.anchorMax) return node.sizeDelta;
+  return Size(*parent) * (node.anchorMax - node.anchorMin) + node.sizeDelta;
+}
+Vec3 LocalPosition(const Node& node) {
+  const Node* parent = Above(node);
+  const Vec2 anchor = parent ? Rect{-Size(*parent) * parent->pivot, Size(*parent)}.At(
+                                   node.anchorMin + (node.anchorMax - node.anchorMin) * node.pivot)
+                             : Vec2(0);
+  return {anchor + node.anchoredPosition, node.localZ};
+}
+Vec3 TransformPoint(const Node& node, Vec3 local) {
+  const Vec3 inParent = LocalPosition(node) + node.localRotation * (local * UsableScale(node.localScale));
+  return Above(node) ? TransformPoint(*Above(node), inParent) : inParent;
+}
+Vec3 TransformVector(const Node& node, Vec3 local) {
+  const Vec3 inParent = node.localRotation * (local * UsableScale(node.localScale));
+  return Above(node) ? TransformVector(*Above(node), inParent) : inParent;
+}
+Vec3 InverseTransformPoint(const Node& node, Vec3 world) {
+  const Vec3 inParent = Above(node) ? InverseTransformPoint(*Above(node), world) : world;
+  return DivideOrZero(glm::conjugate(node.localRotation) * (inParent - LocalPosition(node)),
+                      UsableScale(node.localScale));
+}
+Vec3 InverseTransformVector(const Node& node, Vec3 world) {
+  const Vec3 inParent = Above(node) ? InverseTransformVector(*Above(node), world) : world;
+  return DivideOrZero(glm::conjugate(node.localRotation) * inParent, UsableScale(node.localScale));
+}
+Quat Rotation(const Node& node) {
+  return Above(node) ? Rotation(*Above(node)) * node.localRotation : node.localRotation;
+}
+Vec3 WorldScale(const Node& node) {
+  return UsableScale(node.localScale) * (Above(node) ? WorldScale(*Above(node)) : Vec3(1));
+}
+
+}  // namespace composed
+
+template <class Vector>
+::testing::AssertionResult SameBits(const Vector& actual, const Vector& expected) {
+  for (int i = 0; i < Vector::length(); ++i) {
+    if (std::bit_cast<uint32_t>(actual[i]) != std::bit_cast<uint32_t>(expected[i]))
+      return ::testing::AssertionFailure() << "coordinate " << i << ": " << actual[i] << " for " << expected[i];
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Turns without an axis, scales of 1 and of 0, stretched rectangles, -0, infinities and a lineage deeper than most.
+TEST_F(SceneTest, TransformsGiveTheBitsOfComposingEachLevelInTurn) {
+  std::mt19937 random(7);
+  const auto pick = [&](const auto& choices) { return choices[random() % choices.size()]; };
+  const auto number = [&] {
+    return pick(
+        std::array{0.f, -0.f, 1.f, -1.f, 0.5f, 1e-30f, -3e20f, std::uniform_real_distribution<float>(-40, 40)(random)});
+  };
+  const auto vector = [&] { return Vec3(number(), number(), number()); };
+  const auto fraction = [&] {
+    return pick(std::array{0.f, 0.5f, 1.f, std::uniform_real_distribution<float>()(random)});
+  };
+
+  List<Ref<Node>> nodes;
+  for (int i = 0; i < 240; ++i) {
+    // A long line first, then branches anywhere.
+    const Ref<Node> parent = i == 0   ? Ref<Node>()
+                             : i < 40 ? nodes[i - 1]
+                                      : pick(std::array{Ref<Node>(), nodes[random() % nodes.Count()]});
+    const Ref<Node> node = Node::Create(fmt::format("n{}", i), parent);
+    node->anchoredPosition = {number(), number()};
+    node->localZ = number();
+    node->localRotation = pick(std::array{Quat(1, 0, 0, 0), Quat(1, -0.f, 0, -0.f), Euler(vector()),
+                                          Euler({0, 0, std::uniform_real_distribution<float>(-180, 180)(random)})});
+    node->localScale =
+        pick(std::array{Vec3(1), Vec3(1, 1, 0), Vec3(2, 0.5f, 1), Vec3(0, 1, 1), Vec3(-1, 1, 1), vector()});
+    node->sizeDelta = {number(), number()};
+    node->pivot = {fraction(), fraction()};
+    node->anchorMin = {fraction(), fraction()};
+    node->anchorMax = random() % 2 ? node->anchorMin : Vec2(fraction(), fraction());
+    nodes.Add(node);
+  }
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  const std::array points{Vec3(0), Vec3(-0.f, 0, -0.f), Vec3(1, -2, 3), Vec3(kInfinity, 0, 1), vector(), vector()};
+  for (const Ref<Node>& node : nodes) {
+    SCOPED_TRACE(node->FullPath());
+    EXPECT_TRUE(SameBits(node->Size(), composed::Size(*node)));
+    EXPECT_TRUE(SameBits(node->LocalPosition(), composed::LocalPosition(*node)));
+    EXPECT_TRUE(SameBits(node->Position(), composed::TransformPoint(*node, Vec3(0))));
+    EXPECT_TRUE(SameBits(node->Rotation(), composed::Rotation(*node)));
+    EXPECT_TRUE(SameBits(node->WorldScale(), composed::WorldScale(*node)));
+    for (const Vec3& point : points) {
+      EXPECT_TRUE(SameBits(node->TransformPoint(point), composed::TransformPoint(*node, point)));
+      EXPECT_TRUE(SameBits(node->TransformVector(point), composed::TransformVector(*node, point)));
+      EXPECT_TRUE(SameBits(node->InverseTransformPoint(point), composed::InverseTransformPoint(*node, point)));
+      EXPECT_TRUE(SameBits(node->InverseTransformVector(point), composed::InverseTransformVector(*node, point)));
+    }
+    const Ray world{vector(), vector()};
+    const Node::LocalRay inside = node->RayInside(world);
+    EXPECT_TRUE(SameBits(inside.ray.origin, composed::InverseTransformPoint(*node, world.origin)));
+    EXPECT_TRUE(SameBits(inside.ray.direction, composed::InverseTransformVector(*node, world.direction)));
+    EXPECT_TRUE(SameBits(inside.worldScale, composed::WorldScale(*node)));
+    EXPECT_TRUE(SameBits(inside.size, composed::Size(*node)));
+    for (const Ref<Node>& child : node->Children()) {
+      const Node::LocalRay stepped = child->RayInside(inside);
+      EXPECT_TRUE(SameBits(stepped.ray.origin, composed::InverseTransformPoint(*child, world.origin)));
+      EXPECT_TRUE(SameBits(stepped.ray.direction, composed::InverseTransformVector(*child, world.direction)));
+    }
+    const Rect bounds = node->BoundsIn(*nodes[0]);
+    Vec2 low(std::numeric_limits<float>::max()), high = -low;
+    for (const Vec2& corner : {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)}) {
+      const Vec2 at = composed::InverseTransformPoint(
+          *nodes[0], composed::TransformPoint(*node, {node->LocalRect().At(corner), 0}));
+      low = glm::min(low, at);
+      high = glm::max(high, at);
+    }
+    EXPECT_TRUE(SameBits(bounds.min, low));
+    EXPECT_TRUE(SameBits(bounds.size, high - low));
+  }
+  EXPECT_THROW(nodes[5]->RayInside(nodes[3]->RayInside(Ray{})), Error) << "a ray from another node's space";
+
+  // The camera's ray, through a turned and moved parent.
+  const Ref<Camera> camera = Node::Create("camera", nodes[3])->Add<Camera>();
+  camera->node->localRotation = Euler({50, 10, 0});
+  for (const bool orthographic : {false, true}) {
+    camera->orthographic = orthographic;
+    for (const Vec2& screen : {Vec2(0), Vec2(17, 900), Vec2(-5, 2000)}) {
+      const Ray ray = camera->ScreenPointToRay(screen);
+      const Vec3 origin = camera->ScreenToWorldPoint({screen, 0});
+      EXPECT_TRUE(SameBits(ray.origin, origin));
+      EXPECT_TRUE(SameBits(ray.direction, Normalized(camera->ScreenToWorldPoint({screen, 1}) - origin)));
+    }
+  }
+}
+
+// Hits go by the components' drawing roles, which must name their kinds.
+TEST_F(SceneTest, EachComponentsDrawingRoleIsItsKind) {
+  for (const auto& [name, factory] : Scene::Get().componentTypes.factories) {
+    const std::unique_ptr<Component> component = factory();
+    const Component::Role role = component->DrawingRole();
+    EXPECT_EQ(role == Component::Role::Graphic, dynamic_cast<Graphic*>(component.get()) != nullptr) << name;
+    EXPECT_EQ(role == Component::Role::Mask, dynamic_cast<Mask*>(component.get()) != nullptr) << name;
+    EXPECT_EQ(role == Component::Role::CanvasGroup, dynamic_cast<CanvasGroup*>(component.get()) != nullptr) << name;
+  }
 }
 
 TEST_F(SceneTest, RaysFromTheCameraHitTheNearestColliderFirst) {

@@ -1,5 +1,7 @@
 #include "playtest/driver.h"
 
+#include <unordered_set>
+
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/render/camera.h"
@@ -78,7 +80,7 @@ bool ListensToPresses(const Node& node) {
 bool TapReaches(Vec2 point, const Node& node) {
   const Ref<Graphic> hit = IsOnScreen(point) ? PointerRouter::Get().TappedGraphicAt(point) : nullptr;
   if (!hit || !hit->node->IsWithin(node) || IsFadedOut(hit->node)) return false;
-  const Ref<Node> target = PointerRouter::Get().PressTargetAt(point);
+  const Ref<Node> target = PointerRouter::PressTargetOf(hit);
   // A control inside another takes the tap for itself.
   if (target.Get() != &node && ListensToPresses(node)) return false;
   const Ref<Control> control = target ? target->TryGet<Control>() : nullptr;
@@ -418,9 +420,11 @@ std::optional<Vec2> Driver::ReachablePoint(Ref<Node> node) const {
 
 List<Ref<Node>> Driver::Controls() const {
   List<Ref<Node>> controls;
+  // A node with many components is looked at once.
+  std::unordered_set<const Node*> seen;
   for (const Ref<Component>& component : Scene::Get().FindAll<Component>(Search::ActiveOnly)) {
     const Ref<Node> node = component->node;
-    if (ListensToPresses(*node) && !controls.Contains(node) && ReachablePoint(node)) controls.Add(node);
+    if (seen.insert(node.Get()).second && ListensToPresses(*node) && ReachablePoint(node)) controls.Add(node);
   }
   return controls;
 }

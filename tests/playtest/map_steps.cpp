@@ -95,6 +95,10 @@ float ShareOfViewOff(const std::function<bool(const TilePtr&)>& counts, std::opt
   if (map.hex2TileDic.Empty()) return 1;
   const Vec2 screen = Screen::Get().Size(), rows = among.value_or(game.camera->ClearRows());
   const float groundY = map.hex2TileDic.Values()[0]->WorldPos().y;
+  // Nothing moves while it looks.
+  const List<TilePtr> tiles = map.hex2TileDic.Values();
+  std::vector<Vec3> places;
+  for (const TilePtr& tile : tiles) places.push_back(tile->WorldPos());
   // The cells lie in rows of bricks, each half a gap from its neighbours either way.
   constexpr int kAcross = 40, kUp = 60;
   int off = 0;
@@ -104,11 +108,12 @@ float ShareOfViewOff(const std::function<bool(const TilePtr&)>& counts, std::opt
           camera.ScreenPointToRay({(i + 0.5f) * screen.x / kAcross, rows.x + (j + 0.5f) * (rows.y - rows.x) / kUp});
       const bool ground = ray.direction.y < -1e-4f;
       const Vec3 hit = ground ? ray.At((groundY - ray.origin.y) / ray.direction.y) : Vec3(0);
-      const bool on = ground && map.hex2TileDic.Values().Any([&](const TilePtr& tile) {
-        const Vec3 at = tile->WorldPos();
-        return std::abs(hit.x - at.x) <= HexGrid::gridGap.x / 2 && std::abs(hit.z - at.z) <= HexGrid::gridGap.y / 2 &&
-               counts(tile);
-      });
+      bool on = false;
+      for (size_t k = 0; ground && !on && k < places.size(); ++k) {
+        const Vec3& at = places[k];
+        on = std::abs(hit.x - at.x) <= HexGrid::gridGap.x / 2 && std::abs(hit.z - at.z) <= HexGrid::gridGap.y / 2 &&
+             counts(tiles[static_cast<int>(k)]);
+      }
       off += on ? 0 : 1;
     }
   }

@@ -28,36 +28,59 @@ List<Ref<Component>> HandlersOn(Ref<Node> node) {
 }
 
 template <class Handler>
+bool HasHandler(const Node& node) {
+  return std::ranges::any_of(node.RawComponents(), [](const auto& component) {
+    return dynamic_cast<Handler*>(component.get()) && component->IsActiveAndEnabled();
+  });
+}
+
+template <class Handler>
 Ref<Node> NearestWith(Ref<Node> node) {
-  while (node && HandlersOn<Handler>(node).Empty()) node = node->Parent();
+  while (node && !HasHandler<Handler>(*node)) node = node->Parent();
   return node;
 }
 
-Ref<Graphic> HitIn(const Node& node, const Camera& camera, Vec2 position, const Node* skipped);
-
-/// The topmost hit among a node's children and then on itself.
-Ref<Graphic> TopHitIn(const Node& node, const Camera& camera, Vec2 position, const Node* skipped) {
-  for (const auto& child : std::views::reverse(node.RawChildren())) {
-    if (const Ref<Graphic> hit = HitIn(*child, camera, position, skipped)) return hit;
-  }
+/// The first component of that role on the node, as `TryGet` would find it: each graphic, mask and canvas group has
+/// the role of its kind, and nothing else has.
+template <class T>
+T* First(const Node& node, Component::Role role) {
   for (const auto& component : node.RawComponents()) {
-    auto* graphic = dynamic_cast<Graphic*>(component.get());
-    if (!graphic || !graphic->raycastTarget || !graphic->IsEnabled()) continue;
-    const std::optional<Vec2> local = camera.ScreenToLocalPoint(node, position);
-    if (local && graphic->IsHit(*local)) return graphic;
+    if (component->DrawingRole() == role) return static_cast<T*>(component.get());
+  }
+  return nullptr;
+}
+
+Ref<Graphic> HitIn(const Node& node, const Node::LocalRay& inParent, const Node* skipped);
+
+/// The topmost hit among a node's children and then on itself. The ray is in the node's space.
+Ref<Graphic> TopHitIn(const Node& node, const Node::LocalRay& ray, const Node* skipped) {
+  for (const auto& child : std::views::reverse(node.RawChildren())) {
+    if (const Ref<Graphic> hit = HitIn(*child, ray, skipped)) return hit;
+  }
+  std::optional<std::optional<Vec2>> local;
+  for (const auto& component : node.RawComponents()) {
+    if (component->DrawingRole() != Component::Role::Graphic) continue;
+    auto* graphic = static_cast<Graphic*>(component.get());
+    if (!graphic->raycastTarget || !graphic->IsEnabled()) continue;
+    if (!local) local = Camera::PointOnRectPlane(ray);
+    if (*local && graphic->IsHit(**local)) return graphic;
   }
   return {};
 }
 
-/// The topmost hit in a branch, which is the last one drawn.
-Ref<Graphic> HitIn(const Node& node, const Camera& camera, Vec2 position, const Node* skipped) {
+/// The topmost hit in a branch, which is the last one drawn. The ray comes in the parent's space.
+Ref<Graphic> HitIn(const Node& node, const Node::LocalRay& inParent, const Node* skipped) {
   if (!node.IsActiveSelf() || &node == skipped) return {};
-  const Ref<CanvasGroup> group = node.TryGet<CanvasGroup>();
+  const Ref<CanvasGroup> group = First<CanvasGroup>(node, Component::Role::CanvasGroup);
   if (group && group->IsEnabled() && !group->blocksRaycasts) return {};
-  const Ref<Mask> mask = node.TryGet<Mask>();
-  if (mask && mask->IsEnabled() && !camera.RectContainsScreenPoint(node, position)) return {};
+  const Node::LocalRay ray = node.RayInside(inParent);
+  const Ref<Mask> mask = First<Mask>(node, Component::Role::Mask);
+  if (mask && mask->IsEnabled()) {
+    const std::optional<Vec2> local = Camera::PointOnRectPlane(ray);
+    if (!local || !Rect{-ray.size * node.pivot, ray.size}.Contains(*local)) return {};
+  }
 
-  const Ref<Graphic> hit = TopHitIn(node, camera, position, skipped);
+  const Ref<Graphic> hit = TopHitIn(node, ray, skipped);
   // A panel on its way out is a backdrop no more; its controls still catch the taps meant for them.
   if (hit && group && group->IsEnabled() && group->leaving) {
     const Ref<Node> handler = NearestWith<PressHandler>(hit->node);
@@ -77,17 +100,21 @@ void Send(Ref<Node> node, void (Handler::*method)(Parameter), const Argument& ar
 
 Ref<Graphic> PointerRouter::GraphicAt(Vec2 position) const { return GraphicAt(position, nullptr); }
 
+// Each canvas's camera casts its ray once, and the walk down the tree carries it from node to node.
 Ref<Graphic> PointerRouter::GraphicAt(Vec2 position, const Node* skipped) const {
-  for (const auto& root : std::views::reverse(Scene::Get().Top().RawChildren())) {
+  const Node& top = Scene::Get().Top();
+  for (const auto& root : std::views::reverse(top.RawChildren())) {
     const Ref<Canvas> canvas = root->TryGet<Canvas>();
     if (!canvas || !canvas->camera) continue;
-    if (const Ref<Graphic> hit = HitIn(*root, *canvas->camera, position, skipped)) return hit;
+    const Node::LocalRay ray = top.RayInside(canvas->camera->ScreenPointToRay(position));
+    if (const Ref<Graphic> hit = HitIn(*root, ray, skipped)) return hit;
   }
   return {};
 }
 
-Ref<Node> PointerRouter::PressTargetAt(Vec2 position) const {
-  const Ref<Graphic> graphic = TappedGraphicAt(position);
+Ref<Node> PointerRouter::PressTargetAt(Vec2 position) const { return PressTargetOf(TappedGraphicAt(position)); }
+
+Ref<Node> PointerRouter::PressTargetOf(const Ref<Graphic>& graphic) {
   return graphic ? NearestWith<PressHandler>(graphic->node) : nullptr;
 }
 

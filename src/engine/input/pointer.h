@@ -47,6 +47,8 @@ class PointerRouter : public Service<PointerRouter> {
   Ref<Graphic> GraphicAt(Vec2 position, const Node* skipped) const;
   /// The node that a press there would go to, or none.
   Ref<Node> PressTargetAt(Vec2 position) const;
+  /// The node that a press on that graphic goes to, or none: `PressTargetAt` of a point where `TappedGraphicAt` is it.
+  static Ref<Node> PressTargetOf(const Ref<Graphic>& graphic);
   /// The veil that a press there would lift on its way to a control beneath, or none (see `Button::passesTaps`).
   Ref<Node> ThroughVeil(Vec2 position) const;
   /// The topmost graphic that a tap there reaches, under such a veil; or none.

@@ -1,5 +1,6 @@
 #include "engine/render/camera.h"
 
+#include <bit>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene/scene.h"
@@ -11,15 +12,7 @@ namespace {
 constexpr float kNearPlane = 0.1f;
 constexpr float kFarPlane = 1000;
 
-/// Half the width and height that the camera sees at that distance.
-Vec2 HalfView(const Camera& camera, float distance) {
-  const Vec2 screen = Screen::Get().Size();
-  const float aspect = screen.x / screen.y;
-  const float higher = camera.narrowestAspect > aspect ? camera.narrowestAspect / aspect : 1;
-  const float halfHeight =
-      camera.orthographic ? camera.orthographicSize : distance * std::tan(glm::radians(camera.fieldOfView) / 2);
-  return {halfHeight * higher * aspect, halfHeight * higher};
-}
+Vec2 HalfView(const Camera& camera, float distance) { return camera.HalfViewAt(distance); }
 
 Ray InLocalSpace(const Ray& ray, const Node& node) {
   return {node.InverseTransformPoint(ray.origin), node.InverseTransformVector(ray.direction)};
@@ -57,7 +50,24 @@ void Camera::Describe(Properties& properties) {
   properties.Add("backgroundColor", backgroundColor);
 }
 
-Vec2 Camera::HalfViewAt(float distance) const { return HalfView(*this, distance); }
+float Camera::HalfTangent() const {
+  const auto bits = std::bit_cast<uint32_t>(fieldOfView);
+  if (!tangentKnown || tangentOf != bits) {
+    tangent = std::tan(glm::radians(fieldOfView) / 2);
+    tangentOf = bits;
+    tangentKnown = true;
+  }
+  return tangent;
+}
+
+/// Half the width and height that the camera sees at that distance.
+Vec2 Camera::HalfViewAt(float distance) const {
+  const Vec2 screen = Screen::Get().Size();
+  const float aspect = screen.x / screen.y;
+  const float higher = narrowestAspect > aspect ? narrowestAspect / aspect : 1;
+  const float halfHeight = orthographic ? orthographicSize : distance * HalfTangent();
+  return {halfHeight * higher * aspect, halfHeight * higher};
+}
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
   const Vec3 seen = glm::conjugate(node->Rotation()) * (world - node->Position());
@@ -78,15 +88,25 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
   return ViewportToWorldPoint(screen / Vec3(Screen::Get().Size(), 1));
 }
 
+// Both ends as `ScreenToWorldPoint` finds them, with the camera's place and turn found once.
 Ray Camera::ScreenPointToRay(Vec2 screen) const {
-  const Vec3 origin = ScreenToWorldPoint({screen, 0});
-  return {origin, Normalized(ScreenToWorldPoint({screen, 1}) - origin)};
+  const Vec3 position = node->Position();
+  const Quat rotation = node->Rotation();
+  const Vec3 viewport = Vec3(screen, 0) / Vec3(Screen::Get().Size(), 1);
+  const Vec3 nearEnd = position + rotation * Vec3((Vec2(viewport) * 2.f - 1.f) * HalfView(*this, 0), 0);
+  const Vec3 farViewport = Vec3(screen, 1) / Vec3(Screen::Get().Size(), 1);
+  const Vec3 farEnd = position + rotation * Vec3((Vec2(farViewport) * 2.f - 1.f) * HalfView(*this, 1), 1);
+  return {nearEnd, Normalized(farEnd - nearEnd)};
+}
+
+std::optional<Vec2> Camera::PointOnRectPlane(const Node::LocalRay& local) {
+  const Ray& ray = local.ray;
+  if (local.worldScale.x == 0 || local.worldScale.y == 0 || std::abs(ray.direction.z) < 0.00001f) return std::nullopt;
+  return ray.At(-ray.origin.z / ray.direction.z);
 }
 
 std::optional<Vec2> Camera::ScreenToLocalPoint(const Node& space, Vec2 screen) const {
-  const Ray ray = InLocalSpace(ScreenPointToRay(screen), space);
-  if (IsFlattened(space) || std::abs(ray.direction.z) < 0.00001f) return std::nullopt;
-  return ray.At(-ray.origin.z / ray.direction.z);
+  return PointOnRectPlane(space.RayInside(ScreenPointToRay(screen)));
 }
 
 bool Camera::RectContainsScreenPoint(const Node& rect, Vec2 screen) const {

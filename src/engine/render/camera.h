@@ -20,6 +20,8 @@ class Camera : public Component {
   /// Where the ray through a screen point meets the plane of a node's rectangle, in that node's local space; nothing
   /// when the node is seen edge-on or scaled to nothing.
   std::optional<Vec2> ScreenToLocalPoint(const Node& space, Vec2 screen) const;
+  /// The same for a ray already in the node's space.
+  static std::optional<Vec2> PointOnRectPlane(const Node::LocalRay& ray);
   bool RectContainsScreenPoint(const Node& rect, Vec2 screen) const;
 
   /// Half the width and height that the camera sees at that distance in front of it.
@@ -36,6 +38,13 @@ class Camera : public Component {
   /// shape, and so more above and below.
   float narrowestAspect = 0;
   Color backgroundColor = kBlack;
+
+ private:
+  /// `tan` of half the field of view, kept for the field of view of those bits.
+  float HalfTangent() const;
+  mutable bool tangentKnown = false;
+  mutable uint32_t tangentOf = 0;
+  mutable float tangent = 0;
 };
 
 class BoxCollider : public Component {

@@ -182,6 +182,22 @@ class Node final : public Object {
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 InverseTransformVector(Vec3 world) const;
 
+  /// A ray in a node's local space, with what its children need to carry it on into theirs.
+  struct LocalRay {
+    Ray ray;
+    /// The node's `WorldScale()` and `Size()`.
+    Vec3 worldScale{1};
+    Vec2 size{0};
+    /// Whose space it is in; none for the world.
+    const Node* space = nullptr;
+  };
+  /// A ray of the world in this node's space: `InverseTransformPoint` of its origin and `InverseTransformVector` of its
+  /// direction, to the last bit.
+  LocalRay RayInside(const Ray& world) const;
+  /// The same, from the ray in the parent's space (in the world's, at the top of the scene), for one level's work: a
+  /// walk down the tree pays for each node once.
+  LocalRay RayInside(const LocalRay& inParent) const;
+
   // The rectangle.
 
   /// The span between the anchors plus `sizeDelta`.
@@ -212,6 +228,8 @@ class Node final : public Object {
   friend class Scene;
   friend class TemplateBuilder;
   friend Ref<Node> Instantiate(Ref<Node> original, Ref<Node> parent);
+
+  class Lineage;
 
   Node() = default;
   static Node* CreateInactive(std::string name, Node& parent);
