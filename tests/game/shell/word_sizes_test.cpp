@@ -5,11 +5,17 @@
 #include "base/format.h"
 #include "engine/services/application.h"
 #include "engine/text/text.h"
+#include "engine/ui/controls.h"
 #include "game/collection/heroes/chara_detail.h"
 #include "game/core/game_main.h"
 #include "game/core/navigation.h"
 #include "game/core/scene_roots.h"
+#include "game/data/local_string.h"
+#include "game/data/localization.h"
+#include "game/data/localization_type.h"
 #include "game/events/common_event_panel.h"
+#include "game/events/event_choices.h"
+#include "game/events/event_script.h"
 #include "game/shell/config_window.h"
 #include "playtest/start.h"
 #include "playtest/town.h"
@@ -68,6 +74,45 @@ TEST(WordSizes, TheHallsSkillsTheSettingsAndTheHotSpringKeepTheLeastSizeOfWords)
       driver.Wait(2);
     }
   }
+  EXPECT_THAT(small, testing::IsEmpty());
+}
+
+// Every choice of every event holds its words at the least size in every language at the four shapes: the choices are
+// scaled down with a narrow window, their words sized so that they read even so.
+TEST(WordSizes, EveryEventsChoicesKeepTheLeastSizeOfWordsInEveryLanguage) {
+  Driver driver;
+  StartInTown(driver);
+  GameMain& game = Game();
+  List<std::string> keys;
+  for (const auto& [key, text] : game.localization->Texts(LocalizationType::eng)) {
+    if (text.starts_with("@btn")) keys.Add(key);
+  }
+  ASSERT_GT(keys.Count(), 40);
+  List<std::string> small;
+  for (int language = 0; language < kLanguageCount; ++language) {
+    game.localization->localizationType = static_cast<LocalizationType>(language);
+    game.config->OnChangeLanguage();
+    for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+      Screen::Get().width = width;
+      Screen::Get().height = height;
+      driver.Step();
+      // Hidden, a choice takes the scale of the window's shape.
+      game.eventChoices->HideAll();
+      const std::string shape = fmt::format("{} at {}x{}", kLanguageCodes.at(language), width, height);
+      for (const std::string& key : keys) {
+        const std::string english = game.localization->Texts(LocalizationType::eng).GetOr(key);
+        std::string label = Tr(key);
+        if (label.starts_with("@btn")) label.erase(0, label.find('=') + 1);
+        if (label.find('@') == std::string::npos) label += english.substr(english.find('@', 1));
+        game.eventChoices->Offer(EventChoices::Side::Left, EventSelectBtnInfo(label));
+        driver.Step();
+        AddSmallWords(*game.eventChoices->event_btn_left->node, fmt::format("{} {}", key, shape), small);
+        game.eventChoices->HideAll();
+      }
+    }
+  }
+  game.localization->localizationType = LocalizationType::eng;
+  game.config->OnChangeLanguage();
   EXPECT_THAT(small, testing::IsEmpty());
 }
 
