@@ -41,7 +41,8 @@ void AddSmallWords(const Node& root, std::string_view where, List<std::string>& 
 // their rows, boxes and paper grow for their lines rather than shrink them.
 TEST(WordSizes, TheHallsSkillsTheSettingsAndTheHotSpringKeepTheLeastSizeOfWords) {
   List<std::string> small;
-  for (const char* language : {"en-US", "de-DE", "fr-FR", "ru-RU", "th-TH", "my-MM", "lo-LA", "tl-PH"}) {
+  for (const char* language :
+       {"en-US", "de-DE", "fr-FR", "pt-BR", "ru-RU", "th-TH", "my-MM", "lo-LA", "km-KH", "tl-PH"}) {
     Driver driver({.language = language});
     StartInTown(driver, PanelTutorialKeys());
     for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
