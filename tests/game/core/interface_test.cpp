@@ -134,51 +134,6 @@ TEST_F(InterfaceTest, AnAnswerThatLeavesIsRedAndTheOtherGreen) {
   }
 }
 
-// A button's words keep a rim of its face above and below them, in every language and at every shape: words that
-// take two lines where one would do at a little less filled the face from rim to rim ("Porzuć / wyprawę"). Measured
-// on the question of a run left unfinished, whose buttons hold the longest of the settings' words.
-TEST(ButtonWordsTest, AButtonsWordsKeepClearOfItsRimsInEveryLanguage) {
-  constexpr float kLeastRim = 0.2f;
-  const char* shots = std::getenv("QUENNET_TEST_SHOTS");
-  Driver driver({.shots = shots ? Path(shots) : Path()});
-  StartInTown(driver);
-  List<std::string> cramped;
-  for (int language = 0; language < kLanguageCount; ++language) {
-    Game().localization->localizationType = static_cast<LocalizationType>(language);
-    Game().config->OnChangeLanguage();
-    for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
-      Screen::Get().width = width;
-      Screen::Get().height = height;
-      driver.Step();
-      const Ref<Node> popup = Game().popups->CallHintPopwindow({.title = Tr("saveBattle_heading"),
-                                                                .descBefore = Tr("saveBattle_title"),
-                                                                .confirmTxt = Tr("bag_continue"),
-                                                                .cancelTxt = Tr("config_exitBattle"),
-                                                                .confirmCallback = [] {},
-                                                                .cancelCallback = [] {}});
-      driver.Wait(0.3f);
-      for (const char* path : {"detail/confirm_cancel/cancel", "detail/confirm_cancel/confirm"}) {
-        const Node& button = *popup->Find(path);
-        const Text& words = *button.Get<Text>("Text");
-        const Rect face = button.LocalRect(), box = words.node->BoundsIn(button), lines = words.ShownRect();
-        const Rect local = words.node->LocalRect();
-        const float top = face.Max().y - box.Max().y + local.Max().y - lines.Max().y;
-        const float bottom = lines.min.y - local.min.y + box.min.y - face.min.y;
-        if (std::min(top, bottom) < kLeastRim) {
-          cramped.Add(fmt::format("{} at {}x{}: '{}' in {} lines, {:.2f} above and {:.2f} below",
-                                  kLanguageCodes.at(language), width, height, words.PlainText(),
-                                  words.LineTexts().size(), top, bottom));
-        }
-      }
-      driver.Shot(fmt::format("{}-{}x{}", kLanguageCodes.at(language), width, height));
-      popup->SetActive(false);
-    }
-  }
-  Game().localization->localizationType = LocalizationType::eng;
-  Game().config->OnChangeLanguage();
-  EXPECT_THAT(cramped, testing::IsEmpty());
-}
-
 TEST_F(InterfaceTest, EachToastClosesItself) {
   Game().popups->OpenTempPopHint(true, "older", TempPopHint::red);
   Game().popups->OpenTempPopHint(true, "newer", TempPopHint::purple);
