@@ -611,6 +611,8 @@ void Tutorial::PlaceLabelUnderRow(const Rect& over, bool cramped) {
       label->sizeDelta.x = width;
       const size_t taken = words.LineTexts().size();
       if (taken > kMostLinesUnderRow || (spaced >= 3 && taken >= spaced)) break;
+      // Narrower than one of its words, it would shrink that word: narrower still, more so.
+      if (words.ShownSize() < words.fontSize * kWholeWord) break;
       widths.Add(width);
     }
     if (!widths.Empty()) sizes.Add({words.fontSize, widths});
