@@ -695,6 +695,18 @@ void ExpectLabelClearOfTheFight(const Driver& driver) {
   const size_t spaced = Split(label->PlainText(), ' ').Count();
   Expect(!overButton || spaced < 3 || lines < spaced,
          fmt::format("the lesson's words \"{}\" over a turn button in fewer lines than words, not {}", words, lines));
+  // The look sets no word smaller than 0.38 units; and a turn button's label makes room for the hero at one of its
+  // own sizes, the least of them 0.74 of its own, never at a width narrower than one of its words, which shrank it
+  // below the others ("Change / them" at 0.417 of 0.6).
+  constexpr float kLeastUnits = 0.38f, kLeastShare = 0.74f;
+  const float unit = Screen::Get().Size().y / roots.uiRoot->sizeDelta.y;
+  const float units = ScreenRectOf(*label->node, {{0, 0}, Vec2(label->ShownSize())}).size.y / unit;
+  Expect(units >= kLeastUnits - 1e-3f,
+         fmt::format("the lesson's words \"{}\" at 0.38 units or more, not {:.3f}", words, units));
+  Expect(!overButton || label->ShownSize() >= kLeastShare * label->fontSize - 1e-3f,
+         fmt::format("the lesson's words \"{}\" over a turn button at {:.2f} of their size {:.3f} or more, not "
+                     "shrunk to {:.3f}",
+                     words, kLeastShare, label->fontSize, label->ShownSize()));
   const std::vector<std::string> lineTexts = label->LineTexts();
   const bool column =
       spaced >= 3 && lineTexts.size() >= 3 && std::ranges::none_of(lineTexts, [](const std::string& line) {

@@ -52,7 +52,10 @@ void SetUpButton(Ref<Node> popup, const char* path, const std::string& label, co
 /// The answers' height as the layout gives it, and how much more a long answer's words may take.
 constexpr float kAnswerHeight = 1.4f;
 constexpr float kAnswerRowHeight = 1.45f;
-constexpr float kMostAnswerGrowth = 0.6f;
+constexpr float kMostAnswerGrowth = 0.9f;
+/// What an answer that grows adds to its lines' height, so that they keep clear of its rims as one line does, rather
+/// than fill its face from rim to rim ("Porzuć / wyprawę").
+constexpr float kGrownRim = 0.3f;
 
 /// Both answers grow alike to hold the longer one's lines at their size ("Give up the / run"), rather than shrink them.
 void FitAnswers(Ref<Node> popup) {
@@ -63,7 +66,7 @@ void FitAnswers(Ref<Node> popup) {
     const Text& words = *button->Get<Text>("Text");
     if (button->IsActiveSelf()) lacking = std::max(lacking, words.PreferredHeight() - words.node->Size().y);
   }
-  const float growth = std::clamp(lacking, 0.f, kMostAnswerGrowth);
+  const float growth = std::clamp(lacking > 0 ? lacking + kGrownRim : 0, 0.f, kMostAnswerGrowth);
   for (const Ref<Node>& button : buttons) button->sizeDelta.y = kAnswerHeight + growth;
   popup->Find("detail/confirm_cancel")->sizeDelta.y = kAnswerRowHeight + growth;
 }

@@ -108,11 +108,13 @@ class Tutorial : public Topic {
   /// The label's plate, with a little room around it, in the world.
   Rect LabelPlate() const;
   /// Moves a label placed over a turn button off the hero beside it: in its words' fewest lines, a little smaller
-  /// before narrower, or along the button away from him.
-  void KeepLabelOffFigures(Vec3 anchor, Vec2 offset, const Rect& over);
-  /// Moves a label over a turn button that takes a column of a word a line, or more than three lines, under the row
-  /// of buttons, clear of the hero, the buttons, the cards and the tapping hand, where some place there is.
-  void PlaceLabelUnderRow(const Rect& over);
+  /// before narrower, or along the button away from him. False where only a width narrower than one of its words
+  /// keeps it off him, which shrinks that word.
+  bool KeepLabelOffFigures(Vec3 anchor, Vec2 offset, const Rect& over);
+  /// Moves a label over a turn button that takes a column of a word a line, more than three lines, or `cramped` words,
+  /// under the row of buttons, clear of the hero, the buttons, the cards and the tapping hand, where some place there
+  /// is.
+  void PlaceLabelUnderRow(const Rect& over, bool cramped);
   CardItemUI* CardViewAt(int handIndex) const;
   Ref<Node> HandArea() const;
 

@@ -65,6 +65,8 @@ constexpr float kSlideStep = 0.25f;
 constexpr float kNarrowestLabel = 1;
 /// The sizes, as shares of its own, that a label's words over a turn button may take to keep to fewer lines.
 constexpr std::array kLabelShrinkSteps = {1.f, 0.93f, 0.86f, 0.8f, 0.74f};
+/// Words drawn smaller than this share of their size have shrunk to fit a width narrower than one of them.
+constexpr float kWholeWord = 0.99f;
 /// In units: how far into the box of a piece of the hero's figure a label's plate may reach, over its empty edge.
 constexpr float kFigureSlack = 0.25f;
 /// In units: how far the hero's pieces move as he stands and breathes.
@@ -453,8 +455,8 @@ void Tutorial::Follow(Ref<Node> anchor, Vec2 labelOffset, bool clearOfPlay, Ref<
       node->sizeDelta.x = std::min(labelSize.x, over.size.x / std::max(unit, 1e-6f));
       node->sizeDelta.y = tutorial_highlightTmp->PreferredHeight();
       PlaceLabel(WorldPointOf(*labelOver, {0.5f, 1}), labelOffset);
-      KeepLabelOffFigures(WorldPointOf(*labelOver, {0.5f, 1}), labelOffset, over);
-      PlaceLabelUnderRow(over);
+      const bool whole = KeepLabelOffFigures(WorldPointOf(*labelOver, {0.5f, 1}), labelOffset, over);
+      PlaceLabelUnderRow(over, !whole);
     }
     if (clearOfPlay) KeepLabelClearOfPlay();
   });
@@ -491,7 +493,7 @@ Rect Tutorial::LabelPlate() const {
 
 // "Now attack" over the Attack button reached past its face over the hero's tail. The words slide along the button
 // away from him, as far as its far side, or else wrap to fewer words a line, so that they keep over their button.
-void Tutorial::KeepLabelOffFigures(Vec3 anchor, Vec2 offset, const Rect& over) {
+bool Tutorial::KeepLabelOffFigures(Vec3 anchor, Vec2 offset, const Rect& over) {
   // The hero sways as he stands, and his tail with him: the words keep that much further off than where he is now.
   const float sway =
       kFigureSway * WorldRectOf(*game.roots->uiRoot).size.y / std::max(game.roots->uiRoot->sizeDelta.y, 1.f);
@@ -501,7 +503,7 @@ void Tutorial::KeepLabelOffFigures(Vec3 anchor, Vec2 offset, const Rect& over) {
     const Rect plate = LabelPlate();
     return figures.Any([&](const Rect& figure) { return Overlap(plate, figure); });
   };
-  if (!meets()) return;
+  if (!meets()) return true;
   const Ref<Node> label = tutorial_highlightTmp->node;
   Text& words = *tutorial_highlightTmp;
   const Rect figure = FigureOnScreen(*game.roots->stageCam, *game.mapHero->map_player_spine());
@@ -519,41 +521,50 @@ void Tutorial::KeepLabelOffFigures(Vec3 anchor, Vec2 offset, const Rect& over) {
     float size, width, slide;
   };
   std::optional<Place> best;
-  for (float width = first.x; width >= kNarrowestLabel - 1e-3f; width -= kSlideStep) {
-    size_t ownLines = 0;
-    for (const float share : kLabelShrinkSteps) {
-      words.fontSize = designed * share;
-      label->sizeDelta.x = width;
-      label->sizeDelta.y = words.PreferredHeight();
-      const size_t lines = words.LineTexts().size();
-      // Smaller words only where they save a line.
-      if (share == 1) ownLines = lines;
-      if (share < 1 && lines >= ownLines) continue;
-      if (best && (lines > best->lines || (lines == best->lines && words.fontSize <= best->size))) continue;
-      for (float slide = 0; slide <= reach; slide += kSlideStep) {
-        PlaceLabel(anchor, offset + Vec2(away * slide, 0));
-        if (meets()) continue;
-        best = Place{lines, words.fontSize, width, slide};
-        break;
+  bool whole = true;
+  // A width narrower than one of its words shrinks that word below the steps, smaller than every other lesson's label
+  // ("Change / them" beside the hero's sword): such a width only where no other place is clear.
+  for (const bool wholeWords : {true, false}) {
+    for (float width = first.x; width >= kNarrowestLabel - 1e-3f; width -= kSlideStep) {
+      size_t ownLines = 0;
+      for (const float share : kLabelShrinkSteps) {
+        words.fontSize = designed * share;
+        label->sizeDelta.x = width;
+        label->sizeDelta.y = words.PreferredHeight();
+        const size_t lines = words.LineTexts().size();
+        if (wholeWords && words.ShownSize() < words.fontSize * kWholeWord) continue;
+        // Smaller words only where they save a line.
+        if (share == 1) ownLines = lines;
+        if (share < 1 && lines >= ownLines) continue;
+        if (best && (lines > best->lines || (lines == best->lines && words.fontSize <= best->size))) continue;
+        for (float slide = 0; slide <= reach; slide += kSlideStep) {
+          PlaceLabel(anchor, offset + Vec2(away * slide, 0));
+          if (meets()) continue;
+          best = Place{lines, words.fontSize, width, slide};
+          break;
+        }
       }
     }
+    if (best) break;
+    whole = false;
   }
   words.fontSize = best ? best->size : designed;
   label->sizeDelta = {best ? best->width : first.x, 0};
   label->sizeDelta.y = words.PreferredHeight();
   PlaceLabel(anchor, offset + Vec2(best ? away * best->slide : 0, 0));
+  return whole;
 }
 
 // On a narrow window the hero stands close beside the Attack button, and in a long language the words that keep over
 // the button take a column of a word a line ("Obrażenia / razy / kombo. / Atakuj!"). They stand under the row of turn
 // buttons instead, at their own size and as wide as the screen allows, above the cards and beside the hand that taps
 // the button; where no place there is clear, they stay where they were.
-void Tutorial::PlaceLabelUnderRow(const Rect& over) {
+void Tutorial::PlaceLabelUnderRow(const Rect& over, bool cramped) {
   Text& words = *tutorial_highlightTmp;
   const Ref<Node> label = words.node;
   const size_t lines = words.LineTexts().size();
   const size_t spaced = Split(words.PlainText(), ' ').Count();
-  if (lines <= kMostLinesOverButton && (spaced < 3 || lines < spaced)) return;
+  if (!cramped && lines <= kMostLinesOverButton && (spaced < 3 || lines < spaced)) return;
 
   const Rect screen = WorldRectOf(*game.roots->uiRoot);
   const float unit = screen.size.y / std::max(game.roots->uiRoot->sizeDelta.y, 1.f);
@@ -600,6 +611,8 @@ void Tutorial::PlaceLabelUnderRow(const Rect& over) {
       label->sizeDelta.x = width;
       const size_t taken = words.LineTexts().size();
       if (taken > kMostLinesUnderRow || (spaced >= 3 && taken >= spaced)) break;
+      // Narrower than one of its words, it would shrink that word: narrower still, more so.
+      if (words.ShownSize() < words.fontSize * kWholeWord) break;
       widths.Add(width);
     }
     if (!widths.Empty()) sizes.Add({words.fontSize, widths});

@@ -75,11 +75,92 @@ void WeaponShop::OpenWeaponShop(bool open, bool tempShop) {
 }
 
 void WeaponShop::FitToScreen() {
-  if (root_shop_weapon) root_shop_weapon->Find("ItemGroup")->SetScale(game.screenFit->CappedScale());
+  if (!root_shop_weapon) return;
+  root_shop_weapon->Find("ItemGroup")->SetScale(game.screenFit->CappedScale());
+  FitOfferLines();
+}
+
+namespace {
+
+/// The look sets no word smaller than this, in units of the window's height.
+constexpr float kLeastWordUnits = 0.38f;
+constexpr float kLineGrowthStep = 0.05f;
+/// The most that a box of lines grows: a third line of a service's words in the script of the tallest lines, or a
+/// second line of the mark's.
+constexpr float kMostLineGrowth = 1.2f;
+/// Kept between the lowest tray and the way out.
+constexpr float kExitMargin = 0.3f;
+
+/// Grows the box of the words down from its designed height until they keep `least` or their own size, if smaller, as
+/// far as `room` lets it.
+float GrowFor(Text& words, float designed, float least, float room) {
+  Node& box = *words.node;
+  box.sizeDelta.y = designed;
+  const float wanted = std::min(words.fontSize, least) - 0.001f;
+  float growth = 0;
+  while (words.ShownSize() < wanted && growth + kLineGrowthStep <= std::min(kMostLineGrowth, room)) {
+    growth += kLineGrowthStep;
+    box.sizeDelta.y = designed + growth;
+  }
+  return growth;
+}
+
+}  // namespace
+
+// The offers are scaled down with a narrow window, and a long line of a service or of the enchantment's mark then
+// shrank under the least size ("Ставит метку на карты одного вида до конца похода." at 0.362): such a line takes
+// another instead, its tray growing down under it and the trays below going down as far. A wide window leaves the
+// words their size, and the trays theirs.
+void WeaponShop::FitOfferLines() {
+  const Ref<Node> offers = root_shop_weapon->Find("ItemGroup");
+  if (!offerDesign) {
+    OfferDesign design;
+    for (int i = 0; i < offers->ChildCount(); ++i) {
+      design.trays.Add(offers->Child(i)->LocalPosition());
+      design.heights.Add(offers->Child(i)->sizeDelta.y);
+    }
+    const Ref<Node> first = offers->Child(0);
+    design.desc = first->Find("desc")->sizeDelta.y;
+    design.mark = first->Find("desc_cardRune")->sizeDelta.y;
+    design.pill = first->Find("cardRuneBg")->sizeDelta.y;
+    design.markAt = first->Find("desc_cardRune")->anchoredPosition;
+    design.pillAt = first->Find("cardRuneBg")->anchoredPosition;
+    design.titleAt = first->Find("title_cardRune")->anchoredPosition;
+    design.iconAt = first->Find("crIcon")->anchoredPosition;
+    offerDesign = design;
+  }
+  const OfferDesign& design = *offerDesign;
+  const float least = kLeastWordUnits / game.screenFit->CappedScale();
+  // The trays grow no further down than the way out leaves them room.
+  const float designedFoot = design.trays.Last().y - design.heights.Last() / 2;
+  const float exitTop = root_shop_weapon->Find("Btn_ExitShop")->BoundsIn(*offers).Max().y;
+  float room = std::max(designedFoot - exitTop - kExitMargin, 0.f);
+  float above = 0;
+  for (int i = 0; i < offers->ChildCount() && i < design.trays.Count(); ++i) {
+    const Ref<Node> tray = offers->Child(i);
+    float growth = GrowFor(*tray->Get<Text>("desc"), design.desc, least, room);
+    // The mark's box stands on the tray's foot: it grows upwards, and everything of the mark rises with it.
+    if (const Ref<Node> mark = tray->Find("desc_cardRune"); mark->IsActiveSelf()) {
+      const float markGrowth = GrowFor(*mark->Get<Text>(), design.mark, least, room - growth);
+      const Vec2 up(0, markGrowth);
+      mark->anchoredPosition = design.markAt + up / 2.f;
+      tray->Find("cardRuneBg")->sizeDelta.y = design.pill + markGrowth;
+      tray->Find("cardRuneBg")->anchoredPosition = design.pillAt + up / 2.f;
+      tray->Find("title_cardRune")->anchoredPosition = design.titleAt + up;
+      tray->Find("crIcon")->anchoredPosition = design.iconAt + up / 2.f;
+      growth += markGrowth;
+    }
+    // It keeps its top where it stood, below the trays above it as they have grown.
+    tray->sizeDelta.y = design.heights[i] + growth;
+    tray->SetLocalPosition(design.trays[i] - Vec3(0, above + growth / 2, 0));
+    above += growth;
+    room -= growth;
+  }
 }
 
 void WeaponShop::InitShop_Weapon() {
   root_shop_weapon = MakeShopPanel(game, "UI/Panel/Shop_Weapon");
+  offerDesign.reset();
   const Ref<Node> offers = root_shop_weapon->Find("ItemGroup");
   FitToScreen();
   for (int i = 0; i < offers->ChildCount(); ++i) OnClick(offers->Child(i), "", [this, i] { OnClickPowerUpItem(i); });
@@ -188,6 +269,7 @@ void WeaponShop::RefreshWeaponShopItemUi() {
     name->outlineColor = GetColorData(type).color_outLine;
     SetText(slot, "desc", StaticConfig::GetDescStr(type));
   });
+  FitOfferLines();
 }
 
 void WeaponShop::OnClickPowerUpItem(int index) {

@@ -1,6 +1,8 @@
 // The weapon shop, where the player takes one free power-up.
 #pragma once
 
+#include <optional>
+
 #include "game/core/topic.h"
 #include "game/shops/power_up_type.h"
 
@@ -45,9 +47,20 @@ class WeaponShop : public Topic {
   void RefreshShop_Weapon();
   void ShowPick(int index);
   void ShrinkTileAway();
+  /// Grows the services' lines where the window's scale would shrink their words under the least size.
+  void FitOfferLines();
+
+  /// Where the offers stand and how high, and how high their lines' boxes are, as the panel was made.
+  struct OfferDesign {
+    List<Vec3> trays;
+    List<float> heights;
+    float desc = 0, mark = 0, pill = 0;
+    Vec2 markAt, pillAt, titleAt, iconAt;
+  };
 
   Phase phase = Phase::Choosing;
   bool tempWeaponShop = false;
+  std::optional<OfferDesign> offerDesign;
 };
 
 }  // namespace quennet

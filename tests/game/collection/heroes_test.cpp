@@ -381,7 +381,10 @@ TEST(HeroLockedNote, ReadsInEveryLanguageAtEveryShape) {
       driver.Wait(0.3f);
       const Text& note = *driver.WaitFor("CharaDetail/stage/hint_notUnlock/tmp")->Get<Text>();
       ASSERT_EQ(note.text, Tr("chara_locked_tentShut"));
-      EXPECT_GE(note.ShownSize(), 0.38f) << "'" << note.PlainText() << "'";
+      // As drawn on the screen, in units of its height.
+      const float unit = static_cast<float>(height) / Game().roots->uiRoot->sizeDelta.y;
+      const float units = ScreenRectOf(*note.node, {{0, 0}, Vec2(note.ShownSize())}).size.y / unit;
+      EXPECT_GE(units, 0.38f) << "'" << note.PlainText() << "'";
     }
   }
 }

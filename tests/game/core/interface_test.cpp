@@ -29,6 +29,7 @@
 #include "game/data/local_string.h"
 #include "game/data/local_tmp.h"
 #include "game/data/localization.h"
+#include "game/data/localization_type.h"
 #include "game/map/map_flow.h"
 #include "game/online/account/user_mgr.h"
 #include "game/runes/rune_bar.h"

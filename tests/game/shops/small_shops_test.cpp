@@ -1,4 +1,7 @@
+#include <cstdlib>
 #include <functional>
+
+#include <gmock/gmock.h>
 
 #include "engine/services/application.h"
 #include "engine/text/text.h"
@@ -302,14 +305,23 @@ TEST_F(SmallShopTest, LeavingConsumesAndForgetsTheTile) {
   }
 }
 
-// The look sets no word smaller than 0.38 units: the mark that the smith's enchantment puts on, its name and its line
-// ("+15 damage when scored."), keep that size where the smithy is drawn smallest, on a narrow phone.
+// The look sets no word smaller than 0.38 units: the smithy's services, their names and lines, and the mark that the
+// smith's enchantment puts on, its name and its line ("+15 damage when scored."), keep that size in every language at
+// every shape, the narrow phones' among them, where the smithy is drawn smallest: a line that would shrink under that
+// size takes another, its tray growing down. The trays keep clear of the way out, and where that leaves too little room
+// the words shrink still; those are named here, and each must still fall short, so that a mend takes it off the list.
 TEST(SmithyMarkWords, KeepTheLeastSizeOfWordsAtEveryShape) {
   constexpr float kLeastUnits = 0.38f;
-  for (const char* language : {"en-US", "de-DE", "fr-FR"}) {
-    Driver driver({.language = language});
-    StartInTown(driver);
-    StartBesideShop(driver, kWeaponShop, 10);
+  const List<std::string> stillShort = {"my-MM at 445x990", "my-MM at 540x1080", "my-MM at 1280x720",
+                                        "uk-UA at 1280x720", "fi-FI at 1280x720"};
+  const char* shots = std::getenv("QUENNET_TEST_SHOTS");
+  Driver driver({.shots = shots ? Path(shots) : Path()});
+  StartInTown(driver);
+  StartBesideShop(driver, kWeaponShop, 10);
+  List<std::string> small, short_;
+  for (int language = 0; language < kLanguageCount; ++language) {
+    Game().localization->localizationType = static_cast<LocalizationType>(language);
+    Game().config->OnChangeLanguage();
     for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
       Screen::Get().width = width;
       Screen::Get().height = height;
@@ -317,18 +329,46 @@ TEST(SmithyMarkWords, KeepTheLeastSizeOfWordsAtEveryShape) {
       Game().weaponShop->OpenWeaponShop(true, true);
       driver.Wait(2);
       const float unit = static_cast<float>(height) / Game().roots->uiRoot->sizeDelta.y;
-      const Ref<Node> offer = Game().weaponShop->root_shop_weapon->Find("ItemGroup/item");
-      for (const char* path : {"title_cardRune", "desc_cardRune"}) {
-        const Ref<Text> words = offer->Get<Text>(path);
-        ASSERT_TRUE(words->node->IsActiveInHierarchy()) << path;
-        const float pixels = ScreenRectOf(*words->node, {{0, 0}, Vec2(words->ShownSize())}).size.y;
-        EXPECT_GE(pixels / unit, kLeastUnits)
-            << words->PlainText() << ", " << language << " at " << width << "x" << height;
+      const Ref<Node> offers = Game().weaponShop->root_shop_weapon->Find("ItemGroup");
+      ASSERT_TRUE(offers->Find("item/title_cardRune")->IsActiveInHierarchy());
+      // Each mark that the smith may put on.
+      for (const int mark : Game().cardSelect->shopCardRuneList) {
+        Game().weaponShop->shop_weapon_nowCardRune = mark;
+        Game().weaponShop->RefreshWeaponShopItemUi();
+        for (const Ref<Text>& words : offers->AllInTree<Text>(Search::ActiveOnly)) {
+          if (words->text.empty()) continue;
+          const float units = ScreenRectOf(*words->node, {{0, 0}, Vec2(words->ShownSize())}).size.y / unit;
+          const std::string shape = fmt::format("{} at {}x{}", kLanguageCodes.at(language), width, height);
+          if (units >= kLeastUnits) continue;
+          if (stillShort.Contains(shape)) {
+            if (!short_.Contains(shape)) short_.Add(shape);
+            continue;
+          }
+          small.Add(fmt::format("{}: {} '{}' at {:.3f}", shape, words->node->name, words->PlainText(), units));
+        }
+        // Grown, the trays keep apart, inside the window and clear of the way out.
+        const Ref<Node> exit = Game().weaponShop->root_shop_weapon->Find("Btn_ExitShop");
+        List<Rect> taken = {ScreenRectOf(*exit, exit->LocalRect())};
+        for (int i = 0; i < offers->ChildCount(); ++i) {
+          const Rect tray = ScreenRectOf(*offers->Child(i), offers->Child(i)->LocalRect());
+          const bool inside = tray.min.x >= 0 && tray.min.y >= 0 && tray.Max().x <= width && tray.Max().y <= height;
+          const bool meets = taken.Any([&](const Rect& other) {
+            return tray.min.x < other.Max().x && other.min.x < tray.Max().x && tray.min.y < other.Max().y &&
+                   other.min.y < tray.Max().y;
+          });
+          if (!inside || meets)
+            small.Add(fmt::format("{} at {}x{}: tray {} {}", kLanguageCodes.at(language), width, height, i,
+                                  inside ? "over another or the way out" : "cut"));
+          taken.Add(tray);
+        }
       }
+      driver.Shot(fmt::format("{}-{}x{}", kLanguageCodes.at(language), width, height));
       driver.Tap("Shop_Weapon/Btn_ExitShop");
       driver.WaitUntil("the smithy to close", [&] { return !Game().weaponShop->root_shop_weapon; });
     }
   }
+  EXPECT_THAT(small, testing::IsEmpty());
+  EXPECT_THAT(short_, testing::UnorderedElementsAreArray(stillShort.Items()));
 }
 
 TEST_F(SmallShopTest, ATemporarySmithyLeavesTheRuneShopsTileAlone) {
