@@ -165,11 +165,27 @@ void RuneEffects::RuneBreakVFX(RunePtr rune) {
                                 [this, rune, picture, icon] {
                                   Destroy(picture);
                                   game.performLayer->Shatter({0, 0});
+                                  NameTheBrokenRune(*rune);
                                   icon->SetEnabled(true);
                                   SwitchRealTimeUpdate(DoDelay(game.node, 1, [this] { EndPause(game); }));
                                   game.run->DropRune(rune);
                                 }));
   });
+}
+
+// The picture is as small as the bar's icons, and breaks in a burst: its name, over the burst on the dark layer,
+// tells the player which rune is gone, such as the one that the Hungry Idol eats at a fight's start.
+void RuneEffects::NameTheBrokenRune(const Rune& rune) {
+  constexpr float kOverBurst = 1.5f;
+  constexpr float kHeldSeconds = 1;
+  constexpr float kFadeSeconds = 0.5f;
+  const Ref<Text> name = game.floatingTexts->MakeTempFont({0, kOverBurst}, Tr(rune.Data().title));
+  name->node->SetParentKeepingWorld(game.performLayer->root);
+  name->node->sizeDelta.x = std::min(name->PreferredWidth(), game.roots->uiRoot->sizeDelta.x - 1);
+  const Ref<Node> node = name->node;
+  SwitchRealTimeUpdate(DoDelay(node, kHeldSeconds, [name, node] {
+    SwitchRealTimeUpdate(DoGraphicAlpha(name, 1, 0, kFadeSeconds, EaseType::Linear, [node] { Destroy(node); }));
+  }));
 }
 
 void RuneEffects::MakeGiftRuneBreakVfx(GiftRunePtr giftRune) {

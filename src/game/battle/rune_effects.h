@@ -35,6 +35,7 @@ class RuneEffects : public Topic {
 
  private:
   Ref<Text> ShowMoney(Vec2 at, Vec3 coinsFrom, int money);
+  void NameTheBrokenRune(const Rune& rune);
 };
 
 }  // namespace quennet

@@ -19,6 +19,7 @@
 #include "game/core/scene_roots.h"
 #include "game/core/sound.h"
 #include "game/data/card_types.h"
+#include "game/data/local_string.h"
 #include "game/map/map_hero.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
@@ -273,6 +274,22 @@ TEST_F(BattleEffects, TheNumberOfTheHerosLossKeepsByHimThroughTheCamerasMove) {
     EXPECT_GT(seen, 30);
     WaitForTurn(driver);
   }
+}
+
+// A rune that breaks flies from the bar to the middle as small as its icon and bursts there: its name stands over the
+// burst until it has gone, so the rune that the Hungry Idol eats at the fight's start is told.
+TEST_F(BattleEffects, ARuneThatBreaksIsNamedAsItGoes) {
+  const RunePtr idol = AddAccessory(Number(Accessory::HungryIdol));
+  const RunePtr eaten = AddAccessory(Number(Accessory::PaperFan));
+  Register();
+  game.fight->StartFight(kStage);
+  const std::string name = Format("\"{0}\"", Tr(eaten->Data().title));
+  driver.WaitUntil(
+      "the eaten rune's name", [&] { return Contains(driver.Texts(), name); }, 20);
+  EXPECT_FALSE(Contains(driver.Texts(), Format("\"{0}\"", Tr(idol->Data().title))));
+  WaitForTurn(driver);
+  EXPECT_THAT(run.nowRuneList.Items(), testing::ElementsAre(idol));
+  EXPECT_FALSE(Contains(driver.Texts(), name)) << "gone with the burst";
 }
 
 }  // namespace

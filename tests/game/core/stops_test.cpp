@@ -59,11 +59,15 @@ std::string RunHeld() {
   return held;
 }
 
-/// The profile's count of every item, which a chest fills at once.
+/// The profile's count of every item, which a chest fills at once, and its saved keys, such as the one of a stage's
+/// chest that the road board counts.
 std::string ProfileItems() {
   std::string items;
   for (const std::string& id : Game().data->id2ItemDataDic.Keys())
     items += fmt::format("{}={} ", id, Game().playerData->GetItemNum(id));
+  List<std::string> keys = Game().playerData->savedGameKey.Keys();
+  std::sort(keys.begin(), keys.end());
+  for (const std::string& key : keys) items += key + " ";
   return items;
 }
 
@@ -175,6 +179,7 @@ const StopCase kStops[] = {
      [](Driver& driver) {
        TapTile(driver, kStop);
        driver.WaitUntil("the chest's rewards", [] { return Game().treasure->root_TreasureBox->IsActiveInHierarchy(); });
+       ASSERT_TRUE(Game().playerData->HasGameKey("box_1_1_1_a"));
      }},
     {"the hot spring", "35_8_30",
      [](Driver& driver) {
