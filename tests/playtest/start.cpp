@@ -1,6 +1,7 @@
 #include "playtest/start.h"
 
 #include "base/text.h"
+#include "engine/services/application.h"
 #include "engine/services/prefs.h"
 #include "engine/text/text.h"
 #include "game/core/game_launcher.h"
@@ -8,6 +9,9 @@
 #include "game/core/player_data.h"
 #include "game/core/scene_roots.h"
 #include "game/core/text_codec.h"
+#include "game/data/localization.h"
+#include "game/data/localization_type.h"
+#include "game/shell/config_window.h"
 
 namespace quennet {
 namespace {
@@ -25,6 +29,21 @@ void Answer(Driver& driver, std::string_view button) {
 }
 
 }  // namespace
+
+void InEveryLanguageAndShape(Driver& driver, const std::function<void(int language, Vec2 size)>& each) {
+  for (int language = 0; language < kLanguageCount; ++language) {
+    Game().localization->localizationType = static_cast<LocalizationType>(language);
+    Game().config->OnChangeLanguage();
+    for (const Vec2& size : {Vec2(380, 990), Vec2(445, 990), Vec2(540, 1080), Vec2(1280, 720)}) {
+      Screen::Get().width = static_cast<int>(size.x);
+      Screen::Get().height = static_cast<int>(size.y);
+      driver.Step();
+      each(language, size);
+    }
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
+}
 
 void PassTitle(Driver& driver) {
   if (!Prefs::Get().HasKey(GameLauncher::SaveLocalPrivateKey)) ConfirmPopup(driver);

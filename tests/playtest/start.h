@@ -1,6 +1,8 @@
 // The ways from a launch into the game.
 #pragma once
 
+#include <functional>
+
 #include "playtest/driver.h"
 
 namespace quennet {
@@ -15,6 +17,10 @@ void StoreTownProfile(const List<std::string>& gameKeys = {});
 
 /// Both, and then waits until the town stands.
 void StartInTown(Driver& driver, const List<std::string>& gameKeys = {});
+
+/// Calls `each` in every language at each of the four window shapes that the checks of words play (two tall phones,
+/// a taller one and a wide window), the screen stepped once to them, and goes back to English after.
+void InEveryLanguageAndShape(Driver& driver, const std::function<void(int language, Vec2 size)>& each);
 
 /// Taps a button of the topmost confirmation pop-up, and waits for that to close.
 void ConfirmPopup(Driver& driver);

@@ -153,31 +153,23 @@ TEST(ButtonWordsTest, AButtonsWordsKeepClearOfItsRimsInEveryLanguage) {
   Driver driver({.shots = shots ? Path(shots) : Path()});
   StartInTown(driver);
   List<std::string> cramped;
-  for (int language = 0; language < kLanguageCount; ++language) {
-    Game().localization->localizationType = static_cast<LocalizationType>(language);
-    Game().config->OnChangeLanguage();
-    for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
-      Screen::Get().width = width;
-      Screen::Get().height = height;
-      driver.Step();
-      const Ref<Node> popup = Game().popups->CallHintPopwindow({.title = Tr("saveBattle_heading"),
-                                                                .descBefore = Tr("saveBattle_title"),
-                                                                .confirmTxt = Tr("bag_continue"),
-                                                                .cancelTxt = Tr("config_exitBattle"),
-                                                                .confirmCallback = [] {},
-                                                                .cancelCallback = [] {}});
-      driver.Wait(0.3f);
-      for (const char* path : {"detail/confirm_cancel/cancel", "detail/confirm_cancel/confirm"}) {
-        const Node& button = *popup->Find(path);
-        AddCrampedButtonWords(button, *button.Get<Text>("Text"),
-                              fmt::format("{} at {}x{}", kLanguageCodes.at(language), width, height), cramped);
-      }
-      driver.Shot(fmt::format("{}-{}x{}", kLanguageCodes.at(language), width, height));
-      popup->SetActive(false);
+  InEveryLanguageAndShape(driver, [&](int language, Vec2 size) {
+    const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
+    const Ref<Node> popup = Game().popups->CallHintPopwindow({.title = Tr("saveBattle_heading"),
+                                                              .descBefore = Tr("saveBattle_title"),
+                                                              .confirmTxt = Tr("bag_continue"),
+                                                              .cancelTxt = Tr("config_exitBattle"),
+                                                              .confirmCallback = [] {},
+                                                              .cancelCallback = [] {}});
+    driver.Wait(0.3f);
+    for (const char* path : {"detail/confirm_cancel/cancel", "detail/confirm_cancel/confirm"}) {
+      const Node& button = *popup->Find(path);
+      AddCrampedButtonWords(button, *button.Get<Text>("Text"),
+                            fmt::format("{} at {}x{}", kLanguageCodes.at(language), width, height), cramped);
     }
-  }
-  Game().localization->localizationType = LocalizationType::eng;
-  Game().config->OnChangeLanguage();
+    driver.Shot(fmt::format("{}-{}x{}", kLanguageCodes.at(language), width, height));
+    popup->SetActive(false);
+  });
   EXPECT_THAT(cramped, testing::IsEmpty());
 }
 

@@ -43,23 +43,6 @@ class CardSelectTest : public BesideShop {
     });
   }
 
-  /// Calls `each` in every language at each of the four window shapes, the screen stepped once to them, and goes back
-  /// to English after.
-  void InEveryLanguageAndShape(const std::function<void(int language, Vec2 size)>& each) {
-    for (int language = 0; language < kLanguageCount; ++language) {
-      game.localization->localizationType = static_cast<LocalizationType>(language);
-      game.config->OnChangeLanguage();
-      for (const Vec2& size : {Vec2(380, 990), Vec2(445, 990), Vec2(540, 1080), Vec2(1280, 720)}) {
-        Screen::Get().width = static_cast<int>(size.x);
-        Screen::Get().height = static_cast<int>(size.y);
-        driver.Step();
-        each(language, size);
-      }
-    }
-    game.localization->localizationType = LocalizationType::eng;
-    game.config->OnChangeLanguage();
-  }
-
   CardSelect& select = *game.cardSelect;
 };
 
@@ -144,7 +127,7 @@ TEST_F(CardSelectTest, EveryStrikesNameTakesTwoLinesAtItsSizeInEveryLanguage) {
   CardSelectItemUI option(slot, {});
   const Text& words = *slot->Get<Text>("tmp");
   List<std::string> cramped;
-  InEveryLanguageAndShape([&](int language, Vec2 size) {
+  InEveryLanguageAndShape(driver, [&](int language, Vec2 size) {
     for (const auto& [pair, build] : run.pairTypeBuildDic) {
       // Chosen, its level shows the one it goes to as well.
       option.RefreshPairTypeTmp(pair, true);
@@ -194,7 +177,7 @@ TEST_F(CardSelectTest, EveryForgedKindsNameFitsAboveTheCardsInEveryLanguage) {
   driver.Wait(1);
   Text& words = *select.root_cardSelect->Get<Text>("Kind");
   List<std::string> cramped;
-  InEveryLanguageAndShape([&](int language, Vec2 size) {
+  InEveryLanguageAndShape(driver, [&](int language, Vec2 size) {
     for (int element = 0; element < 4; ++element) {
       for (int weapon = 0; weapon < 4; ++weapon) {
         words.text =
@@ -319,54 +302,49 @@ TEST(SmithyMarkWords, KeepTheLeastSizeOfWordsAtEveryShape) {
   StartInTown(driver);
   StartBesideShop(driver, kWeaponShop, 10);
   List<std::string> small, short_;
-  for (int language = 0; language < kLanguageCount; ++language) {
-    Game().localization->localizationType = static_cast<LocalizationType>(language);
-    Game().config->OnChangeLanguage();
-    for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
-      Screen::Get().width = width;
-      Screen::Get().height = height;
-      driver.Wait(0.5f);
-      Game().weaponShop->OpenWeaponShop(true, true);
-      driver.Wait(2);
-      const float unit = static_cast<float>(height) / Game().roots->uiRoot->sizeDelta.y;
-      const Ref<Node> offers = Game().weaponShop->root_shop_weapon->Find("ItemGroup");
-      ASSERT_TRUE(offers->Find("item/title_cardRune")->IsActiveInHierarchy());
-      // Each mark that the smith may put on.
-      for (const int mark : Game().cardSelect->shopCardRuneList) {
-        Game().weaponShop->shop_weapon_nowCardRune = mark;
-        Game().weaponShop->RefreshWeaponShopItemUi();
-        for (const Ref<Text>& words : offers->AllInTree<Text>(Search::ActiveOnly)) {
-          if (words->text.empty()) continue;
-          const float units = ScreenRectOf(*words->node, {{0, 0}, Vec2(words->ShownSize())}).size.y / unit;
-          const std::string shape = fmt::format("{} at {}x{}", kLanguageCodes.at(language), width, height);
-          if (units >= kLeastUnits) continue;
-          if (stillShort.Contains(shape)) {
-            if (!short_.Contains(shape)) short_.Add(shape);
-            continue;
-          }
-          small.Add(fmt::format("{}: {} '{}' at {:.3f}", shape, words->node->name, words->PlainText(), units));
+  InEveryLanguageAndShape(driver, [&](int language, Vec2 size) {
+    const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
+    driver.Wait(0.5f);
+    Game().weaponShop->OpenWeaponShop(true, true);
+    driver.Wait(2);
+    const float unit = static_cast<float>(height) / Game().roots->uiRoot->sizeDelta.y;
+    const Ref<Node> offers = Game().weaponShop->root_shop_weapon->Find("ItemGroup");
+    ASSERT_TRUE(offers->Find("item/title_cardRune")->IsActiveInHierarchy());
+    // Each mark that the smith may put on.
+    for (const int mark : Game().cardSelect->shopCardRuneList) {
+      Game().weaponShop->shop_weapon_nowCardRune = mark;
+      Game().weaponShop->RefreshWeaponShopItemUi();
+      for (const Ref<Text>& words : offers->AllInTree<Text>(Search::ActiveOnly)) {
+        if (words->text.empty()) continue;
+        const float units = ScreenRectOf(*words->node, {{0, 0}, Vec2(words->ShownSize())}).size.y / unit;
+        const std::string shape = fmt::format("{} at {}x{}", kLanguageCodes.at(language), width, height);
+        if (units >= kLeastUnits) continue;
+        if (stillShort.Contains(shape)) {
+          if (!short_.Contains(shape)) short_.Add(shape);
+          continue;
         }
-        // Grown, the trays keep apart, inside the window and clear of the way out.
-        const Ref<Node> exit = Game().weaponShop->root_shop_weapon->Find("Btn_ExitShop");
-        List<Rect> taken = {ScreenRectOf(*exit, exit->LocalRect())};
-        for (int i = 0; i < offers->ChildCount(); ++i) {
-          const Rect tray = ScreenRectOf(*offers->Child(i), offers->Child(i)->LocalRect());
-          const bool inside = tray.min.x >= 0 && tray.min.y >= 0 && tray.Max().x <= width && tray.Max().y <= height;
-          const bool meets = taken.Any([&](const Rect& other) {
-            return tray.min.x < other.Max().x && other.min.x < tray.Max().x && tray.min.y < other.Max().y &&
-                   other.min.y < tray.Max().y;
-          });
-          if (!inside || meets)
-            small.Add(fmt::format("{} at {}x{}: tray {} {}", kLanguageCodes.at(language), width, height, i,
-                                  inside ? "over another or the way out" : "cut"));
-          taken.Add(tray);
-        }
+        small.Add(fmt::format("{}: {} '{}' at {:.3f}", shape, words->node->name, words->PlainText(), units));
       }
-      driver.Shot(fmt::format("{}-{}x{}", kLanguageCodes.at(language), width, height));
-      driver.Tap("Shop_Weapon/Btn_ExitShop");
-      driver.WaitUntil("the smithy to close", [&] { return !Game().weaponShop->root_shop_weapon; });
+      // Grown, the trays keep apart, inside the window and clear of the way out.
+      const Ref<Node> exit = Game().weaponShop->root_shop_weapon->Find("Btn_ExitShop");
+      List<Rect> taken = {ScreenRectOf(*exit, exit->LocalRect())};
+      for (int i = 0; i < offers->ChildCount(); ++i) {
+        const Rect tray = ScreenRectOf(*offers->Child(i), offers->Child(i)->LocalRect());
+        const bool inside = tray.min.x >= 0 && tray.min.y >= 0 && tray.Max().x <= width && tray.Max().y <= height;
+        const bool meets = taken.Any([&](const Rect& other) {
+          return tray.min.x < other.Max().x && other.min.x < tray.Max().x && tray.min.y < other.Max().y &&
+                 other.min.y < tray.Max().y;
+        });
+        if (!inside || meets)
+          small.Add(fmt::format("{} at {}x{}: tray {} {}", kLanguageCodes.at(language), width, height, i,
+                                inside ? "over another or the way out" : "cut"));
+        taken.Add(tray);
+      }
     }
-  }
+    driver.Shot(fmt::format("{}-{}x{}", kLanguageCodes.at(language), width, height));
+    driver.Tap("Shop_Weapon/Btn_ExitShop");
+    driver.WaitUntil("the smithy to close", [&] { return !Game().weaponShop->root_shop_weapon; });
+  });
   EXPECT_THAT(small, testing::IsEmpty());
   EXPECT_THAT(short_, testing::UnorderedElementsAreArray(stillShort.Items()));
 }
