@@ -46,6 +46,8 @@ constexpr float kHeroReach = 8.5f;
 constexpr float kHeroTop = 6;
 /// Around a lesson's words, their plate and the room kept round that.
 constexpr float kLessonRim = 0.4f;
+/// How long the hero's group takes to make room for a lesson's words, or to take its place again.
+constexpr float kHeroRoomSeconds = 0.35f;
 
 }  // namespace
 
@@ -73,17 +75,17 @@ void TeamSelectPanel::Open(bool isOpen, int charaId, int mapId, bool toBattle, c
       [this](Ref<Node> element) {
         const Ref<Node> slots = root->TryFind("runes/use");
         const bool over = root->IsActiveInHierarchy() && slots && (element == slots || element->IsWithin(*slots));
-        if (std::exchange(lessonOverRunes, over) != over) MakeRoomForLesson();
+        if (std::exchange(lessonOverRunes, over) != over) MakeRoomForLesson(true);
       },
       this);
   game.tutorial->onClosed.Remove(this);
   game.tutorial->onClosed.Add(
       [this] {
-        if (std::exchange(lessonOverRunes, false)) MakeRoomForLesson();
+        if (std::exchange(lessonOverRunes, false)) MakeRoomForLesson(true);
       },
       this);
   lessonOverRunes = false;
-  MakeRoomForLesson();
+  MakeRoomForLesson(false);
   StartTutorial();
   PlaySfx("event:/sfx/stage/abyss/levelEnter");
   StatisticsCollector::RecordEnterMenu(VT_GlobalStage::charaSelect);
@@ -108,7 +110,7 @@ void TeamSelectPanel::StartTutorial() {
 
 void TeamSelectPanel::FitToScreen() { FitPanel(root, kContentWidth); }
 
-void TeamSelectPanel::MakeRoomForLesson() {
+void TeamSelectPanel::MakeRoomForLesson(bool glide) {
   const Ref<Node> hero = root->Find("hero");
   if (!heroDesign) heroDesign = Vec2(hero->anchoredPosition.y, hero->localScale.x);
   float scale = heroDesign->y;
@@ -117,8 +119,16 @@ void TeamSelectPanel::MakeRoomForLesson() {
     const float room = (game.tutorial->LabelWordsHeight() / root->localScale.y + kLessonRim) * heroDesign->y;
     scale = heroDesign->y * std::max(0.5f, 1 - room / kHeroReach);
   }
-  hero->SetScale(scale);
-  hero->anchoredPosition.y = heroDesign->x + kHeroTop * (heroDesign->y - scale);
+  Stop(_heroRoomScaleTask);
+  Stop(_heroRoomMoveTask);
+  const Vec2 place{hero->anchoredPosition.x, heroDesign->x + kHeroTop * (heroDesign->y - scale)};
+  if (!glide || !root->IsActiveInHierarchy()) {
+    hero->SetScale(scale);
+    hero->anchoredPosition = place;
+    return;
+  }
+  _heroRoomScaleTask = DoScale(hero, Vec2(hero->localScale), Vec2(scale), kHeroRoomSeconds, EaseType::Decelerate);
+  _heroRoomMoveTask = DoMoveAnchor(hero, hero->anchoredPosition, place, kHeroRoomSeconds, EaseType::Decelerate);
 }
 
 void TeamSelectPanel::Appear() {

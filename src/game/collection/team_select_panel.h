@@ -41,7 +41,8 @@ class TeamSelectPanel : public Topic {
   void Go();
   /// While a lesson points at the rare runes, the hero, his stage and the row under him shrink a little towards the
   /// top of the screen, so that the lesson's words stand between that row and the slots, beside what they speak of.
-  void MakeRoomForLesson();
+  /// While the panel shows, they glide there and back, rather than jump under the player's eyes.
+  void MakeRoomForLesson(bool glide);
 
   Ref<Skeleton> chara_spine;
   /// The hero's group as the template lays it out: its height and scale.
@@ -51,6 +52,8 @@ class TeamSelectPanel : public Topic {
   int _targetMapId = 0;
   std::shared_ptr<DoTweenTask> _moveHeroPanelTask;
   std::shared_ptr<DoTweenTask> _fadeCanvasTask;
+  std::shared_ptr<DoTweenTask> _heroRoomScaleTask;
+  std::shared_ptr<DoTweenTask> _heroRoomMoveTask;
 };
 
 }  // namespace quennet

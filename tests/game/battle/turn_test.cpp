@@ -19,6 +19,7 @@
 #include "game/battle/card_views.h"
 #include "game/battle/enemy_hit.h"
 #include "game/battle/enemy_view.h"
+#include "game/battle/fight.h"
 #include "game/battle/fight_drops.h"
 #include "game/battle/hero_hp.h"
 #include "game/battle/in_fight.h"
@@ -53,6 +54,7 @@
 #include "game/shell/tutorial.h"
 #include "game/shops/card_select.h"
 #include "game/shops/rune_shop.h"
+#include "playtest/start.h"
 
 namespace quennet {
 namespace {
@@ -80,6 +82,33 @@ Rect SeenOnScreen(const Node& node) {
     if (mask && mask->IsEnabled()) seen = cut(seen, OnScreen(*parent));
   }
   return seen;
+}
+
+// The crowned kraken stands under its HP bar at every shape, through the whole of its idle: the box of each piece of
+// its art, its crown's tips among them, keeps under the bar's foot.
+TEST(BossFigure, TheKrakensCrownStandsUnderItsBarAtEveryShape) {
+  constexpr int kKraken = 104;
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Driver driver({.width = width, .height = height});
+    StartInTown(driver);
+    Game().map->TpMap(1);
+    driver.Wait(2);
+    const List<std::string> stages = Game().data->id2FightStageDataDic.Keys().Where(
+        [&](const std::string& id) { return Game().data->id2FightStageDataDic[id]->enemyId == kKraken; });
+    ASSERT_FALSE(stages.Empty());
+    Game().fight->StartFight(stages[0]);
+    WaitForTurn(driver);
+    const Node& bar = *Game().enemy->slider_enemyHp->node->Find("hpBar");
+    const Camera& ui = *Game().roots->uiCam;
+    const float barFoot = ui.WorldToScreenPoint(bar.TransformPoint({bar.LocalRect().min, 0})).y;
+    float top = 0;
+    for (int look = 0; look < 20; ++look) {
+      driver.Wait(0.1f);
+      top = std::max(top, FigureOnScreen(*Game().roots->stageCam, *Game().enemy->spine_enemy).Max().y);
+    }
+    EXPECT_LE(top, barFoot) << fmt::format("the kraken reaches {:.0f} px, the bar's foot is at {:.0f}", top, barFoot);
+  }
 }
 
 TEST_F(Turn, TheHandRefusesCardsUntilItIsRefilled) {

@@ -6,7 +6,9 @@
 #include "engine/services/application.h"
 #include "engine/text/text.h"
 #include "engine/text/typesetter.h"
+#include "engine/ui/image.h"
 #include "game/collection/collection_fixture.h"
+#include "game/collection/heroes/celebrations.h"
 #include "game/collection/heroes/chara_browser.h"
 #include "game/collection/heroes/chara_detail.h"
 #include "game/collection/heroes/chara_growth.h"
@@ -82,6 +84,37 @@ TEST_F(Heroes, LevelChooserStepsBackAndStopsAtTheCap) {
   EXPECT_EQ(kJugs - Player().GetItemNum("8"), (GetExpAll(CharaLvMax) + 19) / 20);
   driver.Tap("LvUp/btn_close");
   EXPECT_TRUE(driver.TryFind("hint_lvMax"));
+}
+
+// The celebration of a level lists the runes the level brings first and as news; those the hero had before follow,
+// dimmed, so that they do not read as new ones too.
+TEST_F(Heroes, TheLevelsCelebrationDimsTheRunesHadBefore) {
+  const auto unlockLv = [](int id) { return Game().data->id2RuneDataDic[id]->unlockLv; };
+  const List<int> runes = Game().data->chara2RuneList[1];
+  const int fromLv = unlockLv(runes.Where([&](int id) { return unlockLv(id) > 1; })[0]) - 1;
+  Game().celebrations->OpenLvUp(1, fromLv, fromLv + 1);
+  driver.Wait(4.5f);
+  const List<Ref<Node>> rows =
+      driver.WaitFor("LvUp/ctn/group")->Children().Where([](const Ref<Node>& row) { return row->IsActiveSelf(); });
+  ASSERT_EQ(rows.Count(), runes.Where([&](int id) { return unlockLv(id) <= fromLv + 1; }).Count());
+  const auto brightness = [](Color c) { return (c.r + c.g + c.b) * c.a; };
+  bool earlier = false;
+  for (const Ref<Node>& row : rows) {
+    const bool isNew = row->Find("icon_unlock")->IsActiveSelf();
+    SCOPED_TRACE(row->Get<Text>("tmp")->text);
+    EXPECT_FALSE(isNew && earlier) << "a new rune after one had before";
+    earlier = earlier || !isNew;
+    const float words = brightness(row->Get<Text>("tmp")->color), ground = brightness(row->Get<Image>()->color);
+    if (isNew) {
+      EXPECT_EQ(words, brightness(rows[0]->Get<Text>("tmp")->color));
+    } else {
+      EXPECT_LT(words, brightness(rows[0]->Get<Text>("tmp")->color) * 0.8f);
+      EXPECT_LT(ground, brightness(rows[0]->Get<Image>()->color) * 0.8f);
+    }
+  }
+  EXPECT_TRUE(earlier) << "no rune had before to show";
+  EXPECT_TRUE(rows[0]->Find("icon_unlock")->IsActiveSelf());
+  driver.Tap("LvUp/btn_close");
 }
 
 // Where every flask owned falls short of the level asked for, the box says how much experience is lacking, inside the

@@ -1233,5 +1233,31 @@ TEST(SetUpLesson, TheLabelStandsBetweenTheHerosRowAndTheSlots) {
   }
 }
 
+// The hero's row makes room for the lesson's label and takes its place again by gliding there, not in one jump under
+// the player's eyes.
+TEST(SetUpLesson, TheHerosRowGlidesToMakeRoomAndBack) {
+  Driver driver{{.language = "fr-FR", .width = 540, .height = 1080}};
+  StartInTown(driver, PanelTutorialKeys());
+  Game().navigation->OpenDungeonTeamSelectPanel(true, 1, "1_1");
+  driver.Wait(1);
+  const Node& screen = *Game().roots->uiRoot;
+  const Ref<Node> row = driver.WaitFor("TeamSelectPanel")->Find("hero/level");
+  const float before = row->BoundsIn(screen).min.y;
+  Game().tutorial->OpenTutorialHighlight(true, "6$tut_rareRune#13$TeamSelectPanel/runes/use$tut_rareRuneSlot");
+  driver.Wait(1.5f);
+  Game().tutorial->DoNextTutorial();
+  driver.Wait(0.05f);
+  const float early = row->BoundsIn(screen).min.y;
+  driver.Wait(1.5f);
+  const float raised = row->BoundsIn(screen).min.y;
+  ASSERT_GT(raised - before, 0.5f) << "the row made no room";
+  EXPECT_LT(early - before, (raised - before) / 2) << "the row jumped up";
+  Game().tutorial->DoNextTutorial();
+  driver.Wait(0.05f);
+  EXPECT_GT(row->BoundsIn(screen).min.y - before, (raised - before) / 2) << "the row jumped back";
+  driver.Wait(1);
+  EXPECT_FLOAT_EQ(row->BoundsIn(screen).min.y, before);
+}
+
 }  // namespace
 }  // namespace quennet

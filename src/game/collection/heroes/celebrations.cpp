@@ -1,5 +1,7 @@
 #include "game/collection/heroes/celebrations.h"
 
+#include "engine/text/text.h"
+#include "engine/ui/image.h"
 #include "game/collection/panel_kit.h"
 #include "game/collection/runes/rarity_looks.h"
 #include "game/core/actor_assets.h"
@@ -17,6 +19,11 @@ constexpr float kClosableAfter = 4;
 constexpr float kRowHeight = 1.5f;
 constexpr float kSecondsPerRow = 0.05f;
 constexpr float kSecondsPerStar = 0.25f;
+/// A rune that the hero had before this level stands back behind the ones the level brings: its row, words and
+/// marks are dimmed, so that only the new ones read as news.
+constexpr Color kEarlierRowTint{0.62f, 0.62f, 0.74f, 0.85f};
+constexpr Color kEarlierWords{0.76f, 0.78f, 0.86f, 0.8f};
+constexpr float kEarlierMarkAlpha = 0.7f;
 
 Ref<Node> BuildCelebration(std::string_view name) {
   const Ref<Node> root = BuildPanel(name);
@@ -85,6 +92,11 @@ int Celebrations::ListRunes(Ref<Node> group, int charaId, int fromLv, int toLv) 
     Show(row, "icon_unlock", isNew);
     Show(row, "icon_lvUp", !isNew);
     SetText(row, "tmp", Tr(isNew ? "iap_unlocked" : "ui_chara_lvUp") + " " + Tr(rune.title));
+    if (isNew) return;
+    row->Get<Image>()->color = row->Get<Image>()->color * kEarlierRowTint;
+    row->Get<Text>("tmp")->color = row->Get<Text>("tmp")->color * kEarlierWords;
+    for (const char* mark : {"icon", "icon_lvUp"})
+      row->Get<Image>(mark)->color = row->Get<Image>(mark)->color * kWhite.WithAlpha(kEarlierMarkAlpha);
   });
   return ids.Count();
 }
