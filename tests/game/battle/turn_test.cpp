@@ -177,13 +177,22 @@ TEST_F(Turn, EveryCardOfTheHandStaysOnATallScreenAndMovesAtOnceWhenItChanges) {
 
 // A fight begins with the art of its hand painted for the first time, in long frames at a window's new shape: the pile
 // stands whole from the moment it shows, and never half across the side.
-class PileAtAFightsStart : public InFight, public testing::WithParamInterface<std::pair<int, int>> {};
+/// A fight at a window shape of the test's, taken a moment before the fight begins.
+class InFightAtShape : public InFight, public testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  std::pair<int, int> TakeShape() {
+    const auto [width, height] = GetParam();
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Wait(0.5f);
+    return {width, height};
+  }
+};
+
+class PileAtAFightsStart : public InFightAtShape {};
 
 TEST_P(PileAtAFightsStart, StandsWholeInsideTheWindowUntilTheHandIsDealt) {
-  const auto [width, height] = GetParam();
-  Screen::Get().width = width;
-  Screen::Get().height = height;
-  driver.Wait(0.5f);
+  const auto [width, height] = TakeShape();
   AddAccessory(Number(Accessory::PaperFan));
   Register();
   game.map->StartFightWithAni(kStage, 0);
@@ -212,10 +221,7 @@ TEST_P(PileAtAFightsStart, StandsWholeInsideTheWindowUntilTheHandIsDealt) {
 // While the camera flies in, and the first fight's story is told, the fight's screen waits above: the pile waits
 // beyond the side with the rest of it, and comes in with it.
 TEST_P(PileAtAFightsStart, WaitsOutOfSightUntilTheFightsScreenComes) {
-  const auto [width, height] = GetParam();
-  Screen::Get().width = width;
-  Screen::Get().height = height;
-  driver.Wait(0.5f);
+  const auto [width, height] = TakeShape();
   Register();
   game.map->StartFightWithAni(kStage, 0);
   const Ref<Node> screen = game.roots->battleCtn;
@@ -244,10 +250,7 @@ INSTANTIATE_TEST_SUITE_P(FourShapes, PileAtAFightsStart,
 // The rules slide the pile in for each deal and bounce it a little past its place: at the height of that bounce as at
 // rest, its counter's pill keeps inside the window's side by the room that words and their plate keep.
 TEST_P(PileAtAFightsStart, ItsCounterKeepsInsideTheWindowAsItComesBackForEachDeal) {
-  const auto [width, height] = GetParam();
-  Screen::Get().width = width;
-  Screen::Get().height = height;
-  driver.Wait(0.5f);
+  const auto [width, height] = TakeShape();
   Start();
   const Ref<Node> deck = game.hand->drawCardDeck;
   const float room = static_cast<float>(height) / 200;
@@ -276,13 +279,10 @@ TEST_P(PileAtAFightsStart, ItsCounterKeepsInsideTheWindowAsItComesBackForEachDea
 // The pile slides in and out by its own width at the side of the hand's column. In a window wider than the column what
 // shows of it keeps to that side, on every frame of both slides: it never crosses the field to stand cut at the
 // window's edge. At rest it shows whole.
-class PileSlides : public InFight, public testing::WithParamInterface<std::pair<int, int>> {};
+class PileSlides : public InFightAtShape {};
 
 TEST_P(PileSlides, ShowOnlyInsideTheColumnBesideTheHand) {
-  const auto [width, height] = GetParam();
-  Screen::Get().width = width;
-  Screen::Get().height = height;
-  driver.Wait(0.5f);
+  const auto [width, height] = TakeShape();
   Start();
   const Ref<Node> deck = game.hand->drawCardDeck;
   // The right end of what shows of each part on every frame, cut to the window and the masks around it.
