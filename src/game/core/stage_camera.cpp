@@ -103,6 +103,8 @@ constexpr float kButtonRoom = 2, kButtonSideRoom = 4;
 /// stands with little more than the least as alike.
 constexpr float kMostWater = 0.33f, kWaterHold = 0.03f, kClearlyLessWater = 0.08f, kWaterTie = 0.02f;
 constexpr float kLandStep = 0.05f;
+/// The town's one stand lets less pass around where the hero first stands, as it holds for all of it.
+constexpr float kMostWaterInTown = 0.28f;
 constexpr float kNearestForLand = 0.65f, kNearestForLandOnWide = 0.55f;
 /// In town on a tall window: its cells are then about as wide as on the map.
 constexpr float kNearestInTown = 0.6f;
@@ -508,12 +510,34 @@ void StageCamera::GlideStandBack(float step) {
 // where the least of it shows, if that is clearly less, and otherwise keeps to the first.
 float StageCamera::StandBackAround(Vec3 hero, float standing, std::optional<HexPoint> cell) const {
   const Vec2 screen = Screen::Get().Size();
-  const bool wide = screen.x >= screen.y;
   // On a wide window the town stands where the whole of it shows, as its shape asks. On a tall one that leaves it an
   // island in the water: the camera comes nearer and follows the hero, and a building off the view comes into it as
   // he walks towards it.
+  if (game.map->InTown()) return screen.x >= screen.y ? StandBackFor(standing) : TownStand();
+  return NearestForWater(hero, standing, cell, kMostWater);
+}
+
+// Chosen where the player first sees the town, and kept for all of it: the zoom does not change as he walks from one
+// building to the next, and coming back from one, the town shows as near as ever, with the others where he saw them.
+float StageCamera::TownStand() const {
+  const MapConfig* map = game.mapConfig.get();
+  const MapTilePtr start = map ? map->GetStartTile() : nullptr;
+  if (!start) return 1;
+  const WaterMeasure measure{map, Screen::Get().Size(), _mapCamDis, game.roots->stageCam->fieldOfView, ClearRows(),
+                             HeroRows()};
+  if (_townStand && _townStand->first == measure) return _townStand->second;
+  // From no stand of its own, which would let a little more water pass, and with room for the view's moves as he walks
+  // about.
+  const float stand =
+      NearestForWater(map->GetPointPos(start->hexPoint), kMostStandBack * 2, start->hexPoint, kMostWaterInTown);
+  _townStand = std::pair(measure, stand);
+  return stand;
+}
+
+float StageCamera::NearestForWater(Vec3 hero, float standing, std::optional<HexPoint> cell, float mostWater) const {
+  const Vec2 screen = Screen::Get().Size();
+  const bool wide = screen.x >= screen.y;
   const bool town = game.map->InTown();
-  if (town && wide) return StandBackFor(standing);
   // In town the stands tried lie on steps of their own: the land's width on the screen, and so the stand that shows it
   // whole, changes a little as the view moves over it, and stands tried from there would move with it, and the camera
   // after them, for as long as it glides.
@@ -529,7 +553,7 @@ float StageCamera::StandBackAround(Vec3 hero, float standing, std::optional<HexP
   List<Tried> tried;
   // Where it already stands, or further, it lets a little more pass, so that it does not come in and out as the hero
   // walks.
-  const auto most = [&](float f) { return f >= standing - kLandStep / 2 ? kMostWater + kWaterHold : kMostWater; };
+  const auto most = [&](float f) { return f >= standing - kLandStep / 2 ? mostWater + kWaterHold : mostWater; };
   // On a run's map the fog counts with the water, but where the figures beside him show whole, the camera comes no
   // nearer for it than keeps them whole. For the water alone it may come nearer than that, as long as each of them
   // shows whole or lies wholly beyond a side, never cut by one. The town has no fog.

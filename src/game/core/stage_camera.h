@@ -152,6 +152,12 @@ class StageCamera : public Topic {
   /// The same, as near as it must come for the land around the hero to fill the view. With the cell whose middle
   /// `hero` is, the water at each stand tried is measured there once as he walks.
   float StandBackAround(Vec3 hero, float standing, std::optional<HexPoint> cell = std::nullopt) const;
+  /// In town on a tall window, the stand for the whole town: the one that its first view, with the hero at its start,
+  /// comes to for the water; measured again only as what the water is measured with changes.
+  float TownStand() const;
+  /// Tried from the stand that the land's shape asks for, nearer step by step, the first stand where the land fills the
+  /// view around the hero.
+  float NearestForWater(Vec3 hero, float standing, std::optional<HexPoint> cell, float mostWater) const;
   /// Where the camera is to stand now, around the hero: in town on a tall window, around the middle of the cell that he
   /// stands on or walks over, as when he stops there.
   float StandBackNow() const;
@@ -232,6 +238,7 @@ class StageCamera : public Topic {
   };
   mutable List<WaterTried> _waterTried;
   mutable WaterMeasure _waterMeasure;
+  mutable std::optional<std::pair<WaterMeasure, float>> _townStand;
   /// How far `ClearOfSides` moved the view across around a point, from that distance through that lens in a window of
   /// that shape, with those figures shown; kept in the same way.
   struct SidesMove {

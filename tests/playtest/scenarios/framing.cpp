@@ -1,7 +1,8 @@
 // Tells how much of the view is water where a player first sees each map: the opening's, each stage's and the
 // town's, once the camera has come to rest; on a window taller than it is wide, land fills most of each map, and on
 // one at least half as wide as tall, what the fog has left at least a third of it. On a map revealed whole, wherever
-// the hero stands, no figure near him that he walks up to hides under a bar or is cut by a side of the screen.
+// the hero stands, no figure near him that he walks up to hides under a bar or is cut by a side of the screen. Coming
+// back to the town from each of its buildings, the view is as near as it first was.
 #include <algorithm>
 #include <deque>
 #include <limits>
@@ -23,6 +24,7 @@
 #include "playtest/map_steps.h"
 #include "playtest/scenario.h"
 #include "playtest/start.h"
+#include "playtest/town.h"
 
 namespace quennet {
 namespace {
@@ -209,7 +211,82 @@ std::string OpenTheMenu(Driver& driver) {
   return fmt::format("town with the menu open: the view moved {:.3f} units\n", moved);
 }
 
+/// The most of the town's view that water may fill on a tall window, wherever the hero comes back from a building.
+constexpr float kMostWaterInTown = 1.f / 3;
+/// How far the view may still move once a building's panel has closed, in units of the world: it stands where it stood.
+constexpr float kMostMovedOnComingBack = 0.01f;
+
+/// The town's buildings and callers, by what their cells hold, each with the button that closes what it opens; the
+/// guard says a word, and the tasks open from their button.
+struct Visited {
+  const char* code;
+  const char* close;
+};
+constexpr Visited kVisited[] = {{"-1", "CharaDetail/ctn_down/btn_close"},
+                                {"-4", "RuneTreeV2/ctn/ctn_down/btn_close"},
+                                {"-2", "RuneBagPanel/bottom_rect/guide_1/btn_close"},
+                                {"-7", "Collection/down/btn_exit"},
+                                {"9", "TempHint/purple/btn"},
+                                {"-3", "RuneGochaPanel/btn_close"},
+                                {"-5", "GachaPanel/btn_close"},
+                                {"tasks", "selections/btn_close"}};
+
+/// On a tall window the town comes near and follows the hero: coming back from each building, the view is as near as
+/// when the player first saw the town, the land fills it, and it stands where it stood as the panel closed, so that
+/// the buildings he knows are where he left them.
+std::string ComeBackToTown(const ScenarioOptions& options) {
+  Driver driver(options.driver);
+  List<std::string> keys = PanelTutorialKeys();
+  keys.AddRange({"Chapter0Over", "RankListUnlock"});
+  StartInTown(driver, keys);
+  Settle(driver);
+  const StageCamera& camera = *Game().camera;
+  const Vec2 screen = Screen::Get().Size();
+  const float first = camera.FramingDistance();
+  std::string told = fmt::format("town from {:.2f} units, {:.0f} % water\n", first, WaterShare() * 100);
+  for (const auto& [code, close] : kVisited) {
+    if (std::string_view(code) == "tasks") {
+      driver.Tap("btn_longQuest");
+    } else {
+      const MapTilePtr door = Game().mapConfig->tile2MapData.Values().Find(
+          [&](const MapTilePtr& tile) { return tile->Info() == std::string_view(code); });
+      Expect(door != nullptr, fmt::format("the building {} in town", code));
+      if (!CanTapTile(door->hexPoint)) {
+        const List<HexPoint> way = Game().mapConfig->FindPath(Game().mapHero->path_playerNowPoint, door->hexPoint);
+        TapTile(driver, way.Where(CanTapTile).Last());
+        WaitForMap(driver);
+        driver.Wait(1);
+      }
+      TapTile(driver, door->hexPoint);
+    }
+    if (*close) {
+      driver.WaitUntil(close, [&] { return driver.CanTap(close); });
+      driver.Wait(1);
+      driver.Tap(close);
+    }
+    driver.Wait(0.5f);
+    const Vec3 closing = Game().roots->stageCam->node->Position();
+    Settle(driver);
+    driver.Shot(fmt::format("back-from-{}", code));
+    const float distance = camera.FramingDistance(), water = WaterShare();
+    const float moved = glm::distance(closing, Game().roots->stageCam->node->Position());
+    Expect(std::abs(distance - first) < 0.01f,
+           fmt::format("the town's view as near coming back from {} as at first, {:.2f} units, not {:.2f}", code,
+                       first, distance));
+    Expect(screen.x >= screen.y || water <= kMostWaterInTown,
+           fmt::format("land to fill the town's view coming back from {}, not water {:.0f} % of it", code,
+                       water * 100));
+    // Under the guard's word the view stands still where it was as he came up, and glides on to its rest after.
+    Expect(std::string_view(code) == "9" || moved < kMostMovedOnComingBack,
+           fmt::format("the town's view to stand where it stood as {} closed, not to move {:.2f} units", code, moved));
+    told += fmt::format("back from {}: {:.2f} units, {:.0f} % water, moved {:.3f}\n", code, distance, water * 100,
+                        moved);
+  }
+  return told;
+}
+
 std::string Play(const ScenarioOptions& options) {
+  std::string back = ComeBackToTown(options);
   Driver driver(options.driver);
   StartInTown(driver, {"Chapter0Over"});
   // On a tall window the town comes near and follows the hero, as a map does; a wide one shows its middle whole.
@@ -228,7 +305,7 @@ std::string Play(const ScenarioOptions& options) {
       told += Measure(driver, "stage-" + stage);
     }
   }
-  return told;
+  return back + told;
 }
 
 const Scenario kFraming("framing",
