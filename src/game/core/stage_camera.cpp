@@ -103,8 +103,9 @@ constexpr float kButtonRoom = 2, kButtonSideRoom = 4;
 /// stands with little more than the least as alike.
 constexpr float kMostWater = 0.33f, kWaterHold = 0.03f, kClearlyLessWater = 0.08f, kWaterTie = 0.02f;
 constexpr float kLandStep = 0.05f;
-/// The town's one stand lets less pass around where the hero first stands, as it holds for all of it.
-constexpr float kMostWaterInTown = 0.28f;
+/// The town's one stand lets less pass around where the hero first stands, as it holds for all of it; only where it
+/// would show more than the second, on a corner of the town, does the camera come nearer.
+constexpr float kMostWaterInTown = 0.28f, kMostWaterAtTownCorner = 0.42f;
 constexpr float kNearestForLand = 0.65f, kNearestForLandOnWide = 0.55f;
 /// In town on a tall window: its cells are then about as wide as on the map.
 constexpr float kNearestInTown = 0.6f;
@@ -513,8 +514,13 @@ float StageCamera::StandBackAround(Vec3 hero, float standing, std::optional<HexP
   // On a wide window the town stands where the whole of it shows, as its shape asks. On a tall one that leaves it an
   // island in the water: the camera comes nearer and follows the hero, and a building off the view comes into it as
   // he walks towards it.
-  if (game.map->InTown()) return screen.x >= screen.y ? StandBackFor(standing) : TownStand();
-  return NearestForWater(hero, standing, cell, kMostWater);
+  if (!game.map->InTown()) return NearestForWater(hero, standing, cell, kMostWater);
+  if (screen.x >= screen.y) return StandBackFor(standing);
+  // Out on a corner of the town, where even that stand would leave water over most of the view, it comes nearer there
+  // alone.
+  const float stand = TownStand();
+  if (WaterAround(hero, stand, cell) <= kMostWaterAtTownCorner) return stand;
+  return std::min(stand, NearestForWater(hero, standing, cell, kMostWater));
 }
 
 // Chosen where the player first sees the town, and kept for all of it: the zoom does not change as he walks from one
@@ -523,8 +529,8 @@ float StageCamera::TownStand() const {
   const MapConfig* map = game.mapConfig.get();
   const MapTilePtr start = map ? map->GetStartTile() : nullptr;
   if (!start) return 1;
-  const WaterMeasure measure{map, Screen::Get().Size(), _mapCamDis, game.roots->stageCam->fieldOfView, ClearRows(),
-                             HeroRows()};
+  const WaterMeasure measure{
+      map, Screen::Get().Size(), _mapCamDis, game.roots->stageCam->fieldOfView, ClearRows(), HeroRows()};
   if (_townStand && _townStand->first == measure) return _townStand->second;
   // From no stand of its own, which would let a little more water pass, and with room for the view's moves as he walks
   // about.

@@ -106,10 +106,11 @@ Rect OnScreen(const Camera& camera, const Node& node, Rect local) {
 /// little: the run's strip at the foot of the screen where it reaches, and the top bar with its blessings across the
 /// top. What lies beyond the screen's edge on the bar's side counts as under it: a figure that peeks out from under the
 /// bar is hidden by it. The sides of the screen cut the same way: a figure shows whole there or lies wholly beyond the
-/// side, and one cut by a side is told as well. One line for each.
+/// side, and one cut by a side is told as well; in town, only that. One line for each.
 List<std::string> FiguresUnderBars(const std::string& name) {
-  // The town keeps its own rule for its bar: a figure further off passes under it as the view follows the hero.
-  if (Game().map->InTown()) return {};
+  // The town keeps its own rule for its bar: a figure further off passes under it as the view follows the hero. Its
+  // sides cut as a map's do.
+  const bool town = Game().map->InTown();
   MapConfig& map = *Game().mapConfig;
   const Vec2 screen = Screen::Get().Size(), rows = Game().camera->ClearRows();
   constexpr float kFar = 1e6f;
@@ -146,7 +147,7 @@ List<std::string> FiguresUnderBars(const std::string& name) {
     float hidden = 0, beyond = 0;
     for (const Rect& bar : bars) hidden += OverlapArea(figure, bar);
     for (const Rect& side : sides) beyond += OverlapArea(figure, side);
-    if (hidden / area > kMostUnderBar)
+    if (!town && hidden / area > kMostUnderBar)
       faults.Add(fmt::format("{}: the {} at {}, {:.0f} % of it under a bar", name, icon.sprite->name,
                              record.hexPoint.ToString(), hidden / area * 100));
     if (roomAcross && beyond / area > kMostUnderBar && beyond / area < 1 - kMostShownBeyond &&
@@ -182,7 +183,7 @@ std::string Measure(Driver& driver, const std::string& name, float most = kMostW
   driver.Shot(name);
   const List<std::string> hidden = FiguresUnderBars(name);
   Expect(hidden.Empty(), fmt::format("the figures near him clear of the bars:\n{}", Join(hidden, "\n")));
-  const float water = WaterShare(), waterOrFog = WaterOrFogShare();
+  const float water = WaterShare(), waterOrFog = WaterOrFogShare(), distance = Game().camera->FramingDistance();
   const Vec2 screen = Screen::Get().Size();
   if (screen.x < screen.y)
     Expect(water <= most, fmt::format("land to fill the view on {}, not water {:.0f} % of it", name, water * 100));
@@ -194,7 +195,8 @@ std::string Measure(Driver& driver, const std::string& name, float most = kMostW
     const List<std::string> roamed = StandOnFreeCells(driver, name);
     Expect(roamed.Empty(), fmt::format("the figures near him clear of the bars:\n{}", Join(roamed, "\n")));
   }
-  return fmt::format("{} {:.0f} % water, {:.0f} % water or fog\n", name, water * 100, waterOrFog * 100);
+  return fmt::format("{} {:.0f} % water, {:.0f} % water or fog, from {:.2f} units\n", name, water * 100,
+                     waterOrFog * 100, distance);
 }
 
 /// A window over the town leaves its view where it is: the gear's menu, with the hero where he started.
@@ -271,16 +273,18 @@ std::string ComeBackToTown(const ScenarioOptions& options) {
     const float distance = camera.FramingDistance(), water = WaterShare();
     const float moved = glm::distance(closing, Game().roots->stageCam->node->Position());
     Expect(std::abs(distance - first) < 0.01f,
-           fmt::format("the town's view as near coming back from {} as at first, {:.2f} units, not {:.2f}", code,
-                       first, distance));
-    Expect(screen.x >= screen.y || water <= kMostWaterInTown,
-           fmt::format("land to fill the town's view coming back from {}, not water {:.0f} % of it", code,
-                       water * 100));
+           fmt::format("the town's view as near coming back from {} as at first, {:.2f} units, not {:.2f}", code, first,
+                       distance));
+    Expect(
+        screen.x >= screen.y || water <= kMostWaterInTown,
+        fmt::format("land to fill the town's view coming back from {}, not water {:.0f} % of it", code, water * 100));
     // Under the guard's word the view stands still where it was as he came up, and glides on to its rest after.
     Expect(std::string_view(code) == "9" || moved < kMostMovedOnComingBack,
            fmt::format("the town's view to stand where it stood as {} closed, not to move {:.2f} units", code, moved));
-    told += fmt::format("back from {}: {:.2f} units, {:.0f} % water, moved {:.3f}\n", code, distance, water * 100,
-                        moved);
+    const List<std::string> cut = FiguresUnderBars(fmt::format("town back from {}", code));
+    Expect(cut.Empty(), fmt::format("the figures near him whole or beyond a side:\n{}", Join(cut, "\n")));
+    told +=
+        fmt::format("back from {}: {:.2f} units, {:.0f} % water, moved {:.3f}\n", code, distance, water * 100, moved);
   }
   return told;
 }
