@@ -113,6 +113,8 @@ constexpr float kNearestInTown = 0.6f;
 constexpr float kStandBackHalflife = 0.4f;
 /// Less of a change than this, in shares of the usual distance, comes at once.
 constexpr float kStandBackStepped = 0.01f;
+/// A map's first stand is measured again from the stand it asks for at most this many times.
+constexpr int kFirstStandMeasures = 6;
 /// Where the view is sampled for water.
 constexpr int kWaterColumns = 24, kWaterRows = 36;
 /// Seconds of the camera's past places kept, for what slid under a finger.
@@ -455,11 +457,39 @@ float StageCamera::WaterAround(Vec3 hero, float f, std::optional<HexPoint> cell,
   return water;
 }
 
-void StageCamera::RefreshStandBack() {
+// Where the camera stood and how far back, and the moves it made for the figures there, belong to the view before:
+// measured from them, the same map would open nearer or further, and its figures elsewhere, after the town than after
+// another map. The land's size on the screen is seen in perspective, and so from where the camera stands: the stand is
+// measured with the camera over the hero at the usual distance, then again from each stand it asks for, until it asks
+// for the one it is measured from; each time as from no stand of its own, so that none is kept as though the camera
+// had come there before.
+void StageCamera::RefreshStandBack(Vec3 hero) {
   const GrownFigures grown(game.mapConfig.get());
   _heldStandAt.reset();
-  _standBack = StandBackNow();
+  _barsMove.reset();
+  _buttonMove.reset();
+  _townLook.reset();
+  _townStand.reset();
+  _sidesMove.reset();
+  _waterTried.Clear();
   _standBackSpeed = 0;
+  _standBack = 1;
+  // Through the map's own lens, as the view will be once the zoom of an arrival is over.
+  Camera& camera = *game.roots->stageCam;
+  struct Lens {
+    Camera& camera;
+    float fieldOfView;
+    ~Lens() { camera.fieldOfView = fieldOfView; }
+  } lens{camera, camera.fieldOfView};
+  camera.fieldOfView = game.map->mapFieldOfView;
+  SetStageCamPos(hero + _mapCamDir * _mapCamDis);
+  for (int measured = 0; measured < kFirstStandMeasures; ++measured) {
+    const float stand = StandBackAround(hero, 1);
+    const bool settled = std::abs(stand - _standBack) < kStandBackStepped;
+    _standBack = stand;
+    if (settled) break;
+    SetStageCamPos(FramedCamPos(hero));
+  }
 }
 
 // Where the land's corners leave about as much water at two stands, or on a map the move that keeps the figures clear

@@ -65,8 +65,10 @@ class StageCamera : public Topic {
   /// keeps him; then moved back as little as keeps him in those rows, or, where both do not fit in them from that far,
   /// just as far back as shows the point high in those rows and him low in them, the land between.
   Vec3 FramedWithHero(Vec3 point) const;
-  /// Measures again how far the camera stands back for the land, and stands there at once; following glides there.
-  void RefreshStandBack();
+  /// Measures afresh how far the camera stands back for the land around the hero standing at `hero`, and stands there
+  /// at once; following glides there. It is measured from over him at the usual distance, with nothing kept of the
+  /// view before, so that a map's first view is its own whatever the screen before it showed.
+  void RefreshStandBack(Vec3 hero);
 
   Ref<Node> mapCamFollow;
   /// Followed in its place while set.

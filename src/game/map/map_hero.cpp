@@ -231,8 +231,6 @@ void MapHero::PrepareForNewMap() {
 }
 
 void MapHero::AppearAt(const Tile& tile) {
-  game.camera->RefreshStandBack();
-  game.camera->SetStageCamPos(game.camera->FramedCamPos(tile.WorldPos()));
   for (const Ref<Node>& node : {game.roots->map_player, map_player_point}) {
     node->SetActive(true);
     node->SetPosition(tile.WorldPos());
@@ -241,6 +239,9 @@ void MapHero::AppearAt(const Tile& tile) {
   spine->Play(kIdle, true);
   path_playerNowPoint = tile.hexPoint;
   game.mapConfig->LightUpFromPoint(tile.hexPoint, game.run->charaSighDistance);
+  // The view is measured for the land and the figures that he will see from there, with the cells around him lit.
+  game.camera->RefreshStandBack(tile.WorldPos());
+  game.camera->SetStageCamPos(game.camera->FramedCamPos(tile.WorldPos()));
   // Where a map begins or a run goes on, beside the figure he last met, he stands clear of it as where he stops.
   StandClear();
   DoTweenConfig::DoShow(game.roots->map_player, 0, 1, DoTweenConfig::kTime, EaseType::Overshoot);
