@@ -2075,10 +2075,9 @@ TEST_F(MapPlayTest, AMapsFirstViewIsTheSameWhateverCameBefore) {
     driver.Wait(1);
     const auto [fromMap, lookedFromMap] = firstView();
     EXPECT_NEAR(fromMap, fromTown, 0.01f);
-    EXPECT_LT(glm::distance(lookedFromMap, lookedFromTown), 0.01f)
-        << fmt::format("({:.2f}, {:.2f}, {:.2f}) after the first map, ({:.2f}, {:.2f}, {:.2f}) after the town",
-                       lookedFromMap.x, lookedFromMap.y, lookedFromMap.z, lookedFromTown.x, lookedFromTown.y,
-                       lookedFromTown.z);
+    EXPECT_LT(glm::distance(lookedFromMap, lookedFromTown), 0.01f) << fmt::format(
+        "({:.2f}, {:.2f}, {:.2f}) after the first map, ({:.2f}, {:.2f}, {:.2f}) after the town", lookedFromMap.x,
+        lookedFromMap.y, lookedFromMap.z, lookedFromTown.x, lookedFromTown.y, lookedFromTown.z);
   }
 }
 
