@@ -591,8 +591,8 @@ float StageCamera::NearestForWater(Vec3 hero, float standing, std::optional<HexP
   // walks.
   const auto most = [&](float f) { return f >= standing - kLandStep / 2 ? mostWater + kWaterHold : mostWater; };
   // On a run's map the fog counts with the water, but where the figures beside him show whole, the camera comes no
-  // nearer for it than keeps each of them whole or wholly beyond a side, never cut by one. For the water alone it may
-  // come nearer than that, as long as those next to him do so. The town has no fog.
+  // nearer for it than keeps them whole. For the water alone it may come nearer than that, as long as each of them
+  // shows whole or lies wholly beyond a side, never cut by one. The town has no fog.
   const bool limited =
       !town && FiguresBesideWhole(hero, FramedWithLand(hero, _mapCamDis * byShape), _mapCamDis * byShape);
   bool forFog = true;
@@ -600,7 +600,7 @@ float StageCamera::NearestForWater(Vec3 hero, float standing, std::optional<HexP
     const float distance = _mapCamDis * f;
     if (limited && f < byShape) {
       const Vec3 looked = FramedWithLand(hero, distance);
-      if (forFog && !FiguresBesideWhole(hero, looked, distance, true, kFigureSight)) forFog = false;
+      if (forFog && !FiguresBesideWhole(hero, looked, distance)) forFog = false;
       if (!forFog && !FiguresBesideWhole(hero, looked, distance, true)) break;
     }
     const float waterOrFog = WaterAround(hero, f, cell);
@@ -636,16 +636,14 @@ float StageCamera::NearestForWater(Vec3 hero, float standing, std::optional<HexP
 }
 
 // As for the water, what shows from that far lies at offsets from what the camera looks at in proportion to it.
-bool StageCamera::FiguresBesideWhole(Vec3 hero, Vec3 looked, float distance, bool orBeyond, int sight) const {
+bool StageCamera::FiguresBesideWhole(Vec3 hero, Vec3 looked, float distance, bool orBeyond) const {
   const Camera& camera = *game.roots->stageCam;
   const Vec3 from = camera.node->Position();
   const float now = (from.y - looked.y) / _mapCamDir.y;
   if (now <= 1e-3f) return true;
   const Vec3 followed = from - _mapCamDir * now;
   const float scale = distance / now, width = Screen::Get().Size().x;
-  for (const auto& [left, right] : FiguresBeside(hero, sight > 0  ? sight
-                                                       : orBeyond ? kFigureNextSight
-                                                                  : kFigureSight)) {
+  for (const auto& [left, right] : FiguresBeside(hero, orBeyond ? kFigureNextSight : kFigureSight)) {
     const float low = camera.WorldToScreenPoint(followed + (left - looked) / scale).x;
     const float high = camera.WorldToScreenPoint(followed + (right - looked) / scale).x;
     const bool whole = low >= 0 && high <= width, beyond = high <= 0 || low >= width;

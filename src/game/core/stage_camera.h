@@ -37,9 +37,8 @@ class StageCamera : public Topic {
   /// figures near the hero to keep clear of the bars; the water's measure leaves that move out (`clearOfBars`).
   Vec3 FramedWithLand(Vec3 hero, float distance, bool clearOfBars = true) const;
   /// Whether each lit figure within a few cells of the hero that he stops beside shows whole across the screen with the
-  /// camera looking at that point from that far; with `orBeyond`, or lies wholly beyond a side of it: within `sight`
-  /// cells where it is given, and otherwise fewer with `orBeyond`.
-  bool FiguresBesideWhole(Vec3 hero, Vec3 looked, float distance, bool orBeyond = false, int sight = 0) const;
+  /// camera looking at that point from that far; with `orBeyond`, or lies wholly beyond a side of it.
+  bool FiguresBesideWhole(Vec3 hero, Vec3 looked, float distance, bool orBeyond = false) const;
   /// Of the rows between the bars, the share that would show water with the camera looking at that point from that
   /// far; on a map, with `fogAsWater`, the cells under the fog count with the water.
   float WaterSeen(Vec3 looked, float distance, bool fogAsWater = true) const;
