@@ -103,6 +103,9 @@ constexpr float kButtonRoom = 2, kButtonSideRoom = 4;
 /// stands with little more than the least as alike.
 constexpr float kMostWater = 0.33f, kWaterHold = 0.03f, kClearlyLessWater = 0.08f, kWaterTie = 0.02f;
 constexpr float kLandStep = 0.05f;
+/// The town's one stand lets less pass around where the hero first stands, as it holds for all of it; only where it
+/// would show more than the second, on a corner of the town, does the camera come nearer.
+constexpr float kMostWaterInTown = 0.28f, kMostWaterAtTownCorner = 0.42f;
 constexpr float kNearestForLand = 0.65f, kNearestForLandOnWide = 0.55f;
 /// In town on a tall window: its cells are then about as wide as on the map.
 constexpr float kNearestInTown = 0.6f;
@@ -110,6 +113,8 @@ constexpr float kNearestInTown = 0.6f;
 constexpr float kStandBackHalflife = 0.4f;
 /// Less of a change than this, in shares of the usual distance, comes at once.
 constexpr float kStandBackStepped = 0.01f;
+/// A map's first stand is measured again from the stand it asks for at most this many times.
+constexpr int kFirstStandMeasures = 6;
 /// Where the view is sampled for water.
 constexpr int kWaterColumns = 24, kWaterRows = 36;
 /// Seconds of the camera's past places kept, for what slid under a finger.
@@ -452,11 +457,39 @@ float StageCamera::WaterAround(Vec3 hero, float f, std::optional<HexPoint> cell,
   return water;
 }
 
-void StageCamera::RefreshStandBack() {
+// Where the camera stood and how far back, and the moves it made for the figures there, belong to the view before:
+// measured from them, the same map would open nearer or further, and its figures elsewhere, after the town than after
+// another map. The land's size on the screen is seen in perspective, and so from where the camera stands: the stand is
+// measured with the camera over the hero at the usual distance, then again from each stand it asks for, until it asks
+// for the one it is measured from; each time as from no stand of its own, so that none is kept as though the camera
+// had come there before.
+void StageCamera::RefreshStandBack(Vec3 hero) {
   const GrownFigures grown(game.mapConfig.get());
   _heldStandAt.reset();
-  _standBack = StandBackNow();
+  _barsMove.reset();
+  _buttonMove.reset();
+  _townLook.reset();
+  _townStand.reset();
+  _sidesMove.reset();
+  _waterTried.Clear();
   _standBackSpeed = 0;
+  _standBack = 1;
+  // Through the map's own lens, as the view will be once the zoom of an arrival is over.
+  Camera& camera = *game.roots->stageCam;
+  struct Lens {
+    Camera& camera;
+    float fieldOfView;
+    ~Lens() { camera.fieldOfView = fieldOfView; }
+  } lens{camera, camera.fieldOfView};
+  camera.fieldOfView = game.map->mapFieldOfView;
+  SetStageCamPos(hero + _mapCamDir * _mapCamDis);
+  for (int measured = 0; measured < kFirstStandMeasures; ++measured) {
+    const float stand = StandBackAround(hero, 1);
+    const bool settled = std::abs(stand - _standBack) < kStandBackStepped;
+    _standBack = stand;
+    if (settled) break;
+    SetStageCamPos(FramedCamPos(hero));
+  }
 }
 
 // Where the land's corners leave about as much water at two stands, or on a map the move that keeps the figures clear
@@ -508,12 +541,39 @@ void StageCamera::GlideStandBack(float step) {
 // where the least of it shows, if that is clearly less, and otherwise keeps to the first.
 float StageCamera::StandBackAround(Vec3 hero, float standing, std::optional<HexPoint> cell) const {
   const Vec2 screen = Screen::Get().Size();
-  const bool wide = screen.x >= screen.y;
   // On a wide window the town stands where the whole of it shows, as its shape asks. On a tall one that leaves it an
   // island in the water: the camera comes nearer and follows the hero, and a building off the view comes into it as
   // he walks towards it.
+  if (!game.map->InTown()) return NearestForWater(hero, standing, cell, kMostWater);
+  if (screen.x >= screen.y) return StandBackFor(standing);
+  // Out on a corner of the town, where even that stand would leave water over most of the view, it comes nearer there
+  // alone.
+  const float stand = TownStand();
+  if (WaterAround(hero, stand, cell) <= kMostWaterAtTownCorner) return stand;
+  return std::min(stand, NearestForWater(hero, standing, cell, kMostWater));
+}
+
+// Chosen where the player first sees the town, and kept for all of it: the zoom does not change as he walks from one
+// building to the next, and coming back from one, the town shows as near as ever, with the others where he saw them.
+float StageCamera::TownStand() const {
+  const MapConfig* map = game.mapConfig.get();
+  const MapTilePtr start = map ? map->GetStartTile() : nullptr;
+  if (!start) return 1;
+  const WaterMeasure measure{
+      map, Screen::Get().Size(), _mapCamDis, game.roots->stageCam->fieldOfView, ClearRows(), HeroRows()};
+  if (_townStand && _townStand->first == measure) return _townStand->second;
+  // From no stand of its own, which would let a little more water pass, and with room for the view's moves as he walks
+  // about.
+  const float stand =
+      NearestForWater(map->GetPointPos(start->hexPoint), kMostStandBack * 2, start->hexPoint, kMostWaterInTown);
+  _townStand = std::pair(measure, stand);
+  return stand;
+}
+
+float StageCamera::NearestForWater(Vec3 hero, float standing, std::optional<HexPoint> cell, float mostWater) const {
+  const Vec2 screen = Screen::Get().Size();
+  const bool wide = screen.x >= screen.y;
   const bool town = game.map->InTown();
-  if (town && wide) return StandBackFor(standing);
   // In town the stands tried lie on steps of their own: the land's width on the screen, and so the stand that shows it
   // whole, changes a little as the view moves over it, and stands tried from there would move with it, and the camera
   // after them, for as long as it glides.
@@ -529,7 +589,7 @@ float StageCamera::StandBackAround(Vec3 hero, float standing, std::optional<HexP
   List<Tried> tried;
   // Where it already stands, or further, it lets a little more pass, so that it does not come in and out as the hero
   // walks.
-  const auto most = [&](float f) { return f >= standing - kLandStep / 2 ? kMostWater + kWaterHold : kMostWater; };
+  const auto most = [&](float f) { return f >= standing - kLandStep / 2 ? mostWater + kWaterHold : mostWater; };
   // On a run's map the fog counts with the water, but where the figures beside him show whole, the camera comes no
   // nearer for it than keeps them whole. For the water alone it may come nearer than that, as long as each of them
   // shows whole or lies wholly beyond a side, never cut by one. The town has no fog.

@@ -65,8 +65,10 @@ class StageCamera : public Topic {
   /// keeps him; then moved back as little as keeps him in those rows, or, where both do not fit in them from that far,
   /// just as far back as shows the point high in those rows and him low in them, the land between.
   Vec3 FramedWithHero(Vec3 point) const;
-  /// Measures again how far the camera stands back for the land, and stands there at once; following glides there.
-  void RefreshStandBack();
+  /// Measures afresh how far the camera stands back for the land around the hero standing at `hero`, and stands there
+  /// at once; following glides there. It is measured from over him at the usual distance, with nothing kept of the
+  /// view before, so that a map's first view is its own whatever the screen before it showed.
+  void RefreshStandBack(Vec3 hero);
 
   Ref<Node> mapCamFollow;
   /// Followed in its place while set.
@@ -152,6 +154,12 @@ class StageCamera : public Topic {
   /// The same, as near as it must come for the land around the hero to fill the view. With the cell whose middle
   /// `hero` is, the water at each stand tried is measured there once as he walks.
   float StandBackAround(Vec3 hero, float standing, std::optional<HexPoint> cell = std::nullopt) const;
+  /// In town on a tall window, the stand for the whole town but its corners: the one that its first view, with the
+  /// hero at its start, comes to for the water; measured again only as what the water is measured with changes.
+  float TownStand() const;
+  /// Tried from the stand that the land's shape asks for, nearer step by step, the first stand where the land fills the
+  /// view around the hero.
+  float NearestForWater(Vec3 hero, float standing, std::optional<HexPoint> cell, float mostWater) const;
   /// Where the camera is to stand now, around the hero: in town on a tall window, around the middle of the cell that he
   /// stands on or walks over, as when he stops there.
   float StandBackNow() const;
@@ -232,6 +240,7 @@ class StageCamera : public Topic {
   };
   mutable List<WaterTried> _waterTried;
   mutable WaterMeasure _waterMeasure;
+  mutable std::optional<std::pair<WaterMeasure, float>> _townStand;
   /// How far `ClearOfSides` moved the view across around a point, from that distance through that lens in a window of
   /// that shape, with those figures shown; kept in the same way.
   struct SidesMove {

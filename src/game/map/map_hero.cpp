@@ -63,6 +63,10 @@ constexpr float kCoverBeyondWeight = 5;
 /// Beyond this share, so much that the figure would be hard to make out, many times more again.
 constexpr float kCoverMuch = 0.11f;
 constexpr float kCoverMuchWeight = 20;
+/// Beyond this share of a figure on a run's map, other than scenery, even its outline over him leaves it hard to make
+/// out: this many times more again.
+constexpr float kCoverMost = 0.4f;
+constexpr float kCoverMostWeight = 40;
 /// What covering a tree or a barrel counts for, against a building or a sign.
 constexpr float kSceneryWeight = 0.3f;
 /// He may stand behind a figure in front of him up to this share of his own, as one stands behind a barrel; what it
@@ -143,7 +147,7 @@ float OverlapArea(Rect a, Rect b) {
 
 /// The share of the figure's art that lies under the pieces of the hero.
 float CoveredShare(const Camera& camera, const SpriteRenderer& icon, const List<Rect>& hero) {
-  constexpr int kLooks = 16;
+  constexpr int kLooks = 32;
   const Rect box = ScreenRect(camera, *icon.node, icon.LocalBounds());
   int art = 0, covered = 0;
   for (int i = 0; i < kLooks; ++i) {
@@ -170,25 +174,42 @@ void Dress(Ref<Skeleton> skeleton, SkeletonData* rig) {
   skeleton->Play(kIdle, true);
 }
 
-}  // namespace
-
-List<Rect> FigurePartsOnScreen(const Camera& camera, Skeleton& figure) {
-  List<Rect> parts;
-  if (!figure.Rig()) return parts;
+/// The corners of each piece of the figure but its shadow, in the world.
+using PieceCorners = std::array<Vec3, 4>;
+List<PieceCorners> FigurePieceCorners(Skeleton& figure) {
+  List<PieceCorners> pieces;
+  if (!figure.Rig()) return pieces;
   for (const auto& bone : figure.Rig()->bones) {
     const std::optional<PlacedBone> placed = figure.Bone(bone.name);
     if (!placed || !placed->sprite || placed->sprite->name.find("shadow") != std::string::npos) continue;
     const Rect bounds = placed->sprite->bounds;
-    Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    PieceCorners corners;
+    int i = 0;
     for (const Vec2& corner :
          {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
-      const Vec2 local(placed->transform * Vec3(corner, 1));
-      const Vec2 at(camera.WorldToScreenPoint(figure.node->TransformPoint({local, 0})));
-      low = glm::min(low, at);
-      high = glm::max(high, at);
+      corners[i++] = figure.node->TransformPoint({Vec2(placed->transform * Vec3(corner, 1)), 0});
     }
-    parts.Add({low, high - low});
+    pieces.Add(corners);
   }
+  return pieces;
+}
+
+/// The box on the screen of a piece moved that far through the world.
+Rect PieceOnScreen(const Camera& camera, const PieceCorners& corners, Vec3 moved = Vec3(0)) {
+  Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+  for (const Vec3& corner : corners) {
+    const Vec2 at(camera.WorldToScreenPoint(corner + moved));
+    low = glm::min(low, at);
+    high = glm::max(high, at);
+  }
+  return {low, high - low};
+}
+
+}  // namespace
+
+List<Rect> FigurePartsOnScreen(const Camera& camera, Skeleton& figure) {
+  List<Rect> parts;
+  for (const PieceCorners& corners : FigurePieceCorners(figure)) parts.Add(PieceOnScreen(camera, corners));
   return parts;
 }
 
@@ -231,8 +252,6 @@ void MapHero::PrepareForNewMap() {
 }
 
 void MapHero::AppearAt(const Tile& tile) {
-  game.camera->RefreshStandBack();
-  game.camera->SetStageCamPos(game.camera->FramedCamPos(tile.WorldPos()));
   for (const Ref<Node>& node : {game.roots->map_player, map_player_point}) {
     node->SetActive(true);
     node->SetPosition(tile.WorldPos());
@@ -241,6 +260,9 @@ void MapHero::AppearAt(const Tile& tile) {
   spine->Play(kIdle, true);
   path_playerNowPoint = tile.hexPoint;
   game.mapConfig->LightUpFromPoint(tile.hexPoint, game.run->charaSighDistance);
+  // The view is measured for the land and the figures that he will see from there, with the cells around him lit.
+  game.camera->RefreshStandBack(tile.WorldPos());
+  game.camera->SetStageCamPos(game.camera->FramedCamPos(tile.WorldPos()));
   // Where a map begins or a run goes on, beside the figure he last met, he stands clear of it as where he stops.
   StandClear();
   DoTweenConfig::DoShow(game.roots->map_player, 0, 1, DoTweenConfig::kTime, EaseType::Overshoot);
@@ -621,6 +643,14 @@ void MapHero::KeepThemInView(float dt) {
   for (const auto& [icon, before] : shownThrough) {
     const Ref<SpriteRenderer> xray = icon && before ? xrayOf(*icon) : nullptr;
     if (!xray) continue;
+    // Where he stands between it and the figure in front and hides much of it, a copy drawn just in front of that one
+    // would lie over him as well: it is found by its outline over him instead, and he stays whole.
+    if (IsSeenThrough(*icon)) {
+      xray->sprite = nullptr;
+      if (const Ref<Silhouette> outline = !IsSeenThrough(*before) ? before->node->TryGet<Silhouette>() : nullptr)
+        outline->SetEnabled(false);
+      continue;
+    }
     // Just in front of it, along the line of sight, and grown as it goes so that it covers its figure's picture
     // exactly.
     const Vec3 eye = camera.node->Position(), at = icon->node->Position();
@@ -744,24 +774,40 @@ void MapHero::StandClear(bool stepping) {
     }
   } blend{idle, idle->mixDuration};
   idle->mixDuration = 0;
-  List<Rect> parts;
-  Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+  // Kept as points of the world, not of the screen: moved nearer the viewer he is drawn larger as well as lower, and
+  // the head and shoulders with which he covers the foot of a gate behind him reach further up it than the move of his
+  // feet alone would carry them.
+  List<PieceCorners> pieces;
+  // Of all the corners of his pieces, those that lie furthest left, right, down and up on the screen.
+  std::array<std::pair<float, Vec3>, 4> reach{
+      std::pair(std::numeric_limits<float>::max(), Vec3(0)), std::pair(std::numeric_limits<float>::lowest(), Vec3(0)),
+      std::pair(std::numeric_limits<float>::max(), Vec3(0)), std::pair(std::numeric_limits<float>::lowest(), Vec3(0))};
   for (const float facing : {facingNow, -facingNow}) {
     if (inTown && facing != facingNow) continue;
     hero->localScale = Vec3(facing, 1, 1);
     for (int look = 0; look < kIdleLooks; ++look) {
       idle->time = idle->duration * static_cast<float>(look) / kIdleLooks;
-      for (const Rect& part : FigurePartsOnScreen(camera, *spine)) {
-        low = glm::min(low, part.min);
-        high = glm::max(high, part.Max());
-        if (look == 0) parts.Add(part);
+      for (const PieceCorners& corners : FigurePieceCorners(*spine)) {
+        for (const Vec3& corner : corners) {
+          const Vec2 seen(camera.WorldToScreenPoint(corner));
+          if (seen.x < reach[0].first) reach[0] = {seen.x, corner};
+          if (seen.x > reach[1].first) reach[1] = {seen.x, corner};
+          if (seen.y < reach[2].first) reach[2] = {seen.y, corner};
+          if (seen.y > reach[3].first) reach[3] = {seen.y, corner};
+        }
+        if (look == 0) pieces.Add(corners);
       }
     }
   }
-  const Rect standing = parts.Empty() ? Rect{} : Rect{low, high - low};
   idle->time = 0;
   hero->localScale = scale;
-  if (standing.size.x <= 0) return;
+  if (pieces.Empty()) return;
+  // His figure and each of its pieces on the screen, moved that far from the middle of his cell.
+  const auto standingAt = [&](Vec3 moved) {
+    return PieceOnScreen(camera, {reach[0].second, reach[1].second, reach[2].second, reach[3].second}, moved);
+  };
+  if (standingAt(Vec3(0)).size.x <= 0) return;
+  List<Rect> parts;
 
   // The figures around him, with their places on screen: he is drawn over those behind him, and those in front of him
   // over him.
@@ -845,7 +891,6 @@ void MapHero::StandClear(bool stepping) {
         around, [&](Vec2 other) { return glm::length(offset) < kOnOwnCell * glm::distance(offset, other); });
   };
 
-  const Vec2 from(camera.WorldToScreenPoint(at));
   Vec3 best = at;
   float leastCover = std::numeric_limits<float>::max(), nearest = std::numeric_limits<float>::max();
   for (const float forward : kForward) {
@@ -857,8 +902,9 @@ void MapHero::StandClear(bool stepping) {
         eye->SetPosition(restingFor(place));
         for (Figure& figure : figures) figure.rect = ScreenRect(camera, *figure.icon->node, figure.icon->LocalBounds());
       }
-      const Vec2 shift = Vec2(camera.WorldToScreenPoint(place)) - from;
-      const Rect drawn{standing.min + shift, standing.size};
+      const Rect drawn = standingAt(place - at);
+      parts.Clear();
+      for (const PieceCorners& corners : pieces) parts.Add(PieceOnScreen(camera, corners, place - at));
       float cover = 0;
       // He is drawn over the figures of his own row as over those behind him: on a run's map a lever or a sign beside
       // him counts as one behind him does, and the trees of his row he may stand over.
@@ -871,13 +917,14 @@ void MapHero::StandClear(bool stepping) {
         float share = OverlapArea(drawn, other.rect) / (other.rect.size.x * other.rect.size.y);
         if (!inTown) {
           const int under = static_cast<int>(std::ranges::count_if(other.art, [&](Vec2 point) {
-            return parts.Any([&](const Rect& part) { return part.Contains(point - shift); });
+            return parts.Any([&](const Rect& part) { return part.Contains(point); });
           }));
           share = static_cast<float>(under) / static_cast<float>(other.art.Count());
         }
         // Beyond a tenth of it, what he covers of a figure weighs more: a little of two figures before much of one.
         cover += other.weight * (share + kCoverBeyondWeight * std::max(share - kCoverFree, 0.f) +
                                  kCoverMuchWeight * std::max(share - kCoverMuch, 0.f));
+        if (!inTown && other.weight >= 1) cover += kCoverMostWeight * std::max(share - kCoverMost, 0.f);
       }
       // What hides him only adds to that, and here it could not be less than the least yet.
       if (cover >= leastCover + 0.01f) continue;

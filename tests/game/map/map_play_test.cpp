@@ -2043,6 +2043,44 @@ TEST_F(MapPlayTest, TheHeroBesideTheLeverAndTheGateCoversLittleOfEither) {
   EXPECT_GE(looked, 16);
 }
 
+// A map opens on the same view whatever the screen before it showed: from the town, or from another map with the
+// hero out at its far corner, the gate map's first view stands as near and looks at the same place, at every shape.
+TEST_F(MapPlayTest, AMapsFirstViewIsTheSameWhateverCameBefore) {
+  constexpr int kGateMap = 3, kFirstMap = 1;
+  const auto firstView = [&] {
+    Game().map->TpMap(kGateMap);
+    WaitForMap(driver);
+    driver.Wait(3);
+    return std::pair(Game().camera->FramingDistance(), Game().camera->StageCamPos());
+  };
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    Game().map->TpMap(MapFlow::kTownMapId);
+    WaitForMap(driver);
+    driver.Wait(1);
+    const auto [fromTown, lookedFromTown] = firstView();
+    Game().map->TpMap(kFirstMap);
+    WaitForMap(driver);
+    const MapConfig& map = *Game().mapConfig;
+    TilePtr far;
+    float farthest = -1;
+    for (const auto& [point, cell] : map.hex2TileDic) {
+      const float apart = glm::distance(cell->WorldPos(), Game().mapHero->Feet());
+      if (!map.IsBlocked(point) && apart > farthest) std::tie(far, farthest) = std::pair(cell, apart);
+    }
+    ASSERT_TRUE(far);
+    Game().mapHero->AppearAt(*far);
+    driver.Wait(1);
+    const auto [fromMap, lookedFromMap] = firstView();
+    EXPECT_NEAR(fromMap, fromTown, 0.01f);
+    EXPECT_LT(glm::distance(lookedFromMap, lookedFromTown), 0.01f) << fmt::format(
+        "({:.2f}, {:.2f}, {:.2f}) after the first map, ({:.2f}, {:.2f}, {:.2f}) after the town", lookedFromMap.x,
+        lookedFromMap.y, lookedFromMap.z, lookedFromTown.x, lookedFromTown.y, lookedFromTown.z);
+  }
+}
+
 // Walking up to the first map's pineapple, in front of him and beside a stump behind him, the hero stops where it
 // hides no more than his hand and his sword's hilt, at every shape: he does not step up behind it to stand clear of the
 // stump, and no silhouette of his sword shows through it.

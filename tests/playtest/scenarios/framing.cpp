@@ -1,7 +1,8 @@
 // Tells how much of the view is water where a player first sees each map: the opening's, each stage's and the
 // town's, once the camera has come to rest; on a window taller than it is wide, land fills most of each map, and on
 // one at least half as wide as tall, what the fog has left at least a third of it. On a map revealed whole, wherever
-// the hero stands, no figure near him that he walks up to hides under a bar or is cut by a side of the screen.
+// the hero stands, no figure near him that he walks up to hides under a bar or is cut by a side of the screen. Coming
+// back to the town from each of its buildings, the view is as near as it first was.
 #include <algorithm>
 #include <deque>
 #include <limits>
@@ -23,6 +24,7 @@
 #include "playtest/map_steps.h"
 #include "playtest/scenario.h"
 #include "playtest/start.h"
+#include "playtest/town.h"
 
 namespace quennet {
 namespace {
@@ -104,10 +106,11 @@ Rect OnScreen(const Camera& camera, const Node& node, Rect local) {
 /// little: the run's strip at the foot of the screen where it reaches, and the top bar with its blessings across the
 /// top. What lies beyond the screen's edge on the bar's side counts as under it: a figure that peeks out from under the
 /// bar is hidden by it. The sides of the screen cut the same way: a figure shows whole there or lies wholly beyond the
-/// side, and one cut by a side is told as well. One line for each.
+/// side, and one cut by a side is told as well; in town, only that. One line for each.
 List<std::string> FiguresUnderBars(const std::string& name) {
-  // The town keeps its own rule for its bar: a figure further off passes under it as the view follows the hero.
-  if (Game().map->InTown()) return {};
+  // The town keeps its own rule for its bar: a figure further off passes under it as the view follows the hero. Its
+  // sides cut as a map's do.
+  const bool town = Game().map->InTown();
   MapConfig& map = *Game().mapConfig;
   const Vec2 screen = Screen::Get().Size(), rows = Game().camera->ClearRows();
   constexpr float kFar = 1e6f;
@@ -144,7 +147,7 @@ List<std::string> FiguresUnderBars(const std::string& name) {
     float hidden = 0, beyond = 0;
     for (const Rect& bar : bars) hidden += OverlapArea(figure, bar);
     for (const Rect& side : sides) beyond += OverlapArea(figure, side);
-    if (hidden / area > kMostUnderBar)
+    if (!town && hidden / area > kMostUnderBar)
       faults.Add(fmt::format("{}: the {} at {}, {:.0f} % of it under a bar", name, icon.sprite->name,
                              record.hexPoint.ToString(), hidden / area * 100));
     if (roomAcross && beyond / area > kMostUnderBar && beyond / area < 1 - kMostShownBeyond &&
@@ -180,7 +183,7 @@ std::string Measure(Driver& driver, const std::string& name, float most = kMostW
   driver.Shot(name);
   const List<std::string> hidden = FiguresUnderBars(name);
   Expect(hidden.Empty(), fmt::format("the figures near him clear of the bars:\n{}", Join(hidden, "\n")));
-  const float water = WaterShare(), waterOrFog = WaterOrFogShare();
+  const float water = WaterShare(), waterOrFog = WaterOrFogShare(), distance = Game().camera->FramingDistance();
   const Vec2 screen = Screen::Get().Size();
   if (screen.x < screen.y)
     Expect(water <= most, fmt::format("land to fill the view on {}, not water {:.0f} % of it", name, water * 100));
@@ -192,7 +195,8 @@ std::string Measure(Driver& driver, const std::string& name, float most = kMostW
     const List<std::string> roamed = StandOnFreeCells(driver, name);
     Expect(roamed.Empty(), fmt::format("the figures near him clear of the bars:\n{}", Join(roamed, "\n")));
   }
-  return fmt::format("{} {:.0f} % water, {:.0f} % water or fog\n", name, water * 100, waterOrFog * 100);
+  return fmt::format("{} {:.0f} % water, {:.0f} % water or fog, from {:.2f} units\n", name, water * 100,
+                     waterOrFog * 100, distance);
 }
 
 /// A window over the town leaves its view where it is: the gear's menu, with the hero where he started.
@@ -209,7 +213,84 @@ std::string OpenTheMenu(Driver& driver) {
   return fmt::format("town with the menu open: the view moved {:.3f} units\n", moved);
 }
 
+/// The most of the town's view that water may fill on a tall window, wherever the hero comes back from a building.
+constexpr float kMostWaterInTown = 1.f / 3;
+/// How far the view may still move once a building's panel has closed, in units of the world: it stands where it stood.
+constexpr float kMostMovedOnComingBack = 0.01f;
+
+/// The town's buildings and callers, by what their cells hold, each with the button that closes what it opens; the
+/// guard says a word, and the tasks open from their button.
+struct Visited {
+  const char* code;
+  const char* close;
+};
+constexpr Visited kVisited[] = {{"-1", "CharaDetail/ctn_down/btn_close"},
+                                {"-4", "RuneTreeV2/ctn/ctn_down/btn_close"},
+                                {"-2", "RuneBagPanel/bottom_rect/guide_1/btn_close"},
+                                {"-7", "Collection/down/btn_exit"},
+                                {"9", "TempHint/purple/btn"},
+                                {"-3", "RuneGochaPanel/btn_close"},
+                                {"-5", "GachaPanel/btn_close"},
+                                {"tasks", "selections/btn_close"}};
+
+/// On a tall window the town comes near and follows the hero: coming back from each building, the view is as near as
+/// when the player first saw the town, the land fills it, and it stands where it stood as the panel closed, so that
+/// the buildings he knows are where he left them.
+std::string ComeBackToTown(const ScenarioOptions& options) {
+  Driver driver(options.driver);
+  List<std::string> keys = PanelTutorialKeys();
+  keys.AddRange({"Chapter0Over", "RankListUnlock"});
+  StartInTown(driver, keys);
+  Settle(driver);
+  const StageCamera& camera = *Game().camera;
+  const Vec2 screen = Screen::Get().Size();
+  const float first = camera.FramingDistance();
+  std::string told = fmt::format("town from {:.2f} units, {:.0f} % water\n", first, WaterShare() * 100);
+  for (const auto& [code, close] : kVisited) {
+    if (std::string_view(code) == "tasks") {
+      driver.Tap("btn_longQuest");
+    } else {
+      const MapTilePtr door = Game().mapConfig->tile2MapData.Values().Find(
+          [&](const MapTilePtr& tile) { return tile->Info() == std::string_view(code); });
+      Expect(door != nullptr, fmt::format("the building {} in town", code));
+      if (!CanTapTile(door->hexPoint)) {
+        const List<HexPoint> way = Game().mapConfig->FindPath(Game().mapHero->path_playerNowPoint, door->hexPoint);
+        TapTile(driver, way.Where(CanTapTile).Last());
+        WaitForMap(driver);
+        driver.Wait(1);
+      }
+      TapTile(driver, door->hexPoint);
+    }
+    if (*close) {
+      driver.WaitUntil(close, [&] { return driver.CanTap(close); });
+      driver.Wait(1);
+      driver.Tap(close);
+    }
+    driver.Wait(0.5f);
+    const Vec3 closing = Game().roots->stageCam->node->Position();
+    Settle(driver);
+    driver.Shot(fmt::format("back-from-{}", code));
+    const float distance = camera.FramingDistance(), water = WaterShare();
+    const float moved = glm::distance(closing, Game().roots->stageCam->node->Position());
+    Expect(std::abs(distance - first) < 0.01f,
+           fmt::format("the town's view as near coming back from {} as at first, {:.2f} units, not {:.2f}", code, first,
+                       distance));
+    Expect(
+        screen.x >= screen.y || water <= kMostWaterInTown,
+        fmt::format("land to fill the town's view coming back from {}, not water {:.0f} % of it", code, water * 100));
+    // Under the guard's word the view stands still where it was as he came up, and glides on to its rest after.
+    Expect(std::string_view(code) == "9" || moved < kMostMovedOnComingBack,
+           fmt::format("the town's view to stand where it stood as {} closed, not to move {:.2f} units", code, moved));
+    const List<std::string> cut = FiguresUnderBars(fmt::format("town back from {}", code));
+    Expect(cut.Empty(), fmt::format("the figures near him whole or beyond a side:\n{}", Join(cut, "\n")));
+    told +=
+        fmt::format("back from {}: {:.2f} units, {:.0f} % water, moved {:.3f}\n", code, distance, water * 100, moved);
+  }
+  return told;
+}
+
 std::string Play(const ScenarioOptions& options) {
+  std::string back = ComeBackToTown(options);
   Driver driver(options.driver);
   StartInTown(driver, {"Chapter0Over"});
   // On a tall window the town comes near and follows the hero, as a map does; a wide one shows its middle whole.
@@ -228,7 +309,7 @@ std::string Play(const ScenarioOptions& options) {
       told += Measure(driver, "stage-" + stage);
     }
   }
-  return told;
+  return back + told;
 }
 
 const Scenario kFraming("framing",
