@@ -13,6 +13,8 @@ constexpr int kFloatDigits = 7;
 constexpr int kDoubleDigits = 15;
 constexpr int kMaxPatternDigits = 99;
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 std::string General(double value, int digits) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
@@ -93,6 +95,30 @@ std::string ToText(double value, std::string_view pattern) {
   return Arrange(value < 0, ScaledDigits(std::abs(value), parsed.maxDecimals), parsed);
 }
 
+std::string WithSigns(std::string_view number, const NumberSigns& signs) {
+  std::string shown;
+  for (size_t i = 0; i < number.size(); ++i) {
+    const char c = number[i];
+    const bool between = i > 0 && i + 1 < number.size() && IsDigit(number[i - 1]) && IsDigit(number[i + 1]);
+    shown += !between ? std::string(1, c) : c == '.' ? signs.decimal : c == ',' ? signs.group : std::string(1, c);
+  }
+  return shown;
+}
+
+std::string WithDecimalSign(std::string_view text, const NumberSigns& signs) {
+  if (signs.decimal == ".") return std::string(text);
+  std::string shown;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool between = i > 0 && i + 1 < text.size() && IsDigit(text[i - 1]) && IsDigit(text[i + 1]);
+    if (text[i] == '.' && between) {
+      shown += signs.decimal;
+    } else {
+      shown += text[i];
+    }
+  }
+  return shown;
+}
+
 std::string FormatArgument::Text(std::string_view pattern) const {
   if (const auto* number = std::get_if<int64_t>(&value)) return IntegerText(*number, pattern);
   if (const auto* number = std::get_if<double>(&value)) return ToText(*number, pattern);
@@ -103,7 +129,13 @@ std::string FormatArgument::Text(std::string_view pattern) const {
   return std::get<std::string>(value);
 }
 
-std::string FormatList(std::string_view text, const List<FormatArgument>& arguments) {
+std::string FormatArgument::Text(std::string_view pattern, const NumberSigns& signs) const {
+  return std::holds_alternative<std::string>(value) ? Text(pattern) : WithSigns(Text(pattern), signs);
+}
+
+namespace {
+
+std::string Fill(std::string_view text, const List<FormatArgument>& arguments, const NumberSigns* signs) {
   std::string result;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -118,10 +150,21 @@ std::string FormatList(std::string_view text, const List<FormatArgument>& argume
     const size_t colon = placeholder.find(':');
     const int index = TryParseInt(placeholder.substr(0, colon)).value_or(-1);
     if (close == text.npos || !arguments.HasIndex(index)) Fail("cannot fill {{{}}} in '{}'", placeholder, text);
-    result += arguments[index].Text(colon == text.npos ? "" : placeholder.substr(colon + 1));
+    const std::string_view pattern = colon == text.npos ? "" : placeholder.substr(colon + 1);
+    result += signs ? arguments[index].Text(pattern, *signs) : arguments[index].Text(pattern);
     i = close;
   }
   return result;
+}
+
+}  // namespace
+
+std::string FormatList(std::string_view text, const List<FormatArgument>& arguments) {
+  return Fill(text, arguments, nullptr);
+}
+
+std::string FormatList(std::string_view text, const List<FormatArgument>& arguments, const NumberSigns& signs) {
+  return Fill(text, arguments, &signs);
 }
 
 }  // namespace quennet
