@@ -1,6 +1,7 @@
 #include "base/format.h"
 
 #include <cmath>
+#include <optional>
 
 #include "base/error.h"
 #include "base/numbers.h"
@@ -95,23 +96,13 @@ std::string ToText(double value, std::string_view pattern) {
   return Arrange(value < 0, ScaledDigits(std::abs(value), parsed.maxDecimals), parsed);
 }
 
-std::string WithSigns(std::string_view number, const NumberSigns& signs) {
-  std::string shown;
-  for (size_t i = 0; i < number.size(); ++i) {
-    const char c = number[i];
-    const bool between = i > 0 && i + 1 < number.size() && IsDigit(number[i - 1]) && IsDigit(number[i + 1]);
-    shown += !between ? std::string(1, c) : c == '.' ? signs.decimal : c == ',' ? signs.group : std::string(1, c);
-  }
-  return shown;
-}
-
-std::string WithDecimalSign(std::string_view text, const NumberSigns& signs) {
-  if (signs.decimal == ".") return std::string(text);
+std::string WithDecimalSign(std::string_view text, std::string_view decimalSign) {
+  if (decimalSign == ".") return std::string(text);
   std::string shown;
   for (size_t i = 0; i < text.size(); ++i) {
     const bool between = i > 0 && i + 1 < text.size() && IsDigit(text[i - 1]) && IsDigit(text[i + 1]);
     if (text[i] == '.' && between) {
-      shown += signs.decimal;
+      shown += decimalSign;
     } else {
       shown += text[i];
     }
@@ -129,13 +120,14 @@ std::string FormatArgument::Text(std::string_view pattern) const {
   return std::get<std::string>(value);
 }
 
-std::string FormatArgument::Text(std::string_view pattern, const NumberSigns& signs) const {
-  return std::holds_alternative<std::string>(value) ? Text(pattern) : WithSigns(Text(pattern), signs);
+std::string FormatArgument::Text(std::string_view pattern, std::string_view decimalSign) const {
+  return std::holds_alternative<std::string>(value) ? Text(pattern) : WithDecimalSign(Text(pattern), decimalSign);
 }
 
 namespace {
 
-std::string Fill(std::string_view text, const List<FormatArgument>& arguments, const NumberSigns* signs) {
+std::string Fill(std::string_view text, const List<FormatArgument>& arguments,
+                 std::optional<std::string_view> decimalSign) {
   std::string result;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -151,7 +143,7 @@ std::string Fill(std::string_view text, const List<FormatArgument>& arguments, c
     const int index = TryParseInt(placeholder.substr(0, colon)).value_or(-1);
     if (close == text.npos || !arguments.HasIndex(index)) Fail("cannot fill {{{}}} in '{}'", placeholder, text);
     const std::string_view pattern = colon == text.npos ? "" : placeholder.substr(colon + 1);
-    result += signs ? arguments[index].Text(pattern, *signs) : arguments[index].Text(pattern);
+    result += decimalSign ? arguments[index].Text(pattern, *decimalSign) : arguments[index].Text(pattern);
     i = close;
   }
   return result;
@@ -160,11 +152,11 @@ std::string Fill(std::string_view text, const List<FormatArgument>& arguments, c
 }  // namespace
 
 std::string FormatList(std::string_view text, const List<FormatArgument>& arguments) {
-  return Fill(text, arguments, nullptr);
+  return Fill(text, arguments, std::nullopt);
 }
 
-std::string FormatList(std::string_view text, const List<FormatArgument>& arguments, const NumberSigns& signs) {
-  return Fill(text, arguments, &signs);
+std::string FormatList(std::string_view text, const List<FormatArgument>& arguments, std::string_view decimalSign) {
+  return Fill(text, arguments, decimalSign);
 }
 
 }  // namespace quennet

@@ -19,19 +19,9 @@ std::string ToText(double value);
 /// separators, "D2" padded with zeros, "X8" in hexadecimal. Halves round away from zero.
 std::string ToText(double value, std::string_view pattern);
 
-/// How a language writes a number for its reader: the sign before the decimals, and the one between groups of three
-/// digits. Saves and data always take the point and the comma that `ToText` writes.
-struct NumberSigns {
-  std::string decimal = ".";
-  std::string group = ",";
-};
-
-/// A number as `ToText` writes it, with a language's signs in place of the point and the comma between its digits.
-std::string WithSigns(std::string_view number, const NumberSigns& signs);
-/// A text that may hold numbers as `ToText` writes them, each point between two digits becoming the decimal sign.
-/// Commas stay: a text of words may hold one beside a digit, and a number already written in the language's signs
-/// stays as it is.
-std::string WithDecimalSign(std::string_view text, const NumberSigns& signs);
+/// A text that may hold numbers as `ToText` writes them, each point between two digits becoming a language's decimal
+/// sign, for its reader: saves and data always keep the point.
+std::string WithDecimalSign(std::string_view text, std::string_view decimalSign);
 
 class FormatArgument {
  public:
@@ -46,8 +36,8 @@ class FormatArgument {
   FormatArgument(std::string text) : value(std::move(text)) {}
 
   std::string Text(std::string_view pattern) const;
-  /// As above, a fraction or a grouped number in a language's signs; a text stays as it is.
-  std::string Text(std::string_view pattern, const NumberSigns& signs) const;
+  /// As above, with a language's decimal sign in a number; a text stays as it is.
+  std::string Text(std::string_view pattern, std::string_view decimalSign) const;
 
  private:
   std::variant<int64_t, float, double, std::string> value;
@@ -56,8 +46,8 @@ class FormatArgument {
 /// Fills "{0}" and "{1:0.0}" in a text that is only known at run time; "{{" and "}}" are the braces themselves. Throws
 /// on a malformed placeholder or one without an argument.
 std::string FormatList(std::string_view text, const List<FormatArgument>& arguments);
-/// As above, for the player: numbers take the language's signs.
-std::string FormatList(std::string_view text, const List<FormatArgument>& arguments, const NumberSigns& signs);
+/// As above, for the player: numbers take the language's decimal sign.
+std::string FormatList(std::string_view text, const List<FormatArgument>& arguments, std::string_view decimalSign);
 
 template <class... Args>
 std::string Format(std::string_view text, const Args&... arguments) {

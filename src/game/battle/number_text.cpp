@@ -12,22 +12,19 @@ constexpr int kWan = 10'000;
 constexpr int kYi = 100'000'000;
 constexpr int kMillion = 1'000'000;
 
-/// With the language's sign between each three digits, and at least `width` of them.
-std::string Grouped(const BigInt& number, std::string_view group, size_t width = 1) {
+/// With a comma between each three digits, and at least `width` of them.
+std::string Grouped(const BigInt& number, size_t width = 1) {
   std::string digits = ToText(BigInt(abs(number)));
   if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
-  for (size_t end = digits.size(); end > 3; end -= 3) digits.insert(end - 3, group);
+  for (size_t end = digits.size(); end > 3; end -= 3) digits.insert(end - 3, ",");
   return number < 0 ? "-" + digits : digits;
 }
 
-std::string InMillions(const BigInt& number, bool oneLine, LocalizationType language) {
-  const std::string_view group = kLanguageNumberSigns.at(Number(language)).group;
+std::string InMillions(const BigInt& number, bool oneLine) {
   const BigInt millions = number / kMillion;
-  if (millions > 1000) return Grouped(millions, group) + "M";
-  if (millions < 1 || oneLine) return Grouped(number, group);
-  // A space between the groups is the line's end itself.
-  const std::string_view end = group == kGroupSpace ? "" : group;
-  return Grouped(millions, group) + std::string(end) + "\r\n" + Grouped(number % kMillion, group, 6);
+  if (millions > 1000) return Grouped(millions) + "M";
+  if (millions < 1 || oneLine) return Grouped(number);
+  return Grouped(millions) + ",\r\n" + Grouped(number % kMillion, 6);
 }
 
 /// `wan` is the sign for ten thousand and `yi` for a hundred million.
@@ -51,7 +48,7 @@ std::string InMyriads(const BigInt& number, bool oneLine, const std::string& wan
 std::string GetCuledNumStr(const BigInt& number, bool oneLine, LocalizationType language) {
   if (language == LocalizationType::chs) return InMyriads(number, oneLine, "万", "亿");
   if (language == LocalizationType::zhTW) return InMyriads(number, oneLine, "萬", "億");
-  return InMillions(number, oneLine, language == LocalizationType::none ? LocalizationType::eng : language);
+  return InMillions(number, oneLine);
 }
 
 std::string GetCuledNumStr(double number, bool oneLine, LocalizationType language) {

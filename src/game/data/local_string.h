@@ -26,8 +26,8 @@ inline std::string GetStr(const LocalString& text) { return GetStr(text.key); }
 
 }  // namespace StaticConfig
 
-/// How the language that texts are now spoken in writes a number.
-const NumberSigns& ShownNumberSigns();
+/// The sign before a number's decimals in the language that texts are now spoken in.
+std::string_view ShownDecimalSign();
 /// A number as the player reads it: `ToText` with the signs of that language. Saves and data never take it.
 std::string ShownNumber(double value, std::string_view pattern = "");
 std::string ShownNumber(float value, std::string_view pattern = "");
@@ -39,7 +39,7 @@ std::string Tr(const Key& key, const Args&... arguments) {
   if constexpr (sizeof...(Args) == 0) {
     return StaticConfig::GetStr(key);
   } else {
-    return FormatList(StaticConfig::GetStr(key), {FormatArgument(arguments)...}, ShownNumberSigns());
+    return FormatList(StaticConfig::GetStr(key), {FormatArgument(arguments)...}, ShownDecimalSign());
   }
 }
 

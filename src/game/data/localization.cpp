@@ -32,25 +32,17 @@ List<Ref<T>> AllUnder(Ref<Node> father) {
 
 }  // namespace
 
-const NumberSigns& ShownNumberSigns() {
-  static const std::array<NumberSigns, kLanguageCount> signs = [] {
-    std::array<NumberSigns, kLanguageCount> all;
-    for (int i = 0; i < kLanguageCount; ++i) {
-      all.at(i) = {std::string(kLanguageNumberSigns.at(i).decimal), std::string(kLanguageNumberSigns.at(i).group)};
-    }
-    return all;
-  }();
-  static const NumberSigns invariant;
+std::string_view ShownDecimalSign() {
   const LocalizationType language = Game().localization->localizationType;
-  return language == LocalizationType::none ? invariant : signs.at(Number(language));
+  return language == LocalizationType::none ? "." : kLanguageDecimalSigns.at(Number(language));
 }
 
 std::string ShownNumber(double value, std::string_view pattern) {
-  return FormatArgument(value).Text(pattern, ShownNumberSigns());
+  return FormatArgument(value).Text(pattern, ShownDecimalSign());
 }
 
 std::string ShownNumber(float value, std::string_view pattern) {
-  return FormatArgument(value).Text(pattern, ShownNumberSigns());
+  return FormatArgument(value).Text(pattern, ShownDecimalSign());
 }
 
 void Localization::LoadTable(std::string_view table) {

@@ -87,7 +87,7 @@ std::string CardRune::Desc() const {
   const CardRuneData& data = Data();
   List<FormatArgument> texts;
   for (const std::string& argument : data.args) {
-    texts.Add(WithDecimalSign(argument == "@stack" ? ToText(stack_float) : argument, ShownNumberSigns()));
+    texts.Add(WithDecimalSign(argument == "@stack" ? ToText(stack_float) : argument, ShownDecimalSign()));
   }
   std::string text = texts.Empty() ? Tr(data.desc) : FormatList(Tr(data.desc), texts);
   if (data.alwaysUsable) text += Footnote("cardTag_alwaysUsable");

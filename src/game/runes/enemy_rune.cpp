@@ -88,7 +88,7 @@ std::string EnemyRune::Desc() const {
   try {
     List<FormatArgument> texts;
     for (const std::string& argument : Data().args)
-      texts.Add(WithDecimalSign(GetInfoData(argument), ShownNumberSigns()));
+      texts.Add(WithDecimalSign(GetInfoData(argument), ShownDecimalSign()));
     return texts.Empty() ? text : FormatList(text, texts);
   } catch (const std::exception&) {
     return "<color=#ff0000>ERROR</color>\r\n" + text;

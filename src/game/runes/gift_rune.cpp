@@ -102,7 +102,7 @@ std::string GiftRune::Hint() const { return Describe(Data().Hint_key, Data().hin
 
 std::string GiftRune::Describe(const std::string& key, const List<std::string>& values) const {
   List<FormatArgument> texts;
-  for (const std::string& value : values) texts.Add(WithDecimalSign(GetInfoStr(value), ShownNumberSigns()));
+  for (const std::string& value : values) texts.Add(WithDecimalSign(GetInfoStr(value), ShownDecimalSign()));
   return texts.Empty() ? Tr(key) : FormatList(Tr(key), texts);
 }
 

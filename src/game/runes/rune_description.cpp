@@ -59,7 +59,7 @@ std::string Rune::FormatDescription(int plusLv) const {
   const SpeakingAsText speaking(data.desc);
   List<FormatArgument> texts;
   for (const std::string& argument : data.args) {
-    texts.Add(WithDecimalSign(GetInfoDataStr(argument, plusLv), ShownNumberSigns()));
+    texts.Add(WithDecimalSign(GetInfoDataStr(argument, plusLv), ShownDecimalSign()));
   }
   return FormatList(Tr(data.desc), texts);
 }

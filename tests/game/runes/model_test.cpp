@@ -3,7 +3,6 @@
 #include "base/format.h"
 #include "base/numbers.h"
 #include "engine/text/markup.h"
-#include "game/battle/number_text.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/data/localization.h"
@@ -69,24 +68,20 @@ TEST_F(RuneModel, ArgumentsAreShownShortAndMistakesInRed) {
   EXPECT_EQ(rune->Desc(), "<color=#ff0000>ERROR-210</color>\r\nSell for {0}");
 }
 
-TEST_F(RuneModel, NumbersAreWrittenWithTheSignsOfTheirLanguage) {
+TEST_F(RuneModel, AFractionIsWrittenWithTheDecimalSignOfItsLanguage) {
   RuneData& data = *game.data->id2RuneDataDic[static_cast<int>(PebbleSling)];
   data.desc = "rune_sell";
   data.args = {"x1.5"};
   const RunePtr rune = Give(PebbleSling);
   using enum LocalizationType;
   Localization& localization = *game.localization;
-  const std::tuple<LocalizationType, const char*, const char*> rows[] = {{eng, "1.5", "1,234,567"},
-                                                                         {de, "1,5", "1.234.567"},
-                                                                         {fr, "1,5", "1\u00A0234\u00A0567"},
-                                                                         {ar, "1.5", "1,234,567"}};
-  for (const auto& [language, fraction, grouped] : rows) {
+  const std::pair<LocalizationType, const char*> rows[] = {{eng, "1.5"}, {de, "1,5"}, {fr, "1,5"}, {ar, "1.5"}};
+  for (const auto& [language, fraction] : rows) {
     SCOPED_TRACE(kLanguageCodes.at(Number(language)));
     localization.localizationType = language;
     EXPECT_TRUE(Contains(rune->Desc(), fraction)) << rune->Desc();
     EXPECT_TRUE(Contains(Tr("config_speed", 1.5f), fraction)) << Tr("config_speed", 1.5f);
     EXPECT_EQ(CulReturn::Mul(1.5f).CulStr(), std::string("x") + fraction);
-    EXPECT_EQ(GetCuledNumStr(BigInt(1234567), true), grouped);
   }
   localization.localizationType = eng;
   // What the saves keep stays as the data writes it.
