@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "base/numbers.h"
 #include "base/text.h"
+#include "game/battle/enemy_hit.h"
 #include "game/battle/replay.h"
 #include "game/core/damaged_saves.h"
 #include "game/core/game_main.h"
@@ -142,6 +143,9 @@ bool RunSave::LoadBattleFile(const std::string& info) {
   game.runeBar->RefreshGiftRuneItem();
   ShowMap(game, tiles);
   RestoreSight(*game.run);
+  // A run's best hit starts from nothing and is told by the summary that ends it: a run resumed after one was struck
+  // has broken its record, though the save keeps no mark of that.
+  game.enemyHit->breakDmgRecord = game.run->total_maxDamage > 0;
   Log::Info("读取：种子{}种子偏移={}", game.run->oriSeed, game.run->seedOffset);
   return true;
 }

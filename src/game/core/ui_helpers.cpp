@@ -198,7 +198,7 @@ std::string LevelText(int level, LevelLook look) {
     return fmt::format("<size={:g}>{}</size>", size, text);
   };
   // The language's form, such as "Lv.{0}" or "Ур. {0}": the word stands before or after the number.
-  const std::string form = Tr("ui_lvValue");
+  const std::string form = Tr(look.form);
   const size_t at = form.find("{0}");
   if (at == std::string::npos) return form;
   std::string before = form.substr(0, at), after = form.substr(at + 3);

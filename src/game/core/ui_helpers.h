@@ -42,6 +42,8 @@ struct LevelLook {
   float word = 1;
   float number = 1;
   bool stacked = false;
+  /// The language's form of the level: a hero's or a rune's by default, or the player's own, "Player Lv.7".
+  const char* form = "ui_lvValue";
 };
 /// A level as the language writes it on every screen, "Lv.7".
 std::string LevelText(int level, LevelLook look = {});

@@ -69,7 +69,8 @@ void StatusBars::RefreshMainTownUpBarContent() {
   const int level = game.playerData->PlayerLv();
   const int experience = game.playerData->PlayerExp();
   const int need = GetPlayerLvUpExp(level);
-  bars.mainTownCtn_userLv_tmp->text = LevelText(level);
+  // Beside the portrait of the hero who sets off next, the player's own level says whose it is.
+  bars.mainTownCtn_userLv_tmp->text = LevelText(level, {.form = "ui_playerLvValue"});
   bars.mainTownCtn_userExp_tmp->text = fmt::format("{}/{}", experience, need);
   bars.mainTownCtn_userExp_bar->fillAmount = Share(experience, need);
 }

@@ -58,7 +58,9 @@ std::string Rune::FormatDescription(int plusLv) const {
   if (data.args.Empty()) return Tr(data.desc);
   const SpeakingAsText speaking(data.desc);
   List<FormatArgument> texts;
-  for (const std::string& argument : data.args) texts.Add(GetInfoDataStr(argument, plusLv));
+  for (const std::string& argument : data.args) {
+    texts.Add(WithDecimalSign(GetInfoDataStr(argument, plusLv), ShownDecimalSign()));
+  }
   return FormatList(Tr(data.desc), texts);
 }
 

@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "engine/services/prefs.h"
 #include "engine/services/time.h"
+#include "game/battle/enemy_hit.h"
 #include "game/battle/locks.h"
 #include "game/battle/pairs.h"
 #include "game/core/in_town.h"
@@ -243,6 +244,13 @@ TEST_F(RunSaveTest, TheTalentForSightStillCountsOnceAfterAResume) {
   ASSERT_GT(sight, RunState::kBaseSightDistance);
   SaveAndResume();
   EXPECT_EQ(TheRun().charaSighDistance, sight);
+}
+
+TEST_F(RunSaveTest, ARunResumedAfterItsBestHitStillTellsItsRecordAtItsEnd) {
+  BeginRun(driver);
+  TheRun().total_maxDamage = 2816;
+  SaveAndResume();
+  EXPECT_TRUE(Game().enemyHit->breakDmgRecord);
 }
 
 TEST_F(RunSaveTest, ADamagedSaveIsKeptAsideAndTheGameGoesOn) {

@@ -994,15 +994,17 @@ TEST_F(ShellTest, EveryScreenWritesALevelInItsLanguagesOneForm) {
     EXPECT_THAT(Tr("ui_lvValue"), testing::HasSubstr(word)) << code;
     Game().runeTree->OpenRuneTreeV2(true);
     const Ref<Node> tree = driver.WaitFor("RuneTreeV2/ctn/ctn_lv/tmp");
-    const std::pair<Ref<Node>, int> shown[] = {
-        {Game().townBars->mainTownCtn_userLv_tmp->node, player},
-        {Game().statusBars->dungeon_charaProfile->Find("ctn_lv/tmp"), hero},
-        {driver.TryFind("TeamSelectPanel/hero/level/lvl_tmp"), hero},
-        {tree, player},
+    // The town's says that it is the player's own, beside the portrait of a hero.
+    const LevelLook players{.form = "ui_playerLvValue"};
+    const std::tuple<Ref<Node>, int, LevelLook> shown[] = {
+        {Game().townBars->mainTownCtn_userLv_tmp->node, player, players},
+        {Game().statusBars->dungeon_charaProfile->Find("ctn_lv/tmp"), hero, {}},
+        {driver.TryFind("TeamSelectPanel/hero/level/lvl_tmp"), hero, {}},
+        {tree, player, {}},
     };
-    for (const auto& [node, level] : shown) {
+    for (const auto& [node, level, look] : shown) {
       const std::string text = node->Get<Text>()->PlainText();
-      EXPECT_EQ(text, Markup::Parse(LevelText(level), 1, true).plain) << code << " at " << node->FullPath();
+      EXPECT_EQ(text, Markup::Parse(LevelText(level, look), 1, true).plain) << code << " at " << node->FullPath();
       for (const std::string& other : words) {
         if (!Contains(word, other)) {
           EXPECT_FALSE(Contains(text, other)) << code << ": " << text << " says " << other;

@@ -64,6 +64,9 @@ YorvuUserMgr& User() { return *YorvuUserMgr::Instance(); }
 /// Tells whether the login generation has moved on, and takes the new one.
 bool CatchUp(int& generation) { return std::exchange(generation, User()._loginGeneration) != User()._loginGeneration; }
 
+/// Whether the profile header shows the account's name in this state, and not the state.
+bool Named(YorvuUserMgr::LoginState state) { return state == None || state == LoggedIn_SyncOk; }
+
 std::string StatusText(YorvuUserMgr::LoginState state) {
   switch (state) {
     case LoggingIn: return Tr("ui_logins_LoggingIn");
@@ -139,7 +142,12 @@ void YorvuUserDataPanel::OnUpdate() {
 void YorvuUserDataPanel::Redraw() {
   if (User()._isLogOff) ShowProcessing("ui_logoff_please_exit");
   const bool hasId = YorvuUserMgr::IsGuest() || !ServerManager::Instance()->playerID.empty();
-  idTmp->text = hasId ? Tr("ui_user_id", YorvuUserMgr::GetUserID()) : "";
+  // The account's name, as the town's menu shows it, stands before its ID: the two are one account.
+  const std::string name = YorvuUserMgr::GetDisplayableName();
+  const bool named = !YorvuUserMgr::IsGuest() && !name.empty() && Named(User()._loginState);
+  idTmp->text = !hasId  ? ""
+                : named ? Tr("ui_user_nameAndId", YorvuUserMgr::GetUserID(), name)
+                        : Tr("ui_user_id", YorvuUserMgr::GetUserID());
   loginStatusTmp->text = StatusText(User()._loginState);
   syncSaveBtn->node->SetActive(YorvuUserMgr::HasLoggedIn());
   Game().rightTab->RefreshMailLock();
@@ -243,7 +251,7 @@ void YorvuUserProfile::OnUpdate() {
   if (!CatchUp(_cachedUserGen)) return;
   loginNot->RefreshNotificationStatusDirect();
   const YorvuUserMgr::LoginState state = User()._loginState;
-  const bool named = state == None || state == LoggedIn_SyncOk;
+  const bool named = Named(state);
   userNameDisplay->text = named ? "<sprite=7>" + YorvuUserMgr::GetDisplayableName() : StatusText(state);
 }
 
