@@ -31,10 +31,10 @@ float OverlapArea(Rect a, Rect b) {
   return size.x * size.y;
 }
 
-/// His outline shows through a figure in front of him only where it hides more than this share of his art, more than
-/// the hand, arm and sword that he holds out to it; and the outline of a figure behind him over him only where he
-/// covers more than this share of its art.
-constexpr float kLeastHiddenForOutline = 0.15f;
+/// His outline shows through a figure in front of him only where it hides more than this share of his art, about the
+/// hand, arm and sword that he holds out to it, looked at more finely than the game does; and the outline of a figure
+/// behind him over him only where he covers more than this share of its art.
+constexpr float kLeastHiddenForOutline = 0.1f;
 constexpr float kLeastCoveredForOutline = 0.1f;
 
 /// In pixels, as the stage camera shows it.

@@ -96,11 +96,11 @@ constexpr int kSeenThroughReach = 2;
 constexpr float kGhostAhead = 0.003f;
 /// Within this depth of his, a figure stands in his row.
 constexpr float kSameRow = 1e-3f;
-/// His silhouette shows through a figure in front of him once it hides more than this share of his art, as much as
-/// leaves him hard to find: far more than the hand, arm and sword that he holds out to what he stops beside, some tenth
-/// of him, or his feet behind a roof, whose outlines would read as a sword or scribbles drawn over it. A figure to tap
-/// shows through one in front of it that hides more than this share of its art.
-constexpr float kHidesHim = 0.35f, kHidesFigure = 0.2f;
+/// His silhouette shows through a figure in front of him once it hides more than this share of his art: more than the
+/// hand, arm and sword that he holds out to what he stops beside, a tenth of him at most, whose outline would read as a
+/// sword drawn through it, or his feet behind a barrel. A figure to tap shows through one in front of it that hides
+/// more than this share of its art.
+constexpr float kHidesHim = 0.15f, kHidesFigure = 0.2f;
 /// What shows of him through what stands in front of him, and of a figure behind him over him where he hides much of
 /// it: the outline of its pieces, this many pixels wide, in a light warm colour, so that what is drawn over it keeps
 /// its own picture whole within and reads as standing in front of it, and what is hidden can still be found.
