@@ -31,6 +31,12 @@ float OverlapArea(Rect a, Rect b) {
   return size.x * size.y;
 }
 
+/// His outline shows through a figure in front of him only where it hides more than this share of his art, about the
+/// hand, arm and sword that he holds out to it, looked at more finely than the game does; and the outline of a figure
+/// behind him over him only where he covers more than this share of its art.
+constexpr float kLeastHiddenForOutline = 0.1f;
+constexpr float kLeastCoveredForOutline = 0.1f;
+
 /// In pixels, as the stage camera shows it.
 Rect InWorldOnScreen(const Node& node, Rect local) {
   const Camera& camera = *Game().roots->stageCam;
@@ -156,6 +162,55 @@ float HeroHiddenShare() {
     }
   }
   return static_cast<float>(hidden) / (kAcross * kUp);
+}
+
+List<std::string> OutlinesOverLittle() {
+  constexpr int kAcross = 32, kUp = 40;
+  const Camera& camera = *Game().roots->stageCam;
+  Skeleton& hero = *Game().mapHero->map_player_spine();
+  const Ref<Silhouette> own = hero.node->TryGet<Silhouette>();
+  if (!Game().roots->map_player->IsActiveInHierarchy()) return {};
+  PieceMasks masks;
+  const FigureArt art(camera, hero, masks);
+  const auto hits = [&](const SpriteRenderer& icon, Vec2 point) {
+    const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon.node, point);
+    return local && icon.IsHit(*local);
+  };
+  // Of the points of `box` where `inside` holds, the share where `over` holds too.
+  const auto share = [&](Rect box, const auto& inside, const auto& over) {
+    int shown = 0, both = 0;
+    for (int i = 0; i < kAcross; ++i) {
+      for (int j = 0; j < kUp; ++j) {
+        const Vec2 point = box.min + box.size * Vec2((i + 0.5f) / kAcross, (j + 0.5f) / kUp);
+        if (!inside(point)) continue;
+        ++shown;
+        both += over(point);
+      }
+    }
+    return shown > 0 ? static_cast<float>(both) / static_cast<float>(shown) : 0.f;
+  };
+  const Rect him = HeroOnScreen();
+  List<std::string> faults;
+  for (const auto& [tile, record] : Game().mapConfig->tile2MapData) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (!icon || !icon->IsActiveAndEnabled() || !icon->sprite) continue;
+    const std::string what = fmt::format("the {} at {}", icon->sprite->name, record->hexPoint.ToString());
+    const Ref<Silhouette> outline = icon->node->TryGet<Silhouette>();
+    if (own && own->IsEnabled() && icon->showsSilhouettes) {
+      const float hidden = share(
+          him, [&](Vec2 point) { return art.At(point); }, [&](Vec2 point) { return hits(*icon, point); });
+      if (hidden <= kLeastHiddenForOutline)
+        faults.Add(fmt::format("his outline shows through {}, which hides {:.1f} % of him", what, hidden * 100));
+    }
+    if (outline && outline->IsEnabled() && hero.showsSilhouettes && Game().mapHero->IsSeenThrough(*icon)) {
+      const float covered = share(
+          InWorldOnScreen(*icon->node, icon->LocalBounds()), [&](Vec2 point) { return hits(*icon, point); },
+          [&](Vec2 point) { return art.At(point); });
+      if (covered <= kLeastCoveredForOutline)
+        faults.Add(fmt::format("the outline of {} shows over him, who covers {:.1f} % of it", what, covered * 100));
+    }
+  }
+  return faults;
 }
 
 List<std::string> FiguresHiddenByFigures() {

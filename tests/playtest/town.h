@@ -42,6 +42,11 @@ List<std::string> FiguresHiddenByFigures();
 /// The share of the box around the hero's figure that the art of the figures standing in front of him hides.
 float HeroHiddenShare();
 
+/// Each outline that shows where little is hidden, as the window draws it now: his own through a figure in front of him
+/// that hides only a little of his art, such as the hand and sword that he holds out to it, where the outline reads as
+/// a sword drawn through it; and a figure's over him where he covers only a little of its art. One line for each.
+List<std::string> OutlinesOverLittle();
+
 /// The text of an active node.
 std::string TextAt(Driver& driver, std::string_view path);
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "base/numbers.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
@@ -95,10 +96,11 @@ constexpr int kSeenThroughReach = 2;
 constexpr float kGhostAhead = 0.003f;
 /// Within this depth of his, a figure stands in his row.
 constexpr float kSameRow = 1e-3f;
-/// His silhouette shows through a figure in front of him once it hides more than this share of his figure: more than
-/// the hand and hilt he holds out to what he stops beside, whose silhouette would read as his sword drawn over it. A
-/// figure to tap shows through one in front of it that hides more than this share of its art.
-constexpr float kHidesHim = 0.05f, kHidesFigure = 0.2f;
+/// His silhouette shows through a figure in front of him once it hides more than this share of his art: more than the
+/// hand, arm and sword that he holds out to what he stops beside, a tenth of him at most, whose outline would read as a
+/// sword drawn through it, or his feet behind a barrel. A figure to tap shows through one in front of it that hides
+/// more than this share of its art.
+constexpr float kHidesHim = 0.15f, kHidesFigure = 0.2f;
 /// What shows of him through what stands in front of him, and of a figure behind him over him where he hides much of
 /// it: the outline of its pieces, this many pixels wide, in a light warm colour, so that what is drawn over it keeps
 /// its own picture whole within and reads as standing in front of it, and what is hidden can still be found.
@@ -116,6 +118,12 @@ constexpr float kXrayRecheckSeconds = 0.25f;
 constexpr int kInFrontReach = 3;
 /// Across and up what may be hidden, the points looked at.
 constexpr int kFadeLooksAcross = 16, kFadeLooksUp = 20;
+
+/// A piece's mask tells its art from the air around it at this many pixels to a unit, at most this many a side; fainter
+/// than this is air.
+constexpr float kMaskPixelsPerUnit = 24;
+constexpr int kLargestMask = 256;
+constexpr uint32_t kSolidAlpha = 0x40;
 
 /// In pixels.
 Rect ScreenRect(const Camera& camera, const Node& node, Rect local) {
@@ -145,8 +153,8 @@ float OverlapArea(Rect a, Rect b) {
   return size.x * size.y;
 }
 
-/// The share of the figure's art that lies under the pieces of the hero.
-float CoveredShare(const Camera& camera, const SpriteRenderer& icon, const List<Rect>& hero) {
+/// The share of the figure's art that lies under the art of the hero.
+float CoveredShare(const Camera& camera, const SpriteRenderer& icon, const FigureArt& hero) {
   constexpr int kLooks = 32;
   const Rect box = ScreenRect(camera, *icon.node, icon.LocalBounds());
   int art = 0, covered = 0;
@@ -156,7 +164,7 @@ float CoveredShare(const Camera& camera, const SpriteRenderer& icon, const List<
       const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon.node, at);
       if (!local || !icon.IsHit(*local)) continue;
       ++art;
-      covered += hero.Any([at](const Rect& part) { return part.Contains(at); });
+      covered += hero.At(at);
     }
   }
   return art > 0 ? static_cast<float>(covered) / static_cast<float>(art) : 0.f;
@@ -213,6 +221,42 @@ List<Rect> FigurePartsOnScreen(const Camera& camera, Skeleton& figure) {
   return parts;
 }
 
+FigureArt::FigureArt(const Camera& camera, Skeleton& figure, PieceMasks& masks) : camera(camera), node(figure.node) {
+  if (!figure.Rig()) return;
+  for (const auto& bone : figure.Rig()->bones) {
+    const std::optional<PlacedBone> placed = figure.Bone(bone.name);
+    if (!placed || !placed->sprite || placed->color.a <= 0 || placed->sprite->name.find("shadow") != std::string::npos)
+      continue;
+    const Sprite& sprite = *placed->sprite;
+    auto mask = masks.find(&sprite);
+    if (mask == masks.end()) {
+      const auto side = [](float units) { return std::clamp(CeilToInt(units * kMaskPixelsPerUnit), 1, kLargestMask); };
+      mask =
+          masks
+              .emplace(&sprite, SpritePicture(sprite).Rasterize(side(sprite.bounds.size.x), side(sprite.bounds.size.y)))
+              .first;
+    }
+    pieces.Add({glm::inverse(placed->transform), &sprite, &mask->second});
+  }
+}
+
+bool FigureArt::At(Vec2 screen) const {
+  if (pieces.Empty()) return false;
+  const std::optional<Vec2> local = camera.ScreenToLocalPoint(*node, screen);
+  if (!local) return false;
+  return pieces.Any([&](const Piece& piece) {
+    const Vec2 at(piece.fromFigure * Vec3(*local, 1));
+    const Rect bounds = piece.sprite->bounds;
+    if (!bounds.Contains(at) || piece.mask->width <= 0 || piece.mask->height <= 0) return false;
+    // The mask's rows run from the top.
+    const Vec2 fraction = (at - bounds.min) / bounds.size;
+    const int x = std::min(TruncateToInt(fraction.x * static_cast<float>(piece.mask->width)), piece.mask->width - 1);
+    const int y =
+        std::min(TruncateToInt((1 - fraction.y) * static_cast<float>(piece.mask->height)), piece.mask->height - 1);
+    return piece.mask->pixels[static_cast<size_t>(y) * piece.mask->width + x] >> 24 >= kSolidAlpha;
+  });
+}
+
 Rect FigureOnScreen(const Camera& camera, Skeleton& figure) {
   const List<Rect> parts = FigurePartsOnScreen(camera, figure);
   if (parts.Empty()) return {};
@@ -245,6 +289,8 @@ void MapHero::PrepareForNewMap() {
   pathList.Clear();
   playerMoveTime = 0;
   SetStandAside(Vec3(0));
+  // The rig's art may be another's now, and a bundle's sprites go with it.
+  pieceMasks.clear();
   Dress(spine, LoadCharaSpine(game.run->nowCharaId, false));
   Dress(game.statusBars->dungeon_charaProfile->Get<Skeleton>("profile/spine"),
         LoadCharaSpine(game.run->nowCharaId, true));
@@ -500,7 +546,7 @@ void MapHero::ShowFiguresBehindHim() {
   const Camera& camera = *game.roots->stageCam;
   const Rect standing = FigureOnScreen(camera, *spine);
   if (standing.size.x <= 0) return;
-  const List<Rect> parts = FigurePartsOnScreen(camera, *spine);
+  const FigureArt art(camera, *spine, pieceMasks);
   for (const HexPoint point : map->GetAllNeighbor(path_playerNowPoint, kSeenThroughReach)) {
     const TilePtr tile = map->hex2TileDic.GetOr(point);
     const MapTilePtr record = tile ? map->tile2MapData.GetOr(tile) : nullptr;
@@ -514,7 +560,7 @@ void MapHero::ShowFiguresBehindHim() {
     const Ref<SpriteRenderer> icon = tile->Icon();
     if (!icon->IsActiveAndEnabled() || !icon->sprite) continue;
     if (OverlapArea(standing, ScreenRect(camera, *icon->node, icon->LocalBounds())) <= 0) continue;
-    const float covered = CoveredShare(camera, *icon, parts);
+    const float covered = CoveredShare(camera, *icon, art);
     if (covered <= kCoversFigure) continue;
     // He stands in front of it and is drawn whole over it; where he hides it, its outline is drawn over him, so that
     // it can be found and does not read as lying on him, as a copy of it drawn over him would.
@@ -585,12 +631,13 @@ void MapHero::KeepThemInView(float dt) {
   List<Ref<SpriteRenderer>> hidingHim;
   const Ref<Node> hero = game.roots->map_player;
   if (hero->IsActiveInHierarchy() && !game.roots->battleCtn->IsActiveInHierarchy()) {
-    // Where his pieces are, not the corners of the box around them.
-    const List<Rect> parts = FigurePartsOnScreen(camera, *spine);
+    // Where his art is, not the boxes of his pieces: the box of the sword that he holds out to what he stops beside
+    // is mostly air, and what hides it and the hand would otherwise show his outline, a sword drawn through it.
     const Rect standing = FigureOnScreen(camera, *spine);
-    if (standing.size.x > 0)
-      hidingHim = hiding(path_playerNowPoint, Feet().z, standing, kHidesHim,
-                         [&](Vec2 at) { return parts.Any([at](const Rect& part) { return part.Contains(at); }); });
+    if (standing.size.x > 0) {
+      const FigureArt art(camera, *spine, pieceMasks);
+      hidingHim = hiding(path_playerNowPoint, Feet().z, standing, kHidesHim, [&](Vec2 at) { return art.At(at); });
+    }
   }
   for (const Ref<SpriteRenderer>& icon : inFrontOfHim) {
     if (icon) icon->showsSilhouettes = false;

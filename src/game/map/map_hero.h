@@ -2,11 +2,13 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
 
 #include "base/list.h"
+#include "engine/render/picture.h"
 #include "game/core/topic.h"
 #include "game/map/hex_point.h"
 
@@ -22,6 +24,27 @@ using TilePtr = std::shared_ptr<Tile>;
 Rect FigureOnScreen(const Camera& camera, Skeleton& figure);
 /// Each of its pieces but its shadow, likewise.
 List<Rect> FigurePartsOnScreen(const Camera& camera, Skeleton& figure);
+
+/// The solid part of each piece's picture, painted once for each sprite.
+using PieceMasks = std::map<const Sprite*, Bitmap>;
+
+/// Where on the screen the figure's own art is drawn, its shadow left out, as it stands when this is made: not the
+/// boxes of its pieces, whose corners hold air around a sword held out or a leg in its stride.
+class FigureArt {
+ public:
+  FigureArt(const Camera& camera, Skeleton& figure, PieceMasks& masks);
+  bool At(Vec2 screen) const;
+
+ private:
+  struct Piece {
+    glm::mat3 fromFigure;
+    const Sprite* sprite;
+    const Bitmap* mask;
+  };
+  const Camera& camera;
+  Ref<Node> node;
+  List<Piece> pieces;
+};
 
 class MapHero : public Topic {
  public:
@@ -55,8 +78,8 @@ class MapHero : public Topic {
   /// Whether that is the figure of one of the cells whose outlines show over him.
   bool IsSeenThrough(const SpriteRenderer& icon) const;
   /// What is nearer the viewer is drawn over what stands behind it, as it is: where a figure in front of him hides
-  /// some of him, standing or walking, his silhouette shows through it; a chest, a caller, a shop or another figure to
-  /// tap that one in front of it hides much of shows through that one.
+  /// more of his art than the hand and sword that he holds out, standing or walking, his silhouette shows through it;
+  /// a chest, a caller, a shop or another figure to tap that one in front of it hides much of shows through that one.
   void KeepThemInView(float dt);
 
   /// Wherever he stops, beside the figure of an event or on open ground, in town and on a run's map, and where he
@@ -138,6 +161,8 @@ class MapHero : public Topic {
   /// `xrayRecheck` runs out, and placed on every frame.
   List<std::pair<Ref<SpriteRenderer>, Ref<SpriteRenderer>>> shownThrough;
   float xrayRecheck = 0;
+  /// Of his pieces, for what is drawn over him and what he is drawn over.
+  PieceMasks pieceMasks;
   /// Of the figure on the land: the town's buildings are drawn smaller than the figures of a map, and he is sized with
   /// them.
   float OnLandScale() const;

@@ -87,10 +87,9 @@ Rect SpriteOnScreen(const SpriteRenderer& sprite) {
   return Rect{low, high - low};
 }
 
-/// The share of a figure's art that the pieces of the hero's figure cover.
-float CoveredByHero(const SpriteRenderer& icon) {
+/// The share of a figure's art where `hero` holds.
+float ShareOfArt(const SpriteRenderer& icon, const auto& hero) {
   const Camera& camera = *Game().roots->stageCam;
-  const List<Rect> hero = FigurePartsOnScreen(camera, *Game().mapHero->map_player_spine());
   const Rect box = SpriteOnScreen(icon);
   int art = 0, covered = 0;
   for (int i = 0; i < 20; ++i) {
@@ -99,10 +98,23 @@ float CoveredByHero(const SpriteRenderer& icon) {
       const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon.node, at);
       if (!local || !icon.IsHit(*local)) continue;
       ++art;
-      covered += hero.Any([at](const Rect& part) { return part.Contains(at); });
+      covered += hero(at);
     }
   }
   return art > 0 ? static_cast<float>(covered) / static_cast<float>(art) : 0.f;
+}
+
+/// The share of a figure's art that the art of the hero's figure covers.
+float CoveredByHero(const SpriteRenderer& icon) {
+  PieceMasks masks;
+  const FigureArt hero(*Game().roots->stageCam, *Game().mapHero->map_player_spine(), masks);
+  return ShareOfArt(icon, [&](Vec2 at) { return hero.At(at); });
+}
+
+/// The share of a figure's art that the boxes of the pieces of the hero's figure meet.
+float MetByHero(const SpriteRenderer& icon) {
+  const List<Rect> hero = FigurePartsOnScreen(*Game().roots->stageCam, *Game().mapHero->map_player_spine());
+  return ShareOfArt(icon, [&](Vec2 at) { return hero.Any([at](const Rect& part) { return part.Contains(at); }); });
 }
 
 /// The outline a figure shows over what lets it show, while it shows one.
@@ -1535,7 +1547,7 @@ TEST_F(MapPlayTest, AFigureBesideTheHeroInHisRowStaysInView) {
       // In the middle of his cell his picture meets the figure's.
       const Vec3 aside = Game().mapHero->Feet() - beside->WorldPos();
       Game().roots->map_player->SetPosition(beside->WorldPos() - aside);
-      met += CoveredByHero(*icon) > 0;
+      met += MetByHero(*icon) > 0;
       Game().roots->map_player->SetPosition(beside->WorldPos());
       EXPECT_TRUE(OnHisCell());
       const float covered = CoveredByHero(*icon);
@@ -1659,19 +1671,19 @@ TEST_F(MapPlayTest, WhatStandsInFrontOfTheHeroOrAFigureToTapLeavesItInView) {
         driver.Wait(0.4f);
         const Camera& camera = *Game().roots->stageCam;
         const Rect hero = FigureOnScreen(camera, *Game().mapHero->map_player_spine());
-        // Where his pieces are, not the corners of the box around them.
-        const List<Rect> parts = FigurePartsOnScreen(camera, *Game().mapHero->map_player_spine());
+        // Where his art is, not the boxes of his pieces.
+        PieceMasks masks;
+        const FigureArt heroArt(camera, *Game().mapHero->map_player_spine(), masks);
         const auto [share, by] = hiddenShare(
-            hero, Game().mapHero->Feet().z,
-            [&](Vec2 at) { return parts.Any([at](const Rect& part) { return part.Contains(at); }); },
-            /*throughSilhouette=*/true);
+            hero, Game().mapHero->Feet().z, [&](Vec2 at) { return heroArt.At(at); }, /*throughSilhouette=*/true);
         for (const auto& [tile, record] : map.tile2MapData) {
           const Ref<SpriteRenderer> icon = tile->Icon();
           if (figureOn(tile->hexPoint) && icon->color.a * icon->tint.a < 1)
             ADD_FAILURE() << fmt::format("the {} is faded", icon->sprite->name);
         }
-        // A figure may stand before his feet, as a barrel does; beyond that he shows through it.
-        if (share > 0.1f) {
+        // A figure may stand before his feet, as a barrel does, or hide the hand and sword that he holds out; beyond
+        // that he shows through it. Two such, each hiding a little, may hide a little more.
+        if (share > 0.2f) {
           ++heroHidden;
           ADD_FAILURE() << fmt::format("the {} hides {:.0f} % of him", by->sprite->name, share * 100);
         }
@@ -2117,13 +2129,14 @@ TEST_F(MapPlayTest, TheHeroStopsBesideThePineappleWithoutSteppingBehindIt) {
       SCOPED_TRACE(fmt::format("{}x{}, from {} to {}", width, height, point.ToString(), stop.ToString()));
       ++stops;
       const Camera& camera = *Game().roots->stageCam;
-      const List<Rect> parts = FigurePartsOnScreen(camera, *Game().mapHero->map_player_spine());
+      PieceMasks masks;
+      const FigureArt art(camera, *Game().mapHero->map_player_spine(), masks);
       const Rect box = FigureOnScreen(camera, *Game().mapHero->map_player_spine());
       int looked = 0, hidden = 0;
       for (int i = 0; i < 16; ++i) {
         for (int j = 0; j < 20; ++j) {
           const Vec2 at = box.min + box.size * Vec2((i + 0.5f) / 16, (j + 0.5f) / 20);
-          if (!parts.Any([at](const Rect& part) { return part.Contains(at); })) continue;
+          if (!art.At(at)) continue;
           ++looked;
           const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon->node, at);
           hidden += local && icon->IsHit(*local);
@@ -2169,7 +2182,7 @@ TEST_F(MapPlayTest, TheHeroInAndBeforeAnOpenGatewayIsDrawnOverItsPosts) {
       Game().mapHero->AppearAt(*map.hex2TileDic[point]);
       driver.Wait(0.5f);
       EXPECT_TRUE(OnHisCell());
-      met += CoveredByHero(*posts) > 0.2f;
+      met += MetByHero(*posts) > 0.2f;
       EXPECT_FALSE(OutlineOf(*posts)) << fmt::format("the posts outlined over him, where he covers {:.0f} % of them",
                                                      CoveredByHero(*posts) * 100);
       const std::vector<const Graphic*> order = driver.WorldDrawOrder();

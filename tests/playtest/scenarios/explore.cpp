@@ -32,6 +32,8 @@ constexpr std::array kWaysOn = {"BlackImg", "purple/btn",      "btn_take",      
 
 /// Each figure drawn on the wrong side of the hero where he stopped, on every stage.
 List<std::string> depthFaults;
+/// Each outline shown over little where he stopped, on every stage.
+List<std::string> outlineFaults;
 /// Each cell beside the hero that he can walk to and the view at rest leaves out of reach of a tap, on every stage.
 List<std::string> outOfReach;
 
@@ -103,6 +105,8 @@ void WalkTo(Driver& driver, const MapTilePtr& tile) {
   if (Game().roots->map_player->IsActiveInHierarchy()) {
     for (const std::string& fault : FiguresOutOfDepthOrder(driver))
       depthFaults.Add(fmt::format("{} on {}: {}", Game().mapConfig->nowChapter, tile->hexPoint.ToString(), fault));
+    for (const std::string& fault : OutlinesOverLittle())
+      outlineFaults.Add(fmt::format("{} on {}: {}", Game().mapConfig->nowChapter, tile->hexPoint.ToString(), fault));
   }
 }
 
@@ -191,12 +195,16 @@ std::string Play(const ScenarioOptions& options) {
   StartInTown(driver, PanelTutorialKeys());
   const List<std::string> stages = options.arguments.Empty() ? Game().data->id2MapDataDic.Keys() : options.arguments;
   depthFaults.Clear();
+  outlineFaults.Clear();
   outOfReach.Clear();
   // Every sign, gate and card's name met on the way leaves the hero and what stands around him in sight.
   driver.afterFrame = ExpectNotesClearOfTheFigures;
   for (const std::string& stage : stages) Explore(driver, stage);
   Expect(depthFaults.Empty(),
          fmt::format("every figure beside the hero on its side of him:\n{}", Join(depthFaults, "\n")));
+  Expect(outlineFaults.Empty(),
+         fmt::format("every outline over the hero or through what hides him over much of it:\n{}",
+                     Join(outlineFaults, "\n")));
   Expect(outOfReach.Empty(),
          fmt::format("every cell beside the hero in reach of a tap, the view at rest:\n{}", Join(outOfReach, "\n")));
   return fmt::format("visited everything on {} stages", stages.Count());
