@@ -34,19 +34,22 @@ void AdHost::Load(const std::string& unitId, LoadCallback onLoaded) {
   }));
 }
 
+// The card answers the press that asked for it in the same frame, as a network's own screen takes over at once; what
+// the ad says of itself comes in later frames. One on the screen already keeps it: another is refused.
 void AdHost::Show(std::shared_ptr<RewardedAd> ad, RewardCallback onReward) {
-  StartRoutine(Play(std::move(ad), std::move(onReward)));
+  const bool usedBefore = std::exchange(ad->used, true);
+  std::string refusal = usedBefore ? "the ad has been shown" : card || !TopCanvas() ? "the screen is not free" : "";
+  if (refusal.empty()) OpenCard(ad);
+  StartRoutine(Play(std::move(ad), std::move(onReward), std::move(refusal)));
 }
 
-Routine AdHost::Play(std::shared_ptr<RewardedAd> ad, RewardCallback onReward) {
-  const bool usedBefore = std::exchange(ad->used, true);
+Routine AdHost::Play(std::shared_ptr<RewardedAd> ad, RewardCallback onReward, std::string refusal) {
   co_yield NextFrame();
-  if (usedBefore || card || !TopCanvas()) {
-    ad->onFailedToOpen.Invoke(usedBefore ? "the ad has been shown" : "the screen is not free");
+  if (!refusal.empty()) {
+    ad->onFailedToOpen.Invoke(refusal);
     co_return;
   }
 
-  OpenCard(ad);
   ad->onOpened.Invoke();
   ad->onImpression.Invoke();
   ad->onPaid.Invoke(0, "none");

@@ -49,7 +49,8 @@ class AdHost : public ComponentSingleton<AdHost> {
   void ShowBanner();
 
  private:
-  Routine Play(std::shared_ptr<RewardedAd> ad, RewardCallback onReward);
+  /// With a refusal, only reports it.
+  Routine Play(std::shared_ptr<RewardedAd> ad, RewardCallback onReward, std::string refusal);
   void OpenCard(const std::shared_ptr<RewardedAd>& ad);
 
   Ref<Node> card;

@@ -101,7 +101,9 @@ void AdsPopwin::RegisterBtnCallback(const std::string& noAdTxt, Action onDecline
 }
 
 void AdsPopwin::PlayAds() {
-  playingAds = true;
+  // A press that comes while the ad asked for is still on its way, as a second click of the mouse, starts no other: it
+  // would be refused as not loaded, and put the window back in play behind the first.
+  if (std::exchange(playingAds, true)) return;
   PressBounce(confirmBtn2->node);
   Show(node, "progressMask");
   AdMgr::Instance()->ShowRewardedAd(rewardCallback,

@@ -23,6 +23,9 @@ namespace {
 
 /// By element; the last is for pair types.
 constexpr std::array kColourNames{"red", "yellow", "green", "blue", "purple", "pink", "grey"};
+/// Where a forged card's number and its mark share the lower band.
+constexpr float kMarkBesideNumber = -0.85f;
+constexpr float kNumberBesideMark = 0.45f;
 
 }  // namespace
 
@@ -48,6 +51,7 @@ void CardSelectItemUI::ShowFace(CardElementType element, bool isCard) {
   spine_card->node->SetActive(isCard);
   icon->node->SetActive(!isCard);
   transform->Find("boneFollow/power")->SetActive(!isCard);
+  transform->Find("boneFollow/number")->SetActive(false);
   transform->Find("after")->SetActive(false);
 }
 
@@ -56,13 +60,18 @@ void CardSelectItemUI::SetInfo(CardElementType element, CardWeaponType weapon, i
   spine_card->SetSkin(Format("E{0}-A0", Number(weapon) + 1));
   const Ref<Node> badge = Show(transform, "boneFollow/cardRunes", cardRuneId > 0);
   if (cardRuneId > 0) badge->Get<CardRunesContainer>()->DisplayCardData(cardRuneId);
-  // A card still to be made shows under it what it will deal, as the hand shows it; its kind is named above the cards
-  // once it is chosen.
+  badge->anchoredPosition.x = 0;
   tmp->text.clear();
   if (!asNewCard) return;
+  // A card still to be made prints what it will deal on its lower band, as the hand prints it, beside its mark when it
+  // has one; its kind is named above the cards once it is chosen.
   CardData made(0, weapon, element);
   if (cardRuneId > 0) made.AddCardRune(std::make_shared<CardRune>(cardRuneId));
-  if (made.Pairable()) tmp->text = Format("{0}<sprite=26>", made.dmg + made.ExDmg());
+  if (!made.Pairable()) return;
+  const Ref<Text> number =
+      SetText(Show(transform, "boneFollow/number"), "", Format("{0}<sprite=26>", made.dmg + made.ExDmg()));
+  number->node->anchoredPosition.x = cardRuneId > 0 ? kNumberBesideMark : 0;
+  if (cardRuneId > 0) badge->anchoredPosition.x = kMarkBesideNumber;
 }
 
 void CardSelectItemUI::SetInfo(PairsType pairType) {

@@ -12,7 +12,7 @@ class CardSelectItemUI {
  public:
   CardSelectItemUI(Ref<Node> transform, Action onPointDown);
 
-  /// A kind of card, with the badge of a card rune unless that is 0; one to be made shows its damage under it.
+  /// A kind of card, with the badge of a card rune unless that is 0; one to be made prints its damage on its band.
   void SetInfo(CardElementType element, CardWeaponType weapon, int cardRuneId, bool asNewCard);
   void SetInfo(PairsType pairType);
   /// The selected one also shows its next level.

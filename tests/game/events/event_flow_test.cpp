@@ -9,6 +9,7 @@
 #include "base/format.h"
 #include "base/json.h"
 #include "base/text.h"
+#include "engine/render/picture.h"
 #include "engine/render/sprite.h"
 #include "engine/services/application.h"
 #include "engine/skeleton/skeleton.h"
@@ -489,7 +490,58 @@ TEST(SpringPaperTest, TheLineKeepsItsSizeAndThePaperKeepsClear) {
   }
 }
 
+/// How light a pixel is, from 0 to 1, painted over a black window.
+float Lightness(uint32_t pixel) {
+  const auto channel = [&](int shift) { return static_cast<float>((pixel >> shift) & 0xFF) / 255; };
+  return 0.2126f * channel(16) + 0.7152f * channel(8) + 0.0722f * channel(0);
+}
+
+/// A point of a picture that fills its rectangle, by the fraction of its width and height from its top left.
+uint32_t PixelAt(const Sprite& sprite, Vec2 fraction) {
+  constexpr int kSide = 64;
+  const Bitmap bitmap = SpritePicture(sprite).Rasterize(kSide, kSide);
+  const int x = std::min(static_cast<int>(fraction.x * kSide), kSide - 1);
+  const int y = std::min(static_cast<int>(fraction.y * kSide), kSide - 1);
+  return bitmap.pixels[y * kSide + x];
+}
+
+/// The shade's pixel over the backdrop's, both with the colour multiplied by the alpha.
+uint32_t Over(uint32_t top, uint32_t under) {
+  const uint32_t keep = 255 - (top >> 24);
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    out |= std::min<uint32_t>(((top >> shift) & 0xFF) + ((under >> shift) & 0xFF) * keep / 255, 255) << shift;
+  }
+  return out;
+}
+
 }  // namespace
+
+// Under the box of a talk, on a tall window, the event's ground shows as ground: the backdrops were the fights', whose
+// foot fades to dark for the hand's cards, and the event's shade darkened it further into a band of dark with nothing
+// on it.
+TEST_F(EventFlowTest, TheGroundUnderATalksBoxShowsOnATallWindow) {
+  Screen::Get().width = 380;
+  Screen::Get().height = 990;
+  for (const char* backdrop : {"forest", "desert", "abyss", "town"}) {
+    OpenScript(kEvent, {fmt::format("@bg={}\n@chara=butterfly", backdrop), "Well, here we are."});
+    WaitForLine(driver);
+    driver.Wait(1.5f);
+    const Ref<Node> window = Game().roots->uiRoot->Find("Event/ctn");
+    const Ref<Node> box = window->Find("dialog/box");
+    const Rect boxRect = ScreenRectOf(*box, box->LocalRect());
+    const Rect screen{{0, 0}, Screen::Get().Size()};
+    ASSERT_GT(boxRect.min.y, screen.size.y * 0.2f) << "the box stands well above the screen's foot";
+    // The backdrop's copies are as high as the screen; its middle one, at the middle of the screen, is twice as wide.
+    const Vec2 foot(0.5f, 1 - 0.5f * boxRect.min.y / screen.size.y);
+    const uint32_t seen =
+        Over(PixelAt(*window->Get<Image>("shade")->sprite, foot), PixelAt(*window->Get<Image>("bg")->sprite, foot));
+    EXPECT_GE(Lightness(seen), 0.3f) << backdrop << ": the ground halfway between the box and the screen's foot";
+    ReadLine(driver);
+    WaitForEventEnd(driver);
+  }
+}
+
 // A talk whose first row names its speaker opens with that name: the unknown speaker's marks stood alone over the
 // empty box as it opened, and the name replaced them only then.
 TEST_F(EventFlowTest, ATalkThatNamesItsSpeakerFirstOpensWithTheName) {

@@ -796,6 +796,24 @@ TEST_F(ShellTest, AnAdThatFailsToOpenLeavesTheChoiceWithThePlayer) {
   EXPECT_EQ(rewarded, 0);
 }
 
+// Watch answers its press with the ad's card in the same frame, and a second press while the ad plays, as a double
+// click gives, neither starts another nor puts the offer back in play behind it.
+TEST_F(ShellTest, WatchOpensTheCardAtOnceAndASecondPressStartsNoOther) {
+  Offer();
+  driver.Wait(0.5f);
+  const Ref<Button> watch = driver.TryFind("btn_ad")->Get<Button>();
+  watch->Press();
+  EXPECT_TRUE(driver.TryFind("AdCard")) << "the card to stand on the screen with the press";
+  watch->Press();
+  driver.Wait(0.5f);
+  EXPECT_TRUE(driver.TryFind("progressMask")) << "the offer to wait behind the ad";
+  EXPECT_EQ(Toasts(), 0);
+  EXPECT_EQ(Game().roots->uiRoot->Children().CountIf([](Ref<Node> node) { return node->name == "AdCard"; }), 1);
+  driver.Wait(AdHost::kAdSeconds + 1);
+  EXPECT_EQ(rewarded, 1);
+  EXPECT_EQ(declined, 0);
+}
+
 TEST_F(ShellTest, ATimedOfferDeclinesItselfOnce) {
   Offer(2);
   driver.Wait(1.9f);

@@ -142,20 +142,47 @@ TEST_F(CardSelectTest, EveryStrikesNameTakesTwoLinesAtItsSizeInEveryLanguage) {
   EXPECT_THAT(cramped, testing::IsEmpty());
 }
 
-// A card to be forged is judged by what it deals and its kind: each option shows under it the damage of the card that
-// it makes, as the hand shows a card's, the card rune's share included, and the chosen one's kind is named above them.
-TEST_F(CardSelectTest, ForgedCardsShowTheirDamageAndTheChosenKind) {
+// A card to be forged is judged by what it deals and its kind: each option prints on its own card, as the hand does,
+// the damage of the card that it makes, the card rune's share included, beside the rune's mark when it comes with one;
+// the chosen one's kind is named above them.
+TEST_F(CardSelectTest, ForgedCardsPrintTheirDamageOnThemselvesAndTheChosenKindAbove) {
   select.OpenCardSelect(true, PowerUpType::造卡);
   driver.Wait(1);
   const Ref<Node> group = select.root_cardSelect->Find("cardGroup");
+  const auto onScreen = [](const Node& node) { return ScreenRectOf(node, node.LocalRect()); };
+  const auto inside = [](const Rect& inner, const Rect& outer) {
+    return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.Max().x <= outer.Max().x &&
+           inner.Max().y <= outer.Max().y;
+  };
+  // The last option is shown again with a mark.
+  const int marked = select.cardSelectDataList.Count() - 1;
+  CardSelectItemUI(group->Child(marked), {})
+      .SetInfo(select.cardSelectDataList[marked].Element(), select.cardSelectDataList[marked].Weapon(),
+               Number(Enchantment::Arrowhead), true);
+  select.cardSelectDataList[marked].val3 = Number(Enchantment::Arrowhead);
+  driver.Wait(0.5f);
   for (int i = 0; i < select.cardSelectDataList.Count(); ++i) {
     const CardSelectData& option = select.cardSelectDataList[i];
     CardData made(0, option.Weapon(), option.Element());
     if (option.val3 > 0) made.AddCardRune(std::make_shared<CardRune>(option.val3));
-    const Ref<Text> words = group->Child(i)->Get<Text>("tmp");
-    ASSERT_TRUE(words->node->IsActiveInHierarchy()) << i;
-    EXPECT_EQ(words->text, fmt::format("{}<sprite=26>", made.dmg + made.ExDmg()));
-    EXPECT_FALSE(words->Overflows());
+    const std::string printed = fmt::format("{}<sprite=26>", made.dmg + made.ExDmg());
+    const List<Ref<Text>> shown =
+        group->Child(i)->AllInTree<Text>(Search::ActiveOnly).Where([&](const Ref<Text>& words) {
+          return words->text == printed;
+        });
+    ASSERT_EQ(shown.Count(), 1) << "option " << i << " shows " << printed << " once";
+    const Text& number = *shown[0];
+    EXPECT_FALSE(number.Overflows());
+    const Rect card = onScreen(*group->Child(i)->Find("boneFollow/hold"));
+    const Rect lines = ScreenRectOf(*number.node, number.ShownRect());
+    EXPECT_TRUE(inside(lines, card)) << "option " << i << ": its number's lines stand from " << lines.min.y << " to "
+                                     << lines.Max().y << " px, its card from " << card.min.y << " to " << card.Max().y;
+    if (option.val3 == 0) continue;
+    const Rect mark = onScreen(*group->Child(i)->Find("boneFollow/cardRunes")->Child(0));
+    EXPECT_TRUE(inside(mark, card));
+    EXPECT_TRUE(mark.Max().x <= lines.min.x || lines.Max().x <= mark.min.x)
+        << "the mark from " << mark.min.x << " to " << mark.Max().x << " px, the number from " << lines.min.x << " to "
+        << lines.Max().x;
   }
   const Text& kind = *select.root_cardSelect->Get<Text>("Kind");
   EXPECT_EQ(kind.text, "");
@@ -165,10 +192,12 @@ TEST_F(CardSelectTest, ForgedCardsShowTheirDamageAndTheChosenKind) {
   EXPECT_EQ(kind.text, StaticConfig::GetNameStr(chosen.Element(), chosen.Weapon()));
   select.OnClickCardSelectSkip();
   driver.Wait(2);
-  // The smith's enchanting offers kinds already in the deck, whose cards may deal unlike: no damage stands under them.
+  // The smith's enchanting offers kinds already in the deck, whose cards may deal unlike: no damage stands on them.
   select.OpenCardSelect(true, PowerUpType::附魔);
   driver.Wait(1);
-  EXPECT_EQ(select.root_cardSelect->Find("cardGroup")->Child(0)->Get<Text>("tmp")->text, "");
+  for (const Ref<Text>& words : select.root_cardSelect->Find("cardGroup")->AllInTree<Text>(Search::ActiveOnly)) {
+    EXPECT_EQ(words->text.find("<sprite=26>"), std::string::npos) << words->node->FullPath();
+  }
 }
 
 // The chosen kind's name keeps its size on its line above the cards, in every language and at every shape.
