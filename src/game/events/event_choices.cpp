@@ -32,6 +32,10 @@ constexpr float kSlideTime = 8 * AniFrameTime;
 constexpr float kMostGrowth = 1.4f;
 /// What a choice that grows adds to its lines' height, so that they keep clear of its rim.
 constexpr float kGrownRim = 0.3f;
+/// How far a choice's words stand in from the sides of its face, whose ends are rounded; a name that may not break, as
+/// "следующий босс", may come as near as the button template's own inset rather than shrink.
+constexpr float kWordsInset = 0.6f;
+constexpr float kLeastWordsInset = 0.4f;
 
 float DirectionOf(Side side) { return side == Side::Left ? -1.f : side == Side::Right ? 1.f : 0.f; }
 
@@ -88,6 +92,14 @@ void EventChoices::FitHeight(Node& button) {
   button.sizeDelta.y = *designedHeight;
   button.pivot.y = 0.5f;
   const Text& words = *button.Get<Text>("tmp");
+  // Judged as tall as the choice may grow, so that only a line too long for the width counts.
+  button.sizeDelta.y = *designedHeight + kMostGrowth;
+  words.node->sizeDelta.x = -2 * kWordsInset;
+  if (const float inset = words.ShownSize(); inset < words.fontSize) {
+    words.node->sizeDelta.x = -2 * kLeastWordsInset;
+    if (words.ShownSize() <= inset) words.node->sizeDelta.x = -2 * kWordsInset;
+  }
+  button.sizeDelta.y = *designedHeight;
   const float lacking = words.PreferredHeight() - words.node->Size().y;
   // Grown, it keeps a rim above and below its lines, as its one line has at the designed height.
   button.sizeDelta.y += std::clamp(lacking > 0 ? lacking + kGrownRim : 0, 0.f, kMostGrowth);

@@ -58,7 +58,9 @@ std::optional<ItemLook> LookOf(const EventItem& item, const GameData& data) {
   }
 }
 
-std::string Small(const std::string& description) { return "\n<size=70%>" + description + "</size>"; }
+/// Under the item's name, a little smaller than the line that names it, but not so much that it reads as a footnote: on
+/// a wide window the box is drawn at its least size.
+std::string Small(const std::string& description) { return "\n<size=85%>" + description + "</size>"; }
 
 }  // namespace
 

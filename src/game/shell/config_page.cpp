@@ -65,6 +65,7 @@ void ConfigWindow::InitVolumeRow(const std::string& row, std::function<void(floa
 }
 
 void ConfigWindow::InitQuickLanguages() {
+  pageLanguageWidths = {settingPage->Find("Language/title")->Size().x, settingPage->Find("Language/Bar")->Size().x};
   for (const bool open : {true, false}) {
     OnClick(settingPage, open ? "Language/Bar" : "downMask", [this, open] {
       Config_OpenLanguage(open);
@@ -102,6 +103,7 @@ void ConfigWindow::ShowSettingPage() {
   const LocalizationType current = game.localization->localizationType;
   FacePageToReadingDirection();
   SetText(settingPage, "Language/Bar/tmp", std::string(LanguageName(current)));
+  ShareLanguageRow(*settingPage->Find("Language/title"), *settingPage->Find("Language/Bar"), pageLanguageWidths);
   for (const auto& [name, language] : kQuickLanguages) {
     Show(settingPage->Find("Language/Lang_DownBar/Group")->Find(name), "show", language == current);
   }

@@ -61,6 +61,8 @@ class ConfigWindow : public Topic {
   ButtonRows settingRows;
   /// Whether the page's rows stand mirrored, for a language written from the right.
   bool pageMirrored = false;
+  /// As designed: the widths of the page's language title and of the bar beside it.
+  Vec2 pageLanguageWidths{0, 0};
   /// In units: the page's height as designed, and where the parts above and below it stand then.
   float framedHeight = 0;
   float tabsY = 0;

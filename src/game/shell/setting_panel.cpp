@@ -123,6 +123,22 @@ void Mirror(Node& node) {
 
 std::string_view LanguageName(LocalizationType language) { return kLanguageNames.at(Number(language)); }
 
+// A title too long for its box, as "ဘာသာစကား", takes what it lacks from the bar; a language's name too long for the
+// bar, as "Bahasa Indonesia", takes it from the title. The bar's words keep clear of its arrow by its own insets.
+void ShareLanguageRow(Node& title, Node& bar, Vec2 designedWidths) {
+  title.SetSize({designedWidths.x, title.Size().y});
+  bar.SetSize({designedWidths.y, bar.Size().y});
+  const Text& heading = *title.Get<Text>();
+  const Text& chosen = *bar.Get<Text>("tmp");
+  const float titleSpare = designedWidths.x - heading.PreferredWidth();
+  const float barSpare = chosen.node->Size().x - chosen.PreferredWidth();
+  float toTitle = 0;
+  if (titleSpare < 0) toTitle = std::clamp(std::min(-titleSpare, barSpare), 0.f, designedWidths.y);
+  if (barSpare < 0) toTitle = -std::clamp(std::min(-barSpare, titleSpare), 0.f, designedWidths.x);
+  title.SetSize({designedWidths.x + toTitle, title.Size().y});
+  bar.SetSize({designedWidths.y - toTitle, bar.Size().y});
+}
+
 void OpenDropDown(Ref<Node> list, Ref<Node> mask, bool open) {
   mask->SetActive(open);
   list->SetActive(open);
@@ -138,8 +154,7 @@ void SettingPanel::Describe(Properties& properties) {
 void SettingPanel::OnInit() {
   configPanel = node->Find("Panel/configs");
   listHeight = node->Find(kLanguageList)->Size().y;
-  titleWidth = node->Find(kLanguageTitle)->Size().x;
-  barWidth = node->Find(kLanguageBar)->Size().x;
+  languageRowWidths = {node->Find(kLanguageTitle)->Size().x, node->Find(kLanguageBar)->Size().x};
   BuildConfigs();
   BuildButtons();
   BuildLanguages();
@@ -290,22 +305,7 @@ void SettingPanel::DrawLanguage() {
   SetText(node, "Panel/Language/Bar/tmp", std::string(LanguageName(current)));
   const Ref<Node> group = node->Find(kLanguageGroup);
   for (int i = 0; i < kLanguageCount; ++i) Show(group->Child(i), "show", i == Number(current));
-  FitLanguageTitle();
-}
-
-// A title too long for its box, as "ဘာသာစကား", takes what it lacks from the bar beside it, as far as the bar's own
-// words keep their size; the bar keeps its outer end, and the list under it its place.
-void SettingPanel::FitLanguageTitle() {
-  const Ref<Node> title = node->Find(kLanguageTitle), bar = node->Find(kLanguageBar);
-  title->SetSize({titleWidth, title->Size().y});
-  bar->SetSize({barWidth, bar->Size().y});
-  const Text& words = *title->Get<Text>();
-  const Text& chosen = *bar->Get<Text>("tmp");
-  const float lacking = words.PreferredWidth() - titleWidth;
-  const float spare = chosen.node->Size().x - chosen.PreferredWidth();
-  const float taken = std::clamp(std::min(lacking, spare), 0.f, barWidth);
-  title->SetSize({titleWidth + taken, title->Size().y});
-  bar->SetSize({barWidth - taken, bar->Size().y});
+  ShareLanguageRow(*node->Find(kLanguageTitle), *node->Find(kLanguageBar), languageRowWidths);
 }
 
 void SettingPanel::OnButtonClick(BtnType btnType) {

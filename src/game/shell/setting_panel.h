@@ -62,7 +62,6 @@ class SettingPanel : public Component {
   void BuildLanguages();
   void DrawSwitch(BtnType btnType);
   void DrawLanguage();
-  void FitLanguageTitle();
   void ScrollToCurrentLanguage();
   void ToggleVolume(BtnType btnType);
   void ChooseLanguage(LocalizationType language);
@@ -83,14 +82,16 @@ class SettingPanel : public Component {
   /// In units: the language list's height as designed, the most that it takes.
   float listHeight = 0;
   /// As designed: the widths of the language row's title and of the bar beside it.
-  float titleWidth = 0;
-  float barWidth = 0;
+  Vec2 languageRowWidths{0, 0};
 };
 
 /// Turns a node's place round its parent's upright middle line, and with it all that stands on it.
 void Mirror(Node& node);
 /// A language's own name for itself.
 std::string_view LanguageName(LocalizationType language);
+/// A language row's title and the bar beside it share the row, whose widths as designed are given: the one whose words
+/// lack room takes it from the other, as far as the other's words keep their size. The bar keeps its outer end.
+void ShareLanguageRow(Node& title, Node& bar, Vec2 designedWidths);
 /// Shows a drop-down list, unfolding it, with the mask that closes it; or hides both.
 void OpenDropDown(Ref<Node> list, Ref<Node> mask, bool open);
 

@@ -432,6 +432,29 @@ TEST_F(AccountTest, TheCloudRowsWordsKeepTheirSizeOnTheNarrowestPhone) {
   EXPECT_THAT(shrunk, testing::IsEmpty());
 }
 
+// The Sync button's words keep a rim of its face above and below them and stand clear of its round ends, in every
+// language at every shape: "Sync" filled the face from top to foot, and "Synchro" ran to its ends.
+TEST_F(AccountTest, TheSyncButtonsWordsKeepClearOfItsRimsInEveryLanguage) {
+  StartLoggedIn();
+  List<std::string> cramped;
+  InEveryLanguageAndShape(driver, [&](int language, Vec2 size) {
+    YorvuUserDataPanel::Instance()->Open(true);
+    driver.Wait(0.5f);
+    const Ref<Node> button = driver.WaitFor("userDataPanel/panel/cloud/btn_sync");
+    const Text& words = *button->Get<Text>("tmp");
+    const Rect face = ScreenRectOf(*button, button->LocalRect()), lines = ScreenRectOf(*words.node, words.ShownRect());
+    const float unit = ScreenRectOf(*button, {{0, 0}, {1, 1}}).size.y;
+    const float sides = std::min(lines.min.x - face.min.x, face.Max().x - lines.Max().x) / unit;
+    const float rims = std::min(face.Max().y - lines.Max().y, lines.min.y - face.min.y) / unit;
+    if (sides < 0.5f || rims < 0.2f) {
+      cramped.Add(fmt::format("{} at {}x{} '{}': {:.2f} from its ends, {:.2f} from its top or foot",
+                              kLanguageCodes.at(language), size.x, size.y, words.PlainText(), sides, rims));
+    }
+    YorvuUserDataPanel::Instance()->Open(false);
+  });
+  EXPECT_THAT(cramped, testing::IsEmpty());
+}
+
 // A press of Sync says how it ended: a toast once the cloud holds the save, or that the server could not be reached.
 TEST_F(AccountTest, ASyncThatThePlayerAsksForSaysHowItEnded) {
   StartLoggedIn();

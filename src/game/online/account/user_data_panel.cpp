@@ -35,11 +35,11 @@ constexpr float kCloseButtonReach = 0.7f;
 constexpr float kHeadingLeft = 2.55f;
 constexpr float kHeadingWidth = 3.3f;
 /// The heading has two lines, so it can give up some width.
-constexpr float kNarrowestHeading = 2.6f;
+constexpr float kNarrowestHeading = 2.4f;
 constexpr float kSyncRight = 0.35f;
 constexpr float kSyncWidth = 2.3f;
-/// The button template keeps its words 0.4 in from each side; a little more keeps them whole.
-constexpr float kSyncPadding = 0.9f;
+/// The button keeps its words 0.5 in from each side, clear of its round ends, and a little more keeps them whole.
+constexpr float kSyncPadding = 1.1f;
 constexpr float kRowGap = 0.2f;
 
 /// The Sync button widens for a long word, and the heading, which may take two lines, gives it the room, so that both
