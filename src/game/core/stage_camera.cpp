@@ -117,8 +117,6 @@ constexpr float kStandBackStepped = 0.01f;
 constexpr int kFirstStandMeasures = 6;
 /// Where the view is sampled for water.
 constexpr int kWaterColumns = 24, kWaterRows = 36;
-/// Seconds of the camera's past places kept, for what slid under a finger.
-constexpr double kPlacesKept = 1;
 /// A lesson box that leaves less than this share of the rows between the bars is not framed around.
 constexpr float kLeastRoomBesideBox = 0.3f;
 
@@ -227,25 +225,8 @@ void StageCamera::UpdateCam() {
     Follow(*target, step);
   }
   if (target || shaking) game.roots->stageCam->node->SetPosition(_stageCamCurrPos + (shaking ? Shake(step) : Vec3(0)));
-  const double now = Time::Get().unscaledTime;
-  _recentPlaces.emplace_back(now, game.roots->stageCam->node->Position());
-  while (_recentPlaces.front().first < now - kPlacesKept) _recentPlaces.pop_front();
   FadeDecorationsUnderTopBar();
   TurnCallersBubblesOnScreen();
-}
-
-// The camera keeps its direction: from where it stood, a point showed where the point as far off the other way shows
-// now.
-float StageCamera::SlidOnScreen(Vec3 point, double seconds) const {
-  const Camera& camera = *game.roots->stageCam;
-  const Vec3 now = camera.node->Position();
-  const Vec2 seen(camera.WorldToScreenPoint(point));
-  const double since = Time::Get().unscaledTime - seconds;
-  float most = 0;
-  for (const auto& [time, place] : _recentPlaces) {
-    if (time >= since) most = std::max(most, glm::distance(Vec2(camera.WorldToScreenPoint(point + now - place)), seen));
-  }
-  return most;
 }
 
 // Fully drawn while the top of the picture stays half its height below the bar, gone once it reaches the bar.
@@ -393,25 +374,62 @@ Vec3 StageCamera::FramedWithHero(Vec3 point) const {
 // A cell under the fog shows the player nothing yet but where the land goes on: the view frames what he can see where
 // that fills it, and the water's measure counts the fog with the water. While nothing is revealed, as a map is being
 // built, the whole of it counts.
-List<Vec3> StageCamera::LandCells(bool revealed) const {
-  List<Vec3> cells;
+const List<StageCamera::LandCell>& StageCamera::Cells() const {
   const MapConfig* map = game.mapConfig.get();
-  if (!map) return cells;
-  const bool revealedOnly = revealed && !game.map->InTown();
-  for (const auto& [point, tile] : map->hex2TileDic) {
-    const MapTilePtr record = map->tile2MapData.GetOr(tile);
-    if (!revealedOnly || (record && record->lighted)) cells.Add(tile->WorldPos());
+  if (!map) {
+    if (_cells.map || !_cells.cells.Empty()) _cells = {.generation = _cells.generation + 1};
+    return _cells.cells;
   }
-  if (cells.Empty())
-    for (const auto& [point, tile] : map->hex2TileDic) cells.Add(tile->WorldPos());
-  return cells;
+  const Node& grid = *map->mapGridRoot;
+  const Vec3 gridAt = grid.Position(), gridScale = grid.WorldScale();
+  const Quat gridTurn = grid.Rotation();
+  bool same = _cells.map == map && _cells.gridAt == gridAt && _cells.gridTurn == gridTurn &&
+              _cells.gridScale == gridScale && _cells.cells.Count() == map->hex2TileDic.Count();
+  if (same) {
+    int i = 0;
+    for (const auto& [point, tile] : map->hex2TileDic) {
+      const LandCell& cell = _cells.cells[i++];
+      const Node& node = *tile->Object();
+      if (cell.point != point || cell.tile != tile.get() || cell.anchoredPosition != node.anchoredPosition ||
+          cell.localZ != node.localZ || cell.localRotation != node.localRotation ||
+          cell.localScale != node.localScale || cell.record != map->tile2MapData.GetOr(tile)) {
+        same = false;
+        break;
+      }
+    }
+  }
+  if (same) return _cells.cells;
+  _cells = {map, gridAt, gridTurn, gridScale, {}, _cells.generation + 1};
+  for (const auto& [point, tile] : map->hex2TileDic) {
+    const Node& node = *tile->Object();
+    _cells.cells.Add({point, tile.get(), map->tile2MapData.GetOr(tile), tile->WorldPos(), node.anchoredPosition,
+                      node.localZ, node.localRotation, node.localScale});
+  }
+  return _cells.cells;
 }
 
-std::optional<StageCamera::Land> StageCamera::LandBounds(bool revealed) const {
-  const List<Vec3> cells = LandCells(revealed);
-  if (cells.Empty()) return std::nullopt;
+// A cell under the fog shows the player nothing yet but where the land goes on: the view frames what he can see where
+// that fills it, and the water's measure counts the fog with the water. While nothing is revealed, as a map is being
+// built, the whole of it counts.
+const StageCamera::LandShape& StageCamera::Shape(bool revealed) const {
+  const List<LandCell>& cells = Cells();
+  const bool revealedOnly = revealed && !game.map->InTown();
+  std::optional<ShapeFound>& found = revealed ? _revealedShape : _wholeShape;
+  List<char> lit;
+  if (revealedOnly)
+    for (const LandCell& cell : cells) lit.Add(cell.record && cell.record->lighted);
+  if (found && found->generation == _cells.generation && found->revealedOnly == revealedOnly && found->lit == lit)
+    return found->shape;
+  found = ShapeFound{_cells.generation, revealedOnly, lit, {}};
+  LandShape& shape = found->shape;
+  for (int i = 0; i < cells.Count(); ++i)
+    if (!revealedOnly || lit[i]) shape.cells.Add(cells[i].at);
+  if (shape.cells.Empty())
+    for (const LandCell& cell : cells) shape.cells.Add(cell.at);
+  for (const Vec3& at : shape.cells) shape.rows[at.z].Add(at.x);
+  if (shape.cells.Empty()) return shape;
   Land land{Vec2(std::numeric_limits<float>::max()), Vec2(std::numeric_limits<float>::lowest()), {}};
-  for (const Vec3& at : cells) {
+  for (const Vec3& at : shape.cells) {
     land.low = glm::min(land.low, Vec2(at.x, at.z));
     land.high = glm::max(land.high, Vec2(at.x, at.z));
     const auto [row, added] = land.rows.try_emplace(at.z, Vec2(at.x));
@@ -419,7 +437,8 @@ std::optional<StageCamera::Land> StageCamera::LandBounds(bool revealed) const {
   }
   land.low -= Vec2(kHalfCellWide, kHalfCellDeep);
   land.high += Vec2(kHalfCellWide, kHalfCellDeep);
-  return land;
+  shape.bounds = land;
+  return shape;
 }
 
 float StageCamera::FramingDistance() const { return _mapCamDis * _standBack; }
@@ -663,8 +682,7 @@ float StageCamera::WaterSeen(Vec3 looked, float distance, bool fogAsWater) const
   if (now <= 1e-3f) return 1;
   const Vec3 followed = from - _mapCamDir * now;
   const float scale = distance / now;
-  std::map<float, List<float>> rows;
-  for (const Vec3& at : LandCells(fogAsWater)) rows[at.z].Add(at.x);
+  const std::map<float, List<float>>& rows = Shape(fogAsWater).rows;
   const Vec2 screen = Screen::Get().Size(), clear = ClearRows();
   const float halfGapX = HexGrid::gridGap.x / 2, halfGapZ = HexGrid::gridGap.y / 2;
   int water = 0, seen = 0;
@@ -691,12 +709,12 @@ float StageCamera::WaterSeen(Vec3 looked, float distance, bool fogAsWater) const
 
 // Sizes on the screen shrink in proportion as the camera stands back, and as its lens widens.
 float StageCamera::StandBackFor(float standing) const {
-  const std::optional<Land> land = LandBounds();
+  const std::optional<Land>& land = LandBounds();
   const Camera& camera = *game.roots->stageCam;
   if (!land || camera.orthographic) return 1;
   // From the left end of the land to its right end, over all its rows, which perspective draws narrower the farther
   // they are.
-  const float groundY = game.mapConfig->hex2TileDic.Values()[0]->WorldPos().y;
+  const float groundY = Cells()[0].at.y;
   float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
   for (const auto& [z, ends] : land->rows) {
     const Vec3 low = camera.WorldToScreenPoint({ends.x - kHalfCellWide, groundY, z});
@@ -761,9 +779,10 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance, bool clearOfBars) co
 
 Vec3 StageCamera::Framed(Vec3 hero, float distance, Moves moves) const {
   const bool clearOfBars = moves == Moves::all;
-  const std::optional<Land> whole = LandBounds(false);
+  const std::optional<Land>& whole = LandBounds(false);
   if (!whole) return hero;
-  const Land revealed = LandBounds(true).value_or(*whole);
+  const std::optional<Land>& revealedBounds = LandBounds(true);
+  const Land& revealed = revealedBounds ? *revealedBounds : *whole;
   const Camera& camera = *game.roots->stageCam;
   // In town the view around him is measured once for each place he stands at, while nothing else about it changes:
   // the eye gliding after him, and the figures bobbing on their cells, then do not sway where it comes to rest.
@@ -1291,10 +1310,9 @@ std::optional<HexPoint> StageCamera::CellUnder(Vec3 hero) const {
   std::optional<HexPoint> standing;
   if (!map) return standing;
   float nearest = std::numeric_limits<float>::max();
-  for (const auto& [point, tile] : map->hex2TileDic) {
-    const Vec3 at = tile->WorldPos();
-    const float away = glm::distance(Vec2(at.x, at.z), Vec2(hero.x, hero.z));
-    if (away < nearest) nearest = away, standing = point;
+  for (const LandCell& cell : Cells()) {
+    const float away = glm::distance(Vec2(cell.at.x, cell.at.z), Vec2(hero.x, hero.z));
+    if (away < nearest) nearest = away, standing = cell.point;
   }
   return standing;
 }
@@ -1323,13 +1341,7 @@ List<std::pair<Vec3, Vec3>> StageCamera::FiguresBeside(Vec3 hero, int sight) con
   List<std::pair<Vec3, Vec3>> figures;
   const MapConfig* map = game.mapConfig.get();
   if (!map || !game.mapHero || map->hex2TileDic.Empty()) return figures;
-  std::optional<HexPoint> standing;
-  float nearest = std::numeric_limits<float>::max();
-  for (const auto& [point, tile] : map->hex2TileDic) {
-    const Vec3 at = tile->WorldPos();
-    const float away = glm::distance(Vec2(at.x, at.z), Vec2(hero.x, hero.z));
-    if (away < nearest) nearest = away, standing = point;
-  }
+  const std::optional<HexPoint> standing = CellUnder(hero);
   for (const auto& [tile, record] : map->tile2MapData) {
     const Ref<SpriteRenderer> icon = tile->Icon();
     if (!record->lighted || !icon || !icon->IsActiveAndEnabled() || record->hexPoint.Distance(*standing) > sight ||
