@@ -146,14 +146,14 @@ float OverlapArea(Rect a, Rect b) {
 }
 
 /// The share of the figure's art that lies under the pieces of the hero.
-float CoveredShare(const Camera& camera, const SpriteRenderer& icon, const List<Rect>& hero) {
+float CoveredShare(const Camera& camera, const Camera::Rays& rays, const SpriteRenderer& icon, const List<Rect>& hero) {
   constexpr int kLooks = 32;
   const Rect box = ScreenRect(camera, *icon.node, icon.LocalBounds());
   int art = 0, covered = 0;
   for (int i = 0; i < kLooks; ++i) {
     for (int j = 0; j < kLooks; ++j) {
       const Vec2 at = box.min + box.size * Vec2((i + 0.5f) / kLooks, (j + 0.5f) / kLooks);
-      const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon.node, at);
+      const std::optional<Vec2> local = Camera::PointOnRectPlane(icon.node->RayInside(rays.Through(at)));
       if (!local || !icon.IsHit(*local)) continue;
       ++art;
       covered += hero.Any([at](const Rect& part) { return part.Contains(at); });
@@ -213,8 +213,10 @@ List<Rect> FigurePartsOnScreen(const Camera& camera, Skeleton& figure) {
   return parts;
 }
 
-Rect FigureOnScreen(const Camera& camera, Skeleton& figure) {
-  const List<Rect> parts = FigurePartsOnScreen(camera, figure);
+namespace {
+
+/// The box around the pieces.
+Rect AroundParts(const List<Rect>& parts) {
   if (parts.Empty()) return {};
   Vec2 low = parts[0].min, high = parts[0].Max();
   for (const Rect& part : parts) {
@@ -223,6 +225,10 @@ Rect FigureOnScreen(const Camera& camera, Skeleton& figure) {
   }
   return {low, high - low};
 }
+
+}  // namespace
+
+Rect FigureOnScreen(const Camera& camera, Skeleton& figure) { return AroundParts(FigurePartsOnScreen(camera, figure)); }
 
 MapHero::MapHero(GameMain& game) : Topic(game) {
   Bind(spine, "map_player_spine");
@@ -498,9 +504,10 @@ void MapHero::ShowFiguresBehindHim() {
       game.roots->battleCtn->IsActiveInHierarchy())
     return;
   const Camera& camera = *game.roots->stageCam;
-  const Rect standing = FigureOnScreen(camera, *spine);
-  if (standing.size.x <= 0) return;
   const List<Rect> parts = FigurePartsOnScreen(camera, *spine);
+  const Rect standing = AroundParts(parts);
+  if (standing.size.x <= 0) return;
+  const Camera::Rays rays(camera);
   for (const HexPoint point : map->GetAllNeighbor(path_playerNowPoint, kSeenThroughReach)) {
     const TilePtr tile = map->hex2TileDic.GetOr(point);
     const MapTilePtr record = tile ? map->tile2MapData.GetOr(tile) : nullptr;
@@ -514,7 +521,7 @@ void MapHero::ShowFiguresBehindHim() {
     const Ref<SpriteRenderer> icon = tile->Icon();
     if (!icon->IsActiveAndEnabled() || !icon->sprite) continue;
     if (OverlapArea(standing, ScreenRect(camera, *icon->node, icon->LocalBounds())) <= 0) continue;
-    const float covered = CoveredShare(camera, *icon, parts);
+    const float covered = CoveredShare(camera, rays, *icon, parts);
     if (covered <= kCoversFigure) continue;
     // He stands in front of it and is drawn whole over it; where he hides it, its outline is drawn over him, so that
     // it can be found and does not read as lying on him, as a copy of it drawn over him would.
@@ -550,8 +557,10 @@ void MapHero::KeepThemInView(float dt) {
     const Ref<SpriteRenderer> icon = tile->Icon();
     return icon && icon->IsActiveAndEnabled() && icon->sprite ? icon : nullptr;
   };
+  // One ray through each point looked at serves every figure there.
+  const Camera::Rays rays(camera);
   // The figures nearer the viewer than `depth`, a few rows about `point`, whose art hides more than `share` of the
-  // points that `inside` keeps of `box`.
+  // points that `inside` keeps of `box`, told each point and the ray through it.
   const auto hiding = [&](HexPoint point, float depth, Rect box, float share, const auto& inside) {
     List<std::pair<Ref<SpriteRenderer>, int>> covering;
     for (const HexPoint near : map->GetAllNeighbor(point, kInFrontReach)) {
@@ -567,10 +576,11 @@ void MapHero::KeepThemInView(float dt) {
     for (int i = 0; i < kFadeLooksAcross; ++i) {
       for (int j = 0; j < kFadeLooksUp; ++j) {
         const Vec2 at = box.min + box.size * Vec2((i + 0.5f) / kFadeLooksAcross, (j + 0.5f) / kFadeLooksUp);
-        if (!inside(at)) continue;
+        const Ray ray = rays.Through(at);
+        if (!inside(at, ray)) continue;
         ++looked;
         for (auto& [icon, count] : covering) {
-          const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon->node, at);
+          const std::optional<Vec2> local = Camera::PointOnRectPlane(icon->node->RayInside(ray));
           count += local && icon->IsHit(*local);
         }
       }
@@ -587,10 +597,11 @@ void MapHero::KeepThemInView(float dt) {
   if (hero->IsActiveInHierarchy() && !game.roots->battleCtn->IsActiveInHierarchy()) {
     // Where his pieces are, not the corners of the box around them.
     const List<Rect> parts = FigurePartsOnScreen(camera, *spine);
-    const Rect standing = FigureOnScreen(camera, *spine);
+    const Rect standing = AroundParts(parts);
     if (standing.size.x > 0)
-      hidingHim = hiding(path_playerNowPoint, Feet().z, standing, kHidesHim,
-                         [&](Vec2 at) { return parts.Any([at](const Rect& part) { return part.Contains(at); }); });
+      hidingHim = hiding(path_playerNowPoint, Feet().z, standing, kHidesHim, [&](Vec2 at, const Ray&) {
+        return parts.Any([at](const Rect& part) { return part.Contains(at); });
+      });
   }
   for (const Ref<SpriteRenderer>& icon : inFrontOfHim) {
     if (icon) icon->showsSilhouettes = false;
@@ -628,8 +639,8 @@ void MapHero::KeepThemInView(float dt) {
       if (!icon || !StopsBeside(tile->hexPoint) || !xrayOf(*icon)) continue;
       const List<Ref<SpriteRenderer>> before =
           hiding(tile->hexPoint, tile->WorldPos().z, ScreenRect(camera, *icon->node, icon->LocalBounds()), kHidesFigure,
-                 [&](Vec2 at) {
-                   const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon->node, at);
+                 [&](Vec2, const Ray& ray) {
+                   const std::optional<Vec2> local = Camera::PointOnRectPlane(icon->node->RayInside(ray));
                    return local && icon->IsHit(*local);
                  });
       if (before.Empty()) continue;
@@ -640,6 +651,8 @@ void MapHero::KeepThemInView(float dt) {
       shownThrough.Add({icon, nearest});
     }
   }
+  // Where he stands on the screen, found once for all the copies.
+  std::optional<Rect> heroBox;
   for (const auto& [icon, before] : shownThrough) {
     const Ref<SpriteRenderer> xray = icon && before ? xrayOf(*icon) : nullptr;
     if (!xray) continue;
@@ -673,9 +686,9 @@ void MapHero::KeepThemInView(float dt) {
     // Not where the figure in front lets the hero's outline show through it: it would outline itself; nor where it
     // stands behind him while figures behind him show their outlines over him, as a tree before a chest would show
     // over his head. Where he covers much of it, its outline shows over him anyway.
+    if (spine->showsSilhouettes && !heroBox) heroBox = FigureOnScreen(camera, *spine);
     const bool overHim =
-        spine->showsSilhouettes &&
-        OverlapArea(FigureOnScreen(camera, *spine), ScreenRect(camera, *before->node, before->LocalBounds())) > 0;
+        spine->showsSilhouettes && OverlapArea(*heroBox, ScreenRect(camera, *before->node, before->LocalBounds())) > 0;
     if (!IsSeenThrough(*before)) outline->SetEnabled(!before->showsSilhouettes && !overHim);
   }
 }
