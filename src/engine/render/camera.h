@@ -23,6 +23,8 @@ class Camera : public Component {
    public:
     explicit Rays(const Camera& camera);
     Ray Through(Vec2 screen) const;
+    /// Alike, the rays through each point are alike to the last bit.
+    bool operator==(const Rays&) const = default;
 
    private:
     Vec3 position;

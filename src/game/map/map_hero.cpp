@@ -145,21 +145,17 @@ float OverlapArea(Rect a, Rect b) {
   return size.x * size.y;
 }
 
-/// The share of the figure's art that lies under the pieces of the hero.
-float CoveredShare(const Camera& camera, const Camera::Rays& rays, const SpriteRenderer& icon, const List<Rect>& hero) {
-  constexpr int kLooks = 32;
-  const Rect box = ScreenRect(camera, *icon.node, icon.LocalBounds());
-  int art = 0, covered = 0;
-  for (int i = 0; i < kLooks; ++i) {
-    for (int j = 0; j < kLooks; ++j) {
-      const Vec2 at = box.min + box.size * Vec2((i + 0.5f) / kLooks, (j + 0.5f) / kLooks);
-      const std::optional<Vec2> local = Camera::PointOnRectPlane(icon.node->RayInside(rays.Through(at)));
-      if (!local || !icon.IsHit(*local)) continue;
-      ++art;
-      covered += hero.Any([at](const Rect& part) { return part.Contains(at); });
-    }
+/// What places a node in the world: its own placement, and that of each node above it.
+List<float> PlacementOf(const Node& node) {
+  List<float> placement;
+  for (const Node* at = &node; at; at = at->Parent().Get()) {
+    for (const Vec2& each : {at->anchoredPosition, at->sizeDelta, at->pivot, at->anchorMin, at->anchorMax})
+      placement.AddRange({each.x, each.y});
+    const Quat turn = at->localRotation;
+    placement.AddRange(
+        {at->localZ, turn.x, turn.y, turn.z, turn.w, at->localScale.x, at->localScale.y, at->localScale.z});
   }
-  return art > 0 ? static_cast<float>(covered) / static_cast<float>(art) : 0.f;
+  return placement;
 }
 
 /// A cell of the map with an event of its own, or a building of the town: not plain ground, where an open gate may
@@ -488,6 +484,37 @@ void MapHero::Map_UpdatePlayerMove(float dt) {
   game.roots->map_player->SetPosition(Lerp(playerMoveFrom, playerMoveTo, 1 - playerMoveTime / StageMoveProgressTime));
 }
 
+// The points looked at, and where each meets the figure's plane, follow from the camera's rays and the figure's
+// placement alone, and whether its picture is there from its picture: what it was, it is while none of them changes.
+float MapHero::CoveredShare(const Camera& camera, const Camera::Rays& rays, const SpriteRenderer& icon,
+                            const List<Rect>& parts, List<ArtSeen>& seen) {
+  constexpr int kLooks = 32;
+  List<float> placement = PlacementOf(*icon.node);
+  const auto same = [&](const ArtSeen& each) {
+    return each.icon == &icon && each.rays == rays && each.sprite == icon.sprite && each.size == icon.size &&
+           each.flipX == icon.flipX && each.flipY == icon.flipY && each.placement == placement;
+  };
+  const int kept = artSeen.FindIndex(same);
+  if (kept >= 0) {
+    seen.Add(artSeen[kept]);
+  } else {
+    ArtSeen looked{&icon, rays, icon.sprite, icon.size, icon.flipX, icon.flipY, std::move(placement), {}};
+    const Rect box = ScreenRect(camera, *icon.node, icon.LocalBounds());
+    for (int i = 0; i < kLooks; ++i) {
+      for (int j = 0; j < kLooks; ++j) {
+        const Vec2 at = box.min + box.size * Vec2((i + 0.5f) / kLooks, (j + 0.5f) / kLooks);
+        const std::optional<Vec2> local = Camera::PointOnRectPlane(icon.node->RayInside(rays.Through(at)));
+        if (local && icon.IsHit(*local)) looked.art.Add(at);
+      }
+    }
+    seen.Add(std::move(looked));
+  }
+  const List<Vec2>& art = seen[seen.Count() - 1].art;
+  int covered = 0;
+  for (const Vec2& at : art) covered += parts.Any([at](const Rect& part) { return part.Contains(at); });
+  return !art.Empty() ? static_cast<float>(covered) / static_cast<float>(art.Count()) : 0.f;
+}
+
 void MapHero::ShowFiguresBehindHim() {
   const MapConfig* map = game.mapConfig.get();
   const auto outlineOf = [map](HexPoint point) -> Ref<Silhouette> {
@@ -508,6 +535,8 @@ void MapHero::ShowFiguresBehindHim() {
   const Rect standing = AroundParts(parts);
   if (standing.size.x <= 0) return;
   const Camera::Rays rays(camera);
+  // What is looked at now is kept for the next frame.
+  List<ArtSeen> seen;
   for (const HexPoint point : map->GetAllNeighbor(path_playerNowPoint, kSeenThroughReach)) {
     const TilePtr tile = map->hex2TileDic.GetOr(point);
     const MapTilePtr record = tile ? map->tile2MapData.GetOr(tile) : nullptr;
@@ -521,7 +550,7 @@ void MapHero::ShowFiguresBehindHim() {
     const Ref<SpriteRenderer> icon = tile->Icon();
     if (!icon->IsActiveAndEnabled() || !icon->sprite) continue;
     if (OverlapArea(standing, ScreenRect(camera, *icon->node, icon->LocalBounds())) <= 0) continue;
-    const float covered = CoveredShare(camera, rays, *icon, parts);
+    const float covered = CoveredShare(camera, rays, *icon, parts, seen);
     if (covered <= kCoversFigure) continue;
     // He stands in front of it and is drawn whole over it; where he hides it, its outline is drawn over him, so that
     // it can be found and does not read as lying on him, as a copy of it drawn over him would.
@@ -533,6 +562,7 @@ void MapHero::ShowFiguresBehindHim() {
     spine->showsSilhouettes = true;
     seenThrough.Add(point);
   }
+  artSeen = std::move(seen);
 }
 
 bool MapHero::IsSeenThrough(const SpriteRenderer& icon) const {

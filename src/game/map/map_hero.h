@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "base/list.h"
+#include "engine/render/camera.h"
 #include "game/core/topic.h"
 #include "game/map/hex_point.h"
 
 namespace quennet {
 
-class Camera;
 class Skeleton;
 struct Rect;
 struct Tile;
@@ -138,6 +138,22 @@ class MapHero : public Topic {
   /// `xrayRecheck` runs out, and placed on every frame.
   List<std::pair<Ref<SpriteRenderer>, Ref<SpriteRenderer>>> shownThrough;
   float xrayRecheck = 0;
+  /// Where on the screen the art of a figure behind him lies, among the points at which it is looked what of it he
+  /// covers, and what that follows from: the camera's rays, the figure's picture, and the placement of its node and
+  /// of each node above it. While the view rests and the figure stands, only his idle changes what he covers.
+  struct ArtSeen {
+    const SpriteRenderer* icon;
+    Camera::Rays rays;
+    const void* sprite;
+    Vec2 size;
+    bool flipX, flipY;
+    List<float> placement;
+    List<Vec2> art;
+  };
+  List<ArtSeen> artSeen;
+  /// The share of the figure's art that lies under the pieces of the hero, `parts`.
+  float CoveredShare(const Camera& camera, const Camera::Rays& rays, const SpriteRenderer& icon,
+                     const List<Rect>& parts, List<ArtSeen>& seen);
   /// Of the figure on the land: the town's buildings are drawn smaller than the figures of a map, and he is sized with
   /// them.
   float OnLandScale() const;
