@@ -17,6 +17,19 @@ class Camera : public Component {
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
   Vec3 ViewportToWorldPoint(Vec3 viewport) const;
   Ray ScreenPointToRay(Vec2 screen) const;
+  /// Where many points of the world show, each as `WorldToScreenPoint` and `WorldToViewportPoint` find it, with the
+  /// camera's place and turn found once: while it lives, the camera stays where it is.
+  class Sights {
+   public:
+    explicit Sights(const Camera& camera);
+    Vec3 ScreenPoint(Vec3 world) const;
+    Vec3 ViewportPoint(Vec3 world) const;
+
+   private:
+    const Camera& camera;
+    Vec3 position;
+    Quat toView;
+  };
   /// The rays through many points of the screen, each as `ScreenPointToRay` finds it, with the camera's place and turn
   /// and the screen's size found once: while it lives, the camera and the screen stay as they are.
   class Rays {

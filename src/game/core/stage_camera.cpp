@@ -234,6 +234,7 @@ void StageCamera::FadeDecorationsUnderTopBar() const {
   const MapConfig* map = game.mapConfig.get();
   if (!map || !map->mapObjRoot) return;
   const Camera& camera = *game.roots->stageCam;
+  const Camera::Sights sights(camera);
   const float bar = ClearRows().y;
   for (const Ref<Node>& decoration : map->mapObjRoot->Children()) {
     for (const Ref<SpriteRenderer>& picture : decoration->AllInTree<SpriteRenderer>()) {
@@ -241,7 +242,7 @@ void StageCamera::FadeDecorationsUnderTopBar() const {
       float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
       for (const Vec2& corner :
            {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
-        const Vec3 seen = camera.WorldToScreenPoint(picture->node->TransformPoint({corner, 0}));
+        const Vec3 seen = sights.ScreenPoint(picture->node->TransformPoint({corner, 0}));
         low = std::min(low, seen.y);
         high = std::max(high, seen.y);
       }
@@ -254,7 +255,7 @@ void StageCamera::FadeDecorationsUnderTopBar() const {
 void StageCamera::TurnCallersBubblesOnScreen() const {
   const MapConfig* map = game.mapConfig.get();
   if (!map) return;
-  const Camera& camera = *game.roots->stageCam;
+  const Camera::Sights sights(*game.roots->stageCam);
   const float width = Screen::Get().Size().x;
   for (const auto& [point, tile] : map->hex2TileDic) {
     const Ref<SpriteRenderer> icon = tile->Icon();
@@ -263,8 +264,8 @@ void StageCamera::TurnCallersBubblesOnScreen() const {
     if (icon->sprite && icon->sprite->name.ends_with("_calling") && icon->IsActiveAndEnabled()) {
       // The picture is as wide on both sides of the figure's feet, so that turned round it covers the same ground.
       const Rect bounds = icon->LocalBounds();
-      const float left = camera.WorldToScreenPoint(icon->node->TransformPoint({bounds.min, 0})).x;
-      const float right = camera.WorldToScreenPoint(icon->node->TransformPoint({bounds.Max(), 0})).x;
+      const float left = sights.ScreenPoint(icon->node->TransformPoint({bounds.min, 0})).x;
+      const float right = sights.ScreenPoint(icon->node->TransformPoint({bounds.Max(), 0})).x;
       turn = std::max(left, right) > width && std::min(left, right) >= 0;
     }
     icon->flipX = turn;
@@ -662,9 +663,10 @@ bool StageCamera::FiguresBesideWhole(Vec3 hero, Vec3 looked, float distance, boo
   if (now <= 1e-3f) return true;
   const Vec3 followed = from - _mapCamDir * now;
   const float scale = distance / now, width = Screen::Get().Size().x;
+  const Camera::Sights sights(camera);
   for (const auto& [left, right] : FiguresBeside(hero, orBeyond ? kFigureNextSight : kFigureSight)) {
-    const float low = camera.WorldToScreenPoint(followed + (left - looked) / scale).x;
-    const float high = camera.WorldToScreenPoint(followed + (right - looked) / scale).x;
+    const float low = sights.ScreenPoint(followed + (left - looked) / scale).x;
+    const float high = sights.ScreenPoint(followed + (right - looked) / scale).x;
     const bool whole = low >= 0 && high <= width, beyond = high <= 0 || low >= width;
     if (!whole && !(orBeyond && beyond)) return false;
   }
@@ -715,18 +717,19 @@ float StageCamera::StandBackFor(float standing) const {
   // From the left end of the land to its right end, over all its rows, which perspective draws narrower the farther
   // they are.
   const float groundY = Cells()[0].at.y;
+  const Camera::Sights sights(camera);
   float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
   for (const auto& [z, ends] : land->rows) {
-    const Vec3 low = camera.WorldToScreenPoint({ends.x - kHalfCellWide, groundY, z});
-    const Vec3 high = camera.WorldToScreenPoint({ends.y + kHalfCellWide, groundY, z});
+    const Vec3 low = sights.ScreenPoint({ends.x - kHalfCellWide, groundY, z});
+    const Vec3 high = sights.ScreenPoint({ends.y + kHalfCellWide, groundY, z});
     if (low.z <= 0 || high.z <= 0) return standing;
     left = std::min(left, low.x);
     right = std::max(right, high.x);
   }
   // And from the near end to the far end, in the middle of the land.
   const float middleX = (land->low.x + land->high.x) / 2;
-  const Vec3 nearEnd = camera.WorldToScreenPoint({middleX, groundY, land->low.y});
-  const Vec3 farEnd = camera.WorldToScreenPoint({middleX, groundY, land->high.y});
+  const Vec3 nearEnd = sights.ScreenPoint({middleX, groundY, land->low.y});
+  const Vec3 farEnd = sights.ScreenPoint({middleX, groundY, land->high.y});
   if (nearEnd.z <= 0 || farEnd.z <= 0) return standing;
   const float widest = (right - left) / std::max(Screen::Get().Size().x, 1.f);
   const float tallest = std::abs(farEnd.y - nearEnd.y) / std::max(Screen::Get().Size().y, 1.f);
@@ -971,19 +974,19 @@ Vec3 StageCamera::Framed(Vec3 hero, float distance, Moves moves) const {
   if (moves == Moves::none) return {viewX, hero.y, z};
   // On a map the view may move for the figures as far as keeps the hero inside his reach and what is next to him
   // between the bars, and on the land where it can.
+  const Camera::Sights sights(camera);
   const Seen seenThere = [&](Vec3 point, float view) {
-    return Vec2(
-        camera.WorldToScreenPoint({followed.x + (point.x - viewX) / scale, followed.y + (point.y - hero.y) / scale,
-                                   followed.z + (point.z - view) / scale}));
+    return Vec2(sights.ScreenPoint({followed.x + (point.x - viewX) / scale, followed.y + (point.y - hero.y) / scale,
+                                    followed.z + (point.z - view) / scale}));
   };
   // How far the view moves across for the figures at the sides, from where it stands on at `viewZ`.
   const auto shiftAcross = [&](float viewZ) {
     const auto seenAcross = [&](Vec3 point) {
       const Vec2 at = seenThere(point, viewZ);
       const float moved =
-          camera
-              .WorldToScreenPoint({followed.x + (point.x - viewX - 1) / scale, followed.y + (point.y - hero.y) / scale,
-                                   followed.z + (point.z - viewZ) / scale})
+          sights
+              .ScreenPoint({followed.x + (point.x - viewX - 1) / scale, followed.y + (point.y - hero.y) / scale,
+                            followed.z + (point.z - viewZ) / scale})
               .x -
           at.x;
       return std::pair(at, moved);
