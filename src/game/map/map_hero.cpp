@@ -486,33 +486,50 @@ void MapHero::Map_UpdatePlayerMove(float dt) {
 
 // The points looked at, and where each meets the figure's plane, follow from the camera's rays and the figure's
 // placement alone, and whether its picture is there from its picture: what it was, it is while none of them changes.
-float MapHero::CoveredShare(const Camera& camera, const Camera::Rays& rays, const SpriteRenderer& icon,
-                            const List<Rect>& parts, List<ArtSeen>& seen) {
+// Measured afresh, the points under his pieces are looked at first: where he covers none of its art, or so much that
+// the rest could not bring the share down to `share`, those are not looked at.
+bool MapHero::CoversMuchOf(const Camera& camera, const Camera::Rays& rays, const SpriteRenderer& icon,
+                           const List<Rect>& parts, float share, List<ArtSeen>& seen) {
   constexpr int kLooks = 32;
+  const auto under = [&](Vec2 at) { return parts.Any([at](const Rect& part) { return part.Contains(at); }); };
+  const auto beyond = [share](int covered, int art) {
+    return art > 0 && static_cast<float>(covered) / static_cast<float>(art) > share;
+  };
   List<float> placement = PlacementOf(*icon.node);
   const auto same = [&](const ArtSeen& each) {
     return each.icon == &icon && each.rays == rays && each.sprite == icon.sprite && each.size == icon.size &&
            each.flipX == icon.flipX && each.flipY == icon.flipY && each.placement == placement;
   };
-  const int kept = artSeen.FindIndex(same);
-  if (kept >= 0) {
+  if (const int kept = artSeen.FindIndex(same); kept >= 0) {
     seen.Add(artSeen[kept]);
-  } else {
-    ArtSeen looked{&icon, rays, icon.sprite, icon.size, icon.flipX, icon.flipY, std::move(placement), {}};
-    const Rect box = ScreenRect(camera, *icon.node, icon.LocalBounds());
-    for (int i = 0; i < kLooks; ++i) {
-      for (int j = 0; j < kLooks; ++j) {
-        const Vec2 at = box.min + box.size * Vec2((i + 0.5f) / kLooks, (j + 0.5f) / kLooks);
-        const std::optional<Vec2> local = Camera::PointOnRectPlane(icon.node->RayInside(rays.Through(at)));
-        if (local && icon.IsHit(*local)) looked.art.Add(at);
+    const List<Vec2>& art = artSeen[kept].art;
+    return beyond(static_cast<int>(std::ranges::count_if(art.Items(), under)), art.Count());
+  }
+  ArtSeen looked{&icon, rays, icon.sprite, icon.size, icon.flipX, icon.flipY, std::move(placement), {}};
+  const Rect box = ScreenRect(camera, *icon.node, icon.LocalBounds());
+  const auto hit = [&](Vec2 at) {
+    const std::optional<Vec2> local = Camera::PointOnRectPlane(icon.node->RayInside(rays.Through(at)));
+    return local && icon.IsHit(*local);
+  };
+  List<Vec2> elsewhere;
+  for (int i = 0; i < kLooks; ++i) {
+    for (int j = 0; j < kLooks; ++j) {
+      const Vec2 at = box.min + box.size * Vec2((i + 0.5f) / kLooks, (j + 0.5f) / kLooks);
+      if (!under(at)) {
+        elsewhere.Add(at);
+      } else if (hit(at)) {
+        looked.art.Add(at);
       }
     }
-    seen.Add(std::move(looked));
   }
-  const List<Vec2>& art = seen[seen.Count() - 1].art;
-  int covered = 0;
-  for (const Vec2& at : art) covered += parts.Any([at](const Rect& part) { return part.Contains(at); });
-  return !art.Empty() ? static_cast<float>(covered) / static_cast<float>(art.Count()) : 0.f;
+  const int covered = looked.art.Count();
+  if (covered == 0) return false;
+  if (beyond(covered, covered + elsewhere.Count())) return true;
+  for (const Vec2& at : elsewhere)
+    if (hit(at)) looked.art.Add(at);
+  const bool much = beyond(covered, looked.art.Count());
+  seen.Add(std::move(looked));
+  return much;
 }
 
 void MapHero::ShowFiguresBehindHim() {
@@ -550,8 +567,7 @@ void MapHero::ShowFiguresBehindHim() {
     const Ref<SpriteRenderer> icon = tile->Icon();
     if (!icon->IsActiveAndEnabled() || !icon->sprite) continue;
     if (OverlapArea(standing, ScreenRect(camera, *icon->node, icon->LocalBounds())) <= 0) continue;
-    const float covered = CoveredShare(camera, rays, *icon, parts, seen);
-    if (covered <= kCoversFigure) continue;
+    if (!CoversMuchOf(camera, rays, *icon, parts, kCoversFigure, seen)) continue;
     // He stands in front of it and is drawn whole over it; where he hides it, its outline is drawn over him, so that
     // it can be found and does not read as lying on him, as a copy of it drawn over him would.
     Ref<Silhouette> outline = icon->node->TryGet<Silhouette>();

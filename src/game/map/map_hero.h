@@ -151,9 +151,10 @@ class MapHero : public Topic {
     List<Vec2> art;
   };
   List<ArtSeen> artSeen;
-  /// The share of the figure's art that lies under the pieces of the hero, `parts`.
-  float CoveredShare(const Camera& camera, const Camera::Rays& rays, const SpriteRenderer& icon,
-                     const List<Rect>& parts, List<ArtSeen>& seen);
+  /// Whether more than `share` of the figure's art lies under the pieces of the hero, `parts`; what was looked at in
+  /// full is added to `seen`.
+  bool CoversMuchOf(const Camera& camera, const Camera::Rays& rays, const SpriteRenderer& icon, const List<Rect>& parts,
+                    float share, List<ArtSeen>& seen);
   /// Of the figure on the land: the town's buildings are drawn smaller than the figures of a map, and he is sized with
   /// them.
   float OnLandScale() const;
