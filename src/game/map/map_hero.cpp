@@ -608,31 +608,34 @@ void MapHero::KeepThemInView(float dt) {
   // The figures nearer the viewer than `depth`, a few rows about `point`, whose art hides more than `share` of the
   // points that `inside` keeps of `box`, told each point and the ray through it.
   const auto hiding = [&](HexPoint point, float depth, Rect box, float share, const auto& inside) {
-    List<std::pair<Ref<SpriteRenderer>, int>> covering;
+    List<Ref<SpriteRenderer>> covering;
     for (const HexPoint near : map->GetAllNeighbor(point, kInFrontReach)) {
       const TilePtr tile = map->hex2TileDic.GetOr(near);
       const Ref<SpriteRenderer> icon = tile ? shown(tile, map->tile2MapData.GetOr(tile)) : nullptr;
       if (!icon || tile->WorldPos().z >= depth - kSameRow) continue;
       if (OverlapArea(box, ScreenRect(camera, *icon->node, icon->LocalBounds())) <= 0) continue;
-      covering.Add({icon, 0});
+      covering.Add(icon);
     }
     List<Ref<SpriteRenderer>> found;
     if (covering.Empty()) return found;
-    int looked = 0;
+    List<Ray> looks;
     for (int i = 0; i < kFadeLooksAcross; ++i) {
       for (int j = 0; j < kFadeLooksUp; ++j) {
         const Vec2 at = box.min + box.size * Vec2((i + 0.5f) / kFadeLooksAcross, (j + 0.5f) / kFadeLooksUp);
         const Ray ray = rays.Through(at);
-        if (!inside(at, ray)) continue;
-        ++looked;
-        for (auto& [icon, count] : covering) {
-          const std::optional<Vec2> local = Camera::PointOnRectPlane(icon->node->RayInside(ray));
-          count += local && icon->IsHit(*local);
-        }
+        if (inside(at, ray)) looks.Add(ray);
       }
     }
-    for (const auto& [icon, count] : covering) {
-      if (static_cast<float>(count) > share * static_cast<float>(looked)) found.Add(icon);
+    // Each figure is looked at only until it is plain whether it hides enough of them.
+    const float enough = share * static_cast<float>(looks.Count());
+    for (const Ref<SpriteRenderer>& icon : covering) {
+      int count = 0;
+      for (int k = 0; k < looks.Count(); ++k) {
+        const std::optional<Vec2> local = Camera::PointOnRectPlane(icon->node->RayInside(looks[k]));
+        count += local && icon->IsHit(*local);
+        if (static_cast<float>(count) > enough || static_cast<float>(count + looks.Count() - k - 1) <= enough) break;
+      }
+      if (static_cast<float>(count) > enough) found.Add(icon);
     }
     return found;
   };
