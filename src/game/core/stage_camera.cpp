@@ -385,7 +385,8 @@ const List<StageCamera::LandCell>& StageCamera::Cells() const {
   const Vec3 gridAt = grid.Position(), gridScale = grid.WorldScale();
   const Quat gridTurn = grid.Rotation();
   bool same = _cells.map == map && _cells.gridAt == gridAt && _cells.gridTurn == gridTurn &&
-              _cells.gridScale == gridScale && _cells.cells.Count() == map->hex2TileDic.Count();
+              _cells.gridScale == gridScale && _cells.cells.Count() == map->hex2TileDic.Count() &&
+              _cells.records.Count() == map->tile2MapData.Count();
   if (same) {
     int i = 0;
     for (const auto& [point, tile] : map->hex2TileDic) {
@@ -393,14 +394,25 @@ const List<StageCamera::LandCell>& StageCamera::Cells() const {
       const Node& node = *tile->Object();
       if (cell.point != point || cell.tile != tile.get() || cell.anchoredPosition != node.anchoredPosition ||
           cell.localZ != node.localZ || cell.localRotation != node.localRotation ||
-          cell.localScale != node.localScale || cell.record != map->tile2MapData.GetOr(tile)) {
+          cell.localScale != node.localScale) {
+        same = false;
+        break;
+      }
+    }
+  }
+  // The records kept for the cells are those the map still gives them while it gives each cell the same.
+  if (same) {
+    int i = 0;
+    for (const auto& [tile, record] : map->tile2MapData) {
+      if (_cells.records[i++] != std::pair<const void*, const void*>(tile.get(), record.get())) {
         same = false;
         break;
       }
     }
   }
   if (same) return _cells.cells;
-  _cells = {map, gridAt, gridTurn, gridScale, {}, _cells.generation + 1};
+  _cells = {map, gridAt, gridTurn, gridScale, {}, {}, _cells.generation + 1};
+  for (const auto& [tile, record] : map->tile2MapData) _cells.records.Add({tile.get(), record.get()});
   for (const auto& [point, tile] : map->hex2TileDic) {
     const Node& node = *tile->Object();
     _cells.cells.Add({point, tile.get(), map->tile2MapData.GetOr(tile), tile->WorldPos(), node.anchoredPosition,

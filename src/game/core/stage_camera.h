@@ -276,6 +276,8 @@ class StageCamera : public Topic {
     Quat gridTurn{1, 0, 0, 0};
     Vec3 gridScale{0};
     List<LandCell> cells;
+    /// The map's records by cell, in its order.
+    List<std::pair<const void*, const void*>> records;
     std::size_t generation = 0;
   };
   mutable CellsFound _cells;
