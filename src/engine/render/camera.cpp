@@ -69,15 +69,20 @@ Vec2 Camera::HalfViewAt(float distance) const {
   return {halfHeight * higher * aspect, halfHeight * higher};
 }
 
-Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
-  const Vec3 seen = glm::conjugate(node->Rotation()) * (world - node->Position());
-  const Vec2 half = HalfView(*this, seen.z);
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const { return Sights(*this).ViewportPoint(world); }
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return Sights(*this).ScreenPoint(world); }
+
+Camera::Sights::Sights(const Camera& camera)
+    : camera(camera), position(camera.node->Position()), toView(glm::conjugate(camera.node->Rotation())) {}
+
+Vec3 Camera::Sights::ViewportPoint(Vec3 world) const {
+  const Vec3 seen = toView * (world - position);
+  const Vec2 half = HalfView(camera, seen.z);
   return {half.y == 0 ? Vec2(0.5f) : 0.5f + Vec2(seen) / half / 2.f, seen.z};
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-  return WorldToViewportPoint(world) * Vec3(Screen::Get().Size(), 1);
-}
+Vec3 Camera::Sights::ScreenPoint(Vec3 world) const { return ViewportPoint(world) * Vec3(Screen::Get().Size(), 1); }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
   const Vec3 seen((Vec2(viewport) * 2.f - 1.f) * HalfView(*this, viewport.z), viewport.z);
@@ -89,13 +94,20 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 }
 
 // Both ends as `ScreenToWorldPoint` finds them, with the camera's place and turn found once.
-Ray Camera::ScreenPointToRay(Vec2 screen) const {
-  const Vec3 position = node->Position();
-  const Quat rotation = node->Rotation();
-  const Vec3 viewport = Vec3(screen, 0) / Vec3(Screen::Get().Size(), 1);
-  const Vec3 nearEnd = position + rotation * Vec3((Vec2(viewport) * 2.f - 1.f) * HalfView(*this, 0), 0);
-  const Vec3 farViewport = Vec3(screen, 1) / Vec3(Screen::Get().Size(), 1);
-  const Vec3 farEnd = position + rotation * Vec3((Vec2(farViewport) * 2.f - 1.f) * HalfView(*this, 1), 1);
+Ray Camera::ScreenPointToRay(Vec2 screen) const { return Rays(*this).Through(screen); }
+
+Camera::Rays::Rays(const Camera& camera)
+    : position(camera.node->Position()),
+      rotation(camera.node->Rotation()),
+      screen(Screen::Get().Size()),
+      nearHalf(HalfView(camera, 0)),
+      farHalf(HalfView(camera, 1)) {}
+
+Ray Camera::Rays::Through(Vec2 point) const {
+  const Vec3 viewport = Vec3(point, 0) / Vec3(screen, 1);
+  const Vec3 nearEnd = position + rotation * Vec3((Vec2(viewport) * 2.f - 1.f) * nearHalf, 0);
+  const Vec3 farViewport = Vec3(point, 1) / Vec3(screen, 1);
+  const Vec3 farEnd = position + rotation * Vec3((Vec2(farViewport) * 2.f - 1.f) * farHalf, 1);
   return {nearEnd, Normalized(farEnd - nearEnd)};
 }
 

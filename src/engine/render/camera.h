@@ -17,6 +17,35 @@ class Camera : public Component {
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
   Vec3 ViewportToWorldPoint(Vec3 viewport) const;
   Ray ScreenPointToRay(Vec2 screen) const;
+  /// Where many points of the world show, each as `WorldToScreenPoint` and `WorldToViewportPoint` find it, with the
+  /// camera's place and turn found once: while it lives, the camera stays where it is.
+  class Sights {
+   public:
+    explicit Sights(const Camera& camera);
+    Vec3 ScreenPoint(Vec3 world) const;
+    Vec3 ViewportPoint(Vec3 world) const;
+
+   private:
+    const Camera& camera;
+    Vec3 position;
+    Quat toView;
+  };
+  /// The rays through many points of the screen, each as `ScreenPointToRay` finds it, with the camera's place and turn
+  /// and the screen's size found once: while it lives, the camera and the screen stay as they are.
+  class Rays {
+   public:
+    explicit Rays(const Camera& camera);
+    Ray Through(Vec2 screen) const;
+    /// Alike, the rays through each point are alike to the last bit.
+    bool operator==(const Rays&) const = default;
+
+   private:
+    Vec3 position;
+    Quat rotation;
+    Vec2 screen;
+    Vec2 nearHalf;
+    Vec2 farHalf;
+  };
   /// Where the ray through a screen point meets the plane of a node's rectangle, in that node's local space; nothing
   /// when the node is seen edge-on or scaled to nothing.
   std::optional<Vec2> ScreenToLocalPoint(const Node& space, Vec2 screen) const;

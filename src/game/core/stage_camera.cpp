@@ -117,8 +117,6 @@ constexpr float kStandBackStepped = 0.01f;
 constexpr int kFirstStandMeasures = 6;
 /// Where the view is sampled for water.
 constexpr int kWaterColumns = 24, kWaterRows = 36;
-/// Seconds of the camera's past places kept, for what slid under a finger.
-constexpr double kPlacesKept = 1;
 /// A lesson box that leaves less than this share of the rows between the bars is not framed around.
 constexpr float kLeastRoomBesideBox = 0.3f;
 
@@ -227,25 +225,8 @@ void StageCamera::UpdateCam() {
     Follow(*target, step);
   }
   if (target || shaking) game.roots->stageCam->node->SetPosition(_stageCamCurrPos + (shaking ? Shake(step) : Vec3(0)));
-  const double now = Time::Get().unscaledTime;
-  _recentPlaces.emplace_back(now, game.roots->stageCam->node->Position());
-  while (_recentPlaces.front().first < now - kPlacesKept) _recentPlaces.pop_front();
   FadeDecorationsUnderTopBar();
   TurnCallersBubblesOnScreen();
-}
-
-// The camera keeps its direction: from where it stood, a point showed where the point as far off the other way shows
-// now.
-float StageCamera::SlidOnScreen(Vec3 point, double seconds) const {
-  const Camera& camera = *game.roots->stageCam;
-  const Vec3 now = camera.node->Position();
-  const Vec2 seen(camera.WorldToScreenPoint(point));
-  const double since = Time::Get().unscaledTime - seconds;
-  float most = 0;
-  for (const auto& [time, place] : _recentPlaces) {
-    if (time >= since) most = std::max(most, glm::distance(Vec2(camera.WorldToScreenPoint(point + now - place)), seen));
-  }
-  return most;
 }
 
 // Fully drawn while the top of the picture stays half its height below the bar, gone once it reaches the bar.
@@ -253,6 +234,7 @@ void StageCamera::FadeDecorationsUnderTopBar() const {
   const MapConfig* map = game.mapConfig.get();
   if (!map || !map->mapObjRoot) return;
   const Camera& camera = *game.roots->stageCam;
+  const Camera::Sights sights(camera);
   const float bar = ClearRows().y;
   for (const Ref<Node>& decoration : map->mapObjRoot->Children()) {
     for (const Ref<SpriteRenderer>& picture : decoration->AllInTree<SpriteRenderer>()) {
@@ -260,7 +242,7 @@ void StageCamera::FadeDecorationsUnderTopBar() const {
       float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
       for (const Vec2& corner :
            {bounds.min, bounds.Max(), Vec2(bounds.min.x, bounds.Max().y), Vec2(bounds.Max().x, bounds.min.y)}) {
-        const Vec3 seen = camera.WorldToScreenPoint(picture->node->TransformPoint({corner, 0}));
+        const Vec3 seen = sights.ScreenPoint(picture->node->TransformPoint({corner, 0}));
         low = std::min(low, seen.y);
         high = std::max(high, seen.y);
       }
@@ -273,7 +255,7 @@ void StageCamera::FadeDecorationsUnderTopBar() const {
 void StageCamera::TurnCallersBubblesOnScreen() const {
   const MapConfig* map = game.mapConfig.get();
   if (!map) return;
-  const Camera& camera = *game.roots->stageCam;
+  const Camera::Sights sights(*game.roots->stageCam);
   const float width = Screen::Get().Size().x;
   for (const auto& [point, tile] : map->hex2TileDic) {
     const Ref<SpriteRenderer> icon = tile->Icon();
@@ -282,8 +264,8 @@ void StageCamera::TurnCallersBubblesOnScreen() const {
     if (icon->sprite && icon->sprite->name.ends_with("_calling") && icon->IsActiveAndEnabled()) {
       // The picture is as wide on both sides of the figure's feet, so that turned round it covers the same ground.
       const Rect bounds = icon->LocalBounds();
-      const float left = camera.WorldToScreenPoint(icon->node->TransformPoint({bounds.min, 0})).x;
-      const float right = camera.WorldToScreenPoint(icon->node->TransformPoint({bounds.Max(), 0})).x;
+      const float left = sights.ScreenPoint(icon->node->TransformPoint({bounds.min, 0})).x;
+      const float right = sights.ScreenPoint(icon->node->TransformPoint({bounds.Max(), 0})).x;
       turn = std::max(left, right) > width && std::min(left, right) >= 0;
     }
     icon->flipX = turn;
@@ -393,25 +375,74 @@ Vec3 StageCamera::FramedWithHero(Vec3 point) const {
 // A cell under the fog shows the player nothing yet but where the land goes on: the view frames what he can see where
 // that fills it, and the water's measure counts the fog with the water. While nothing is revealed, as a map is being
 // built, the whole of it counts.
-List<Vec3> StageCamera::LandCells(bool revealed) const {
-  List<Vec3> cells;
+const List<StageCamera::LandCell>& StageCamera::Cells() const {
   const MapConfig* map = game.mapConfig.get();
-  if (!map) return cells;
-  const bool revealedOnly = revealed && !game.map->InTown();
-  for (const auto& [point, tile] : map->hex2TileDic) {
-    const MapTilePtr record = map->tile2MapData.GetOr(tile);
-    if (!revealedOnly || (record && record->lighted)) cells.Add(tile->WorldPos());
+  if (!map) {
+    if (_cells.map || !_cells.cells.Empty()) _cells = {.generation = _cells.generation + 1};
+    return _cells.cells;
   }
-  if (cells.Empty())
-    for (const auto& [point, tile] : map->hex2TileDic) cells.Add(tile->WorldPos());
-  return cells;
+  const Node& grid = *map->mapGridRoot;
+  const Vec3 gridAt = grid.Position(), gridScale = grid.WorldScale();
+  const Quat gridTurn = grid.Rotation();
+  bool same = _cells.map == map && _cells.gridAt == gridAt && _cells.gridTurn == gridTurn &&
+              _cells.gridScale == gridScale && _cells.cells.Count() == map->hex2TileDic.Count() &&
+              _cells.records.Count() == map->tile2MapData.Count();
+  if (same) {
+    int i = 0;
+    for (const auto& [point, tile] : map->hex2TileDic) {
+      const LandCell& cell = _cells.cells[i++];
+      const Node& node = *tile->Object();
+      if (cell.point != point || cell.tile != tile.get() || cell.anchoredPosition != node.anchoredPosition ||
+          cell.localZ != node.localZ || cell.localRotation != node.localRotation ||
+          cell.localScale != node.localScale) {
+        same = false;
+        break;
+      }
+    }
+  }
+  // The records kept for the cells are those the map still gives them while it gives each cell the same.
+  if (same) {
+    int i = 0;
+    for (const auto& [tile, record] : map->tile2MapData) {
+      if (_cells.records[i++] != std::pair<const void*, const void*>(tile.get(), record.get())) {
+        same = false;
+        break;
+      }
+    }
+  }
+  if (same) return _cells.cells;
+  _cells = {map, gridAt, gridTurn, gridScale, {}, {}, _cells.generation + 1};
+  for (const auto& [tile, record] : map->tile2MapData) _cells.records.Add({tile.get(), record.get()});
+  for (const auto& [point, tile] : map->hex2TileDic) {
+    const Node& node = *tile->Object();
+    _cells.cells.Add({point, tile.get(), map->tile2MapData.GetOr(tile), tile->WorldPos(), node.anchoredPosition,
+                      node.localZ, node.localRotation, node.localScale});
+  }
+  return _cells.cells;
 }
 
-std::optional<StageCamera::Land> StageCamera::LandBounds(bool revealed) const {
-  const List<Vec3> cells = LandCells(revealed);
-  if (cells.Empty()) return std::nullopt;
+// A cell under the fog shows the player nothing yet but where the land goes on: the view frames what he can see where
+// that fills it, and the water's measure counts the fog with the water. While nothing is revealed, as a map is being
+// built, the whole of it counts.
+const StageCamera::LandShape& StageCamera::Shape(bool revealed) const {
+  const List<LandCell>& cells = Cells();
+  const bool revealedOnly = revealed && !game.map->InTown();
+  std::optional<ShapeFound>& found = revealed ? _revealedShape : _wholeShape;
+  List<char> lit;
+  if (revealedOnly)
+    for (const LandCell& cell : cells) lit.Add(cell.record && cell.record->lighted);
+  if (found && found->generation == _cells.generation && found->revealedOnly == revealedOnly && found->lit == lit)
+    return found->shape;
+  found = ShapeFound{_cells.generation, revealedOnly, lit, {}};
+  LandShape& shape = found->shape;
+  for (int i = 0; i < cells.Count(); ++i)
+    if (!revealedOnly || lit[i]) shape.cells.Add(cells[i].at);
+  if (shape.cells.Empty())
+    for (const LandCell& cell : cells) shape.cells.Add(cell.at);
+  for (const Vec3& at : shape.cells) shape.rows[at.z].Add(at.x);
+  if (shape.cells.Empty()) return shape;
   Land land{Vec2(std::numeric_limits<float>::max()), Vec2(std::numeric_limits<float>::lowest()), {}};
-  for (const Vec3& at : cells) {
+  for (const Vec3& at : shape.cells) {
     land.low = glm::min(land.low, Vec2(at.x, at.z));
     land.high = glm::max(land.high, Vec2(at.x, at.z));
     const auto [row, added] = land.rows.try_emplace(at.z, Vec2(at.x));
@@ -419,7 +450,8 @@ std::optional<StageCamera::Land> StageCamera::LandBounds(bool revealed) const {
   }
   land.low -= Vec2(kHalfCellWide, kHalfCellDeep);
   land.high += Vec2(kHalfCellWide, kHalfCellDeep);
-  return land;
+  shape.bounds = land;
+  return shape;
 }
 
 float StageCamera::FramingDistance() const { return _mapCamDis * _standBack; }
@@ -643,9 +675,10 @@ bool StageCamera::FiguresBesideWhole(Vec3 hero, Vec3 looked, float distance, boo
   if (now <= 1e-3f) return true;
   const Vec3 followed = from - _mapCamDir * now;
   const float scale = distance / now, width = Screen::Get().Size().x;
+  const Camera::Sights sights(camera);
   for (const auto& [left, right] : FiguresBeside(hero, orBeyond ? kFigureNextSight : kFigureSight)) {
-    const float low = camera.WorldToScreenPoint(followed + (left - looked) / scale).x;
-    const float high = camera.WorldToScreenPoint(followed + (right - looked) / scale).x;
+    const float low = sights.ScreenPoint(followed + (left - looked) / scale).x;
+    const float high = sights.ScreenPoint(followed + (right - looked) / scale).x;
     const bool whole = low >= 0 && high <= width, beyond = high <= 0 || low >= width;
     if (!whole && !(orBeyond && beyond)) return false;
   }
@@ -663,8 +696,7 @@ float StageCamera::WaterSeen(Vec3 looked, float distance, bool fogAsWater) const
   if (now <= 1e-3f) return 1;
   const Vec3 followed = from - _mapCamDir * now;
   const float scale = distance / now;
-  std::map<float, List<float>> rows;
-  for (const Vec3& at : LandCells(fogAsWater)) rows[at.z].Add(at.x);
+  const std::map<float, List<float>>& rows = Shape(fogAsWater).rows;
   const Vec2 screen = Screen::Get().Size(), clear = ClearRows();
   const float halfGapX = HexGrid::gridGap.x / 2, halfGapZ = HexGrid::gridGap.y / 2;
   int water = 0, seen = 0;
@@ -691,24 +723,25 @@ float StageCamera::WaterSeen(Vec3 looked, float distance, bool fogAsWater) const
 
 // Sizes on the screen shrink in proportion as the camera stands back, and as its lens widens.
 float StageCamera::StandBackFor(float standing) const {
-  const std::optional<Land> land = LandBounds();
+  const std::optional<Land>& land = LandBounds();
   const Camera& camera = *game.roots->stageCam;
   if (!land || camera.orthographic) return 1;
   // From the left end of the land to its right end, over all its rows, which perspective draws narrower the farther
   // they are.
-  const float groundY = game.mapConfig->hex2TileDic.Values()[0]->WorldPos().y;
+  const float groundY = Cells()[0].at.y;
+  const Camera::Sights sights(camera);
   float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
   for (const auto& [z, ends] : land->rows) {
-    const Vec3 low = camera.WorldToScreenPoint({ends.x - kHalfCellWide, groundY, z});
-    const Vec3 high = camera.WorldToScreenPoint({ends.y + kHalfCellWide, groundY, z});
+    const Vec3 low = sights.ScreenPoint({ends.x - kHalfCellWide, groundY, z});
+    const Vec3 high = sights.ScreenPoint({ends.y + kHalfCellWide, groundY, z});
     if (low.z <= 0 || high.z <= 0) return standing;
     left = std::min(left, low.x);
     right = std::max(right, high.x);
   }
   // And from the near end to the far end, in the middle of the land.
   const float middleX = (land->low.x + land->high.x) / 2;
-  const Vec3 nearEnd = camera.WorldToScreenPoint({middleX, groundY, land->low.y});
-  const Vec3 farEnd = camera.WorldToScreenPoint({middleX, groundY, land->high.y});
+  const Vec3 nearEnd = sights.ScreenPoint({middleX, groundY, land->low.y});
+  const Vec3 farEnd = sights.ScreenPoint({middleX, groundY, land->high.y});
   if (nearEnd.z <= 0 || farEnd.z <= 0) return standing;
   const float widest = (right - left) / std::max(Screen::Get().Size().x, 1.f);
   const float tallest = std::abs(farEnd.y - nearEnd.y) / std::max(Screen::Get().Size().y, 1.f);
@@ -761,9 +794,10 @@ Vec3 StageCamera::FramedWithLand(Vec3 hero, float distance, bool clearOfBars) co
 
 Vec3 StageCamera::Framed(Vec3 hero, float distance, Moves moves) const {
   const bool clearOfBars = moves == Moves::all;
-  const std::optional<Land> whole = LandBounds(false);
+  const std::optional<Land>& whole = LandBounds(false);
   if (!whole) return hero;
-  const Land revealed = LandBounds(true).value_or(*whole);
+  const std::optional<Land>& revealedBounds = LandBounds(true);
+  const Land& revealed = revealedBounds ? *revealedBounds : *whole;
   const Camera& camera = *game.roots->stageCam;
   // In town the view around him is measured once for each place he stands at, while nothing else about it changes:
   // the eye gliding after him, and the figures bobbing on their cells, then do not sway where it comes to rest.
@@ -952,19 +986,19 @@ Vec3 StageCamera::Framed(Vec3 hero, float distance, Moves moves) const {
   if (moves == Moves::none) return {viewX, hero.y, z};
   // On a map the view may move for the figures as far as keeps the hero inside his reach and what is next to him
   // between the bars, and on the land where it can.
+  const Camera::Sights sights(camera);
   const Seen seenThere = [&](Vec3 point, float view) {
-    return Vec2(
-        camera.WorldToScreenPoint({followed.x + (point.x - viewX) / scale, followed.y + (point.y - hero.y) / scale,
-                                   followed.z + (point.z - view) / scale}));
+    return Vec2(sights.ScreenPoint({followed.x + (point.x - viewX) / scale, followed.y + (point.y - hero.y) / scale,
+                                    followed.z + (point.z - view) / scale}));
   };
   // How far the view moves across for the figures at the sides, from where it stands on at `viewZ`.
   const auto shiftAcross = [&](float viewZ) {
     const auto seenAcross = [&](Vec3 point) {
       const Vec2 at = seenThere(point, viewZ);
       const float moved =
-          camera
-              .WorldToScreenPoint({followed.x + (point.x - viewX - 1) / scale, followed.y + (point.y - hero.y) / scale,
-                                   followed.z + (point.z - viewZ) / scale})
+          sights
+              .ScreenPoint({followed.x + (point.x - viewX - 1) / scale, followed.y + (point.y - hero.y) / scale,
+                            followed.z + (point.z - viewZ) / scale})
               .x -
           at.x;
       return std::pair(at, moved);
@@ -1291,10 +1325,9 @@ std::optional<HexPoint> StageCamera::CellUnder(Vec3 hero) const {
   std::optional<HexPoint> standing;
   if (!map) return standing;
   float nearest = std::numeric_limits<float>::max();
-  for (const auto& [point, tile] : map->hex2TileDic) {
-    const Vec3 at = tile->WorldPos();
-    const float away = glm::distance(Vec2(at.x, at.z), Vec2(hero.x, hero.z));
-    if (away < nearest) nearest = away, standing = point;
+  for (const LandCell& cell : Cells()) {
+    const float away = glm::distance(Vec2(cell.at.x, cell.at.z), Vec2(hero.x, hero.z));
+    if (away < nearest) nearest = away, standing = cell.point;
   }
   return standing;
 }
@@ -1323,13 +1356,7 @@ List<std::pair<Vec3, Vec3>> StageCamera::FiguresBeside(Vec3 hero, int sight) con
   List<std::pair<Vec3, Vec3>> figures;
   const MapConfig* map = game.mapConfig.get();
   if (!map || !game.mapHero || map->hex2TileDic.Empty()) return figures;
-  std::optional<HexPoint> standing;
-  float nearest = std::numeric_limits<float>::max();
-  for (const auto& [point, tile] : map->hex2TileDic) {
-    const Vec3 at = tile->WorldPos();
-    const float away = glm::distance(Vec2(at.x, at.z), Vec2(hero.x, hero.z));
-    if (away < nearest) nearest = away, standing = point;
-  }
+  const std::optional<HexPoint> standing = CellUnder(hero);
   for (const auto& [tile, record] : map->tile2MapData) {
     const Ref<SpriteRenderer> icon = tile->Icon();
     if (!record->lighted || !icon || !icon->IsActiveAndEnabled() || record->hexPoint.Distance(*standing) > sight ||

@@ -1,12 +1,12 @@
 // The camera that sees the world: on the map it follows the hero, and anywhere it can shake.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <map>
 
 #include "game/core/topic.h"
 #include "game/core/tuning.h"
+#include "game/map/hex_grid.h"
 #include "game/map/hex_point.h"
 
 namespace quennet {
@@ -25,9 +25,6 @@ class StageCamera : public Topic {
   /// Makes the shake at least that strong.
   void SetStageCamShake(float intensity);
   void SetMapCamFollowHalflife(float halflife);
-  /// The most that a point of the world has slid on the screen as the camera moved over the last `seconds` of unscaled
-  /// time, in pixels.
-  float SlidOnScreen(Vec3 point, double seconds) const;
   /// Whether the camera is still on its way to what it follows.
   bool Gliding() const { return glm::length(_mapCamFollowSpeed) > kGlidingSpeed; }
   /// Where to look in place of the hero, so that the land fills as much of the view as it can with the hero well
@@ -100,9 +97,31 @@ class StageCamera : public Topic {
     /// The middles of the outer cells of each row, as its z and the x of its two ends.
     std::map<float, Vec2> rows;
   };
+  /// A cell of the map, where its middle lies and how its node is placed in the grid, with its record.
+  struct LandCell {
+    HexPoint point;
+    const Tile* tile;
+    MapTilePtr record;
+    Vec3 at;
+    Vec2 anchoredPosition;
+    float localZ;
+    Quat localRotation;
+    Vec3 localScale;
+  };
+  /// The cells of the map in its order. The land does not move: they are found afresh only as the map, its cells, their
+  /// records, their places in the grid or the grid's place in the world change.
+  const List<LandCell>& Cells() const;
+  /// The land as the camera measures it: its cells' middles, its bounds, and the x of its cells in each row by z.
+  struct LandShape {
+    List<Vec3> cells;
+    std::optional<Land> bounds;
+    std::map<float, List<float>> rows;
+  };
+  /// Measured again only as the cells change or, with `revealed`, as the fog lifts from one.
+  const LandShape& Shape(bool revealed) const;
   /// The middles of the cells of the land; on a map, with `revealed`, only those that the fog has left.
-  List<Vec3> LandCells(bool revealed) const;
-  std::optional<Land> LandBounds(bool revealed = false) const;
+  const List<Vec3>& LandCells(bool revealed) const { return Shape(revealed).cells; }
+  const std::optional<Land>& LandBounds(bool revealed = false) const { return Shape(revealed).bounds; }
   /// What of its moves for the figures the view makes: none; only the move across for those at the sides, made afresh
   /// and not kept; or all.
   enum class Moves { none, across, all };
@@ -178,8 +197,6 @@ class StageCamera : public Topic {
   void Follow(const Node& target, float step);
   Vec3 Shake(float step);
 
-  /// Where the camera has stood over the last moments, with the unscaled time of each frame.
-  std::deque<std::pair<double, Vec3>> _recentPlaces;
   Vec3 _stageCamCurrPos{0};
   float _mapCamDisTarget = DefaultMapCamDis;
   float _standBack = 1;
@@ -252,6 +269,26 @@ class StageCamera : public Topic {
     std::size_t figures;
   };
   mutable std::optional<SidesMove> _sidesMove;
+  /// What `Cells` found, for that map with its grid where it stood, and how many times it has looked afresh.
+  struct CellsFound {
+    const void* map = nullptr;
+    Vec3 gridAt{0};
+    Quat gridTurn{1, 0, 0, 0};
+    Vec3 gridScale{0};
+    List<LandCell> cells;
+    /// The map's records by cell, in its order.
+    List<std::pair<const void*, const void*>> records;
+    std::size_t generation = 0;
+  };
+  mutable CellsFound _cells;
+  /// What `Shape` measured, the whole land and what the fog has left, from those cells with those of them lit.
+  struct ShapeFound {
+    std::size_t generation = 0;
+    bool revealedOnly = false;
+    List<char> lit;
+    LandShape shape;
+  };
+  mutable std::optional<ShapeFound> _wholeShape, _revealedShape;
   float _mapCamZoomSpeed = 0;
   float _mapCamZoomDamp = 0;
   Vec3 _mapCamFollowSpeed{0};

@@ -35,7 +35,14 @@ TilePtr TakeMostPromising(List<TilePtr>& open) {
 
 Ref<Node> Tile::Object() const { return spr->node; }
 Ref<BoxCollider> Tile::Box() const { return Object()->Get<BoxCollider>(); }
-Ref<SpriteRenderer> Tile::Icon() const { return Object()->Get<SpriteRenderer>("stand/icon"); }
+// The map looks for a cell's figure many times a frame, and a search by its path costs more than the check that the one
+// found before still stands where the path leads.
+Ref<SpriteRenderer> Tile::Icon() const {
+  const Ref<Node> stand = iconFound ? iconFound->node->Parent() : nullptr;
+  if (!stand || iconFound->node->name != "icon" || stand->name != "stand" || stand->Parent().Get() != Object().Get())
+    iconFound = Object()->Get<SpriteRenderer>("stand/icon");
+  return iconFound;
+}
 Ref<SpriteRenderer> Tile::Ground() const { return Object()->Get<SpriteRenderer>("ground"); }
 Vec3 Tile::WorldPos() const { return Object()->Position(); }
 

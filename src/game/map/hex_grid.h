@@ -15,6 +15,7 @@ struct Tile {
   int F() const { return stepsUsed + distance; }
   Ref<Node> Object() const;
   Ref<BoxCollider> Box() const;
+  /// The figure standing on the cell; found once, and again only once it is gone or no longer stands there.
   Ref<SpriteRenderer> Icon() const;
   Ref<SpriteRenderer> Ground() const;
   Vec3 WorldPos() const;
@@ -27,6 +28,8 @@ struct Tile {
   /// Scratch values of the path search.
   int stepsUsed = 0;
   int distance = 0;
+  /// What `Icon` found last.
+  mutable Ref<SpriteRenderer> iconFound;
 };
 
 using TilePtr = std::shared_ptr<Tile>;

@@ -153,21 +153,17 @@ float OverlapArea(Rect a, Rect b) {
   return size.x * size.y;
 }
 
-/// The share of the figure's art that lies under the art of the hero.
-float CoveredShare(const Camera& camera, const SpriteRenderer& icon, const FigureArt& hero) {
-  constexpr int kLooks = 32;
-  const Rect box = ScreenRect(camera, *icon.node, icon.LocalBounds());
-  int art = 0, covered = 0;
-  for (int i = 0; i < kLooks; ++i) {
-    for (int j = 0; j < kLooks; ++j) {
-      const Vec2 at = box.min + box.size * Vec2((i + 0.5f) / kLooks, (j + 0.5f) / kLooks);
-      const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon.node, at);
-      if (!local || !icon.IsHit(*local)) continue;
-      ++art;
-      covered += hero.At(at);
-    }
+/// What places a node in the world: its own placement, and that of each node above it.
+List<float> PlacementOf(const Node& node) {
+  List<float> placement;
+  for (const Node* at = &node; at; at = at->Parent().Get()) {
+    for (const Vec2& each : {at->anchoredPosition, at->sizeDelta, at->pivot, at->anchorMin, at->anchorMax})
+      placement.AddRange({each.x, each.y});
+    const Quat turn = at->localRotation;
+    placement.AddRange(
+        {at->localZ, turn.x, turn.y, turn.z, turn.w, at->localScale.x, at->localScale.y, at->localScale.z});
   }
-  return art > 0 ? static_cast<float>(covered) / static_cast<float>(art) : 0.f;
+  return placement;
 }
 
 /// A cell of the map with an event of its own, or a building of the town: not plain ground, where an open gate may
@@ -257,8 +253,10 @@ bool FigureArt::At(Vec2 screen) const {
   });
 }
 
-Rect FigureOnScreen(const Camera& camera, Skeleton& figure) {
-  const List<Rect> parts = FigurePartsOnScreen(camera, figure);
+namespace {
+
+/// The box around the pieces.
+Rect AroundParts(const List<Rect>& parts) {
   if (parts.Empty()) return {};
   Vec2 low = parts[0].min, high = parts[0].Max();
   for (const Rect& part : parts) {
@@ -267,6 +265,10 @@ Rect FigureOnScreen(const Camera& camera, Skeleton& figure) {
   }
   return {low, high - low};
 }
+
+}  // namespace
+
+Rect FigureOnScreen(const Camera& camera, Skeleton& figure) { return AroundParts(FigurePartsOnScreen(camera, figure)); }
 
 MapHero::MapHero(GameMain& game) : Topic(game) {
   Bind(spine, "map_player_spine");
@@ -528,6 +530,59 @@ void MapHero::Map_UpdatePlayerMove(float dt) {
   game.roots->map_player->SetPosition(Lerp(playerMoveFrom, playerMoveTo, 1 - playerMoveTime / StageMoveProgressTime));
 }
 
+// The points looked at, and where each meets the figure's plane, follow from the camera's rays and the figure's
+// placement alone, and whether its picture is there from its picture: what it was, it is while none of them changes.
+// Measured afresh, the points under his pieces are looked at first: where he covers none of its art, or so much that
+// the rest could not bring the share down to `share`, those are not looked at.
+bool MapHero::CoversMuchOf(const Camera& camera, const Camera::Rays& rays, const SpriteRenderer& icon,
+                           const List<Rect>& parts, const FigureArt& art, float share, List<ArtSeen>& seen) {
+  constexpr int kLooks = 32;
+  // His art lies within the boxes of his pieces: a point outside them is not looked at for it.
+  const auto under = [&](Vec2 at) { return parts.Any([at](const Rect& part) { return part.Contains(at); }); };
+  const auto covers = [&](Vec2 at) { return under(at) && art.At(at); };
+  const auto beyond = [share](int covered, int art) {
+    return art > 0 && static_cast<float>(covered) / static_cast<float>(art) > share;
+  };
+  List<float> placement = PlacementOf(*icon.node);
+  const auto same = [&](const ArtSeen& each) {
+    return each.icon == &icon && each.rays == rays && each.sprite == icon.sprite && each.size == icon.size &&
+           each.flipX == icon.flipX && each.flipY == icon.flipY && each.placement == placement;
+  };
+  if (const int kept = artSeen.FindIndex(same); kept >= 0) {
+    seen.Add(artSeen[kept]);
+    const List<Vec2>& figure = artSeen[kept].art;
+    return beyond(static_cast<int>(std::ranges::count_if(figure.Items(), covers)), figure.Count());
+  }
+  ArtSeen looked{&icon, rays, icon.sprite, icon.size, icon.flipX, icon.flipY, std::move(placement), {}};
+  const Rect box = ScreenRect(camera, *icon.node, icon.LocalBounds());
+  const auto hit = [&](Vec2 at) {
+    const std::optional<Vec2> local = Camera::PointOnRectPlane(icon.node->RayInside(rays.Through(at)));
+    return local && icon.IsHit(*local);
+  };
+  // The points under his pieces first: where his art covers none of the figure's there, or so much that the rest of
+  // it could not bring the share down, the rest is not looked at.
+  List<Vec2> elsewhere;
+  int covered = 0;
+  for (int i = 0; i < kLooks; ++i) {
+    for (int j = 0; j < kLooks; ++j) {
+      const Vec2 at = box.min + box.size * Vec2((i + 0.5f) / kLooks, (j + 0.5f) / kLooks);
+      if (!under(at)) {
+        elsewhere.Add(at);
+      } else if (hit(at)) {
+        looked.art.Add(at);
+        covered += art.At(at);
+      }
+    }
+  }
+  if (covered == 0) return false;
+  if (beyond(covered, looked.art.Count() + elsewhere.Count())) return true;
+  for (const Vec2& at : elsewhere)
+    if (hit(at)) looked.art.Add(at);
+  const bool much = beyond(covered, looked.art.Count());
+  seen.Add(std::move(looked));
+  return much;
+}
+
 void MapHero::ShowFiguresBehindHim() {
   const MapConfig* map = game.mapConfig.get();
   const auto outlineOf = [map](HexPoint point) -> Ref<Silhouette> {
@@ -544,9 +599,13 @@ void MapHero::ShowFiguresBehindHim() {
       game.roots->battleCtn->IsActiveInHierarchy())
     return;
   const Camera& camera = *game.roots->stageCam;
-  const Rect standing = FigureOnScreen(camera, *spine);
+  const List<Rect> parts = FigurePartsOnScreen(camera, *spine);
+  const Rect standing = AroundParts(parts);
   if (standing.size.x <= 0) return;
   const FigureArt art(camera, *spine, pieceMasks);
+  const Camera::Rays rays(camera);
+  // What is looked at now is kept for the next frame.
+  List<ArtSeen> seen;
   for (const HexPoint point : map->GetAllNeighbor(path_playerNowPoint, kSeenThroughReach)) {
     const TilePtr tile = map->hex2TileDic.GetOr(point);
     const MapTilePtr record = tile ? map->tile2MapData.GetOr(tile) : nullptr;
@@ -560,8 +619,7 @@ void MapHero::ShowFiguresBehindHim() {
     const Ref<SpriteRenderer> icon = tile->Icon();
     if (!icon->IsActiveAndEnabled() || !icon->sprite) continue;
     if (OverlapArea(standing, ScreenRect(camera, *icon->node, icon->LocalBounds())) <= 0) continue;
-    const float covered = CoveredShare(camera, *icon, art);
-    if (covered <= kCoversFigure) continue;
+    if (!CoversMuchOf(camera, rays, *icon, parts, art, kCoversFigure, seen)) continue;
     // He stands in front of it and is drawn whole over it; where he hides it, its outline is drawn over him, so that
     // it can be found and does not read as lying on him, as a copy of it drawn over him would.
     Ref<Silhouette> outline = icon->node->TryGet<Silhouette>();
@@ -572,6 +630,7 @@ void MapHero::ShowFiguresBehindHim() {
     spine->showsSilhouettes = true;
     seenThrough.Add(point);
   }
+  artSeen = std::move(seen);
 }
 
 bool MapHero::IsSeenThrough(const SpriteRenderer& icon) const {
@@ -596,33 +655,39 @@ void MapHero::KeepThemInView(float dt) {
     const Ref<SpriteRenderer> icon = tile->Icon();
     return icon && icon->IsActiveAndEnabled() && icon->sprite ? icon : nullptr;
   };
+  // One ray through each point looked at serves every figure there.
+  const Camera::Rays rays(camera);
   // The figures nearer the viewer than `depth`, a few rows about `point`, whose art hides more than `share` of the
-  // points that `inside` keeps of `box`.
+  // points that `inside` keeps of `box`, told each point and the ray through it.
   const auto hiding = [&](HexPoint point, float depth, Rect box, float share, const auto& inside) {
-    List<std::pair<Ref<SpriteRenderer>, int>> covering;
+    List<Ref<SpriteRenderer>> covering;
     for (const HexPoint near : map->GetAllNeighbor(point, kInFrontReach)) {
       const TilePtr tile = map->hex2TileDic.GetOr(near);
       const Ref<SpriteRenderer> icon = tile ? shown(tile, map->tile2MapData.GetOr(tile)) : nullptr;
       if (!icon || tile->WorldPos().z >= depth - kSameRow) continue;
       if (OverlapArea(box, ScreenRect(camera, *icon->node, icon->LocalBounds())) <= 0) continue;
-      covering.Add({icon, 0});
+      covering.Add(icon);
     }
     List<Ref<SpriteRenderer>> found;
     if (covering.Empty()) return found;
-    int looked = 0;
+    List<Ray> looks;
     for (int i = 0; i < kFadeLooksAcross; ++i) {
       for (int j = 0; j < kFadeLooksUp; ++j) {
         const Vec2 at = box.min + box.size * Vec2((i + 0.5f) / kFadeLooksAcross, (j + 0.5f) / kFadeLooksUp);
-        if (!inside(at)) continue;
-        ++looked;
-        for (auto& [icon, count] : covering) {
-          const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon->node, at);
-          count += local && icon->IsHit(*local);
-        }
+        const Ray ray = rays.Through(at);
+        if (inside(at, ray)) looks.Add(ray);
       }
     }
-    for (const auto& [icon, count] : covering) {
-      if (static_cast<float>(count) > share * static_cast<float>(looked)) found.Add(icon);
+    // Each figure is looked at only until it is plain whether it hides enough of them.
+    const float enough = share * static_cast<float>(looks.Count());
+    for (const Ref<SpriteRenderer>& icon : covering) {
+      int count = 0;
+      for (int k = 0; k < looks.Count(); ++k) {
+        const std::optional<Vec2> local = Camera::PointOnRectPlane(icon->node->RayInside(looks[k]));
+        count += local && icon->IsHit(*local);
+        if (static_cast<float>(count) > enough || static_cast<float>(count + looks.Count() - k - 1) <= enough) break;
+      }
+      if (static_cast<float>(count) > enough) found.Add(icon);
     }
     return found;
   };
@@ -633,10 +698,13 @@ void MapHero::KeepThemInView(float dt) {
   if (hero->IsActiveInHierarchy() && !game.roots->battleCtn->IsActiveInHierarchy()) {
     // Where his art is, not the boxes of his pieces: the box of the sword that he holds out to what he stops beside
     // is mostly air, and what hides it and the hand would otherwise show his outline, a sword drawn through it.
-    const Rect standing = FigureOnScreen(camera, *spine);
+    const List<Rect> parts = FigurePartsOnScreen(camera, *spine);
+    const Rect standing = AroundParts(parts);
     if (standing.size.x > 0) {
       const FigureArt art(camera, *spine, pieceMasks);
-      hidingHim = hiding(path_playerNowPoint, Feet().z, standing, kHidesHim, [&](Vec2 at) { return art.At(at); });
+      hidingHim = hiding(path_playerNowPoint, Feet().z, standing, kHidesHim, [&](Vec2 at, const Ray&) {
+        return parts.Any([at](const Rect& part) { return part.Contains(at); }) && art.At(at);
+      });
     }
   }
   for (const Ref<SpriteRenderer>& icon : inFrontOfHim) {
@@ -675,8 +743,8 @@ void MapHero::KeepThemInView(float dt) {
       if (!icon || !StopsBeside(tile->hexPoint) || !xrayOf(*icon)) continue;
       const List<Ref<SpriteRenderer>> before =
           hiding(tile->hexPoint, tile->WorldPos().z, ScreenRect(camera, *icon->node, icon->LocalBounds()), kHidesFigure,
-                 [&](Vec2 at) {
-                   const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon->node, at);
+                 [&](Vec2, const Ray& ray) {
+                   const std::optional<Vec2> local = Camera::PointOnRectPlane(icon->node->RayInside(ray));
                    return local && icon->IsHit(*local);
                  });
       if (before.Empty()) continue;
@@ -687,6 +755,8 @@ void MapHero::KeepThemInView(float dt) {
       shownThrough.Add({icon, nearest});
     }
   }
+  // Where he stands on the screen, found once for all the copies.
+  std::optional<Rect> heroBox;
   for (const auto& [icon, before] : shownThrough) {
     const Ref<SpriteRenderer> xray = icon && before ? xrayOf(*icon) : nullptr;
     if (!xray) continue;
@@ -720,9 +790,9 @@ void MapHero::KeepThemInView(float dt) {
     // Not where the figure in front lets the hero's outline show through it: it would outline itself; nor where it
     // stands behind him while figures behind him show their outlines over him, as a tree before a chest would show
     // over his head. Where he covers much of it, its outline shows over him anyway.
+    if (spine->showsSilhouettes && !heroBox) heroBox = FigureOnScreen(camera, *spine);
     const bool overHim =
-        spine->showsSilhouettes &&
-        OverlapArea(FigureOnScreen(camera, *spine), ScreenRect(camera, *before->node, before->LocalBounds())) > 0;
+        spine->showsSilhouettes && OverlapArea(*heroBox, ScreenRect(camera, *before->node, before->LocalBounds())) > 0;
     if (!IsSeenThrough(*before)) outline->SetEnabled(!before->showsSilhouettes && !overHim);
   }
 }

@@ -8,13 +8,13 @@
 #include <utility>
 
 #include "base/list.h"
+#include "engine/render/camera.h"
 #include "engine/render/picture.h"
 #include "game/core/topic.h"
 #include "game/map/hex_point.h"
 
 namespace quennet {
 
-class Camera;
 class Skeleton;
 struct Rect;
 struct Tile;
@@ -163,6 +163,23 @@ class MapHero : public Topic {
   float xrayRecheck = 0;
   /// Of his pieces, for what is drawn over him and what he is drawn over.
   PieceMasks pieceMasks;
+  /// Where on the screen the art of a figure behind him lies, among the points at which it is looked what of it he
+  /// covers, and what that follows from: the camera's rays, the figure's picture, and the placement of its node and
+  /// of each node above it. While the view rests and the figure stands, only his idle changes what he covers.
+  struct ArtSeen {
+    const SpriteRenderer* icon;
+    Camera::Rays rays;
+    const void* sprite;
+    Vec2 size;
+    bool flipX, flipY;
+    List<float> placement;
+    List<Vec2> art;
+  };
+  List<ArtSeen> artSeen;
+  /// Whether more than `share` of the figure's art lies under the art of the hero, `art`, which lies within the boxes
+  /// of his pieces, `parts`; what was looked at in full is added to `seen`.
+  bool CoversMuchOf(const Camera& camera, const Camera::Rays& rays, const SpriteRenderer& icon, const List<Rect>& parts,
+                    const FigureArt& art, float share, List<ArtSeen>& seen);
   /// Of the figure on the land: the town's buildings are drawn smaller than the figures of a map, and he is sized with
   /// them.
   float OnLandScale() const;

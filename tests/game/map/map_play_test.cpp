@@ -1515,6 +1515,91 @@ TEST_F(MapPlayTest, AChestBehindTheHeroStaysInView) {
   EXPECT_FALSE(Game().mapHero->map_player_spine()->showsSilhouettes);
 }
 
+// What the hero covers of a chest behind him is looked at afresh as he idles, but where its art lies on the screen is
+// kept while the view and the chest stay: once the chest moves, its picture changes or the view moves, its outline
+// follows it.
+TEST_F(MapPlayTest, TheOutlineOfAChestBehindHimFollowsTheChestAndTheView) {
+  StartInCorridor({"0_0", "0_0", "27_3_0_0", "0_0"});
+  driver.Wait(1);
+  const Ref<SpriteRenderer> chest = Row(3).tile->Icon();
+  MapHero& hero = *Game().mapHero;
+  hero.Map_ClickMapGrid_AtHexPoint({0, 2});
+  driver.WaitUntil("him to stop", [] { return HeroRow() == 2 && !Game().mapHero->IsWalking(); });
+  driver.Wait(0.1f);
+  // Stood in front of it, nearer it than he would stand.
+  bool outlined = false;
+  for (int step = 0; step < 10 && !outlined; ++step) {
+    Game().roots->map_player->SetPosition(Lerp(Row(2).tile->WorldPos(), Row(3).tile->WorldPos(), 0.1f * step));
+    hero.ShowFiguresBehindHim();
+    outlined = OutlineOf(*chest) != nullptr;
+  }
+  ASSERT_TRUE(outlined) << "he covers much of the chest somewhere in front of it";
+  const Vec3 home = chest->node->LocalPosition();
+  const Node& camera = *Game().roots->stageCam->node;
+  const Vec3 eye = camera.Position();
+  const Sprite* const picture = chest->sprite;
+  // Raised step by step, it leaves his figure: its outline goes while their boxes on the screen still meet.
+  const Rect him = FigureOnScreen(*Game().roots->stageCam, *hero.map_player_spine());
+  float raised = 0;
+  while (OutlineOf(*chest) && raised < 3) {
+    raised += 0.05f;
+    chest->node->SetLocalPosition(home + Vec3(0, raised, 0));
+    hero.ShowFiguresBehindHim();
+  }
+  EXPECT_FALSE(OutlineOf(*chest));
+  const Rect box = SpriteOnScreen(*chest);
+  EXPECT_TRUE(box.min.y < him.Max().y && box.Max().y > him.min.y) << "raised " << raised;
+  chest->node->SetLocalPosition(home);
+  hero.ShowFiguresBehindHim();
+  ASSERT_TRUE(OutlineOf(*chest));
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"the chest moves aside", [&] { chest->node->SetLocalPosition(home + Vec3(3, 0, 0)); }},
+      {"the view moves aside", [&] { Game().roots->stageCam->node->SetPosition(eye + Vec3(3, 0, 0)); }},
+      {"the chest shows no picture", [&] { chest->sprite = nullptr; }},
+  };
+  for (const auto& [change, make] : changes) {
+    SCOPED_TRACE(change);
+    make();
+    hero.ShowFiguresBehindHim();
+    EXPECT_FALSE(OutlineOf(*chest));
+    chest->node->SetLocalPosition(home);
+    Game().roots->stageCam->node->SetPosition(eye);
+    chest->sprite = picture;
+    hero.ShowFiguresBehindHim();
+    EXPECT_TRUE(OutlineOf(*chest)) << "back as it was";
+  }
+}
+
+// The camera keeps the land's cells and their shape from frame to frame: as the fog lifts, the grid moves or another
+// map of as many cells comes, it measures the water as a camera that keeps nothing does.
+TEST_F(MapPlayTest, TheWaterMeasuredFollowsTheFogTheGridAndTheMap) {
+  StartInCorridor(List<std::string>::Filled(8, "0_0"));
+  driver.Wait(3);
+  const StageCamera& kept = *Game().camera;
+  const auto same = [&](const char* after) {
+    SCOPED_TRACE(after);
+    const StageCamera fresh(Game());
+    const Vec3 looked = kept.FramedWithLand(Game().roots->map_player->Position());
+    const float distance = kept.FramingDistance();
+    for (const bool fog : {true, false})
+      EXPECT_EQ(kept.WaterSeen(looked, distance, fog), fresh.WaterSeen(looked, distance, fog));
+    return kept.WaterSeen(looked, distance);
+  };
+  const float fogged = same("the map's first view");
+  for (const auto& [tile, record] : Game().mapConfig->tile2MapData) record->LightUp(false);
+  EXPECT_LT(same("the fog lifted"), fogged);
+  const Ref<Node> grid = Game().mapConfig->mapGridRoot;
+  const Vec3 gridAt = grid->LocalPosition();
+  grid->SetLocalPosition(gridAt + Vec3(0.7f, 0, 1.2f));
+  same("the grid moved");
+  grid->SetLocalPosition(gridAt);
+  std::string across = "0_0_8_0_2";
+  for (int x = 1; x <= 8; ++x) across += fmt::format("#{}_0_8_0_0", x);
+  StartRunOn(driver, across);
+  driver.Wait(3);
+  same("a map of as many cells across");
+}
+
 // Beside a figure in his own row, as beside the opening's lever or its first chest, the hero is drawn over it where
 // their pictures meet: he stands aside on his cell so that it stays in view, at every shape.
 TEST_F(MapPlayTest, AFigureBesideTheHeroInHisRowStaysInView) {
