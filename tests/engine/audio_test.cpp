@@ -83,6 +83,21 @@ TEST_F(AudioTest, EffectsOverlapAndEndWhileMusicAndPausedSoundsGoOn) {
   EXPECT_TRUE(music.IsPlaying()) << "starting again cancels the fade";
 }
 
+TEST_F(AudioTest, AnEffectPlayedAgainEndsAtItsOwnLengthEachTime) {
+  // Its length is read once, when it is first played, and kept for the times after.
+  const double seconds = SoundStream::Check(Recording(kClick)).seconds;
+  ASSERT_GT(seconds, 0.01);
+  SoundInstance click = audio.CreateInstance(kClick).value();
+  SoundInstance another = audio.CreateInstance(kClick).value();
+  for (SoundInstance* each : {&click, &another, &click}) {
+    each->Start();
+    audio.Update(static_cast<float>(seconds * 0.9));
+    EXPECT_TRUE(each->IsPlaying());
+    audio.Update(static_cast<float>(seconds * 0.2));
+    EXPECT_FALSE(each->IsPlaying());
+  }
+}
+
 TEST_F(AudioTest, AnyDeviceOrNoneWillDoAndHandlesMayOutliveIt) {
   std::vector<int> effectsHeard;
   for (const char* driver : {"dummy", "no-such-driver"}) {

@@ -1,6 +1,7 @@
 #include "engine/audio/audio.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "base/error.h"
@@ -19,10 +20,25 @@ float ClampToUnit(float value) { return value > 0 ? std::min(value, 1.0F) : 0; }
 
 }  // namespace
 
+/// Each recording of the resources, read through once when it is first played: a sound effect played again and again
+/// does not read its decoder's set-up anew each time only to learn its length.
+class CheckedRecordings {
+ public:
+  /// The bytes are the resources', which stay where they are while the `Audio` lives.
+  const SoundStream::Recording& Of(std::string_view oggVorbis) {
+    auto found = checked.find(oggVorbis.data());
+    if (found == checked.end()) found = checked.emplace(oggVorbis.data(), SoundStream::Check(oggVorbis)).first;
+    return found->second;
+  }
+
+ private:
+  std::unordered_map<const char*, SoundStream::Recording> checked;
+};
+
 struct SoundInstance::State {
   void Start() {
     Halt();
-    stream = std::make_unique<SoundStream>(recording, event.loop);
+    stream = std::make_unique<SoundStream>(recordings->Of(recording), event.loop);
     Apply();
     if (!device->Add(*stream)) stream.reset();
   }
@@ -53,8 +69,9 @@ struct SoundInstance::State {
   std::string path;
   SoundEvent event;
   std::string_view recording;
-  /// Null once the `Audio` is gone.
+  /// Both null once the `Audio` is gone.
   SoundDevice* device = nullptr;
+  CheckedRecordings* recordings = nullptr;
   std::unique_ptr<SoundStream> stream;
   bool paused = false;
   bool fadingOut = false;
@@ -124,6 +141,7 @@ struct Audio::Mixer {
 
   Archive resources;
   std::vector<std::string> patterns;
+  CheckedRecordings recordings;
   std::unique_ptr<SoundDevice> device;
   std::vector<std::shared_ptr<SoundInstance::State>> instances;
 };
@@ -141,6 +159,7 @@ Audio::~Audio() {
   for (const auto& instance : mixer->instances) {
     instance->Halt();
     instance->device = nullptr;
+    instance->recordings = nullptr;
   }
 }
 
@@ -157,6 +176,7 @@ std::optional<SoundInstance> Audio::CreateInstance(std::string_view path) {
   instance.state->event = event;
   instance.state->recording = *recording;
   instance.state->device = mixer->device.get();
+  instance.state->recordings = &mixer->recordings;
   mixer->instances.push_back(instance.state);
   return instance;
 }

@@ -38,13 +38,22 @@ struct SoundStream::Decoder {
   OggVorbis_File file{};
 };
 
-SoundStream::SoundStream(std::string_view oggVorbis, bool loop)
-    : loop(loop), decoder(std::make_unique<Decoder>(oggVorbis)) {
-  const vorbis_info& info = *ov_info(&decoder->file, -1);
+SoundStream::Recording SoundStream::Check(std::string_view oggVorbis) {
+  Decoder decoder(oggVorbis);
+  const vorbis_info& info = *ov_info(&decoder.file, -1);
   if (info.channels != 2 || info.rate != kSampleRate) Fail("the recording is not stereo at {} Hz", kSampleRate);
+  return {oggVorbis, ov_time_total(&decoder.file, -1)};
 }
 
+SoundStream::SoundStream(std::string_view oggVorbis, bool loop) : SoundStream(Check(oggVorbis), loop) {}
+
+SoundStream::SoundStream(const Recording& recording, bool loop) : loop(loop), recording(recording) {}
+
 SoundStream::~SoundStream() = default;
+
+void SoundStream::Prepare() {
+  if (!decoder) decoder = std::make_unique<Decoder>(recording.oggVorbis);
+}
 
 void SoundStream::Read(std::span<Frame> frames) {
   std::ranges::fill(frames, Frame{});
@@ -61,12 +70,13 @@ void SoundStream::Read(std::span<Frame> frames) {
 void SoundStream::Skip(double seconds) {
   if (paused || loop) return;
   skippedSeconds += seconds;
-  if (skippedSeconds >= ov_time_total(&decoder->file, -1)) ended = true;
+  if (skippedSeconds >= recording.seconds) ended = true;
 }
 
 void SoundStream::Decode(std::span<Frame> frames) {
   constexpr int kBigEndian = std::endian::native == std::endian::big ? 1 : 0;
   constexpr int kSigned = 1;
+  Prepare();
   bool justRewound = false;
   while (!frames.empty()) {
     const long bytes = ov_read(&decoder->file, reinterpret_cast<char*>(frames.data()),

@@ -15,9 +15,22 @@ class SoundStream {
  public:
   using Frame = std::array<int16_t, 2>;
 
+  /// A recording that has been read through once: its bytes, which must outlive its streams, and its length.
+  struct Recording {
+    std::string_view oggVorbis;
+    double seconds = 0;
+  };
+  /// Throws when the bytes are not a recording that can be heard.
+  static Recording Check(std::string_view oggVorbis);
+
   /// The bytes must outlive the stream. Throws when they are not a recording.
   SoundStream(std::string_view oggVorbis, bool loop);
+  /// Of a recording checked before: its decoder is made only once the stream is first heard, or `Prepare`d.
+  SoundStream(const Recording& recording, bool loop);
   ~SoundStream();
+
+  /// Makes the decoder now, on this thread, so that the thread that reads does not take the time.
+  void Prepare();
 
   /// Fills all of `frames`: with silence while paused and after the end.
   void Read(std::span<Frame> frames);
@@ -37,6 +50,8 @@ class SoundStream {
   void Decode(std::span<Frame> frames);
   void Shape(std::span<Frame> frames, float targetGain);
 
+  Recording recording;
+  /// Null until the stream is first heard: a stream that only takes its time is never decoded.
   std::unique_ptr<Decoder> decoder;
   double skippedSeconds = 0;
   bool started = false;

@@ -64,6 +64,7 @@ class SdlSoundDevice final : public SoundDevice {
   }
 
   bool Add(SoundStream& stream) override {
+    stream.Prepare();
     const std::scoped_lock lock(mutex);
     return streams.Add(stream);
   }
