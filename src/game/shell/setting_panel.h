@@ -63,7 +63,7 @@ class SettingPanel : public Component {
   void DrawSwitch(BtnType btnType);
   void DrawLanguage();
   void FitLanguageTitle();
-  void ScrollToCurrentLanguage();
+  void ScrollLanguagesToTop();
   void ToggleVolume(BtnType btnType);
   void ChooseLanguage(LocalizationType language);
   /// Lays the rows out from the right in a language written from the right, and back from the left in the others.
