@@ -317,9 +317,11 @@ TEST_F(ShellTest, TheTownsSettingsCarryARibbonInPlaceOfTheTabs) {
 }
 
 // The look sets no word smaller than 0.38 units: the Strikes tab's names, levels, descriptions and numbers keep that
-// size where the panel is drawn smallest, on a narrow phone, and in a wide window.
+// size where the panel is drawn smallest, on a narrow phone, and in a wide window. A description keeps room under its
+// lines for the marks that Hindi sets below them, which stood on the row's bottom edge.
 TEST_F(ShellTest, TheStrikesTabsWordsKeepTheLeastSizeOfWordsAtEveryShape) {
   constexpr float kLeastUnits = 0.38f;
+  constexpr float kRoomUnderLines = 0.35f;
   Game().map->TpMap(1, MapIsland::章节, false, "1_1");
   driver.Wait(2);
   WaitForMap(driver);
@@ -338,6 +340,12 @@ TEST_F(ShellTest, TheStrikesTabsWordsKeepTheLeastSizeOfWordsAtEveryShape) {
         const float pixels = ScreenRectOf(*words->node, {{0, 0}, Vec2(words->ShownSize())}).size.y;
         EXPECT_GE(pixels / unit, kLeastUnits) << words->PlainText() << " at " << width << "x" << height;
       }
+      // The marks under a line of Hindi reach below its box: a description of two lines keeps room under them.
+      const Ref<Text> desc = row->Get<Text>("downBar/desc");
+      const Rect lines = desc->ShownRect();
+      EXPECT_GE(row->InverseTransformPoint(desc->node->TransformPoint({0, lines.min.y, 0})).y - row->LocalRect().min.y,
+                kRoomUnderLines)
+          << desc->PlainText() << " at " << width << "x" << height;
     }
     Game().navigation->OpenConfig(false);
     driver.Wait(1);
