@@ -27,6 +27,7 @@ PairInfoItemUI::PairInfoItemUI(Ref<Node> row)
 float PairInfoItemUI::SetInfo(PairsType type) {
   constexpr float kMargin = 0.2f;
   constexpr float kMinDescHeight = 1.2f;
+  constexpr float kRoomUnderLines = 0.35f;
 
   transform->SetActive(true);
   title->text = StaticConfig::GetNameStr(type);
@@ -36,7 +37,8 @@ float PairInfoItemUI::SetInfo(PairsType type) {
   combo_num->text = ShownNumber(Game().pairRules->BaseCombo(type));
 
   desc->node->sizeDelta.y = std::max(desc->PreferredHeight() + kMargin, kMinDescHeight);
-  downBar->sizeDelta.y = desc->node->sizeDelta.y + kMargin;
+  // The marks under a line of Hindi reach below its box: lines that fill their box keep more room under it.
+  downBar->sizeDelta.y = std::max(desc->PreferredHeight() + kMargin + kRoomUnderLines, kMinDescHeight + kMargin);
   transform->sizeDelta.y = upBar->sizeDelta.y + downBar->sizeDelta.y;
   return transform->sizeDelta.y;
 }

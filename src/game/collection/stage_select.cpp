@@ -107,6 +107,21 @@ void StageSelect::LoadChapterList(int chapter) {
   root->Get<ScrollView>("ctn/mapItems")->ScrollToTop();
 }
 
+// A stage's name takes its row up to what stands at the row's right end, the chest's pill, the tick or the padlock,
+// so that "Lilywater Crossing" keeps to one line on a locked row, where no pill stands.
+void StageSelect::FitStageName(Ref<Node> row) {
+  constexpr float kRoomBeforeTheEnd = 0.35f;
+  float end = row->LocalRect().Max().x;
+  for (const char* part : {"treasure/icon", "treasure", "icon", "mask/lock"}) {
+    const Ref<Node> shown = row->Find(part);
+    if (shown->IsActiveSelf() && shown->Parent()->IsActiveSelf()) end = std::min(end, shown->BoundsIn(*row).min.x);
+  }
+  Node& name = *row->Find("tmp");
+  const float widen = end - kRoomBeforeTheEnd - name.BoundsIn(*row).Max().x;
+  name.sizeDelta.x += widen;
+  name.anchoredPosition.x += widen * name.pivot.x;
+}
+
 void StageSelect::ShowStage(Ref<Node> row, int index, const std::string& stage) {
   const MapData& map = *game.data->id2MapDataDic[stage];
   const std::optional<std::string> before = StageBefore(stage, game.mapConfig->library.Chapter2MapDic().Keys());
@@ -117,6 +132,7 @@ void StageSelect::ShowStage(Ref<Node> row, int index, const std::string& stage) 
   Show(row, "treasure", isOpen && !map.box.Empty());
   Show(row, "icon", isOpen && IsFinished(stage));
   Show(row, "mask", !isOpen);
+  FitStageName(row);
   if (!isOpen) {
     // A locked stage says which one opens it.
     const std::string opener = game.data->id2MapDataDic[*before]->Title();

@@ -28,6 +28,7 @@ class StageSelect : public Topic {
   void WriteChapterTabs();
   void FillStages(const List<std::string>& stages);
   void ShowStage(Ref<Node> row, int index, const std::string& stage);
+  static void FitStageName(Ref<Node> row);
   bool IsFinished(const std::string& stage) const;
   void BounceLocked(Ref<Node> button, Action onEnd);
 

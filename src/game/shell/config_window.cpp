@@ -88,9 +88,8 @@ ConfigWindow::ConfigWindow(GameMain& game) : Topic(game) {
 // languages' list, as it opens, lengthens the page downwards to show as many of its rows as the frame may, down to the
 // frame's bottom, or on a tall screen as far as the close button may follow it down on the screen: the page keeps its
 // top, so that the list's bar stays under the finger that opened it, and a second tap there does not choose the
-// language that would have risen under it. Closing again, by a choice or a tap beside it, the list leaves the page as
-// long as it was while the window stays on the settings: the close button, carried down, would otherwise rise from
-// under the finger that goes to it next.
+// language that would have risen under it. Closing again, by a choice or a tap beside it, the list gives that length
+// back: the page ends under its last buttons, with no empty band where the list stood.
 void ConfigWindow::FitFrame() {
   const Ref<Node> content = root_config->Find("content");
   const bool tabs = content->Find("upBar")->IsActiveSelf();
@@ -113,8 +112,6 @@ void ConfigWindow::FitFrame() {
   const float lower = std::max(0.f, closeY - closeBelow - kCloseToScreenBottom - screenBottom);
   const float longest = std::min(framedHeight, top + framedHeight / 2 + lower);
   shown = std::min(shown, longest);
-  settingsHeld = settings ? std::min(std::max(shown, settingsHeld), longest) : 0;
-  if (settings) shown = settingsHeld;
   const float topMoves = top - framedHeight / 2, bottomMoves = top - shown + framedHeight / 2;
   const Ref<Node> page = content->Find("bg");
   page->SetSize({page->Size().x, shown});
@@ -164,7 +161,6 @@ void ConfigWindow::OnClickMenuButton() {
 
 void ConfigWindow::SetConfig(ConfigType configType) {
   nowConfigType = configType;
-  settingsHeld = 0;
   // A card's words belong to the deck's page.
   DescribeDeckCard(0);
   settingPage->SetActive(false);

@@ -69,9 +69,6 @@ class ConfigWindow : public Topic {
   float ribbonY = 0;
   float closeY = 0;
   float pageY = 0;
-  /// In units: the longest that the settings have stood since their tab showed. The languages' list, closing, leaves
-  /// the page at that length, so that the close button stays where the player last saw it.
-  float settingsHeld = 0;
   /// The gear was pressed while the camera showed a reveal: the menu opens as it ends.
   bool menuHeld = false;
 };

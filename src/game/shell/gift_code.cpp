@@ -20,6 +20,10 @@ void GiftCode::OpenGiftCode(bool open) {
     root_giftCode = Instantiate(LoadResource("UI/Panel/GiftCode"), game.roots->popPanelRoot);
     OnClick(root_giftCode, "btn", [this] { Redeem(); });
     OnClick(root_giftCode, "bgMask", [this] { OpenGiftCode(false); });
+    OnClick(root_giftCode, "btn_close", [this] {
+      PressBounce(root_giftCode->Find("btn_close"));
+      OpenGiftCode(false);
+    });
     game.localization->RefreshLocalization(root_giftCode);
   }
   if (!open) return FadeOutAndDestroy(root_giftCode);

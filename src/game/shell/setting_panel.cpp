@@ -347,24 +347,12 @@ void SettingPanel::Config_OpenLanguage(bool open) {
   if (shown != open) languagesToggled.Invoke();
   if (!open) return;
   Refresh();
-  ScrollToCurrentLanguage();
+  ScrollLanguagesToTop();
 }
 
-/// The list opens where the player's own language stands, never where it was last left: a row under the finger is
-/// then always the one that the list shows there on opening.
-void SettingPanel::ScrollToCurrentLanguage() {
-  const Ref<Node> list = node->Find(kLanguageList);
-  const Ref<ScrollView> scroll = list->Get<ScrollView>();
-  scroll->ScrollToTop();
-  // The list is measured at its full size: it unfolds from nothing as it opens.
-  const Vec3 unfolding = std::exchange(list->localScale, Vec3(1));
-  const Ref<Node> row = node->Find(kLanguageGroup)->Child(Number(Game().localization->localizationType));
-  const Rect window = list->LocalRect();
-  const Rect shown = row->BoundsIn(*list);
-  const float slack = std::max(scroll->content->BoundsIn(*list).size.y - window.size.y, 0.f);
-  list->localScale = unfolding;
-  if (shown.min.y >= window.min.y && shown.Max().y <= window.Max().y) return;
-  scroll->content->anchoredPosition.y += std::clamp(window.Center().y - shown.Center().y, 0.f, slack);
-}
+/// The list opens at its top each time, wherever it was last left and whichever language was chosen: each language
+/// then stands at the spot where the player saw it before, and a tap there chooses it again. The current language is
+/// named on the bar above the list, and marked in it.
+void SettingPanel::ScrollLanguagesToTop() { node->Find(kLanguageList)->Get<ScrollView>()->ScrollToTop(); }
 
 }  // namespace quennet

@@ -62,7 +62,7 @@ class SettingPanel : public Component {
   void BuildLanguages();
   void DrawSwitch(BtnType btnType);
   void DrawLanguage();
-  void ScrollToCurrentLanguage();
+  void ScrollLanguagesToTop();
   void ToggleVolume(BtnType btnType);
   void ChooseLanguage(LocalizationType language);
   /// Lays the rows out from the right in a language written from the right, and back from the left in the others.

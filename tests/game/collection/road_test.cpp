@@ -4,6 +4,7 @@
 #include "base/format.h"
 #include "base/text.h"
 #include "engine/services/application.h"
+#include "engine/text/text.h"
 #include "game/collection/abyss/abyss_boss_hint.h"
 #include "game/collection/abyss/abyss_config.h"
 #include "game/collection/collection_fixture.h"
@@ -59,6 +60,27 @@ TEST_F(StageList, ALockedStageSaysWhichStageOpensIt) {
   const std::string expected = Tr("ui_ss_locked", Game().data->id2MapDataDic["1_1_1"]->Title());
   driver.WaitUntil("the hint", [&] { return Contains(driver.Texts(), expected); });
   EXPECT_FALSE(driver.TryFind("TeamSelectPanel") && driver.TryFind("TeamSelectPanel")->IsActiveInHierarchy());
+}
+
+// A stage's name keeps to one line where its row has room, locked or open: "2. Lilywater / Crossing" and "2. Tomb of
+// Small / Kings" broke beside the empty end of a locked row, where no chest's pill stands.
+TEST(StageNames, KeepToOneLineWhereTheyHaveRoom) {
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("at {}x{}", width, height));
+    Driver driver{{.width = width, .height = height}};
+    StartInTown(driver, PanelTutorialKeys());
+    const auto lines = [](const Ref<Node>& words) { return words->Get<Text>()->LineTexts().size(); };
+    Game().stageSelect->OpenStageSelect(true);
+    const Ref<Node> tabs = driver.WaitFor("ctn/chapter");
+    for (int chapter = 0; chapter < 2; ++chapter) {
+      driver.Tap(tabs->Child(chapter));
+      driver.Wait(0.5f);
+      for (const Ref<Node>& row : driver.WaitFor("mapItems/group")->Children()) {
+        if (!row->IsActiveSelf()) continue;
+        EXPECT_EQ(lines(row->Find("tmp")), 1) << row->Find("tmp")->Get<Text>()->text;
+      }
+    }
+  }
 }
 
 TEST_F(Abyss, BossesDifferAndSurviveTheSave) {

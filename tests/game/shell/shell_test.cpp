@@ -317,9 +317,11 @@ TEST_F(ShellTest, TheTownsSettingsCarryARibbonInPlaceOfTheTabs) {
 }
 
 // The look sets no word smaller than 0.38 units: the Strikes tab's names, levels, descriptions and numbers keep that
-// size where the panel is drawn smallest, on a narrow phone, and in a wide window.
+// size where the panel is drawn smallest, on a narrow phone, and in a wide window. A description keeps room under its
+// lines for the marks that Hindi sets below them, which stood on the row's bottom edge.
 TEST_F(ShellTest, TheStrikesTabsWordsKeepTheLeastSizeOfWordsAtEveryShape) {
   constexpr float kLeastUnits = 0.38f;
+  constexpr float kRoomUnderLines = 0.35f;
   Game().map->TpMap(1, MapIsland::章节, false, "1_1");
   driver.Wait(2);
   WaitForMap(driver);
@@ -338,6 +340,12 @@ TEST_F(ShellTest, TheStrikesTabsWordsKeepTheLeastSizeOfWordsAtEveryShape) {
         const float pixels = ScreenRectOf(*words->node, {{0, 0}, Vec2(words->ShownSize())}).size.y;
         EXPECT_GE(pixels / unit, kLeastUnits) << words->PlainText() << " at " << width << "x" << height;
       }
+      // The marks under a line of Hindi reach below its box: a description of two lines keeps room under them.
+      const Ref<Text> desc = row->Get<Text>("downBar/desc");
+      const Rect lines = desc->ShownRect();
+      EXPECT_GE(row->InverseTransformPoint(desc->node->TransformPoint({0, lines.min.y, 0})).y - row->LocalRect().min.y,
+                kRoomUnderLines)
+          << desc->PlainText() << " at " << width << "x" << height;
     }
     Game().navigation->OpenConfig(false);
     driver.Wait(1);
@@ -392,8 +400,9 @@ TEST_F(ShellTest, ATappedCardOfTheDeckIsNamedWithWhatItsRuneDoes) {
   Game().navigation->OpenConfig(false);
 }
 
-// The list opens where the player's own language stands, whatever was scrolled to the last time.
-TEST_F(ShellTest, TheLanguageListOpensOnTheCurrentLanguage) {
+// The list opens at its top each time, wherever it was scrolled to and whichever language was chosen, so that a
+// language stands where the player saw it before: centred on Thai, the list put Arabic where Polish had stood.
+TEST_F(ShellTest, TheLanguageListOpensAtItsTopEachTime) {
   Game().navigation->OpenConfig(true, ConfigType::setting, false);
   Ref<Node> rows;
   const auto open = [&](LocalizationType language) {
@@ -401,19 +410,17 @@ TEST_F(ShellTest, TheLanguageListOpensOnTheCurrentLanguage) {
     driver.Tap("SettingPanel/Panel/Language/Bar");
     driver.Wait(0.5f);
     rows = driver.WaitFor("SettingPanel/Panel/Language/Bar/Lang_DownBar/Group");
-    const Ref<Node> row = rows->Child(Number(language));
-    EXPECT_TRUE(driver.ReachablePoint(row)) << row->name;
-    EXPECT_TRUE(row->Find("show")->IsActiveSelf()) << row->name;
+    EXPECT_TRUE(rows->Child(Number(language))->Find("show")->IsActiveSelf()) << Number(language);
     return rows->anchoredPosition.y;
   };
   const float atTop = open(LocalizationType::eng);
   rows->Parent()->Get<ScrollView>()->SetNormalizedPosition({0, 0});
   driver.Tap("SettingPanel/Panel/downMask");
-  EXPECT_EQ(open(LocalizationType::eng), atTop);
-  driver.Tap("SettingPanel/Panel/downMask");
-  EXPECT_NE(open(LocalizationType::ar), atTop);
-  driver.Tap("SettingPanel/Panel/downMask");
-  EXPECT_EQ(open(LocalizationType::eng), atTop);
+  for (const LocalizationType language : {LocalizationType::eng, LocalizationType::th, LocalizationType::ar}) {
+    EXPECT_EQ(open(language), atTop) << Number(language);
+    driver.Tap("SettingPanel/Panel/downMask");
+  }
+  Game().localization->localizationType = LocalizationType::eng;
 }
 
 // The town's settings end a little under their last button, with the language list still long enough to choose
@@ -591,9 +598,8 @@ TEST(SettingsPairs, TheSettingsEndUnderTheirLastButtonsInEveryLanguage) {
 }
 
 // The language list, open, lengthens the settings and carries the close button down; once the list closes, by a
-// choice or by a tap beside it, the close button keeps that place while the window stays open, so that the player's
-// next tap there still closes it (Indonesian at 445x990 moved it some 140 pixels up under the pointer).
-TEST(SettingsPairs, TheCloseButtonKeepsItsPlaceAsTheLanguageListCloses) {
+// choice or by a tap beside it, the page ends under its last buttons again, with no empty band where the list stood.
+TEST(SettingsPairs, TheSettingsShrinkBackAsTheLanguageListCloses) {
   for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}}) {
     Driver driver{{.width = width, .height = height}};
     StartInTown(driver, PanelTutorialKeys());
@@ -603,33 +609,35 @@ TEST(SettingsPairs, TheCloseButtonKeepsItsPlaceAsTheLanguageListCloses) {
       Game().localization->localizationType = LocalizationType::id;
       Game().config->OnChangeLanguage();
       Game().navigation->OpenConfig(true, ConfigType::setting, false);
-      driver.WaitFor("SettingPanel/Panel");
+      const Ref<Node> panel = driver.WaitFor("SettingPanel/Panel");
       driver.Wait(0.5f);
-      const auto closeAt = [&] {
-        const Ref<Node> close = driver.WaitFor("Config/content/btn_leave");
-        return ScreenRectOf(*close, close->LocalRect()).Center();
-      };
+      const auto rect = [&](const char* path) { return panel->Find(path)->BoundsIn(*panel); };
+      const float closedHeight = panel->Size().y;
       driver.Tap("SettingPanel/Panel/Language/Bar");
       driver.Wait(0.5f);
-      const Vec2 open = closeAt();
+      EXPECT_GT(panel->Size().y, closedHeight + 1) << "units that the list lengthened the page by";
       driver.Tap(closing);
       driver.Wait(0.5f);
       EXPECT_FALSE(Game().config->SettingCtn->LanguagesShown());
-      EXPECT_LT(glm::distance(closeAt(), open), 1.f) << "pixels that the close button moved";
-      driver.TapAt(open);
-      driver.Wait(0.5f);
-      EXPECT_FALSE(Game().config->root_config->IsActiveSelf()) << "the tap where the close button stood closes";
-      // Opened again, the settings end under their buttons as before.
-      Game().navigation->OpenConfig(true, ConfigType::setting, false);
-      driver.Wait(0.5f);
-      const Ref<Node> panel = driver.WaitFor("SettingPanel/Panel");
-      const auto rect = [&](const char* path) { return panel->Find(path)->BoundsIn(*panel); };
-      EXPECT_LT(std::min(rect("btn_giftCode").min.y, rect("exit").min.y) - rect("superLink/version").Max().y, 1.f);
+      EXPECT_NEAR(panel->Size().y, closedHeight, 0.01f) << "units of the page's length";
       EXPECT_LT(rect("superLink/version").min.y - panel->LocalRect().min.y, 1.5f) << "units under the version line";
-      Game().navigation->OpenConfig(false);
+      const Ref<Node> close = driver.WaitFor("Config/content/btn_leave");
+      driver.Tap(close);
       driver.Wait(0.5f);
+      EXPECT_FALSE(Game().config->root_config->IsActiveSelf());
     }
   }
+}
+
+// The gift code's window closes by its own button, as well as by a tap beside it.
+TEST_F(ShellTest, TheGiftCodeWindowClosesByItsButton) {
+  Game().navigation->OpenConfig(true, ConfigType::setting, false);
+  driver.Wait(0.5f);
+  driver.Tap("SettingPanel/Panel/btn_giftCode");
+  driver.Wait(0.5f);
+  driver.Tap("GiftCode/btn_close");
+  driver.WaitUntil("the gift code's window to close", [&] { return !driver.TryFind("GiftCode"); });
+  Game().navigation->OpenConfig(false);
 }
 
 // Opens the town's settings and, from them, the page of volumes and speed.
