@@ -92,7 +92,10 @@ Ref<Text> FloatingTexts::MakeShopHintFont(Vec2 at, const std::string& text, Colo
 Ref<Text> FloatingTexts::MakeShopHintFontBeneath(Vec2 top, const std::string& text, Color color) {
   const Ref<Text> label = MakeTempFont(top, text);
   label->node->SetLocalPosition({top - Vec2(0, kShopHintRise + 0.5f * label->PreferredHeight()), 0});
-  return RiseAndFade(label, color, 1);
+  RiseAndFade(label, color, 1);
+  // What lies beneath a bar is the scene's own art, of any colour.
+  EdgeToReadAnywhere(*label);
+  return label;
 }
 
 Ref<Text> FloatingTexts::RiseAndFade(Ref<Text> label, Color color, float fontScale) {

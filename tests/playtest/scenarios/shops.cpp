@@ -139,10 +139,10 @@ void VisitRuneShop(Driver& driver) {
   Game().runeDetail->OpenRuneDesc(false);
   driver.Wait(0.5f);
 
-  // With every accessory slot full the shop says so where the player looks, and for long enough to be read.
+  // With every accessory slot full the shop says so beneath the bar, clear of the offer that it refuses.
   run.AddMoney(50);
   driver.Tap("Btn_RefreshShop");
-  driver.Wait(2.6f);
+  driver.Wait(4);
   while (run.nowRuneList.Count() < run.RuneAountMax())
     run.AddRune(std::make_shared<Rune>(Number(Accessory::Whetstone), RuneType::通用饰品), false);
   driver.Tap(driver.WaitFor("shopRune/Runes")->Child(0)->Find("btn_buy"));
