@@ -22,6 +22,9 @@ using namespace DoTweenConfig;
 
 namespace {
 
+/// How far a shop's hint rises before it fades.
+constexpr float kShopHintRise = 0.5f;
+
 /// Fades a new text in as it rises to its place. Returns the fade and the move, to go on from.
 std::pair<Tween, Tween> Arrive(Ref<Text> label, Vec2 at, Color color) {
   label->color = color.WithAlpha(0);
@@ -83,7 +86,19 @@ void FloatingTexts::MakeRuneFontVfx(const RunePtr& rune, const std::string& text
 }
 
 Ref<Text> FloatingTexts::MakeShopHintFont(Vec2 at, const std::string& text, Color color, float fontScale) {
-  const Ref<Text> label = MakeTempFont(at, text);
+  return RiseAndFade(MakeTempFont(at, text), color, fontScale);
+}
+
+Ref<Text> FloatingTexts::MakeShopHintFontBeneath(Vec2 top, const std::string& text, Color color) {
+  const Ref<Text> label = MakeTempFont(top, text);
+  label->node->SetLocalPosition({top - Vec2(0, kShopHintRise + 0.5f * label->PreferredHeight()), 0});
+  RiseAndFade(label, color, 1);
+  // What lies beneath a bar is the scene's own art, of any colour.
+  EdgeToReadAnywhere(*label);
+  return label;
+}
+
+Ref<Text> FloatingTexts::RiseAndFade(Ref<Text> label, Color color, float fontScale) {
   const Ref<Node> node = label->node;
   label->fontSize *= fontScale;
   label->color = color;
@@ -91,7 +106,7 @@ Ref<Text> FloatingTexts::MakeShopHintFont(Vec2 at, const std::string& text, Colo
   game.runeShopPanel->SetInsideScreen(node);
 
   const Vec3 from = node->LocalPosition();
-  DoGraphicAlpha(DoMove(node, from, from + Vec3(0, 0.5f, 0), 1, kEaseOut, [node] { Destroy(node); }), 1, 0, 1);
+  DoGraphicAlpha(DoMove(node, from, from + Vec3(0, kShopHintRise, 0), 1, kEaseOut, [node] { Destroy(node); }), 1, 0, 1);
   return label;
 }
 

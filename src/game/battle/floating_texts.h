@@ -31,12 +31,16 @@ class FloatingTexts : public Topic {
   void MakeRuneFontVfx(const std::shared_ptr<Rune>& rune, const std::string& text, Color color, float duration);
   /// Rises and fades, kept on the screen.
   Ref<Text> MakeShopHintFont(Vec2 at, const std::string& text, Color color, float fontScale = 1);
+  /// As that, beneath `top`: it rises until its upper edge comes up there.
+  Ref<Text> MakeShopHintFontBeneath(Vec2 top, const std::string& text, Color color);
 
   /// An icon at rest, for `DoRuneActiveIcon`, which pops it, lets it rise and fade, and destroys it.
   Ref<Node> MakeTempImg(Vec2 at, const Sprite* sprite);
   void DoRuneActiveIcon(Ref<Node> icon, Vec3 from);
 
  private:
+  Ref<Text> RiseAndFade(Ref<Text> label, Color color, float fontScale);
+
   Ref<Node> vfx_tempTxt, vfx_tempImg;
 };
 

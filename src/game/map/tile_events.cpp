@@ -100,12 +100,24 @@ bool TileEvents::TriMapPointKeyEvent(MapTilePtr data, bool force) {
     map.ClearMapEvent(member, false);
     map.chooseIslandDic.Remove(member);
   }
-  if (othersGone) game.StartRoutine(TellOfTheChoice());
+  if (!othersGone || game.map->InTown()) return true;
+  // The words come as the choice is made: over a spring's window, where the player still weighs it, or as a chest or
+  // a stone gives what it holds. A fight, a shop or a talk takes the whole screen, and of those they tell once the
+  // map shows again. A spring has already given up its kind when it comes here.
+  if (data->type == MapEventType::无 || data->type == MapEventType::奖励) {
+    TellOfTheChoiceNow();
+  } else {
+    game.StartRoutine(TellOfTheChoice());
+  }
   return true;
 }
 
+void TileEvents::TellOfTheChoiceNow() {
+  // Over the hero's bar, clear of the numbers that rise over his head as the stop ends.
+  game.sharedPopups->CallHintPopText(Tr("map_choseOne"), game.statusBars->dungeon_charaProfile);
+}
+
 Routine TileEvents::TellOfTheChoice() {
-  // The stop that was chosen may open a panel or a fight first: the words wait until the map shows again.
   const auto mapIsFree = [this] {
     const auto& tiles = game.mapConfig->hex2TileDic;
     return !tiles.Empty() && tiles.begin()->second->Box()->IsActiveAndEnabled() && !game.map->clickBlock &&
@@ -114,9 +126,7 @@ Routine TileEvents::TellOfTheChoice() {
   };
   do co_yield NextFrame();
   while (!mapIsFree());
-  // Over the hero's bar, clear of the numbers that rise over his head as the stop ends.
-  if (!game.map->InTown())
-    game.sharedPopups->CallHintPopText(Tr("map_choseOne"), game.statusBars->dungeon_charaProfile);
+  if (!game.map->InTown()) TellOfTheChoiceNow();
 }
 
 void TileEvents::OpenAfterPause(Action open) {

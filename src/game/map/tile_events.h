@@ -35,7 +35,9 @@ class TileEvents : public Topic {
   void EnterHotSpring(const MapTilePtr& data);
   void TalkToNpc(const MapTilePtr& data);
   void ShakeIcon(const MapTileData& data);
-  /// Says, once the map is the player's again, that the choice by a signpost took the other offers there away.
+  /// Says that the choice by a signpost took the other offers there away: at once, or once the map is the player's
+  /// again.
+  void TellOfTheChoiceNow();
   Routine TellOfTheChoice();
 };
 

@@ -279,9 +279,15 @@ void RuneShopPanel::RefuseForMoney(int slot) {
 }
 
 void RuneShopPanel::RefuseForRoom(int slot, bool isArti) {
-  for (const Ref<Node>& barSlot : root_shop->Find(BarRow(isArti))->Children()) Shake(IconOf(barSlot));
+  const Ref<Node> bar = root_shop->Find(BarRow(isArti));
+  for (const Ref<Node>& barSlot : bar->Children()) Shake(IconOf(barSlot));
   Shake(shopRuneItemUIList[slot].icon->node);
-  Refuse(game, shopRuneItemUIList[slot].btn_buy->node, "shop_maxRune");
+  // The words speak of the bar that has no room: they stand beneath it, where the player looks as it shakes, and
+  // clear of the offer's name and price, which the buy button has beside it.
+  constexpr float kBelowTheIcons = 0.2f;
+  const Vec3 under = bar->TransformPoint({bar->LocalRect().At({0.5f, 0}), 0});
+  game.floatingTexts->MakeShopHintFontBeneath(Vec2(under) - Vec2(0, kBelowTheIcons), Tr("shop_maxRune"), kRed);
+  PlaySfx(game.sound->sfx_ui_purchase_fail);
 }
 
 void RuneShopPanel::RefuseRefresh() {

@@ -625,8 +625,18 @@ TEST_F(MapPlayTest, ASpringHealsOnceEvenWhenDeclinedAndClearsItsGroup) {
   for (const MapTilePtr& member : group) map.chooseIslandDic.Set(member, group);
   Game().run->charaHp = 10;
 
+  const auto toldWhy = [] {
+    for (const Ref<Node>& toast : Game().roots->uiRoot->Find("PopwindowLayer")->Children()) {
+      if (toast->IsActiveSelf() && toast->name.starts_with("hint_popText") &&
+          toast->Find("bg/text")->Get<Text>()->text == Tr("map_choseOne"))
+        return true;
+    }
+    return false;
+  };
   TapTile(driver, {0, 1});
   driver.Wait(1);
+  // The chest goes with the choice, and the map says so as the spring's window opens, before its own choice.
+  EXPECT_TRUE(toldWhy()) << "the words to come as the choice is made";
   while (!driver.CanTap("SelectBtn/Btn_1")) {
     driver.Tap("CloseInterface");
     driver.Wait(0.5f);
@@ -640,16 +650,6 @@ TEST_F(MapPlayTest, ASpringHealsOnceEvenWhenDeclinedAndClearsItsGroup) {
   EXPECT_EQ(Game().run->charaHp, 40);
   EXPECT_EQ(Row(1).type, MapEventType::无);
   EXPECT_EQ(Row(2).type, MapEventType::无);
-  // The chest went with the choice, and the map says why once the spring's window has gone.
-  const auto toldWhy = [] {
-    for (const Ref<Node>& toast : Game().roots->uiRoot->Find("PopwindowLayer")->Children()) {
-      if (toast->IsActiveSelf() && toast->name.starts_with("hint_popText") &&
-          toast->Find("bg/text")->Get<Text>()->text == Tr("map_choseOne"))
-        return true;
-    }
-    return false;
-  };
-  driver.WaitUntil("the map to say that the chest went with the choice", toldWhy);
 }
 
 // A change of the hero's HP or coins on the map rises from clear above his head, over the figures and not over him, at

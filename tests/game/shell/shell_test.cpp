@@ -279,6 +279,46 @@ TEST_F(ShellTest, AGoToAPanelThatTheStoryHasNotOpenedSaysHowToOpenIt) {
   EXPECT_FALSE(told.Last()->IsActiveSelf());
 }
 
+// The abyss opens with the town's gate. While that is shut the Long Road's Go answers with the gate's own words and
+// the window stays; once the gate has opened the same Go closes the window and shows the abyss.
+TEST_F(ShellTest, AGoToTheAbyssBeforeItsGateOpensAnswersAsTheGateDoes) {
+  ASSERT_FALSE(Game().playerData->HasGameKey("0_6"));
+  ASSERT_EQ(TaskMgr::Instance()->id2taskDict["6_60"]->status, TaskStatus::Active);
+  const auto toasts = [] {
+    return Game().roots->PopoutWindowLayer->Children().Where(
+        [](Ref<Node> popup) { return popup->IsActiveSelf() && popup->name.starts_with("hint_popText"); });
+  };
+  const auto tapTheAbyssGo = [&] {
+    Game().universalTaskCtn->OpenTaskPanel(true, TaskType::LongTerm, UniversalTaskPanel::BtnType::Selection1);
+    const std::string title = Tr("task_abyss", 1);
+    std::string go;
+    driver.WaitUntil("the abyss task's line", [&] {
+      for (int index = 1; index < 40 && go.empty(); ++index) {
+        const std::string line = fmt::format("task_item_{}", index);
+        const Ref<Node> found = driver.TryFind(line + "/rect/top/title");
+        if (found && found->IsActiveInHierarchy() && found->Get<Text>()->text == title)
+          go = line + "/rect/down/btn/go_btn";
+      }
+      return !go.empty() && driver.CanTap(go);
+    });
+    driver.Tap(go);
+    driver.Wait(0.5f);
+  };
+
+  tapTheAbyssGo();
+  EXPECT_FALSE(driver.TryFind("AbyssPrepare"));
+  EXPECT_TRUE(Game().universalTaskCtn->root->IsActiveSelf()) << "the window stays where the player is";
+  ASSERT_FALSE(toasts().Empty());
+  EXPECT_EQ(toasts().Last()->Get<Text>("bg/text")->text, Tr("npc_7_info"));
+  Game().universalTaskCtn->OpenTaskPanel(false);
+  driver.Wait(6);
+
+  Game().playerData->savedGameKey.Set("0_6", true);
+  tapTheAbyssGo();
+  driver.WaitFor("AbyssPrepare", 2);
+  EXPECT_TRUE(toasts().Empty());
+}
+
 TEST_F(ShellTest, AToastRestsAsLongAsItTakesToReadIt) {
   const auto restOf = [](const std::string& text) {
     return Game().sharedPopups->CallHintPopText(text)->Get<ToastMotion>()->RestSeconds();

@@ -109,6 +109,40 @@ TEST_F(RuneShopTest, APurchaseNeedsMoneyOrCreditAndAFreeSlot) {
   EXPECT_EQ(run.dungeonMoney, 50);
 }
 
+// The words of a full bar stand clear of what they speak of, the offer's name and price and the bar's own slots, for
+// as long as they show, at every shape of the window.
+TEST_F(RuneShopTest, AFullBarSaysSoClearOfTheOfferAndOfTheBar) {
+  VisitWithStock(50);
+  ASSERT_EQ(game.data->id2RuneDataDic[220]->equipType, Korund::RuneType::Artifact);
+  while (run.nowRuneList.Count() < run.RuneAountMax()) Give(Accessory::Whetstone);
+  const Ref<Node> panel = game.runeShopPanel->root_shop;
+  const auto overlap = [](const Node& one, const Node& other) {
+    const Rect a = ScreenRectOf(one, one.LocalRect()), b = ScreenRectOf(other, other.LocalRect());
+    return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
+  };
+  for (const Vec2& size : {Vec2(380, 990), Vec2(445, 990), Vec2(540, 1080), Vec2(1280, 720)}) {
+    Screen::Get().width = static_cast<int>(size.x);
+    Screen::Get().height = static_cast<int>(size.y);
+    driver.Wait(0.5f);
+    const Ref<Node> offer = panel->Find("shopRune/Runes")->Child(2);
+    List<Ref<Node>> spokenOf = {offer->Find("ctn_desc/desc/name"), offer->Find("btn_buy")};
+    for (const Ref<Node>& barSlot : panel->Find("playerRune/runes")->Children()) spokenOf.Add(barSlot);
+
+    shop.OnClickShopRuneItemBuyButton(2);
+    driver.Step();
+    const auto said = game.roots->vfx_pool->Children().Where(
+        [](Ref<Node> node) { return node->TryGet<Text>() && node->Get<Text>()->text == Tr("shop_maxRune"); });
+    ASSERT_EQ(said.Count(), 1) << size.x << "x" << size.y;
+    const Ref<Node> words = said[0];
+    while (words) {
+      for (const Ref<Node>& part : spokenOf)
+        EXPECT_FALSE(overlap(*words, *part)) << size.x << "x" << size.y << ": over " << part->FullPath();
+      driver.Wait(0.1f);
+    }
+    EXPECT_TRUE(shop.HasOffer(2));
+  }
+}
+
 TEST_F(RuneShopTest, ACreditNoteBoughtHereLiftsTheShadeOfWhatItLetsThePlayerBuy) {
   StartBesideShop(driver, kRuneShop, 0);
   ShopTile().spInfo = "2#90_-1_220_2";

@@ -138,6 +138,18 @@ void VisitRuneShop(Driver& driver) {
   driver.Shot("refine-explained");
   Game().runeDetail->OpenRuneDesc(false);
   driver.Wait(0.5f);
+
+  // With every accessory slot full the shop says so beneath the bar, clear of the offer that it refuses.
+  run.AddMoney(50);
+  driver.Tap("Btn_RefreshShop");
+  driver.Wait(4);
+  while (run.nowRuneList.Count() < run.RuneAountMax())
+    run.AddRune(std::make_shared<Rune>(Number(Accessory::Whetstone), RuneType::通用饰品), false);
+  driver.Tap(driver.WaitFor("shopRune/Runes")->Child(0)->Find("btn_buy"));
+  driver.Wait(0.3f);
+  driver.Shot("rune-no-room");
+  driver.Wait(1.2f);
+  driver.Shot("rune-no-room-later");
   LeaveShop(driver);
 }
 

@@ -53,6 +53,8 @@ struct Lock {
 std::optional<Lock> LockOf(UIType ui) {
   if (ui == UIType::RuneGacha) return Lock{"0_2", "task_hint_unlock_runeGacha"};
   if (ui == UIType::CharaGacha) return Lock{"0_9", "task_hint_unlock_charaGacha"};
+  // The abyss opens with the town's gate, and while that is shut a task's way there answers as the gate does.
+  if (ui == UIType::Abyss) return Lock{"0_6", "npc_7_info"};
   return std::nullopt;
 }
 
