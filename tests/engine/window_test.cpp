@@ -17,7 +17,7 @@ namespace quennet {
 namespace {
 
 // The upper half of the screen is a button.
-constexpr const char* kScreen = R"(<node>
+constexpr const char* kWindowScreen = R"(<node>
   <node name="camera" pos="0 0 -10"><Camera orthographic="true"/></node>
   <node name="ui"><Canvas camera="../camera"/>
     <node name="button" at="0 6" size="12 10"><Image/><Button/></node>
@@ -47,11 +47,12 @@ class WindowTest : public testing::Test {
  protected:
   void SetUp() override {
     try {
-      engine.emplace(EngineOptions{.dataFolder = folder.path,
-                                   .resources = Archive::FromBytes(Archive::Serialize({{"template:Screen", kScreen}})),
-                                   .window = WindowOptions{.title = "test", .width = kWidth, .height = kHeight},
-                                   .seed = 1,
-                                   .simulatedTime = 1'700'000'000'000});
+      engine.emplace(
+          EngineOptions{.dataFolder = folder.path,
+                        .resources = Archive::FromBytes(Archive::Serialize({{"template:Screen", kWindowScreen}})),
+                        .window = WindowOptions{.title = "test", .width = kWidth, .height = kHeight},
+                        .seed = 1,
+                        .simulatedTime = 1'700'000'000'000});
     } catch (const Error& error) {
       GTEST_SKIP() << error.what();
     }

@@ -37,7 +37,7 @@
 namespace quennet {
 namespace {
 
-constexpr int kMapId = 78;
+constexpr int kStopsMapId = 78;
 constexpr HexPoint kStop{0, 1};
 constexpr int kMoney = 200;
 
@@ -47,7 +47,7 @@ void AddMap(const std::string& stop, const std::string& trigger) {
   std::string plain = fmt::format("0_0_8_0_2#0_1_8_{}#0_2_8_0_0", stop);
   if (!trigger.empty()) plain += fmt::format("|{}=0_1_8_0_0\n\n\n\n\n0_1={}", trigger, trigger);
   const_cast<MapTable&>(Game().mapConfig->library.Id2MapData_map())
-      .Set(kMapId, {.name = "78_test", .info = MapText::Parse(plain).ToStored()});
+      .Set(kStopsMapId, {.name = "78_test", .info = MapText::Parse(plain).ToStored()});
 }
 
 /// What a stop may change: the runes, cards, strikes, money and hit points, talismans, blessings and potions.
@@ -239,7 +239,7 @@ TEST_F(StopsTest, ARestartAtOnceAfterAStopFindsWhatItDidAndDoesNotOfferItAgain) 
     SCOPED_TRACE(stop.name);
     StartInTown(driver);
     AddMap(stop.tile, stop.trigger);
-    Game().map->TpMap(kMapId);
+    Game().map->TpMap(kStopsMapId);
     WaitForMap(driver);
     if (stop.storedFirst) {
       Game().run->AddMoney(kMoney - Game().run->dungeonMoney);
@@ -261,7 +261,7 @@ TEST_F(StopsTest, ARestartAtOnceAfterAStopFindsWhatItDidAndDoesNotOfferItAgain) 
     AddMap(stop.tile, stop.trigger);
     ConfirmPopup(driver);
     WaitForMap(driver);
-    ASSERT_EQ(Game().mapConfig->nowMapId, kMapId);
+    ASSERT_EQ(Game().mapConfig->nowMapId, kStopsMapId);
     EXPECT_EQ(RunHeld(), done);
     EXPECT_EQ(ProfileItems(), items);
     if (stop.keepsStop) {

@@ -553,8 +553,10 @@ std::string Play(const ScenarioOptions& options) {
   return fmt::format("{} runs of each", options.runs);
 }
 
-const Scenario kCampaign("campaign", "Plays both chapters and abyss level 1; with --runs, prints win rates", Play,
-                         Scenario::Runs::Count);
+const Scenario kCampaign("campaign",
+                         "Plays both chapters and abyss level 1; with --runs, prints win rates; \"pacing roads --runs "
+                         "8\" judges the pacing of every stage, of which ./check judges the first of each part",
+                         Play, Scenario::Runs::Count);
 
 }  // namespace
 }  // namespace quennet

@@ -22,7 +22,9 @@
 namespace quennet {
 namespace {
 
+/// Ten minutes of play a seed; "minutes=N" plays N.
 constexpr float kSecondsPerSeed = 600;
+constexpr std::string_view kMinutes = "minutes=";
 /// A player who has seen the same controls and texts for this long, whatever was tapped, is stuck.
 constexpr float kLongestStandstill = 150;
 constexpr int kFairMoney = 60;
@@ -37,15 +39,16 @@ Start StartOf(int seed) { return static_cast<Start>(seed % kStarts); }
 
 class Monkey {
  public:
-  explicit Monkey(const DriverOptions& options)
+  Monkey(const DriverOptions& options, float seconds)
       : start(StartOf(options.seed)),
+        seconds(seconds),
         driver(start == Start::Editor ? ForEditor(options) : options),
         random(options.seed) {}
 
   /// Returns the number of taps.
   int Play() {
     Begin();
-    while (driver.secondsPlayed < kSecondsPerSeed) {
+    while (driver.secondsPlayed < seconds) {
       Act();
       WeakenEnemy();
       if (Application::Get().IsQuitting()) driver.Restart();
@@ -230,6 +233,7 @@ class Monkey {
   }
 
   const Start start;
+  const float seconds;
   Driver driver;
   RandomGenerator random;
   std::string lastSeen;
@@ -239,17 +243,24 @@ class Monkey {
 
 std::string Play(const ScenarioOptions& options) {
   const int seeds = options.arguments.Contains("once") ? 1 : kStarts * options.runs;
+  float seconds = kSecondsPerSeed;
+  for (const std::string& argument : options.arguments) {
+    if (argument.starts_with(kMinutes)) seconds = 60.f * ParseInt(argument.substr(kMinutes.size()));
+  }
+  // A shorter seed must still be able to find a player stuck.
+  if (seconds <= kLongestStandstill) Fail("a seed of {:.0f} seconds is too short to find a standstill", seconds);
   int taps = 0;
   for (DriverOptions each = options.driver; each.seed < options.driver.seed + seeds; ++each.seed) {
     fmt::print(stderr, "monkey: seed {}\n", each.seed);
-    taps += Monkey(each).Play();
+    taps += Monkey(each, seconds).Play();
   }
-  return fmt::format("{} taps over {} seeds of ten minutes", taps, seeds);
+  return fmt::format("{} taps over {} seeds of {:.0f} minutes", taps, seeds, seconds / 60);
 }
 
 const Scenario kMonkey("monkey",
                        "Random taps, holds, drags, resizes, focus and speed changes from the title, the town, two maps "
-                       "and the editor: six seeds a run, one from each, or one with \"once\"",
+                       "and the editor: six seeds a run, one from each, or one with \"once\"; ten minutes a seed, or "
+                       "N with \"minutes=N\"",
                        &Play, Scenario::Runs::Count);
 
 }  // namespace

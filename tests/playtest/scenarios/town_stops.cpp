@@ -254,41 +254,48 @@ List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const
 
 std::string Play(const ScenarioOptions& options) {
   std::vector<Shape> shapes;
+  const List<Town> towns = Towns();
+  List<Town> chosenTowns;
   for (const std::string& word : options.arguments) {
     if (word == "all") {
       shapes.insert(shapes.end(), kAllShapes.begin(), kAllShapes.end());
+      continue;
+    }
+    if (const List<Town> named = towns.Where([&](const Town& town) { return town.name == word; }); !named.Empty()) {
+      chosenTowns.Add(named[0]);
       continue;
     }
     Shape shape{};
     char by = 0;
     std::istringstream in(word);
     if (!(in >> shape.width >> by >> shape.height) || by != 'x' || !in.eof() || shape.width <= 0 || shape.height <= 0)
-      Fail("'{}' is neither a window shape such as 501x922 nor \"all\"", word);
+      Fail("'{}' is neither a window shape such as 501x922, a town such as callers, nor \"all\"", word);
     shapes.push_back(shape);
   }
   if (shapes.empty()) shapes.assign(kShortShapes.begin(), kShortShapes.end());
+  if (chosenTowns.Empty()) chosenTowns = towns;
   List<std::string> faults;
   int stops = 0;
   std::string told;
   for (const Shape shape : shapes) {
     float mostWater = 0;
-    for (const Town& town : Towns()) faults.AddRange(WalkTheTown(options, shape, town, stops, mostWater));
+    for (const Town& town : chosenTowns) faults.AddRange(WalkTheTown(options, shape, town, stops, mostWater));
     if (shape.width < shape.height)
       told += fmt::format(", at most {:.0f} % water at {}x{}", mostWater * 100, shape.width, shape.height);
   }
   Expect(faults.Empty(),
          fmt::format("every figure in view wherever he stops; of {} stops:\n{}", stops, Join(faults, "\n")));
-  return fmt::format("{} stops at {} window shapes, every building, caller and sign in view{}", stops, shapes.size(),
-                     told);
+  return fmt::format("{} stops in {} towns at {} window shapes, every building, caller and sign in view{}", stops,
+                     chosenTowns.Count(), shapes.size(), told);
 }
 
 const Scenario kTownStops("town-stops",
                           "Walks the hero up to every building, caller and sign of the town from each cell beside it "
                           "and from afar, straight on from one to the next beside a shared cell, and onto every free "
-                          "cell, at 380x990, "
-                          "501x922, 540x1080 and 1280x720, at every window shape from the "
-                          "smallest with \"all\", or at those given, such as 600x800, and checks that he hides none "
-                          "and none hides him",
+                          "cell, in each of its five towns (after-the-opening, heroes-open, rune-tree, callers and "
+                          "every-building) or in those named, at 380x990, 501x922, 540x1080 and 1280x720, at every "
+                          "window shape from the smallest with \"all\", or at those given, such as 600x800, and checks "
+                          "that he hides none and none hides him",
                           &Play, Scenario::Runs::Once);
 
 }  // namespace
