@@ -1,7 +1,6 @@
 #include "base/format.h"
 
 #include <cmath>
-#include <optional>
 
 #include "base/error.h"
 #include "base/numbers.h"
@@ -13,8 +12,6 @@ namespace {
 constexpr int kFloatDigits = 7;
 constexpr int kDoubleDigits = 15;
 constexpr int kMaxPatternDigits = 99;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string General(double value, int digits) {
   if (std::isnan(value)) return "NaN";
@@ -96,20 +93,6 @@ std::string ToText(double value, std::string_view pattern) {
   return Arrange(value < 0, ScaledDigits(std::abs(value), parsed.maxDecimals), parsed);
 }
 
-std::string WithDecimalSign(std::string_view text, std::string_view decimalSign) {
-  if (decimalSign == ".") return std::string(text);
-  std::string shown;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const bool between = i > 0 && i + 1 < text.size() && IsDigit(text[i - 1]) && IsDigit(text[i + 1]);
-    if (text[i] == '.' && between) {
-      shown += decimalSign;
-    } else {
-      shown += text[i];
-    }
-  }
-  return shown;
-}
-
 std::string FormatArgument::Text(std::string_view pattern) const {
   if (const auto* number = std::get_if<int64_t>(&value)) return IntegerText(*number, pattern);
   if (const auto* number = std::get_if<double>(&value)) return ToText(*number, pattern);
@@ -120,14 +103,7 @@ std::string FormatArgument::Text(std::string_view pattern) const {
   return std::get<std::string>(value);
 }
 
-std::string FormatArgument::Text(std::string_view pattern, std::string_view decimalSign) const {
-  return std::holds_alternative<std::string>(value) ? Text(pattern) : WithDecimalSign(Text(pattern), decimalSign);
-}
-
-namespace {
-
-std::string Fill(std::string_view text, const List<FormatArgument>& arguments,
-                 std::optional<std::string_view> decimalSign) {
+std::string FormatList(std::string_view text, const List<FormatArgument>& arguments) {
   std::string result;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -142,21 +118,10 @@ std::string Fill(std::string_view text, const List<FormatArgument>& arguments,
     const size_t colon = placeholder.find(':');
     const int index = TryParseInt(placeholder.substr(0, colon)).value_or(-1);
     if (close == text.npos || !arguments.HasIndex(index)) Fail("cannot fill {{{}}} in '{}'", placeholder, text);
-    const std::string_view pattern = colon == text.npos ? "" : placeholder.substr(colon + 1);
-    result += decimalSign ? arguments[index].Text(pattern, *decimalSign) : arguments[index].Text(pattern);
+    result += arguments[index].Text(colon == text.npos ? "" : placeholder.substr(colon + 1));
     i = close;
   }
   return result;
-}
-
-}  // namespace
-
-std::string FormatList(std::string_view text, const List<FormatArgument>& arguments) {
-  return Fill(text, arguments, std::nullopt);
-}
-
-std::string FormatList(std::string_view text, const List<FormatArgument>& arguments, std::string_view decimalSign) {
-  return Fill(text, arguments, decimalSign);
 }
 
 }  // namespace quennet

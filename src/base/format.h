@@ -19,10 +19,6 @@ std::string ToText(double value);
 /// separators, "D2" padded with zeros, "X8" in hexadecimal. Halves round away from zero.
 std::string ToText(double value, std::string_view pattern);
 
-/// A text that may hold numbers as `ToText` writes them, each point between two digits becoming a language's decimal
-/// sign, for its reader: saves and data always keep the point.
-std::string WithDecimalSign(std::string_view text, std::string_view decimalSign);
-
 class FormatArgument {
  public:
   template <std::integral Integer>
@@ -36,8 +32,6 @@ class FormatArgument {
   FormatArgument(std::string text) : value(std::move(text)) {}
 
   std::string Text(std::string_view pattern) const;
-  /// As above, with a language's decimal sign in a number; a text stays as it is.
-  std::string Text(std::string_view pattern, std::string_view decimalSign) const;
 
  private:
   std::variant<int64_t, float, double, std::string> value;
@@ -46,8 +40,6 @@ class FormatArgument {
 /// Fills "{0}" and "{1:0.0}" in a text that is only known at run time; "{{" and "}}" are the braces themselves. Throws
 /// on a malformed placeholder or one without an argument.
 std::string FormatList(std::string_view text, const List<FormatArgument>& arguments);
-/// As above, for the player: numbers take the language's decimal sign.
-std::string FormatList(std::string_view text, const List<FormatArgument>& arguments, std::string_view decimalSign);
 
 template <class... Args>
 std::string Format(std::string_view text, const Args&... arguments) {

@@ -19,7 +19,6 @@
 #include "game/core/run_state.h"
 #include "game/core/sound.h"
 #include "game/data/card_data.h"
-#include "game/data/local_string.h"
 #include "game/runes/cul_return.h"
 #include "game/runes/gift_rune.h"
 #include "game/runes/rune.h"
@@ -57,16 +56,16 @@ void DamagePerformance::CardActive(int cardId) {
 
   dp_dmgStack += damage;
   boards.CountUp(true);
-  if (damage > 0) label("+" + ShownNumber(damage), boards.dp_dmgTxt_offset, boards.color_dp_dmg);
+  if (damage > 0) label("+" + ToText(damage), boards.dp_dmgTxt_offset, boards.color_dp_dmg);
   if (bonus.comboAdd > 0) {
     dp_comboStack += bonus.comboAdd;
     boards.CountUp(false);
-    label("+" + ShownNumber(bonus.comboAdd), boards.dp_comboTxt_offset, boards.color_dp_combo);
+    label("+" + ToText(bonus.comboAdd), boards.dp_comboTxt_offset, boards.color_dp_combo);
   }
   if (bonus.comboMul > 1) {
     dp_comboStack *= bonus.comboMul;
     boards.CountUp(false);
-    label("x" + ShownNumber(bonus.comboMul), boards.dp_comboTxt_offset + Vec2(0, bonus.comboAdd > 0 ? 0.5f : 0),
+    label("x" + ToText(bonus.comboMul), boards.dp_comboTxt_offset + Vec2(0, bonus.comboAdd > 0 ? 0.5f : 0),
           boards.color_dp_comboMul);
   }
 

@@ -175,7 +175,7 @@ void MidBar::RefreshPlayCardBtnTmp() {
   const float combo = game.pairRules->BaseCombo(pair.pairsType);
   tmp_playCard->text =
       Format("<sprite=26><color=#4FC0FF>{0}</color><color=#FFFFFF> x </color><sprite=27><color=#FFEB00>{1}</color>",
-             damage, ShownNumber(combo));
+             damage, combo);
   badge->text = LevelText(build->lv);
 }
 

@@ -34,7 +34,7 @@ float PairInfoItemUI::SetInfo(PairsType type) {
   lv->text = LevelText(Game().run->pairTypeBuildDic[type]->lv);
   desc->text = StaticConfig::GetDescStr(type);
   dmg_num->text = std::to_string(Game().pairRules->BaseDamage(type));
-  combo_num->text = ShownNumber(Game().pairRules->BaseCombo(type));
+  combo_num->text = ToText(Game().pairRules->BaseCombo(type));
 
   desc->node->sizeDelta.y = std::max(desc->PreferredHeight() + kMargin, kMinDescHeight);
   // The marks under a line of Hindi reach below its box: lines that fill their box keep more room under it.

@@ -32,19 +32,6 @@ List<Ref<T>> AllUnder(Ref<Node> father) {
 
 }  // namespace
 
-std::string_view ShownDecimalSign() {
-  const LocalizationType language = Game().localization->localizationType;
-  return language == LocalizationType::none ? "." : kLanguageDecimalSigns.at(Number(language));
-}
-
-std::string ShownNumber(double value, std::string_view pattern) {
-  return FormatArgument(value).Text(pattern, ShownDecimalSign());
-}
-
-std::string ShownNumber(float value, std::string_view pattern) {
-  return FormatArgument(value).Text(pattern, ShownDecimalSign());
-}
-
 void Localization::LoadTable(std::string_view table) {
   if (table.starts_with(kByteOrderMark)) table.remove_prefix(kByteOrderMark.size());
   sheet = table;

@@ -24,15 +24,6 @@ inline constexpr std::array<std::string_view, kLanguageCount> kLanguageCodes = {
     "vi-VN", "my-MM", "lo-LA", "uk-UA", "pl-PL", "fr-FR", "de-DE", "it-IT", "fi-FI",
     "nl-NL", "ru-RU", "be-BY", "th-TH", "hi-IN", "km-KH", "tl-PH", "ar-SA"};
 
-/// By `LocalizationType`, the sign before a number's decimals, as the language's readers write it with these digits.
-inline constexpr std::array<std::string_view, kLanguageCount> kLanguageDecimalSigns = {
-    ".", ".", ".", ",", ".",  // zh-CN ja-JP en-US pt-BR zh-TW
-    ",", ".", ".", ".", ",",  // id-ID es-MX ko-KR ms-MY vi-VN
-    ".", ",", ",", ",", ",",  // my-MM lo-LA uk-UA pl-PL fr-FR
-    ",", ",", ",", ",", ",",  // de-DE it-IT fi-FI nl-NL ru-RU
-    ",", ".", ".", ",", ".",  // be-BY th-TH hi-IN km-KH tl-PH
-    "."};                     // ar-SA
-
 constexpr std::optional<LocalizationType> LanguageOfCode(std::string_view code) {
   for (int i = 0; i < kLanguageCount; ++i) {
     if (kLanguageCodes.at(i) == code) return static_cast<LocalizationType>(i);

@@ -86,9 +86,7 @@ int CardRune::IntArgument(int index) const { return ParseInt(Data().args[index])
 std::string CardRune::Desc() const {
   const CardRuneData& data = Data();
   List<FormatArgument> texts;
-  for (const std::string& argument : data.args) {
-    texts.Add(WithDecimalSign(argument == "@stack" ? ToText(stack_float) : argument, ShownDecimalSign()));
-  }
+  for (const std::string& argument : data.args) texts.Add(argument == "@stack" ? ToText(stack_float) : argument);
   std::string text = texts.Empty() ? Tr(data.desc) : FormatList(Tr(data.desc), texts);
   if (data.alwaysUsable) text += Footnote("cardTag_alwaysUsable");
   if (data.oneShot) text += Footnote("cardTag_oneShot");

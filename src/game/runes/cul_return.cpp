@@ -5,7 +5,6 @@
 #include "base/numbers.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
-#include "game/data/local_string.h"
 #include "game/runes/rune.h"
 
 namespace quennet {
@@ -45,10 +44,10 @@ double CulReturn::CulFloat(double base) const {
 
 std::string CulReturn::CulStr() const {
   switch (culType) {
-    case CulType::add: return (val > 0 ? "+" : "") + ShownNumber(val);
-    case CulType::mul: return "x" + ShownNumber(val);
-    case CulType::addHpRatioDmg: return "+" + ShownNumber(Game().run->enemyHp * val);
-    default: return ShownNumber(val);
+    case CulType::add: return (val > 0 ? "+" : "") + ToText(val);
+    case CulType::mul: return "x" + ToText(val);
+    case CulType::addHpRatioDmg: return Format("+{0}", Game().run->enemyHp * val);
+    default: return ToText(val);
   }
 }
 

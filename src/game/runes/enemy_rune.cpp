@@ -12,7 +12,6 @@
 #include "game/battle/locks.h"
 #include "game/battle/mid_bar.h"
 #include "game/data/game_data.h"
-#include "game/data/local_string.h"
 #include "game/data/localization.h"
 #include "game/data/static_config.h"
 #include "game/runes/effects/play_context.h"
@@ -87,8 +86,7 @@ std::string EnemyRune::Desc() const {
   const SpeakingAsText speaking(Data().desc);
   try {
     List<FormatArgument> texts;
-    for (const std::string& argument : Data().args)
-      texts.Add(WithDecimalSign(GetInfoData(argument), ShownDecimalSign()));
+    for (const std::string& argument : Data().args) texts.Add(GetInfoData(argument));
     return texts.Empty() ? text : FormatList(text, texts);
   } catch (const std::exception&) {
     return "<color=#ff0000>ERROR</color>\r\n" + text;

@@ -8,7 +8,6 @@
 #include "game/battle/hand.h"
 #include "game/battle/rune_effects.h"
 #include "game/data/game_data.h"
-#include "game/data/local_string.h"
 #include "game/data/static_config.h"
 #include "game/runes/effects/play_context.h"
 #include "game/runes/rune_bar.h"
@@ -102,7 +101,7 @@ std::string GiftRune::Hint() const { return Describe(Data().Hint_key, Data().hin
 
 std::string GiftRune::Describe(const std::string& key, const List<std::string>& values) const {
   List<FormatArgument> texts;
-  for (const std::string& value : values) texts.Add(WithDecimalSign(GetInfoStr(value), ShownDecimalSign()));
+  for (const std::string& value : values) texts.Add(GetInfoStr(value));
   return texts.Empty() ? Tr(key) : FormatList(Tr(key), texts);
 }
 

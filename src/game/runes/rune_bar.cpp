@@ -12,7 +12,6 @@
 #include "game/core/scene_roots.h"
 #include "game/core/sound.h"
 #include "game/core/ui_helpers.h"
-#include "game/data/local_string.h"
 #include "game/runes/gift_rune.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_detail.h"
@@ -41,9 +40,9 @@ void ShowShopBadges(const Ref<Node>& slot, const Rune* rune) {
   badge("ex_dmg", state && state->ex_dmg > 0 ? Format("+{0}", state->ex_dmg) : "");
   std::string combo;
   if (state && state->ex_comboMul > 0) {
-    combo = "x" + ShownNumber(state->ex_comboMul, "0.#");
+    combo = Format("x{0:0.#}", state->ex_comboMul);
   } else if (state && state->ex_combo > 0) {
-    combo = "+" + ShownNumber(state->ex_combo, "0.#");
+    combo = Format("+{0:0.#}", state->ex_combo);
   }
   badge("ex_combo", combo);
 }

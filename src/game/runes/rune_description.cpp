@@ -58,9 +58,7 @@ std::string Rune::FormatDescription(int plusLv) const {
   if (data.args.Empty()) return Tr(data.desc);
   const SpeakingAsText speaking(data.desc);
   List<FormatArgument> texts;
-  for (const std::string& argument : data.args) {
-    texts.Add(WithDecimalSign(GetInfoDataStr(argument, plusLv), ShownDecimalSign()));
-  }
+  for (const std::string& argument : data.args) texts.Add(GetInfoDataStr(argument, plusLv));
   return FormatList(Tr(data.desc), texts);
 }
 

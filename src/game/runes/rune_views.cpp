@@ -12,7 +12,6 @@
 #include "game/battle/rune_effects.h"
 #include "game/core/game_main.h"
 #include "game/core/tuning.h"
-#include "game/data/local_string.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
 
@@ -112,7 +111,7 @@ void RuneItemUI::RefreshRuneState(const RunePtr& rune) {
   tmp_exDmg->text = Format("+{0}", state.ex_dmg);
   tmp_exCombo->node->SetActive(hasCombo);
   tmp_exCombo->text =
-      state.ex_comboMul > 0 ? "x" + ShownNumber(state.ex_comboMul, "0.#") : "+" + ShownNumber(state.ex_combo, "0.#");
+      state.ex_comboMul > 0 ? Format("x{0:0.#}", state.ex_comboMul) : Format("+{0:0.#}", state.ex_combo);
 
   if (state.enableTurn >= 0) Game().runeEffects->MakeRuneAni_refreshEnableTurn(rune, false);
   if (state.disableTurn >= 0) Game().runeEffects->MakeRuneAni_refreshDisableTurn(rune, false);

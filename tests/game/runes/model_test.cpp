@@ -1,13 +1,11 @@
 #include <regex>
 
 #include "base/format.h"
-#include "base/numbers.h"
 #include "engine/text/markup.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/data/localization.h"
 #include "game/runes/card_rune.h"
-#include "game/runes/cul_return.h"
 #include "game/runes/enemy_rune.h"
 #include "game/runes/gift_rune.h"
 #include "game/runes/rune_table.h"
@@ -66,26 +64,6 @@ TEST_F(RuneModel, ArgumentsAreShownShortAndMistakesInRed) {
   }
   data.args = {"#absent"};
   EXPECT_EQ(rune->Desc(), "<color=#ff0000>ERROR-210</color>\r\nSell for {0}");
-}
-
-TEST_F(RuneModel, AFractionIsWrittenWithTheDecimalSignOfItsLanguage) {
-  RuneData& data = *game.data->id2RuneDataDic[static_cast<int>(PebbleSling)];
-  data.desc = "rune_sell";
-  data.args = {"x1.5"};
-  const RunePtr rune = Give(PebbleSling);
-  using enum LocalizationType;
-  Localization& localization = *game.localization;
-  const std::pair<LocalizationType, const char*> rows[] = {{eng, "1.5"}, {de, "1,5"}, {fr, "1,5"}, {ar, "1.5"}};
-  for (const auto& [language, fraction] : rows) {
-    SCOPED_TRACE(kLanguageCodes.at(Number(language)));
-    localization.localizationType = language;
-    EXPECT_TRUE(Contains(rune->Desc(), fraction)) << rune->Desc();
-    EXPECT_TRUE(Contains(Tr("config_speed", 1.5f), fraction)) << Tr("config_speed", 1.5f);
-    EXPECT_EQ(CulReturn::Mul(1.5f).CulStr(), std::string("x") + fraction);
-  }
-  localization.localizationType = eng;
-  // What the saves keep stays as the data writes it.
-  EXPECT_EQ(Format("{0}", 1.5f), "1.5");
 }
 
 TEST_F(RuneModel, TheWordsPutIntoATextSpeakItsLanguage) {

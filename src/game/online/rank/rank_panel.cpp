@@ -15,7 +15,6 @@
 #include "game/core/sound.h"
 #include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
-#include "game/data/local_string.h"
 #include "game/data/records.h"
 #include "game/online/game_time_manager.h"
 #include "game/online/mail/mail_ref.h"
@@ -46,7 +45,7 @@ std::string RatingText(const BigInt& damage) {
   constexpr double kRate = 0.0000005;
   if (damage < kLowest) return "0%";
   const auto rise = [](double at) { return 1 - std::exp(-(at - kLowest) * kRate); };
-  return ShownNumber(rise(damage < kHighest ? damage.get_d() : kHighest) * 99.9 / rise(kHighest), "F1") + "%";
+  return ToText(rise(damage < kHighest ? damage.get_d() : kHighest) * 99.9 / rise(kHighest), "F1") + "%";
 }
 
 }  // namespace
