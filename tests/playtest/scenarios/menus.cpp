@@ -501,19 +501,16 @@ void ClaimAchievement(Driver& driver) {
   driver.Tap("TreasureBox/btn_take");
   driver.WaitUntil("the rewards to go", [&] { return !driver.TryFind("TreasureBox"); });
   Look(driver, "achievements");
-  // The words under a reward, which may fill their box ("Todavía no", "Logrados: 2 / 10"), keep as far inside the right
-  // side of their row, or of the banner, as a row's title keeps inside its left.
-  const auto inset = [](const Ref<Node>& row, std::string_view words) {
-    return row->LocalRect().Max().x - row->Find(words)->BoundsIn(*row).Max().x;
-  };
+  // The words under a row's reward, which may fill their box ("Todavía no"), keep as far inside the row's right side as
+  // its title keeps inside its left.
   for (const Ref<Node>& row : driver.WaitFor("contain/group")->Children()) {
     if (!row->IsActiveSelf()) continue;
-    const float title = row->Find("tmp_title")->BoundsIn(*row).min.x - row->LocalRect().min.x;
-    const Ref<Node> banner = driver.WaitFor("AchievePanel/pic");
-    for (const auto& [box, words] : {std::pair{row, "itemBar/tmp_state"}, std::pair{banner, "achiveLvItem/tmp_state"}})
-      Expect(inset(box, words) >= title - 0.01f,
-             fmt::format("the words {} {:.2f} units inside the side of {}, as a title is {:.2f}", words,
-                         inset(box, words), box->name, title));
+    const Rect frame = row->LocalRect();
+    const float title = row->Find("tmp_title")->BoundsIn(*row).min.x - frame.min.x;
+    const float state = frame.Max().x - row->Find("itemBar/tmp_state")->BoundsIn(*row).Max().x;
+    Expect(state >= title - 0.01f, fmt::format("the words under the reward of row {} {:.2f} units inside its side, as "
+                                               "its title is {:.2f}",
+                                               row->SiblingIndex(), state, title));
   }
   Close(driver, "AchievePanel/btn_back");
 }

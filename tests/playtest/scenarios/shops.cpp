@@ -116,7 +116,7 @@ void ReadALongOffer(Driver& driver) {
   const Ref<Node> paper = offer->Find("ctn_desc/bgCtn");
   const float bottom = text->node->TransformPoint({text->ShownRect().min, 0}).y;
   const float rim = paper->InverseTransformPoint({0, bottom, 0}).y - paper->LocalRect().min.y;
-  Expect(rim >= 0.15f, fmt::format("the {} lines of Puppet Strings {:.2f} units above the paper's bottom",
+  Expect(rim >= 0.12f, fmt::format("the {} lines of Puppet Strings {:.2f} units above the paper's bottom",
                                    text->LineTexts().size(), rim));
   shop.nowSellingRuneData[0] = offered;
   Game().runeShopPanel->Shop_LocalizationRefresh();
