@@ -129,21 +129,6 @@ void VisitRuneShop(Driver& driver) {
   driver.Shot("rune-shop");
   AskAboutTheMarks(driver);
 
-  // Without the coins, an offer and the refresh are refused with words beneath the purse, clear of the offers.
-  const int purse = run.dungeonMoney;
-  run.AddMoney(-purse);
-  Game().runeShopPanel->RefreshPrices();
-  driver.Tap(driver.WaitFor("shopRune/Runes")->Child(0)->Find("btn_buy"));
-  driver.Wait(0.3f);
-  driver.Shot("rune-no-coins");
-  driver.Wait(1.2f);
-  driver.Tap("Btn_RefreshShop");
-  driver.Wait(0.3f);
-  driver.Shot("refresh-no-coins");
-  driver.Wait(1.2f);
-  run.AddMoney(purse);
-  Game().runeShopPanel->RefreshPrices();
-
   // The next refresh brings one of each look.
   Game().data->id2ShopDataDic[kRuneShop]->pool = {FirstRune(RuneRare::神话, Korund::RuneType::Artifact),
                                                   FirstRune(RuneRare::稀有, Korund::RuneType::Artifact),
@@ -186,6 +171,21 @@ void VisitRuneShop(Driver& driver) {
   driver.Shot("rune-no-room");
   driver.Wait(1.2f);
   driver.Shot("rune-no-room-later");
+
+  // Without the coins, an offer and the refresh are refused with words beneath the purse, clear of the offers.
+  const int purse = run.dungeonMoney;
+  run.AddMoney(-purse);
+  Game().runeShopPanel->RefreshPrices();
+  driver.Tap(driver.WaitFor("shopRune/Runes")->Child(0)->Find("btn_buy"));
+  driver.Wait(0.3f);
+  driver.Shot("rune-no-coins");
+  driver.Wait(1.2f);
+  driver.Tap("Btn_RefreshShop");
+  driver.Wait(0.3f);
+  driver.Shot("refresh-no-coins");
+  driver.Wait(1.2f);
+  run.AddMoney(purse);
+  Game().runeShopPanel->RefreshPrices();
   LeaveShop(driver);
 }
 
