@@ -615,6 +615,31 @@ TEST_F(UiTest, ABalancedNoteLeavesNoWordAloneOnItsLastLine) {
   EXPECT_EQ(Typesetter::Get().Set(request)->LineTexts(), std::vector<std::string>{text});
 }
 
+// Korean's words are short: one alone under a full line ("장.", "이상.", "+3.") reads as dropped there, and the lines
+// share the words out evenly instead, on as many lines. A last word of three syllables is company enough.
+TEST_F(UiTest, KoreanLeavesNoShortWordAloneOnItsLastLine) {
+  const auto width = [](const std::string& text) {
+    return Typesetter::Get().Set({.text = text, .fontSize = 1})->size.x;
+  };
+  const struct {
+    std::string text, fullLine;
+    bool alone;
+  } cases[] = {
+      {"같은 색 카드 2장 이상.", "같은 색 카드 2장", false},
+      {"색도 모양도 같은 카드 한 장.", "색도 모양도 같은 카드 한", false},
+      {"카드를 낼 때마다 콤보 +3.", "카드를 낼 때마다 콤보", false},
+      {"카드를 낼 때마다 콤보를 얻습니다.", "카드를 낼 때마다 콤보를", true},
+  };
+  for (const auto& [text, fullLine, alone] : cases) {
+    const TextRequest request{.text = text, .fontSize = 1, .minSize = 1, .box = {width(fullLine) + 0.05f, 0}};
+    const auto block = Typesetter::Get().Set(request);
+    const std::vector<std::string> lines = block->LineTexts();
+    ASSERT_EQ(lines.size(), 2u) << text;
+    EXPECT_EQ(lines.back().find(' ') == std::string::npos, alone) << text << " ends on " << lines.back();
+    EXPECT_FALSE(block->overflows) << text;
+  }
+}
+
 /// A text set in a box that just holds it up to `fullLine`, and the lines it should break into there.
 struct BrokenLines {
   std::string text, fullLine;

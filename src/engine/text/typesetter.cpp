@@ -520,7 +520,7 @@ void TextBlock::Shape(bool breakWords) {
   pango_layout_set_wrap(layout, breakWords ? PANGO_WRAP_WORD_CHAR : PANGO_WRAP_WORD);
   for (Word& word : katakanaWords) word.lent = false;
   if (std::exchange(widowsKept, false) || !katakanaWords.empty()) SetAttributes();
-  if (request.balanced && !breakWords && request.wrap && request.box.x > 0) Balance();
+  if (request.wrap && request.box.x > 0 && !breakWords && (request.balanced || EndsOnALoneKoreanWord())) Balance();
   if (request.wrap && request.box.x > 0) KeepWidowsCompany();
   PlaceLines();
   // One line may reach out of the box by its leading. Of several lines, only the leading under the last one may: the
@@ -571,6 +571,40 @@ void TextBlock::Balance() {
     (pango_layout_get_line_count(layout) > lines ? narrow : wide) = middle;
   }
   pango_layout_set_width(layout, wide);
+}
+
+bool TextBlock::EndsOnALoneKoreanWord() const {
+  const std::string& plain = markup.plain;
+  const auto size = static_cast<int32_t>(plain.size());
+  const PangoLayoutLine* before = nullptr;
+  for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
+    const auto* line = static_cast<const PangoLayoutLine*>(item->data);
+    const auto* next = item->next ? static_cast<const PangoLayoutLine*>(item->next->data) : nullptr;
+    const PangoLayoutLine* previous = std::exchange(before, line);
+    if (line->is_paragraph_start || !previous || (next && !next->is_paragraph_start)) continue;
+    // The last line of a paragraph of several: one word, of a character or two past its closing marks.
+    int characters = 0;
+    bool spaced = false;
+    for (int32_t at = line->start_index, end = std::min(line->start_index + line->length, size); at < end;) {
+      UChar32 c;
+      U8_NEXT(plain.data(), at, end, c);
+      if (c == '\n' || IsClosing(c)) continue;
+      if (c > 0 && u_isUWhiteSpace(c)) {
+        spaced = spaced || characters > 0;
+        continue;
+      }
+      ++characters;
+    }
+    if (characters == 0 || characters > kWidowCharacters || spaced) continue;
+    // Of a line of Korean before it.
+    for (int32_t at = previous->start_index, end = std::min(previous->start_index + previous->length, size);
+         at < end;) {
+      UChar32 c;
+      U8_NEXT(plain.data(), at, end, c);
+      if (IsHangul(c)) return true;
+    }
+  }
+  return false;
 }
 
 void TextBlock::KeepWidowsCompany() {

@@ -275,25 +275,31 @@ void RuneShopPanel::RefuseForMoney(int slot) {
   Shake(root_shop->Find("Money"));
   ShakeButton(view.btn_buy);
   Shake(view.icon->node);
-  Refuse(game, view.btn_buy->node);
+  SayBeneathTheBar("shop_moneyNeed", root_shop->Find("Money"));
 }
 
 void RuneShopPanel::RefuseForRoom(int slot, bool isArti) {
   const Ref<Node> bar = root_shop->Find(BarRow(isArti));
   for (const Ref<Node>& barSlot : bar->Children()) Shake(IconOf(barSlot));
   Shake(shopRuneItemUIList[slot].icon->node);
-  // The words speak of the bar that has no room: they stand beneath it, where the player looks as it shakes, and
-  // clear of the offer's name and price, which the buy button has beside it.
-  constexpr float kBelowTheIcons = 0.2f;
-  const Vec3 under = bar->TransformPoint({bar->LocalRect().At({0.5f, 0}), 0});
-  game.floatingTexts->MakeShopHintFontBeneath(Vec2(under) - Vec2(0, kBelowTheIcons), Tr("shop_maxRune"), kRed);
-  PlaySfx(game.sound->sfx_ui_purchase_fail);
+  SayBeneathTheBar("shop_maxRune", bar);
 }
 
 void RuneShopPanel::RefuseRefresh() {
   ShakeButton(btn_refreshShop);
   Shake(root_shop->Find("Money"));
-  Refuse(game, btn_refreshShop->node->Find("tmp"));
+  SayBeneathTheBar("shop_moneyNeed", root_shop->Find("Money"));
+}
+
+// A refusal speaks of the purse or of a bar that has no room: the words stand under what shakes, and beneath the
+// accessories' bar, where the player looks, clear of the offers' names and prices that the buy buttons have beside.
+void RuneShopPanel::SayBeneathTheBar(std::string_view key, Ref<Node> under) {
+  constexpr float kBelowTheIcons = 0.2f;
+  const Ref<Node> bar = root_shop->Find(BarRow(true));
+  const Vec3 bottom = under->TransformPoint({under->LocalRect().At({0.5f, 0}), 0});
+  const float y = std::min(bottom.y, bar->TransformPoint({bar->LocalRect().At({0.5f, 0}), 0}).y);
+  game.floatingTexts->MakeShopHintFontBeneath(Vec2(bottom.x, y - kBelowTheIcons), Tr(key), kRed);
+  PlaySfx(game.sound->sfx_ui_purchase_fail);
 }
 
 void RuneShopPanel::ShowRefresh(int charge) {

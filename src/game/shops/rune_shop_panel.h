@@ -33,6 +33,8 @@ class RuneShopPanel : public Topic {
   void RefuseForMoney(int slot);
   void RefuseForRoom(int slot, bool isArti);
   void RefuseRefresh();
+  /// Red words that rise beneath the shop's bar, under `under` (the purse, or the row that has no room).
+  void SayBeneathTheBar(std::string_view key, Ref<Node> under);
   /// The rune has joined the run already.
   void ShowPurchase(int slot, const Rune& rune, int price);
   void ShowRefresh(int charge);

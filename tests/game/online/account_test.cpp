@@ -405,8 +405,8 @@ TEST_F(AccountTest, ALogoutKeepsASaveThatCouldNotBeUploaded) {
   EXPECT_THAT(Prefs::Get().GetString(PlayerData::SaveFileKey), HasSubstr("unsent"));
 }
 
-// On the narrowest phone the cloud row's heading and its Sync button share the row so that neither word shrinks much,
-// in any language: the button widens for a long word, and the heading takes a second line to give it the room.
+// On the narrowest phone the cloud box's heading and its Sync button keep their size in every language, and the heading
+// its one line: it has a row of its own above the status, and the button widens for a long word in the row below.
 TEST_F(AccountTest, TheCloudRowsWordsKeepTheirSizeOnTheNarrowestPhone) {
   StartLoggedIn();
   Screen::Get().width = 380;
@@ -425,6 +425,9 @@ TEST_F(AccountTest, TheCloudRowsWordsKeepTheirSizeOnTheNarrowestPhone) {
             fmt::format("{} {}: {:.0f}%", kLanguageCodes[language], path, 100 * words.ShownSize() / words.fontSize));
       }
     }
+    const Text& heading = *driver.WaitFor("userDataPanel/panel/cloud/heading")->Get<Text>();
+    if (heading.LineTexts().size() != 1)
+      shrunk.Add(fmt::format("{} heading: {} lines", kLanguageCodes[language], heading.LineTexts().size()));
     YorvuUserDataPanel::Instance()->Open(false);
   }
   Game().localization->localizationType = LocalizationType::eng;

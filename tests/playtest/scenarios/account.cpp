@@ -2,6 +2,7 @@
 #include "base/text.h"
 #include "engine/services/application.h"
 #include "engine/services/prefs.h"
+#include "engine/text/text.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
 #include "game/core/run_state.h"
@@ -69,6 +70,10 @@ void LogIn(Driver& driver) {
   WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);
   Expect(Contains(CloudSave(), "guest"), "the guest's progress in the cloud");
   Settle(driver, "in-sync");
+  // The cloud's heading has a row to itself, and two words such as "حفظ سحابي" keep to one line there.
+  const Ref<Text> heading = driver.WaitFor("userDataPanel/panel/cloud/heading")->Get<Text>();
+  Expect(heading->LineTexts().size() == 1,
+         fmt::format("the heading '{}' on one line, not {}", heading->PlainText(), heading->LineTexts().size()));
   // A press of Sync says that it went through.
   driver.Tap("cloud/btn_sync");
   WaitForLoginState(driver, LoginState::LoggedIn_SyncOk);

@@ -501,6 +501,17 @@ void ClaimAchievement(Driver& driver) {
   driver.Tap("TreasureBox/btn_take");
   driver.WaitUntil("the rewards to go", [&] { return !driver.TryFind("TreasureBox"); });
   Look(driver, "achievements");
+  // The words under a row's reward, which may fill their box ("Todavía no"), keep as far inside the row's right side as
+  // its title keeps inside its left.
+  for (const Ref<Node>& row : driver.WaitFor("contain/group")->Children()) {
+    if (!row->IsActiveSelf()) continue;
+    const Rect frame = row->LocalRect();
+    const float title = row->Find("tmp_title")->BoundsIn(*row).min.x - frame.min.x;
+    const float state = frame.Max().x - row->Find("itemBar/tmp_state")->BoundsIn(*row).Max().x;
+    Expect(state >= title - 0.01f, fmt::format("the words under the reward of row {} {:.2f} units inside its side, as "
+                                               "its title is {:.2f}",
+                                               row->SiblingIndex(), state, title));
+  }
   Close(driver, "AchievePanel/btn_back");
 }
 

@@ -102,6 +102,26 @@ void AskAboutTheMarks(Driver& driver) {
   run.AddMoney(purse - run.dungeonMoney);
 }
 
+/// The four lines of a long offer, as Puppet Strings', keep a rim of the paper under them. The first offer shows it for
+/// a while, and then what it was.
+void ReadALongOffer(Driver& driver) {
+  RuneShop& shop = *Game().runeShop;
+  const RunePtr offered = shop.nowSellingRuneData[0];
+  shop.nowSellingRuneData[0] = std::make_shared<Rune>(Number(Accessory::PuppetStrings), RuneType::通用饰品);
+  Game().runeShopPanel->Shop_LocalizationRefresh();
+  driver.Wait(0.5f);
+  driver.Shot("long-offer");
+  const Ref<Node> offer = driver.WaitFor("shopRune/Runes")->Child(0);
+  const Ref<Text> text = offer->Find("ctn_desc/desc/desc")->Get<Text>();
+  const Ref<Node> paper = offer->Find("ctn_desc/bgCtn");
+  const float bottom = text->node->TransformPoint({text->ShownRect().min, 0}).y;
+  const float rim = paper->InverseTransformPoint({0, bottom, 0}).y - paper->LocalRect().min.y;
+  Expect(rim >= 0.12f, fmt::format("the {} lines of Puppet Strings {:.2f} units above the paper's bottom",
+                                   text->LineTexts().size(), rim));
+  shop.nowSellingRuneData[0] = offered;
+  Game().runeShopPanel->Shop_LocalizationRefresh();
+}
+
 void VisitRuneShop(Driver& driver) {
   RunState& run = *Game().run;
   StartBesideShop(driver, kRuneShop, 20);
@@ -118,6 +138,7 @@ void VisitRuneShop(Driver& driver) {
   driver.Shot("rune-reveal");
   driver.Wait(2.6f);
   driver.Shot("rare-offers");
+  ReadALongOffer(driver);
 
   run.AddMoney(20);
   for (const Ref<Node>& offer : driver.WaitFor("shopRune/Runes")->Children()) {
@@ -150,6 +171,21 @@ void VisitRuneShop(Driver& driver) {
   driver.Shot("rune-no-room");
   driver.Wait(1.2f);
   driver.Shot("rune-no-room-later");
+
+  // Without the coins, an offer and the refresh are refused with words beneath the purse, clear of the offers.
+  const int purse = run.dungeonMoney;
+  run.AddMoney(-purse);
+  Game().runeShopPanel->RefreshPrices();
+  driver.Tap(driver.WaitFor("shopRune/Runes")->Child(0)->Find("btn_buy"));
+  driver.Wait(0.3f);
+  driver.Shot("rune-no-coins");
+  driver.Wait(1.2f);
+  driver.Tap("Btn_RefreshShop");
+  driver.Wait(0.3f);
+  driver.Shot("refresh-no-coins");
+  driver.Wait(1.2f);
+  run.AddMoney(purse);
+  Game().runeShopPanel->RefreshPrices();
   LeaveShop(driver);
 }
 

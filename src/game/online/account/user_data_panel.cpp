@@ -31,29 +31,22 @@ namespace {
 /// How far the close button reaches beyond the panel's side, with a margin to the edge of the screen.
 constexpr float kCloseButtonReach = 0.7f;
 
-/// The cloud row: its heading on the left, the Sync button at its right edge, and what each keeps around its words.
-constexpr float kHeadingLeft = 2.55f;
-constexpr float kHeadingWidth = 3.3f;
-/// The heading has two lines, so it can give up some width.
-constexpr float kNarrowestHeading = 2.4f;
+/// The cloud box: its heading across the top, the status under it and the Sync button at the bottom right, to the
+/// right of the cloud, with what the button keeps around its words.
+constexpr float kTextLeft = 2.55f;
 constexpr float kSyncRight = 0.35f;
 constexpr float kSyncWidth = 2.3f;
 /// The button keeps its words 0.5 in from each side, clear of its round ends, and a little more keeps them whole.
 constexpr float kSyncPadding = 1.1f;
-constexpr float kRowGap = 0.2f;
 
-/// The Sync button widens for a long word, and the heading, which may take two lines, gives it the room, so that both
-/// keep their size.
+/// The Sync button widens for a long word ("Sincronizar"), as far as the row beside the cloud, so that its words keep
+/// their size. The heading has its own row above, and keeps to one line in it.
 void FitSyncButton(const Ref<Node>& cloud) {
   const Ref<Node> button = cloud->Find("btn_sync");
-  const Ref<Text> heading = cloud->Get<Text>("heading");
-  const float row = cloud->Size().x - kSyncRight - kRowGap - kHeadingLeft;
-  const float headingNeeds = std::min(heading->PreferredWidth(), kNarrowestHeading);
-  const float width = std::clamp(button->Get<Text>("tmp")->PreferredWidth() + kSyncPadding, kSyncWidth,
-                                 std::max(row - headingNeeds, kSyncWidth));
+  const float row = cloud->Size().x - kSyncRight - kTextLeft;
+  const float width = std::clamp(button->Get<Text>("tmp")->PreferredWidth() + kSyncPadding, kSyncWidth, row);
   button->sizeDelta.x = width;
   button->anchoredPosition.x = -kSyncRight - width / 2;
-  heading->node->sizeDelta.x = std::min(kHeadingWidth, row - width);
 }
 
 using enum YorvuUserMgr::LoginState;
