@@ -178,6 +178,33 @@ TEST_F(AccountTest, AnotherAccountWithTheSamePublicNameIsToldButAnOldFolderKnows
   EXPECT_EQ(PopupText(), Tr("account_changed", Application::Get().dataFolder.string()));
 }
 
+// The name made for a new account, "Wanderer 0427", reads in the player's language in the town's menu and the account
+// window, at once after a change of language; the board and the server keep it as it was made.
+TEST_F(AccountTest, TheMadeAccountNameReadsInThePlayersLanguage) {
+  StartLoggedIn();
+  const std::string made = YorvuUserMgr::GetDisplayableName();
+  ASSERT_THAT(made, testing::MatchesRegex("Wanderer [0-9]{4}"));
+  const std::string number = made.substr(made.size() - 4);
+  for (const LocalizationType language : {LocalizationType::es, LocalizationType::hi, LocalizationType::eng}) {
+    Game().localization->localizationType = language;
+    Game().config->OnChangeLanguage();
+    const std::string shown = Tr("ui_user_madeName", number);
+    driver.Tap("btn_config");
+    driver.Wait(1);
+    EXPECT_THAT(driver.WaitFor("RightTab/ctn/profile/name")->Get<Text>()->text, HasSubstr(shown));
+    driver.Tap("RightTab/ctn/btn_user");
+    driver.Wait(1);
+    EXPECT_THAT(driver.WaitFor("userDataPanel/panel/who/id")->Get<Text>()->text, HasSubstr(shown));
+    driver.Tap("userDataPanel/panel/btn_return");
+    driver.Wait(1);
+  }
+  EXPECT_EQ(Profile().UserName(), made);
+  // A name of the player's own, even one much like it, stays as it is.
+  for (const char* own : {"Wanderer 04271", "Wanderer abcd", "Wanderers 0427"}) {
+    EXPECT_EQ(YorvuUserMgr::ShownName(own), own);
+  }
+}
+
 TEST_F(AccountTest, ANewPlayersSaveNeverReplacesACloudSaveWithProgress) {
   StartLoggedIn();
   Profile().SetVal("from", "the long way");
