@@ -1,4 +1,6 @@
 // The rune inventory, its bag and the rune tree.
+#include <tuple>
+
 #include "base/format.h"
 #include "base/text.h"
 #include "engine/render/sprite.h"
@@ -149,7 +151,7 @@ TEST_F(RuneCollection, TheBagTakesNoTapWhileAChoiceRebuildsItsLists) {
 }
 
 // Each star that a resonance gives is counted aloud, from the stars before to those after, clear of the detail and of
-// the heading of the list under it, on a tall window and a wide one.
+// the heading of the list under it, at the four shapes of the sweep.
 TEST_F(RuneCollection, AResonanceSaysHowManyStarsTheRuneHadAndHas) {
   Player().SetItemNum(Item::kRuneMaterial, 4);
   Game().navigation->OpenTargetUI(UIType::RuneBag);
@@ -160,10 +162,9 @@ TEST_F(RuneCollection, AResonanceSaysHowManyStarsTheRuneHadAndHas) {
     return all;
   };
   const int before = stars();
+  const std::pair<int, int> shapes[] = {{445, 990}, {540, 1080}, {1280, 720}, {380, 990}};
   for (const int had : {1, 2, 3, 4}) {
-    const bool wide = had > 2;
-    Screen::Get().width = wide ? 1280 : 445;
-    Screen::Get().height = wide ? 720 : 990;
+    std::tie(Screen::Get().width, Screen::Get().height) = shapes[had - 1];
     driver.Wait(0.5f);
     SCOPED_TRACE(fmt::format("{}x{}, {} stars", Screen::Get().width, Screen::Get().height, had));
     driver.Tap(driver.WaitFor("resonance_btn"));

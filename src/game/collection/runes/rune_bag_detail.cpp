@@ -1,5 +1,7 @@
 #include "game/collection/runes/rune_bag_detail.h"
 
+#include <algorithm>
+
 #include "engine/services/resources.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/layout.h"
@@ -33,16 +35,17 @@ constexpr const char* kStarGain = "<b><size=160%><color=#d98e1f>★</color></siz
 constexpr float kStarGainGap = 0.5f;
 
 /// Over the detail, where the window leaves room above it to rise: the list's heading stands close under the detail.
-/// Beside it on a window too low for that and wide enough, as a wide one; under it where neither has room.
-void PlaceBeside(const Ref<Node>& toast, const Node& detail) {
+/// Beside it on a window too low for that and wide enough, as a wide one; else under the heading, over the top of the
+/// list, for the moment that it shows.
+void PlaceBeside(const Ref<Node>& toast, const Node& detail, const Node& heading) {
   RebuildLayout(toast);
   const Rect space = toast->Parent()->LocalRect(), card = detail.BoundsIn(*toast->Parent());
   const Vec2 half = toast->Child(0)->sizeDelta * 0.5f;
   Vec2 at{space.Center().x, card.Max().y + kStarGainGap + half.y};
   if (at.y + half.y + ToastMotion::kRise > space.Max().y) {
     const float right = card.Max().x + kStarGainGap + half.x;
-    at = right + half.x <= space.Max().x ? Vec2{right, card.Center().y}
-                                         : Vec2{space.Center().x, card.min.y - kStarGainGap - half.y};
+    const float under = std::min(card.min.y, heading.BoundsIn(*toast->Parent()).min.y) - kStarGainGap - half.y;
+    at = right + half.x <= space.Max().x ? Vec2{right, card.Center().y} : Vec2{space.Center().x, under};
   }
   toast->anchoredPosition = at - space.Center();
 }
@@ -180,7 +183,8 @@ void RuneBagDetail::Resonate() {
   game.playerData->SaveAllToLocal();
   RecordRuneGrowth(shownId);
   // The stars light one by one, and the count before and after says what this one did.
-  PlaceBeside(game.sharedPopups->CallHintPopText(Format(kStarGain, gainedStar, gainedStar + 1)), *window);
+  PlaceBeside(game.sharedPopups->CallHintPopText(Format(kStarGain, gainedStar, gainedStar + 1)), *window,
+              *window->Parent()->Find("item_scrollView/rank_type/subtitle"));
 
   const Ref<NpcActPlayer> player = resonanceBtn->Get<NpcActPlayer>();
   player->SwitchConfig(ActNamed("Acts/resonance_pressed"));
