@@ -45,6 +45,12 @@ constexpr float kSetOffSeconds = 0.1f;
 /// it went down, is a tap.
 constexpr double kTapSeconds = 0.5;
 constexpr float kTapSlop = 0.012f;
+/// A press this near where one on a panel lifted, as a share of the screen's height, this soon after the panel went
+/// from there and after the finger lifted, in unscaled seconds, is the second tap of a double tap: it was meant for the
+/// panel.
+constexpr float kSecondTapReach = 0.04f;
+constexpr double kSecondTapSeconds = 0.5;
+constexpr double kSecondTapAfterLiftSeconds = 1;
 constexpr const char* kIdle = "Idle-1";
 constexpr const char* kWalk = "Walk-1";
 constexpr const char* kRun = "Walk-2";
@@ -328,6 +334,13 @@ void MapHero::Map_ClickMapGrid(bool isClickDown) {
   if (game.map->clickBlock || CutSceneMgr::Instance()->Playing()) return;
   const Vec2 pointer = Input::Get().pointerPosition;
   if (GameMain::IsPointerOverUIObject(pointer)) return;
+  // A press that went down on a panel, held on as the panel goes, or one that comes down where a panel has just gone
+  // from under the finger, was meant for the panel: it acts on nothing in the world.
+  if ((panelPress && panelPress->held) || (press && press->refused)) return;
+  if (isClickDown && MeantForPanelGone(pointer)) {
+    press = Press{.screen = pointer, .time = Time::Get().unscaledTime, .refused = true};
+    return;
+  }
   // As he sets off the view may glide after him, and carry other cells under a finger that has not moved: while the
   // press is young and rests where it went down, its repeats mean what it went down on.
   if (!isClickDown && RestsWherePressed()) {
@@ -382,21 +395,61 @@ bool MapHero::SlidUnderFinger(const TilePtr& tile, Vec2 screen) const {
   const Vec3 middle = icon->node->TransformPoint({local.Center(), 0});
   const Vec2 now(camera.WorldToScreenPoint(middle));
   const Vec3 eye = camera.node->Position();
-  const double since = Time::Get().unscaledTime - Control::kSettleSeconds;
-  for (const auto& [time, place] : viewPlaces) {
-    if (time < since) continue;
+  const auto slidFrom = [&](Vec3 place) {
     const Vec2 shift = Vec2(camera.WorldToScreenPoint(middle + eye - place)) - now;
     // A bob is no move; a glide that kept the figure under the point all along is one the player followed.
-    if (Control::MovedAway(glm::length(shift), side) && !Rect{seen.min + shift, seen.size}.Contains(screen))
-      return true;
-  }
-  return false;
+    return Control::MovedAway(glm::length(shift), side) && !Rect{seen.min + shift, seen.size}.Contains(screen);
+  };
+  const double time = Time::Get().unscaledTime;
+  // What the view did behind a panel the player sees only as it goes, and he takes in the new view from then on, as he
+  // does a list that changed behind one.
+  if (hiddenView && hiddenView->shownAgain && time - *hiddenView->shownAgain < Control::kSeenSeconds &&
+      slidFrom(hiddenView->seen))
+    return true;
+  const double since = time - Control::kSettleSeconds;
+  return std::ranges::any_of(viewPlaces,
+                             [&](const auto& place) { return place.first >= since && slidFrom(place.second); });
 }
 
 void MapHero::RememberView() {
   const double now = Time::Get().unscaledTime;
-  viewPlaces.emplace_back(now, game.roots->stageCam->node->Position());
+  const Vec3 eye = game.roots->stageCam->node->Position();
+  // A panel across the middle of the screen hides the world behind it; one on its way out shows it again.
+  const bool hidden = GameMain::IsPointerOverUIObject(0.5f * Screen::Get().Size());
+  if (hidden && (!hiddenView || hiddenView->shownAgain)) {
+    hiddenView = HiddenView{viewPlaces.empty() ? eye : viewPlaces.back().second, std::nullopt};
+  } else if (!hidden && hiddenView && !hiddenView->shownAgain) {
+    hiddenView->shownAgain = now;
+  }
+  viewPlaces.emplace_back(now, eye);
   while (viewPlaces.front().first < now - Control::kSettleSeconds - 0.1) viewPlaces.pop_front();
+}
+
+void MapHero::WatchPanelPress() {
+  const Input& input = Input::Get();
+  const double now = Time::Get().unscaledTime;
+  if (input.WentDown() && GameMain::IsPointerOverUIObject(input.pointerPosition))
+    panelPress = PanelPress{input.pointerPosition, now, true, std::nullopt};
+  if (!panelPress) return;
+  if (panelPress->held) {
+    // It follows the finger over the panel, and holds where the panel went from under it.
+    if (!panelPress->gone) panelPress->screen = input.pointerPosition;
+    panelPress->time = now;
+    panelPress->held = input.IsHeld() && !input.WentUp();
+  }
+  if (!panelPress->gone && !GameMain::IsPointerOverUIObject(panelPress->screen)) panelPress->gone = now;
+  if (!panelPress->held && !MightBeSecondTap()) panelPress.reset();
+}
+
+bool MapHero::MightBeSecondTap() const {
+  const double now = Time::Get().unscaledTime;
+  return panelPress && now - panelPress->time <= kSecondTapAfterLiftSeconds &&
+         (!panelPress->gone || now - *panelPress->gone <= kSecondTapSeconds);
+}
+
+bool MapHero::MeantForPanelGone(Vec2 screen) const {
+  return MightBeSecondTap() && panelPress->gone && !panelPress->held &&
+         glm::distance(screen, panelPress->screen) < kSecondTapReach * Screen::Get().Size().y;
 }
 
 TilePtr MapHero::TileOfFigureAt(Vec2 screen) const {
