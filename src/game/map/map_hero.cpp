@@ -8,13 +8,16 @@
 
 #include "base/numbers.h"
 #include "engine/input/input.h"
+#include "engine/input/pointer.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphic.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
 #include "engine/services/time.h"
 #include "engine/skeleton/skeleton.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "framework/acting/npc_act_player.h"
 #include "framework/cutscene/cut_scene_mgr.h"
@@ -51,6 +54,8 @@ constexpr float kTapSlop = 0.012f;
 constexpr float kSecondTapReach = 0.04f;
 constexpr double kSecondTapSeconds = 0.5;
 constexpr double kSecondTapAfterLiftSeconds = 1;
+/// What is drawn at least this opaque hides what lies behind it; a clear catcher or a veil that dims lets it show.
+constexpr float kOpaque = 0.9f;
 constexpr const char* kIdle = "Idle-1";
 constexpr const char* kWalk = "Walk-1";
 constexpr const char* kRun = "Walk-2";
@@ -314,6 +319,9 @@ void MapHero::AppearAt(const Tile& tile) {
   spine->Play(kIdle, true);
   path_playerNowPoint = tile.hexPoint;
   game.mapConfig->LightUpFromPoint(tile.hexPoint, game.run->charaSighDistance);
+  // A map's first view follows nothing that the player saw before it.
+  lastSeenView.reset();
+  hiddenView.reset();
   // The view is measured for the land and the figures that he will see from there, with the cells around him lit.
   game.camera->RefreshStandBack(tile.WorldPos());
   game.camera->SetStageCamPos(game.camera->FramedCamPos(tile.WorldPos()));
@@ -411,16 +419,30 @@ bool MapHero::SlidUnderFinger(const TilePtr& tile, Vec2 screen) const {
                              [&](const auto& place) { return place.first >= since && slidFrom(place.second); });
 }
 
+bool MapHero::PanelOverView() {
+  const Ref<Graphic> top = PointerRouter::Get().GraphicAt(0.5f * Screen::Get().Size());
+  if (!top) return false;
+  float alpha = top->color.a * top->tint.a;
+  for (Ref<Node> above = top->node; above; above = above->Parent()) {
+    if (const Ref<CanvasGroup> group = above->TryGet<CanvasGroup>(); group && group->IsEnabled()) alpha *= group->alpha;
+  }
+  return alpha >= kOpaque;
+}
+
 void MapHero::RememberView() {
   const double now = Time::Get().unscaledTime;
   const Vec3 eye = game.roots->stageCam->node->Position();
-  // A panel across the middle of the screen hides the world behind it; one on its way out shows it again.
-  const bool hidden = GameMain::IsPointerOverUIObject(0.5f * Screen::Get().Size());
-  if (hidden && (!hiddenView || hiddenView->shownAgain)) {
-    hiddenView = HiddenView{viewPlaces.empty() ? eye : viewPlaces.back().second, std::nullopt};
+  // In a fight the camera looks at the fight's stage.
+  const bool hidden = game.roots->stage_fight || PanelOverView();
+  if (game.roots->stage_fight) {
+    lastSeenView.reset();
+    hiddenView.reset();
+  } else if (hidden && lastSeenView && (!hiddenView || hiddenView->shownAgain)) {
+    hiddenView = HiddenView{*lastSeenView, std::nullopt};
   } else if (!hidden && hiddenView && !hiddenView->shownAgain) {
     hiddenView->shownAgain = now;
   }
+  if (!hidden) lastSeenView = eye;
   viewPlaces.emplace_back(now, eye);
   while (viewPlaces.front().first < now - Control::kSettleSeconds - 0.1) viewPlaces.pop_front();
 }

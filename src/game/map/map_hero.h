@@ -143,6 +143,9 @@ class MapHero : public Topic {
   /// Whether the press under way still means what it went down on.
   bool RestsWherePressed() const;
 
+  /// Whether a panel hides the middle of the view: what takes a tap there is drawn nearly opaque, as a panel's
+  /// backdrop is; a panel on its way out takes no taps there, and lets the view show again.
+  static bool PanelOverView();
   /// Whether a press that comes down there now was meant for a panel that has just gone from under the finger, as
   /// the second tap of a double tap on a Take that closed its box.
   bool MeantForPanelGone(Vec2 screen) const;
@@ -162,6 +165,8 @@ class MapHero : public Topic {
   std::optional<Press> press;
   /// The stage camera's places over the last moment, with the unscaled time of each.
   std::deque<std::pair<double, Vec3>> viewPlaces;
+  /// Where the camera stood when the player last saw the view, since the map first showed.
+  std::optional<Vec3> lastSeenView;
   /// The last time that a panel came over the middle of the view: where the camera stood as it was last seen before,
   /// and when the panel went, once it has.
   struct HiddenView {
