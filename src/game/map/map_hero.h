@@ -66,6 +66,9 @@ class MapHero : public Topic {
   /// as it glided, as a player's eye follows it, is where he aims. A glide behind a panel is seen only as the panel
   /// goes: for a while after, the figure is judged against where it stood when the panel came over it.
   bool SlidUnderFinger(const TilePtr& tile, Vec2 screen) const;
+  /// Whether a press that comes down there now was meant for a panel that has just gone from under the finger, as
+  /// the second tap of a double tap on a Take that closed its box.
+  bool MeantForPanelGone(Vec2 screen) const;
   /// Keeps where the view has stood over the last moment, for what slides under a finger, and where it stood when a
   /// panel last hid it: once a frame, after the camera has moved.
   void RememberView();
@@ -146,9 +149,6 @@ class MapHero : public Topic {
   /// Whether a panel hides the middle of the view: what takes a tap there is drawn nearly opaque, as a panel's
   /// backdrop is; a panel on its way out takes no taps there, and lets the view show again.
   static bool PanelOverView();
-  /// Whether a press that comes down there now was meant for a panel that has just gone from under the finger, as
-  /// the second tap of a double tap on a Take that closed its box.
-  bool MeantForPanelGone(Vec2 screen) const;
   /// Whether a second tap of the last press on the interface may still come.
   bool MightBeSecondTap() const;
 
