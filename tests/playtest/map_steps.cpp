@@ -152,12 +152,14 @@ bool CanTapTile(HexPoint point) { return TapPointOf(point).has_value(); }
 
 void TapTile(Driver& driver, HexPoint point) {
   WaitForMap(driver);
-  // A player aims at a figure that stays under the finger: one that the view carries under it takes no tap.
+  // A player aims at a figure that stays under the finger: one that the view carries under it takes no tap. Nor does
+  // the map take one where a box has just gone from under the finger, as a double tap's second.
   const TilePtr tile = Game().mapConfig->hex2TileDic.GetOr(point);
   std::optional<Vec2> spot;
   driver.WaitUntil("a spot of the tile " + point.ToString() + " that a tap reaches, kept under the finger", [&] {
     spot = TapPointOf(point);
-    return spot.has_value() && (!tile || !Game().mapHero->SlidUnderFinger(tile, *spot));
+    return spot.has_value() && (!tile || !Game().mapHero->SlidUnderFinger(tile, *spot)) &&
+           !Game().mapHero->MeantForPanelGone(*spot);
   });
   if (spot) driver.TapAt(*spot);
 }

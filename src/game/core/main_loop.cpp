@@ -64,6 +64,7 @@ void MainLoop::Update(float deltaTime) {
   game.replay->UpdatePlayBack(deltaTime);
   game.camera->UpdateCam();
   game.mapHero->RememberView();
+  game.mapHero->WatchPanelPress();
 
   if (game.roots->stage_fight) {
     UpdateFightInput();
@@ -86,7 +87,8 @@ void MainLoop::Update(float deltaTime) {
 void MainLoop::UpdateMapInput(float deltaTime) {
   const Input& input = Input::Get();
   if (clickGridCd > 0) clickGridCd -= deltaTime;
-  if (clickGridCd <= 0 && input.IsHeld()) {
+  // A press's first frame is its tap, not a repeat of the press before.
+  if (clickGridCd <= 0 && input.IsHeld() && !input.WentDown()) {
     clickGridCd = kMapClickRepeatSeconds;
     game.mapHero->Map_ClickMapGrid(false);
   }

@@ -8,13 +8,16 @@
 
 #include "base/numbers.h"
 #include "engine/input/input.h"
+#include "engine/input/pointer.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphic.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
 #include "engine/services/time.h"
 #include "engine/skeleton/skeleton.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "framework/acting/npc_act_player.h"
 #include "framework/cutscene/cut_scene_mgr.h"
@@ -45,6 +48,14 @@ constexpr float kSetOffSeconds = 0.1f;
 /// it went down, is a tap.
 constexpr double kTapSeconds = 0.5;
 constexpr float kTapSlop = 0.012f;
+/// A press this near where one on a panel lifted, as a share of the screen's height, this soon after the panel went
+/// from there and after the finger lifted, in unscaled seconds, is the second tap of a double tap: it was meant for the
+/// panel.
+constexpr float kSecondTapReach = 0.04f;
+constexpr double kSecondTapSeconds = 0.5;
+constexpr double kSecondTapAfterLiftSeconds = 1;
+/// What is drawn at least this opaque hides what lies behind it; a clear catcher or a veil that dims lets it show.
+constexpr float kOpaque = 0.9f;
 constexpr const char* kIdle = "Idle-1";
 constexpr const char* kWalk = "Walk-1";
 constexpr const char* kRun = "Walk-2";
@@ -308,6 +319,9 @@ void MapHero::AppearAt(const Tile& tile) {
   spine->Play(kIdle, true);
   path_playerNowPoint = tile.hexPoint;
   game.mapConfig->LightUpFromPoint(tile.hexPoint, game.run->charaSighDistance);
+  // A map's first view follows nothing that the player saw before it.
+  lastSeenView.reset();
+  hiddenView.reset();
   // The view is measured for the land and the figures that he will see from there, with the cells around him lit.
   game.camera->RefreshStandBack(tile.WorldPos());
   game.camera->SetStageCamPos(game.camera->FramedCamPos(tile.WorldPos()));
@@ -328,6 +342,13 @@ void MapHero::Map_ClickMapGrid(bool isClickDown) {
   if (game.map->clickBlock || CutSceneMgr::Instance()->Playing()) return;
   const Vec2 pointer = Input::Get().pointerPosition;
   if (GameMain::IsPointerOverUIObject(pointer)) return;
+  // A press that went down on a panel, held on as the panel goes, or one that comes down where a panel has just gone
+  // from under the finger, was meant for the panel: it acts on nothing in the world.
+  if ((panelPress && panelPress->held) || (press && press->refused)) return;
+  if (isClickDown && MeantForPanelGone(pointer)) {
+    press = Press{.screen = pointer, .time = Time::Get().unscaledTime, .refused = true};
+    return;
+  }
   // As he sets off the view may glide after him, and carry other cells under a finger that has not moved: while the
   // press is young and rests where it went down, its repeats mean what it went down on.
   if (!isClickDown && RestsWherePressed()) {
@@ -382,21 +403,75 @@ bool MapHero::SlidUnderFinger(const TilePtr& tile, Vec2 screen) const {
   const Vec3 middle = icon->node->TransformPoint({local.Center(), 0});
   const Vec2 now(camera.WorldToScreenPoint(middle));
   const Vec3 eye = camera.node->Position();
-  const double since = Time::Get().unscaledTime - Control::kSettleSeconds;
-  for (const auto& [time, place] : viewPlaces) {
-    if (time < since) continue;
+  const auto slidFrom = [&](Vec3 place) {
     const Vec2 shift = Vec2(camera.WorldToScreenPoint(middle + eye - place)) - now;
     // A bob is no move; a glide that kept the figure under the point all along is one the player followed.
-    if (Control::MovedAway(glm::length(shift), side) && !Rect{seen.min + shift, seen.size}.Contains(screen))
-      return true;
+    return Control::MovedAway(glm::length(shift), side) && !Rect{seen.min + shift, seen.size}.Contains(screen);
+  };
+  const double time = Time::Get().unscaledTime;
+  // What the view did behind a panel the player sees only as it goes, and he takes in the new view from then on, as he
+  // does a list that changed behind one.
+  if (hiddenView && hiddenView->shownAgain && time - *hiddenView->shownAgain < Control::kSeenSeconds &&
+      slidFrom(hiddenView->seen))
+    return true;
+  const double since = time - Control::kSettleSeconds;
+  return std::ranges::any_of(viewPlaces,
+                             [&](const auto& place) { return place.first >= since && slidFrom(place.second); });
+}
+
+bool MapHero::PanelOverView() {
+  const Ref<Graphic> top = PointerRouter::Get().GraphicAt(0.5f * Screen::Get().Size());
+  if (!top) return false;
+  float alpha = top->color.a * top->tint.a;
+  for (Ref<Node> above = top->node; above; above = above->Parent()) {
+    if (const Ref<CanvasGroup> group = above->TryGet<CanvasGroup>(); group && group->IsEnabled()) alpha *= group->alpha;
   }
-  return false;
+  return alpha >= kOpaque;
 }
 
 void MapHero::RememberView() {
   const double now = Time::Get().unscaledTime;
-  viewPlaces.emplace_back(now, game.roots->stageCam->node->Position());
+  const Vec3 eye = game.roots->stageCam->node->Position();
+  // In a fight the camera looks at the fight's stage.
+  const bool hidden = game.roots->stage_fight || PanelOverView();
+  if (game.roots->stage_fight) {
+    lastSeenView.reset();
+    hiddenView.reset();
+  } else if (hidden && lastSeenView && (!hiddenView || hiddenView->shownAgain)) {
+    hiddenView = HiddenView{*lastSeenView, std::nullopt};
+  } else if (!hidden && hiddenView && !hiddenView->shownAgain) {
+    hiddenView->shownAgain = now;
+  }
+  if (!hidden) lastSeenView = eye;
+  viewPlaces.emplace_back(now, eye);
   while (viewPlaces.front().first < now - Control::kSettleSeconds - 0.1) viewPlaces.pop_front();
+}
+
+void MapHero::WatchPanelPress() {
+  const Input& input = Input::Get();
+  const double now = Time::Get().unscaledTime;
+  if (input.WentDown() && GameMain::IsPointerOverUIObject(input.pointerPosition))
+    panelPress = PanelPress{input.pointerPosition, now, true, std::nullopt};
+  if (!panelPress) return;
+  if (panelPress->held) {
+    // It follows the finger over the panel, and holds where the panel went from under it.
+    if (!panelPress->gone) panelPress->screen = input.pointerPosition;
+    panelPress->time = now;
+    panelPress->held = input.IsHeld() && !input.WentUp();
+  }
+  if (!panelPress->gone && !GameMain::IsPointerOverUIObject(panelPress->screen)) panelPress->gone = now;
+  if (!panelPress->held && !MightBeSecondTap()) panelPress.reset();
+}
+
+bool MapHero::MightBeSecondTap() const {
+  const double now = Time::Get().unscaledTime;
+  return panelPress && now - panelPress->time <= kSecondTapAfterLiftSeconds &&
+         (!panelPress->gone || now - *panelPress->gone <= kSecondTapSeconds);
+}
+
+bool MapHero::MeantForPanelGone(Vec2 screen) const {
+  return MightBeSecondTap() && panelPress->gone && !panelPress->held &&
+         glm::distance(screen, panelPress->screen) < kSecondTapReach * Screen::Get().Size().y;
 }
 
 TilePtr MapHero::TileOfFigureAt(Vec2 screen) const {

@@ -63,11 +63,18 @@ class MapHero : public Topic {
   TilePtr TileOfFigureAt(Vec2 screen) const;
   /// Whether the figure to tap on the tile has just slid under that point of the screen as the view glided, so that a
   /// finger that came down there was meant for what stood there before. One that the point has stayed on for a moment
-  /// as it glided, as a player's eye follows it, is where he aims.
+  /// as it glided, as a player's eye follows it, is where he aims. A glide behind a panel is seen only as the panel
+  /// goes: for a while after, the figure is judged against where it stood when the panel came over it.
   bool SlidUnderFinger(const TilePtr& tile, Vec2 screen) const;
-  /// Keeps where the view has stood over the last moment, for what slides under a finger: once a frame, after the
-  /// camera has moved.
+  /// Whether a press that comes down there now was meant for a panel that has just gone from under the finger, as
+  /// the second tap of a double tap on a Take that closed its box.
+  bool MeantForPanelGone(Vec2 screen) const;
+  /// Keeps where the view has stood over the last moment, for what slides under a finger, and where it stood when a
+  /// panel last hid it: once a frame, after the camera has moved.
   void RememberView();
+  /// Follows the last press on the interface until the panel under it has gone and the moment of a second tap there
+  /// is over: once a frame, in a fight too, before the map takes its taps.
+  void WatchPanelPress();
   /// A held press (`isPress`) walks up to an event without starting it.
   void Map_ClickMapGrid_AtTile(const Tile& tile, bool isPress);
   void Map_ClickMapGrid_AtHexPoint(HexPoint hp);
@@ -139,17 +146,43 @@ class MapHero : public Topic {
   /// Whether the press under way still means what it went down on.
   bool RestsWherePressed() const;
 
+  /// Whether a panel hides the middle of the view: what takes a tap there is drawn nearly opaque, as a panel's
+  /// backdrop is; a panel on its way out takes no taps there, and lets the view show again.
+  static bool PanelOverView();
+  /// Whether a second tap of the last press on the interface may still come.
+  bool MightBeSecondTap() const;
+
   /// The press under way on the map: what it went down on, where and when, and whether a held repeat has changed the
-  /// hero's way since.
+  /// hero's way since. One that came down on the map where a panel had just gone is `refused`: held on or lifted,
+  /// it acts on nothing in the world.
   struct Press {
     TilePtr tile;
     Vec2 screen{0};
     double time = 0;
     bool repeated = false;
+    bool refused = false;
   };
   std::optional<Press> press;
   /// The stage camera's places over the last moment, with the unscaled time of each.
   std::deque<std::pair<double, Vec3>> viewPlaces;
+  /// Where the camera stood when the player last saw the view, since the map first showed.
+  std::optional<Vec3> lastSeenView;
+  /// The last time that a panel came over the middle of the view: where the camera stood as it was last seen before,
+  /// and when the panel went, once it has.
+  struct HiddenView {
+    Vec3 seen;
+    std::optional<double> shownAgain;
+  };
+  std::optional<HiddenView> hiddenView;
+  /// The last press on the interface: where the finger was on it, when it was last there, whether it is still held,
+  /// and when the interface there went and showed the world, once it has.
+  struct PanelPress {
+    Vec2 screen;
+    double time;
+    bool held;
+    std::optional<double> gone;
+  };
+  std::optional<PanelPress> panelPress;
 
   Ref<Skeleton> spine;
   Ref<Node> markers;

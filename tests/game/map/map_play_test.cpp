@@ -17,6 +17,7 @@
 #include "game/battle/rune_effects.h"
 #include "game/collection/abyss/abyss_config.h"
 #include "game/core/game_main.h"
+#include "game/core/navigation.h"
 #include "game/core/player_data.h"
 #include "game/core/popups.h"
 #include "game/core/run_save.h"
@@ -841,6 +842,72 @@ TEST_F(MapPlayTest, ATapOnTheMapBesideARunesBoxClosesItAndWalks) {
   driver.Wait(2);
   EXPECT_FALSE(box->IsActiveInHierarchy());
   EXPECT_EQ(HeroRow(), 3) << "the tap that closed the box did not reach the map";
+}
+
+// A second tap just after one that closed a box on the map, where the finger still is, was meant for the box: it walks
+// the hero nowhere, whether the box was a chest's rewards, a message or a fight's rewards over the map to come. The
+// same tap a moment later walks him there, and a tap elsewhere at once walks him at once.
+TEST_F(MapPlayTest, ASecondTapWhereABoxWasClosedWalksTheHeroNowhere) {
+  // Plain ground all round, so that wherever the box's button stands a cell lies under it, with a chest and an enemy
+  // near the start.
+  std::string text = "0_0_8_0_2";
+  for (int x = -4; x <= 4; ++x) {
+    for (int y = -9; y <= 6; ++y) {
+      const char* cell = x == 0 && y == 2 ? "27_3_0_0" : x == 2 && y == 1 ? "83_4_0_1" : "0_0";
+      if (x != 0 || y != 0) text += fmt::format("#{}_{}_8_{}", x, y, cell);
+    }
+  }
+  struct Case {
+    const char* box;
+    const char* button;
+    bool elsewhere;
+  };
+  for (const auto& [box, button, elsewhere] : {Case{"chest", "TreasureBox/btn_take", false},
+                                               {"chest", "TreasureBox/btn_take", true},
+                                               {"message", "TempHint/purple/btn", false},
+                                               {"fight", "btn_take", false}}) {
+    SCOPED_TRACE(fmt::format("{}, the second tap {}", box, elsewhere ? "elsewhere" : "on the same spot"));
+    StartRunOn(driver, text);
+    for (const auto& [tile, record] : Game().mapConfig->tile2MapData) record->LightUp(false);
+    if (box == std::string_view("chest")) {
+      TapTile(driver, {0, 2});
+    } else if (box == std::string_view("message")) {
+      Game().popups->OpenTempPopHint(true, "Hello", TempPopHint::purple);
+    } else {
+      TapTile(driver, {2, 1});
+      ASSERT_TRUE(WaitForTurn(driver));
+      Game().run->enemyHp = 1;
+      ASSERT_TRUE(FightToTheEnd(driver));
+      driver.Tap("btn_enemyDrop");
+    }
+    driver.WaitUntil("the box's button", [&] { return driver.CanTap(button); });
+    driver.Wait(1);
+    const std::optional<Vec2> spot = driver.ReachablePoint(driver.TryFind(button));
+    ASSERT_TRUE(spot);
+    driver.Tap(button);
+    driver.WaitUntil("the map where the button was",
+                     [&] { return !Game().roots->stage_fight && !GameMain::IsPointerOverUIObject(*spot); });
+    driver.Wait(0.05f);
+    const HexPoint standing = Game().mapHero->path_playerNowPoint;
+    std::optional<Vec2> second = spot;
+    if (elsewhere) {
+      second = TapPointOf(Game().mapConfig->hex2TileDic.Keys().Find([&](HexPoint point) {
+        const std::optional<Vec2> at = TapPointOf(point);
+        return at && point.Distance(standing) > 1 && glm::distance(*at, *spot) > 0.2f * Screen::Get().Size().y;
+      }));
+      ASSERT_TRUE(second);
+    }
+    const std::optional<HexPoint> under = TileTappedAt(*second);
+    ASSERT_TRUE(under && Game().mapConfig->FindPath(standing, *under).Count() > 1) << "a cell to walk to there";
+    driver.TapAt(*second);
+    driver.Wait(1.5f);
+    EXPECT_EQ(Game().mapHero->path_playerNowPoint != standing, elsewhere) << "the second tap walked the hero";
+    if (!elsewhere) {
+      driver.TapAt(*second);
+      driver.Wait(1.5f);
+      EXPECT_NE(Game().mapHero->path_playerNowPoint, standing) << "a tap there a moment later walked him";
+    }
+  }
 }
 
 // The top bar's faded shade is no control: what the view carries up under it, a cell or a figure on it, takes its tap
@@ -2404,6 +2471,73 @@ TEST(TownTapTest, ATapOnACallerAsTheViewGlidesWalksUpAndHearsHim) {
     if (Game().popups->TempPopHintFace()) driver.Tap("TempHint/purple/btn");
     driver.Wait(1);
   }
+}
+
+// The view still glides after the hero as the rune machine's panel opens over the town, and the player sees where it
+// went only as the panel goes. A tap at once on a building or a person that the glide carried under the finger, where
+// something else or the ground showed as the panel came, was meant for what he saw there: it opens nothing and sends
+// the hero nowhere. Once the town has shown a moment, the same tap walks him there.
+TEST(TownTapTest, ATapJustAfterAPanelGoesMeansWhatShowedThereAsItCame) {
+  Driver driver;
+  StartInTown(driver, PanelTutorialKeys());
+  Screen::Get().width = 540;
+  Screen::Get().height = 1080;
+  WaitForMap(driver);
+  WaitForCamera(driver);
+  const MapConfig& map = *Game().mapConfig;
+  MapHero& hero = *Game().mapHero;
+  Visit(driver, Building::RuneBag, "RuneBagPanel/bottom_rect/guide_1/btn_close");
+  driver.Tap("RuneBagPanel/bottom_rect/guide_1/btn_close");
+  driver.Wait(2);
+  const std::string code = std::to_string(Number(Building::RuneGacha));
+  const MapTilePtr machine =
+      map.tile2MapData.Values().Find([&](const MapTilePtr& each) { return each->Info() == code; });
+  ASSERT_TRUE(machine);
+  TapTile(driver, machine->hexPoint);
+  // Each figure's picture as the panel comes over the middle of the town.
+  const Vec2 middle = 0.5f * Screen::Get().Size();
+  driver.WaitUntil("the panel over the town", [&] { return GameMain::IsPointerOverUIObject(middle); });
+  const auto figures = [&] {
+    List<std::pair<TilePtr, Rect>> shown;
+    for (const auto& [tile, record] : map.tile2MapData) {
+      const Ref<SpriteRenderer> icon = tile->Icon();
+      if (record->lighted && hero.StopsBeside(tile->hexPoint) && icon && icon->IsActiveAndEnabled() && icon->sprite)
+        shown.Add({tile, SpriteOnScreen(*icon)});
+    }
+    return shown;
+  };
+  const List<std::pair<TilePtr, Rect>> asItCame = figures();
+  driver.WaitFor("RuneGochaPanel/btn_close");
+  driver.Wait(2);
+  driver.Tap("RuneGochaPanel/btn_close");
+  driver.WaitUntil("the town", [&] { return !GameMain::IsPointerOverUIObject(middle); });
+  const HexPoint standing = hero.path_playerNowPoint;
+  // A point of a figure afar that lay beyond its picture as the panel came; best where another figure showed then.
+  std::optional<Vec2> spot;
+  bool onAnother = false;
+  for (const auto& [tile, now] : figures()) {
+    if (tile->hexPoint.Distance(standing) < 2) continue;
+    const Rect before = asItCame.Find([&](const auto& each) { return each.first == tile; }).second;
+    for (int i = 0; i < 24; ++i) {
+      for (int j = 0; j < 24; ++j) {
+        const Vec2 at = now.min + now.size * Vec2((i + 0.5f) / 24, (j + 0.5f) / 24);
+        if (before.Contains(at) || TileTappedAt(at) != tile->hexPoint || GameMain::IsPointerOverUIObject(at)) continue;
+        const bool another =
+            asItCame.Any([&](const auto& each) { return each.first != tile && each.second.Contains(at); });
+        if (!spot || (another && !onAnother)) spot = at, onAnother = another;
+      }
+    }
+  }
+  ASSERT_TRUE(spot) << "a figure that the view carried behind the panel";
+  const HexPoint aimed = *TileTappedAt(*spot);
+  driver.TapAt(*spot);
+  driver.Wait(1);
+  EXPECT_TRUE(Game().navigation->uiStack.Empty()) << "the tap opened a panel";
+  EXPECT_TRUE(hero.path_playerNowPoint == standing && !hero.IsWalking()) << "the hero set off";
+  driver.Wait(static_cast<float>(Control::kSeenSeconds));
+  driver.TapAt(*spot);
+  driver.Wait(0.3f);
+  EXPECT_TRUE(hero.IsWalking() && hero.path_endPoint.Distance(aimed) <= 1) << "a tap a moment later walked him there";
 }
 
 // The boat on the town's water is decoration: wherever the hero stands in town, at every shape, none of its picture
