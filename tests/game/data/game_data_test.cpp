@@ -26,6 +26,7 @@
 #include "game/data/localization.h"
 #include "game/data/records.h"
 #include "game/data/static_config.h"
+#include "game/map/status_bars.h"
 #include "game/runes/card_rune.h"
 #include "game/runes/gift_rune.h"
 #include "game/runes/rune.h"
@@ -148,6 +149,28 @@ TEST_F(GameDataTest, WithinAStageAFightPaysTheMoreCoinsTheMoreHpItHas) {
       }
     }
   }
+}
+
+TEST_F(GameDataTest, AWonFirstStageRaisesTheNewPlayersLevel) {
+  // The least that a won run of the first stage gives: its boss and its two fights that give least, as every way
+  // there passes two fights before the boss. The opening's few points and those of a lost run come on top.
+  List<int> fights;
+  int boss = 0;
+  for (const auto& [id, fight] : data.id2FightStageDataDic) {
+    if (!id.starts_with("2_")) continue;
+    int exp = fight->exp;
+    for (const std::string& drop : fight->DropList(false)) {
+      if (drop.starts_with("exp#")) exp += ParseInt(drop.substr(4));
+    }
+    if (fight->isBoss) {
+      boss = exp;
+    } else {
+      fights.Add(exp);
+    }
+  }
+  ASSERT_GE(fights.Count(), 2);
+  fights.Sort();
+  EXPECT_GE(boss + fights[0] + fights[1], StatusBars::GetPlayerLvUpExp(1));
 }
 
 TEST_F(GameDataTest, DamagedDataEndsTheLoadingWithItsReason) {
