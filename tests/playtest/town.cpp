@@ -36,6 +36,37 @@ float OverlapArea(Rect a, Rect b) {
 /// behind him over him only where he covers more than this share of its art.
 constexpr float kLeastHiddenForOutline = 0.1f;
 constexpr float kLeastCoveredForOutline = 0.1f;
+/// His legs and feet: this lowest share of the box around his figure. An outline through what hides no more than this
+/// share of them is over little too.
+constexpr float kLegsOfHim = 0.3f;
+constexpr float kLeastLegsHiddenForOutline = 0.2f;
+/// Through a figure in front of him that hides more than this share of his art, or more than this share of his legs
+/// and feet, his outline shows: looked at more finely than the game does, with room for the difference.
+constexpr float kMostHiddenUnseen = 0.2f;
+constexpr float kMostLegsHiddenUnseen = 0.4f;
+
+/// Of the points of `box` where `inside` holds, the share where `over` holds too.
+float ShareWhere(Rect box, const auto& inside, const auto& over) {
+  constexpr int kAcross = 32, kUp = 40;
+  int shown = 0, both = 0;
+  for (int i = 0; i < kAcross; ++i) {
+    for (int j = 0; j < kUp; ++j) {
+      const Vec2 point = box.min + box.size * Vec2((i + 0.5f) / kAcross, (j + 0.5f) / kUp);
+      if (!inside(point)) continue;
+      ++shown;
+      both += over(point);
+    }
+  }
+  return shown > 0 ? static_cast<float>(both) / static_cast<float>(shown) : 0.f;
+}
+
+bool Hits(const SpriteRenderer& icon, Vec2 point) {
+  const std::optional<Vec2> local = Game().roots->stageCam->ScreenToLocalPoint(*icon.node, point);
+  return local && icon.IsHit(*local);
+}
+
+/// The lowest part of the box around his figure, where his legs and feet are.
+Rect LegsOf(Rect him) { return {him.min, {him.size.x, him.size.y * kLegsOfHim}}; }
 
 /// In pixels, as the stage camera shows it.
 Rect InWorldOnScreen(const Node& node, Rect local) {
@@ -165,30 +196,13 @@ float HeroHiddenShare() {
 }
 
 List<std::string> OutlinesOverLittle() {
-  constexpr int kAcross = 32, kUp = 40;
   const Camera& camera = *Game().roots->stageCam;
   Skeleton& hero = *Game().mapHero->map_player_spine();
   const Ref<Silhouette> own = hero.node->TryGet<Silhouette>();
   if (!Game().roots->map_player->IsActiveInHierarchy()) return {};
   PieceMasks masks;
   const FigureArt art(camera, hero, masks);
-  const auto hits = [&](const SpriteRenderer& icon, Vec2 point) {
-    const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon.node, point);
-    return local && icon.IsHit(*local);
-  };
-  // Of the points of `box` where `inside` holds, the share where `over` holds too.
-  const auto share = [&](Rect box, const auto& inside, const auto& over) {
-    int shown = 0, both = 0;
-    for (int i = 0; i < kAcross; ++i) {
-      for (int j = 0; j < kUp; ++j) {
-        const Vec2 point = box.min + box.size * Vec2((i + 0.5f) / kAcross, (j + 0.5f) / kUp);
-        if (!inside(point)) continue;
-        ++shown;
-        both += over(point);
-      }
-    }
-    return shown > 0 ? static_cast<float>(both) / static_cast<float>(shown) : 0.f;
-  };
+  const auto his = [&](Vec2 point) { return art.At(point); };
   const Rect him = HeroOnScreen();
   List<std::string> faults;
   for (const auto& [tile, record] : Game().mapConfig->tile2MapData) {
@@ -196,19 +210,46 @@ List<std::string> OutlinesOverLittle() {
     if (!icon || !icon->IsActiveAndEnabled() || !icon->sprite) continue;
     const std::string what = fmt::format("the {} at {}", icon->sprite->name, record->hexPoint.ToString());
     const Ref<Silhouette> outline = icon->node->TryGet<Silhouette>();
+    const auto its = [&](Vec2 point) { return Hits(*icon, point); };
     if (own && own->IsEnabled() && icon->showsSilhouettes) {
-      const float hidden = share(
-          him, [&](Vec2 point) { return art.At(point); }, [&](Vec2 point) { return hits(*icon, point); });
-      if (hidden <= kLeastHiddenForOutline)
-        faults.Add(fmt::format("his outline shows through {}, which hides {:.1f} % of him", what, hidden * 100));
+      const float hidden = ShareWhere(him, his, its), legs = ShareWhere(LegsOf(him), his, its);
+      if (hidden <= kLeastHiddenForOutline && legs <= kLeastLegsHiddenForOutline)
+        faults.Add(fmt::format("his outline shows through {}, which hides {:.1f} % of him and {:.1f} % of his legs",
+                               what, hidden * 100, legs * 100));
     }
     if (outline && outline->IsEnabled() && hero.showsSilhouettes && Game().mapHero->IsSeenThrough(*icon)) {
-      const float covered = share(
-          InWorldOnScreen(*icon->node, icon->LocalBounds()), [&](Vec2 point) { return hits(*icon, point); },
-          [&](Vec2 point) { return art.At(point); });
+      const float covered = ShareWhere(InWorldOnScreen(*icon->node, icon->LocalBounds()), its, his);
       if (covered <= kLeastCoveredForOutline)
         faults.Add(fmt::format("the outline of {} shows over him, who covers {:.1f} % of it", what, covered * 100));
     }
+  }
+  return faults;
+}
+
+List<std::string> HiddenWithoutOutline() {
+  const Camera& camera = *Game().roots->stageCam;
+  Skeleton& hero = *Game().mapHero->map_player_spine();
+  if (!Game().roots->map_player->IsActiveInHierarchy()) return {};
+  const Ref<Silhouette> own = hero.node->TryGet<Silhouette>();
+  PieceMasks masks;
+  const FigureArt art(camera, hero, masks);
+  const auto his = [&](Vec2 point) { return art.At(point); };
+  const Rect him = HeroOnScreen();
+  const float feet = Game().mapHero->Feet().z;
+  List<std::string> faults;
+  for (const auto& [tile, record] : Game().mapConfig->tile2MapData) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    // Those of his own row are drawn on either side of him.
+    if (!icon || !icon->IsActiveAndEnabled() || !icon->sprite || tile->WorldPos().z >= feet - 0.01f ||
+        (own && own->IsEnabled() && icon->showsSilhouettes))
+      continue;
+    const auto its = [&](Vec2 point) { return Hits(*icon, point); };
+    const float hidden = ShareWhere(him, his, its), legs = ShareWhere(LegsOf(him), his, its);
+    if (hidden > kMostHiddenUnseen || legs > kMostLegsHiddenUnseen)
+      faults.Add(
+          fmt::format("the {} at {} hides {:.0f} % of him and {:.0f} % of his legs, and his outline does not "
+                      "show through it",
+                      icon->sprite->name, record->hexPoint.ToString(), hidden * 100, legs * 100));
   }
   return faults;
 }

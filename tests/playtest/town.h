@@ -47,6 +47,10 @@ float HeroHiddenShare();
 /// a sword drawn through it; and a figure's over him where he covers only a little of its art. One line for each.
 List<std::string> OutlinesOverLittle();
 
+/// Each figure in front of him that hides much of his art, or much of his legs and feet, as a gate's post or a tree
+/// may, and through which his outline does not show, as the window draws it now. One line for each.
+List<std::string> HiddenWithoutOutline();
+
 /// The text of an active node.
 std::string TextAt(Driver& driver, std::string_view path);
 

@@ -109,9 +109,12 @@ constexpr float kGhostAhead = 0.003f;
 constexpr float kSameRow = 1e-3f;
 /// His silhouette shows through a figure in front of him once it hides more than this share of his art: more than the
 /// hand, arm and sword that he holds out to what he stops beside, a tenth of him at most, whose outline would read as a
-/// sword drawn through it, or his feet behind a barrel. A figure to tap shows through one in front of it that hides
-/// more than this share of its art.
+/// sword drawn through it. A figure to tap shows through one in front of it that hides more than this share of its
+/// art.
 constexpr float kHidesHim = 0.15f, kHidesFigure = 0.2f;
+/// It shows too through a figure in front of him that hides more than this share of his legs and feet, the lowest part
+/// of his figure, as a gate's post, a tree or a brazier a row nearer may.
+constexpr float kLegsOfHim = 0.3f, kHidesLegs = 0.3f;
 /// What shows of him through what stands in front of him, and of a figure behind him over him where he hides much of
 /// it: the outline of its pieces, this many pixels wide, in a light warm colour, so that what is drawn over it keeps
 /// its own picture whole within and reads as standing in front of it, and what is hidden can still be found.
@@ -777,9 +780,16 @@ void MapHero::KeepThemInView(float dt) {
     const Rect standing = AroundParts(parts);
     if (standing.size.x > 0) {
       const FigureArt art(camera, *spine, pieceMasks);
-      hidingHim = hiding(path_playerNowPoint, Feet().z, standing, kHidesHim, [&](Vec2 at, const Ray&) {
+      const auto his = [&](Vec2 at, const Ray&) {
         return parts.Any([at](const Rect& part) { return part.Contains(at); }) && art.At(at);
-      });
+      };
+      hidingHim = hiding(path_playerNowPoint, Feet().z, standing, kHidesHim, his);
+      // What hides his legs and feet hides what he stands on: without them he reads as sunk into the ground or cut
+      // off, though it hides little of the rest of him.
+      const Rect legs{standing.min, {standing.size.x, standing.size.y * kLegsOfHim}};
+      for (const Ref<SpriteRenderer>& icon : hiding(path_playerNowPoint, Feet().z, legs, kHidesLegs, his)) {
+        if (!hidingHim.Contains(icon)) hidingHim.Add(icon);
+      }
     }
   }
   for (const Ref<SpriteRenderer>& icon : inFrontOfHim) {

@@ -85,7 +85,8 @@ class MapHero : public Topic {
   /// Whether that is the figure of one of the cells whose outlines show over him.
   bool IsSeenThrough(const SpriteRenderer& icon) const;
   /// What is nearer the viewer is drawn over what stands behind it, as it is: where a figure in front of him hides
-  /// more of his art than the hand and sword that he holds out, standing or walking, his silhouette shows through it;
+  /// more of his art than the hand and sword that he holds out, or much of his legs and feet, standing or walking, his
+  /// silhouette shows through it;
   /// a chest, a caller, a shop or another figure to tap that one in front of it hides much of shows through that one.
   void KeepThemInView(float dt);
 

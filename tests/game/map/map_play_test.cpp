@@ -768,6 +768,32 @@ TEST_F(MapPlayTest, ThePineappleCountsLuckyTouchesAndLeavesAfterAnUnluckyOne) {
   EXPECT_EQ(Row(1).type, MapEventType::无);
 }
 
+// Dame Brock leaves the road once she has given the hero her card, as the toll keeper leaves the bridge once paid:
+// what stands on after an event is done reads as an offer still to take.
+TEST_F(MapPlayTest, DameBrockLeavesTheRoadOnceHerOfferIsTaken) {
+  Game().map->TpMap(1, MapIsland::章节, false, "1_1");
+  WaitForMap(driver);
+  const MapTilePtr dame =
+      Game().mapConfig->tile2MapData.Values().Find([](const MapTilePtr& cell) { return cell->Info() == "Event_40"; });
+  ASSERT_TRUE(dame);
+  Game().events->OpenEvent(true, 40);
+  while (Game().events->IsOpen()) {
+    driver.WaitUntil("the event to go on",
+                     [] { return !Game().events->IsOpen() || AwaitsTap() || !OfferedButtons().Empty(); });
+    driver.Wait(0.7f);
+    if (const List<Ref<Button>> buttons = OfferedButtons(); !buttons.Empty()) {
+      driver.Tap(buttons.Last()->node);
+    } else if (driver.CanTap("Event/btn_click")) {
+      driver.Tap("Event/btn_click");
+    }
+  }
+  driver.Wait(1);
+  WaitForMap(driver);
+  EXPECT_EQ(dame->type, MapEventType::无);
+  const Ref<SpriteRenderer> icon = dame->tile->Icon();
+  EXPECT_FALSE(icon->IsActiveAndEnabled() && icon->sprite) << icon->sprite->name;
+}
+
 // The view that follows the hero up to the pineapple stands still under the message it gives, rather than slide on
 // behind it, and glides on once it has gone.
 TEST_F(MapPlayTest, TheViewStandsStillUnderAMessageAndGlidesOnOnceItHasGone) {

@@ -34,6 +34,8 @@ constexpr std::array kWaysOn = {"BlackImg", "purple/btn",      "btn_take",      
 List<std::string> depthFaults;
 /// Each outline shown over little where he stopped, on every stage.
 List<std::string> outlineFaults;
+/// Each figure that hid much of him, or of his legs, where he stopped, with no outline of him through it.
+List<std::string> unseenFaults;
 /// Each cell beside the hero that he can walk to and the view at rest leaves out of reach of a tap, on every stage.
 List<std::string> outOfReach;
 
@@ -107,6 +109,9 @@ void WalkTo(Driver& driver, const MapTilePtr& tile) {
       depthFaults.Add(fmt::format("{} on {}: {}", Game().mapConfig->nowChapter, tile->hexPoint.ToString(), fault));
     for (const std::string& fault : OutlinesOverLittle())
       outlineFaults.Add(fmt::format("{} on {}: {}", Game().mapConfig->nowChapter, tile->hexPoint.ToString(), fault));
+    for (const std::string& fault : HiddenWithoutOutline())
+      unseenFaults.Add(fmt::format("{}_{} on {}: {}", Game().mapConfig->nowChapter, Game().mapConfig->nowMapId,
+                                   tile->hexPoint.ToString(), fault));
   }
 }
 
@@ -196,6 +201,7 @@ std::string Play(const ScenarioOptions& options) {
   const List<std::string> stages = options.arguments.Empty() ? Game().data->id2MapDataDic.Keys() : options.arguments;
   depthFaults.Clear();
   outlineFaults.Clear();
+  unseenFaults.Clear();
   outOfReach.Clear();
   // Every sign, gate and card's name met on the way leaves the hero and what stands around him in sight.
   driver.afterFrame = ExpectNotesClearOfTheFigures;
@@ -205,6 +211,9 @@ std::string Play(const ScenarioOptions& options) {
   Expect(outlineFaults.Empty(),
          fmt::format("every outline over the hero or through what hides him over much of it:\n{}",
                      Join(outlineFaults, "\n")));
+  Expect(unseenFaults.Empty(),
+         fmt::format("his outline through every figure that hides much of him or of his legs:\n{}",
+                     Join(unseenFaults, "\n")));
   Expect(outOfReach.Empty(),
          fmt::format("every cell beside the hero in reach of a tap, the view at rest:\n{}", Join(outOfReach, "\n")));
   return fmt::format("visited everything on {} stages", stages.Count());

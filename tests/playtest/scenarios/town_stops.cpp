@@ -164,6 +164,7 @@ List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const
     for (const std::string& fault : FiguresUnderHero()) faults.Add(fmt::format("{}, {}", stop, fault));
     for (const std::string& fault : FiguresOutOfDepthOrder(driver)) faults.Add(fmt::format("{}, {}", stop, fault));
     for (const std::string& fault : OutlinesOverLittle()) faults.Add(fmt::format("{}: {}", stop, fault));
+    for (const std::string& fault : HiddenWithoutOutline()) faults.Add(fmt::format("{}: {}", stop, fault));
     if (const float hidden = HeroHiddenShare(); hidden > kMostHidden)
       faults.Add(fmt::format("{}: what stands in front of him hides {:.0f} % of him", stop, hidden * 100));
     if (!driverOptions.shots.empty() && current)
