@@ -41,12 +41,47 @@ function(quennet_sources variable folder)
   set(${variable} ${sources} ${CMAKE_BINARY_DIR}/empty.cpp PARENT_SCOPE)
 endfunction()
 
+# The sources of one folder compile together, a few to a unit, since most of each file's time goes into the headers
+# that they share: names at file scope must differ between the files of a folder. A unit never takes files of two
+# folders, so that a file added to one changes no other folder's units.
+set(QUENNET_FILES_PER_UNIT 8 CACHE STRING "How many sources of a folder compile as one unit; 1 compiles each alone")
+function(quennet_units target)
+  if(QUENNET_FILES_PER_UNIT LESS_EQUAL 1)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  set(folders)
+  # The empty source that each target has, in the build's folder, stays alone.
+  list(FILTER sources INCLUDE REGEX "^${PROJECT_SOURCE_DIR}/")
+  foreach(source IN LISTS sources)
+    cmake_path(GET source PARENT_PATH folder)
+    cmake_path(RELATIVE_PATH folder BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    list(APPEND folder_${key} ${source})
+    list(APPEND folders ${key})
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  foreach(key IN LISTS folders)
+    list(LENGTH folder_${key} count)
+    # As many units as it takes, the files shared evenly between them.
+    math(EXPR units "(${count} + ${QUENNET_FILES_PER_UNIT} - 1) / ${QUENNET_FILES_PER_UNIT}")
+    set(index 0)
+    foreach(source IN LISTS folder_${key})
+      math(EXPR unit "${index} * ${units} / ${count}")
+      set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${key}_${unit})
+      math(EXPR index "${index} + 1")
+    endforeach()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
 # The library made of the folder `name`. Its headers need what is PUBLIC; only its sources need what is PRIVATE.
 function(quennet_layer name)
   quennet_sources(sources ${name})
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} ${ARGN})
   target_precompile_headers(${name} REUSE_FROM common_headers)
+  quennet_units(${name})
 endfunction()
 
 function(quennet_program name)
