@@ -116,6 +116,8 @@ void RuneBar::RefreshRow(const List<RunePtr>& runes, int slots, bool isTali) {
     AddSlotView(Instantiate(views[0]->transform, isTali ? root_talisman : root_rune), isTali);
   for (const auto& view : views) {
     view->transform->SetActive(view->index < slots);
+    // A row of empty slots says what it is for under its first one, until a rune comes.
+    Show(view->transform, "note", !isTali && view->index == 0 && runes.Empty());
     if (runes.HasIndex(view->index)) {
       view->SetInfo(runes[view->index]);
     } else {
@@ -128,8 +130,13 @@ void RuneBar::RefreshShopCopy(Ref<Node> shop) {
   const auto describe = [this](const List<RunePtr>& runes, int index, Ref<Node> slot) {
     if (runes.HasIndex(index)) game.runeDetail->OpenRuneDesc(true, runes[index], true, slot);
   };
-  FillList(shop->Find("playerRune/runes"), game.run->RuneAountMax(), [&](Ref<Node> slot, int i) {
+  // Rows of empty slots say what they are for beside them, until something comes: the runes to their right, the
+  // talismans, at the screen's right, to their left.
+  const int runeSlots = game.run->RuneAountMax();
+  FillList(shop->Find("playerRune/runes"), runeSlots, [&](Ref<Node> slot, int i) {
     FillShopSlot(slot->Find("bg"), game.run->nowRuneList, i);
+    Show(slot->Find("bg"), "note_left", false);
+    Show(slot->Find("bg"), "note_right", game.run->nowRuneList.Empty() && i == runeSlots - 1);
     RuneBtn& btn = *slot->GetOrAdd<RuneBtn>();
     btn.onPointDown = [this, i] { OnClickRuneItemDown(i); };
     btn.onPointEnter = [this, i] { OnClickRuneItemEnter(i); };
@@ -140,6 +147,8 @@ void RuneBar::RefreshShopCopy(Ref<Node> shop) {
   });
   FillList(shop->Find("playerRune/tali"), RunState::RuneAountMax_Tali(), [&](Ref<Node> slot, int i) {
     FillShopSlot(slot, game.run->nowRuneList_Tali, i);
+    Show(slot, "note_left", game.run->nowRuneList_Tali.Empty() && i == 0);
+    Show(slot, "note_right", false);
     slot->GetOrAdd<RuneBtn>()->onPointDown = [this, describe, slot, i] {
       describe(game.run->nowRuneList_Tali, i, slot);
     };

@@ -445,6 +445,30 @@ TEST_F(Heroes, SkillListMarksWhatIsLocked) {
   driver.WaitUntil("the list to go", [&] { return !rows; });
 }
 
+// A rune beyond the hero's level says when it comes where one in reach says "Now": its words do nothing yet.
+TEST_F(Heroes, ARuneBeyondTheHerosLevelSaysWhenItUnlocks) {
+  Game().charaDetail->OpenCharaDetailV2(true);
+  const int level = Game().playerData->GetTrainCharaInfo(Game().run->nowCharaId)->lv;
+  const List<int> runes = Game().data->chara2RuneList[Game().run->nowCharaId];
+  for (int index = 0; index < runes.Count(); ++index) {
+    const int unlockLv = Game().data->id2RuneDataDic[runes[index]]->unlockLv;
+    if (index > 1 && unlockLv <= level) continue;
+    SCOPED_TRACE(fmt::format("rune {} of the hero at level {}, unlocked at {}", runes[index], level, unlockLv));
+    driver.Tap(driver.WaitFor("runeList/ctn")->Child(index));
+    const Ref<Node> now = driver.WaitFor("ctn_runeDesc/ctn/info_now");
+    const Ref<Node> locked = now->Find("locked");
+    EXPECT_EQ(now->Find("word")->IsActiveSelf(), unlockLv <= level);
+    ASSERT_TRUE(locked);
+    EXPECT_EQ(locked->IsActiveSelf(), unlockLv > level);
+    if (unlockLv > level) {
+      EXPECT_EQ(TextAt(driver, "ctn_runeDesc/ctn/info_now/locked/tmp"), Tr("chara_runeLocked", unlockLv));
+    }
+    driver.Tap("ctn_runeDesc/btn_close");
+    driver.Wait(0.5f);
+  }
+  EXPECT_GT(Game().data->id2RuneDataDic[runes.Last()]->unlockLv, level) << "no rune beyond the hero's level to read";
+}
+
 // A hero rune's words end with the number that the run keeps, "(now +0)", which stays whole with the word before it in
 // both of its rows, in their boxes or a little narrower or wider: the number alone on the last line reads as something
 // apart.

@@ -1,4 +1,6 @@
 // The rune inventory, its bag and the rune tree.
+#include <tuple>
+
 #include "base/format.h"
 #include "base/text.h"
 #include "engine/render/sprite.h"
@@ -148,9 +150,10 @@ TEST_F(RuneCollection, TheBagTakesNoTapWhileAChoiceRebuildsItsLists) {
   EXPECT_NE(shownTitle(), chosenTitle);
 }
 
-// Each star that a resonance gives is counted aloud, from the stars before to those after.
+// Each star that a resonance gives is counted aloud, from the stars before to those after, clear of the detail and of
+// the heading of the list under it, at the four shapes of the sweep.
 TEST_F(RuneCollection, AResonanceSaysHowManyStarsTheRuneHadAndHas) {
-  Player().SetItemNum(Item::kRuneMaterial, 2);
+  Player().SetItemNum(Item::kRuneMaterial, 4);
   Game().navigation->OpenTargetUI(UIType::RuneBag);
   driver.Wait(1);
   const auto stars = [] {
@@ -159,18 +162,26 @@ TEST_F(RuneCollection, AResonanceSaysHowManyStarsTheRuneHadAndHas) {
     return all;
   };
   const int before = stars();
-  for (const int had : {1, 2}) {
+  const std::pair<int, int> shapes[] = {{445, 990}, {540, 1080}, {1280, 720}, {380, 990}};
+  for (const int had : {1, 2, 3, 4}) {
+    std::tie(Screen::Get().width, Screen::Get().height) = shapes[had - 1];
+    driver.Wait(0.5f);
+    SCOPED_TRACE(fmt::format("{}x{}, {} stars", Screen::Get().width, Screen::Get().height, had));
     driver.Tap(driver.WaitFor("resonance_btn"));
     EXPECT_EQ(stars(), before + had);
     driver.Wait(0.2f);
-    EXPECT_NE(driver.Texts().find(Format("★ {0} → {1}", had, had + 1)), std::string::npos) << had;
-    // The count stands clear of the detail, its level bar and its buttons.
+    EXPECT_NE(driver.Texts().find(Format("★ {0} → {1}", had, had + 1)), std::string::npos);
     const List<Ref<Node>> toasts = Game().roots->PopoutWindowLayer->Children().Where(
         [](Ref<Node> popup) { return popup->IsActiveSelf() && popup->name.starts_with("hint_popText"); });
     ASSERT_FALSE(toasts.Empty());
-    const Ref<Node> bubble = toasts.Last()->Find("bg");
-    const Ref<Node> detail = driver.WaitFor("confirm_popout_window");
-    EXPECT_LT(bubble->BoundsIn(*detail).Max().y, detail->LocalRect().min.y) << had;
+    const Node& screen = *Game().roots->uiRoot;
+    const Rect bubble = toasts.Last()->Find("bg")->BoundsIn(screen);
+    for (const Ref<Node>& clear : {driver.WaitFor("confirm_popout_window"), driver.WaitFor("rank_type/subtitle")}) {
+      const Rect other = clear->BoundsIn(screen);
+      EXPECT_TRUE(bubble.Max().y < other.min.y || bubble.min.y > other.Max().y || bubble.Max().x < other.min.x ||
+                  bubble.min.x > other.Max().x)
+          << clear->FullPath();
+    }
     driver.WaitUntil("the star to light", [] { return !Game().roots->s_blockInput; });
     driver.Wait(2);
   }

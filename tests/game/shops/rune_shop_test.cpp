@@ -251,6 +251,39 @@ TEST_F(RuneShopTest, TheShopsCopyOfTheBarShowsTheRunesCounters) {
   }
 }
 
+// Rows of empty slots say what they are for, the bar's under its first slot and the shop's beside them inside the
+// screen and clear of the purse, until something comes to them.
+TEST_F(RuneShopTest, EmptySlotsSayWhatTheyAreForUntilARuneComes) {
+  VisitWithStock(0);
+  const Ref<Node> shopRoot = game.runeShopPanel->root_shop;
+  const Ref<Node> runes = shopRoot->Find("playerRune/runes"), talismans = shopRoot->Find("playerRune/tali");
+  const auto barNote = [&] { return game.runeBar->runeItemList[0]->transform->Find("note"); };
+  const auto runesNote = [&] { return runes->Child(run.RuneAountMax() - 1)->Find("bg/note_right"); };
+  const Ref<Node> taliNote = talismans->Child(0)->Find("note_left");
+  ASSERT_TRUE(barNote() && runesNote() && taliNote);
+  EXPECT_TRUE(barNote()->IsActiveSelf());
+  const Node& screen = *game.roots->uiRoot;
+  const Rect purse = shopRoot->Find("Money")->BoundsIn(screen), inside = screen.LocalRect();
+  for (const Ref<Node>& note : {runesNote(), taliNote}) {
+    SCOPED_TRACE(note->FullPath());
+    EXPECT_TRUE(note->IsActiveInHierarchy());
+    const Rect shown = note->Get<Text>()->ShownRect();
+    const Vec3 low = screen.InverseTransformPoint(note->TransformPoint({shown.min, 0}));
+    const Vec3 high = screen.InverseTransformPoint(note->TransformPoint({shown.Max(), 0}));
+    EXPECT_GE(low.x, inside.min.x);
+    EXPECT_LE(high.x, inside.Max().x);
+    EXPECT_TRUE(low.x > purse.Max().x || low.y > purse.Max().y || high.y < purse.min.y);
+  }
+  for (int slot = 0; slot < run.RuneAountMax() - 1; ++slot)
+    EXPECT_FALSE(runes->Child(slot)->Find("bg/note_right")->IsActiveSelf()) << slot;
+
+  Give(Accessory::Whetstone);
+  game.runeBar->RefreshRuneItem();
+  EXPECT_FALSE(barNote()->IsActiveSelf());
+  EXPECT_FALSE(runesNote()->IsActiveSelf());
+  EXPECT_TRUE(taliNote->IsActiveSelf()) << "the talismans' row is still empty";
+}
+
 // On a narrow phone, where the offers are drawn smallest, every rune that a shop can offer still explains itself in
 // words a player reads at a glance, in every language: the description box has to hold the longest of them.
 TEST_F(RuneShopTest, EveryOffersDescriptionReadsOnANarrowPhoneInEveryLanguage) {

@@ -325,6 +325,11 @@ void CharaDetail::OpenCharaDetail_runeDetailV2(bool open, int index, bool withAn
   SetSprite(window, "ctn/icon", RarityFrame(rune.Data().rare));
   SetSprite(window, "ctn/icon/img", rune.Data().img);
   SetText(window, "ctn/tmp_title", Tr(rune.Data().title));
+  // A rune beyond the hero's level does nothing yet: its words say when it comes, where "Now" read as in play.
+  const int unlockLv = rune.Data().unlockLv;
+  const bool locked = browser->Training()->lv < unlockLv;
+  Show(window, "ctn/info_now/word", !locked);
+  SetText(Show(window, "ctn/info_now/locked", locked), "tmp", Tr("chara_runeLocked", unlockLv));
   SetText(window, "ctn/info_now/tmp", KeepLastAsideWhole(rune.Desc()));
   ++rune.level;
   SetText(window, "ctn/info_next/tmp", KeepLastAsideWhole(rune.Desc()));

@@ -1,5 +1,7 @@
 #include "game/collection/runes/rune_bag_detail.h"
 
+#include <algorithm>
+
 #include "engine/services/resources.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/layout.h"
@@ -19,26 +21,33 @@
 #include "game/runes/rune_detail.h"
 #include "game/runes/rune_views.h"
 #include "game/shell/shared_popups.h"
+#include "game/shell/widgets/effect_widgets.h"
 
 namespace quennet {
 namespace {
 
 constexpr int kResonanceCost = 1;
 constexpr Color kDisabledText{0.76f, 0.78f, 0.86f};
-/// Stars before and after: signs and numbers, the same in every language.
-constexpr const char* kStarGain = "★ {0} → {1}";
+/// Stars before and after: signs and numbers, the same in every language. The star is drawn large and in the stars'
+/// gold, bold on the paper, as the count is what the tap did.
+constexpr const char* kStarGain = "<b><size=160%><color=#d98e1f>★</color></size> {0} → {1}</b>";
 /// Between the detail and the count of stars it gained; the count rises a little as it leaves.
 constexpr float kStarGainGap = 0.5f;
 
-/// Under the detail, over the top of the list: clear of the level bar, the buttons and the rune's text. Above the
-/// detail where the window leaves no room under it.
-void PlaceUnder(const Ref<Node>& toast, const Node& detail) {
+/// Over the detail, where the window leaves room above it to rise: the list's heading stands close under the detail.
+/// Beside it on a window too low for that and wide enough, as a wide one; else under the heading, over the top of the
+/// list, for the moment that it shows.
+void PlaceBeside(const Ref<Node>& toast, const Node& detail, const Node& heading) {
   RebuildLayout(toast);
   const Rect space = toast->Parent()->LocalRect(), card = detail.BoundsIn(*toast->Parent());
-  const float halfHeight = toast->Child(0)->sizeDelta.y * 0.5f;
-  float y = card.min.y - kStarGainGap - halfHeight;
-  if (y - halfHeight < space.min.y) y = card.Max().y + kStarGainGap + halfHeight;
-  toast->anchoredPosition.y = y - space.Center().y;
+  const Vec2 half = toast->Child(0)->sizeDelta * 0.5f;
+  Vec2 at{space.Center().x, card.Max().y + kStarGainGap + half.y};
+  if (at.y + half.y + ToastMotion::kRise > space.Max().y) {
+    const float right = card.Max().x + kStarGainGap + half.x;
+    const float under = std::min(card.min.y, heading.BoundsIn(*toast->Parent()).min.y) - kStarGainGap - half.y;
+    at = right + half.x <= space.Max().x ? Vec2{right, card.Center().y} : Vec2{space.Center().x, under};
+  }
+  toast->anchoredPosition = at - space.Center();
 }
 
 }  // namespace
@@ -174,7 +183,8 @@ void RuneBagDetail::Resonate() {
   game.playerData->SaveAllToLocal();
   RecordRuneGrowth(shownId);
   // The stars light one by one, and the count before and after says what this one did.
-  PlaceUnder(game.sharedPopups->CallHintPopText(Format(kStarGain, gainedStar, gainedStar + 1)), *window);
+  PlaceBeside(game.sharedPopups->CallHintPopText(Format(kStarGain, gainedStar, gainedStar + 1)), *window,
+              *window->Parent()->Find("item_scrollView/rank_type/subtitle"));
 
   const Ref<NpcActPlayer> player = resonanceBtn->Get<NpcActPlayer>();
   player->SwitchConfig(ActNamed("Acts/resonance_pressed"));
