@@ -14,6 +14,8 @@ namespace quennet {
 namespace {
 
 constexpr size_t kSecretLength = 48;
+constexpr std::string_view kMadeNameWord = "Wanderer ";
+constexpr size_t kMadeNameDigits = 4;
 
 Routine Deliver(std::string receiver, std::string method, std::string argument) {
   co_yield NextFrame();
@@ -32,8 +34,17 @@ std::string MarkOf(const std::string& secret) { return crypto::ToHex(crypto::Sha
 
 std::string DesktopHost::NameFor(const std::string& secret) {
   const std::string digest = crypto::Sha256("name:" + secret);
-  return fmt::format("Wanderer {:04}",
+  return fmt::format("{}{:04}", kMadeNameWord,
                      (static_cast<uint8_t>(digest[0]) << 8 | static_cast<uint8_t>(digest[1])) % 10000);
+}
+
+std::optional<std::string> DesktopHost::MadeNameNumber(std::string_view name) {
+  if (!name.starts_with(kMadeNameWord)) return std::nullopt;
+  const std::string_view number = name.substr(kMadeNameWord.size());
+  if (number.size() != kMadeNameDigits || number.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return std::string(number);
 }
 
 void DesktopHost::Call(const std::string& method, const std::string& param) {

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "framework/singleton.h"
 
@@ -18,8 +19,12 @@ class DesktopHost : public ComponentSingleton<DesktopHost> {
   /// another one it was changed.
   static constexpr const char* kKnownAccountKey = "LocalAccountName";
 
-  /// The account's public name, which tells players apart on a leaderboard without giving anything of the id away.
+  /// The account's public name, which tells players apart on a leaderboard without giving anything of the id away:
+  /// "Wanderer 0427". The server, the board and older folders keep it so; the game writes its word in the reader's
+  /// language.
   static std::string NameFor(const std::string& secret);
+  /// The number of a public name that `NameFor` made, "0427"; nothing for any other name.
+  static std::optional<std::string> MadeNameNumber(std::string_view name);
 
   void Call(const std::string& method, const std::string& param);
   bool doIsHasVideoAds(const std::string&) const { return false; }

@@ -178,6 +178,48 @@ TEST_F(AccountTest, AnotherAccountWithTheSamePublicNameIsToldButAnOldFolderKnows
   EXPECT_EQ(PopupText(), Tr("account_changed", Application::Get().dataFolder.string()));
 }
 
+// The name made for a new account, "Wanderer 0427", reads in the player's language in the town's menu and the account
+// window, at once after a change of language, and keeps its size in the menu on the narrowest phone; the board and the
+// server keep it as it was made.
+TEST_F(AccountTest, TheMadeAccountNameReadsInThePlayersLanguage) {
+  StartLoggedIn();
+  Screen::Get().width = 380;
+  Screen::Get().height = 990;
+  driver.Step();
+  const std::string made = YorvuUserMgr::GetDisplayableName();
+  ASSERT_THAT(made, testing::MatchesRegex("Wanderer [0-9]{4}"));
+  const std::string number = made.substr(made.size() - 4);
+  for (int language = 0; language < kLanguageCount; ++language) {
+    const std::string_view code = kLanguageCodes[language];
+    Game().localization->localizationType = static_cast<LocalizationType>(language);
+    Game().config->OnChangeLanguage();
+    const std::string shown = Tr("ui_user_madeName", number);
+    driver.Tap("btn_config");
+    driver.Wait(1);
+    Text& name = *driver.WaitFor("RightTab/ctn/profile/name")->Get<Text>();
+    EXPECT_THAT(name.text, HasSubstr(shown)) << code;
+    // Any account's: digits are not all as wide.
+    const std::string kept = name.text;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+      name.text = "<sprite=7>" + Tr("ui_user_madeName", std::string(4, digit));
+      EXPECT_GE(name.ShownSize(), 0.8f * name.fontSize) << code << ": " << name.PlainText();
+    }
+    name.text = kept;
+    driver.Tap("RightTab/ctn/btn_user");
+    driver.Wait(1);
+    EXPECT_THAT(driver.WaitFor("userDataPanel/panel/who/id")->Get<Text>()->text, HasSubstr(shown)) << code;
+    driver.Tap("userDataPanel/panel/btn_return");
+    driver.Wait(1);
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
+  EXPECT_EQ(Profile().UserName(), made);
+  // A name of the player's own, even one much like it, stays as it is.
+  for (const char* own : {"Wanderer 04271", "Wanderer abcd", "Wanderers 0427"}) {
+    EXPECT_EQ(YorvuUserMgr::ShownName(own), own);
+  }
+}
+
 TEST_F(AccountTest, ANewPlayersSaveNeverReplacesACloudSaveWithProgress) {
   StartLoggedIn();
   Profile().SetVal("from", "the long way");

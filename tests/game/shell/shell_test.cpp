@@ -1,6 +1,7 @@
 // The tutorial, the pop-ups, the ads and the goals, in the running game.
 #include <cstdlib>
 #include <limits>
+#include <map>
 
 #include "base/date_time.h"
 #include "base/json.h"
@@ -1084,6 +1085,30 @@ TEST_F(ShellTest, EveryScreenWritesALevelInItsLanguagesOneForm) {
   Game().localization->localizationType = LocalizationType::eng;
   Game().config->OnChangeLanguage();
   Game().navigation->OpenDungeonTeamSelectPanel(false, 1, "1_1");
+}
+
+// Fights raise the player's level and insight a hero's: each language says "player" wherever it speaks of the
+// player's, the rune tree's last words too, in the words of its terms list.
+TEST_F(ShellTest, EveryLanguageSaysWhoseLevelTheRuneTreeAndTheTasksMean) {
+  const std::map<std::string_view, std::string_view> player = {
+      {"zh-CN", "玩家"},      {"ja-JP", "プレイヤー"},  {"en-US", "player level"}, {"pt-BR", "jogador"},
+      {"zh-TW", "玩家"},      {"id-ID", "pemain"},      {"es-MX", "jugador"},      {"ko-KR", "플레이어 레벨"},
+      {"ms-MY", "pemain"},    {"vi-VN", "người chơi"},  {"my-MM", "ကစားသူအဆင့်"},     {"lo-LA", "ລະດັບຜູ້ຫຼິ້ນ"},
+      {"uk-UA", "гравця"},    {"pl-PL", "gracza"},      {"fr-FR", "joueur"},       {"de-DE", "Spielerstufe"},
+      {"it-IT", "giocatore"}, {"fi-FI", "pelaajataso"}, {"nl-NL", "spelerslevel"}, {"ru-RU", "игрока"},
+      {"be-BY", "гульца"},    {"th-TH", "เลเวลผู้เล่น"},   {"hi-IN", "खिलाड़ी लेवल"},   {"km-KH", "អ្នកលេង"},
+      {"tl-PH", "manlalaro"}, {"ar-SA", "لاعب"},
+  };
+  for (int language = 0; language < kLanguageCount; ++language) {
+    const std::string_view code = kLanguageCodes[language];
+    Game().localization->localizationType = static_cast<LocalizationType>(language);
+    const std::string hint = Tr("rt_hintInfo");
+    const std::string said[] = {Tr("rt_levelTooLow"), hint.substr(hint.rfind('\n') + 1), Tr("task_level", 5)};
+    for (const std::string& text : said) {
+      EXPECT_THAT(ToLower(text), testing::HasSubstr(ToLower(std::string(player.at(code))))) << code;
+    }
+  }
+  Game().localization->localizationType = LocalizationType::eng;
 }
 
 TEST_F(ShellTest, TheBookOfAchievementsCanBeFilledToItsEnd) {

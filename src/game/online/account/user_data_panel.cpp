@@ -15,6 +15,7 @@
 #include "game/core/popups.h"
 #include "game/core/scene_roots.h"
 #include "game/core/ui_helpers.h"
+#include "game/data/localization.h"
 #include "game/online/account/count_down_popout.h"
 #include "game/online/account/sync_choice_panel.h"
 #include "game/online/account/user_mgr.h"
@@ -54,8 +55,13 @@ using ForceSyncType = YorvuUserMgr::ForceSyncType;
 
 YorvuUserMgr& User() { return *YorvuUserMgr::Instance(); }
 
-/// Tells whether the login generation has moved on, and takes the new one.
-bool CatchUp(int& generation) { return std::exchange(generation, User()._loginGeneration) != User()._loginGeneration; }
+/// Tells whether the login generation or the language has moved on since the words were written, and takes the new
+/// ones.
+bool CatchUp(int& generation, LocalizationType& language) {
+  const LocalizationType now = Game().localization->localizationType;
+  const bool moved = std::exchange(generation, User()._loginGeneration) != User()._loginGeneration;
+  return std::exchange(language, now) != now || moved;
+}
 
 /// Whether the profile header shows the account's name in this state, and not the state.
 bool Named(YorvuUserMgr::LoginState state) { return state == None || state == LoggedIn_SyncOk; }
@@ -129,14 +135,14 @@ void YorvuUserDataPanel::Open(bool toActive) {
 
 void YorvuUserDataPanel::OnUpdate() {
   if (User().reviewState == YorvuUserMgr::ReviewState::正式版本) deleteAccountBtn->node->SetActive(false);
-  if (CatchUp(_cachedUserGen)) Redraw();
+  if (CatchUp(_cachedUserGen, _cachedLanguage)) Redraw();
 }
 
 void YorvuUserDataPanel::Redraw() {
   if (User()._isLogOff) ShowProcessing("ui_logoff_please_exit");
   const bool hasId = YorvuUserMgr::IsGuest() || !ServerManager::Instance()->playerID.empty();
   // The account's name, as the town's menu shows it, stands before its ID: the two are one account.
-  const std::string name = YorvuUserMgr::GetDisplayableName();
+  const std::string name = YorvuUserMgr::ShownName(YorvuUserMgr::GetDisplayableName());
   const bool named = !YorvuUserMgr::IsGuest() && !name.empty() && Named(User()._loginState);
   idTmp->text = !hasId  ? ""
                 : named ? Tr("ui_user_nameAndId", YorvuUserMgr::GetUserID(), name)
@@ -241,11 +247,12 @@ void YorvuUserProfile::OnAwake() {
 }
 
 void YorvuUserProfile::OnUpdate() {
-  if (!CatchUp(_cachedUserGen)) return;
+  if (!CatchUp(_cachedUserGen, _cachedLanguage)) return;
   loginNot->RefreshNotificationStatusDirect();
   const YorvuUserMgr::LoginState state = User()._loginState;
   const bool named = Named(state);
-  userNameDisplay->text = named ? "<sprite=7>" + YorvuUserMgr::GetDisplayableName() : StatusText(state);
+  userNameDisplay->text =
+      named ? "<sprite=7>" + YorvuUserMgr::ShownName(YorvuUserMgr::GetDisplayableName()) : StatusText(state);
 }
 
 }  // namespace quennet

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/scene/node.h"
+#include "game/data/localization_type.h"
 
 namespace quennet {
 
@@ -52,6 +53,7 @@ class YorvuUserDataPanel : public Component {
   const Sprite* syncOffSprite = nullptr;
 
   int _cachedUserGen = -1;
+  LocalizationType _cachedLanguage = LocalizationType::none;
   /// A press of Sync waits for its outcome, to say it.
   bool _syncAsked = false;
 };
@@ -71,6 +73,7 @@ class YorvuUserProfile : public Component {
   Ref<Button> openDataBtn;
 
   int _cachedUserGen = -1;
+  LocalizationType _cachedLanguage = LocalizationType::none;
 };
 
 }  // namespace quennet

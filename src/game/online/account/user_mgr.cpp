@@ -12,6 +12,7 @@
 #include "game/core/player_data.h"
 #include "game/core/profile.h"
 #include "game/data/json_fields.h"
+#include "game/data/local_string.h"
 #include "game/online/game_time_manager.h"
 #include "game/online/net/server_errors.h"
 #include "game/online/net/server_manager.h"
@@ -20,6 +21,7 @@
 #include "game/online/statistics/statistics_server_manager.h"
 #include "game/shell/ad_mgr.h"
 #include "host/android_sdk_manager.h"
+#include "host/desktop_host.h"
 
 namespace quennet {
 namespace {
@@ -135,6 +137,11 @@ std::string YorvuUserMgr::GetUserID() {
 std::string YorvuUserMgr::GetChannelUID() { return AndroidSdkManager::Instance()->s_userId; }
 
 std::string YorvuUserMgr::GetDisplayableName() { return AndroidSdkManager::Instance()->s_displayName; }
+
+std::string YorvuUserMgr::ShownName(const std::string& name) {
+  const std::optional<std::string> number = DesktopHost::MadeNameNumber(name);
+  return number ? Tr("ui_user_madeName", *number) : name;
+}
 
 DateTime YorvuUserMgr::UnixTimestampMsToDateTimeLocal(int64_t ms) {
   return GameTimeManager::ToLocal(DateTime::FromUnixMilliseconds(ms));

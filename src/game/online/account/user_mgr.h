@@ -62,6 +62,9 @@ class YorvuUserMgr : public ComponentSingleton<YorvuUserMgr> {
   static std::string GetUserID();
   static std::string GetChannelUID();
   static std::string GetDisplayableName();
+  /// An account's name as the player reads it: one that the host made for an account has its word in the player's
+  /// language, "Caminante 0427" in Spanish; a name of the player's own stays as it is.
+  static std::string ShownName(const std::string& name);
   static DateTime UnixTimestampMsToDateTimeLocal(int64_t ms);
   static std::string NameOf(LoginState state);
   static std::string NameOf(Channel channel);

@@ -10,6 +10,7 @@
 #include "game/core/screen_fit.h"
 #include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
+#include "game/online/account/user_mgr.h"
 #include "game/online/panel_motion.h"
 #include "game/online/rank/rank_data.h"
 #include "game/online/rank/rank_panel.h"
@@ -24,7 +25,7 @@ void ShowPlayer(Ref<Node> view, const RankServerInfoData& row, const RankPanel& 
   const Sprite* avatar = panel.GetUserIcon(row.rankInfo.userIconIndex);
   SetSprite(view, "Avatar/Mask/Icon", avatar)->SetEnabled(avatar != nullptr);
   SetText(view, "Level", Tr("ui_rank_abyssLevelTip", row.level));
-  SetText(view, "Name", row.rankInfo.name);
+  SetText(view, "Name", YorvuUserMgr::ShownName(row.rankInfo.name));
 }
 
 /// Another player's game may know runes that this one does not; their slots stay empty.
