@@ -7,6 +7,7 @@
 #include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout.h"
 #include "framework/native/korund.h"
 #include "game/battle/fight_drops.h"
 #include "game/battle/hero_hp.h"
@@ -27,6 +28,16 @@ namespace {
 constexpr int kPlayerExperienceRune = 275;
 
 float Share(int part, int whole) { return whole > 0 ? static_cast<float>(part) / static_cast<float>(whole) : 0; }
+
+/// How far the bar's fill tucks under the level pill's round end.
+constexpr float kUnderPill = 0.15f;
+
+/// Moves the left edge of a node that fills its parent to that far from the parent's left, keeping its right edge.
+void StartAt(Node& node, float left) {
+  const float right = node.anchoredPosition.x + node.sizeDelta.x * (1 - node.pivot.x);
+  node.sizeDelta.x = right - left;
+  node.anchoredPosition.x = left + node.sizeDelta.x * node.pivot.x;
+}
 
 }  // namespace
 
@@ -73,6 +84,14 @@ void StatusBars::RefreshMainTownUpBarContent() {
   bars.mainTownCtn_userLv_tmp->text = LevelText(level, {.form = "ui_playerLvValue"});
   bars.mainTownCtn_userExp_tmp->text = fmt::format("{}/{}", experience, need);
   bars.mainTownCtn_userExp_bar->fillAmount = Share(experience, need);
+  // The pill grows with its words, which in some languages are long: the bar's fill and count start where it ends, so
+  // that it hides none of the player's progress.
+  const Ref<Node> pill = bars.mainTownCtn_userLv_tmp->node->Parent();
+  const Ref<Node> bar = pill->Parent();
+  RebuildLayout(pill);
+  const float end = pill->BoundsIn(*bar).Max().x - bar->LocalRect().min.x;
+  StartAt(*bars.mainTownCtn_userExp_bar->node, end - kUnderPill);
+  StartAt(*bars.mainTownCtn_userExp_tmp->node, end);
 }
 
 void StatusBars::HoldCounters(bool hold) {

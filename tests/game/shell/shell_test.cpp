@@ -1039,6 +1039,42 @@ TEST_F(ShellTest, EachLanguageWritesADateAndThisComputerInItsOwnWay) {
   Game().config->OnChangeLanguage();
 }
 
+// At the narrowest phone, in every language: the town's level pill grows with its words, long in Korean and Arabic, and
+// the bar's fill and its count start where it ends, so that it hides none of the player's progress; the words under
+// Feats and Tasks, wider than their buttons, keep apart.
+TEST_F(ShellTest, TheTownsWordsKeepClearOfTheBarAndOfOneAnother) {
+  constexpr float kUnderPill = 0.15f;
+  // About the width of a letter.
+  constexpr float kBetweenWords = 0.5f;
+  Screen::Get().width = 380;
+  Screen::Get().height = 990;
+  driver.Wait(0.5f);
+  const TownBars& bars = *Game().townBars;
+  const Ref<Node> pill = bars.mainTownCtn_userLv_tmp->node->Parent();
+  const Ref<Node> bar = pill->Parent();
+  for (int language = 0; language < kLanguageCount; ++language) {
+    const std::string_view code = kLanguageCodes[language];
+    Game().localization->localizationType = static_cast<LocalizationType>(language);
+    Game().config->OnChangeLanguage();
+    driver.Wait(0.1f);
+    const float end = pill->BoundsIn(*bar).Max().x;
+    const Ref<Text> count = bars.mainTownCtn_userExp_tmp;
+    EXPECT_GE(bars.mainTownCtn_userExp_bar->node->BoundsIn(*bar).min.x, end - kUnderPill - 0.01f) << code;
+    EXPECT_GE(count->node->BoundsIn(*bar).min.x, end - 0.01f) << code;
+    EXPECT_FALSE(count->Overflows()) << code << ": " << count->PlainText();
+    const Ref<Node> buttons = Game().roots->mainTownCtn->Find("downBar/btns");
+    const Ref<Text> feats = buttons->Get<Text>("btn_achieve/ctn/tmp");
+    const Ref<Text> tasks = buttons->Get<Text>("btn_longQuest/ctn/tmp");
+    const auto at = [&](const Ref<Text>& words, float x) {
+      return buttons->InverseTransformPoint(words->node->TransformPoint({x, 0, 0})).x;
+    };
+    const float gap = at(tasks, tasks->ShownRect().min.x) - at(feats, feats->ShownRect().Max().x);
+    EXPECT_GE(gap, kBetweenWords) << code << ": " << feats->PlainText() << " and " << tasks->PlainText();
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
+}
+
 // Each language writes a level in one form, its own, on the town's bar, the map's, the team's pill and the talent tree,
 // and after a change of language at once: no screen shows another language's level word, or the same level twice
 // over in two ways.
