@@ -231,27 +231,26 @@ TEST_F(Gacha, HeroShowEndsByTapsAndBySkipping) {
 TEST_F(Gacha, ShortOfDiamondsEachBoxSaysWhyAndHasAWayOut) {
   Open(UIType::RuneGacha);
   Player().SetItemNum(Item::kDiamond, 3);
-
-  // Two diamonds short: asking for a draw offers the trade with its cost and the souls held, and a way out.
   const auto askForADraw = [&](int souls) {
     Player().SetItemNum(Item::kSoul, souls);
     driver.Tap("SummonBtn");
     ConfirmPopup(driver);
-    EXPECT_EQ(PopupText(), Tr("ui_less_hint", 320, 2, souls));
-    EXPECT_EQ(PopupButtons(driver), (List<std::string>{Tr("ui_confirm"), Tr("ui_cancel")}));
   };
 
-  // With no souls, confirming the trade says that they are too few, with one button that closes the box.
-  askForADraw(0);
-  ConfirmPopup(driver);
-  EXPECT_EQ(PopupText(), Tr("ui_stoneLess_hint", 0));
-  EXPECT_EQ(PopupButtons(driver), (List<std::string>{Tr("ui_ok")}));
-  ConfirmPopup(driver);
-  EXPECT_EQ(PopupText(), "");
-  EXPECT_EQ(Player().GetItemNum(Item::kDiamond), 3);
+  // Two diamonds short and too few souls to buy them: the very next box says so, with one button that closes it.
+  for (const int souls : {0, 319}) {
+    askForADraw(souls);
+    EXPECT_EQ(PopupText(), Tr("ui_stoneLess_hint", souls));
+    EXPECT_EQ(PopupButtons(driver), (List<std::string>{Tr("ui_ok")}));
+    ConfirmPopup(driver);
+    EXPECT_EQ(PopupText(), "");
+    EXPECT_EQ(Player().GetItemNum(Item::kDiamond), 3);
+  }
 
-  // With the souls, the trade is offered, and it can be declined.
+  // With the souls, the trade is offered with its cost and the souls held, and it can be declined.
   askForADraw(320);
+  EXPECT_EQ(PopupText(), Tr("ui_less_hint", 320, 2, 320));
+  EXPECT_EQ(PopupButtons(driver), (List<std::string>{Tr("ui_confirm"), Tr("ui_cancel")}));
   CancelPopup(driver);
   EXPECT_EQ(PopupText(), "");
   EXPECT_EQ(Player().GetItemNum(Item::kSoul), 320);

@@ -40,17 +40,21 @@ TEST_F(RuneCollection, RecordKeepsShortRowsAndSkipsDamagedOnes) {
   EXPECT_TRUE(Runes().newRuneId2BtnIdxDic.Empty());
 }
 
-// A legendary rune needs 5, 10, 15 and 20 experience for its levels.
+// A legendary rune needs 5, 10, 15 and 20 experience for its levels, and stops at level 5. The copies it cannot
+// grow by stay with it: a rune at its top level is not improved and keeps them all.
 TEST_F(RuneCollection, SpareCopiesBecomeLevels) {
   struct Case {
-    int level, exp, copies, levelAfter, expAfter;
+    int level, exp, copies, levelAfter, expAfter, copiesAfter;
   };
   const int id = RunesOf(RuneRare::传说)[0];
-  for (const Case& each : {Case{1, 0, 3, 2, 5}, {2, 7, 2, 3, 2}, {4, 15, 4, 5, 20}, {5, 3, 4, 5, 3}}) {
+  for (const Case& each :
+       {Case{1, 0, 3, 2, 5, 1}, {2, 7, 2, 3, 2, 1}, {4, 15, 4, 5, 20, 3}, {5, 3, 4, 5, 3, 4}, {5, 20, 2, 5, 20, 2}}) {
+    SCOPED_TRACE(Format("level {0}, {1} copies", each.level, each.copies));
     Runes().LoadRecord(Format("{0}#{1}#0#1#{2}#{3}", id, each.level, each.exp, each.copies));
-    EXPECT_EQ(Runes().SpendSpareCopies(), List<int>{id});
+    EXPECT_EQ(Runes().SpendSpareCopies(), each.level < 5 ? List<int>{id} : List<int>{});
     EXPECT_EQ(Runes().playerOwnedRuneLevel[id], each.levelAfter);
     EXPECT_EQ(Runes().playerOwnedRuneExpDict[id], each.expAfter);
+    EXPECT_EQ(Runes().playerOwnedRuneCount[id], each.copiesAfter);
     EXPECT_FALSE(Runes().HasLvupableRune());
   }
 

@@ -267,7 +267,10 @@ void LevelRunes(Driver& driver) {
   driver.Tap("lvup_btn");
   Settle(driver, "runes-improved", 2.5f);
   Leave(driver, "continue_btn", "upgrade_hint");
-  Expect(CopiesHeld() == Runes().playerOwnedRuneLevel.Count(), "no spare copies");
+  // Only a rune at its top level keeps its spare copies: it has nothing to grow into.
+  const List<int> spare = Runes().playerOwnedRuneCount.Keys().Where(
+      [](int id) { return Runes().playerOwnedRuneCount[id] > 1 && !Runes().IsAtMaxLevel(id); });
+  Expect(spare.Empty(), "no spare copies on a rune that can still grow");
   ExpectNothingToLevelSaidClear(driver);
   Leave(driver, "guide_1/btn_close", "RuneBagPanel");
 }

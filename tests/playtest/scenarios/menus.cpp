@@ -270,16 +270,14 @@ void DrawAndResize(Driver& driver) {
   WaitForTown(driver);
 }
 
-/// Short of diamonds, the machine offers souls for them, or says why it cannot; each box can be left.
+/// Short of diamonds, the machine offers souls for them, or says at once that the souls are too few; each box can
+/// be left.
 void DrawShortOfDiamonds(Driver& driver) {
   const int diamonds = Count(kDiamonds), souls = Count(kSouls);
   Game().playerData->SetItemNum(kDiamonds, 0);
   Game().playerData->SetItemNum(kSouls, 0);
   Enter(driver, "-3", "RuneGochaPanel/btn_close");
   driver.Tap("SummonBtn");
-  ConfirmPopup(driver);
-  Look(driver, "rune-draw-offer-without-souls");
-  Expect(PopupButtons(driver).Count() == 2, "the trade to be declinable");
   ConfirmPopup(driver);
   Look(driver, "rune-draw-no-souls");
   Expect(PopupButtons(driver) == List<std::string>{Tr("ui_ok")}, "one button to close the box without a trade");

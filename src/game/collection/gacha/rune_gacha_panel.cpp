@@ -122,7 +122,10 @@ void RuneGachaPanel::onSummonRuneCallback(bool fromAd) {
 void RuneGachaPanel::PayWithDiamonds() {
   if (game.roots->s_blockInput) return;
   const int lackCount = kPrice - game.playerData->GetItemNum(Item::kDiamond);
-  lackCount > 0 ? OfferSoulExchange(Item::kDiamond, lackCount, "ui_less_hint") : RequestDraw(false);
+  if (lackCount <= 0) return RequestDraw(false);
+  // Short of the souls that would buy the diamonds too: the player hears so now, not after a trade they cannot make.
+  if (!SoulsCover(lackCount)) return RefuseSoulExchange();
+  OfferSoulExchange(Item::kDiamond, lackCount, "ui_less_hint");
 }
 
 void RuneGachaPanel::RequestDraw(bool fromAd) {

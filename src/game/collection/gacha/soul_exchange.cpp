@@ -14,17 +14,9 @@ namespace {
 
 int SoulsHeld() { return Game().playerData->GetItemNum(Item::kSoul); }
 
-/// Why the trade cannot be made, with the one button that closes the box.
-void RefuseExchange() {
-  Game().popups->CallHintPopwindow({.title = Tr("ui_less_item"),
-                                    .descBefore = Tr("ui_stoneLess_hint", SoulsHeld()),
-                                    .confirmTxt = Tr("ui_ok"),
-                                    .confirmCallback = [] {}});
-}
-
 void Exchange(const std::string& itemId, int count, const Action& onTaken) {
+  if (!SoulsCover(count)) return RefuseSoulExchange();
   const int cost = count * kSoulsPerTicket;
-  if (SoulsHeld() < cost) return RefuseExchange();
 
   const auto grant = [=] {
     Game().roots->s_blockInput = false;
@@ -41,6 +33,15 @@ void Exchange(const std::string& itemId, int count, const Action& onTaken) {
 }
 
 }  // namespace
+
+bool SoulsCover(int lackCount) { return SoulsHeld() >= lackCount * kSoulsPerTicket; }
+
+void RefuseSoulExchange() {
+  Game().popups->CallHintPopwindow({.title = Tr("ui_less_item"),
+                                    .descBefore = Tr("ui_stoneLess_hint", SoulsHeld()),
+                                    .confirmTxt = Tr("ui_ok"),
+                                    .confirmCallback = [] {}});
+}
 
 void OfferSoulExchange(const std::string& itemId, int lackCount, const char* offerKey, Action onTaken) {
   // The offer names its cost and the souls held, and can be declined; confirming it without the souls says so.

@@ -157,7 +157,9 @@ int RuneInventory::GetMatCount(int runeId, int nowLv, int tarLv) const {
 }
 
 List<int> RuneInventory::WithSpareCopies() const {
-  return playerOwnedRuneCount.Keys().Where([this](int id) { return playerOwnedRuneCount[id] > 1; });
+  // A rune at its top level has nothing to grow into: its spare copies are kept, not spent for nothing.
+  return playerOwnedRuneCount.Keys().Where(
+      [this](int id) { return playerOwnedRuneCount[id] > 1 && !IsAtMaxLevel(id); });
 }
 
 List<int> RuneInventory::SpendSpareCopies() {
@@ -171,10 +173,10 @@ void RuneInventory::SpendSpareCopiesOf(int runeId) {
   int& level = playerOwnedRuneLevel[runeId];
   int& exp = playerOwnedRuneExpDict[runeId];
   int& copies = playerOwnedRuneCount[runeId];
-  for (; copies > 1; --copies) {
+  // The copies left over once the top level is reached stay with the rune.
+  for (; copies > 1 && level < maxLevel; --copies) {
     const int requirement = Requirement(runeId, level);
     if (requirement == kUnknownRequirement) return;
-    if (level >= maxLevel) break;
     exp += kExpPerCopy;
     if (exp < requirement) continue;
     ++level;
@@ -182,7 +184,6 @@ void RuneInventory::SpendSpareCopiesOf(int runeId) {
     TaskMgr::Instance()->HandleConditionProgress(TaskMgr::ConditionType::ReachLevel, TaskMgr::TargetItem::Rune,
                                                  Format("{0}:{1}", runeId, level));
   }
-  copies = 1;
 }
 
 void RuneInventory::FixRuneExp() {
