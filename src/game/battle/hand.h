@@ -70,9 +70,13 @@ class Hand : public Topic {
   bool TakesClicks() const;
   bool Select(CardItemUI& view);
   void Deselect(CardItemUI& view);
+  /// Where the enemy forbids the strike that the selection would form, says so as the selection comes to form it.
+  void TellOfAForbiddenPair();
 
   Ref<CanvasGroup> playCardHint;
   std::shared_ptr<DoTweenTask> dt_PlayCardHint;
+  /// The forbidden strike last told of, for as long as the selection would form it.
+  PairsType toldForbiddenPair = PairsType::无;
 };
 
 }  // namespace quennet

@@ -12,6 +12,7 @@
 #include "game/battle/damage_performance.h"
 #include "game/battle/fight.h"
 #include "game/battle/fight_moves.h"
+#include "game/battle/locks.h"
 #include "game/battle/mid_bar.h"
 #include "game/battle/pair_rules.h"
 #include "game/core/game_main.h"
@@ -21,6 +22,7 @@
 #include "game/core/tuning.h"
 #include "game/data/local_string.h"
 #include "game/map/map_hero.h"
+#include "game/runes/enemy_rune.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
 #include "game/runes/rune_views.h"
@@ -64,6 +66,7 @@ void Hand::SelectHandCard(int id) {
   if (wasEmpty != selection.Empty()) game.midBar->Show(wasEmpty);
 
   nowShowingPair = game.pairRules->GetMaxPairs(selection);
+  TellOfAForbiddenPair();
   RefreshRuneLight(true);
   game.midBar->RefreshPlayButton();
 }
@@ -100,6 +103,28 @@ void Hand::Deselect(CardItemUI& view) {
   if (game.run->card_played.Empty()) game.fightMoves->CameraReset();
   DoScale(view.spine->node, view.spine->node->localScale, BattleDfts_cardScale, kTime, EaseType::Bounce);
   view.liftTask = DoMove(view.transform, view.transform->LocalPosition(), Vec3(view.toPos, 0), kTime, EaseType::Bounce);
+}
+
+void Hand::TellOfAForbiddenPair() {
+  Locks& locks = *game.locks;
+  const List<int>& selection = game.run->card_played;
+  PairsType forbidden = PairsType::无;
+  if (!locks.lockPairTypeList.Empty() && !selection.Empty()) {
+    const List<PairsType> locked = std::exchange(locks.lockPairTypeList, {});
+    const Pairs unlocked = game.pairRules->GetMaxPairs(selection);
+    locks.lockPairTypeList = locked;
+    if (locked.Contains(unlocked.pairsType) && unlocked.pairsType != nowShowingPair.pairsType)
+      forbidden = unlocked.pairsType;
+  }
+  // The Attack button shows what the play will score instead; without a word, the strike seems to change by itself.
+  if (forbidden == std::exchange(toldForbiddenPair, forbidden) || forbidden == PairsType::无) return;
+  for (const EnemyRunePtr& enemyRune : locks.enemyRuneList) {
+    List<PairsType> its;
+    enemyRune->OnCulPairTypeLockList(its);
+    if (!its.Contains(forbidden)) continue;
+    game.sharedPopups->CallHintPopText(Tr(enemyRune->Data().title) + "\r\n" + enemyRune->Desc());
+    return;
+  }
 }
 
 void Hand::FakePlayCard(const List<int>& ids) {

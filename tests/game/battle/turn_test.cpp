@@ -44,6 +44,7 @@
 #include "game/map/map_hero.h"
 #include "game/map/map_keys.h"
 #include "game/map/status_bars.h"
+#include "game/runes/enemy_rune.h"
 #include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
 #include "game/runes/rune_detail.h"
@@ -362,13 +363,23 @@ TEST_F(Turn, TheSameSeedAndTapsGiveTheSameFight) {
   EXPECT_EQ(fight(), first);
 }
 
-TEST_F(Turn, AnEnemyForbidsThePairThatWasJustPlayed) {
-  const List<int> cards = AddCards("Rj Rf");
+TEST_F(Turn, AnEnemyForbidsThePairThatWasJustPlayedAndSaysSoAsTheCardsFormIt) {
+  const List<int> cards = AddCards("Rj Rf Rs Ry");
   game.locks->card_showBack = {cards[0]};
   Start({.enemyRunes = {static_cast<int>(EnemySkill::FickleMask)}}, cards);
   EXPECT_TRUE(game.locks->card_showBack.Empty());
-  Play(cards);
+  Play({cards[0], cards[1]});
   EXPECT_EQ(game.locks->lockPairTypeList, List{PairsType::同属性牌});
+
+  // One card forms no strike to forbid; the second would make the one just played, and the note says why it does not.
+  const EnemyRune& mask = *game.locks->enemyRuneList[0];
+  const std::string why = mask.Desc();
+  game.hand->SelectHandCard(cards[2]);
+  driver.Wait(0.2f);
+  EXPECT_FALSE(Contains(driver.Texts(), why));
+  game.hand->SelectHandCard(cards[3]);
+  EXPECT_EQ(game.hand->nowShowingPair.pairsType, PairsType::单打);
+  driver.WaitUntil("the note on the forbidden strike", [&] { return Contains(driver.Texts(), why); });
 }
 
 // Fog deals each drawn card face down at its rate, and a card keeps its face while it stays in the hand: kept back
