@@ -936,6 +936,46 @@ TEST_F(MapPlayTest, ASecondTapWhereABoxWasClosedWalksTheHeroNowhere) {
   }
 }
 
+// The tap that ends a talk's last line, and a second one where the finger still is as the talk fades, close the talk
+// and walk the hero nowhere; a tap there a moment after it has gone walks him.
+TEST_F(MapPlayTest, TheTapThatEndsATalkWalksTheHeroNowhere) {
+  std::string text = "0_0_8_0_2";
+  for (int x = -4; x <= 4; ++x) {
+    for (int y = -9; y <= 6; ++y) {
+      if (x != 0 || y != 0) text += fmt::format("#{}_{}_8_0_0", x, y);
+    }
+  }
+  for (const bool twice : {false, true}) {
+    SCOPED_TRACE(twice ? "tapped twice" : "tapped once");
+    StartRunOn(driver, text);
+    WaitForMap(driver);
+    const HexPoint standing = Game().mapHero->path_playerNowPoint;
+    OpenScript(900, {"", "Bye."});
+    // Somewhere on the talk, over a cell a few steps from the hero.
+    std::optional<Vec2> spot;
+    const Vec2 size = Screen::Get().Size();
+    for (float y = 0.2f; y <= 0.8f && !spot; y += 0.05f) {
+      const Vec2 at = Vec2(0.5f, y) * size;
+      const std::optional<HexPoint> under = TileTappedAt(at);
+      if (under && Game().mapConfig->FindPath(standing, *under).Count() > 2) spot = at;
+    }
+    ASSERT_TRUE(spot) << "a cell to walk to under the talk";
+    WaitForLine(driver);
+    driver.TapAt(*spot);
+    if (twice) {
+      driver.WaitUntil("the map where the box was", [&] { return !GameMain::IsPointerOverUIObject(*spot); });
+      driver.Wait(0.05f);
+      driver.TapAt(*spot);
+    }
+    WaitForEventEnd(driver);
+    driver.Wait(1.5f);
+    EXPECT_EQ(Game().mapHero->path_playerNowPoint, standing) << "the tap that ended the talk walked the hero";
+    driver.TapAt(*spot);
+    driver.Wait(1.5f);
+    EXPECT_NE(Game().mapHero->path_playerNowPoint, standing) << "a tap there a moment later walked him";
+  }
+}
+
 // The top bar's faded shade is no control: what the view carries up under it, a cell or a figure on it, takes its tap
 // and the hero sets off there, on a tall window and a wide one; only the bar's own buttons and slots take a tap there.
 TEST_F(MapPlayTest, WhatLiesUnderTheTopBarsShadeTakesItsTap) {
