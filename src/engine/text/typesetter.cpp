@@ -559,6 +559,24 @@ void TextBlock::PlaceLines() {
   for (size_t i = 0; i < origins.size(); ++i) origins[i].x = (size.x - widths[i]) * side;
 }
 
+namespace {
+
+// The last line of each paragraph of several lines, with the line before it.
+std::vector<std::pair<const PangoLayoutLine*, const PangoLayoutLine*>> ParagraphEnds(PangoLayout* layout) {
+  std::vector<std::pair<const PangoLayoutLine*, const PangoLayoutLine*>> ends;
+  const PangoLayoutLine* before = nullptr;
+  for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
+    const auto* line = static_cast<const PangoLayoutLine*>(item->data);
+    const auto* next = item->next ? static_cast<const PangoLayoutLine*>(item->next->data) : nullptr;
+    const PangoLayoutLine* previous = std::exchange(before, line);
+    if (line->is_paragraph_start || !previous || (next && !next->is_paragraph_start)) continue;
+    ends.emplace_back(line, previous);
+  }
+  return ends;
+}
+
+}  // namespace
+
 void TextBlock::Balance() {
   const int lines = pango_layout_get_line_count(layout);
   if (lines < 2) return;
@@ -576,13 +594,8 @@ void TextBlock::Balance() {
 bool TextBlock::EndsOnALoneKoreanWord() const {
   const std::string& plain = markup.plain;
   const auto size = static_cast<int32_t>(plain.size());
-  const PangoLayoutLine* before = nullptr;
-  for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
-    const auto* line = static_cast<const PangoLayoutLine*>(item->data);
-    const auto* next = item->next ? static_cast<const PangoLayoutLine*>(item->next->data) : nullptr;
-    const PangoLayoutLine* previous = std::exchange(before, line);
-    if (line->is_paragraph_start || !previous || (next && !next->is_paragraph_start)) continue;
-    // The last line of a paragraph of several: one word, of a character or two past its closing marks.
+  for (const auto& [line, previous] : ParagraphEnds(layout)) {
+    // One word, of a character or two past its closing marks.
     int characters = 0;
     bool spaced = false;
     for (int32_t at = line->start_index, end = std::min(line->start_index + line->length, size); at < end;) {
@@ -615,14 +628,8 @@ void TextBlock::KeepWidowsCompany() {
   std::vector<std::pair<int32_t, int32_t>> keptBefore;
   for (int pass = 0; pass < 3; ++pass) {
     std::vector<std::pair<int32_t, int32_t>> kept;
-    const PangoLayoutLine* before = nullptr;
-    for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
-      const auto* line = static_cast<const PangoLayoutLine*>(item->data);
-      const auto* next = item->next ? static_cast<const PangoLayoutLine*>(item->next->data) : nullptr;
-      const PangoLayoutLine* previous = std::exchange(before, line);
-      if (line->is_paragraph_start || !previous || (next && !next->is_paragraph_start)) continue;
-
-      // The last line of a paragraph of several: its characters, past any closing marks.
+    for (const auto& [line, previous] : ParagraphEnds(layout)) {
+      // Its characters, past any closing marks.
       int characters = 0;
       bool cjk = true;
       for (int32_t at = line->start_index, end = std::min(line->start_index + line->length, size); at < end;) {
