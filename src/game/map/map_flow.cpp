@@ -226,9 +226,7 @@ void MapFlow::SetDungeonMode(int targetMapID, bool resetTotal, MapIsland mapIsla
   game.roots->dungeonCtn->SetActive(!town);
   game.runeBar->root_runeGroupCtn->SetActive(!town);
   game.roots->mainTownCtn->SetActive(town);
-  // Points kept from when a level asked more may already fill the level that they stand in: they carry over, as
-  // points won do, before the town's bar shows them.
-  if (town) game.rewards->AddPlayerExp(0);
+  if (town) game.rewards->SettlePlayerLevel();
   StatisticsCollector::RecordEnterMenu(town ? VT_GlobalStage::mainTown : VT_GlobalStage::dungeon, targetMapID);
 
   if (resetTotal) {

@@ -1456,6 +1456,12 @@ TEST_F(MapPlayTest, PointsKeptFromASteeperLevelCarryOverAsTheTownShows) {
   EXPECT_EQ(profile.PlayerLv(), 2);
   EXPECT_EQ(profile.PlayerExp(), 5);
   EXPECT_EQ(Game().townBars->mainTownCtn_userExp_tmp->text, fmt::format("5/{}", StatusBars::GetPlayerLvUpExp(2)));
+  // At the last level, only points won add a level.
+  profile.SetPlayerLv(50);
+  profile.SetPlayerExp(StatusBars::GetPlayerLvUpExp(50) + 5);
+  Game().map->TpMap(MapFlow::kTownMapId);
+  WaitForMap(driver);
+  EXPECT_EQ(profile.PlayerLv(), 50);
 }
 
 TEST_F(MapPlayTest, ARevealThatEndsOnTheWayIntoAFightLetsNoTapThrough) {
