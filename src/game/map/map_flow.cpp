@@ -29,6 +29,7 @@
 #include "game/map/map_config.h"
 #include "game/map/map_hero.h"
 #include "game/map/map_keys.h"
+#include "game/map/rewards.h"
 #include "game/map/run_statistics.h"
 #include "game/map/status_bars.h"
 #include "game/online/mail/mail_data.h"
@@ -225,7 +226,7 @@ void MapFlow::SetDungeonMode(int targetMapID, bool resetTotal, MapIsland mapIsla
   game.roots->dungeonCtn->SetActive(!town);
   game.runeBar->root_runeGroupCtn->SetActive(!town);
   game.roots->mainTownCtn->SetActive(town);
-  if (town) game.statusBars->RefreshMainTownUpBarContent();
+  if (town) game.rewards->SettlePlayerLevel();
   StatisticsCollector::RecordEnterMenu(town ? VT_GlobalStage::mainTown : VT_GlobalStage::dungeon, targetMapID);
 
   if (resetTotal) {

@@ -48,6 +48,17 @@ void Rewards::AddPlayerExp(int exp) {
   if (level > levelBefore) ReportLevel(TaskMgr::TargetItem::Account, fmt::format("5:{}", level));
 }
 
+void Rewards::SettlePlayerLevel() {
+  const PlayerData& profile = *game.playerData;
+  const int level = profile.PlayerLv();
+  // At the last level points won still add one level each time that they fill it; points kept win nothing.
+  if (level < kPlayerLvMax && profile.PlayerExp() >= StatusBars::GetPlayerLvUpExp(level)) {
+    AddPlayerExp(0);
+  } else {
+    game.statusBars->RefreshMainTownUpBarContent();
+  }
+}
+
 void Rewards::AddCharaExp(int exp) {
   CharaTrainData& training = *game.playerData->GetTrainCharaInfo(game.run->nowCharaId);
   training.nowExp += exp;

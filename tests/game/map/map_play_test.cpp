@@ -25,6 +25,7 @@
 #include "game/core/scene_roots.h"
 #include "game/core/screen_fit.h"
 #include "game/core/stage_camera.h"
+#include "game/core/town_bars.h"
 #include "game/core/tuning.h"
 #include "game/core/ui_helpers.h"
 #include "game/data/game_data.h"
@@ -1482,6 +1483,24 @@ TEST_F(MapPlayTest, PlayerExperienceCarriesOverLevelsAndStopsClimbingAtFifty) {
   EXPECT_EQ(profile.PlayerLv(), 3);
   EXPECT_EQ(profile.PlayerExp(), 1);
   Game().rewards->AddPlayerExp(1'000'000'000);
+  EXPECT_EQ(profile.PlayerLv(), 50);
+}
+
+TEST_F(MapPlayTest, PointsKeptFromASteeperLevelCarryOverAsTheTownShows) {
+  // A profile kept from when its level asked more points than it does now.
+  PlayerData& profile = *Game().playerData;
+  profile.SetPlayerLv(1);
+  profile.SetPlayerExp(StatusBars::GetPlayerLvUpExp(1) + 5);
+  Game().map->TpMap(MapFlow::kTownMapId);
+  WaitForMap(driver);
+  EXPECT_EQ(profile.PlayerLv(), 2);
+  EXPECT_EQ(profile.PlayerExp(), 5);
+  EXPECT_EQ(Game().townBars->mainTownCtn_userExp_tmp->text, fmt::format("5/{}", StatusBars::GetPlayerLvUpExp(2)));
+  // At the last level, only points won add a level.
+  profile.SetPlayerLv(50);
+  profile.SetPlayerExp(StatusBars::GetPlayerLvUpExp(50) + 5);
+  Game().map->TpMap(MapFlow::kTownMapId);
+  WaitForMap(driver);
   EXPECT_EQ(profile.PlayerLv(), 50);
 }
 
