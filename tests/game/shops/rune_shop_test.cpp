@@ -262,6 +262,8 @@ TEST_F(RuneShopTest, EmptySlotsSayWhatTheyAreForUntilARuneComes) {
   const Ref<Node> taliNote = talismans->Child(0)->Find("note_left");
   ASSERT_TRUE(barNote() && runesNote() && taliNote);
   EXPECT_TRUE(barNote()->IsActiveSelf());
+  // The bar's note reads as its counters do, not in smaller print under them.
+  EXPECT_GE(barNote()->Get<Text>()->fontSize, game.runeBar->runeItemList[0]->tmp_countDisable->fontSize);
   const Node& screen = *game.roots->uiRoot;
   const Rect purse = shopRoot->Find("Money")->BoundsIn(screen), inside = screen.LocalRect();
   for (const Ref<Node>& note : {runesNote(), taliNote}) {
