@@ -575,6 +575,17 @@ std::vector<std::pair<const PangoLayoutLine*, const PangoLayoutLine*>> Paragraph
   return ends;
 }
 
+// Calls `each` with every character of `line`, in order.
+template <typename Each>
+void ForEachCharacter(const std::string& plain, const PangoLayoutLine& line, Each each) {
+  const auto size = static_cast<int32_t>(plain.size());
+  for (int32_t at = line.start_index, end = std::min(line.start_index + line.length, size); at < end;) {
+    UChar32 c;
+    U8_NEXT(plain.data(), at, end, c);
+    each(c);
+  }
+}
+
 }  // namespace
 
 void TextBlock::Balance() {
@@ -593,36 +604,29 @@ void TextBlock::Balance() {
 
 bool TextBlock::EndsOnALoneKoreanWord() const {
   const std::string& plain = markup.plain;
-  const auto size = static_cast<int32_t>(plain.size());
   for (const auto& [line, previous] : ParagraphEnds(layout)) {
     // One word, of a character or two past its closing marks.
     int characters = 0;
     bool spaced = false;
-    for (int32_t at = line->start_index, end = std::min(line->start_index + line->length, size); at < end;) {
-      UChar32 c;
-      U8_NEXT(plain.data(), at, end, c);
-      if (c == '\n' || IsClosing(c)) continue;
+    ForEachCharacter(plain, *line, [&](UChar32 c) {
+      if (c == '\n' || IsClosing(c)) return;
       if (c > 0 && u_isUWhiteSpace(c)) {
         spaced = spaced || characters > 0;
-        continue;
+        return;
       }
       ++characters;
-    }
+    });
     if (characters == 0 || characters > kWidowCharacters || spaced) continue;
     // Of a line of Korean before it.
-    for (int32_t at = previous->start_index, end = std::min(previous->start_index + previous->length, size);
-         at < end;) {
-      UChar32 c;
-      U8_NEXT(plain.data(), at, end, c);
-      if (IsHangul(c)) return true;
-    }
+    bool korean = false;
+    ForEachCharacter(plain, *previous, [&](UChar32 c) { korean = korean || IsHangul(c); });
+    if (korean) return true;
   }
   return false;
 }
 
 void TextBlock::KeepWidowsCompany() {
   const std::string& plain = markup.plain;
-  const auto size = static_cast<int32_t>(plain.size());
   // Each pass may find a line before that, once it lends a character, leaves the last line as short as before; a
   // few passes settle any paragraph.
   std::vector<std::pair<int32_t, int32_t>> keptBefore;
@@ -632,13 +636,11 @@ void TextBlock::KeepWidowsCompany() {
       // Its characters, past any closing marks.
       int characters = 0;
       bool cjk = true;
-      for (int32_t at = line->start_index, end = std::min(line->start_index + line->length, size); at < end;) {
-        UChar32 c;
-        U8_NEXT(plain.data(), at, end, c);
-        if (c < 0 || u_isUWhiteSpace(c) || c == '\n' || IsClosing(c)) continue;
+      ForEachCharacter(plain, *line, [&](UChar32 c) {
+        if (c < 0 || u_isUWhiteSpace(c) || c == '\n' || IsClosing(c)) return;
         ++characters;
         cjk = cjk && IsCjk(c);
-      }
+      });
       if (!cjk || characters == 0 || characters > kWidowCharacters) continue;
 
       // The line before lends its last character, if it keeps enough of its own and that character is of the same

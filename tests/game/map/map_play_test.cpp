@@ -2518,14 +2518,19 @@ TEST_F(MapPlayTest, ATapOnTheFigureDrawnThereActsWhileTheViewGlidesOn) {
   }
 }
 
+// The town after its lessons, in a window of the given shape, its map shown.
+void StartInTownAt(Driver& driver, int width, int height) {
+  StartInTown(driver, PanelTutorialKeys());
+  Screen::Get().width = width;
+  Screen::Get().height = height;
+  WaitForMap(driver);
+}
+
 // A tap on the bard while the view glides, as it does after a message or a walk, walks the hero up to him, and he
 // speaks at once: no second tap is needed to hear him.
 TEST(TownTapTest, ATapOnACallerAsTheViewGlidesWalksUpAndHearsHim) {
   Driver driver;
-  StartInTown(driver, PanelTutorialKeys());
-  Screen::Get().width = 380;
-  Screen::Get().height = 990;
-  WaitForMap(driver);
+  StartInTownAt(driver, 380, 990);
   const MapConfig& map = *Game().mapConfig;
   const MapTilePtr bard = map.tile2MapData.Values().Find(
       [](const MapTilePtr& each) { return each->type == MapEventType::NPC && each->Info() == "2"; });
@@ -2564,10 +2569,7 @@ TEST(TownTapTest, ATapOnACallerAsTheViewGlidesWalksUpAndHearsHim) {
 // the hero nowhere. Once the town has shown a moment, the same tap walks him there.
 TEST(TownTapTest, ATapJustAfterAPanelGoesMeansWhatShowedThereAsItCame) {
   Driver driver;
-  StartInTown(driver, PanelTutorialKeys());
-  Screen::Get().width = 540;
-  Screen::Get().height = 1080;
-  WaitForMap(driver);
+  StartInTownAt(driver, 540, 1080);
   WaitForCamera(driver);
   const MapConfig& map = *Game().mapConfig;
   MapHero& hero = *Game().mapHero;
