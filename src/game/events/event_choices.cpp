@@ -4,6 +4,7 @@
 #include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "framework/tween/do_tween_config.h"
+#include "game/battle/floating_texts.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
@@ -125,8 +126,14 @@ void EventChoices::ClickSelectBtn(Side side, const EventSelectBtnInfo& info) {
   });
 }
 
+// A choice that costs more coins than the hero carries says so, in the shops' words, as it shakes: the shading alone
+// read as a button that does nothing.
 void EventChoices::Refuse(Ref<Button> button) {
   button->interactable = false;
+  // Beneath it, over the strip above the purse: above, the words would cover its own and the box's.
+  const Node& face = *button->node;
+  const Vec3 bottom = face.TransformPoint({face.LocalRect().At({0.5f, 0}), 0});
+  game.floatingTexts->MakeShopHintFontBeneath(Vec2(bottom), Tr("shop_moneyNeed"), kRed);
   PlaySfx(game.sound->sfx_ui_purchase_fail);
   DoShake(button->node, 0.25f, button->node->LocalPosition(), kTime, [=, this] { button->interactable = !chosen; });
 }

@@ -51,6 +51,8 @@ RuneDetail::RuneDetail(GameMain& game) : Topic(game) {
   Bind(btn_runeDescMask, "btn_runeDescMask");
   Bind(runeTagSprites, "runeTagSprites");
   root_runeDescAnchor = root_runeDesc->anchoredPosition;
+  designedPillWidth = root_runeDesc->Find("content/rare")->sizeDelta.x;
+  designedSellWidth = root_runeDesc->Find("content/btn_sell")->sizeDelta.x;
 }
 
 void RuneDetail::InitRuneDetailUI() {
@@ -98,6 +100,7 @@ void RuneDetail::OpenRuneDesc(bool show, const RunePtr& rune, bool withAni, Ref<
     SetText(mark, "tmp", StaticConfig::GetNameStr(data.rare));
   }
   SetSprite(Show(content, "rareTag"), "", GetRareTag(data.rare));
+  ShareFooter();
   // The bar's small slots hold talismans, and their box says so: nothing else names those slots.
   const bool talisman = data.equipType == Korund::RuneType::Talisman;
   SetText(Show(content, "kind", talisman), "", talisman ? Tr("RuneType_1") : "");
@@ -118,6 +121,28 @@ void RuneDetail::OpenRuneDesc(const GiftRunePtr& giftRune) {
   SetText(Show(content, "useMax", isLimited), "", Tr("ui_giftRuneUseMax", giftRune->count_use));
   ShowText(giftRune->Name(), giftRune->Desc(), kBottomMargin + (isLimited ? kUsesHeight : 0));
   FadeIn(root_runeDesc);
+}
+
+// The sell button's words, a long "بيع مقابل 7" or "Vender por 7", shrank to three quarters of their size beside a
+// short rarity: the button takes the room that the pill's name leaves, and the pill keeps what its name needs.
+void RuneDetail::ShareFooter() {
+  constexpr float kNameRoom = 0.1f;
+  const Ref<Node> content = root_runeDesc->Find("content");
+  const Ref<Node> pill = content->Find("rare");
+  const Ref<Node> sell = content->Find("btn_sell");
+  pill->sizeDelta.x = designedPillWidth;
+  sell->sizeDelta.x = designedSellWidth;
+  float spare = 0;
+  for (const Ref<Node>& mark : pill->Children()) {
+    if (!mark->IsActiveSelf()) continue;
+    const Text& name = *mark->Get<Text>("tmp");
+    spare = std::max(name.node->Size().x - name.PreferredWidth() - kNameRoom, 0.f);
+  }
+  const Text& words = *sell->Get<Text>("tmp");
+  const float wanted = std::max(words.PreferredWidth() - words.node->Size().x, 0.f);
+  const float taken = std::min(spare, wanted);
+  pill->sizeDelta.x -= taken;
+  sell->sizeDelta.x += taken;
 }
 
 void RuneDetail::PlaceBeside(const Node& slot) {

@@ -30,11 +30,16 @@ class RuneDetail : public Topic {
  private:
   void SetShown(bool show);
   void PlaceBeside(const Node& slot);
+  void ShareFooter();
   /// `subtitle` is the height of the line under the title, where one shows.
   void ShowText(const std::string& title, const std::string& description, float footer, float subtitle = 0);
   void RuneDescShowTagGroup(const List<std::string>& titles, const List<std::string>& texts);
   /// The heroes' skills that the description names, with what each does.
   void AddNamedSkills(const std::string& description, List<std::string>& titles, List<std::string>& texts) const;
+
+  /// The widths of the rarity's pill and of the sell button, side by side on the box's foot, as designed.
+  float designedPillWidth = 0;
+  float designedSellWidth = 0;
 };
 
 }  // namespace quennet

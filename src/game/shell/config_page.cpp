@@ -24,7 +24,7 @@ constexpr float kRoomBelow = 0.6f;
 
 }  // namespace
 
-float ConfigWindow::FittedPageHeight() const {
+float ConfigWindow::FittedPageHeight(bool withList) const {
   const Rect whole = settingPage->LocalRect();
   float lowest = whole.Max().y;
   const auto reach = [&](const Node& part) {
@@ -35,11 +35,13 @@ float ConfigWindow::FittedPageHeight() const {
     reach(*part);
     for (const Ref<Button>& button : part->AllInTree<Button>(Search::ActiveOnly)) reach(*button->node);
   }
-  // The languages' list unfolds over the rows under its bar, and ends inside the page, open or not.
+  // The languages' list unfolds over the rows under its bar, and ends inside the page; closed, it leaves no room.
   const Ref<Node> list = settingPage->Find("Language/Lang_DownBar");
-  const Vec3 unfolding = std::exchange(list->localScale, Vec3(1));
-  reach(*list);
-  list->localScale = unfolding;
+  if (withList) {
+    const Vec3 unfolding = std::exchange(list->localScale, Vec3(1));
+    reach(*list);
+    list->localScale = unfolding;
+  }
   return whole.Max().y - lowest + kRoomBelow;
 }
 
@@ -132,6 +134,7 @@ void ConfigWindow::FacePageToReadingDirection() {
 
 void ConfigWindow::Config_OpenLanguage(bool open) {
   OpenDropDown(settingPage->Find("Language/Lang_DownBar"), settingPage->Find("downMask"), open);
+  FitFrame();
 }
 
 void ConfigWindow::StepGameSpeed() {

@@ -96,7 +96,8 @@ void ConfigWindow::FitFrame() {
   const bool settings = !settingPage->IsActiveSelf() && SettingCtn->node->IsActiveSelf();
   float height = framedHeight, shown = framedHeight;
   if (settingPage->IsActiveSelf()) {
-    height = shown = std::min(FittedPageHeight(), framedHeight);
+    height = std::min(FittedPageHeight(false), framedHeight);
+    shown = std::min(FittedPageHeight(settingPage->Find("Language/Lang_DownBar")->IsActiveSelf()), framedHeight);
   } else if (settings) {
     const bool open = SettingCtn->LanguagesShown();
     // Closed, for where the top stands; as it is, for the page's length.

@@ -22,8 +22,9 @@ class ConfigWindow : public Topic {
   /// Fits the window to the settings, or to their page of volumes and speed, when they open without the tabs; with
   /// the tabs, every page keeps the frame.
   void FitFrame();
-  /// In units: the height of the page of volumes and speed that holds what it shows.
-  float FittedPageHeight() const;
+  /// In units: the height of the page of volumes and speed that holds what it shows, with its languages' list open or
+  /// not.
+  float FittedPageHeight(bool withList) const;
 
   Ref<Node> root_config;
   Ref<Node> config_deck_ctn;

@@ -257,6 +257,31 @@ TEST_F(Gacha, ShortOfDiamondsEachBoxSaysWhyAndHasAWayOut) {
   EXPECT_EQ(Player().GetItemNum(Item::kDiamond), 3);
 }
 
+TEST_F(Gacha, ShortOfHeroTicketsTheTradeIsOfferedOnlyWithTheSouls) {
+  Open(UIType::CharaGacha);
+  driver.Wait(1);
+  Player().SetItemNum(Item::kHeroTicket, 2);
+
+  // Three tickets short of five draws, with too few souls for them: the first box says so, and nothing is offered.
+  for (const int souls : {0, 479}) {
+    Player().SetItemNum(Item::kSoul, souls);
+    driver.Tap("gacha_fifth");
+    EXPECT_EQ(PopupText(), Tr("ui_stoneLess_hint", souls));
+    EXPECT_EQ(PopupButtons(driver), (List<std::string>{Tr("ui_ok")}));
+    ConfirmPopup(driver);
+    EXPECT_EQ(PopupText(), "");
+  }
+
+  // With exactly their price, the trade is offered and can be declined.
+  Player().SetItemNum(Item::kSoul, 480);
+  driver.Tap("gacha_fifth");
+  EXPECT_EQ(PopupText(), Tr("ui_charagacha_hint", 480, 3, 480));
+  EXPECT_EQ(PopupButtons(driver), (List<std::string>{Tr("ui_confirm"), Tr("ui_cancel")}));
+  CancelPopup(driver);
+  EXPECT_EQ(Player().GetItemNum(Item::kSoul), 480);
+  EXPECT_EQ(Player().GetItemNum(Item::kHeroTicket), 2);
+}
+
 TEST_F(Gacha, AGivenRuneIsNeverACopy) {
   const int rune = RunesOf(RuneRare::传说)[0];
   int closed = 0;

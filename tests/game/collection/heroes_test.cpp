@@ -227,25 +227,38 @@ TEST_F(Heroes, TheLevelUpBoxShowsARiseOnlyWhenThereIsOneAndCloses) {
   EXPECT_EQ(Player().GetItemNum("8"), 5) << "closing spends nothing";
 }
 
-// Sips that bring a level exactly leave the bar at "0 / 220" of the next, which read as no progress: the insight that
-// they give shows on the bar, and goes with them.
-TEST_F(Heroes, TheLevelUpBarSaysWhatTheChosenFlasksGive) {
-  Player().SetItemNum("6", 60);
+// The bar stands at the level that the flasks bring: "0 / 220" of the next, or "10 / 310" of one beyond it. Under it
+// the box says what the hero has now and what the flasks add, and a sip held down keeps being added.
+TEST_F(Heroes, TheLevelUpBoxSaysWhatTheHeroHasAndWhatTheFlasksAdd) {
+  Player().SetItemNum("6", 120);
   Game().charaDetail->OpenCharaDetailV2(true);
   const auto training = Game().playerData->GetTrainCharaInfo(Game().charaDetail->browser->charaDetail_nowCharaId);
+  training->nowExp = 10;
   const int needed = GetCharaLvUpExp(training->lv) - training->nowExp;
   ASSERT_EQ(needed % kExpItems[0].exp, 0);
   driver.Tap("btn_lvUp");
   const Ref<Node> box = driver.WaitFor("ctn_lvUp");
-  const Ref<Node> gain = box->Find("ctn/progress/gain");
-  EXPECT_FALSE(gain->IsActiveInHierarchy());
+  driver.Wait(1);
+  EXPECT_EQ(TextAt(driver, "ctn_lvUp/ctn/gain"), Tr("chara_lvUp_gain", 10, 0));
   for (int i = 0; i < needed / kExpItems[0].exp; ++i) driver.Tap("ItemGroup/item1");
   EXPECT_EQ(TextAt(driver, "tmp_lv2"), std::to_string(training->lv + 1));
   EXPECT_EQ(TextAt(driver, "ctn_lvUp/ctn/progress/tmp"), Format("0 / {0}", GetCharaLvUpExp(training->lv + 1)));
-  EXPECT_TRUE(gain->IsActiveInHierarchy());
-  EXPECT_EQ(gain->Get<Text>()->text, Format("+{0}", needed));
+  EXPECT_EQ(TextAt(driver, "ctn_lvUp/ctn/gain"), Tr("chara_lvUp_gain", 10, needed));
   driver.Tap("ItemGroup/item1/btn_minus");
-  EXPECT_EQ(gain->Get<Text>()->text, Format("+{0}", needed - kExpItems[0].exp));
+  EXPECT_EQ(TextAt(driver, "ctn_lvUp/ctn/gain"), Tr("chara_lvUp_gain", 10, needed - kExpItems[0].exp));
+
+  // Held for three seconds, the sip is added some thirty times more; the release adds none of its own.
+  const Ref<Text> picked = box->Get<Text>("ctn/ItemGroup/item1/tmp_itemNum");
+  const auto count = [&] { return std::stoi(Split(picked->text, '/')[0]); };
+  const int before = count();
+  driver.Tap("ItemGroup/item1", 3);
+  const int held = count() - before;
+  EXPECT_GE(held, 25);
+  EXPECT_LE(held, 60);
+  driver.Wait(0.5f);
+  EXPECT_EQ(count() - before, held) << "sips added after the release";
+  EXPECT_EQ(TextAt(driver, "ctn_lvUp/ctn/gain"),
+            Tr("chara_lvUp_gain", 10, (needed / kExpItems[0].exp - 1 + held) * kExpItems[0].exp));
 }
 
 // The town bar's portrait is the hero who sets off next: once the hall of heroes stands in town, a tap on it opens the
@@ -558,6 +571,28 @@ TEST_F(Heroes, TheRunesAndSkillsEndAboveTheBarAtTheFootOfTallAndWideScreens) {
 // The hall's lesson on stars and levels points at the bar's buttons, under the rune grid and the skills that reach
 // down to it: the tab then ends higher, and the label's words, on as many lines as its language takes, stand between
 // it and the bar, over no rune or skill, in every language. Once the lesson has gone, the tabs reach down again.
+// The hall's first lesson stands clear of the hero's name on its plate, on the narrowest phone as on the others.
+TEST_F(Heroes, TheHallsFirstLessonLeavesTheNamePlateInSight) {
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    Game().charaDetail->OpenCharaDetailV2(true);
+    driver.Wait(1.5f);
+    Game().tutorial->OpenTutorialHighlight(true, "6$tut_heroes");
+    driver.Wait(1.5f);
+    const Node& screen = *Game().roots->uiRoot;
+    const Rect box = driver.WaitFor("tutorial_textWithBg")->BoundsIn(screen);
+    const Rect plate = driver.WaitFor("CharaDetail/stage/name")->BoundsIn(screen);
+    EXPECT_TRUE(box.min.y >= plate.Max().y || box.Max().y <= plate.min.y)
+        << "the box from " << box.min.y << " to " << box.Max().y << ", the plate from " << plate.min.y << " to "
+        << plate.Max().y;
+    Game().tutorial->OpenTutorialHighlight(false);
+    Game().charaDetail->OpenCharaDetailV2(false);
+    driver.Wait(1);
+  }
+}
+
 TEST_F(Heroes, TheHallsLessonOnTheBarStandsClearOfTheRunesAndSkills) {
   const auto rectOf = [](const Node& node) {
     const Vec3 a = node.TransformPoint(Vec3(node.LocalRect().min, 0)),

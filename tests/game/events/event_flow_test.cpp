@@ -68,6 +68,7 @@ TEST_F(EventFlowTest, ChoicesJumpOrChargeAndARefusedOneChangesNothing) {
   EXPECT_TRUE(shaded(choices.event_btn_right));
   EXPECT_FALSE(shaded(choices.event_btn_left));
   driver.Tap("Event/btn_right");
+  EXPECT_THAT(driver.Texts(), HasSubstr(Tr("shop_moneyNeed")));
   driver.Tap("Event/btn_left");
   EXPECT_EQ(ReadLine(driver), "Left.");
   EXPECT_EQ(Game().run->dungeonMoney, 29);

@@ -638,6 +638,36 @@ TEST(SettingsPairs, TheSettingsEndUnderTheirLastButtonsInEveryLanguage) {
   }
 }
 
+// The page of volumes and speed ends a little under Speed and Back in town, where nothing stands below them; its list
+// of languages lengthens it as it opens, inside the page, and gives the length back as it closes.
+TEST(SettingsPairs, TheVolumePageEndsUnderItsLastButtonsAndGrowsForItsList) {
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Driver driver{{.width = width, .height = height}};
+    StartInTown(driver, PanelTutorialKeys());
+    Game().navigation->OpenConfig(true, ConfigType::setting, false);
+    driver.WaitFor("SettingPanel/Panel");
+    driver.Wait(0.5f);
+    driver.Tap("SettingPanel/Panel/exit");
+    const Ref<Node> page = driver.WaitFor("content_setting");
+    driver.Wait(0.5f);
+    const Ref<Node> frame = page->Parent();
+    const auto rect = [&](const char* path) { return page->Find(path)->BoundsIn(*frame); };
+    const auto room = [&] {
+      return std::min(rect("btn_gameSpeed").min.y, rect("btn_back").min.y) - frame->LocalRect().min.y;
+    };
+    EXPECT_LT(room(), 1.f) << "units under Speed and Back";
+    const float closedHeight = frame->Size().y;
+    driver.Tap("content_setting/Language/Bar");
+    driver.Wait(0.5f);
+    EXPECT_GT(frame->Size().y, closedHeight + 1) << "units that the list lengthened the page by";
+    EXPECT_GE(rect("Language/Lang_DownBar").min.y, frame->LocalRect().min.y - 1e-3f);
+    driver.Tap("content_setting/downMask");
+    driver.Wait(0.5f);
+    EXPECT_NEAR(frame->Size().y, closedHeight, 1e-3f);
+  }
+}
+
 // The language list, open, lengthens the settings and carries the close button down; once the list closes, by a
 // choice or by a tap beside it, the page ends under its last buttons again, with no empty band where the list stood.
 TEST(SettingsPairs, TheSettingsShrinkBackAsTheLanguageListCloses) {

@@ -227,6 +227,41 @@ TEST_F(RuneShopTest, ARunesDescriptionOpensBesideItsSlotAndKeepsClearOfTheScreen
   }
 }
 
+// A rune dear enough to sell for 7 says so in long words in some languages, "بيع مقابل 7", "Vender por 7", which
+// shrank to three quarters of their size: the sell button takes the room that the rarity's name leaves on the box's
+// foot, and the name keeps its own.
+TEST_F(RuneShopTest, TheSellButtonTakesTheRoomThatTheRaritysNameLeaves) {
+  VisitWithStock(0);
+  const auto dear = [&](RuneRare rare) {
+    for (const auto& [id, data] : game.data->id2RuneDataDic) {
+      if (data->rare == rare && data->equipType == Korund::RuneType::Artifact && data->price >= 14) return id;
+    }
+    return 0;
+  };
+  for (const auto& [language, rare] : {std::pair{LocalizationType::ar, RuneRare::神话},
+                                       {LocalizationType::ar, RuneRare::传说},
+                                       {LocalizationType::ptb, RuneRare::神话}}) {
+    SCOPED_TRACE(fmt::format("{} {}", kLanguageCodes[Number(language)], Number(rare)));
+    game.localization->localizationType = language;
+    game.config->OnChangeLanguage();
+    const RunePtr rune = std::make_shared<Rune>(dear(rare), RuneType::通用饰品);
+    ASSERT_GT(rune->id, 0);
+    game.runeDetail->OpenRuneDesc(true, rune, false);
+    driver.Step();
+    const Ref<Node> content = game.runeDetail->root_runeDesc->Find("content");
+    const Ref<Node> sell = content->Find("btn_sell");
+    const Text& words = *sell->Get<Text>("tmp");
+    EXPECT_GE(words.ShownSize(), 0.85f * words.fontSize) << words.PlainText();
+    for (const Ref<Node>& mark : content->Find("rare")->Children()) {
+      if (!mark->IsActiveSelf()) continue;
+      const Text& name = *mark->Get<Text>("tmp");
+      EXPECT_NEAR(name.ShownSize(), name.fontSize, 1e-4f) << name.PlainText();
+      EXPECT_LE(mark->BoundsIn(*content).Max().x + 0.15f, sell->BoundsIn(*content).min.x);
+    }
+    game.runeDetail->OpenRuneDesc(false);
+  }
+}
+
 // The shop's own copy of the bar shows what the bar's counters show: a rune's plays left and what it has gained.
 TEST_F(RuneShopTest, TheShopsCopyOfTheBarShowsTheRunesCounters) {
   VisitWithStock(0);

@@ -102,6 +102,8 @@ void CharaGachaPanel::Draw(const Pool& pool) {
   if (game.roots->s_blockInput) return;
   const int lackCount = pool.draws - game.playerData->GetItemNum(Item::kHeroTicket);
   if (lackCount > 0) {
+    // Short of the souls that would buy the tickets too: the player hears so now, not after a trade he cannot make.
+    if (!SoulsCover(lackCount)) return RefuseSoulExchange();
     return OfferSoulExchange(Item::kHeroTicket, lackCount, "ui_charagacha_hint",
                              [] { YorvuUserMgr::TrySyncPlayerSaveData(YorvuUserMgr::ForceSyncType::None, true); });
   }

@@ -3,6 +3,9 @@
 #include <cctype>
 
 #include "base/text.h"
+#include "engine/input/pointer.h"
+#include "engine/services/time.h"
+#include "engine/ui/controls.h"
 #include "game/collection/heroes/celebrations.h"
 #include "game/collection/panel_kit.h"
 #include "game/core/player_data.h"
@@ -35,6 +38,45 @@ std::string LevelKeptWhole(int level) {
   return kept;
 }
 
+/// A flask held down keeps being added, first slowly and then faster: sip by sip, a level of a few hundred insight
+/// took dozens of taps.
+class HeldRepeat : public Component, public PressHandler {
+ public:
+  static constexpr double kFirstAfter = 0.45;
+  static constexpr double kEvery = 0.12;
+  static constexpr double kFasterAfter = 1.5;
+  static constexpr double kFasterEvery = 0.05;
+
+  void OnPointerDown(const PointerEvent&) override {
+    heldSince = nextAt = Time::Get().unscaledTime;
+    nextAt += kFirstAfter;
+    held = true;
+    repeated = false;
+  }
+  void OnPointerUp(const PointerEvent&) override { held = false; }
+  void OnDisable() override { held = false; }
+  void OnUpdate() override {
+    const double now = Time::Get().unscaledTime;
+    const Ref<Button> button = node->Get<Button>();
+    if (!held || !button || !button->IsInteractable()) return;
+    while (held && now >= nextAt) {
+      repeated = true;
+      nextAt += now - heldSince < kFasterAfter ? kEvery : kFasterEvery;
+      onRepeat.Invoke();
+    }
+  }
+  /// Whether the press that ends now added by being held: its release then adds no more.
+  bool Repeated() const { return repeated; }
+
+  Event<> onRepeat;
+
+ private:
+  bool held = false;
+  bool repeated = false;
+  double heldSince = 0;
+  double nextAt = 0;
+};
+
 constexpr int kSlots = kExpItems.size();
 constexpr const char* kCurrentBar = "ctn/progress/val_ori";
 constexpr const char* kPreviewBar = "ctn/progress/val_add";
@@ -44,8 +86,13 @@ constexpr const char* kPreviewBar = "ctn/progress/val_add";
 CharaLevelUp::CharaLevelUp(GameMain& game, Ref<Node> root, Action onConfirm)
     : Topic(game), root(root), onConfirm(std::move(onConfirm)) {
   for (int i = 0; i < kSlots; ++i) {
-    OnClick(Slot(i), "", [this, i] {
+    const Ref<HeldRepeat> repeat = Slot(i)->GetOrAdd<HeldRepeat>();
+    const auto add = [this, i] {
       if (preview.lv < CharaLvMax) ChangeCount(i, 1);
+    };
+    repeat->onRepeat.Add(add);
+    OnClick(Slot(i), "", [repeat, add] {
+      if (!repeat->Repeated()) add();
     });
     OnClick(Slot(i), "btn_minus", [this, i] {
       PressBounce(Slot(i)->Find("btn_minus"));
@@ -68,7 +115,7 @@ CharaLevelUp::CharaLevelUp(GameMain& game, Ref<Node> root, Action onConfirm)
   chooserY = box->Find("ctn_choose")->anchoredPosition.y;
   buttonsY = box->Find("btn_chose")->anchoredPosition.y;
   pickX = box->Find("btn_chose")->anchoredPosition.x;
-  for (const char* part : {"lv", "progress", "tmp_counts", "ItemGroup"})
+  for (const char* part : {"lv", "progress", "gain", "tmp_counts", "ItemGroup"})
     upper.Add({box->Find(part), box->Find(part)->anchoredPosition.y});
   root->SetActive(false);
 }
@@ -169,9 +216,9 @@ void CharaLevelUp::ShowNumbers() {
   Show(root, "ctn/lv/arrow", rises);
   SetText(Show(root, "ctn/lv/tmp_lv2", rises), "", std::to_string(preview.lv));
   SetText(root, "ctn/progress/tmp", Format("{0} / {1}", preview.exp, preview.expMax));
-  // Flasks that bring a level exactly leave the bar at the start of the next; what they give shows on it as well.
-  const int gain = ExpOf(chosen);
-  SetText(Show(root, "ctn/progress/gain", gain > 0), "", Format("+{0}", gain));
+  // The bar stands at the level that the flasks bring, "10 / 310" of it: what the hero has and what they add are said
+  // apart, under it.
+  SetText(root, "ctn/gain", Tr("chara_lvUp_gain", current.exp, ExpOf(chosen)));
 }
 
 // The box is as tall as what it shows. The buttons stand under the flasks, and the level chooser, once asked for, opens
