@@ -238,7 +238,8 @@ TEST(WordSizes, AGiftsDescriptionStaysNearTheSizeOfTheLineThatNamesIt) {
 // Every choice of every event holds its words at the least size in every language at the four shapes: the choices are
 // scaled down with a narrow window, their words sized so that they read even so. Their lines keep clear of the face's
 // rounded sides, taking another line where one would reach them ("Einwerfen: Wunsch"); only a name that may not break
-// comes nearer them, rather than shrink.
+// comes nearer them, rather than shrink. Its words take two lines at most, as the others' do: three of them, with the
+// price under them, ran over the foot of the face ("Оплатить / проход, / взять карту").
 TEST(WordSizes, EveryEventsChoicesKeepTheLeastSizeOfWordsInEveryLanguage) {
   Driver driver;
   StartInTown(driver);
@@ -248,7 +249,7 @@ TEST(WordSizes, EveryEventsChoicesKeepTheLeastSizeOfWordsInEveryLanguage) {
     if (text.starts_with("@btn")) keys.Add(key);
   }
   ASSERT_GT(keys.Count(), 40);
-  List<std::string> small, cramped;
+  List<std::string> small, cramped, tall;
   for (int language = 0; language < kLanguageCount; ++language) {
     game.localization->localizationType = static_cast<LocalizationType>(language);
     game.config->OnChangeLanguage();
@@ -264,7 +265,8 @@ TEST(WordSizes, EveryEventsChoicesKeepTheLeastSizeOfWordsInEveryLanguage) {
         std::string label = Tr(key);
         if (label.starts_with("@btn")) label.erase(0, label.find('=') + 1);
         if (label.find('@') == std::string::npos) label += english.substr(english.find('@', 1));
-        game.eventChoices->Offer(EventChoices::Side::Left, EventSelectBtnInfo(label));
+        const EventSelectBtnInfo choice(label);
+        game.eventChoices->Offer(EventChoices::Side::Left, choice);
         driver.Step();
         const Node& button = *game.eventChoices->event_btn_left->node;
         const Text& words = *button.Get<Text>("tmp");
@@ -277,6 +279,9 @@ TEST(WordSizes, EveryEventsChoicesKeepTheLeastSizeOfWordsInEveryLanguage) {
         if (!unbroken) {
           AddButtonWordsAtTheSides(button, words, fmt::format("{} {}", key, shape), cramped);
         }
+        // Its words take two lines at most, over the line of its price if it has one.
+        const size_t lines = words.LineTexts().size() - (choice.name.find('\n') != std::string::npos ? 1 : 0);
+        if (lines > 2) tall.Add(fmt::format("{} {}: '{}' in {} lines", key, shape, words.PlainText(), lines));
         game.eventChoices->HideAll();
       }
     }
@@ -285,6 +290,7 @@ TEST(WordSizes, EveryEventsChoicesKeepTheLeastSizeOfWordsInEveryLanguage) {
   game.config->OnChangeLanguage();
   EXPECT_THAT(small, testing::IsEmpty());
   EXPECT_THAT(cramped, testing::IsEmpty());
+  EXPECT_THAT(tall, testing::IsEmpty());
 }
 
 // A button's words keep a rim of its face above and below them, in every language and at every shape: words that
