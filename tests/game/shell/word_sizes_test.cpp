@@ -14,15 +14,18 @@
 #include "game/core/navigation.h"
 #include "game/core/popups.h"
 #include "game/core/scene_roots.h"
+#include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/data/localization.h"
 #include "game/data/localization_type.h"
+#include "game/data/records.h"
 #include "game/events/common_event_panel.h"
 #include "game/events/event_choices.h"
 #include "game/events/event_flow.h"
 #include "game/events/event_gift.h"
 #include "game/events/event_script.h"
 #include "game/events/event_view.h"
+#include "game/map/treasure_panel.h"
 #include "game/shell/config_window.h"
 #include "playtest/map_steps.h"
 #include "playtest/start.h"
@@ -233,6 +236,38 @@ TEST(WordSizes, AGiftsDescriptionStaysNearTheSizeOfTheLineThatNamesIt) {
     game.events->OpenEvent(false);
     driver.Wait(1);
   }
+}
+
+// The names under the rewards' items keep near the size of the row's words in every language: two lines of the
+// Burmese names, whose marks stand tall, shrank to 0.86 of it for the height of their box, and so under ten pixels at
+// 1280x720 where the rewards stand small above the hero.
+TEST(WordSizes, TheRewardsItemNamesKeepNearTheirSizeInEveryLanguage) {
+  Driver driver;
+  StartInTown(driver);
+  GameMain& game = Game();
+  List<std::string> ids, small;
+  for (const auto& [id, item] : game.data->id2ItemDataDic) ids.Add(id);
+  for (int language = 0; language < kLanguageCount; ++language) {
+    game.localization->localizationType = static_cast<LocalizationType>(language);
+    game.config->OnChangeLanguage();
+    for (int from = 0; from < ids.Count(); from += 6) {
+      List<std::string> items;
+      for (int at = from; at < std::min(from + 6, ids.Count()); ++at) items.Add(ids[at] + "#1");
+      game.treasure->OpenTreasure(true, items);
+      driver.Wait(0.5f);
+      for (const Ref<Text>& name :
+           driver.WaitFor("TreasureBox/ctn/scroll/group")->AllInTree<Text>(Search::ActiveOnly)) {
+        if (name->node->name != "title" || name->ShownSize() >= 0.9f * name->fontSize) continue;
+        small.Add(fmt::format("{}: '{}' at {:.2f} of its size", kLanguageCodes.at(language), name->PlainText(),
+                              name->ShownSize() / name->fontSize));
+      }
+      game.treasure->OpenTreasure(false);
+      driver.Wait(0.3f);
+    }
+  }
+  game.localization->localizationType = LocalizationType::eng;
+  game.config->OnChangeLanguage();
+  EXPECT_THAT(small, testing::IsEmpty());
 }
 
 // Every choice of every event holds its words at the least size in every language at the four shapes: the choices are
