@@ -21,6 +21,12 @@ constexpr int kSmallestSide = 200;
 constexpr int kIconSize = 128;
 constexpr float kShareOfDesktop = 0.9f;
 constexpr float kDesignAspect = 12.5f / 23;
+/// The least height at which the smallest words, a third of one of the 23 units that the screen is high, are still ten
+/// pixels high: a shorter window makes all of them small print. Where the desktop is shorter, the window may be as
+/// short as it.
+constexpr int kReadableHeight = 23 * 31;
+/// As much for a window narrower than a phone, which the layout makes as wide as 0.45 of its height.
+constexpr int kReadableWidth = 321;
 
 std::optional<Key> ToKey(SDL_Keycode code) {
   switch (code) {
@@ -59,10 +65,13 @@ class SdlVideo {
 SDL_Window* CreateWindow(const WindowOptions& options) {
   SDL_Rect desktop{0, 0, 1280, 720};
   SDL_GetDisplayUsableBounds(0, &desktop);
+  const int leastHeight = std::clamp(kReadableHeight, kSmallestSide, std::max(desktop.h, kSmallestSide));
+  const int leastWidth = std::clamp(kReadableWidth, kSmallestSide, std::max(desktop.w, kSmallestSide));
   int width = options.width, height = options.height;
   if (width <= 0 || height <= 0) {
     const float aspect = std::clamp(kDesignAspect, options.minAspect, options.maxAspect);
-    height = RoundToInt(kShareOfDesktop * std::min<double>(desktop.h, desktop.w / double{aspect}));
+    height = std::max(RoundToInt(kShareOfDesktop * std::min<double>(desktop.h, desktop.w / double{aspect})),
+                      std::min(leastHeight, RoundToInt(desktop.w / double{aspect})));
     width = RoundToInt(height * double{aspect});
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -76,7 +85,10 @@ SDL_Window* CreateWindow(const WindowOptions& options) {
   SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                         height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) Fail("Cannot open a window: {}.", SDL_GetError());
-  SDL_SetWindowMinimumSize(window, kSmallestSide, kSmallestSide);
+  // The frame's title bar also takes from the desktop's height.
+  int titleBar = 0;
+  if (SDL_GetWindowBordersSize(window, &titleBar, nullptr, nullptr, nullptr) != 0) titleBar = 0;
+  SDL_SetWindowMinimumSize(window, leastWidth, std::max(std::min(leastHeight, desktop.h - titleBar), kSmallestSide));
   return window;
 }
 
