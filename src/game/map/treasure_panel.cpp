@@ -226,6 +226,8 @@ void TreasurePanel::ShowRow(int index, const ItemReward& reward, bool showX2) {
   SetText(row, "purple/title", Tr(item.title));
   Show(row, "num_x2", showX2);
   row->SetActive(true);
+  // A long name shrinks for its row, and the rows stand where such words still read.
+  FitRows(shownRows);
   rows->Parent()->Get<ScrollView>()->ScrollToTop();
   DoShow(row);
 
@@ -318,7 +320,9 @@ void TreasurePanel::FitRows(int items) {
   if (hero && top > bottom && overHim(scale)) {
     // Never so far that the names under the items, the panel's smallest words, drop below what reads on the window.
     const float unitPixels = static_cast<float>(Screen::Get().height) / root_TreasureBox->Size().y;
-    const float title = rows->Child(0)->Find("purple/title")->Get<Text>()->fontSize;
+    float title = std::numeric_limits<float>::max();
+    for (const Ref<Node>& row : rows->Children())
+      if (row->IsActiveSelf()) title = std::min(title, row->Find("purple/title")->Get<Text>()->ShownSize());
     const float least = std::max(kLeastToClearHim * std::min(scale, 1.f), kReadablePixels / (title * unitPixels));
     const float overHisHead = (top - bottom) / above;
     const float underHisFeet = (hero->min.y - kOverHisHead - frameBottom - deepest + closeUp) / above;
