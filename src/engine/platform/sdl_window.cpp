@@ -22,8 +22,8 @@ constexpr int kIconSize = 128;
 constexpr float kShareOfDesktop = 0.9f;
 constexpr float kDesignAspect = 12.5f / 23;
 /// The least height at which the smallest words, a third of one of the 23 units that the screen is high, are still ten
-/// pixels high: a shorter window makes all of them small print. Where the desktop is shorter, the window may be as
-/// short as it.
+/// pixels high in every language: a shorter window makes them small print, and at 420 pixels all but the largest.
+/// Where the desktop is shorter, the window may be as short as it.
 constexpr int kReadableHeight = 23 * 31;
 /// As much for a window narrower than a phone, which the layout makes as wide as 0.45 of its height.
 constexpr int kReadableWidth = 321;
@@ -70,8 +70,7 @@ SDL_Window* CreateWindow(const WindowOptions& options) {
   int width = options.width, height = options.height;
   if (width <= 0 || height <= 0) {
     const float aspect = std::clamp(kDesignAspect, options.minAspect, options.maxAspect);
-    height = std::max(RoundToInt(kShareOfDesktop * std::min<double>(desktop.h, desktop.w / double{aspect})),
-                      std::min(leastHeight, RoundToInt(desktop.w / double{aspect})));
+    height = RoundToInt(kShareOfDesktop * std::min<double>(desktop.h, desktop.w / double{aspect}));
     width = RoundToInt(height * double{aspect});
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
