@@ -21,12 +21,6 @@ constexpr int kSmallestSide = 200;
 constexpr int kIconSize = 128;
 constexpr float kShareOfDesktop = 0.9f;
 constexpr float kDesignAspect = 12.5f / 23;
-/// The least height at which the smallest words, a third of one of the 23 units that the screen is high, are still ten
-/// pixels high in every language: a shorter window makes them small print, and at 420 pixels all but the largest.
-/// Where the desktop is shorter, the window may be as short as it.
-constexpr int kReadableHeight = 23 * 31;
-/// As much for a window narrower than a phone, which the layout makes as wide as 0.45 of its height.
-constexpr int kReadableWidth = 321;
 
 std::optional<Key> ToKey(SDL_Keycode code) {
   switch (code) {
@@ -65,8 +59,8 @@ class SdlVideo {
 SDL_Window* CreateWindow(const WindowOptions& options) {
   SDL_Rect desktop{0, 0, 1280, 720};
   SDL_GetDisplayUsableBounds(0, &desktop);
-  const int leastHeight = std::clamp(kReadableHeight, kSmallestSide, std::max(desktop.h, kSmallestSide));
-  const int leastWidth = std::clamp(kReadableWidth, kSmallestSide, std::max(desktop.w, kSmallestSide));
+  const int leastHeight = std::clamp(options.leastSize.y, kSmallestSide, std::max(desktop.h, kSmallestSide));
+  const int leastWidth = std::clamp(options.leastSize.x, kSmallestSide, std::max(desktop.w, kSmallestSide));
   int width = options.width, height = options.height;
   if (width <= 0 || height <= 0) {
     const float aspect = std::clamp(kDesignAspect, options.minAspect, options.maxAspect);
