@@ -17,6 +17,10 @@ namespace {
 constexpr const char* kTitle = "Quennet";
 constexpr int kSmallestSide = 100;
 constexpr int kLargestSide = 16384;
+/// The least height at which the smallest words, a third of one of the 23 units that the screen is high, are still ten
+/// pixels high in every language: a shorter window makes them small print, and at 420 pixels all but the largest. A
+/// window narrower than a phone is laid out as wide as 0.45 of its height, and needs as much width.
+constexpr glm::ivec2 kReadableSize{321, 23 * 31};
 
 void LoadGame() {
   std::string firstError;
@@ -50,7 +54,11 @@ int Run(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   if (dataFolder.empty()) dataFolder = DefaultDataFolder();
 
-  WindowOptions window{.title = kTitle, .width = size.first, .height = size.second, .icon = "Cast/portrait_1"};
+  WindowOptions window{.title = kTitle,
+                       .width = size.first,
+                       .height = size.second,
+                       .leastSize = kReadableSize,
+                       .icon = "Cast/portrait_1"};
   if (mapEditor) MakeLandscape(window);
   Engine engine({.dataFolder = dataFolder, .window = window});
   RegisterGameComponents(Scene::Get().componentTypes);

@@ -119,6 +119,33 @@ TEST_F(WindowTest, TheGameFillsAWindowOfEveryShapeThatPlayersUse) {
   EXPECT_EQ(Screen::Get().Size(), Vec2(300, RoundToInt(300 / double{WindowOptions().minAspect})));
 }
 
+// A window that names its least size keeps to it, as the game's does below the height where its words read.
+TEST(LeastWindowTest, AWindowShrinksNoFurtherThanItsLeastSize) {
+  const OffscreenVideo video;
+  const TemporaryFolder folder;
+  std::optional<Engine> engine;
+  try {
+    engine.emplace(
+        EngineOptions{.dataFolder = folder.path,
+                      .resources = Archive::FromBytes(Archive::Serialize({{"template:Screen", kWindowScreen}})),
+                      .window = WindowOptions{.title = "test", .width = 900, .height = 800, .leastSize = {321, 713}},
+                      .seed = 1,
+                      .simulatedTime = 1'700'000'000'000});
+  } catch (const Error& error) {
+    GTEST_SKIP() << error.what();
+  }
+  KeepDriversLoaded();
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(window, nullptr);
+  for (const auto& [asked, kept] : {std::pair{glm::ivec2(900, 420), glm::ivec2(900, 713)}, {{200, 990}, {321, 990}}}) {
+    SDL_SetWindowSize(window, asked.x, asked.y);
+    engine->Step();
+    glm::ivec2 size;
+    SDL_GetWindowSize(window, &size.x, &size.y);
+    EXPECT_EQ(size, kept) << asked.x << "x" << asked.y;
+  }
+}
+
 TEST_F(WindowTest, ASecondFingerTakesOverWithoutClickingWhatTheFirstHeld) {
   Finger(SDL_FINGERDOWN, 1, 0.5f, 0.25f);
   Finger(SDL_FINGERDOWN, 2, 0.5f, 0.9f);

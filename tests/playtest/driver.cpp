@@ -87,7 +87,7 @@ bool TapReaches(Vec2 point, const Node& node) {
   return !control || control->IsInteractable();
 }
 
-/// The smallest that a text shrunk for its box may be drawn, as the height of its font in the window's pixels.
+/// The smallest that a text may be drawn, as the height of its font in the window's pixels.
 constexpr float kReadablePixels = 10;
 /// The size that a text's words are drawn at in English, in the same box; its full size for a text that the code
 /// writes, and so has no English of its own.
@@ -580,14 +580,18 @@ void Driver::AuditScreen() {
     if (plate.min.x < room || plate.Max().x > screen.x - room)
       flaw(*ground, fmt::format("holds '{}' {} the screen's edge", label->PlainText(), cut ? "cut by" : "flush with"));
   }
-  // A word that had to shrink for its box still reads at a glance, and an icon beside it is not drawn over it.
+  // Every word reads at a glance on the window as it is drawn there, whether its box shrank it or the window's shape
+  // made its units small; and an icon beside it is not drawn over it.
   for (const Ref<Text>& label : UncoveredTexts()) {
-    if (!label->node->FirstInParents<Canvas>() || label->ShownSize() >= label->fontSize * 0.99f) continue;
+    if (!label->node->FirstInParents<Canvas>()) continue;
     // A word that a tween has scaled away, as a shop's sign once an offer is picked, is not there to be read.
     if (ScreenRectOf(*label->node, label->node->LocalRect()).size.y < 1) continue;
     const float pixels = ScreenRectOf(*label->node, {{0, 0}, Vec2(label->ShownSize())}).size.y;
-    if (pixels < kReadablePixels)
-      flaw(*label->node, fmt::format("shrinks '{}' to {:.1f} pixels", label->PlainText(), pixels));
+    if (pixels < kReadablePixels) {
+      const bool shrunk = label->ShownSize() < label->fontSize * 0.99f;
+      flaw(*label->node, fmt::format("{} '{}' {} {:.1f} pixels", shrunk ? "shrinks" : "draws", label->PlainText(),
+                                     shrunk ? "to" : "at", pixels));
+    }
   }
   for (const Ref<Text>& label : VisibleTexts()) {
     if (!label->node->FirstInParents<Canvas>() || !label->node->Parent()) continue;

@@ -36,6 +36,8 @@ struct WindowOptions {
   /// upright, narrower than any, to a wide desktop monitor. The layout holds at both ends.
   float minAspect = 0.38f;
   float maxAspect = 2.4f;
+  /// The window shrinks no further, where the desktop has room for it.
+  glm::ivec2 leastSize{0, 0};
   /// A sprite's path.
   std::string icon;
   /// Where rasterised art is kept from one start to the next; nowhere when empty.

@@ -59,6 +59,8 @@ class SdlVideo {
 SDL_Window* CreateWindow(const WindowOptions& options) {
   SDL_Rect desktop{0, 0, 1280, 720};
   SDL_GetDisplayUsableBounds(0, &desktop);
+  const int leastHeight = std::clamp(options.leastSize.y, kSmallestSide, std::max(desktop.h, kSmallestSide));
+  const int leastWidth = std::clamp(options.leastSize.x, kSmallestSide, std::max(desktop.w, kSmallestSide));
   int width = options.width, height = options.height;
   if (width <= 0 || height <= 0) {
     const float aspect = std::clamp(kDesignAspect, options.minAspect, options.maxAspect);
@@ -76,7 +78,10 @@ SDL_Window* CreateWindow(const WindowOptions& options) {
   SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                         height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) Fail("Cannot open a window: {}.", SDL_GetError());
-  SDL_SetWindowMinimumSize(window, kSmallestSide, kSmallestSide);
+  // The frame's title bar also takes from the desktop's height.
+  int titleBar = 0;
+  if (SDL_GetWindowBordersSize(window, &titleBar, nullptr, nullptr, nullptr) != 0) titleBar = 0;
+  SDL_SetWindowMinimumSize(window, leastWidth, std::max(std::min(leastHeight, desktop.h - titleBar), kSmallestSide));
   return window;
 }
 

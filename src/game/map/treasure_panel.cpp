@@ -54,6 +54,8 @@ constexpr const char* kGrowthTag = "item_kind_growth";
 constexpr const char* kCurioTag = "item_kind_curio";
 /// A third row scrolls.
 constexpr int kWholeRows = 2;
+/// The most rewards to a row on a wide window: a row longer than that reads as a strip, not as a chest's.
+constexpr int kWidestRow = 6;
 /// Under the title's ribbon, which overhangs it, as long as the template has it.
 constexpr float kNarrowest = 6.4f;
 /// The ribbon's rounded ends and folds, beside its words, and the least length that shows them whole.
@@ -67,6 +69,8 @@ constexpr float kTopRoom = 1.2f;
 constexpr float kOverHisHead = 0.3f;
 /// How far the rewards may shrink to stand over the hero's head, as a share of their size.
 constexpr float kLeastToClearHim = 0.75f;
+/// The least height of a word on the window, in its pixels.
+constexpr float kReadablePixels = 10.5f;
 /// What stands under the frame, in a column.
 constexpr std::array<const char*, 3> kUnderFrame = {"hintPlate", "btn_take", "btn_ad"};
 /// The least room between the frame and the hint under it, when the panel stands under his feet and closes up to fit.
@@ -222,6 +226,8 @@ void TreasurePanel::ShowRow(int index, const ItemReward& reward, bool showX2) {
   SetText(row, "purple/title", Tr(item.title));
   Show(row, "num_x2", showX2);
   row->SetActive(true);
+  // A long name shrinks for its row, and the rows stand where such words still read.
+  FitRows(shownRows);
   rows->Parent()->Get<ScrollView>()->ScrollToTop();
   DoShow(row);
 
@@ -239,24 +245,33 @@ void TreasurePanel::ShowRow(int index, const ItemReward& reward, bool showX2) {
 /// a point.
 void TreasurePanel::FitRows(int items) {
   LayoutGroup& grid = *rows->Get<LayoutGroup>();
+  const Vec2 cell = rows->Child(0)->Size();
+  const Vec2 margins = frame->Size() - rows->Parent()->Size();
+  const auto across = [&](int count) {
+    return grid.padding.x + grid.padding.z + static_cast<float>(count) * cell.x +
+           static_cast<float>(count - 1) * grid.spacing.x + margins.x;
+  };
+  // A window wider than the designed one lays the rows out across, as many to a row as it holds at the screen's
+  // scale: the panel then stands low and wide rather than tall over the hero.
+  int widest = maxColumns;
+  const float room = root_TreasureBox->Size().x - 2 * kSideMargin;
+  if (const float wide = game.screenFit->ScreenScale(); wide > 1)
+    while (widest < kWidestRow && across(widest + 1) * wide <= room) ++widest;
   // Rows as even as they can be at the widest; the short row of five or seven stands centred under the others.
-  const int columns = EvenColumns(items, maxColumns);
+  const int columns = EvenColumns(items, widest);
   grid.columns = columns;
   const int used = std::clamp(items, 1, columns);
   const int rowCount = std::clamp((items + columns - 1) / columns, 1, kWholeRows);
-  const Vec2 cell = rows->Child(0)->Size();
-  const Vec2 needed(grid.padding.x + grid.padding.z + static_cast<float>(used) * cell.x +
-                        static_cast<float>(used - 1) * grid.spacing.x,
-                    grid.padding.y + grid.padding.w + static_cast<float>(rowCount) * cell.y +
-                        static_cast<float>(rowCount - 1) * grid.spacing.y);
-  const Vec2 margins = frame->Size() - rows->Parent()->Size();
+  const Vec2 needed(across(used) - margins.x, grid.padding.y + grid.padding.w + static_cast<float>(rowCount) * cell.y +
+                                                  static_cast<float>(rowCount - 1) * grid.spacing.y);
   // The title's ribbon is as long as its words need, and the frame, which it overhangs, as wide as that leaves.
   const Ref<Node> ribbon = frame->Find("titleBg");
   const float title = ribbon->Find("tmp")->Get<Text>()->PreferredWidth();
   const float capped = game.screenFit->CappedScale(), overhang = ribbonWidth - kNarrowest;
   const float ribbonLength = std::clamp(title + kRibbonEnds, kShortestRibbon, ribbonWidth);
   const float narrowest = std::min(ribbonLength * capped - overhang, kNarrowest);
-  const Vec2 size(std::clamp(needed.x + margins.x, narrowest, frameWidth), needed.y + margins.y);
+  const Vec2 size(std::clamp(needed.x + margins.x, narrowest, std::max(frameWidth, across(columns))),
+                  needed.y + margins.y);
   frame->SetSize(size);
   // A narrow window shrinks a full row, so that the frame keeps a margin inside both sides of the screen. A window
   // wider than the designed one has width to spare: there the rows grow with the screen's scale, as the fight's
@@ -267,7 +282,6 @@ void TreasurePanel::FitRows(int items) {
   // that, but the panel with its chest, the hint and the buttons fit under his feet, they all stand there, and he stays
   // in sight above them; where they fit neither way, they stand as low as they may when that hides less of him. On
   // any window it stands in the middle of the screen, over him or not.
-  const float room = root_TreasureBox->Size().x - 2 * kSideMargin;
   const Ref<Node> chest = frame->Find("chest");
   const float above = size.y + chest->anchoredPosition.y + chest->Size().y / 2;
   const float top = root_TreasureBox->Size().y / 2 - kTopRoom;
@@ -304,7 +318,12 @@ void TreasurePanel::FitRows(int items) {
   // either way, they keep their own size, which hides less of him.
   const auto overHim = [&](float at) { return bottom + at * above > top + 1e-4f; };
   if (hero && top > bottom && overHim(scale)) {
-    const float least = kLeastToClearHim * std::min(scale, 1.f);
+    // Never so far that the names under the items, the panel's smallest words, drop below what reads on the window.
+    const float unitPixels = static_cast<float>(Screen::Get().height) / root_TreasureBox->Size().y;
+    float title = std::numeric_limits<float>::max();
+    for (const Ref<Node>& row : rows->Children())
+      if (row->IsActiveSelf()) title = std::min(title, row->Find("purple/title")->Get<Text>()->ShownSize());
+    const float least = std::max(kLeastToClearHim * std::min(scale, 1.f), kReadablePixels / (title * unitPixels));
     const float overHisHead = (top - bottom) / above;
     const float underHisFeet = (hero->min.y - kOverHisHead - frameBottom - deepest + closeUp) / above;
     if (overHisHead >= least) {

@@ -1278,14 +1278,18 @@ TEST_F(MapPlayTest, RowsOfRewardsShowWholeAndCentredAndATakeButtonBelowThem) {
           rows.Where([&](auto& row) { return row->Position().y == rows.Last()->Position().y; });
       const float left = low(*last[0]).x - low(*frame).x, right = high(*frame).x - high(*last.Last()).x;
       EXPECT_NEAR(left, right, 0.01f);
-      // Rows are as even as they can be: four stand two by two, never three over one.
+      // Rows are as even as they can be: on a phone four stand two by two, never three over one; a wide window lays
+      // up to six out in one row, low rather than tall over the hero.
       const List<Ref<Node>> first = rows.Where([&](auto& row) { return row->Position().y == rows[0]->Position().y; });
       EXPECT_LE(first.Count() - last.Count(), 1);
+      EXPECT_EQ(first.Count(), width > height ? count : std::min(count, count == 4 ? 2 : 3));
       if (count >= 3) {
         EXPECT_LT(low(*rows[0]).x - low(*frame).x, 1);
       }
       // Measured in the frame's own units: a wide window draws the whole of it larger.
-      EXPECT_LT((high(*frame).x - low(*frame).x) / frame->localScale.x, count == 1 ? 7 : 11);
+      const float row = high(*first.Last()).x - low(*first[0]).x;
+      EXPECT_LT((high(*frame).x - low(*frame).x) / frame->localScale.x,
+                count == 1 ? 7 : std::max(11.f, row / frame->localScale.x + 2));
       driver.Tap("TreasureBox/btn_take");
       driver.Wait(1);
     }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/services/application.h"
 #include "engine/services/resources.h"
 #include "engine/text/text.h"
 #include "engine/ui/controls.h"
@@ -76,6 +77,16 @@ TEST_F(ScreenChecksTest, TextsThatShareTheirLinesAreFoundAndThoseApartOrHiddenAr
 
   DestroyNow(ground->Parent());
   second->node->anchoredPosition = {0, 4};
+  EXPECT_THAT(Flaws(), IsEmpty());
+}
+
+// Every word is measured on the window, shrunk for its box or not: a short window draws all its words small.
+TEST_F(ScreenChecksTest, AWordDrawnUnderTenPixelsIsFoundWhetherItShrankOrNot) {
+  const Ref<Text> note = AddText("note", {0, 6}, "Slots");
+  const float unit = static_cast<float>(Screen::Get().height) / Game().roots->uiRoot->Size().y;
+  note->fontSize = 9 / unit;
+  EXPECT_THAT(Flaws(), testing::ElementsAre(HasSubstr("draws 'Slots' at 9.0 pixels")));
+  note->fontSize = 11 / unit;
   EXPECT_THAT(Flaws(), IsEmpty());
 }
 
