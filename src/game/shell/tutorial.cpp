@@ -129,9 +129,9 @@ float SceneryWeight(const Skeleton& figure) {
   return rig.starts_with("Keeper_") ? 1.f : rig.starts_with("Hero_") ? 2.f : 0.f;
 }
 
-/// Within a panel: what stays in sight as the hero does, his name on its plate among it.
-constexpr std::array<std::string_view, 5> kKeptBesideHero = {"profile/stars", "ctn_lv/progress", "ctn_lv/btn_lvUp",
-                                                             "activateBtn", "stage/name"};
+/// Within a panel: what stays in sight as the hero does.
+constexpr std::array<std::string_view, 4> kKeptBesideHero = {"profile/stars", "ctn_lv/progress", "ctn_lv/btn_lvUp",
+                                                             "activateBtn"};
 /// From the screen's sides, for a box kept tight over a panel.
 constexpr float kTightPanelInset = 0.5f;
 /// The room that a box kept tight leaves around what the next step points at.

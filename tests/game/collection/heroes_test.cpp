@@ -571,28 +571,6 @@ TEST_F(Heroes, TheRunesAndSkillsEndAboveTheBarAtTheFootOfTallAndWideScreens) {
 // The hall's lesson on stars and levels points at the bar's buttons, under the rune grid and the skills that reach
 // down to it: the tab then ends higher, and the label's words, on as many lines as its language takes, stand between
 // it and the bar, over no rune or skill, in every language. Once the lesson has gone, the tabs reach down again.
-// The hall's first lesson stands clear of the hero's name on its plate, on the narrowest phone as on the others.
-TEST_F(Heroes, TheHallsFirstLessonLeavesTheNamePlateInSight) {
-  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {1280, 720}}) {
-    SCOPED_TRACE(fmt::format("{}x{}", width, height));
-    Screen::Get().width = width;
-    Screen::Get().height = height;
-    Game().charaDetail->OpenCharaDetailV2(true);
-    driver.Wait(1.5f);
-    Game().tutorial->OpenTutorialHighlight(true, "6$tut_heroes");
-    driver.Wait(1.5f);
-    const Node& screen = *Game().roots->uiRoot;
-    const Rect box = driver.WaitFor("tutorial_textWithBg")->BoundsIn(screen);
-    const Rect plate = driver.WaitFor("CharaDetail/stage/name")->BoundsIn(screen);
-    EXPECT_TRUE(box.min.y >= plate.Max().y || box.Max().y <= plate.min.y)
-        << "the box from " << box.min.y << " to " << box.Max().y << ", the plate from " << plate.min.y << " to "
-        << plate.Max().y;
-    Game().tutorial->OpenTutorialHighlight(false);
-    Game().charaDetail->OpenCharaDetailV2(false);
-    driver.Wait(1);
-  }
-}
-
 TEST_F(Heroes, TheHallsLessonOnTheBarStandsClearOfTheRunesAndSkills) {
   const auto rectOf = [](const Node& node) {
     const Vec3 a = node.TransformPoint(Vec3(node.LocalRect().min, 0)),
