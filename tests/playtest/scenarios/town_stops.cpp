@@ -1,6 +1,6 @@
 // The hero walks up to every building, caller and sign of the town from every cell beside it, straight on from one to
 // the next, and onto every free cell, at every shape of window that the game fills, and leaves each of them in view, as
-// the figures in front of him leave him.
+// the figures in front of him leave him, and the town's round buttons leave those beside him.
 #include <limits>
 #include <sstream>
 
@@ -114,7 +114,7 @@ void SendTo(Driver& driver, HexPoint point) {
 
 /// Every stop in one town at one shape; the faults found, one on each line.
 List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const Town& town, int& stops,
-                              float& mostWater) {
+                              float& mostWater, int& underButtons) {
   DriverOptions driverOptions = options.driver;
   driverOptions.width = shape.width;
   driverOptions.height = shape.height;
@@ -165,6 +165,10 @@ List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const
     for (const std::string& fault : FiguresOutOfDepthOrder(driver)) faults.Add(fmt::format("{}, {}", stop, fault));
     for (const std::string& fault : OutlinesOverLittle()) faults.Add(fmt::format("{}: {}", stop, fault));
     for (const std::string& fault : HiddenWithoutOutline()) faults.Add(fmt::format("{}: {}", stop, fault));
+    // Those beside him he may walk up to next: a round button over one reads as a figure covered by mistake. One
+    // further off may pass under the bar and the buttons as the view follows him, and is only counted.
+    for (const std::string& fault : FiguresUnderTownButtons(true)) faults.Add(fmt::format("{}: {}", stop, fault));
+    underButtons += FiguresUnderTownButtons(false).Empty() ? 0 : 1;
     if (const float hidden = HeroHiddenShare(); hidden > kMostHidden)
       faults.Add(fmt::format("{}: what stands in front of him hides {:.0f} % of him", stop, hidden * 100));
     if (!driverOptions.shots.empty() && current)
@@ -280,9 +284,12 @@ std::string Play(const ScenarioOptions& options) {
   std::string told;
   for (const Shape shape : shapes) {
     float mostWater = 0;
-    for (const Town& town : chosenTowns) faults.AddRange(WalkTheTown(options, shape, town, stops, mostWater));
-    if (shape.width < shape.height)
-      told += fmt::format(", at most {:.0f} % water at {}x{}", mostWater * 100, shape.width, shape.height);
+    int underButtons = 0;
+    for (const Town& town : chosenTowns)
+      faults.AddRange(WalkTheTown(options, shape, town, stops, mostWater, underButtons));
+    told += fmt::format(", at {}x{}: ", shape.width, shape.height);
+    if (shape.width < shape.height) told += fmt::format("at most {:.0f} % water and ", mostWater * 100);
+    told += fmt::format("{} stops with a figure further off under a round button", underButtons);
   }
   Expect(faults.Empty(),
          fmt::format("every figure in view wherever he stops; of {} stops:\n{}", stops, Join(faults, "\n")));
@@ -296,7 +303,7 @@ const Scenario kTownStops("town-stops",
                           "cell, in each of its five towns (after-the-opening, heroes-open, rune-tree, callers and "
                           "every-building) or in those named, at 380x990, 501x922, 540x1080 and 1280x720, at every "
                           "window shape from the smallest with \"all\", or at those given, such as 600x800, and checks "
-                          "that he hides none and none hides him",
+                          "that he hides none, none hides him and the round buttons cover none beside him",
                           &Play, Scenario::Runs::Once);
 
 }  // namespace
