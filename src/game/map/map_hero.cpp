@@ -723,6 +723,11 @@ bool MapHero::IsSeenThrough(const SpriteRenderer& icon) const {
 }
 
 void MapHero::KeepThemInView(float dt) {
+  // The marker stays on his cell, where a fight's end puts him back; its ring follows his feet once he stands.
+  if (const Ref<Node> ring = map_player_point->TryFind("ring")) {
+    const Vec3 cell = map_player_point->Position(), feet = Feet();
+    ring->SetPosition(IsWalking() ? cell : Vec3(feet.x, cell.y, feet.z));
+  }
   const MapConfig* map = game.mapConfig.get();
   if (!map || map->hex2TileDic.Empty()) {
     if (const Ref<Silhouette> silhouette = spine->node->TryGet<Silhouette>()) silhouette->SetEnabled(false);
