@@ -26,6 +26,9 @@ constexpr float kMostCoveredAbove = 0.02f;
 /// before a guard's legs and shield reads as one figure over another by mistake.
 constexpr float kMostHiddenByFigure = 0.05f;
 
+/// The share of a figure's art that a round button of the town may cover: the tip of a flag or a leaf, not a face.
+constexpr float kMostUnderButton = 0.02f;
+
 float OverlapArea(Rect a, Rect b) {
   const Vec2 size = glm::max(glm::min(a.Max(), b.Max()) - glm::max(a.min, b.min), Vec2(0));
   return size.x * size.y;
@@ -75,6 +78,15 @@ Rect InWorldOnScreen(const Node& node, Rect local) {
   const Vec2 high(camera.WorldToScreenPoint(node.TransformPoint({local.Max(), 0})));
   const Vec2 min = glm::min(low, high);
   return {min, glm::max(low, high) - min};
+}
+
+/// The first node of that name under `root`, nearest first.
+Ref<Node> FindNamed(const Node& root, std::string_view name) {
+  for (const Ref<Node>& child : root.Children())
+    if (child->name == name) return child;
+  for (const Ref<Node>& child : root.Children())
+    if (const Ref<Node> found = FindNamed(*child, name)) return found;
+  return {};
 }
 
 }  // namespace
@@ -294,6 +306,45 @@ List<std::string> FiguresHiddenByFigures() {
       if (shown > 0 && static_cast<float>(hidden) > kMostHiddenByFigure * static_cast<float>(shown))
         faults.Add(fmt::format("{} hides {:.0f} % of {}", front.what, 100.f * static_cast<float>(hidden) / shown,
                                behind.what));
+    }
+  }
+  return faults;
+}
+
+List<std::string> FiguresUnderTownButtons(bool besideOnly) {
+  const GameMain& game = Game();
+  const Camera& ui = *game.roots->uiCam;
+  const Vec2 screen = Screen::Get().Size();
+  struct Button {
+    const char* name;
+    Rect rect;
+  };
+  List<Button> buttons;
+  for (const auto& [path, name] :
+       {std::pair{"btn_achieve", "Feats"}, {"btn_longQuest", "Tasks"}, {"btn_quest", "First Week"}}) {
+    const Ref<Node> button = FindNamed(*game.roots->mainTownCtn, path);
+    if (!button || !button->IsActiveInHierarchy()) continue;
+    const Rect local = button->LocalRect();
+    const Vec2 low(ui.WorldToScreenPoint(button->TransformPoint({local.min, 0})));
+    const Vec2 high(ui.WorldToScreenPoint(button->TransformPoint({local.Max(), 0})));
+    buttons.Add({name, {glm::min(low, high), glm::abs(high - low)}});
+  }
+  const HexPoint at = game.mapHero->path_playerNowPoint;
+  List<std::string> faults;
+  for (const auto& [tile, record] : game.mapConfig->tile2MapData) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (!icon || !icon->IsActiveAndEnabled() || !icon->sprite || !record->lighted ||
+        record->type == MapEventType::障碍 || (besideOnly && record->hexPoint.Distance(at) != 1))
+      continue;
+    const Rect figure = InWorldOnScreen(*icon->node, icon->LocalBounds());
+    if (figure.Max().x <= 0 || figure.min.x >= screen.x || figure.Max().y <= 0 || figure.min.y >= screen.y) continue;
+    const auto its = [&](Vec2 point) { return Hits(*icon, point); };
+    for (const Button& button : buttons) {
+      if (OverlapArea(figure, button.rect) <= 0) continue;
+      const float covered = ShareWhere(figure, its, [&](Vec2 point) { return button.rect.Contains(point); });
+      if (covered > kMostUnderButton)
+        faults.Add(fmt::format("the {} at {}, {} off, under {}: {:.0f} % of it", icon->sprite->name,
+                               record->hexPoint.ToString(), record->hexPoint.Distance(at), button.name, covered * 100));
     }
   }
   return faults;

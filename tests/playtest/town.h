@@ -51,6 +51,10 @@ List<std::string> OutlinesOverLittle();
 /// may, and through which his outline does not show, as the window draws it now. One line for each.
 List<std::string> HiddenWithoutOutline();
 
+/// Each building, caller or sign that one of the town's round buttons (Feats, Tasks, First Week) covers some of, as the
+/// view shows them now: of those on the cells beside him with `besideOnly`, or of every one in view. One line for each.
+List<std::string> FiguresUnderTownButtons(bool besideOnly);
+
 /// The text of an active node.
 std::string TextAt(Driver& driver, std::string_view path);
 

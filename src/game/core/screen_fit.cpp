@@ -171,8 +171,7 @@ void ScreenFit::ScalePanels(const ScreenMetrics& metrics) {
   const Ref<Node> pileColumn = game.hand->drawCardRoot_ctn;
   pileColumn->anchorMin.x = columnSide;
   pileColumn->anchorMax.x = 1 - columnSide;
-  Scale({board.root_dp_dmg, board.root_dp_combo, board.dp_mulSign, roots.mainTownCtn->Find("downBar"),
-         roots.mainTownCtn->Find("upBar/btn_quest")},
+  Scale({board.root_dp_dmg, board.root_dp_combo, board.dp_mulSign, roots.mainTownCtn->Find("upBar/btns")},
         metrics.screenScale);
   Scale({game.config->root_config->Find("content"), game.enemy->slider_enemyHp->node,
          game.statusBars->dungeon_charaProfile, game.runeDetail->root_runeDesc, treasure->Find("hintPlate"),

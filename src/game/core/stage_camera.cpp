@@ -95,7 +95,8 @@ constexpr float kBarsMoveHeld = 1e-4f;
 constexpr float kBarsReachSlack = 1.f;
 /// In pixels: how far past a bar's edge, or beyond a side, a figure is taken to be clear of it.
 constexpr float kBarRoom = 2;
-/// In pixels: how far a figure keeps from the button that hangs from the town's bar, below it and at its sides.
+/// In pixels: how far a figure keeps from the row of round buttons that hangs from the town's bar, below it and at its
+/// sides.
 constexpr float kButtonRoom = 2, kButtonSideRoom = 4;
 /// The most of the view between the bars that water may fill around the hero before the camera comes nearer, and how
 /// much more it lets pass where it already stands; the steps it comes nearer by, and the nearest it comes, as shares of
@@ -1169,7 +1170,8 @@ std::optional<Rect> StageCamera::HangingButton() const {
   const Vec2 screen = Screen::Get().Size();
   const TownBars* town = game.townBars.get();
   if (!game.map->InTown() || screen.x >= screen.y || !town || !town->mainTownCtn_upBar) return std::nullopt;
-  const Ref<Node> button = town->mainTownCtn_upBar->Find("btn_quest");
+  // The row as one: the gaps between its buttons are too narrow to show a figure through.
+  const Ref<Node> button = town->mainTownCtn_upBar->Find("btns");
   if (!button || !button->IsActiveSelf()) return std::nullopt;
   const Camera& ui = *game.roots->uiCam;
   const Rect local = button->LocalRect();
@@ -1179,7 +1181,8 @@ std::optional<Rect> StageCamera::HangingButton() const {
   return Rect{min, glm::max(low, high) - min};
 }
 
-// The figures next to the hero keep clear of the button as of the bars. One further off may pass under the bar as the
+// The figures next to the hero keep clear of the row of round buttons that hangs from the town's bar, Feats, Tasks and
+// First Week, as of the bars. One further off may pass under the bar as the
 // view follows him, but never shows cut by the button's edge: there it would read as hidden by mistake. The view moves
 // on until such a figure shows whole below the button, or back until the bar and the button hide all of it, whichever
 // is the smaller move that keeps what is next to him in view.

@@ -146,10 +146,10 @@ class StageCamera : public Topic {
   /// The view's z, moved as little as it must for the points next to the hero to show between the bars, where they
   /// all can.
   float KeptBetweenBars(Vec3 hero, float view, const Seen& seen, float near, float far) const;
-  /// The button that hangs from the town's bar over the land on a tall window, in pixels upwards.
+  /// The row of round buttons that hangs from the town's bar over the land on a tall window, in pixels upwards.
   std::optional<Rect> HangingButton() const;
-  /// The view's z, moved as little as it must for no figure to show cut by the edge of that button, and those next to
-  /// the hero clear of it.
+  /// The view's z, moved as little as it must for no figure to show cut by the edge of that row, and those next to the
+  /// hero clear of it.
   float ClearOfHangingButton(Vec3 hero, float view, const Seen& seen, float near, float far) const;
   /// A mark of the lit figures and where they stand, which changes as one comes or goes.
   std::size_t FiguresShown() const;

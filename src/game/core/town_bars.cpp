@@ -31,8 +31,8 @@ TownBars::TownBars(GameMain& game) : Topic(game) {
 
 void TownBars::Init() {
   const Ref<Node> town = game.roots->mainTownCtn;
-  OnTap(town, "downBar/btns/btn_longQuest", [this] { game.navigation->OpenTargetUI(UIType::DailyTask); });
-  OnTap(town, "downBar/btns/btn_achieve", [this] { game.achievePanel->OpenAchieve(true); });
+  OnTap(town, "upBar/btns/btn_longQuest", [this] { game.navigation->OpenTargetUI(UIType::DailyTask); });
+  OnTap(town, "upBar/btns/btn_achieve", [this] { game.achievePanel->OpenAchieve(true); });
   const Ref<Node> counters = town->Find("upBar/ctn_up/mid/resBar");
   for (const auto& [counter, item] : {std::pair{"resDiamond", Item::kDiamond},
                                       {"resL", Item::kHeroTicket},
@@ -47,8 +47,8 @@ void TownBars::Init() {
     game.charaDetail->OpenCharaDetailV2(true);
   });
   // The screen fit scales this button, so its content bounces instead.
-  OnClick(town, "upBar/btn_quest", [this, town] {
-    PressBounce(town->Find("upBar/btn_quest")->Child(0));
+  OnClick(town, "upBar/btns/btn_quest", [this, town] {
+    PressBounce(town->Find("upBar/btns/btn_quest")->Child(0));
     game.navigation->OpenTargetUI(UIType::SevenDaysTask);
   });
 }

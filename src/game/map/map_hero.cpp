@@ -112,6 +112,9 @@ constexpr float kSameRow = 1e-3f;
 /// sword drawn through it. A figure to tap shows through one in front of it that hides more than this share of its
 /// art.
 constexpr float kHidesHim = 0.15f, kHidesFigure = 0.2f;
+/// Where two or more in front of him hide more than that share of him together, his silhouette shows through each of
+/// them that hides more than this share.
+constexpr float kHidesPartOfHim = 0.12f;
 /// It shows too through a figure in front of him that hides more than this share of his legs and feet, the lowest part
 /// of his figure, as a gate's post, a tree or a brazier a row nearer may.
 constexpr float kLegsOfHim = 0.3f, kHidesLegs = 0.3f;
@@ -724,6 +727,11 @@ bool MapHero::IsSeenThrough(const SpriteRenderer& icon) const {
 }
 
 void MapHero::KeepThemInView(float dt) {
+  // The marker stays on his cell, where a fight's end puts him back; its ring follows his feet once he stands.
+  if (const Ref<Node> ring = map_player_point->TryFind("ring")) {
+    const Vec3 cell = map_player_point->Position(), feet = Feet();
+    ring->SetPosition(IsWalking() ? cell : Vec3(feet.x, cell.y, feet.z));
+  }
   const MapConfig* map = game.mapConfig.get();
   if (!map || map->hex2TileDic.Empty()) {
     if (const Ref<Silhouette> silhouette = spine->node->TryGet<Silhouette>()) silhouette->SetEnabled(false);
@@ -739,9 +747,8 @@ void MapHero::KeepThemInView(float dt) {
   };
   // One ray through each point looked at serves every figure there.
   const Camera::Rays rays(camera);
-  // The figures nearer the viewer than `depth`, a few rows about `point`, whose art hides more than `share` of the
-  // points that `inside` keeps of `box`, told each point and the ray through it.
-  const auto hiding = [&](HexPoint point, float depth, Rect box, float share, const auto& inside) {
+  // The figures nearer the viewer than `depth`, a few rows about `point`, whose pictures meet `box`.
+  const auto inFront = [&](HexPoint point, float depth, Rect box) {
     List<Ref<SpriteRenderer>> covering;
     for (const HexPoint near : map->GetAllNeighbor(point, kInFrontReach)) {
       const TilePtr tile = map->hex2TileDic.GetOr(near);
@@ -750,8 +757,10 @@ void MapHero::KeepThemInView(float dt) {
       if (OverlapArea(box, ScreenRect(camera, *icon->node, icon->LocalBounds())) <= 0) continue;
       covering.Add(icon);
     }
-    List<Ref<SpriteRenderer>> found;
-    if (covering.Empty()) return found;
+    return covering;
+  };
+  // The rays through the points of `box` that `inside` keeps, told each point and the ray through it.
+  const auto looksAt = [&](Rect box, const auto& inside) {
     List<Ray> looks;
     for (int i = 0; i < kFadeLooksAcross; ++i) {
       for (int j = 0; j < kFadeLooksUp; ++j) {
@@ -760,18 +769,39 @@ void MapHero::KeepThemInView(float dt) {
         if (inside(at, ray)) looks.Add(ray);
       }
     }
+    return looks;
+  };
+  const auto hits = [](const SpriteRenderer& icon, const Ray& ray) {
+    const std::optional<Vec2> local = Camera::PointOnRectPlane(icon.node->RayInside(ray));
+    return local && icon.IsHit(*local);
+  };
+  // Of those, the ones whose art hides more than `share` of the points that `inside` keeps.
+  const auto hiding = [&](HexPoint point, float depth, Rect box, float share, const auto& inside) {
+    const List<Ref<SpriteRenderer>> covering = inFront(point, depth, box);
+    List<Ref<SpriteRenderer>> found;
+    if (covering.Empty()) return found;
+    const List<Ray> looks = looksAt(box, inside);
     // Each figure is looked at only until it is plain whether it hides enough of them.
     const float enough = share * static_cast<float>(looks.Count());
     for (const Ref<SpriteRenderer>& icon : covering) {
       int count = 0;
       for (int k = 0; k < looks.Count(); ++k) {
-        const std::optional<Vec2> local = Camera::PointOnRectPlane(icon->node->RayInside(looks[k]));
-        count += local && icon->IsHit(*local);
+        count += hits(*icon, looks[k]);
         if (static_cast<float>(count) > enough || static_cast<float>(count + looks.Count() - k - 1) <= enough) break;
       }
       if (static_cast<float>(count) > enough) found.Add(icon);
     }
     return found;
+  };
+  // The share of those points that the art of any of them hides.
+  const auto hiddenTogether = [&](HexPoint point, float depth, Rect box, const auto& inside) {
+    const List<Ref<SpriteRenderer>> covering = inFront(point, depth, box);
+    if (covering.Empty()) return 0.f;
+    const List<Ray> looks = looksAt(box, inside);
+    const auto hidden = std::ranges::count_if(looks, [&](const Ray& ray) {
+      return covering.Any([&](const Ref<SpriteRenderer>& icon) { return hits(*icon, ray); });
+    });
+    return looks.Empty() ? 0.f : static_cast<float>(hidden) / static_cast<float>(looks.Count());
   };
 
   // What stands in front of him stays as it is, and his silhouette shows through it while it hides him.
@@ -788,6 +818,10 @@ void MapHero::KeepThemInView(float dt) {
         return parts.Any([at](const Rect& part) { return part.Contains(at); }) && art.At(at);
       };
       hidingHim = hiding(path_playerNowPoint, Feet().z, standing, kHidesHim, his);
+      // Two in front of him, each hiding less, may hide as much together, as a house and the tree beside it as the
+      // view glides: his outline then shows through those of them that hide more than the hand and sword he holds out.
+      if (hidingHim.Empty() && hiddenTogether(path_playerNowPoint, Feet().z, standing, his) > kHidesHim)
+        hidingHim = hiding(path_playerNowPoint, Feet().z, standing, kHidesPartOfHim, his);
       // What hides his legs and feet hides what he stands on: without them he reads as sunk into the ground or cut
       // off, though it hides little of the rest of him.
       const Rect legs{standing.min, {standing.size.x, standing.size.y * kLegsOfHim}};

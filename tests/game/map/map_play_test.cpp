@@ -2716,15 +2716,14 @@ TEST(TownTapTest, ATapJustAfterAPanelGoesMeansWhatShowedThereAsItCame) {
 }
 
 // The boat on the town's water is decoration: wherever the hero stands in town, at every shape, none of its picture
-// lies under the town's buttons, Feats and Tasks at the foot of the screen or First Week above.
+// lies under the town's round buttons, Feats, Tasks and First Week, that hang from its bar.
 TEST(TownViewTest, TheBoatStaysClearOfTheTownsButtons) {
   Driver driver;
   StartInTown(driver, PanelTutorialKeys());
   WaitForMap(driver);
   const MapConfig& map = *Game().mapConfig;
   const Camera& camera = *Game().roots->stageCam;
-  List<Ref<Node>> buttons = Game().roots->mainTownCtn->Find("downBar/btns")->Children();
-  buttons.Add(Game().roots->mainTownCtn->Find("upBar/btn_quest"));
+  const List<Ref<Node>> buttons = Game().roots->mainTownCtn->Find("upBar/btns")->Children();
   const List<Ref<SpriteRenderer>> boat = map.mapObjRoot->AllInTree<SpriteRenderer>(Search::ActiveOnly);
   ASSERT_FALSE(boat.Empty());
   for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {

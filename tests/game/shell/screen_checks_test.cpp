@@ -107,6 +107,8 @@ TEST_F(ScreenChecksTest, AControlOverPartOfATextAndATextOverAControlAreFound) {
 // A window over a dimmed screen may cover a button beneath, but whole: its tag and its panel, each over a part of the
 // button with a sliver of it showing between them, cut it up. Over the button's edge only, they leave it be.
 TEST_F(ScreenChecksTest, AWindowsControlThatCutsOffPartOfADimmedControlIsFound) {
+  // The town's round buttons hang from its bar where this window stands.
+  Game().roots->mainTownCtn->Find("upBar/btns")->SetActive(false);
   const Ref<Node> button = AddPlate("button", {0, 8}, {2, 2.2f}, 1, true);
   AddPlate("backdrop", {0, 0}, {60, 60}, 0.7f, true);
   const Ref<Node> column = AddPlate("column", {0, 6.7f}, {5, 2}, 1, false);

@@ -1071,7 +1071,7 @@ TEST_F(ShellTest, EachLanguageWritesADateAndThisComputerInItsOwnWay) {
 
 // At the narrowest phone, in every language: the town's level pill grows with its words, long in Korean and Arabic, and
 // the bar's fill and its count start where it ends, so that it hides none of the player's progress; the words under
-// Feats and Tasks, wider than their buttons, keep apart.
+// the round buttons that hang from the bar, Feats, Tasks and First Week, wider than their buttons, keep apart.
 TEST_F(ShellTest, TheTownsWordsKeepClearOfTheBarAndOfOneAnother) {
   constexpr float kUnderPill = 0.15f;
   // About the width of a letter.
@@ -1092,14 +1092,16 @@ TEST_F(ShellTest, TheTownsWordsKeepClearOfTheBarAndOfOneAnother) {
     EXPECT_GE(bars.mainTownCtn_userExp_bar->node->BoundsIn(*bar).min.x, end - kUnderPill - 0.01f) << code;
     EXPECT_GE(count->node->BoundsIn(*bar).min.x, end - 0.01f) << code;
     EXPECT_FALSE(count->Overflows()) << code << ": " << count->PlainText();
-    const Ref<Node> buttons = Game().roots->mainTownCtn->Find("downBar/btns");
-    const Ref<Text> feats = buttons->Get<Text>("btn_achieve/ctn/tmp");
-    const Ref<Text> tasks = buttons->Get<Text>("btn_longQuest/ctn/tmp");
+    const Ref<Node> buttons = Game().roots->mainTownCtn->Find("upBar/btns");
     const auto at = [&](const Ref<Text>& words, float x) {
       return buttons->InverseTransformPoint(words->node->TransformPoint({x, 0, 0})).x;
     };
-    const float gap = at(tasks, tasks->ShownRect().min.x) - at(feats, feats->ShownRect().Max().x);
-    EXPECT_GE(gap, kBetweenWords) << code << ": " << feats->PlainText() << " and " << tasks->PlainText();
+    const List<Ref<Node>> row = buttons->Children();
+    for (int i = 1; i < row.Count(); ++i) {
+      const Ref<Text> left = row[i - 1]->Get<Text>("ctn/tmp"), right = row[i]->Get<Text>("ctn/tmp");
+      const float gap = at(right, right->ShownRect().min.x) - at(left, left->ShownRect().Max().x);
+      EXPECT_GE(gap, kBetweenWords) << code << ": " << left->PlainText() << " and " << right->PlainText();
+    }
   }
   Game().localization->localizationType = LocalizationType::eng;
   Game().config->OnChangeLanguage();

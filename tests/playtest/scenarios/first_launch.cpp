@@ -37,7 +37,7 @@ Ref<Node> LineButton(Driver& driver, const std::string& title) {
 /// the box, and the Go now stands where another task's stood: the first tap is turned away, and the second, where it
 /// stands, is the player's.
 void TryTheDrawTaskTooEarly(Driver& driver) {
-  driver.Tap("upBar/btn_quest");
+  driver.Tap("upBar/btns/btn_quest");
   const std::string prologue = Tr("task_story", Tr("task_story_Chapter0Over"));
   driver.WaitUntil("the prologue's reward",
                    [&] { return driver.ReachablePoint(LineButton(driver, prologue)).has_value(); });

@@ -465,8 +465,8 @@ void ReadTheCurio(Driver& driver) {
 
 void FollowTheFirstWeek(Driver& driver) {
   TaskMgr::Instance()->HandleConditionProgress(TaskMgr::ConditionType::Kill, TaskMgr::TargetItem::Enemy, "1:5");
-  driver.WaitFor("upBar/btn_quest/redDot/dot");
-  driver.Tap("upBar/btn_quest");
+  driver.WaitFor("upBar/btns/btn_quest/redDot/dot");
+  driver.Tap("upBar/btns/btn_quest");
   driver.Tap("stage_item_1");
   Look(driver, "first-week");
   driver.Tap(kFirstTaskButton);

@@ -39,16 +39,16 @@ bool Meet(Rect a, Rect b) {
 }
 
 /// The buildings and callers that the hero can walk to next, and the one that he came to, show between the bars and
-/// clear of the button that hangs from the town's bar; one further off may pass under the bar as the view follows him,
-/// but never shows cut by the button's edge. He has stopped next to the one that he came to, and no building, caller
-/// or sign behind him hides behind his figure.
+/// clear of the round buttons that hang from the town's bar; one further off may pass under the bar as the view follows
+/// him, but never shows cut by the buttons' edge. He has stopped next to the one that he came to, and no building,
+/// caller or sign behind him hides behind his figure.
 void CheckFiguresInView(Driver& driver, std::string_view moment,
                         const std::function<bool(const MapTileData&)>& cameTo) {
   driver.Wait(1);
   WaitForCamera(driver);
   const SceneRoots& roots = *Game().roots;
   const MapConfig& map = *Game().mapConfig;
-  const Ref<Node> button = driver.TryFind("mainTownCtn/upBar/btn_quest");
+  const Ref<Node> button = driver.TryFind("mainTownCtn/upBar/btns");
   const Rect hanging = button ? OnScreen(*roots.uiCam, *button, button->LocalRect()) : Rect{};
   const Vec2 rows = Game().camera->ClearRows();
   const List<HexPoint> beside = map.GetOutLineNeighbor(Game().mapHero->path_playerNowPoint, 1);
@@ -70,7 +70,7 @@ void CheckFiguresInView(Driver& driver, std::string_view moment,
     const bool next = (event && cameTo(*record)) || (record->lighted && beside.Contains(record->hexPoint) &&
                                                      Game().mapHero->StopsBeside(record->hexPoint));
     if (next) {
-      if (button) Expect(!Meet(figure, hanging), where + ", next to the hero, clear of the First Week button");
+      if (button) Expect(!Meet(figure, hanging), where + ", next to the hero, clear of the round buttons");
       Expect(
           figure.min.y >= rows.x - 1 && figure.Max().y <= rows.y + 1,
           fmt::format("{}, next to the hero, between the bars, not from {:.0f} to {:.0f} px against {:.0f} to {:.0f}",
@@ -79,7 +79,7 @@ void CheckFiguresInView(Driver& driver, std::string_view moment,
       // What shows of it below the bar lies behind the button, or none of it does.
       const bool behind = figure.min.y >= hanging.min.y - 1 && figure.min.x >= hanging.min.x - 1 &&
                           figure.Max().x <= hanging.Max().x + 1;
-      Expect(behind, where + " not cut by the First Week button's edge");
+      Expect(behind, where + " not cut by the round buttons' edge");
     }
     const Vec3 cell = tile->WorldPos();
     if (event) heights.Add(figure.size.y);

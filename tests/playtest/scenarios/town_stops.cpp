@@ -1,6 +1,7 @@
 // The hero walks up to every building, caller and sign of the town from every cell beside it, straight on from one to
 // the next, and onto every free cell, at every shape of window that the game fills, and leaves each of them in view, as
-// the figures in front of him leave him.
+// the figures in front of him leave him, and the town's round buttons leave those beside him; his feet stand on his
+// ring.
 #include <limits>
 #include <sstream>
 
@@ -100,6 +101,25 @@ std::string ViewOffTheLand() {
   return {};
 }
 
+/// Where he stands, his feet stand on the white ring under him: no further from its middle than this share of its
+/// radius, wherever on his cell he stands aside. The rim is this share of the half-width of its picture.
+constexpr float kFeetOnRing = 0.25f, kRingRim = 52.f / 60;
+
+/// Empty where his feet stand on his ring.
+std::string FeetOffTheRing() {
+  const Camera& camera = *Game().roots->stageCam;
+  const Ref<Node> ring = Game().mapHero->map_player_point->Find("ring");
+  if (!ring->IsActiveInHierarchy()) return "the ring under him does not show";
+  const Rect local = ring->Get<SpriteRenderer>()->LocalBounds();
+  const Vec2 low(camera.WorldToScreenPoint(ring->TransformPoint({local.min, 0})));
+  const Vec2 high(camera.WorldToScreenPoint(ring->TransformPoint({local.Max(), 0})));
+  const Vec2 radius = glm::abs(high - low) / 2.f * kRingRim;
+  const Vec2 feet(camera.WorldToScreenPoint(Game().mapHero->Feet()));
+  const float off = glm::length((feet - (low + high) / 2.f) / radius);
+  if (off <= kFeetOnRing) return {};
+  return fmt::format("his feet stand {:.2f} of the ring's radius from its middle", off);
+}
+
 /// Sends him by a tap where a finger can reach the tile, as the cut-scenes do where it cannot.
 void SendTo(Driver& driver, HexPoint point) {
   WaitForMap(driver);
@@ -114,7 +134,7 @@ void SendTo(Driver& driver, HexPoint point) {
 
 /// Every stop in one town at one shape; the faults found, one on each line.
 List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const Town& town, int& stops,
-                              float& mostWater) {
+                              float& mostWater, int& underButtons) {
   DriverOptions driverOptions = options.driver;
   driverOptions.width = shape.width;
   driverOptions.height = shape.height;
@@ -165,6 +185,11 @@ List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const
     for (const std::string& fault : FiguresOutOfDepthOrder(driver)) faults.Add(fmt::format("{}, {}", stop, fault));
     for (const std::string& fault : OutlinesOverLittle()) faults.Add(fmt::format("{}: {}", stop, fault));
     for (const std::string& fault : HiddenWithoutOutline()) faults.Add(fmt::format("{}: {}", stop, fault));
+    // Those beside him he may walk up to next: a round button over one reads as a figure covered by mistake. One
+    // further off may pass under the bar and the buttons as the view follows him, and is only counted.
+    for (const std::string& fault : FiguresUnderTownButtons(true)) faults.Add(fmt::format("{}: {}", stop, fault));
+    underButtons += FiguresUnderTownButtons(false).Empty() ? 0 : 1;
+    if (const std::string off = FeetOffTheRing(); !off.empty()) faults.Add(fmt::format("{}: {}", stop, off));
     if (const float hidden = HeroHiddenShare(); hidden > kMostHidden)
       faults.Add(fmt::format("{}: what stands in front of him hides {:.0f} % of him", stop, hidden * 100));
     if (!driverOptions.shots.empty() && current)
@@ -280,9 +305,12 @@ std::string Play(const ScenarioOptions& options) {
   std::string told;
   for (const Shape shape : shapes) {
     float mostWater = 0;
-    for (const Town& town : chosenTowns) faults.AddRange(WalkTheTown(options, shape, town, stops, mostWater));
-    if (shape.width < shape.height)
-      told += fmt::format(", at most {:.0f} % water at {}x{}", mostWater * 100, shape.width, shape.height);
+    int underButtons = 0;
+    for (const Town& town : chosenTowns)
+      faults.AddRange(WalkTheTown(options, shape, town, stops, mostWater, underButtons));
+    told += fmt::format(", at {}x{}: ", shape.width, shape.height);
+    if (shape.width < shape.height) told += fmt::format("at most {:.0f} % water and ", mostWater * 100);
+    told += fmt::format("{} stops with a figure further off under a round button", underButtons);
   }
   Expect(faults.Empty(),
          fmt::format("every figure in view wherever he stops; of {} stops:\n{}", stops, Join(faults, "\n")));
@@ -296,7 +324,8 @@ const Scenario kTownStops("town-stops",
                           "cell, in each of its five towns (after-the-opening, heroes-open, rune-tree, callers and "
                           "every-building) or in those named, at 380x990, 501x922, 540x1080 and 1280x720, at every "
                           "window shape from the smallest with \"all\", or at those given, such as 600x800, and checks "
-                          "that he hides none and none hides him",
+                          "that he hides none, none hides him, the round buttons cover none beside him and his feet "
+                          "stand on his ring",
                           &Play, Scenario::Runs::Once);
 
 }  // namespace
