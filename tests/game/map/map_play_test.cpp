@@ -770,14 +770,16 @@ TEST_F(MapPlayTest, ThePineappleCountsLuckyTouchesAndLeavesAfterAnUnluckyOne) {
 }
 
 // Dame Brock leaves the road once she has given the hero her card, as the toll keeper leaves the bridge once paid:
-// what stands on after an event is done reads as an offer still to take.
+// what stands on after an event is done reads as an offer still to take. She stays away in the run resumed from the
+// save that the end of her event makes, though the hero had come to hear her.
 TEST_F(MapPlayTest, DameBrockLeavesTheRoadOnceHerOfferIsTaken) {
   Game().map->TpMap(1, MapIsland::章节, false, "1_1");
   WaitForMap(driver);
   const MapTilePtr dame =
       Game().mapConfig->tile2MapData.Values().Find([](const MapTilePtr& cell) { return cell->Info() == "Event_40"; });
   ASSERT_TRUE(dame);
-  Game().events->OpenEvent(true, 40);
+  Game().tileEvents->TriMapEvent(dame);
+  driver.WaitUntil("her event", [] { return Game().events->IsOpen(); });
   while (Game().events->IsOpen()) {
     driver.WaitUntil("the event to go on",
                      [] { return !Game().events->IsOpen() || AwaitsTap() || !OfferedButtons().Empty(); });
@@ -790,9 +792,16 @@ TEST_F(MapPlayTest, DameBrockLeavesTheRoadOnceHerOfferIsTaken) {
   }
   driver.Wait(1);
   WaitForMap(driver);
-  EXPECT_EQ(dame->type, MapEventType::无);
-  const Ref<SpriteRenderer> icon = dame->tile->Icon();
-  EXPECT_FALSE(icon->IsActiveAndEnabled() && icon->sprite) << icon->sprite->name;
+  for (const bool resumed : {false, true}) {
+    if (resumed) {
+      ASSERT_TRUE(Game().runSave->LoadBattleFile(RunSave::GetSavedBattle()));
+      WaitForMap(driver);
+    }
+    const MapTilePtr cell = Game().mapConfig->GetMapData(dame->hexPoint);
+    EXPECT_EQ(cell->type, MapEventType::无) << resumed;
+    const Ref<SpriteRenderer> icon = cell->tile->Icon();
+    EXPECT_FALSE(icon->IsActiveAndEnabled() && icon->sprite) << resumed << " " << icon->sprite->name;
+  }
 }
 
 // The view that follows the hero up to the pineapple stands still under the message it gives, rather than slide on
