@@ -49,6 +49,7 @@
 #include "game/runes/rune_types.h"
 #include "game/shell/right_tab.h"
 #include "game/shell/tutorial.h"
+#include "game/shops/stone_shop.h"
 #include "playtest/fighting.h"
 #include "playtest/map_steps.h"
 #include "playtest/opening.h"
@@ -2525,6 +2526,47 @@ TEST_F(MapPlayTest, ATapOnTheFigureDrawnThereActsWhileTheViewGlidesOn) {
     Game().mapHero->PrepareForNewMap();
     driver.Wait(1);
   }
+}
+
+// The stone shop leaves by itself once its stone is taken, while it still shows its Leave: a tap on Leave as the map
+// shows again, where the map lies beyond the bar that takes the middle of its place, sends the hero nowhere. A moment
+// later the same tap walks him there.
+TEST_F(MapPlayTest, ATapOnTheLeaveOfAShopThatLeftByItselfWalksNobody) {
+  Screen::Get().width = 445;
+  Screen::Get().height = 990;
+  // A wide field, with the shop in front of the hero.
+  std::string field = fmt::format("0_0_8_0_2#0_1_8_31_6_{}", kStoneShop);
+  for (int x = -8; x <= 8; ++x) {
+    for (int y = -12; y <= 12; ++y) {
+      if (x != 0 || (y != 0 && y != 1)) field += fmt::format("#{}_{}_8_0_0", x, y);
+    }
+  }
+  StartRunOn(driver, field);
+  for (const auto& [tile, record] : Game().mapConfig->tile2MapData) record->LightUp(false);
+  MapHero& hero = *Game().mapHero;
+  WaitForCamera(driver);
+  EnterShop(driver);
+  const Ref<Node> exit = driver.WaitFor("Shop_stone/btn_exit");
+  const Rect leave = ScreenRectOf(*exit, exit->LocalRect());
+  driver.Tap("ItemGroup/item");
+  driver.WaitUntil("the shop to go", [] { return !Game().stoneShop->root_shop_stone; });
+  driver.WaitUntil("the map", [&] { return !driver.TryFind("sceneSwitch"); });
+  std::optional<Vec2> spot;
+  for (int i = 0; i < 12 && !spot; ++i) {
+    for (int j = 0; j < 12 && !spot; ++j) {
+      const Vec2 at = leave.min + leave.size * Vec2((i + 0.5f) / 12, (j + 0.5f) / 12);
+      if (!GameMain::IsPointerOverUIObject(at) && TileTappedAt(at)) spot = at;
+    }
+  }
+  ASSERT_TRUE(spot) << "a part of Leave's place over the map";
+  const HexPoint standing = hero.path_playerNowPoint;
+  driver.TapAt(*spot, 0.08f);
+  driver.Wait(0.3f);
+  EXPECT_TRUE(hero.path_playerNowPoint == standing && !hero.IsWalking()) << "the hero set off";
+  driver.Wait(static_cast<float>(Control::kSeenSeconds));
+  driver.TapAt(*spot, 0.08f);
+  driver.Wait(0.3f);
+  EXPECT_TRUE(hero.IsWalking() || hero.path_playerNowPoint != standing) << "a tap a moment later walked him";
 }
 
 // The town after its lessons, in a window of the given shape, its map shown.
