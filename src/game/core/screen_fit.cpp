@@ -221,8 +221,9 @@ void ScreenFit::PlaceRuneBars(const ScreenMetrics& metrics) {
     bar.root_rune->anchoredPosition = inFight ? root_rune_targetAP_battle : root_rune_targetAP;
   bar.root_talisman->anchoredPosition = root_talisman_targetAP;
   if (bar.root_giftRune->anchoredPosition.y <= 0) bar.root_giftRune->anchoredPosition = root_giftRune_targetAP;
+  // A window that changes its shape during a fight leaves the button in the fight's place.
   if (game.roots->btn_config->anchoredPosition.x <= 0)
-    game.roots->btn_config->anchoredPosition = _battleCtn_config_initialAP;
+    game.roots->btn_config->anchoredPosition = inFight ? FightGearAP() : _battleCtn_config_initialAP;
   KeepRuneRowClearOfGear();
 
   Vec2& description = game.runeDetail->root_runeDesc->anchoredPosition;

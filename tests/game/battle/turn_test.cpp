@@ -1026,11 +1026,14 @@ TEST_F(Turn, AWindowThatChangesItsShapeDuringAFightLeavesTheTopBarsAsHighAsTheyW
   const Ref<Node> bars[] = {game.statusBars->dungeonCtn_upBar, game.townBars->mainTownCtn_upBar};
   const float heights[] = {bars[0]->sizeDelta.y, bars[1]->sizeDelta.y};
   Start();
+  const Vec2 gear = game.roots->btn_config->anchoredPosition;
   for (const int change : {-50, 50}) {
     Screen::Get().width += change;
     driver.Step();
   }
   for (int i = 0; i < 2; ++i) EXPECT_FLOAT_EQ(bars[i]->sizeDelta.y, heights[i]) << bars[i]->name;
+  // The settings button stays in the fight's place, lower than the map's, beside the rune slots.
+  EXPECT_FLOAT_EQ(game.roots->btn_config->anchoredPosition.y, gear.y);
 }
 
 TEST_F(Turn, HealingIsClampedAndMayBeRefused) {
