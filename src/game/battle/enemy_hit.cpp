@@ -169,7 +169,7 @@ void EnemyHit::MoveBarsAside(bool aside) {
   move(hpBar, {hpBar->anchoredPosition.x, EnemyView::kBarY}, {0, 2.4f}, 0.3f, EaseType::Bounce);
   move(game.runeBar->root_rune, fit.root_rune_targetAP_battle, {0, 2.7f}, 0.3f, EaseType::Bounce);
   move(game.runeBar->root_giftRune, fit.root_giftRune_targetAP, {0, 2.7f}, 0.3f, EaseType::Bounce);
-  move(game.roots->btn_config, fit._battleCtn_config_initialAP - Vec2(0, 0.25f), {2, 0}, 0.35f, EaseType::Overshoot);
+  move(game.roots->btn_config, fit.FightGearAP(), {2, 0}, 0.35f, EaseType::Overshoot);
 }
 
 void EnemyHit::EndHit() {

@@ -58,7 +58,6 @@ constexpr float kFlyInSeconds = 2;
 constexpr float kSlideInSeconds = 0.8f;
 /// The settings button waits this far to the right of its place in a fight, which is a little lower than on the map.
 const Vec2 kConfigButtonAway{2, 0};
-const Vec2 kConfigButtonDrop{0, -0.25f};
 
 /// The dark ground that the hand's cards stand on, and how dark it is once the fight's screen has slid in.
 constexpr std::array<const char*, 2> kHandShades = {"handShade", "handShade_below"};
@@ -189,8 +188,7 @@ void Fight::PrepareScreen() {
   game.runeBar->root_giftRune->anchoredPosition = root_giftRune_fromAP;
   game.roots->battleCtn->anchoredPosition = battleCtn_fromAP;
   ShadeTheHand(*game.roots->battleCtn, 0);
-  game.roots->btn_config->anchoredPosition =
-      game.screenFit->_battleCtn_config_initialAP + kConfigButtonDrop + kConfigButtonAway;
+  game.roots->btn_config->anchoredPosition = game.screenFit->FightGearAP() + kConfigButtonAway;
 }
 
 void Fight::OnCameraArrived() {
@@ -239,8 +237,7 @@ void Fight::OnShowFightUIThenDrawCards() {
 
 void Fight::OnScreenSlidIn() {
   const Vec2 away = game.roots->btn_config->anchoredPosition;
-  DoMoveAnchor(game.roots->btn_config, away, game.screenFit->_battleCtn_config_initialAP + kConfigButtonDrop, 0.35f,
-               EaseType::Overshoot);
+  DoMoveAnchor(game.roots->btn_config, away, game.screenFit->FightGearAP(), 0.35f, EaseType::Overshoot);
   game.heroHp->RefreshPlayerHpBarPos();
   game.heroHp->FadeBar(0, 1, 0.42f);
   game.camera->SetStageCamShake(0.1f);

@@ -54,11 +54,13 @@ void RestoreSight(const RunState& run) {
   }
 }
 
-/// An event that the save does not list has been used up.
+/// An event that the save does not list has been used up. One that it lists on what the map, with the run's keys, now
+/// makes plain land is the event of a figure that has since left there, as the map was changed after the save: the
+/// cell stays as the map has it.
 void RestoreEvents(MapConfig& map, const SavedTiles& tiles) {
   for (const MapTilePtr& record : map.tile2MapData.Values()) {
     if (const std::string* saved = tiles.loadSpInfoList.Find(record->hexPoint)) {
-      record->spInfo = *saved;
+      if (record->type != MapEventType::无) record->spInfo = *saved;
     } else if (record->spInfo) {
       map.ClearMapEvent(record, false);
     }

@@ -6,6 +6,7 @@
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/layout.h"
 #include "game/battle/anchor_button.h"
 #include "game/battle/card_views.h"
 #include "game/battle/enemy_view.h"
@@ -52,8 +53,9 @@ constexpr float kRuneBarMargin = 0.25f;
 constexpr float kMapRuneRowDepth = 0.3f;
 /// Where the fight's rune slots begin on a screen of the designed width, in units from its left.
 constexpr float kFightRuneRowX = 2.2f;
-/// Between the fight's rune slots and the settings button.
-constexpr float kGearRoom = 0.3f;
+/// Between the fight's rune slots and the settings button at rest, and as much again as the button comes past its place
+/// as it slides back in, by an eighth of its two units, at the fight's start and after each strike.
+constexpr float kGearRoom = 0.3f + 0.27f;
 /// Between the map's last talisman slot and the settings button, in units of the bar before it is scaled.
 constexpr float kTalismanGearRoom = 0.6f;
 constexpr float kTownBarContentWidth = 10.47f;
@@ -218,8 +220,9 @@ void ScreenFit::PlaceRuneBars(const ScreenMetrics& metrics) {
     bar.root_rune->anchoredPosition = inFight ? root_rune_targetAP_battle : root_rune_targetAP;
   bar.root_talisman->anchoredPosition = root_talisman_targetAP;
   if (bar.root_giftRune->anchoredPosition.y <= 0) bar.root_giftRune->anchoredPosition = root_giftRune_targetAP;
+  // A window that changes its shape during a fight leaves the button in the fight's place.
   if (game.roots->btn_config->anchoredPosition.x <= 0)
-    game.roots->btn_config->anchoredPosition = _battleCtn_config_initialAP;
+    game.roots->btn_config->anchoredPosition = inFight ? FightGearAP() : _battleCtn_config_initialAP;
   KeepRuneRowClearOfGear();
 
   Vec2& description = game.runeDetail->root_runeDesc->anchoredPosition;
@@ -240,7 +243,14 @@ float ScreenFit::TalismanRowWidth() const {
 
 void ScreenFit::KeepRuneRowClearOfGear() {
   const Ref<Node> runes = game.runeBar->root_rune;
-  const float row = runes->localScale.x * runes->sizeDelta.x;
+  // As wide as its slots now make it, larger in a fight, which the row lays out only at the frame's end and which are
+  // drawn larger than the room that it gives them.
+  RebuildLayout(runes);
+  float right = runes->sizeDelta.x;
+  for (const Ref<Node>& slot : runes->Children()) {
+    if (slot->IsActiveSelf()) right = std::max(right, slot->BoundsIn(*runes).Max().x);
+  }
+  const float row = runes->localScale.x * right;
   const float x = std::max(kRuneBarMargin, std::min(designedBattleRuneX, GearLeft() - kGearRoom - row));
   const bool resting = runes->anchoredPosition == root_rune_targetAP_battle;
   root_rune_targetAP_battle.x = x;

@@ -60,6 +60,8 @@ class ScreenFit : public Topic {
   Vec2 root_talisman_targetAP{0.3f, -1.9f};
   Vec2 root_giftRune_targetAP{0.4f, -4};
   Vec2 _battleCtn_config_initialAP{0, 0};
+  /// Where the settings button rests in a fight: a little lower, beside the fight's rune slots.
+  Vec2 FightGearAP() const { return _battleCtn_config_initialAP + Vec2(0, -0.25f); }
 
  private:
   /// What the scene says, kept from the first fit so that later ones do not drift.

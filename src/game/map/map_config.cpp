@@ -187,6 +187,9 @@ void MapConfig::ReplaceMapGrip(const MapTilePtr& to, bool immediately, bool visu
   if (!visualOnly) {
     live->type = to->type;
     live->spInfo = to->spInfo;
+    // What the cell draws from now on: a figure that a key took away must not come back when the cell's picture is
+    // refreshed, as when a resumed run quiets the figures that the hero has heard.
+    live->iconId = to->iconId;
   }
 
   const Ref<SpriteRenderer> icon = live->tile->Icon(), ground = live->tile->Ground();

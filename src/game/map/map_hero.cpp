@@ -454,6 +454,7 @@ void MapHero::RememberView() {
 }
 
 void MapHero::WatchPanelPress() {
+  WatchWayOut();
   const Input& input = Input::Get();
   const double now = Time::Get().unscaledTime;
   if (input.WentDown() && GameMain::IsPointerOverUIObject(input.pointerPosition))
@@ -469,6 +470,22 @@ void MapHero::WatchPanelPress() {
   if (!panelPress->held && !MightBeSecondTap()) panelPress.reset();
 }
 
+void MapHero::HoldWayOut(const Ref<Node>& control) {
+  if (control) wayOut = WayOut{control, ScreenRect(CanvasCameraOf(*control), *control, control->LocalRect())};
+}
+
+void MapHero::WatchWayOut() {
+  if (!wayOut) return;
+  const double now = Time::Get().unscaledTime;
+  if (!wayOut->gone && wayOut->control && wayOut->control->IsActiveInHierarchy()) {
+    wayOut->screen = ScreenRect(CanvasCameraOf(*wayOut->control), *wayOut->control, wayOut->control->LocalRect());
+  } else if (!wayOut->gone) {
+    wayOut->gone = now;
+  } else if (now - *wayOut->gone > Control::kSeenSeconds) {
+    wayOut.reset();
+  }
+}
+
 bool MapHero::MightBeSecondTap() const {
   const double now = Time::Get().unscaledTime;
   return panelPress && now - panelPress->time <= kSecondTapAfterLiftSeconds &&
@@ -476,6 +493,9 @@ bool MapHero::MightBeSecondTap() const {
 }
 
 bool MapHero::MeantForPanelGone(Vec2 screen) const {
+  // Where the box went by itself, the player who had not seen it go took the way out that it showed, for as long as a
+  // list's control that changed behind a panel waits before it takes a press.
+  if (wayOut && wayOut->screen.Contains(screen)) return true;
   return MightBeSecondTap() && panelPress->gone && !panelPress->held &&
          glm::distance(screen, panelPress->screen) < kSecondTapReach * Screen::Get().Size().y;
 }

@@ -67,8 +67,11 @@ class MapHero : public Topic {
   /// goes: for a while after, the figure is judged against where it stood when the panel came over it.
   bool SlidUnderFinger(const TilePtr& tile, Vec2 screen) const;
   /// Whether a press that comes down there now was meant for a panel that has just gone from under the finger, as
-  /// the second tap of a double tap on a Take that closed its box.
+  /// the second tap of a double tap on a Take that closed its box, or for the way out of a box that closed by itself.
   bool MeantForPanelGone(Vec2 screen) const;
+  /// A box that closes by itself, as the stone shop once its stone is taken, names the way out that it still shows: a
+  /// press that comes down on the map on that control's place, until a moment after it has gone, was meant for it.
+  void HoldWayOut(const Ref<Node>& control);
   /// Keeps where the view has stood over the last moment, for what slides under a finger, and where it stood when a
   /// panel last hid it: once a frame, after the camera has moved.
   void RememberView();
@@ -152,6 +155,9 @@ class MapHero : public Topic {
   static bool PanelOverView();
   /// Whether a second tap of the last press on the interface may still come.
   bool MightBeSecondTap() const;
+  /// Follows the way out of a box that closes by itself to where it stands until it goes, and forgets it a moment
+  /// after.
+  void WatchWayOut();
 
   /// The press under way on the map: what it went down on, where and when, and whether a held repeat has changed the
   /// hero's way since. One that came down on the map where a panel had just gone is `refused`: held on or lifted,
@@ -184,6 +190,13 @@ class MapHero : public Topic {
     std::optional<double> gone;
   };
   std::optional<PanelPress> panelPress;
+  /// The way out of a box that is closing by itself: where it showed, and when it went, once it has.
+  struct WayOut {
+    Ref<Node> control;
+    Rect screen;
+    std::optional<double> gone;
+  };
+  std::optional<WayOut> wayOut;
 
   Ref<Skeleton> spine;
   Ref<Node> markers;

@@ -18,6 +18,7 @@
 #include "game/data/static_config.h"
 #include "game/events/event_flow.h"
 #include "game/map/map_flow.h"
+#include "game/map/map_hero.h"
 #include "game/map/map_records.h"
 #include "game/online/statistics/statistics_collector.h"
 #include "game/runes/card_rune.h"
@@ -227,7 +228,11 @@ void StoneShop::MakeBuyStoneEffect(int cardRuneId, const CardData& card) {
     stone->SetSkin(Format("Item-{0}", cardRuneId));
     label->SetActive(true);
     if (const Ref<BoneFollower> follower = label->TryGet<BoneFollower>()) follower->Initialize();
-    const Tween showing = DoDelay(dim->node, stone->Play("Play")->duration, [this] { OpenStoneShop(false); });
+    const Tween showing = DoDelay(dim->node, stone->Play("Play")->duration, [this] {
+      // The shop leaves by itself, and a tap on its way out, which it showed until then, is for none of the map.
+      game.mapHero->HoldWayOut(root_shop_stone->Find("btn_exit"));
+      OpenStoneShop(false);
+    });
     DoGraphicAlpha(showing, kDimmed, 0);
   });
 }

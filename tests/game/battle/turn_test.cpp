@@ -317,6 +317,30 @@ TEST_P(PileSlides, ShowOnlyInsideTheColumnBesideTheHand) {
 INSTANTIATE_TEST_SUITE_P(WideAndTall, PileSlides,
                          testing::Values(std::pair{1280, 720}, std::pair{1000, 990}, std::pair{445, 990}));
 
+// The settings button slides in past its place and back, and comes back so after each strike: on a narrow phone, on
+// every frame of that, it keeps a clear gap beside the last of five large rune slots, not against it.
+class GearComesBack : public InFightAtShape {};
+
+TEST_P(GearComesBack, KeepingClearOfTheLastRuneSlot) {
+  TakeShape();
+  for (int i = 0; i < 5; ++i) AddAccessory(Number(Accessory::PaperFan));
+  float nearest = std::numeric_limits<float>::max();
+  driver.afterFrame = [&] {
+    const Ref<Node> gear = game.roots->btn_config;
+    if (!gear->IsActiveInHierarchy()) return;
+    const Rect disc = ScreenRectOf(*gear, gear->LocalRect());
+    const Ref<Node> slot = game.runeBar->runeItemList.Last()->transform->Find("bg");
+    // In the button's own units: it is 1.8 wide.
+    const float unit = disc.size.x / 1.8f;
+    nearest = std::min(nearest, (disc.min.x - ScreenRectOf(*slot, slot->LocalRect()).Max().x) / unit);
+  };
+  Start();
+  Play({run.card_inHand[0], run.card_inHand[1]});
+  driver.afterFrame = nullptr;
+  EXPECT_GE(nearest, 0.25f);
+}
+INSTANTIATE_TEST_SUITE_P(NarrowPhones, GearComesBack, testing::Values(std::pair{445, 990}, std::pair{380, 990}));
+
 TEST_F(Turn, SelectionAndChangesHaveTheirLimits) {
   Start();
   for (const int id : run.card_inHand) game.hand->SelectHandCard(id);
@@ -1002,11 +1026,14 @@ TEST_F(Turn, AWindowThatChangesItsShapeDuringAFightLeavesTheTopBarsAsHighAsTheyW
   const Ref<Node> bars[] = {game.statusBars->dungeonCtn_upBar, game.townBars->mainTownCtn_upBar};
   const float heights[] = {bars[0]->sizeDelta.y, bars[1]->sizeDelta.y};
   Start();
+  const Vec2 gear = game.roots->btn_config->anchoredPosition;
   for (const int change : {-50, 50}) {
     Screen::Get().width += change;
     driver.Step();
   }
   for (int i = 0; i < 2; ++i) EXPECT_FLOAT_EQ(bars[i]->sizeDelta.y, heights[i]) << bars[i]->name;
+  // The settings button stays in the fight's place, lower than the map's, beside the rune slots.
+  EXPECT_FLOAT_EQ(game.roots->btn_config->anchoredPosition.y, gear.y);
 }
 
 TEST_F(Turn, HealingIsClampedAndMayBeRefused) {

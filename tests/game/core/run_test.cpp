@@ -1,6 +1,8 @@
 // The run's state, and its save.
 #include "base/numbers.h"
 #include "base/text.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/services/prefs.h"
 #include "engine/services/time.h"
 #include "game/battle/enemy_hit.h"
@@ -17,6 +19,7 @@
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_keys.h"
+#include "game/map/map_text.h"
 #include "game/online/game_time_manager.h"
 #include "game/runes/gift_rune.h"
 #include "game/runes/rune.h"
@@ -219,6 +222,31 @@ TEST_F(RunSaveTest, AChestThatAKeyRevealedStaysOpened) {
   SaveAndResume();
   EXPECT_EQ(EventAt(0, 1), MapEventType::无);
   EXPECT_EQ(EventAt(1, 0), MapEventType::奖励);
+}
+
+// A run saved before its map was changed: the knight's key "trained" used to leave her on her cell with a line to
+// say, which the save holds; the map now clears the cell once she has taught the hero. The cell is plain land, with
+// nobody drawn on it, as in a run played now, and the next save no longer lists her line.
+TEST_F(RunSaveTest, AFigureThatTheMapNowTakesAwayWithItsKeyStaysAwayInAnOlderSave) {
+  constexpr int kRoad = 78;
+  const auto cell = [](const char* text) { return std::make_shared<MapTileData>(text); };
+  const MapText road{.tiles = {cell("0_0_5_0_2"), cell("1_0_5_158_9_Event_40"), cell("0_1_5_0_0")},
+                     .keys = {{"trained", cell("1_0_5_0_0")}}};
+  const_cast<MapTable&>(Game().mapConfig->library.Id2MapData_map())
+      .Set(kRoad, {.name = "78_test", .info = road.ToStored()});
+  const char* kSaved =
+      "0\n1_1#0#0#10#0_2#1#1#12#0&_1_2\n2\n3_40_90\n4_0_0_0_0_0_0_0_0\n5↑trained↑\n6_78_9_0_0_0_0\n7\n8_1\n9\n10#0_0#1_"
+      "0#\n11#\n"
+      "12→1↑0↑21→\n13↑quiet_78_9_(1, 0, -1)→1↑\n14";
+
+  ASSERT_TRUE(Game().runSave->LoadBattleFile(CompressStr(kSaved)));
+  driver.Wait(1);
+  const MapTilePtr knight = Game().mapConfig->GetMapData({1, 0});
+  EXPECT_EQ(knight->type, MapEventType::无);
+  EXPECT_EQ(knight->Info(), "");
+  const Ref<SpriteRenderer> icon = knight->tile->Icon();
+  EXPECT_FALSE(icon->IsActiveAndEnabled() && icon->sprite) << icon->sprite->name;
+  EXPECT_EQ(Split(Game().runSave->GetBattleSaveStr(), '\n')[12], "12→");
 }
 
 TEST_F(RunSaveTest, WhatAccessoriesDidWhenGainedIsRestored) {

@@ -51,6 +51,7 @@
 #include "game/runes/rune_types.h"
 #include "game/shell/right_tab.h"
 #include "game/shell/tutorial.h"
+#include "game/shops/stone_shop.h"
 #include "playtest/fighting.h"
 #include "playtest/map_steps.h"
 #include "playtest/opening.h"
@@ -772,14 +773,16 @@ TEST_F(MapPlayTest, ThePineappleCountsLuckyTouchesAndLeavesAfterAnUnluckyOne) {
 }
 
 // Dame Brock leaves the road once she has given the hero her card, as the toll keeper leaves the bridge once paid:
-// what stands on after an event is done reads as an offer still to take.
+// what stands on after an event is done reads as an offer still to take. She stays away in the run resumed from the
+// save that the end of her event makes, though the hero had come to hear her.
 TEST_F(MapPlayTest, DameBrockLeavesTheRoadOnceHerOfferIsTaken) {
   Game().map->TpMap(1, MapIsland::章节, false, "1_1");
   WaitForMap(driver);
   const MapTilePtr dame =
       Game().mapConfig->tile2MapData.Values().Find([](const MapTilePtr& cell) { return cell->Info() == "Event_40"; });
   ASSERT_TRUE(dame);
-  Game().events->OpenEvent(true, 40);
+  Game().tileEvents->TriMapEvent(dame);
+  driver.WaitUntil("her event", [] { return Game().events->IsOpen(); });
   while (Game().events->IsOpen()) {
     driver.WaitUntil("the event to go on",
                      [] { return !Game().events->IsOpen() || AwaitsTap() || !OfferedButtons().Empty(); });
@@ -792,9 +795,16 @@ TEST_F(MapPlayTest, DameBrockLeavesTheRoadOnceHerOfferIsTaken) {
   }
   driver.Wait(1);
   WaitForMap(driver);
-  EXPECT_EQ(dame->type, MapEventType::无);
-  const Ref<SpriteRenderer> icon = dame->tile->Icon();
-  EXPECT_FALSE(icon->IsActiveAndEnabled() && icon->sprite) << icon->sprite->name;
+  for (const bool resumed : {false, true}) {
+    if (resumed) {
+      ASSERT_TRUE(Game().runSave->LoadBattleFile(RunSave::GetSavedBattle()));
+      WaitForMap(driver);
+    }
+    const MapTilePtr cell = Game().mapConfig->GetMapData(dame->hexPoint);
+    EXPECT_EQ(cell->type, MapEventType::无) << resumed;
+    const Ref<SpriteRenderer> icon = cell->tile->Icon();
+    EXPECT_FALSE(icon->IsActiveAndEnabled() && icon->sprite) << resumed << " " << icon->sprite->name;
+  }
 }
 
 // The view that follows the hero up to the pineapple stands still under the message it gives, rather than slide on
@@ -2604,6 +2614,47 @@ TEST_F(MapPlayTest, ATapOnTheFigureDrawnThereActsWhileTheViewGlidesOn) {
     Game().mapHero->PrepareForNewMap();
     driver.Wait(1);
   }
+}
+
+// The stone shop leaves by itself once its stone is taken, while it still shows its Leave: a tap on Leave as the map
+// shows again, where the map lies beyond the bar that takes the middle of its place, sends the hero nowhere. A moment
+// later the same tap walks him there.
+TEST_F(MapPlayTest, ATapOnTheLeaveOfAShopThatLeftByItselfWalksNobody) {
+  Screen::Get().width = 445;
+  Screen::Get().height = 990;
+  // A wide field, with the shop in front of the hero.
+  std::string field = fmt::format("0_0_8_0_2#0_1_8_31_6_{}", kStoneShop);
+  for (int x = -8; x <= 8; ++x) {
+    for (int y = -12; y <= 12; ++y) {
+      if (x != 0 || (y != 0 && y != 1)) field += fmt::format("#{}_{}_8_0_0", x, y);
+    }
+  }
+  StartRunOn(driver, field);
+  for (const auto& [tile, record] : Game().mapConfig->tile2MapData) record->LightUp(false);
+  MapHero& hero = *Game().mapHero;
+  WaitForCamera(driver);
+  EnterShop(driver);
+  const Ref<Node> exit = driver.WaitFor("Shop_stone/btn_exit");
+  const Rect leave = ScreenRectOf(*exit, exit->LocalRect());
+  driver.Tap("ItemGroup/item");
+  driver.WaitUntil("the shop to go", [] { return !Game().stoneShop->root_shop_stone; });
+  driver.WaitUntil("the map", [&] { return !driver.TryFind("sceneSwitch"); });
+  std::optional<Vec2> spot;
+  for (int i = 0; i < 12 && !spot; ++i) {
+    for (int j = 0; j < 12 && !spot; ++j) {
+      const Vec2 at = leave.min + leave.size * Vec2((i + 0.5f) / 12, (j + 0.5f) / 12);
+      if (!GameMain::IsPointerOverUIObject(at) && TileTappedAt(at)) spot = at;
+    }
+  }
+  ASSERT_TRUE(spot) << "a part of Leave's place over the map";
+  const HexPoint standing = hero.path_playerNowPoint;
+  driver.TapAt(*spot, 0.08f);
+  driver.Wait(0.3f);
+  EXPECT_TRUE(hero.path_playerNowPoint == standing && !hero.IsWalking()) << "the hero set off";
+  driver.Wait(static_cast<float>(Control::kSeenSeconds));
+  driver.TapAt(*spot, 0.08f);
+  driver.Wait(0.3f);
+  EXPECT_TRUE(hero.IsWalking() || hero.path_playerNowPoint != standing) << "a tap a moment later walked him";
 }
 
 // The town after its lessons, in a window of the given shape, its map shown.

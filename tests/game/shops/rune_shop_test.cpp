@@ -458,6 +458,24 @@ TEST_F(RuneShopTest, TheRowAndTheEventsBonusShiftTheOdds) {
   EXPECT_LT(CountOffers(kRuneShop, RuneRare::普通), commons * 0.9);
 }
 
+// A rare or a legendary rune is offered only where the player brings it into the run: then it turns up, two of them
+// in one shop of thirteen on the road, not one of sixty as when each was also weighed below a common rune.
+TEST_F(RuneShopTest, RareRunesBroughtIntoARunTurnUpInTheShops) {
+  StartBesideShop(driver, kRuneShop, 0);
+  const int brought[] = {Number(Accessory::SunsetLantern), Number(Accessory::OddSocks)};
+  for (const int id : brought) {
+    ASSERT_TRUE(RunState::isRareClass(game.data->id2RuneDataDic[id]->rare)) << id;
+    game.runeInventory->Unlock(id);
+    game.runeInventory->playerUseRuneDict.Set(id, true);
+  }
+  constexpr int kShops = 1000;
+  int offering = 0;
+  for (int i = 0; i < kShops; ++i) {
+    offering += shop.RollShop(kRuneShop).Any([&](int id) { return std::ranges::count(brought, id) > 0; });
+  }
+  EXPECT_GT(offering, kShops / 20);
+}
+
 /// What a new game beside the shop is offered on entering it, and by three rolls after that.
 List<int> OffersOfANewGame(int seed) {
   Driver driver({.seed = seed});
