@@ -542,6 +542,10 @@ void MapHero::Map_ClickMapGrid_AtHexPoint(HexPoint hp) {
 
 void MapHero::Map_ClickMapGrid_AtTile(const Tile& tile, bool isPress) {
   if (!isPress) PlaySfx("event:/sfx/stage/zone_click");
+  // A portal tapped says where it leads as he sets off for it.
+  const MapTilePtr record = game.mapConfig->GetMapData(tile.hexPoint);
+  if (!isPress && record && record->lighted && record->type == MapEventType::传送)
+    game.tileEvents->TellWhereItLeads(record);
   WalkTo(tile, isPress);
 }
 
@@ -894,6 +898,9 @@ void MapHero::EndStep() {
 
   // The event also lights the surroundings.
   const bool mustStop = game.tileEvents->TriMapEvent(map.GetMapData(path_playerNowPoint));
+  // A portal beside the cell that he has come to says where it leads; the one beside the cell that he sets off from has
+  // had its chance.
+  if (!settingOff) game.tileEvents->TellOfThePortalBeside(path_playerNowPoint);
   if (mustStop || pathList.Empty()) {
     // A held press brings him up beside an event without entering it, and he stands there as a tap would leave him;
     // on open ground, where a tap or a cut-scene's walk leaves him, he stands clear of the figures around him alike.

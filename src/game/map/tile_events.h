@@ -1,6 +1,7 @@
 // What happens when the hero reaches a tile.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "game/core/topic.h"
@@ -17,6 +18,17 @@ class TileEvents : public Topic {
   /// Adds the tile's trigger key and clears its choose-one group, for a plain tile only with `force`. Tells whether
   /// that did anything. Treasures and shops run it as they close.
   bool TriMapPointKeyEvent(MapTilePtr data, bool force = false);
+
+  /// What a portal of a stage says: where it leads, the next stage by its name or home to the town, and over that the
+  /// stage that the hero leaves, where the map board ticks it. Empty for a portal that says nothing, as the opening's,
+  /// the abyss's and the town's.
+  std::string PortalWord(const MapTileData& portal) const;
+  /// Says where the portal leads, once a map for each portal: as the player taps it, or as the hero comes up beside
+  /// it.
+  void TellWhereItLeads(const MapTilePtr& portal);
+  /// Tells of the portal beside the cell that the hero has come to, once the map is the player's again: where he
+  /// stands beside two, the word would not say which, and he hears of each as he taps it.
+  void TellOfThePortalBeside(HexPoint point);
 
  private:
   bool RunAction(const MapTilePtr& data);
@@ -39,6 +51,14 @@ class TileEvents : public Topic {
   /// again.
   void TellOfTheChoiceNow();
   Routine TellOfTheChoice();
+  Routine TellOfThePortalOnceFree(std::weak_ptr<MapTileData> cell);
+  bool MapIsThePlayers() const;
+
+  /// The portals of this map that have said where they lead; a map's cells go with it.
+  List<std::weak_ptr<MapTileData>> toldPortals;
+  /// The last of their words, while it shows.
+  Ref<Node> portalToast;
+  std::string portalToastWord;
 };
 
 }  // namespace quennet

@@ -15,6 +15,7 @@
 #include "engine/ui/controls.h"
 #include "game/battle/hero_hp.h"
 #include "game/battle/rune_effects.h"
+#include "game/battle/summary.h"
 #include "game/collection/abyss/abyss_config.h"
 #include "game/core/game_main.h"
 #include "game/core/navigation.h"
@@ -31,6 +32,7 @@
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/data/localization.h"
+#include "game/data/records.h"
 #include "game/events/event_flow.h"
 #include "game/events/special_events.h"
 #include "game/map/hex_grid.h"
@@ -814,6 +816,88 @@ TEST_F(MapPlayTest, TheViewStandsStillUnderAMessageAndGlidesOnOnceItHasGone) {
   driver.Wait(0.5f);
   WaitForCamera(driver);
   EXPECT_GT(glm::distance(camera.node->Position(), under), 0.01f) << "the view glided on";
+}
+
+/// How many toasts show these words now.
+int ToastsSaying(const std::string& words) {
+  return Game().roots->PopoutWindowLayer->Children().CountIf([&](const Ref<Node>& toast) {
+    return toast->IsActiveSelf() && toast->name.starts_with("hint_popText") &&
+           toast->Get<Text>("bg/text")->text == words;
+  });
+}
+
+/// The portal of this map whose target starts so.
+MapTilePtr PortalTo(std::string_view target) {
+  return Game().mapConfig->tile2MapData.Values().Find(
+      [&](const MapTilePtr& tile) { return tile->type == MapEventType::传送 && tile->Info().starts_with(target); });
+}
+
+// A stage's portal names where it leads: the next stage by its own name, across chapters or within one, or home; and,
+// once the map board ticks the stage, says so first. The opening's portals lead on to no stage and say nothing.
+TEST_F(MapPlayTest, AStagesPortalNamesWhereItLeadsAndTheStageItClears) {
+  const auto title = [](const char* stage) { return Game().data->id2MapDataDic[stage]->Title(); };
+  const TileEvents& events = *Game().tileEvents;
+  Game().map->TpMap(2, MapIsland::章节, false, "1_1");
+  WaitForMap(driver);
+  EXPECT_EQ(events.PortalWord(*PortalTo("0")), Tr("map_portal_home"));
+  EXPECT_EQ(events.PortalWord(*PortalTo("C")), Tr("map_portal_onward", title("1_2_1")));
+  Game().playerData->savedGameKey.Set("stage_1_1_2_finish", true);
+  const std::string cleared = Tr("map_portal_cleared", title("1_1_2")) + "\n";
+  EXPECT_EQ(events.PortalWord(*PortalTo("0")), cleared + Tr("map_portal_home"));
+  EXPECT_EQ(events.PortalWord(*PortalTo("C")), cleared + Tr("map_portal_onward", title("1_2_1")));
+
+  Game().map->TpMap(1, MapIsland::章节, false, "1_2");
+  WaitForMap(driver);
+  EXPECT_EQ(events.PortalWord(*PortalTo("2")), Tr("map_portal_onward", title("1_2_2")));
+
+  Game().map->TpMap(1);
+  WaitForMap(driver);
+  EXPECT_EQ(events.PortalWord(*PortalTo("stage$")), "");
+}
+
+// On Lilywater the portal home and the portal on stand two apart, behind the boss. The hero who comes up beside one
+// hears where it leads, once; beside both he hears nothing, as the words would not say which; and a tap on one says
+// where it leads as he sets off, the summary taking its place when it leads home.
+TEST_F(MapPlayTest, APortalSaysWhereItLeadsOnceAsTheHeroComesBesideItOrATapSendsHimThere) {
+  Game().map->TpMap(2, MapIsland::章节, false, "1_1");
+  WaitForMap(driver);
+  MapConfig& map = *Game().mapConfig;
+  for (const MapTilePtr& record : map.tile2MapData.Values()) record->LightUp(true);
+  const MapTilePtr home = PortalTo("0"), onward = PortalTo("C");
+  const auto beside = [](HexPoint a, const MapTilePtr& b) { return a.Distance(b->hexPoint) == 1; };
+  const List<HexPoint> free = map.hex2TileDic.Keys().Where([&](HexPoint point) { return !map.IsBlocked(point); });
+  const List<HexPoint> besideBoth =
+      free.Where([&](HexPoint point) { return beside(point, home) && beside(point, onward); });
+  ASSERT_FALSE(besideBoth.Empty());
+  const HexPoint both = besideBoth[0];
+  const List<HexPoint> besideOnward = free.Where(
+      [&](HexPoint point) { return point.Distance(both) == 1 && beside(point, onward) && !beside(point, home); });
+  ASSERT_FALSE(besideOnward.Empty());
+  const HexPoint onlyOnward = besideOnward[0];
+  const std::string homeWord = Game().tileEvents->PortalWord(*home);
+  const std::string onwardWord = Game().tileEvents->PortalWord(*onward);
+
+  // Taps as the map takes them, wherever the view stands.
+  const auto tapOn = [&](HexPoint point) { Game().mapHero->Map_ClickMapGrid_AtTile(*map.hex2TileDic[point], false); };
+  Game().mapHero->AppearAt(*map.hex2TileDic[onlyOnward]);
+  tapOn(both);
+  WaitForMap(driver);
+  EXPECT_EQ(ToastsSaying(homeWord) + ToastsSaying(onwardWord), 0) << "beside both portals";
+  tapOn(onlyOnward);
+  driver.Wait(0.6f);
+  EXPECT_EQ(ToastsSaying(onwardWord), 1) << "beside the portal on";
+  driver.WaitUntil("the words to go", [&] { return ToastsSaying(onwardWord) == 0; });
+  tapOn(both);
+  WaitForMap(driver);
+  tapOn(onlyOnward);
+  driver.Wait(0.6f);
+  EXPECT_EQ(ToastsSaying(onwardWord), 0) << "beside the portal on again";
+
+  tapOn(home->hexPoint);
+  driver.Wait(0.1f);
+  EXPECT_EQ(ToastsSaying(homeWord), 1) << "as he sets off for the portal home";
+  driver.WaitUntil("the summary", [] { return static_cast<bool>(Game().summary->root_summary); });
+  EXPECT_EQ(ToastsSaying(homeWord), 0) << "over the summary";
 }
 
 TEST_F(MapPlayTest, ATeleportBlocksTapsAtOnceAndOnlyANewRunForgetsSavePoints) {

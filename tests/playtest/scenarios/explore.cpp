@@ -3,6 +3,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "game/collection/abyss/abyss_config.h"
 #include "game/core/game_main.h"
@@ -11,10 +12,12 @@
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/data/game_data.h"
+#include "game/data/local_string.h"
 #include "game/data/records.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
+#include "game/map/tile_events.h"
 #include "playtest/fighting.h"
 #include "playtest/map_steps.h"
 #include "playtest/scenario.h"
@@ -167,11 +170,34 @@ void QuitAndResume(Driver& driver) {
   Expect(Game().abyss->nowAbyssLevel >= 1, "a level for the fight that scales with the abyss");
 }
 
-/// By the portal to the next stage, if there is one.
-void Leave(Driver& driver) {
+/// The words that the portals of this map have said so far.
+List<std::string> portalWords;
+
+/// Notes each portal's word as it shows, with a picture of the first, for every text to be looked over.
+void HearThePortals(Driver& driver, const std::string& stage) {
+  const TileEvents& events = *Game().tileEvents;
+  for (const Ref<Node>& toast : Game().roots->PopoutWindowLayer->Children()) {
+    if (!toast->IsActiveSelf() || !toast->name.starts_with("hint_popText")) continue;
+    const std::string& text = toast->Get<Text>("bg/text")->text;
+    const bool aPortals =
+        Tiles().Any([&](const MapTilePtr& tile) { return IsPortal(tile) && events.PortalWord(*tile) == text; });
+    if (!aPortals || !portalWords.AddUnique(text)) continue;
+    // Once it has popped to its size.
+    driver.Wait(0.3f);
+    driver.Shot(stage + "-portal");
+  }
+}
+
+/// By the portal to the next stage, if there is one, which says where it leads and that the stage is cleared.
+void Leave(Driver& driver, const std::string& stage) {
   const List<MapTilePtr> portals = Tiles().Where(IsPortal);
   const MapTilePtr onwards = portals.Find([](const MapTilePtr& portal) { return portal->Info() != "0"; });
-  WalkTo(driver, onwards ? onwards : portals[0]);
+  const MapTilePtr way = onwards ? onwards : portals[0];
+  const std::string word = Game().tileEvents->PortalWord(*way);
+  const std::string cleared = Tr("map_portal_cleared", Game().data->id2MapDataDic[stage]->Title());
+  Expect(word.starts_with(cleared + "\n"), fmt::format("the portal of {} to say that it is cleared: {}", stage, word));
+  WalkTo(driver, way);
+  Expect(portalWords.Contains(word), fmt::format("the portal of {} to have said \"{}\"", stage, word));
   if (!onwards) LeaveSummary(driver);
   driver.Wait(2);
   WaitForMap(driver);
@@ -186,13 +212,23 @@ void Explore(Driver& driver, const std::string& stage) {
   WaitForMap(driver);
   Expect(Game().mapConfig->nowChapter == folder && Game().mapConfig->nowMapId == mapId, "to be on " + stage);
 
+  portalWords.Clear();
+  const Action watching = driver.afterFrame;
+  bool hearing = false;
+  driver.afterFrame = [&, watching] {
+    Invoke(watching);
+    if (std::exchange(hearing, true)) return;
+    HearThePortals(driver, stage);
+    hearing = false;
+  };
   VisitEverything(driver);
   driver.Shot(stage);
   QuitAndResume(driver);
   driver.Shot(stage + "-resumed");
   for (const std::string& box : Game().data->id2MapDataDic[stage]->box) Expect(Game().playerData->HasGameKey(box), box);
   Expect(Game().playerData->HasGameKey("stage_" + stage + "_finish"), stage + " to be finished");
-  Leave(driver);
+  Leave(driver, stage);
+  driver.afterFrame = watching;
 }
 
 std::string Play(const ScenarioOptions& options) {
