@@ -34,7 +34,7 @@ constexpr float kMostGrowth = 1.4f;
 /// What a choice that grows adds to its lines' height, so that they keep clear of its rim.
 constexpr float kGrownRim = 0.3f;
 /// How far a choice's words stand in from the sides of its face, whose ends are rounded; a name that may not break, as
-/// "следующий босс", may come as near as the button template's own inset rather than shrink.
+/// "Очередной босс", may come as near as the button template's own inset rather than shrink.
 constexpr float kWordsInset = 0.6f;
 constexpr float kLeastWordsInset = 0.4f;
 

@@ -356,12 +356,12 @@ TEST(EventChoiceWordsTest, AChoiceKeepsItsNamesWholeOnALineAndItsWordsAtTheirSiz
     const char* whole;
   };
   const List<Case> cases = {
-      {"en-US", 60, 4, "@next#money#5", "next boss"},      {"fr-FR", 60, 4, "@next#money#5", "prochain boss"},
-      {"de-DE", 60, 4, "@next#money#5", "nächster Boss"},  {"de-DE", 62, 5, "@go#20", "Nach oben zeigen"},
-      {"pt-BR", 60, 4, "@next#money#5", "próximo chefe"},  {"es-MX", 60, 4, "@next#money#5", "próximo jefe"},
-      {"es-MX", 62, 5, "@go#20", "Señalar arriba"},        {"it-IT", 60, 4, "@next#money#5", "prossimo boss"},
-      {"pl-PL", 60, 4, "@next#money#5", "następny boss"},  {"ar-SA", 60, 4, "@next#money#5", "الزعيم التالي"},
-      {"ru-RU", 60, 4, "@next#money#5", "следующий босс"}, {"vi-VN", 60, 5, "@go#20", "một đòn tấn công"},
+      {"en-US", 60, 4, "@next#money#5", "next boss"},      {"fr-FR", 60, 4, "@next#money#5", "Prochain boss"},
+      {"de-DE", 60, 4, "@next#money#5", "Nächster Boss"},  {"de-DE", 62, 5, "@go#20", "Nach oben zeigen"},
+      {"pt-BR", 60, 4, "@next#money#5", "Próximo chefe"},  {"es-MX", 60, 4, "@next#money#5", "Próximo jefe"},
+      {"es-MX", 62, 5, "@go#20", "Señalar arriba"},        {"it-IT", 60, 4, "@next#money#5", "Prossimo boss"},
+      {"pl-PL", 60, 4, "@next#money#5", "Następny boss"},  {"ar-SA", 60, 4, "@next#money#5", "الزعيم التالي"},
+      {"ru-RU", 60, 4, "@next#money#5", "Очередной босс"}, {"vi-VN", 60, 5, "@go#20", "một đòn tấn công"},
       {"pl-PL", 41, 4, "@next#money#2", "weź kartę"},      {"en-US", 8, 5, "", "Ask: a way round?"},
   };
   const auto spaced = [](std::string line) { return Replace(line, "\u00A0", " "); };

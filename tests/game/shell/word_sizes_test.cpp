@@ -14,15 +14,18 @@
 #include "game/core/navigation.h"
 #include "game/core/popups.h"
 #include "game/core/scene_roots.h"
+#include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/data/localization.h"
 #include "game/data/localization_type.h"
+#include "game/data/records.h"
 #include "game/events/common_event_panel.h"
 #include "game/events/event_choices.h"
 #include "game/events/event_flow.h"
 #include "game/events/event_gift.h"
 #include "game/events/event_script.h"
 #include "game/events/event_view.h"
+#include "game/map/treasure_panel.h"
 #include "game/shell/config_window.h"
 #include "playtest/map_steps.h"
 #include "playtest/start.h"
@@ -235,10 +238,43 @@ TEST(WordSizes, AGiftsDescriptionStaysNearTheSizeOfTheLineThatNamesIt) {
   }
 }
 
+// The names under the rewards' items keep near the size of the row's words in every language: two lines of the
+// Burmese names, whose marks stand tall, shrank to 0.86 of it for the height of their box, and so under ten pixels at
+// 1280x720 where the rewards stand small above the hero.
+TEST(WordSizes, TheRewardsItemNamesKeepNearTheirSizeInEveryLanguage) {
+  Driver driver;
+  StartInTown(driver);
+  GameMain& game = Game();
+  List<std::string> ids, small;
+  for (const auto& [id, item] : game.data->id2ItemDataDic) ids.Add(id);
+  for (int language = 0; language < kLanguageCount; ++language) {
+    game.localization->localizationType = static_cast<LocalizationType>(language);
+    game.config->OnChangeLanguage();
+    for (int from = 0; from < ids.Count(); from += 6) {
+      List<std::string> items;
+      for (int at = from; at < std::min(from + 6, ids.Count()); ++at) items.Add(ids[at] + "#1");
+      game.treasure->OpenTreasure(true, items);
+      driver.Wait(0.5f);
+      for (const Ref<Text>& name :
+           driver.WaitFor("TreasureBox/ctn/scroll/group")->AllInTree<Text>(Search::ActiveOnly)) {
+        if (name->node->name != "title" || name->ShownSize() >= 0.9f * name->fontSize) continue;
+        small.Add(fmt::format("{}: '{}' at {:.2f} of its size", kLanguageCodes.at(language), name->PlainText(),
+                              name->ShownSize() / name->fontSize));
+      }
+      game.treasure->OpenTreasure(false);
+      driver.Wait(0.3f);
+    }
+  }
+  game.localization->localizationType = LocalizationType::eng;
+  game.config->OnChangeLanguage();
+  EXPECT_THAT(small, testing::IsEmpty());
+}
+
 // Every choice of every event holds its words at the least size in every language at the four shapes: the choices are
 // scaled down with a narrow window, their words sized so that they read even so. Their lines keep clear of the face's
 // rounded sides, taking another line where one would reach them ("Einwerfen: Wunsch"); only a name that may not break
-// comes nearer them, rather than shrink.
+// comes nearer them, rather than shrink. Its words take two lines at most, as the others' do: three of them, with the
+// price under them, ran over the foot of the face ("Оплатить / проход, / взять карту").
 TEST(WordSizes, EveryEventsChoicesKeepTheLeastSizeOfWordsInEveryLanguage) {
   Driver driver;
   StartInTown(driver);
@@ -248,7 +284,7 @@ TEST(WordSizes, EveryEventsChoicesKeepTheLeastSizeOfWordsInEveryLanguage) {
     if (text.starts_with("@btn")) keys.Add(key);
   }
   ASSERT_GT(keys.Count(), 40);
-  List<std::string> small, cramped;
+  List<std::string> small, cramped, tall;
   for (int language = 0; language < kLanguageCount; ++language) {
     game.localization->localizationType = static_cast<LocalizationType>(language);
     game.config->OnChangeLanguage();
@@ -264,7 +300,8 @@ TEST(WordSizes, EveryEventsChoicesKeepTheLeastSizeOfWordsInEveryLanguage) {
         std::string label = Tr(key);
         if (label.starts_with("@btn")) label.erase(0, label.find('=') + 1);
         if (label.find('@') == std::string::npos) label += english.substr(english.find('@', 1));
-        game.eventChoices->Offer(EventChoices::Side::Left, EventSelectBtnInfo(label));
+        const EventSelectBtnInfo choice(label);
+        game.eventChoices->Offer(EventChoices::Side::Left, choice);
         driver.Step();
         const Node& button = *game.eventChoices->event_btn_left->node;
         const Text& words = *button.Get<Text>("tmp");
@@ -277,6 +314,9 @@ TEST(WordSizes, EveryEventsChoicesKeepTheLeastSizeOfWordsInEveryLanguage) {
         if (!unbroken) {
           AddButtonWordsAtTheSides(button, words, fmt::format("{} {}", key, shape), cramped);
         }
+        // Its words take two lines at most, over the line of its price if it has one.
+        const size_t lines = words.LineTexts().size() - (choice.name.find('\n') != std::string::npos ? 1 : 0);
+        if (lines > 2) tall.Add(fmt::format("{} {}: '{}' in {} lines", key, shape, words.PlainText(), lines));
         game.eventChoices->HideAll();
       }
     }
@@ -285,6 +325,7 @@ TEST(WordSizes, EveryEventsChoicesKeepTheLeastSizeOfWordsInEveryLanguage) {
   game.config->OnChangeLanguage();
   EXPECT_THAT(small, testing::IsEmpty());
   EXPECT_THAT(cramped, testing::IsEmpty());
+  EXPECT_THAT(tall, testing::IsEmpty());
 }
 
 // A button's words keep a rim of its face above and below them, in every language and at every shape: words that
