@@ -127,6 +127,8 @@ void RuneDetail::OpenRuneDesc(const GiftRunePtr& giftRune) {
 // short rarity: the button takes the room that the pill's name leaves, and the pill keeps what its name needs.
 void RuneDetail::ShareFooter() {
   constexpr float kNameRoom = 0.1f;
+  // Words that fill their box to its last hair stand at the button's very margin: a little air keeps them inside it.
+  constexpr float kWordsAir = 0.05f;
   const Ref<Node> content = root_runeDesc->Find("content");
   const Ref<Node> pill = content->Find("rare");
   const Ref<Node> sell = content->Find("btn_sell");
@@ -139,7 +141,7 @@ void RuneDetail::ShareFooter() {
     spare = std::max(name.node->Size().x - name.PreferredWidth() - kNameRoom, 0.f);
   }
   const Text& words = *sell->Get<Text>("tmp");
-  const float wanted = std::max(words.PreferredWidth() - words.node->Size().x, 0.f);
+  const float wanted = std::max(words.PreferredWidth() + kWordsAir - words.node->Size().x, 0.f);
   const float taken = std::min(spare, wanted);
   pill->sizeDelta.x -= taken;
   sell->sizeDelta.x += taken;
