@@ -16,6 +16,9 @@ class RuneDetail : public Topic {
   /// Beside `triggerRect`, or at the default anchor without one.
   void OpenRuneDesc(bool show, const RunePtr& rune = {}, bool withAni = false, Ref<Node> triggerRect = {});
   void OpenRuneDesc(const GiftRunePtr& giftRune);
+  /// Once a frame, after the pointer's events: a press on a panel or button that the box lies over, which its veil
+  /// under the bar does not reach (the gear, the menu it opens), closes the box as a tap beside it does.
+  void CloseForPressElsewhere();
   /// The icon of an accessory's first tag.
   const Sprite* GetRuneTagSprite(int id) const;
 

@@ -406,6 +406,29 @@ TEST_F(MapPlayTest, TheHeroStaysAboveTheBarWhileTheLessonShowsThePortal) {
   }
 }
 
+// A rune's box goes with a tap on the gear, as with a tap beside it: it stayed over the menu and every panel after.
+TEST_F(MapPlayTest, TheGearClosesARunesBoxAndOpensTheMenu) {
+  StartInCorridor({"0_0"});
+  GameMain& game = Game();
+  ASSERT_TRUE(
+      game.run->AddRune(std::make_shared<Rune>(static_cast<int>(Accessory::PaperFan), RuneType::通用饰品), false));
+  game.runeBar->RefreshRuneItem();
+  const Ref<Node> box = game.runeDetail->root_runeDesc;
+  driver.Tap(game.runeBar->root_rune->Child(0));
+  driver.Wait(1);
+  ASSERT_TRUE(box->IsActiveInHierarchy());
+  driver.Tap("btn_config");
+  driver.Wait(1);
+  EXPECT_FALSE(box->IsActiveInHierarchy()) << "the box stayed over the menu";
+  EXPECT_FALSE(game.runeDetail->nowDescRune);
+  EXPECT_TRUE(game.rightTab->root_rightTab->IsActiveSelf()) << "the menu opened";
+  // The box opened over the menu goes with the menu's own buttons too.
+  game.runeDetail->OpenRuneDesc(true, game.run->nowRuneList[0]);
+  driver.Tap("RightTab/ctn/btnGroup/btn_setting");
+  driver.Wait(1);
+  EXPECT_FALSE(box->IsActiveInHierarchy()) << "the box stayed over the settings";
+}
+
 // The rune bar's three small slots hold talismans: a tap on one held there names its kind under the title, clear of
 // the title and of the text, at every shape; a rune of the big slots has no such line.
 TEST_F(MapPlayTest, ATalismansBoxNamesItsKind) {
@@ -900,6 +923,7 @@ TEST_F(MapPlayTest, ASecondTapWhereABoxWasClosedWalksTheHeroNowhere) {
       TapTile(driver, {0, 2});
     } else if (box == std::string_view("message")) {
       Game().popups->OpenTempPopHint(true, "Hello", TempPopHint::purple);
+
     } else {
       TapTile(driver, {2, 1});
       ASSERT_TRUE(WaitForTurn(driver));
