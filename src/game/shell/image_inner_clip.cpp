@@ -45,7 +45,7 @@ bool ImageInnerClip::IsHit(Vec2 local) const {
 void ImageInnerClip::OnUpdate() {
   if (!innerTrans || !Input::Get().WentDown()) return;
   Tutorial& tutorial = *Game().tutorial;
-  // A highlight takes no taps, but a tap anywhere ends it.
+  // A tap anywhere ends a highlight: in its hole it goes on to what the highlight shows, elsewhere the shade keeps it.
   const bool highlight = tutorial._lastTutorial == TutorialType::高亮UI;
   if (!raycastTarget && !highlight) return;
   const Node& area = highlight ? *node : *innerTrans;

@@ -5,7 +5,8 @@
 
 namespace quennet {
 
-/// A press in the hole advances the tutorial; a press anywhere ends a highlight, and goes on to what lies beneath.
+/// A press in the hole advances the tutorial; a press anywhere ends a highlight, and in its open hole goes on to what
+/// the highlight shows.
 class ImageInnerClip : public Graphic {
  public:
   void Describe(Properties& properties) override;

@@ -159,14 +159,29 @@ TEST_F(ShellTest, TheRuneMachinesLessonPointsAtADrawThatThePlayerCanMake) {
       << "the tap on what the lesson showed offers the free draw";
 }
 
-TEST_F(ShellTest, TheTapThatEndsAHighlightGoesOnToWhatItLandsOn) {
+// The tap that ends a highlight goes on to what it shows; beside it, on the shade, it ends the lesson and does no more.
+TEST_F(ShellTest, TheTapThatEndsAHighlightGoesOnOnlyToWhatItShows) {
   Tutorial& tutorial = *Game().tutorial;
+  const Ref<Node> quests = driver.TryFind("btn_longQuest");
+  const Vec2 onQuests =
+      Game().roots->uiCam->WorldToScreenPoint(quests->TransformPoint({quests->LocalRect().Center(), 0}));
+  const auto panelShown = [&] {
+    const Ref<Node> panel = driver.TryFind("UniversalTaskPanel");
+    return panel && panel->IsActiveInHierarchy();
+  };
   tutorial.OpenTutorialHighlight(true, "13$btn_config$shell_back");
   driver.Wait(1);
-  driver.Tap("btn_longQuest");
+  driver.TapAt(onQuests);
   EXPECT_FALSE(tutorial.IsTutorialOpen());
   driver.Wait(0.5f);
-  EXPECT_TRUE(driver.TryFind("UniversalTaskPanel")->IsActiveInHierarchy());
+  EXPECT_FALSE(panelShown()) << "the tap beside the highlight opened the tasks";
+
+  tutorial.OpenTutorialHighlight(true, "13$btn_longQuest$shell_back");
+  driver.Wait(1);
+  driver.TapAt(onQuests);
+  EXPECT_FALSE(tutorial.IsTutorialOpen());
+  driver.Wait(0.5f);
+  EXPECT_TRUE(panelShown()) << "the tap on what the highlight shows";
 }
 
 // A lesson's words may lie over a control, as the hall's lie over its rune grid: a tap on them ends the lesson only.
