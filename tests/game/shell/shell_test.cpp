@@ -242,6 +242,38 @@ TEST_F(ShellTest, AClaimThatTookAnothersPlaceTurnsAwayTheFirstTap) {
   EXPECT_EQ(waiting(), 0);
 }
 
+// The same in the daily tasks, whose claimed row goes to the foot of the list and lifts the rows below it.
+TEST_F(ShellTest, ADailyClaimThatTookAnothersPlaceTurnsAwayTheFirstTap) {
+  const List<TaskPtr> daily =
+      TaskMgr::Instance()->GetOrderedTaskList(TaskType::Daily, false).Where([](const TaskPtr& task) {
+        return task->status == TaskStatus::Active;
+      });
+  ASSERT_GE(daily.Count(), 3);
+  for (const TaskPtr& task : {daily[0], daily[1]}) {
+    task->conditionList[0] = task->Target().requiredValue;
+    ASSERT_TRUE(task->CheckComplete());
+  }
+  const auto waiting = [&] {
+    return daily.CountIf([](const TaskPtr& task) { return task->status == TaskStatus::Completed; });
+  };
+  driver.Tap("btn_longQuest");
+  const std::string firstButton = "task_item/rect/down/btn/go_btn";
+  driver.WaitUntil("the daily tasks", [&] { return driver.CanTap(firstButton); });
+  const std::optional<Vec2> claim = driver.ReachablePoint(driver.TryFind(firstButton));
+  ASSERT_TRUE(claim);
+  driver.Tap(firstButton);
+  driver.Tap("TreasureBox/btn_take");
+  driver.WaitUntil("the rewards to go", [&] { return !driver.TryFind("TreasureBox"); });
+  ASSERT_EQ(waiting(), 1);
+  driver.TapAt(*claim);
+  driver.Wait(0.5f);
+  EXPECT_FALSE(driver.TryFind("TreasureBox")) << "the tap was meant for the Claim that stood there";
+  EXPECT_EQ(waiting(), 1);
+  driver.TapAt(*claim);
+  driver.WaitFor("TreasureBox", 2);
+  EXPECT_EQ(waiting(), 0);
+}
+
 // The first week's window carries the Curios tab beside its own, but marks only its own: a curio's waiting reward
 // is marked in the Curios window. A screen that one of its Go's opened closes back onto the window's first tab.
 TEST_F(ShellTest, TheFirstWeekMarksOnlyItsOwnTabAndItsGoComesBackToIt) {
