@@ -1,6 +1,8 @@
 // The tutorial's spotlight: it dims its rectangle except for a hole, which stays over a target.
 #pragma once
 
+#include <optional>
+
 #include "engine/render/graphic.h"
 
 namespace quennet {
@@ -22,6 +24,9 @@ class ImageInnerClip : public Graphic {
   void OnUpdate() override;
   void OnLateUpdate() override;
   Rect Hole() const { return innerTrans->BoundsIn(*node); }
+
+  /// The highlight in whose hole a press came down: it ends as the press lifts, if it still shows.
+  std::optional<int> liftEndsStep;
 };
 
 }  // namespace quennet
