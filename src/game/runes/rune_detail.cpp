@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/input/pointer.h"
 #include "engine/scene/scene.h"
+#include "engine/services/time.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
@@ -73,7 +74,10 @@ void RuneDetail::InitRuneDetailUI() {
 // rewards, a lesson, a pop-up) leaves it, and so does a press on the bar, whose slots move or close it themselves.
 void RuneDetail::CloseForPressElsewhere() {
   const Input& input = Input::Get();
-  if (!input.WentDown() || !root_runeDesc->IsActiveSelf() || PointerRouter::Get().PressLiftedVeil()) return;
+  // A press that opened the box, as on a talisman's slot, is not one beside it.
+  if (!input.WentDown() || !root_runeDesc->IsActiveSelf() || shownInFrame == Time::Get().frameCount ||
+      PointerRouter::Get().PressLiftedVeil())
+    return;
   Ref<Node> layer = PointerRouter::Get().PressTargetAt(input.pointerPosition);
   const Ref<Node> parent = root_runeDesc->Parent();
   while (layer && layer->Parent() != parent) layer = layer->Parent();
@@ -90,6 +94,7 @@ const Sprite* RuneDetail::GetRuneTagSprite(int id) const {
 
 void RuneDetail::SetShown(bool show) {
   root_runeDesc->SetActive(show);
+  if (show) shownInFrame = Time::Get().frameCount;
   const Ref<Node> mask = btn_runeDescMask->node;
   mask->SetActive(show);
   btn_runeDescMask->opener = nullptr;

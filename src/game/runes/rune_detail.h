@@ -43,6 +43,8 @@ class RuneDetail : public Topic {
   /// The widths of the rarity's pill and of the sell button, side by side on the box's foot, as designed.
   float designedPillWidth = 0;
   float designedSellWidth = 0;
+  /// The frame in which the box was last opened or moved to another rune.
+  int shownInFrame = -1;
 };
 
 }  // namespace quennet
