@@ -28,6 +28,7 @@
 #include "game/online/account/user_mgr.h"
 #include "game/online/net/server_setting.h"
 #include "game/runes/rune_bar.h"
+#include "game/runes/rune_detail.h"
 #include "game/shell/tutorial.h"
 #include "host/android_sdk_manager.h"
 
@@ -58,6 +59,7 @@ void MainLoop::Update(float deltaTime) {
   game.screenFit->UpdateScreenFit();
   game.cardViews->UpdateCardItem(deltaTime);
   game.runeBar->UpdateUpBarRune(deltaTime);
+  game.runeDetail->CloseForPressElsewhere();
   game.fight->UpdateOnStartFight();
   game.performance->UpdateDmgPerform(deltaTime);
   game.enemy->UpdateEnemyHpBar(deltaTime);

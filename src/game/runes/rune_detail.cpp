@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "engine/input/input.h"
+#include "engine/input/pointer.h"
 #include "engine/scene/scene.h"
+#include "engine/services/time.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
@@ -65,6 +68,25 @@ void RuneDetail::InitRuneDetailUI() {
   btn_runeDescMask->passesTaps = true;
 }
 
+// The veil lies under the bar, and the gear beside the bar, the menu and the panels above it are over the veil: their
+// taps never reached it, and the box, which is read over every panel, stayed on the menu, the settings, the give-up
+// question and the end of the run. Such a press closes it as the veil's would. What lies over the box (a chest's
+// rewards, a lesson, a pop-up) leaves it, and so does a press on the bar, whose slots move or close it themselves.
+void RuneDetail::CloseForPressElsewhere() {
+  const Input& input = Input::Get();
+  // A press that opened the box, as on a talisman's slot, is not one beside it.
+  if (!input.WentDown() || !root_runeDesc->IsActiveSelf() || shownInFrame == Time::Get().frameCount ||
+      PointerRouter::Get().PressLiftedVeil())
+    return;
+  Ref<Node> layer = PointerRouter::Get().PressTargetAt(input.pointerPosition);
+  const Ref<Node> parent = root_runeDesc->Parent();
+  while (layer && layer->Parent() != parent) layer = layer->Parent();
+  if (!layer || layer == root_runeDesc || layer == btn_runeDescMask->node || layer == game.runeBar->root_runeGroupCtn ||
+      layer->SiblingIndex() > root_runeDesc->SiblingIndex())
+    return;
+  btn_runeDescMask->onClick.Invoke();
+}
+
 const Sprite* RuneDetail::GetRuneTagSprite(int id) const {
   const int tag = Korund::GetInfo(id).GetTagIdx();
   return runeTagSprites[runeTagSprites.HasIndex(tag) ? tag : 0];
@@ -72,6 +94,7 @@ const Sprite* RuneDetail::GetRuneTagSprite(int id) const {
 
 void RuneDetail::SetShown(bool show) {
   root_runeDesc->SetActive(show);
+  if (show) shownInFrame = Time::Get().frameCount;
   const Ref<Node> mask = btn_runeDescMask->node;
   mask->SetActive(show);
   btn_runeDescMask->opener = nullptr;

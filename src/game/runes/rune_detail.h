@@ -16,6 +16,9 @@ class RuneDetail : public Topic {
   /// Beside `triggerRect`, or at the default anchor without one.
   void OpenRuneDesc(bool show, const RunePtr& rune = {}, bool withAni = false, Ref<Node> triggerRect = {});
   void OpenRuneDesc(const GiftRunePtr& giftRune);
+  /// Once a frame, after the pointer's events: a press on a panel or button that the box lies over, which its veil
+  /// under the bar does not reach (the gear, the menu it opens), closes the box as a tap beside it does.
+  void CloseForPressElsewhere();
   /// The icon of an accessory's first tag.
   const Sprite* GetRuneTagSprite(int id) const;
 
@@ -40,6 +43,8 @@ class RuneDetail : public Topic {
   /// The widths of the rarity's pill and of the sell button, side by side on the box's foot, as designed.
   float designedPillWidth = 0;
   float designedSellWidth = 0;
+  /// The frame in which the box was last opened or moved to another rune.
+  int shownInFrame = -1;
 };
 
 }  // namespace quennet

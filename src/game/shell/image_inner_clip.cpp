@@ -1,6 +1,7 @@
 #include "game/shell/image_inner_clip.h"
 
 #include <array>
+#include <optional>
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -43,14 +44,27 @@ bool ImageInnerClip::IsHit(Vec2 local) const {
 }
 
 void ImageInnerClip::OnUpdate() {
-  if (!innerTrans || !Input::Get().WentDown()) return;
+  const Input& input = Input::Get();
   Tutorial& tutorial = *Game().tutorial;
-  // A highlight takes no taps, but a tap anywhere ends it.
+  // A tap on what a highlight shows acts as it lifts, and the lesson goes on after it: gone on as the press came, the
+  // next step's shade would lie over the control by then and take the lift from it.
+  if (liftEndsStep && input.WentUp()) {
+    const int step = *std::exchange(liftEndsStep, std::nullopt);
+    if (step == tutorial.StepsShown() && tutorial.IsTutorialOpen()) return tutorial.DoNextTutorial();
+  }
+  if (!innerTrans || !input.WentDown()) return;
+  // A tap anywhere ends a highlight: in its hole it goes on to what the highlight shows, elsewhere the shade keeps it.
   const bool highlight = tutorial._lastTutorial == TutorialType::高亮UI;
   if (!raycastTarget && !highlight) return;
   const Node& area = highlight ? *node : *innerTrans;
-  const Vec2 pointer = Input::Get().pointerPosition;
-  if (CanvasCameraOf(*node).RectContainsScreenPoint(area, pointer)) return tutorial.DoNextTutorial();
+  const Vec2 pointer = input.pointerPosition;
+  const Camera& camera = CanvasCameraOf(*node);
+  const bool holeIsOpen = !(innerTransFrame && innerTransFrame->raycastTarget);
+  if (highlight && holeIsOpen && camera.RectContainsScreenPoint(*innerTrans, pointer)) {
+    liftEndsStep = tutorial.StepsShown();
+    return;
+  }
+  if (camera.RectContainsScreenPoint(area, pointer)) return tutorial.DoNextTutorial();
   // The mask keeps the tap from what lies beneath, but the player sees that it was refused.
   if (!highlight) tutorial.RefuseTap(pointer);
 }

@@ -350,11 +350,12 @@ void Tutorial::DoTutorial() {
 
 void Tutorial::PrepareOverlay(TutorialType type) {
   const bool spotlight = !UsesCatcher(type);
-  // A highlight only shows the way: the tap that ends it goes on to whatever it lands on.
-  const bool blocks = spotlight && type != TutorialType::高亮UI;
+  // A highlight only shows the way: a tap on what it shows ends it and goes on there. Its shade keeps the rest of the
+  // screen as every spotlight does, and a tap there only ends it, as the hall's lesson on stars ended and opened the
+  // rune under the finger.
   tutorial_clip->node->SetActive(spotlight);
-  tutorial_clip->raycastTarget = blocks;
-  tutorial_clip->innerTransFrame->raycastTarget = blocks;
+  tutorial_clip->raycastTarget = spotlight;
+  tutorial_clip->innerTransFrame->raycastTarget = spotlight && type != TutorialType::高亮UI;
   tutorial_clip->SetAlpha(type == TutorialType::英雄角色 ? 0 : kMaskAlpha);
   tutorial_tapHint->SetActive(spotlight);
   tutorial_highlightTmp->node->SetActive(false);

@@ -3,6 +3,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "engine/render/camera.h"
 #include "engine/services/application.h"
 #include "engine/text/text.h"
 #include "engine/text/typesetter.h"
@@ -339,8 +340,14 @@ const Tutorial& OpenTheHallAtItsLesson(Driver& driver) {
   return tutorial;
 }
 
-// Wherever the player taps first in the hall's lesson, the tap acts at once, no lesson is left over what opens, and a
-// player who follows the pointers meets both of its words.
+// Where a control lies under a lesson's shade, on the screen.
+Vec2 ScreenPointOf(Driver& driver, std::string_view path) {
+  const Ref<Node> node = driver.TryFind(path);
+  return Game().roots->uiCam->WorldToScreenPoint(node->TransformPoint({node->LocalRect().Center(), 0}));
+}
+
+// A tap on the hall lesson's shade moves the lesson on and opens nothing under it, as the rune grid's Lv.12 opened; no
+// lesson is left over what opens, and a player who follows the pointers meets both of its words.
 TEST(HallLesson, LeavesNothingOverTheLevelUpBoxAndFollowedShowsBothPointers) {
   for (const bool toSkills : {false, true}) {
     SCOPED_TRACE(toSkills ? "skills" : "level up");
@@ -349,10 +356,21 @@ TEST(HallLesson, LeavesNothingOverTheLevelUpBoxAndFollowedShowsBothPointers) {
     // The skills come first, so that the level's box, which the last pointer leads to, opens on no lesson.
     EXPECT_EQ(tutorial.tutorial_clip->innerTrans->name, "btn_star");
     if (!toSkills) {
-      // The player goes where he likes, as a pointer lets the tap through.
-      driver.Tap("btn_lvUp");
+      const Vec2 levelUp = ScreenPointOf(driver, "btn_lvUp");
+      const auto boxOpen = [&] {
+        const Ref<Node> box = driver.TryFind("ctn_lvUp");
+        return box && box->IsActiveInHierarchy();
+      };
+      driver.TapAt(levelUp);
+      driver.Wait(1);
+      EXPECT_FALSE(boxOpen()) << "the tap that moved the lesson on opened the Level Up box";
+      ASSERT_TRUE(tutorial.IsTutorialOpen());
+      EXPECT_EQ(tutorial.tutorial_clip->innerTrans->name, "btn_lv");
+      driver.TapAt(levelUp);
       driver.Wait(1);
       EXPECT_FALSE(tutorial.IsTutorialOpen());
+      EXPECT_FALSE(boxOpen()) << "the tap that ended the lesson opened the Level Up box";
+      driver.Tap("btn_lvUp");
       EXPECT_TRUE(driver.WaitFor("ctn_lvUp")->IsActiveInHierarchy());
       continue;
     }
@@ -376,14 +394,18 @@ TEST(HallLesson, PointsAtTheLevelWithAHeroWhoCanTakeInsight) {
   Driver driver;
   const Tutorial& tutorial = OpenTheHallAtItsLesson(driver);
   const int inUse = Game().run->nowCharaId;
-  // The player turns to the next hero, still to be called, and the tap ends the first pointer.
-  driver.Tap("stage/btn_next");
+  // The player taps the arrow to the next hero, still to be called, and the tap ends the first pointer only.
+  const Vec2 next = ScreenPointOf(driver, "stage/btn_next");
+  driver.TapAt(next);
   driver.Wait(1);
   ASSERT_TRUE(tutorial.IsTutorialOpen());
   EXPECT_EQ(tutorial.tutorial_clip->innerTrans->name, "btn_lv");
   EXPECT_EQ(Game().charaDetail->browser->charaDetail_nowCharaId, inUse);
   EXPECT_GT(Game().playerData->GetTrainCharaInfo(inUse)->lv, 0);
   // Afterwards he leafs through them all as before.
+  driver.TapAt(next);
+  driver.Wait(1);
+  ASSERT_FALSE(tutorial.IsTutorialOpen());
   driver.Tap("stage/btn_next");
   driver.Wait(1);
   EXPECT_NE(Game().charaDetail->browser->charaDetail_nowCharaId, inUse);

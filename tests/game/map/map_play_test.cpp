@@ -409,6 +409,29 @@ TEST_F(MapPlayTest, TheHeroStaysAboveTheBarWhileTheLessonShowsThePortal) {
   }
 }
 
+// A rune's box goes with a tap on the gear, as with a tap beside it: it stayed over the menu and every panel after.
+TEST_F(MapPlayTest, TheGearClosesARunesBoxAndOpensTheMenu) {
+  StartInCorridor({"0_0"});
+  GameMain& game = Game();
+  ASSERT_TRUE(
+      game.run->AddRune(std::make_shared<Rune>(static_cast<int>(Accessory::PaperFan), RuneType::通用饰品), false));
+  game.runeBar->RefreshRuneItem();
+  const Ref<Node> box = game.runeDetail->root_runeDesc;
+  driver.Tap(game.runeBar->root_rune->Child(0));
+  driver.Wait(1);
+  ASSERT_TRUE(box->IsActiveInHierarchy());
+  driver.Tap("btn_config");
+  driver.Wait(1);
+  EXPECT_FALSE(box->IsActiveInHierarchy()) << "the box stayed over the menu";
+  EXPECT_FALSE(game.runeDetail->nowDescRune);
+  EXPECT_TRUE(game.rightTab->root_rightTab->IsActiveSelf()) << "the menu opened";
+  // The box opened over the menu goes with the menu's own buttons too.
+  game.runeDetail->OpenRuneDesc(true, game.run->nowRuneList[0]);
+  driver.Tap("RightTab/ctn/btnGroup/btn_setting");
+  driver.Wait(1);
+  EXPECT_FALSE(box->IsActiveInHierarchy()) << "the box stayed over the settings";
+}
+
 // The rune bar's three small slots hold talismans: a tap on one held there names its kind under the title, clear of
 // the title and of the text, at every shape; a rune of the big slots has no such line.
 TEST_F(MapPlayTest, ATalismansBoxNamesItsKind) {
@@ -966,15 +989,19 @@ TEST_F(MapPlayTest, ATapOnTheMapBesideARunesBoxClosesItAndWalks) {
 }
 
 // A second tap just after one that closed a box on the map, where the finger still is, was meant for the box: it walks
-// the hero nowhere, whether the box was a chest's rewards, a message or a fight's rewards over the map to come. The
-// same tap a moment later walks him there, and a tap elsewhere at once walks him at once.
+// the hero nowhere, whether the box was a chest's rewards, a message (a sign's too, which he walked up to) or a fight's
+// rewards over the map to come. The same tap a moment later walks him there, and a tap elsewhere at once walks him at
+// once.
 TEST_F(MapPlayTest, ASecondTapWhereABoxWasClosedWalksTheHeroNowhere) {
   // Plain ground all round, so that wherever the box's button stands a cell lies under it, with a chest and an enemy
   // near the start.
   std::string text = "0_0_8_0_2";
   for (int x = -4; x <= 4; ++x) {
     for (int y = -9; y <= 6; ++y) {
-      const char* cell = x == 0 && y == 2 ? "27_3_0_0" : x == 2 && y == 1 ? "83_4_0_1" : "0_0";
+      const char* cell = x == 0 && y == 2    ? "27_3_0_0"
+                         : x == 2 && y == 1  ? "83_4_0_1"
+                         : x == -2 && y == 1 ? "52_9_1"
+                                             : "0_0";
       if (x != 0 || y != 0) text += fmt::format("#{}_{}_8_{}", x, y, cell);
     }
   }
@@ -986,6 +1013,7 @@ TEST_F(MapPlayTest, ASecondTapWhereABoxWasClosedWalksTheHeroNowhere) {
   for (const auto& [box, button, elsewhere] : {Case{"chest", "TreasureBox/btn_take", false},
                                                {"chest", "TreasureBox/btn_take", true},
                                                {"message", "TempHint/purple/btn", false},
+                                               {"signpost", "TempHint/purple/btn", false},
                                                {"fight", "btn_take", false}}) {
     SCOPED_TRACE(fmt::format("{}, the second tap {}", box, elsewhere ? "elsewhere" : "on the same spot"));
     StartRunOn(driver, text);
@@ -994,6 +1022,8 @@ TEST_F(MapPlayTest, ASecondTapWhereABoxWasClosedWalksTheHeroNowhere) {
       TapTile(driver, {0, 2});
     } else if (box == std::string_view("message")) {
       Game().popups->OpenTempPopHint(true, "Hello", TempPopHint::purple);
+    } else if (box == std::string_view("signpost")) {
+      TapTile(driver, {-2, 1});
     } else {
       TapTile(driver, {2, 1});
       ASSERT_TRUE(WaitForTurn(driver));

@@ -159,14 +159,29 @@ TEST_F(ShellTest, TheRuneMachinesLessonPointsAtADrawThatThePlayerCanMake) {
       << "the tap on what the lesson showed offers the free draw";
 }
 
-TEST_F(ShellTest, TheTapThatEndsAHighlightGoesOnToWhatItLandsOn) {
+// The tap that ends a highlight goes on to what it shows; beside it, on the shade, it ends the lesson and does no more.
+TEST_F(ShellTest, TheTapThatEndsAHighlightGoesOnOnlyToWhatItShows) {
   Tutorial& tutorial = *Game().tutorial;
+  const Ref<Node> quests = driver.TryFind("btn_longQuest");
+  const Vec2 onQuests =
+      Game().roots->uiCam->WorldToScreenPoint(quests->TransformPoint({quests->LocalRect().Center(), 0}));
+  const auto panelShown = [&] {
+    const Ref<Node> panel = driver.TryFind("UniversalTaskPanel");
+    return panel && panel->IsActiveInHierarchy();
+  };
   tutorial.OpenTutorialHighlight(true, "13$btn_config$shell_back");
   driver.Wait(1);
-  driver.Tap("btn_longQuest");
+  driver.TapAt(onQuests);
   EXPECT_FALSE(tutorial.IsTutorialOpen());
   driver.Wait(0.5f);
-  EXPECT_TRUE(driver.TryFind("UniversalTaskPanel")->IsActiveInHierarchy());
+  EXPECT_FALSE(panelShown()) << "the tap beside the highlight opened the tasks";
+
+  tutorial.OpenTutorialHighlight(true, "13$btn_longQuest$shell_back");
+  driver.Wait(1);
+  driver.TapAt(onQuests);
+  EXPECT_FALSE(tutorial.IsTutorialOpen());
+  driver.Wait(0.5f);
+  EXPECT_TRUE(panelShown()) << "the tap on what the highlight shows";
 }
 
 // A lesson's words may lie over a control, as the hall's lie over its rune grid: a tap on them ends the lesson only.
@@ -223,6 +238,38 @@ TEST_F(ShellTest, AClaimThatTookAnothersPlaceTurnsAwayTheFirstTap) {
   EXPECT_FALSE(driver.TryFind("TreasureBox")) << "the tap was meant for the Claim that stood there";
   EXPECT_EQ(waiting(), 1);
   driver.TapAt(claim);
+  driver.WaitFor("TreasureBox", 2);
+  EXPECT_EQ(waiting(), 0);
+}
+
+// The same in the daily tasks, whose claimed row goes to the foot of the list and lifts the rows below it.
+TEST_F(ShellTest, ADailyClaimThatTookAnothersPlaceTurnsAwayTheFirstTap) {
+  const List<TaskPtr> daily =
+      TaskMgr::Instance()->GetOrderedTaskList(TaskType::Daily, false).Where([](const TaskPtr& task) {
+        return task->status == TaskStatus::Active;
+      });
+  ASSERT_GE(daily.Count(), 3);
+  for (const TaskPtr& task : {daily[0], daily[1]}) {
+    task->conditionList[0] = task->Target().requiredValue;
+    ASSERT_TRUE(task->CheckComplete());
+  }
+  const auto waiting = [&] {
+    return daily.CountIf([](const TaskPtr& task) { return task->status == TaskStatus::Completed; });
+  };
+  driver.Tap("btn_longQuest");
+  const std::string firstButton = "task_item/rect/down/btn/go_btn";
+  driver.WaitUntil("the daily tasks", [&] { return driver.CanTap(firstButton); });
+  const std::optional<Vec2> claim = driver.ReachablePoint(driver.TryFind(firstButton));
+  ASSERT_TRUE(claim);
+  driver.Tap(firstButton);
+  driver.Tap("TreasureBox/btn_take");
+  driver.WaitUntil("the rewards to go", [&] { return !driver.TryFind("TreasureBox"); });
+  ASSERT_EQ(waiting(), 1);
+  driver.TapAt(*claim);
+  driver.Wait(0.5f);
+  EXPECT_FALSE(driver.TryFind("TreasureBox")) << "the tap was meant for the Claim that stood there";
+  EXPECT_EQ(waiting(), 1);
+  driver.TapAt(*claim);
   driver.WaitFor("TreasureBox", 2);
   EXPECT_EQ(waiting(), 0);
 }
