@@ -58,7 +58,7 @@ void WhipIn(Ref<Node> text, Action onEnd = {}) {
 /// room for its words at their full size, the caption moves over to the left as far as gives it that. A narrow window
 /// scales the whole panel alike.
 void FitRecordTag(Ref<Node> group, float edge) {
-  constexpr float kPastCaption = 0.25f, kInsideEdge = 0.35f;
+  constexpr float kPastCaption = 0.6f, kInsideEdge = 0.35f;
   const Ref<Text> caption = group->Get<Text>("caption");
   const Ref<Node> tag = group->Find("NewRecord");
   const Ref<Text> words = tag->Get<Text>("tmp");

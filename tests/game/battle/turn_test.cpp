@@ -33,6 +33,7 @@
 #include "game/core/sound.h"
 #include "game/core/town_bars.h"
 #include "game/core/tuning.h"
+#include "game/core/ui_helpers.h"
 #include "game/data/card_data.h"
 #include "game/data/card_types.h"
 #include "game/data/game_data.h"
@@ -668,8 +669,10 @@ TEST_F(Turn, ADefeatInAChapterEndsTheRunWithItsExactBestHit) {
 }
 
 // The record's tag over a defeat's best hit keeps inside the panel's well and clear of the caption beside it, whole,
-// in every language.
+// in every language, with a gap between them that reads as two labels rather than one line; the hero's level keeps to
+// one line on its pill ("مستوى 2" wrapped its number under the word).
 TEST_F(Turn, TheRecordTagOfADefeatKeepsInsideThePanelInEveryLanguage) {
+  constexpr float kClearGap = 0.4f;
   const auto cornersIn = [](const Node& space, const Node& node, const Rect& rect) {
     Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
     for (const Vec2& corner : {rect.min, rect.Max(), Vec2(rect.min.x, rect.Max().y), Vec2(rect.Max().x, rect.min.y)}) {
@@ -696,7 +699,13 @@ TEST_F(Turn, TheRecordTagOfADefeatKeepsInsideThePanelInEveryLanguage) {
     const Rect beside = cornersIn(ctn, *caption->node, caption->ShownRect());
     const float edge = game.summary->root_summary->Find("ctn/upGroup")->Size().x / 2;
     EXPECT_LE(words.Max().x, edge) << tag->text << " reaches past the well";
-    EXPECT_GT(words.min.x, beside.Max().x) << tag->text << " over " << caption->text;
+    EXPECT_GT(words.min.x, beside.Max().x + kClearGap) << tag->text << " over " << caption->text;
+    const Ref<Text> level = game.summary->root_summary->Get<Text>("ctn/upGroup/lv/tmp");
+    for (const int lv : {2, 20}) {
+      level->text = LevelText(lv);
+      EXPECT_EQ(level->LineTexts().size(), 1u) << level->PlainText();
+      EXPECT_FALSE(level->Overflows()) << level->PlainText();
+    }
     LeaveSummary(driver);
   }
   game.localization->localizationType = LocalizationType::eng;
