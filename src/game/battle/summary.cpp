@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout.h"
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/card_views.h"
 #include "game/battle/enemy_hit.h"
@@ -133,6 +134,13 @@ void Summary::InitSummary() {
   OnClick(root_summary, "", [this] { game.runeDetail->OpenRuneDesc(false); });
 
   ShowHero();
+  // In a language read from the right the rows of runes stand at the right, under their headings, as the headings do.
+  const bool fromTheRight = game.localization->localizationType == LocalizationType::ar;
+  for (const char* path : {"ctn/upGroup/runeGroup", "ctn/upGroup/taliGroup"}) {
+    const Ref<LayoutGroup> row = root_summary->Get<LayoutGroup>(path);
+    row->align.x = fromTheRight ? 1 : 0;
+    row->gatherShortRow = true;
+  }
   ShowRunes(root_summary->Find("ctn/upGroup/runeGroup"), game.run->nowRuneList);
   ShowRunes(root_summary->Find("ctn/upGroup/taliGroup"), game.run->nowRuneList_Tali);
   Show(root_summary, "ctn/upGroup/none", game.run->NowAllRuneList().Empty());

@@ -654,6 +654,39 @@ TEST_F(Turn, TheSummaryHeadsTheTalismansRowWhileItHoldsSome) {
   }
 }
 
+// Each row of the summary's runes stands under its heading's words: at the left, or at the right in a language read
+// from the right, where the heading stands.
+TEST_F(Turn, TheSummarysRunesStandUnderTheirHeadingsInEitherDirection) {
+  int talisman = 0, rune = 0;
+  for (const auto& [id, data] : game.data->id2RuneDataDic) {
+    (data->equipType == Korund::RuneType::Talisman ? talisman : rune) = id;
+  }
+  run.nowRuneList.Clear();
+  run.nowRuneList.Add(std::make_shared<Rune>(rune, RuneType::通用饰品));
+  run.nowRuneList_Tali.Clear();
+  run.nowRuneList_Tali.Add(std::make_shared<Rune>(talisman, RuneType::通用饰品));
+  for (const LocalizationType language : {LocalizationType::eng, LocalizationType::ar}) {
+    SCOPED_TRACE(Number(language));
+    game.localization->localizationType = language;
+    game.config->OnChangeLanguage();
+    game.summary->OpenSummaryPanel(true, SummaryType::战斗胜利);
+    driver.Wait(4);
+    const Node& well = *game.summary->root_summary->Find("ctn/upGroup");
+    for (const auto& [heading, row] : {std::pair{"runeTitle", "runeGroup"}, {"taliTitle", "taliGroup"}}) {
+      const Text& words = *well.Get<Text>(heading);
+      const Rect said = words.ShownRect();
+      const float from = well.InverseTransformPoint(words.node->TransformPoint({said.min, 0})).x;
+      const float to = well.InverseTransformPoint(words.node->TransformPoint({said.Max(), 0})).x;
+      const Rect first = well.Find(row)->Child(0)->BoundsIn(well);
+      EXPECT_LT(first.min.x, to) << row;
+      EXPECT_GT(first.Max().x, from) << row;
+    }
+    LeaveSummary(driver);
+  }
+  game.localization->localizationType = LocalizationType::eng;
+  game.config->OnChangeLanguage();
+}
+
 TEST_F(Turn, ADefeatInAChapterEndsTheRunWithItsExactBestHit) {
   game.mapConfig->nowChapter = "1_1";
   Start({.attack = 9999});
