@@ -4,6 +4,8 @@
 #include <string_view>
 #include <tuple>
 
+#include <gmock/gmock.h>
+
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/render/camera.h"
@@ -902,6 +904,24 @@ void LayOutAt(Driver& driver, int width, int height) {
   Screen::Get().width = width;
   Screen::Get().height = height;
   driver.Step();
+}
+
+// The hint under the fight's stage says what to do on one line of its pill, at the look's least size of words or
+// larger, in every language at every shape: Russian's last word stood alone on a second line, squeezed in the pill.
+TEST_F(Turn, TheFightsHintKeepsToOneLineInEveryLanguage) {
+  constexpr float kLeastUnits = 0.38f;
+  Start();
+  const Text& hint = *driver.WaitFor("Hint_PlayCard/tmp")->Get<Text>();
+  List<std::string> cramped;
+  InEveryLanguageAndShape(driver, [&](int language, Vec2 size) {
+    const float unit = size.y / game.roots->uiRoot->sizeDelta.y;
+    const float units = ScreenRectOf(*hint.node, {{0, 0}, Vec2(hint.ShownSize())}).size.y / unit;
+    if (hint.LineTexts().size() != 1 || hint.Overflows() || units < kLeastUnits - 1e-3f) {
+      cramped.Add(fmt::format("{} {}x{} '{}' in {} lines at {:.2f}", kLanguageCodes.at(language), size.x, size.y,
+                              hint.PlainText(), hint.LineTexts().size(), units));
+    }
+  });
+  EXPECT_THAT(cramped, testing::IsEmpty());
 }
 
 // The Play button's tag keeps the look's least size of words in every language at every shape, on the button and
