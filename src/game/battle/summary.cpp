@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout.h"
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/card_views.h"
 #include "game/battle/enemy_hit.h"
@@ -58,7 +59,7 @@ void WhipIn(Ref<Node> text, Action onEnd = {}) {
 /// room for its words at their full size, the caption moves over to the left as far as gives it that. A narrow window
 /// scales the whole panel alike.
 void FitRecordTag(Ref<Node> group, float edge) {
-  constexpr float kPastCaption = 0.25f, kInsideEdge = 0.35f;
+  constexpr float kPastCaption = 0.6f, kInsideEdge = 0.35f;
   const Ref<Text> caption = group->Get<Text>("caption");
   const Ref<Node> tag = group->Find("NewRecord");
   const Ref<Text> words = tag->Get<Text>("tmp");
@@ -133,6 +134,13 @@ void Summary::InitSummary() {
   OnClick(root_summary, "", [this] { game.runeDetail->OpenRuneDesc(false); });
 
   ShowHero();
+  // In a language read from the right the rows of runes stand at the right, under their headings, as the headings do.
+  const bool fromTheRight = game.localization->localizationType == LocalizationType::ar;
+  for (const char* path : {"ctn/upGroup/runeGroup", "ctn/upGroup/taliGroup"}) {
+    const Ref<LayoutGroup> row = root_summary->Get<LayoutGroup>(path);
+    row->align.x = fromTheRight ? 1 : 0;
+    row->gatherShortRow = true;
+  }
   ShowRunes(root_summary->Find("ctn/upGroup/runeGroup"), game.run->nowRuneList);
   ShowRunes(root_summary->Find("ctn/upGroup/taliGroup"), game.run->nowRuneList_Tali);
   Show(root_summary, "ctn/upGroup/none", game.run->NowAllRuneList().Empty());

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <tuple>
 
+#include <gmock/gmock.h>
+
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/render/camera.h"
@@ -33,6 +35,7 @@
 #include "game/core/sound.h"
 #include "game/core/town_bars.h"
 #include "game/core/tuning.h"
+#include "game/core/ui_helpers.h"
 #include "game/data/card_data.h"
 #include "game/data/card_types.h"
 #include "game/data/game_data.h"
@@ -677,6 +680,39 @@ TEST_F(Turn, TheSummaryHeadsTheTalismansRowWhileItHoldsSome) {
   }
 }
 
+// Each row of the summary's runes stands under its heading's words: at the left, or at the right in a language read
+// from the right, where the heading stands.
+TEST_F(Turn, TheSummarysRunesStandUnderTheirHeadingsInEitherDirection) {
+  int talisman = 0, rune = 0;
+  for (const auto& [id, data] : game.data->id2RuneDataDic) {
+    (data->equipType == Korund::RuneType::Talisman ? talisman : rune) = id;
+  }
+  run.nowRuneList.Clear();
+  run.nowRuneList.Add(std::make_shared<Rune>(rune, RuneType::通用饰品));
+  run.nowRuneList_Tali.Clear();
+  run.nowRuneList_Tali.Add(std::make_shared<Rune>(talisman, RuneType::通用饰品));
+  for (const LocalizationType language : {LocalizationType::eng, LocalizationType::ar}) {
+    SCOPED_TRACE(Number(language));
+    game.localization->localizationType = language;
+    game.config->OnChangeLanguage();
+    game.summary->OpenSummaryPanel(true, SummaryType::战斗胜利);
+    driver.Wait(4);
+    const Node& well = *game.summary->root_summary->Find("ctn/upGroup");
+    for (const auto& [heading, row] : {std::pair{"runeTitle", "runeGroup"}, {"taliTitle", "taliGroup"}}) {
+      const Text& words = *well.Get<Text>(heading);
+      const Rect said = words.ShownRect();
+      const float from = well.InverseTransformPoint(words.node->TransformPoint({said.min, 0})).x;
+      const float to = well.InverseTransformPoint(words.node->TransformPoint({said.Max(), 0})).x;
+      const Rect first = well.Find(row)->Child(0)->BoundsIn(well);
+      EXPECT_LT(first.min.x, to) << row;
+      EXPECT_GT(first.Max().x, from) << row;
+    }
+    LeaveSummary(driver);
+  }
+  game.localization->localizationType = LocalizationType::eng;
+  game.config->OnChangeLanguage();
+}
+
 TEST_F(Turn, ADefeatInAChapterEndsTheRunWithItsExactBestHit) {
   game.mapConfig->nowChapter = "1_1";
   Start({.attack = 9999});
@@ -692,8 +728,10 @@ TEST_F(Turn, ADefeatInAChapterEndsTheRunWithItsExactBestHit) {
 }
 
 // The record's tag over a defeat's best hit keeps inside the panel's well and clear of the caption beside it, whole,
-// in every language.
+// in every language, with a gap between them that reads as two labels rather than one line; the hero's level keeps to
+// one line on its pill ("مستوى 2" wrapped its number under the word).
 TEST_F(Turn, TheRecordTagOfADefeatKeepsInsideThePanelInEveryLanguage) {
+  constexpr float kClearGap = 0.4f;
   const auto cornersIn = [](const Node& space, const Node& node, const Rect& rect) {
     Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
     for (const Vec2& corner : {rect.min, rect.Max(), Vec2(rect.min.x, rect.Max().y), Vec2(rect.Max().x, rect.min.y)}) {
@@ -720,7 +758,13 @@ TEST_F(Turn, TheRecordTagOfADefeatKeepsInsideThePanelInEveryLanguage) {
     const Rect beside = cornersIn(ctn, *caption->node, caption->ShownRect());
     const float edge = game.summary->root_summary->Find("ctn/upGroup")->Size().x / 2;
     EXPECT_LE(words.Max().x, edge) << tag->text << " reaches past the well";
-    EXPECT_GT(words.min.x, beside.Max().x) << tag->text << " over " << caption->text;
+    EXPECT_GT(words.min.x, beside.Max().x + kClearGap) << tag->text << " over " << caption->text;
+    const Ref<Text> level = game.summary->root_summary->Get<Text>("ctn/upGroup/lv/tmp");
+    for (const int lv : {2, 20}) {
+      level->text = LevelText(lv);
+      EXPECT_EQ(level->LineTexts().size(), 1u) << level->PlainText();
+      EXPECT_FALSE(level->Overflows()) << level->PlainText();
+    }
     LeaveSummary(driver);
   }
   game.localization->localizationType = LocalizationType::eng;
@@ -884,6 +928,24 @@ void LayOutAt(Driver& driver, int width, int height) {
   Screen::Get().width = width;
   Screen::Get().height = height;
   driver.Step();
+}
+
+// The hint under the fight's stage says what to do on one line of its pill, at the look's least size of words or
+// larger, in every language at every shape: Russian's last word stood alone on a second line, squeezed in the pill.
+TEST_F(Turn, TheFightsHintKeepsToOneLineInEveryLanguage) {
+  constexpr float kLeastUnits = 0.38f;
+  Start();
+  const Text& hint = *driver.WaitFor("Hint_PlayCard/tmp")->Get<Text>();
+  List<std::string> cramped;
+  InEveryLanguageAndShape(driver, [&](int language, Vec2 size) {
+    const float unit = size.y / game.roots->uiRoot->sizeDelta.y;
+    const float units = ScreenRectOf(*hint.node, {{0, 0}, Vec2(hint.ShownSize())}).size.y / unit;
+    if (hint.LineTexts().size() != 1 || hint.Overflows() || units < kLeastUnits - 1e-3f) {
+      cramped.Add(fmt::format("{} {}x{} '{}' in {} lines at {:.2f}", kLanguageCodes.at(language), size.x, size.y,
+                              hint.PlainText(), hint.LineTexts().size(), units));
+    }
+  });
+  EXPECT_THAT(cramped, testing::IsEmpty());
 }
 
 // The Play button's tag keeps the look's least size of words in every language at every shape, on the button and

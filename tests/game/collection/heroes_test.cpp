@@ -1,6 +1,8 @@
 // The growth of heroes, and their panels.
 #include <cstdlib>
 
+#include <gmock/gmock.h>
+
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/render/camera.h"
@@ -116,6 +118,38 @@ TEST_F(Heroes, TheLevelsCelebrationDimsTheRunesHadBefore) {
   EXPECT_TRUE(earlier) << "no rune had before to show";
   EXPECT_TRUE(rows[0]->Find("icon_unlock")->IsActiveSelf());
   driver.Tap("LvUp/btn_close");
+}
+
+// The words of each row of the level's celebration keep a rim of the row around them, above, below and before the mark
+// at its end, in every language: Ukrainian's two lines filled the row to its edges.
+TEST_F(Heroes, TheLevelsCelebrationKeepsARimAroundEachRowsWords) {
+  constexpr float kRim = 0.15f;
+  const auto unlockLv = [](int id) { return Game().data->id2RuneDataDic[id]->unlockLv; };
+  const List<int> runes = Game().data->chara2RuneList[1];
+  const int fromLv = unlockLv(runes.Where([&](int id) { return unlockLv(id) > 1; })[0]) - 1;
+  List<std::string> cramped;
+  for (size_t code = 0; code < kLanguageCodes.size(); ++code) {
+    Game().localization->localizationType = static_cast<LocalizationType>(code);
+    Game().config->OnChangeLanguage();
+    Game().celebrations->OpenLvUp(1, fromLv, fromLv + 1);
+    driver.Wait(4.5f);
+    for (const Ref<Node>& row : driver.WaitFor("LvUp/ctn/group")->Children()) {
+      if (!row->IsActiveSelf()) continue;
+      const Text& words = *row->Get<Text>("tmp");
+      const Rect lines = words.ShownRect();
+      const Vec2 low(row->InverseTransformPoint(words.node->TransformPoint({lines.min, 0})));
+      const Vec2 high(row->InverseTransformPoint(words.node->TransformPoint({lines.Max(), 0})));
+      const Rect room = row->LocalRect();
+      const Rect mark = row->Find("icon_unlock")->BoundsIn(*row);
+      if (low.y < room.min.y + kRim || high.y > room.Max().y - kRim || high.x > mark.min.x - kRim)
+        cramped.Add(fmt::format("{} '{}'", kLanguageCodes[code], words.PlainText()));
+    }
+    driver.Tap("LvUp/btn_close");
+    driver.Wait(1);
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
+  EXPECT_THAT(cramped, testing::IsEmpty());
 }
 
 // Where every flask owned falls short of the level asked for, the box says how much experience is lacking, inside the

@@ -221,6 +221,26 @@ TEST_F(CardSelectTest, EveryForgedKindsNameFitsAboveTheCardsInEveryLanguage) {
   EXPECT_THAT(cramped, testing::IsEmpty());
 }
 
+// The smith's enchantment asks for one kind of card, and its heading says so whole, in at most two lines, in every
+// language and at every shape; as does its question once a kind is chosen.
+TEST_F(CardSelectTest, TheEnchantmentsHeadingsFitInEveryLanguage) {
+  select.OpenCardSelect(true, PowerUpType::附魔);
+  driver.Wait(1);
+  Text& words = *select.root_cardSelect->Get<Text>("Title");
+  List<std::string> cramped;
+  InEveryLanguageAndShape(driver, [&](int language, Vec2 size) {
+    for (const char* key : {"cs_cardTag", "cs_cardTag2"}) {
+      words.text = Tr(key);
+      if (words.LineTexts().size() > 2 || words.Overflows()) {
+        cramped.Add(fmt::format("{} {}x{} '{}' in {} lines", kLanguageCodes.at(language), size.x, size.y, words.text,
+                                words.LineTexts().size()));
+      }
+    }
+  });
+  EXPECT_THAT(cramped, testing::IsEmpty());
+  EXPECT_THAT(Tr("cs_cardTag"), testing::HasSubstr("kind"));
+}
+
 TEST_F(CardSelectTest, ASkipStaysASkip) {
   const List<int> deck = run.card_all;
   select.OpenCardSelect(true, PowerUpType::造卡);
