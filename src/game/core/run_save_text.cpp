@@ -247,10 +247,14 @@ void ReadIslands(MapConfig& map, std::string_view text) {
   for (const std::string& entry : Entries(text, "#")) map.islandList.Add(MapIslandData(entry));
 }
 
-std::string WriteSpecialTiles(const MapConfig& map) {
+/// A cell that a key is still revealing is written as it will be: the keys replayed on resuming bring it so, and an
+/// event there that went unwritten would be taken for one used up.
+std::string WriteSpecialTiles(const MapConfig& map, const MapKeys& keys) {
   List<std::string> entries;
   for (const auto& [tile, record] : map.tile2MapData) {
-    if (!record->Info().empty()) entries.Add(MapSpInfoData(record->hexPoint, record->Info()).ToSaveStr());
+    const MapTilePtr coming = keys.StillRevealing(record);
+    const std::string info = (coming ? coming : record)->Info();
+    if (!info.empty()) entries.Add(MapSpInfoData(record->hexPoint, info).ToSaveStr());
   }
   return Fenced(entries, kRight);
 }
@@ -293,7 +297,7 @@ std::string WriteContent(const GameMain& game, SaveType_Battle section) {
     case 祝福: return WriteSlots(run.nowGiftRuneList);
     case 已照亮的地图: return WriteLitTiles(*game.mapConfig);
     case 岛屿记录: return WriteIslands(*game.mapConfig);
-    case 所有特殊角色: return WriteSpecialTiles(*game.mapConfig);
+    case 所有特殊角色: return WriteSpecialTiles(*game.mapConfig, *game.mapKeys);
     case BlackBoard黑板: return WriteBlackBoard(run);
     case 药水: return WriteSlots(run.nowPotionList);
     case length: break;

@@ -565,11 +565,12 @@ void MapHero::Map_ClickMapGrid_AtHexPoint(HexPoint hp) {
 
 void MapHero::Map_ClickMapGrid_AtTile(const Tile& tile, bool isPress) {
   if (!isPress) PlaySfx("event:/sfx/stage/zone_click");
-  // A portal tapped says where it leads as he sets off for it.
+  const bool setsOff = WalkTo(tile, isPress);
+  // A portal tapped says where it leads as he sets off for it; one he cannot reach has said there is no way, and keeps
+  // its word for when he can.
   const MapTilePtr record = game.mapConfig->GetMapData(tile.hexPoint);
-  if (!isPress && record && record->lighted && record->type == MapEventType::传送)
+  if (!isPress && setsOff && record && record->lighted && record->type == MapEventType::传送)
     game.tileEvents->TellWhereItLeads(record);
-  WalkTo(tile, isPress);
 }
 
 bool MapHero::WalkTo(const Tile& tile, bool isPress) {

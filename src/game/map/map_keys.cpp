@@ -56,6 +56,9 @@ bool MapKeys::MapAddKey(std::string key, bool immediately, bool addKeyRecord, bo
   if (immediately) {
     for (const MapTilePtr& record : records) game.mapConfig->ReplaceMapGrip(record, true);
   } else {
+    for (const MapTilePtr& record : records) {
+      if (const MapTilePtr live = game.mapConfig->GetMapData(record->hexPoint)) revealing.Add({live, record});
+    }
     game.StartRoutine(TriAnnounceList(records, parsed.withCamera));
   }
   return true;
@@ -84,6 +87,15 @@ void MapKeys::AfterReveal(std::function<void()> then) {
   afterReveal.Add(std::move(then));
 }
 
+MapTilePtr MapKeys::StillRevealing(const MapTilePtr& live) const {
+  // The last key to come to a cell says what it will be.
+  MapTilePtr found;
+  for (const auto& [cell, to] : revealing) {
+    if (cell == live) found = to;
+  }
+  return found;
+}
+
 Routine MapKeys::TriAnnounceList(List<MapTilePtr> list, bool withAni) {
   game.map->clickBlock = true;
   showingReveal |= withAni;
@@ -99,9 +111,16 @@ Routine MapKeys::TriAnnounceList(List<MapTilePtr> list, bool withAni) {
     const auto isNear = [&](const MapTilePtr& record) {
       return record->hexPoint.Distance(first->hexPoint) <= kRevealGroupReach;
     };
-    for (const MapTilePtr& record : list.Where(isNear)) game.mapConfig->ReplaceMapGrip(record, false);
+    for (const MapTilePtr& record : list.Where(isNear)) {
+      game.mapConfig->ReplaceMapGrip(record, false);
+      revealing.RemoveAll([&](const auto& waiting) { return waiting.second == record; });
+    }
     list.RemoveAll(isNear);
     if (withAni) co_yield WaitSeconds(kRevealPause);
+  }
+  // What a map that has been left since would have drawn is no longer waited for.
+  for (const MapTilePtr& record : list) {
+    revealing.RemoveAll([&](const auto& waiting) { return waiting.second == record; });
   }
   if (withAni) game.camera->mapCamFollow = game.roots->map_player;
   co_yield WaitSeconds(kRevealPause);

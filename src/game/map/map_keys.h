@@ -38,6 +38,8 @@ class MapKeys : public Topic {
   /// Does `then` once the camera has shown what is being revealed and come back to the hero; at once where it is not
   /// showing a reveal.
   void AfterReveal(std::function<void()> then);
+  /// What the cell of this map will be once a key that is being revealed has come to it; none where no reveal waits.
+  MapTilePtr StillRevealing(const MapTilePtr& live) const;
 
  private:
   void SaveKey(const std::string& key);
@@ -48,6 +50,8 @@ class MapKeys : public Topic {
   bool mapKeySaving = false;
   bool showingReveal = false;
   List<std::function<void()>> afterReveal;
+  /// The cells that a reveal has yet to draw, and what each will be: a run saved meanwhile holds them as they will be.
+  List<std::pair<MapTilePtr, MapTilePtr>> revealing;
 };
 
 }  // namespace quennet

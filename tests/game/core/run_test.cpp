@@ -224,6 +224,16 @@ TEST_F(RunSaveTest, AChestThatAKeyRevealedStaysOpened) {
   EXPECT_EQ(EventAt(1, 0), MapEventType::奖励);
 }
 
+// A key's reveal is drawn a cell at a time, and an event that ends with a key saves the run at once: the save holds
+// what the key brings, though the map has yet to show it, and the chest it reveals is there to open in the run resumed.
+TEST_F(RunSaveTest, WhatAKeyIsStillRevealingIsSavedAsItWillBe) {
+  Game().mapKeys->MapAddKey("door$1");
+  ASSERT_EQ(EventAt(0, 1), MapEventType::无);
+  SaveAndResume();
+  EXPECT_EQ(EventAt(0, 1), MapEventType::奖励);
+  EXPECT_EQ(EventAt(1, 0), MapEventType::奖励);
+}
+
 // A run saved before its map was changed: the knight's key "trained" used to leave her on her cell with a line to
 // say, which the save holds; the map now clears the cell once she has taught the hero. The cell is plain land, with
 // nobody drawn on it, as in a run played now, and the next save no longer lists her line.

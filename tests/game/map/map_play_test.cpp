@@ -933,6 +933,34 @@ TEST_F(MapPlayTest, APortalSaysWhereItLeadsOnceAsTheHeroComesBesideItOrATapSends
   EXPECT_EQ(ToastsSaying(homeWord), 0) << "over the summary";
 }
 
+// A tap on a portal that the hero cannot reach, with the boss between them, says only that there is no way: where it
+// leads stands unsaid, for him to hear once a tap does send him there.
+TEST_F(MapPlayTest, APortalOutOfReachSaysNothingOfWhereItLeads) {
+  Game().map->TpMap(2, MapIsland::章节, false, "1_1");
+  WaitForMap(driver);
+  MapConfig& map = *Game().mapConfig;
+  for (const MapTilePtr& record : map.tile2MapData.Values()) record->LightUp(true);
+  const MapTilePtr home = PortalTo("0");
+  const std::string homeWord = Game().tileEvents->PortalWord(*home);
+  const auto tapOn = [&](HexPoint point) { Game().mapHero->Map_ClickMapGrid_AtTile(*map.hex2TileDic[point], false); };
+
+  tapOn(home->hexPoint);
+  driver.Wait(0.1f);
+  EXPECT_EQ(ToastsSaying(Tr("map_noWay_enemy")) + ToastsSaying(Tr("map_noWay")), 1);
+  EXPECT_EQ(ToastsSaying(homeWord), 0) << "over the words that there is no way";
+
+  const List<HexPoint> besideHome = map.hex2TileDic.Keys().Where([&](HexPoint point) {
+    return !map.IsBlocked(point) && point.Distance(home->hexPoint) == 2 && !map.FindPath(point, home->hexPoint).Empty();
+  });
+  ASSERT_FALSE(besideHome.Empty());
+  Game().mapHero->AppearAt(*map.hex2TileDic[besideHome[0]]);
+  driver.WaitUntil("the words to go",
+                   [] { return ToastsSaying(Tr("map_noWay_enemy")) + ToastsSaying(Tr("map_noWay")) == 0; });
+  tapOn(home->hexPoint);
+  driver.Wait(0.1f);
+  EXPECT_EQ(ToastsSaying(homeWord), 1) << "as he sets off for it";
+}
+
 TEST_F(MapPlayTest, ATeleportBlocksTapsAtOnceAndOnlyANewRunForgetsSavePoints) {
   StartInCorridor({"0_0"});
   Game().events->event2SavePoint_temp.Set(5, 10);
