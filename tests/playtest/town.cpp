@@ -183,7 +183,7 @@ List<std::string> FiguresOutOfDepthOrder(Driver& driver) {
   return faults;
 }
 
-float HeroHiddenShare() {
+float HeroHiddenShare(const Tile* only) {
   constexpr int kAcross = 12, kUp = 16;
   const Camera& camera = *Game().roots->stageCam;
   const Rect hero = HeroOnScreen();
@@ -191,6 +191,7 @@ float HeroHiddenShare() {
   List<Ref<SpriteRenderer>> inFront;
   for (const auto& [tile, record] : Game().mapConfig->tile2MapData) {
     const Ref<SpriteRenderer> icon = tile->Icon();
+    if (only && tile.get() != only) continue;
     // Those of his own row are drawn on either side of him.
     if (icon && icon->IsActiveAndEnabled() && icon->sprite && tile->WorldPos().z < feet - 0.01f) inFront.Add(icon);
   }

@@ -5,6 +5,8 @@
 
 namespace quennet {
 
+struct Tile;
+
 /// By the codes of their tiles.
 enum class Building {
   Heroes = -1,
@@ -39,8 +41,9 @@ List<std::string> FiguresOutOfDepthOrder(Driver& driver);
 /// picture, as the view shows them now: one line for each pair. One further off may rise behind another.
 List<std::string> FiguresHiddenByFigures();
 
-/// The share of the box around the hero's figure that the art of the figures standing in front of him hides.
-float HeroHiddenShare();
+/// The share of the box around the hero's figure that the art of the figures standing in front of him hides, or of
+/// the figure on `only` alone.
+float HeroHiddenShare(const Tile* only = nullptr);
 
 /// Each outline that shows where little is hidden, as the window draws it now: his own through a figure in front of him
 /// that hides only a little of his art, such as the hand and sword that he holds out to it, where the outline reads as

@@ -60,6 +60,9 @@ List<Town> Towns() {
 /// Of the box around his figure, the most that the figures in front of him may hide: he may stand behind a barrel or
 /// a bush, and is not lost behind a house.
 constexpr float kMostHidden = 0.4f;
+/// What he came to, a row nearer, hides no more of that box than this where it leaves the hand and sword that he holds
+/// out to it in view: beyond it they read as drawn over it.
+constexpr float kMostHiddenByMet = 0.02f;
 /// On a window taller than it is wide, the most of the view below the town's bar that water may fill wherever he
 /// stops, out on its corners too: the town comes near enough to fill it, and follows him (the whole town showed 70 to
 /// 77 %). A wide window shows the town's middle whole.
@@ -134,7 +137,7 @@ void SendTo(Driver& driver, HexPoint point) {
 
 /// Every stop in one town at one shape; the faults found, one on each line.
 List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const Town& town, int& stops,
-                              float& mostWater, int& underButtons) {
+                              float& mostWater, int& underButtons, int& hiddenByMet, float& mostHiddenByMet) {
   DriverOptions driverOptions = options.driver;
   driverOptions.width = shape.width;
   driverOptions.height = shape.height;
@@ -192,6 +195,12 @@ List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const
     if (const std::string off = FeetOffTheRing(); !off.empty()) faults.Add(fmt::format("{}: {}", stop, off));
     if (const float hidden = HeroHiddenShare(); hidden > kMostHidden)
       faults.Add(fmt::format("{}: what stands in front of him hides {:.0f} % of him", stop, hidden * 100));
+    // Counted, not yet a fault: between a figure a row nearer and a building behind him, some cells of the town have
+    // no stand that leaves both whole.
+    if (const float hidden = current ? HeroHiddenShare(current->tile.get()) : 0.f; hidden > kMostHiddenByMet) {
+      ++hiddenByMet;
+      mostHiddenByMet = std::max(mostHiddenByMet, hidden);
+    }
     if (!driverOptions.shots.empty() && current)
       driver.SavePicture(driverOptions.shots / fmt::format("{}-{}_{}-{}-from-{}_{}.png", town.name, current->hexPoint.x,
                                                            current->hexPoint.y, current->tile->Icon()->sprite->name,
@@ -304,13 +313,16 @@ std::string Play(const ScenarioOptions& options) {
   int stops = 0;
   std::string told;
   for (const Shape shape : shapes) {
-    float mostWater = 0;
-    int underButtons = 0;
+    float mostWater = 0, mostHiddenByMet = 0;
+    int underButtons = 0, hiddenByMet = 0;
     for (const Town& town : chosenTowns)
-      faults.AddRange(WalkTheTown(options, shape, town, stops, mostWater, underButtons));
+      faults.AddRange(WalkTheTown(options, shape, town, stops, mostWater, underButtons, hiddenByMet, mostHiddenByMet));
     told += fmt::format(", at {}x{}: ", shape.width, shape.height);
-    if (shape.width < shape.height) told += fmt::format("at most {:.0f} % water and ", mostWater * 100);
-    told += fmt::format("{} stops with a figure further off under a round button", underButtons);
+    if (shape.width < shape.height) told += fmt::format("at most {:.0f} % water, ", mostWater * 100);
+    told += fmt::format(
+        "{} stops with a figure further off under a round button and {} where what he came to hides "
+        "more than {:.0f} % of him (at most {:.0f} %)",
+        underButtons, hiddenByMet, kMostHiddenByMet * 100, mostHiddenByMet * 100);
   }
   Expect(faults.Empty(),
          fmt::format("every figure in view wherever he stops; of {} stops:\n{}", stops, Join(faults, "\n")));
