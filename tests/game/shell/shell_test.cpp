@@ -81,11 +81,12 @@ class ShellTest : public InTown {
       return task->Day() == 1 && task->Index() >= 1 && task->status == TaskStatus::Active;
     });
   }
-  // Opens the first week, claims the reward of its first row and takes it; answers where that Claim stood.
-  Vec2 ClaimTheFirstRow() {
-    driver.Tap("btn_quest");
+  // Opens the first week, or the list that `opener` opens, claims the reward of its first row and takes it; answers
+  // where that Claim stood.
+  Vec2 ClaimTheFirstRow(const std::string& opener = "btn_quest") {
+    driver.Tap(opener);
     const std::string firstButton = "task_item/rect/down/btn/go_btn";
-    driver.WaitUntil("the first week's tasks", [&] { return driver.CanTap(firstButton); });
+    driver.WaitUntil("the list's tasks", [&] { return driver.CanTap(firstButton); });
     const std::optional<Vec2> claim = driver.ReachablePoint(driver.TryFind(firstButton));
     EXPECT_TRUE(claim);
     driver.Tap(firstButton);
@@ -256,20 +257,13 @@ TEST_F(ShellTest, ADailyClaimThatTookAnothersPlaceTurnsAwayTheFirstTap) {
   const auto waiting = [&] {
     return daily.CountIf([](const TaskPtr& task) { return task->status == TaskStatus::Completed; });
   };
-  driver.Tap("btn_longQuest");
-  const std::string firstButton = "task_item/rect/down/btn/go_btn";
-  driver.WaitUntil("the daily tasks", [&] { return driver.CanTap(firstButton); });
-  const std::optional<Vec2> claim = driver.ReachablePoint(driver.TryFind(firstButton));
-  ASSERT_TRUE(claim);
-  driver.Tap(firstButton);
-  driver.Tap("TreasureBox/btn_take");
-  driver.WaitUntil("the rewards to go", [&] { return !driver.TryFind("TreasureBox"); });
+  const Vec2 claim = ClaimTheFirstRow("btn_longQuest");
   ASSERT_EQ(waiting(), 1);
-  driver.TapAt(*claim);
+  driver.TapAt(claim);
   driver.Wait(0.5f);
   EXPECT_FALSE(driver.TryFind("TreasureBox")) << "the tap was meant for the Claim that stood there";
   EXPECT_EQ(waiting(), 1);
-  driver.TapAt(*claim);
+  driver.TapAt(claim);
   driver.WaitFor("TreasureBox", 2);
   EXPECT_EQ(waiting(), 0);
 }
