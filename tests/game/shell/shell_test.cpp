@@ -220,52 +220,38 @@ TEST_F(ShellTest, AGoThatTookAClaimsPlaceBehindTheRewardsTurnsAwayOnlyTheFirstTa
 }
 
 // Two rewards wait: when the first is taken its row sinks, and the second's Claim, of the same look, comes up in its
-// place. The tap at once was meant for the first; tapped again, the second is what the player means.
+// place. The tap at once was meant for the first; tapped again, the second is what the player means. In the first
+// week, and in the daily tasks, whose claimed row goes to the foot of the list and lifts the rows below it.
 TEST_F(ShellTest, AClaimThatTookAnothersPlaceTurnsAwayTheFirstTap) {
-  const List<TaskPtr> day = LaterTasksOfTheFirstDay();
-  ASSERT_GE(day.Count(), 2);
-  for (const TaskPtr& task : {day[0], day[1]}) {
-    task->conditionList[0] = task->Target().requiredValue;
-    ASSERT_TRUE(task->CheckComplete());
-  }
-  const auto waiting = [&] {
-    return day.CountIf([](const TaskPtr& task) { return task->status == TaskStatus::Completed; });
-  };
-
-  const Vec2 claim = ClaimTheFirstRow();
-  ASSERT_EQ(waiting(), 1);
-  driver.TapAt(claim);
-  driver.Wait(0.5f);
-  EXPECT_FALSE(driver.TryFind("TreasureBox")) << "the tap was meant for the Claim that stood there";
-  EXPECT_EQ(waiting(), 1);
-  driver.TapAt(claim);
-  driver.WaitFor("TreasureBox", 2);
-  EXPECT_EQ(waiting(), 0);
-}
-
-// The same in the daily tasks, whose claimed row goes to the foot of the list and lifts the rows below it.
-TEST_F(ShellTest, ADailyClaimThatTookAnothersPlaceTurnsAwayTheFirstTap) {
   const List<TaskPtr> daily =
       TaskMgr::Instance()->GetOrderedTaskList(TaskType::Daily, false).Where([](const TaskPtr& task) {
         return task->status == TaskStatus::Active;
       });
-  ASSERT_GE(daily.Count(), 3);
-  for (const TaskPtr& task : {daily[0], daily[1]}) {
-    task->conditionList[0] = task->Target().requiredValue;
-    ASSERT_TRUE(task->CheckComplete());
+  for (const auto& [opener, tasks] : {std::pair{"btn_quest", LaterTasksOfTheFirstDay()}, {"btn_longQuest", daily}}) {
+    SCOPED_TRACE(opener);
+    ASSERT_GE(tasks.Count(), 2);
+    for (const TaskPtr& task : {tasks[0], tasks[1]}) {
+      task->conditionList[0] = task->Target().requiredValue;
+      ASSERT_TRUE(task->CheckComplete());
+    }
+    const auto waiting = [&] {
+      return tasks.CountIf([](const TaskPtr& task) { return task->status == TaskStatus::Completed; });
+    };
+
+    const Vec2 claim = ClaimTheFirstRow(opener);
+    ASSERT_EQ(waiting(), 1);
+    driver.TapAt(claim);
+    driver.Wait(0.5f);
+    EXPECT_FALSE(driver.TryFind("TreasureBox")) << "the tap was meant for the Claim that stood there";
+    EXPECT_EQ(waiting(), 1);
+    driver.TapAt(claim);
+    driver.WaitFor("TreasureBox", 2);
+    EXPECT_EQ(waiting(), 0);
+    driver.Tap("TreasureBox/btn_take");
+    driver.WaitUntil("the rewards to go", [&] { return !driver.TryFind("TreasureBox"); });
+    Game().universalTaskCtn->OpenTaskPanel(false);
+    driver.Wait(0.5f);
   }
-  const auto waiting = [&] {
-    return daily.CountIf([](const TaskPtr& task) { return task->status == TaskStatus::Completed; });
-  };
-  const Vec2 claim = ClaimTheFirstRow("btn_longQuest");
-  ASSERT_EQ(waiting(), 1);
-  driver.TapAt(claim);
-  driver.Wait(0.5f);
-  EXPECT_FALSE(driver.TryFind("TreasureBox")) << "the tap was meant for the Claim that stood there";
-  EXPECT_EQ(waiting(), 1);
-  driver.TapAt(claim);
-  driver.WaitFor("TreasureBox", 2);
-  EXPECT_EQ(waiting(), 0);
 }
 
 // The first week's window carries the Curios tab beside its own, but marks only its own: a curio's waiting reward
@@ -679,6 +665,17 @@ TEST(SettingsPairs, TheSettingsEndUnderTheirLastButtonsInEveryLanguage) {
   }
 }
 
+// Opens the town's settings and, from them, the page of volumes and speed.
+Ref<Node> OpenVolumesPage(Driver& driver) {
+  Game().navigation->OpenConfig(true, ConfigType::setting, false);
+  driver.WaitFor("SettingPanel/Panel");
+  driver.Wait(0.5f);
+  driver.Tap("SettingPanel/Panel/exit");
+  const Ref<Node> page = driver.WaitFor("content_setting");
+  driver.Wait(0.5f);
+  return page;
+}
+
 // The page of volumes and speed ends a little under Speed and Back in town, where nothing stands below them; its list
 // of languages lengthens it as it opens, inside the page, and gives the length back as it closes.
 TEST(SettingsPairs, TheVolumePageEndsUnderItsLastButtonsAndGrowsForItsList) {
@@ -686,12 +683,7 @@ TEST(SettingsPairs, TheVolumePageEndsUnderItsLastButtonsAndGrowsForItsList) {
     SCOPED_TRACE(fmt::format("{}x{}", width, height));
     Driver driver{{.width = width, .height = height}};
     StartInTown(driver, PanelTutorialKeys());
-    Game().navigation->OpenConfig(true, ConfigType::setting, false);
-    driver.WaitFor("SettingPanel/Panel");
-    driver.Wait(0.5f);
-    driver.Tap("SettingPanel/Panel/exit");
-    const Ref<Node> page = driver.WaitFor("content_setting");
-    driver.Wait(0.5f);
+    const Ref<Node> page = OpenVolumesPage(driver);
     const Ref<Node> frame = page->Parent();
     const auto rect = [&](const char* path) { return page->Find(path)->BoundsIn(*frame); };
     const auto room = [&] {
@@ -750,17 +742,6 @@ TEST_F(ShellTest, TheGiftCodeWindowClosesByItsButton) {
   driver.Tap("GiftCode/btn_close");
   driver.WaitUntil("the gift code's window to close", [&] { return !driver.TryFind("GiftCode"); });
   Game().navigation->OpenConfig(false);
-}
-
-// Opens the town's settings and, from them, the page of volumes and speed.
-Ref<Node> OpenVolumesPage(Driver& driver) {
-  Game().navigation->OpenConfig(true, ConfigType::setting, false);
-  driver.WaitFor("SettingPanel/Panel");
-  driver.Wait(0.5f);
-  driver.Tap("SettingPanel/Panel/exit");
-  const Ref<Node> page = driver.WaitFor("content_setting");
-  driver.Wait(0.5f);
-  return page;
 }
 
 // The town's page of volumes and speed ends a little under what it shows, with room for its languages' list.
