@@ -43,6 +43,23 @@ class CardSelectTest : public BesideShop {
     });
   }
 
+  /// Opens the card select for `type` and, in every language and at every shape, lets `check` try texts on its words
+  /// at `path`: it answers why one is cramped there, or nothing where it fits. Answers each cramped text and where.
+  List<std::string> CrampedInEveryLanguage(
+      PowerUpType type, const char* path,
+      const std::function<void(Text&, const std::function<void(std::string)>&)>& check) {
+    select.OpenCardSelect(true, type);
+    driver.Wait(1);
+    Text& words = *select.root_cardSelect->Get<Text>(path);
+    List<std::string> cramped;
+    InEveryLanguageAndShape(driver, [&](int language, Vec2 size) {
+      check(words, [&](const std::string& why) {
+        cramped.Add(fmt::format("{} {}x{} '{}' {}", kLanguageCodes.at(language), size.x, size.y, words.text, why));
+      });
+    });
+    return cramped;
+  }
+
   CardSelect& select = *game.cardSelect;
 };
 
@@ -202,41 +219,31 @@ TEST_F(CardSelectTest, ForgedCardsPrintTheirDamageOnThemselvesAndTheChosenKindAb
 
 // The chosen kind's name keeps its size on its line above the cards, in every language and at every shape.
 TEST_F(CardSelectTest, EveryForgedKindsNameFitsAboveTheCardsInEveryLanguage) {
-  select.OpenCardSelect(true, PowerUpType::造卡);
-  driver.Wait(1);
-  Text& words = *select.root_cardSelect->Get<Text>("Kind");
-  List<std::string> cramped;
-  InEveryLanguageAndShape(driver, [&](int language, Vec2 size) {
-    for (int element = 0; element < 4; ++element) {
-      for (int weapon = 0; weapon < 4; ++weapon) {
-        words.text =
-            StaticConfig::GetNameStr(static_cast<CardElementType>(element), static_cast<CardWeaponType>(weapon));
-        if (words.LineTexts().size() > 1 || words.ShownSize() < words.fontSize * 0.99f || words.Overflows()) {
-          cramped.Add(fmt::format("{} {}x{} '{}' at {:.2f} of {:.2f}", kLanguageCodes.at(language), size.x, size.y,
-                                  words.text, words.ShownSize(), words.fontSize));
+  const List<std::string> cramped =
+      CrampedInEveryLanguage(PowerUpType::造卡, "Kind", [](Text& words, const auto& tell) {
+        for (int element = 0; element < 4; ++element) {
+          for (int weapon = 0; weapon < 4; ++weapon) {
+            words.text =
+                StaticConfig::GetNameStr(static_cast<CardElementType>(element), static_cast<CardWeaponType>(weapon));
+            if (words.LineTexts().size() > 1 || words.ShownSize() < words.fontSize * 0.99f || words.Overflows())
+              tell(fmt::format("at {:.2f} of {:.2f}", words.ShownSize(), words.fontSize));
+          }
         }
-      }
-    }
-  });
+      });
   EXPECT_THAT(cramped, testing::IsEmpty());
 }
 
 // The smith's enchantment asks for one kind of card, and its heading says so whole, in at most two lines, in every
 // language and at every shape; as does its question once a kind is chosen.
 TEST_F(CardSelectTest, TheEnchantmentsHeadingsFitInEveryLanguage) {
-  select.OpenCardSelect(true, PowerUpType::附魔);
-  driver.Wait(1);
-  Text& words = *select.root_cardSelect->Get<Text>("Title");
-  List<std::string> cramped;
-  InEveryLanguageAndShape(driver, [&](int language, Vec2 size) {
-    for (const char* key : {"cs_cardTag", "cs_cardTag2"}) {
-      words.text = Tr(key);
-      if (words.LineTexts().size() > 2 || words.Overflows()) {
-        cramped.Add(fmt::format("{} {}x{} '{}' in {} lines", kLanguageCodes.at(language), size.x, size.y, words.text,
-                                words.LineTexts().size()));
-      }
-    }
-  });
+  const List<std::string> cramped =
+      CrampedInEveryLanguage(PowerUpType::附魔, "Title", [](Text& words, const auto& tell) {
+        for (const char* key : {"cs_cardTag", "cs_cardTag2"}) {
+          words.text = Tr(key);
+          if (words.LineTexts().size() > 2 || words.Overflows())
+            tell(fmt::format("in {} lines", words.LineTexts().size()));
+        }
+      });
   EXPECT_THAT(cramped, testing::IsEmpty());
   EXPECT_THAT(Tr("cs_cardTag"), testing::HasSubstr("kind"));
 }
