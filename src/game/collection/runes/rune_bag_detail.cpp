@@ -147,8 +147,11 @@ void RuneBagDetail::ShowExperience() {
   const std::string progress =
       Fraction(inventory.playerOwnedRuneExpDict[shownId], inventory.Requirement(shownId, level));
   row->Get<Image>("levelbar_rect/bg")->fillAmount = inventory.ExpRate(shownId);
-  SetText(row, "levelbar_rect/progress_txt", inventory.IsAtMaxLevel(shownId) ? "MAX" : progress);
+  const bool atTop = inventory.IsAtMaxLevel(shownId);
+  SetText(row, "levelbar_rect/progress_txt", atTop ? "MAX" : progress);
   SetText(row, "level_tmp", LevelText(level, {.number = 0.8f, .stacked = true}));
+  // The way to the machine, whose copies raise the level: a rune at its top can take no more, so it is not offered.
+  Show(row, "side/go_gacha_btn", !atTop);
 }
 
 void RuneBagDetail::ShowStars() {
