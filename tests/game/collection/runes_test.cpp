@@ -177,8 +177,8 @@ TEST_F(RuneCollection, OnlyARuneBelowItsTopLevelOffersTheMachine) {
   EXPECT_TRUE(driver.WaitFor("RuneGochaPanel"));
 }
 
-// Each star that a resonance gives is counted aloud, from the stars before to those after, with what the stars now do,
-// clear of the detail and of the heading of the list under it, at the four shapes of the sweep.
+// Each star that a resonance gives is counted aloud, from the stars before to those after, with its price and what the
+// stars now do, clear of the detail and of the heading of the list under it, at the four shapes of the sweep.
 TEST_F(RuneCollection, AResonanceSaysHowManyStarsTheRuneHadAndHas) {
   Player().SetItemNum(Item::kRuneMaterial, 4);
   Game().navigation->OpenTargetUI(UIType::RuneBag);
@@ -198,8 +198,8 @@ TEST_F(RuneCollection, AResonanceSaysHowManyStarsTheRuneHadAndHas) {
     EXPECT_EQ(stars(), before + had);
     driver.Wait(0.2f);
     EXPECT_NE(driver.Texts().find(Format("★ {0} → {1}", had, had + 1)), std::string::npos);
-    // What the stars do now: the shops offer the rune a quarter more often for each star past the first.
-    EXPECT_NE(driver.Texts().find(Tr("bag_starGain", 25 * had)), std::string::npos) << driver.Texts();
+    // Its price, and what the stars do now: the shops offer the rune a quarter more often for each star past the first.
+    EXPECT_NE(driver.Texts().find(Tr("bag_starGain", 25 * had, 1)), std::string::npos) << driver.Texts();
     const List<Ref<Node>> toasts = Game().roots->PopoutWindowLayer->Children().Where(
         [](Ref<Node> popup) { return popup->IsActiveSelf() && popup->name.starts_with("hint_popText"); });
     ASSERT_FALSE(toasts.Empty());

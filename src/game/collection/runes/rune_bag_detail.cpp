@@ -190,9 +190,10 @@ void RuneBagDetail::Resonate() {
   game.playerData->AddItem(Item::kRuneMaterial, -kResonanceCost);
   game.playerData->SaveAllToLocal();
   RecordRuneGrowth(shownId);
-  // The stars light one by one, and the count before and after says what this one did, and what the stars now do.
-  const std::string said =
-      Format(kStarGain, gainedStar, gainedStar + 1) + "\n" + Tr("bag_starGain", ShopShare(gainedStar + 1));
+  // The stars light one by one, and the count before and after says what this one did, with its price and what the
+  // stars now do.
+  const std::string said = Format(kStarGain, gainedStar, gainedStar + 1) + "\n" +
+                           Tr("bag_starGain", ShopShare(gainedStar + 1), kResonanceCost);
   PlaceBeside(game.sharedPopups->CallHintPopText(said), *window,
               *window->Parent()->Find("item_scrollView/rank_type/subtitle"));
 
