@@ -1,7 +1,10 @@
 // Draws of runes and of heroes.
+#include <tuple>
+
 #include "base/json.h"
 #include "base/numbers.h"
 #include "base/text.h"
+#include "engine/services/application.h"
 #include "engine/services/http.h"
 #include "engine/text/text.h"
 #include "engine/text/typesetter.h"
@@ -226,6 +229,32 @@ TEST_F(Gacha, HeroShowEndsByTapsAndBySkipping) {
   driver.Tap("confirm_btn");
   driver.Tap("GachaPanel/btn_close");
   driver.WaitUntil("the tent to close", [&] { return !driver.TryFind("CharaGachaPanel"); });
+}
+
+// Each purse of the machine names what it holds, under it and clear of the title, at the four shapes of the sweep; a
+// tap on the Souls says where they come from.
+TEST_F(Gacha, TheMachinesPursesSayWhatTheyHold) {
+  Open(UIType::RuneGacha);
+  const Node& screen = *Game().roots->uiRoot;
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    std::tie(Screen::Get().width, Screen::Get().height) = std::pair{width, height};
+    driver.Wait(0.5f);
+    SCOPED_TRACE(Format("{0}x{1}", width, height));
+    const Rect title = driver.WaitFor("RuneGochaPanel/title")->BoundsIn(screen);
+    for (const auto& [purse, name] : {std::pair{"CoinTip", "ui_item_diamand"}, {"SoulTip", "item_11_title"}}) {
+      const Ref<Node> pill = driver.WaitFor(Format("RuneGochaPanel/{0}", purse));
+      const List<Ref<Text>> words = pill->AllInTree<Text>(Search::ActiveOnly).Where([&](const Ref<Text>& text) {
+        return text->text == Tr(name);
+      });
+      ASSERT_EQ(words.Count(), 1) << purse;
+      const Rect label = words[0]->node->BoundsIn(screen);
+      EXPECT_LT(label.Max().y, pill->BoundsIn(screen).min.y + 0.01f) << purse << " is named under it";
+      EXPECT_TRUE(label.min.y > title.Max().y || label.min.x > title.Max().x || label.Max().x < title.min.x)
+          << purse << "'s name is clear of the title";
+    }
+  }
+  driver.Tap("RuneGochaPanel/SoulTip");
+  EXPECT_NE(PopupText().find(Tr("item_11_desc")), std::string::npos);
 }
 
 TEST_F(Gacha, ShortOfDiamondsEachBoxSaysWhyAndHasAWayOut) {

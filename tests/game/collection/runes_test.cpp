@@ -154,8 +154,31 @@ TEST_F(RuneCollection, TheBagTakesNoTapWhileAChoiceRebuildsItsLists) {
   EXPECT_NE(shownTitle(), chosenTitle);
 }
 
-// Each star that a resonance gives is counted aloud, from the stars before to those after, clear of the detail and of
-// the heading of the list under it, at the four shapes of the sweep.
+// The "+" beside a rune's level leads to the machine, whose copies raise it; a rune at its top level, which no copy
+// improves, is shown without it.
+TEST_F(RuneCollection, OnlyARuneBelowItsTopLevelOffersTheMachine) {
+  const List<int> ids = RunesOf(RuneRare::传说);
+  const int top = RuneInventory::MaxLevel(ids[0]);
+  Runes().LoadRecord(Format("{0}#{1}#0#1#0#1_{2}#1#0#1#0#1", ids[0], top, ids[1]));
+  Game().navigation->OpenTargetUI(UIType::RuneBag);
+  driver.Wait(1);
+  const auto open = [&](int id) {
+    const Ref<Node> grid = driver.WaitFor("item_scrollView/ScrollRect");
+    for (const Ref<Image>& icon : grid->AllInTree<Image>(Search::ActiveOnly)) {
+      if (icon->node->name == "icon" && icon->sprite == Game().data->id2RuneDataDic[id]->img)
+        driver.Tap(icon->node->Parent());
+    }
+    driver.Wait(0.5f);
+    return driver.TryFind("bottom_rect/top_rect/side/go_gacha_btn");
+  };
+  EXPECT_FALSE(open(ids[0])) << "a rune at level " << top;
+  EXPECT_EQ(driver.WaitFor("levelbar_rect/progress_txt")->Get<Text>()->text, "MAX");
+  driver.Tap(open(ids[1]));
+  EXPECT_TRUE(driver.WaitFor("RuneGochaPanel"));
+}
+
+// Each star that a resonance gives is counted aloud, from the stars before to those after, with its price and what the
+// stars now do, clear of the detail and of the heading of the list under it, at the four shapes of the sweep.
 TEST_F(RuneCollection, AResonanceSaysHowManyStarsTheRuneHadAndHas) {
   Player().SetItemNum(Item::kRuneMaterial, 4);
   Game().navigation->OpenTargetUI(UIType::RuneBag);
@@ -175,6 +198,8 @@ TEST_F(RuneCollection, AResonanceSaysHowManyStarsTheRuneHadAndHas) {
     EXPECT_EQ(stars(), before + had);
     driver.Wait(0.2f);
     EXPECT_NE(driver.Texts().find(Format("★ {0} → {1}", had, had + 1)), std::string::npos);
+    // Its price, and what the stars do now: the shops offer the rune a quarter more often for each star past the first.
+    EXPECT_NE(driver.Texts().find(Tr("bag_starGain", 25 * had, 1)), std::string::npos) << driver.Texts();
     const List<Ref<Node>> toasts = Game().roots->PopoutWindowLayer->Children().Where(
         [](Ref<Node> popup) { return popup->IsActiveSelf() && popup->name.starts_with("hint_popText"); });
     ASSERT_FALSE(toasts.Empty());

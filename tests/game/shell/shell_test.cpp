@@ -8,6 +8,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
 #include "engine/services/application.h"
 #include "engine/services/time.h"
 #include "engine/skeleton/skeleton.h"
@@ -15,6 +16,7 @@
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
 #include "game/collection/items.h"
 #include "game/collection/runes/rune_inventory.h"
@@ -866,6 +868,8 @@ TEST_F(ShellTest, ARuneCardIgnoresTapsWhileItOpens) {
 TEST_F(ShellTest, OnlyAnAdWatchedToItsEndRewardsAndStartsTheCoolDown) {
   Offer();
   driver.Tap("btn_ad");
+  // Leaving early only gives the reward up, and says so on a plain face: nothing goes wrong there.
+  EXPECT_NE(driver.WaitFor("AdCard/btn_skip")->Get<Image>()->sprite->path, "UI/button_red");
   driver.Tap("AdCard/btn_skip");
   driver.Wait(1);
   EXPECT_EQ(rewarded, 0);

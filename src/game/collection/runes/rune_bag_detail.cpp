@@ -33,6 +33,11 @@ constexpr Color kDisabledText{0.76f, 0.78f, 0.86f};
 constexpr const char* kStarGain = "<b><size=160%><color=#d98e1f>★</color></size> {0} → {1}</b>";
 /// Between the detail and the count of stars it gained; the count rises a little as it leaves.
 constexpr float kStarGainGap = 0.5f;
+/// As the rune library weighs a shop's draw: each star past the first adds a quarter of the rune's own weight.
+constexpr int kPercentPerStar = 25;
+
+/// How much more often than at one star the shops offer a rune with those stars.
+int ShopShare(int stars) { return kPercentPerStar * (std::clamp(stars, 1, RuneInventory::kMaxStars) - 1); }
 
 /// Over the detail, where the window leaves room above it to rise: the list's heading stands close under the detail.
 /// Beside it on a window too low for that and wide enough, as a wide one; else under the heading, over the top of the
@@ -147,8 +152,11 @@ void RuneBagDetail::ShowExperience() {
   const std::string progress =
       Fraction(inventory.playerOwnedRuneExpDict[shownId], inventory.Requirement(shownId, level));
   row->Get<Image>("levelbar_rect/bg")->fillAmount = inventory.ExpRate(shownId);
-  SetText(row, "levelbar_rect/progress_txt", inventory.IsAtMaxLevel(shownId) ? "MAX" : progress);
+  const bool atTop = inventory.IsAtMaxLevel(shownId);
+  SetText(row, "levelbar_rect/progress_txt", atTop ? "MAX" : progress);
   SetText(row, "level_tmp", LevelText(level, {.number = 0.8f, .stacked = true}));
+  // The way to the machine, whose copies raise the level: a rune at its top can take no more, so it is not offered.
+  Show(row, "side/go_gacha_btn", !atTop);
 }
 
 void RuneBagDetail::ShowStars() {
@@ -182,8 +190,11 @@ void RuneBagDetail::Resonate() {
   game.playerData->AddItem(Item::kRuneMaterial, -kResonanceCost);
   game.playerData->SaveAllToLocal();
   RecordRuneGrowth(shownId);
-  // The stars light one by one, and the count before and after says what this one did.
-  PlaceBeside(game.sharedPopups->CallHintPopText(Format(kStarGain, gainedStar, gainedStar + 1)), *window,
+  // The stars light one by one, and the count before and after says what this one did, with its price and what the
+  // stars now do.
+  const std::string said = Format(kStarGain, gainedStar, gainedStar + 1) + "\n" +
+                           Tr("bag_starGain", ShopShare(gainedStar + 1), kResonanceCost);
+  PlaceBeside(game.sharedPopups->CallHintPopText(said), *window,
               *window->Parent()->Find("item_scrollView/rank_type/subtitle"));
 
   const Ref<NpcActPlayer> player = resonanceBtn->Get<NpcActPlayer>();
