@@ -1,4 +1,5 @@
 // Draws of runes and of heroes.
+#include <array>
 #include <tuple>
 
 #include "base/json.h"
@@ -29,6 +30,9 @@
 namespace quennet {
 namespace {
 
+/// The window shapes of the sweep.
+constexpr std::array<std::pair<int, int>, 4> kSweepShapes = {{{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}};
+
 constexpr int kRusk = 278, kSorrel = 276, kLargeFlask = 280, kSmallFlask = 282, kUnknown = 99999;
 
 class Gacha : public CollectionTest {
@@ -52,6 +56,24 @@ class Gacha : public CollectionTest {
     Json cards = Json::array();
     for (const int id : ids) cards.push_back({{"card", id}, {"rank", 0}});
     return JsonText(cards);
+  }
+
+  /// Each purse is named under it, whole, and clear of the panel's title.
+  void ExpectPursesNamed(std::string_view title, const List<std::pair<std::string, std::string>>& purses) {
+    const Node& screen = *Game().roots->uiRoot;
+    const Rect heading = driver.WaitFor(title)->BoundsIn(screen);
+    for (const auto& [purse, name] : purses) {
+      const Ref<Node> pill = driver.WaitFor(purse);
+      const List<Ref<Text>> words = pill->AllInTree<Text>(Search::ActiveOnly).Where([&](const Ref<Text>& text) {
+        return text->text == Tr(name);
+      });
+      ASSERT_EQ(words.Count(), 1) << purse;
+      const Rect label = words[0]->node->BoundsIn(screen);
+      EXPECT_LT(label.Max().y, pill->BoundsIn(screen).min.y + 0.01f) << purse << " is named under it";
+      EXPECT_FALSE(words[0]->Overflows()) << purse << "'s name '" << words[0]->text << "' spills out of its box";
+      EXPECT_TRUE(label.min.y > heading.Max().y || label.min.x > heading.Max().x || label.Max().x < heading.min.x)
+          << purse << "'s name is clear of the title";
+    }
   }
 
   void Relaunch() {
@@ -235,26 +257,41 @@ TEST_F(Gacha, HeroShowEndsByTapsAndBySkipping) {
 // tap on the Souls says where they come from.
 TEST_F(Gacha, TheMachinesPursesSayWhatTheyHold) {
   Open(UIType::RuneGacha);
-  const Node& screen = *Game().roots->uiRoot;
-  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+  for (const auto& [width, height] : kSweepShapes) {
     std::tie(Screen::Get().width, Screen::Get().height) = std::pair{width, height};
     driver.Wait(0.5f);
     SCOPED_TRACE(Format("{0}x{1}", width, height));
-    const Rect title = driver.WaitFor("RuneGochaPanel/title")->BoundsIn(screen);
-    for (const auto& [purse, name] : {std::pair{"CoinTip", "ui_item_diamand"}, {"SoulTip", "item_11_title"}}) {
-      const Ref<Node> pill = driver.WaitFor(Format("RuneGochaPanel/{0}", purse));
-      const List<Ref<Text>> words = pill->AllInTree<Text>(Search::ActiveOnly).Where([&](const Ref<Text>& text) {
-        return text->text == Tr(name);
-      });
-      ASSERT_EQ(words.Count(), 1) << purse;
-      const Rect label = words[0]->node->BoundsIn(screen);
-      EXPECT_LT(label.Max().y, pill->BoundsIn(screen).min.y + 0.01f) << purse << " is named under it";
-      EXPECT_TRUE(label.min.y > title.Max().y || label.min.x > title.Max().x || label.Max().x < title.min.x)
-          << purse << "'s name is clear of the title";
-    }
+    ExpectPursesNamed("RuneGochaPanel/title",
+                      {{"RuneGochaPanel/CoinTip", "ui_item_diamand"}, {"RuneGochaPanel/SoulTip", "item_11_title"}});
   }
   driver.Tap("RuneGochaPanel/SoulTip");
   EXPECT_NE(PopupText().find(Tr("item_11_desc")), std::string::npos);
+}
+
+// The tent's purses are named as the machine's are, the tickets by their own name, whole and clear of the tent's title
+// in every language at those shapes; a tap on each tells of what it names.
+TEST_F(Gacha, TheTentsPursesSayWhatTheyHold) {
+  Open(UIType::CharaGacha);
+  for (int language = 0; language < kLanguageCount; ++language) {
+    Game().localization->localizationType = static_cast<LocalizationType>(language);
+    Game().config->OnChangeLanguage();
+    for (const auto& [width, height] : kSweepShapes) {
+      std::tie(Screen::Get().width, Screen::Get().height) = std::pair{width, height};
+      driver.Wait(0.5f);
+      SCOPED_TRACE(Format("{0} at {1}x{2}", kLanguageCodes[language], width, height));
+      ExpectPursesNamed("GachaPanel/anime_bg/c2",
+                        {{"GachaPanel/mat_item", "item_5_title"}, {"GachaPanel/soul_item", "item_11_title"}});
+    }
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
+  for (const auto& [purse, name] :
+       {std::pair{"GachaPanel/mat_item", "item_5_title"}, {"GachaPanel/soul_item", "item_11_title"}}) {
+    driver.Tap(purse);
+    EXPECT_EQ(PopupTitle(), Tr(name)) << purse;
+    driver.Tap("BlackImg");
+    driver.WaitUntil("the box to close", [] { return PopupText().empty(); });
+  }
 }
 
 TEST_F(Gacha, ShortOfDiamondsEachBoxSaysWhyAndHasAWayOut) {
