@@ -5,19 +5,20 @@
 // "grown" the collection of some weeks of play, or with "second" that of a player who has just come to town: the
 // opening played from an empty data folder, with its levels of player and hero, and the talents that they open.
 //
-// "thorough" makes the bot fight every enemy in reach before it leaves a map, not only those in its way.
-// "pacing" measures the stages after it, or every stage of both chapters when none follows, as tables of each fight's
-// kind, HP, coins and plays, what a play took from the enemy, the changes, the runes held and the plays made with a
-// rune sealed, with the ways that the runs took through the stage; for a bot other than the careful one, also the
-// hero's HP when each fight began and the enemy's HP that a lost fight left. It fails when a fight that was won often
-// enough to judge took on average fewer than 3 plays (2.5 on the first stage, eased for new players) or more than 6, or
-// an elite or a boss more than half as many again as the stage's plain fights, beyond what chance explains; and when a
-// fight pays fewer coins than one of less HP, an elite or a boss no more than a plain fight of less HP, or a fight of
-// twice another's HP less than a third more than it. Below each table stand the coins of a won run: all that it gained,
-// what its fights paid, and what it had left at its end. With "thorough" it meets the fights off the bot's road too,
-// the elites and the fights that events begin; with "roads" it fights what it meets on one road of the stage, another
-// road for each seed, and never turns back for a fight behind it. With "frugal" it buys no runes in the shops, as a new
-// player who keeps his coins meets the fights with the few runes that the road gives.
+// "thorough" makes the bot fight every enemy in reach before it leaves a map, not only those in its way. "pacing"
+// measures the stages after it, or every stage of both chapters when none follows, as tables of each fight's kind, HP,
+// coins and plays, with the spread of those plays that chance explains (twice their standard error), what a play took
+// from the enemy, the changes, the runes held and the plays made with a rune sealed, with the ways that the runs took
+// through the stage; for a bot other than the careful one, also the hero's HP when each fight began and the enemy's HP
+// that a lost fight left. It fails when a fight that was won often enough to judge took on average fewer than 3 plays
+// (2.5 on the first stage, eased for new players) or more than 6, or an elite or a boss more than half as many again as
+// the stage's plain fights, beyond what chance explains; and when a fight pays fewer coins than one of less HP, an
+// elite or a boss no more than a plain fight of less HP, or a fight of twice another's HP less than a third more than
+// it. Below each table stand the coins of a won run: all that it gained, what its fights paid, and what it had left at
+// its end. With "thorough" it meets the fights off the bot's road too, the elites and the fights that events begin;
+// with "roads" it fights what it meets on one road of the stage, another road for each seed, and never turns back for a
+// fight behind it. With "frugal" it buys no runes in the shops, as a new player who keeps his coins meets the fights
+// with the few runes that the road gives.
 //
 // "plain" plays the places after it as a new player does (see `Bot::Style::Plain`), and "novice" as one who has just
 // met the game (see `NoviceMove`); in "opening" they play the fights that the lessons leave to the player. They take
@@ -328,12 +329,12 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
   };
   constexpr std::string_view kMoreTitles = " coins/play dmg/play changes runes sealed";
   if (trial.style == Bot::Style::Careful) {
-    fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8}{}\n", "fight", "kind", "HP", "coins", "plays", "won/met",
-               kMoreTitles);
+    fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>5} {:>8}{}\n", "fight", "kind", "HP", "coins", "plays", "±",
+               "won/met", kMoreTitles);
   } else {
     // Beside the plays of a lost fight, the enemy's HP that it left; and the hero's HP when the fights began.
-    fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8} {:>6} {:>6} {:>7}{}\n", "fight", "kind", "HP", "coins", "plays",
-               "won/met", "lost", "left", "hero HP", kMoreTitles);
+    fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>5} {:>8} {:>6} {:>6} {:>7}{}\n", "fight", "kind", "HP", "coins",
+               "plays", "±", "won/met", "lost", "left", "hero HP", kMoreTitles);
   }
   // By HP, so that the coins and the plays read as they grow.
   std::vector<std::pair<std::string, Tally>> rows(fights.begin(), fights.end());
@@ -360,8 +361,9 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
       if (trial.style != Bot::Style::Random && firstStage)
         note += CheckNewPlayer(trial, name, tally, average, problems);
       const int lost = tally.met - tally.won;
-      fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8} {:>6} {:>6} {:>7.0f}{}{}\n", name, tally.kind, tally.hp,
+      fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>5} {:>8} {:>6} {:>6} {:>7.0f}{}{}\n", name, tally.kind, tally.hp,
                  tally.coins, tally.won > 0 ? fmt::format("{:.1f}", plays) : "-",
+                 average.judged ? fmt::format("{:.1f}", average.error) : "-",
                  fmt::format("{}/{}", tally.won, tally.met),
                  lost > 0 ? fmt::format("{:.1f}", 1.0 * tally.playsToLose / lost) : "-",
                  lost > 0 && tally.hp > 0 ? fmt::format("{:.0f}", tally.hpLeftAtLoss / lost) : "-",
@@ -380,8 +382,9 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
     if (off && !clearlyOff) note = fmt::format("  (outside {} by less than chance, ±{:.1f})", band, average.error);
     if (tooLong)
       note += fmt::format("  <- over {:.1f}, {}x the plain fights' plays", mostHardPlays, kMostHardFightPlays);
-    fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8}{}{}\n", name, tally.kind, tally.hp, tally.coins,
-               tally.won > 0 ? fmt::format("{:.1f}", plays) : "-", fmt::format("{}/{}", tally.won, tally.met),
+    fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>5} {:>8}{}{}\n", name, tally.kind, tally.hp, tally.coins,
+               tally.won > 0 ? fmt::format("{:.1f}", plays) : "-",
+               average.judged ? fmt::format("{:.1f}", average.error) : "-", fmt::format("{}/{}", tally.won, tally.met),
                more(tally), note);
     if (clearlyOff) problems.Add(fmt::format("{} fight {} took {:.1f} plays", trial.place, name, plays));
     if (tooLong) {
