@@ -32,7 +32,9 @@
 #include "game/map/map_keys.h"
 #include "game/map/status_bars.h"
 #include "game/map/treasure_panel.h"
+#include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
+#include "game/runes/rune_data.h"
 #include "game/runes/rune_dispatch.h"
 #include "game/shell/shared_popups.h"
 #include "game/shops/potion_shop.h"
@@ -141,9 +143,15 @@ void TileEvents::TakeReward(const MapTilePtr& data) {
   PlaySfx("event:/sfx/stage/zone_treasure");
   if (data->Info().empty()) {
     const int runeId = game.run->GetRandomRune(RuneRare::高级, true);
-    // The stone is stored as used once its rune has joined the run: a restart before that offers it again.
-    game.runeBar->MakeFlyRuneVfx({0, 0, game.roots->uiRoot->Position().z}, runeId, RuneType::通用饰品,
-                                 [this] { game.runSave->SaveBattleFile("符文石"); });
+    const int held = game.run->nowRuneList.Count();
+    // The stone is stored as used once its rune has joined the run: a restart before that offers it again. Its box
+    // tells what the rune does, and the words over the hero's bar where it came from.
+    game.runeBar->MakeFlyRuneVfx({0, 0, game.roots->uiRoot->Position().z}, runeId, RuneType::通用饰品, [this, held] {
+      game.runSave->SaveBattleFile("符文石");
+      if (game.run->nowRuneList.Count() > held)
+        game.sharedPopups->CallHintPopText(Tr("map_stoneRune", Tr(game.run->nowRuneList.Last()->Data().title)),
+                                           game.statusBars->dungeon_charaProfile);
+    });
     TriMapPointKeyEvent(data);
     game.mapConfig->ClearMapEvent(data, false);
     return;

@@ -2863,6 +2863,25 @@ TEST(TownViewTest, TheBoatStaysClearOfTheTownsButtons) {
   }
 }
 
+// A rune stone on the road gives a rune as the hero comes beside it: its box tells what the rune does, and the words
+// over the hero's bar where it came from, where the rune stood in its slot with nothing said of the stone.
+TEST_F(MapPlayTest, ARuneStoneSaysWhatItGave) {
+  StartInCorridor({"0_0", "0_0", "27_3", "0_0"});
+  const int held = Game().run->nowRuneList.Count();
+  TapTile(driver, {0, 3});
+  driver.WaitUntil("the stone's rune", [&] { return Game().run->nowRuneList.Count() > held; });
+  const RunePtr given = Game().run->nowRuneList.Last();
+  EXPECT_EQ(Game().runeDetail->nowDescRune, given);
+  EXPECT_TRUE(Game().runeDetail->root_runeDesc->IsActiveSelf());
+  const std::string said = Tr("map_stoneRune", Tr(given->Data().title));
+  bool told = false;
+  for (const Ref<Node>& toast : Game().roots->uiRoot->Find("PopwindowLayer")->Children())
+    told |= toast->IsActiveSelf() && toast->name.starts_with("hint_popText") &&
+            toast->Find("bg/text")->Get<Text>()->text == said;
+  EXPECT_TRUE(told) << said;
+  EXPECT_EQ(Row(3).type, MapEventType::无);
+}
+
 }  // namespace
 
 }  // namespace quennet
