@@ -143,15 +143,18 @@ void TileEvents::TakeReward(const MapTilePtr& data) {
   PlaySfx("event:/sfx/stage/zone_treasure");
   if (data->Info().empty()) {
     const int runeId = game.run->GetRandomRune(RuneRare::高级, true);
-    const int held = game.run->nowRuneList.Count();
+    const auto held = [this] { return game.run->nowRuneList.Count() + game.run->nowRuneList_Tali.Count(); };
     // The stone is stored as used once its rune has joined the run: a restart before that offers it again. Its box
     // tells what the rune does, and the words over the hero's bar where it came from.
-    game.runeBar->MakeFlyRuneVfx({0, 0, game.roots->uiRoot->Position().z}, runeId, RuneType::通用饰品, [this, held] {
-      game.runSave->SaveBattleFile("符文石");
-      if (game.run->nowRuneList.Count() > held)
-        game.sharedPopups->CallHintPopText(Tr("map_stoneRune", Tr(game.run->nowRuneList.Last()->Data().title)),
-                                           game.statusBars->dungeon_charaProfile);
-    });
+    // A full row of slots takes no more: the words say so, where the rune flew to its slot and was gone unsaid.
+    game.runeBar->MakeFlyRuneVfx(
+        {0, 0, game.roots->uiRoot->Position().z}, runeId, RuneType::通用饰品, [this, held, before = held(), runeId] {
+          game.runSave->SaveBattleFile("符文石");
+          const bool joined = held() > before;
+          const std::string& title = game.data->id2RuneDataDic[runeId]->title;
+          game.sharedPopups->CallHintPopText(Tr(joined ? "map_stoneRune" : "map_stoneRuneNoRoom", Tr(title)),
+                                             game.statusBars->dungeon_charaProfile);
+        });
     TriMapPointKeyEvent(data);
     game.mapConfig->ClearMapEvent(data, false);
     return;
