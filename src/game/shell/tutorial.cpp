@@ -557,6 +557,7 @@ float Tutorial::PlaceTextBox() {
       if (child->IsActiveSelf()) panel = child;
     }
   }
+  if (panel) onBoxOver.Invoke(panel, height);
   bool placedOverPanel = false;
   if (panel && height < highest - lowest) {
     // Each rectangle, its lowest and highest points on the screen and across, with its weight.

@@ -1375,10 +1375,11 @@ TEST(SetUpLesson, LeavesTheHeroInSightOnceHeStandsOnTheStage) {
   }
 }
 
-// The set-up's lesson on rare runes: the label that points at the slots stands between them and the row of the hero's
-// level, stars and Heroes button, not over the hero's stage above that row; the hero's group gives it that room while
-// the lesson lasts.
-TEST(SetUpLesson, TheLabelStandsBetweenTheHerosRowAndTheSlots) {
+// The set-up's lesson on rare runes: its box hides no word of the panel, where it stood over the banned runes' row on
+// tall windows, as the hero and his stage give it room under the stage's name; and the label that points at the slots
+// stands between them and the row of the hero's level, stars and Heroes button, not over the hero's stage above that
+// row, as the hero's group gives it that room while the lesson lasts.
+TEST(SetUpLesson, TheBoxAndTheLabelLeaveThePanelsWordsInSight) {
   const char* shots = std::getenv("QUENNET_TEST_SHOTS");
   for (const char* language : {"en-US", "ar-SA", "de-DE", "th-TH"}) {
     for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
@@ -1394,11 +1395,26 @@ TEST(SetUpLesson, TheLabelStandsBetweenTheHerosRowAndTheSlots) {
       const Rect slotsBefore = panel->Find("runes/use")->BoundsIn(screen);
       Game().tutorial->OpenTutorialHighlight(true, "6$tut_rareRune#13$TeamSelectPanel/runes/use$tut_rareRuneSlot");
       driver.Wait(1.5f);
-      ASSERT_TRUE(Game().tutorial->OpenTextBox());
+      const Ref<Node> box = Game().tutorial->OpenTextBox();
+      ASSERT_TRUE(box);
       driver.Shot(fmt::format("set-up-box-{}-{}x{}", language, width, height));
+      const Rect placed = box->BoundsIn(screen);
+      for (const Ref<Text>& text : panel->AllInTree<Text>(Search::ActiveOnly)) {
+        if (text->text.empty() || text->color.a <= 0) continue;
+        const Rect lines = text->ShownRect();
+        const Vec2 low(screen.InverseTransformPoint(text->node->TransformPoint({lines.min, 0}))),
+            high(screen.InverseTransformPoint(text->node->TransformPoint({lines.Max(), 0})));
+        const bool clear =
+            placed.Max().y <= low.y || placed.min.y >= high.y || placed.Max().x <= low.x || placed.min.x >= high.x;
+        EXPECT_TRUE(clear) << fmt::format("the box from {:.2f} to {:.2f} over '{}' from {:.2f} to {:.2f}", placed.min.y,
+                                          placed.Max().y, text->PlainText(), low.y, high.y);
+      }
+      // He gives the box room, and takes it back once the label shows.
+      const Ref<Node> figure = panel->Find("hero/chara_spine");
 
       Game().tutorial->DoNextTutorial();
       driver.Wait(1.5f);
+      EXPECT_FLOAT_EQ(figure->localScale.x, 1.6f);
       const Ref<Node> plate = driver.WaitFor("TutorialHint/highlightBg");
       const Rect label = plate->BoundsIn(screen);
       const Rect slots = panel->Find("runes/use")->BoundsIn(screen);
