@@ -1108,14 +1108,14 @@ void MapHero::StandClear(bool stepping) {
     const float weight = record->type == MapEventType::障碍 ? kSceneryWeight : 1;
     if (rect.size.x <= 0 || rect.size.y <= 0) continue;
     List<Vec2> art;
-    for (int i = 0; i < (inTown ? 0 : kArtLooks); ++i) {
+    for (int i = 0; i < kArtLooks; ++i) {
       for (int j = 0; j < kArtLooks; ++j) {
         const Vec2 point = rect.min + rect.size * Vec2((i + 0.5f) / kArtLooks, (j + 0.5f) / kArtLooks);
         const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon->node, point);
         if (local && icon->IsHit(*local)) art.Add(point);
       }
     }
-    if (inTown || !art.Empty())
+    if (!art.Empty())
       figures.Add({tile->WorldPos().z, rect, weight, icon, std::move(art), StopsBeside(tile->hexPoint)});
   }
   // The shares of his figure, drawn there, that the art of those in front of him hides, and of those of them that
@@ -1175,16 +1175,11 @@ void MapHero::StandClear(bool stepping) {
       for (const Figure& other : figures) {
         const bool beside = !inTown && other.weight >= 1 && std::abs(other.z - place.z) <= kSameRow;
         if ((other.z <= place.z && !beside) || OverlapArea(drawn, other.rect) <= 0) continue;
-        // On a run's map what he covers is weighed by the pieces of his figure over the figure's picture, so that a
-        // gate's posts and a lever's handle count and the air between them does not; the town's buildings fill their
-        // boxes, and there the boxes are weighed.
-        float share = OverlapArea(drawn, other.rect) / (other.rect.size.x * other.rect.size.y);
-        if (!inTown) {
-          const int under = static_cast<int>(std::ranges::count_if(other.art, [&](Vec2 point) {
-            return parts.Any([&](const Rect& part) { return part.Contains(point); });
-          }));
-          share = static_cast<float>(under) / static_cast<float>(other.art.Count());
-        }
+        // What he covers is weighed by the pieces of his figure over the figure's picture, so that a gate's posts
+        // and a lever's handle count and the air between them does not.
+        const int under = static_cast<int>(std::ranges::count_if(
+            other.art, [&](Vec2 point) { return parts.Any([&](const Rect& part) { return part.Contains(point); }); }));
+        const float share = static_cast<float>(under) / static_cast<float>(other.art.Count());
         // Beyond a tenth of it, what he covers of a figure weighs more: a little of two figures before much of one.
         cover += other.weight * (share + kCoverBeyondWeight * std::max(share - kCoverFree, 0.f) +
                                  kCoverMuchWeight * std::max(share - kCoverMuch, 0.f));
@@ -1195,7 +1190,7 @@ void MapHero::StandClear(bool stepping) {
       const auto [behind, behindMet] = hidden(drawn, place.z);
       cover += kHiddenWeight * std::max(behind - kHiddenFree, 0.f) +
                kHiddenMuchWeight * std::max(behind - kHiddenMuch, 0.f) +
-               (inTown ? 0.f : kMetHidesWeight * std::max(behindMet - kMetHidesFree, 0.f));
+               kMetHidesWeight * std::max(behindMet - kMetHidesFree, 0.f);
       const float away = glm::distance(place, at);
       // A hair's difference in cover is no reason to walk further.
       if (cover < leastCover - 0.01f || (cover < leastCover + 0.01f && away < nearest)) {
