@@ -95,8 +95,11 @@ constexpr float kMetHidesFree = 0.01f;
 constexpr float kMetHidesWeight = 60;
 /// How many moments of his idle his figure is measured at, as he stands.
 constexpr int kIdleLooks = 8;
-/// Across and up his figure, the points at which it is looked whether a figure in front hides him.
+/// Across and up his figure, the points at which it is looked whether a figure in front hides him; in town, where what
+/// he came to stands a row nearer with a caller's mark or a roof that reaches up over him, more finely, or a hand's
+/// breadth between the looks would have him choose a stand behind it.
 constexpr int kLooksAcross = 8, kLooksUp = 12;
+constexpr int kTownLooksAcross = 12, kTownLooksUp = 16;
 /// Across and up a figure near him, the points at which it is looked what of its picture he covers.
 constexpr int kArtLooks = 16;
 /// How far off, in cells, a figure behind him may stand and still show through him: a chest two rows up, straight
@@ -1126,10 +1129,12 @@ void MapHero::StandClear(bool stepping) {
       if (other.z < z && OverlapArea(drawn, other.rect) > 0) before.Add(&other);
     }
     if (before.Empty()) return std::pair(0.f, 0.f);
+    const int across = inTown ? kTownLooksAcross : kLooksAcross, up = inTown ? kTownLooksUp : kLooksUp;
     int covered = 0, byMet = 0;
-    for (int i = 0; i < kLooksAcross; ++i) {
-      for (int j = 0; j < kLooksUp; ++j) {
-        const Vec2 point = drawn.min + drawn.size * Vec2((i + 0.5f) / kLooksAcross, (j + 0.5f) / kLooksUp);
+    for (int i = 0; i < across; ++i) {
+      for (int j = 0; j < up; ++j) {
+        const Vec2 point =
+            drawn.min + drawn.size * Vec2((i + 0.5f) / static_cast<float>(across), (j + 0.5f) / static_cast<float>(up));
         bool seen = false, met = false;
         for (const Figure* other : before) {
           if (!other->rect.Contains(point)) continue;
@@ -1142,8 +1147,8 @@ void MapHero::StandClear(bool stepping) {
         byMet += met;
       }
     }
-    constexpr float kLooks = kLooksAcross * kLooksUp;
-    return std::pair(static_cast<float>(covered) / kLooks, static_cast<float>(byMet) / kLooks);
+    const auto looks = static_cast<float>(across * up);
+    return std::pair(static_cast<float>(covered) / looks, static_cast<float>(byMet) / looks);
   };
 
   // The middles of the cells around his, from the middle of his own: a row's neighbours and the next rows'.
