@@ -18,7 +18,7 @@ namespace {
 
 /// The share of the picture of any building, caller or sign behind him that his figure's picture may cover (trees and
 /// barrels may be stood over): its foot, as the abyss gate's threshold and the foot of its swirl under his head and
-/// shoulders, its arch and horns whole (16 % of it at most). Beyond a fifth of it the game draws its outline over him,
+/// shoulders, its arch and horns whole (14 % of it at most). Beyond a fifth of it the game draws its outline over him,
 /// as over what he hides much of.
 constexpr float kMostCovered = 0.2f;
 /// Of the same, in its upper part: he may stand before a door, not over a roof or a sign.
