@@ -381,6 +381,27 @@ TEST_F(UiTest, TextWrapsShrinksAndKnowsItsSize) {
   }
 }
 
+// Latin, Cyrillic and Arabic are each drawn in the face chosen for them, and none in the system's fallback: Cyrillic in
+// the geometric face nearest the Latin one, Arabic in the Noto face that the game installs.
+TEST_F(UiTest, EachScriptIsDrawnInItsOwnFace) {
+  const struct {
+    const char* text;
+    const char* face;
+  } cases[] = {
+      {"Rusk had been told", "League Spartan"},
+      {"Раск чуў, што дарога кароткая", "Manrope"},
+      {"Їжак і ґанок", "Manrope"},
+      {"أنفق عملاتك على الرونات", "Noto Sans Arabic"},
+      {"हिन्दी", "Noto Sans Devanagari"},
+  };
+  for (const auto& [text, face] : cases) {
+    const auto block = Typesetter::Get().Set({.text = text, .fontSize = 1});
+    // Spaces and marks between the words may take the Latin face.
+    EXPECT_THAT(block->Faces(), testing::Contains(face)) << text;
+    EXPECT_THAT(block->Faces(), testing::Each(testing::AnyOf(face, "League Spartan"))) << text;
+  }
+}
+
 // A heading that one line holds a little smaller keeps to one line; one that would shrink past its floor takes two.
 TEST_F(UiTest, AHeadingKeepsToOneLineDownToItsFloorBeforeItWraps) {
   const Ref<quennet::Text> label = Node::Create("label", ui)->Add<quennet::Text>();
@@ -467,7 +488,8 @@ TEST_F(UiTest, TextThatReadsFromTheRightStandsAtTheRight) {
     EXPECT_NEAR(shown.At({side, 0}).x, box.At({side, 0}).x, 0.01f) << text;
 
     // The label's own block, which equal requests share, painted to find where each line's ink begins and ends
-    // across the middle half of its height.
+    // across the height of its small letters, below which the long tails of the Arabic letters of the line above
+    // reach.
     const float across = align == Text::Align::Top ? 0.5f : align == Text::Align::TopRight ? 1.f : 0.f;
     const auto block =
         Typesetter::Get().Set({.text = text, .fontSize = 0.5f, .minSize = 0.5f, .box = box.size, .align = across});
@@ -480,7 +502,7 @@ TEST_F(UiTest, TextThatReadsFromTheRightStandsAtTheRight) {
     ASSERT_GE(lines, std::string_view(text).size() > 20 ? 2 : 1) << text;
     for (int line = 0; line < lines; ++line) {
       int left = bitmap.width, right = 0;
-      for (int y = RoundToInt((line + 0.25f) * lineHeight); y < RoundToInt((line + 0.75f) * lineHeight); ++y) {
+      for (int y = RoundToInt((line + 0.45f) * lineHeight); y < RoundToInt((line + 0.75f) * lineHeight); ++y) {
         for (int x = 0; x < bitmap.width; ++x) {
           if ((bitmap.pixels[static_cast<size_t>(y * bitmap.width + x)] >> 24) < 128) continue;
           left = std::min(left, x);

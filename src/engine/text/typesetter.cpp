@@ -18,7 +18,9 @@
 namespace quennet {
 namespace {
 
-constexpr const char* kFont = "League Spartan, Noto Sans Bold";
+/// The Latin face, then for Cyrillic a geometric face of the same build, for Arabic its Noto face, and Noto for the
+/// rest. Without a face of their own named, Arabic letters would fall to whatever the system keeps for them.
+constexpr const char* kFont = "League Spartan, Manrope, Noto Sans, Noto Sans Arabic Bold";
 /// Text of every size is shaped at a font size of one unit, at this many pixels to a unit, without hinting, and then
 /// scaled. Fonts of a size not seen before take longer to load than a text takes to shape.
 constexpr float kShapingScale = 100;
@@ -705,6 +707,21 @@ std::vector<std::string> TextBlock::LineTexts() const {
 }
 
 int TextBlock::MissingGlyphs() const { return pango_layout_get_unknown_glyphs_count(layout); }
+
+std::vector<std::string> TextBlock::Faces() const {
+  std::vector<std::string> faces;
+  for (GSList* line = pango_layout_get_lines_readonly(layout); line; line = line->next) {
+    for (GSList* item = static_cast<PangoLayoutLine*>(line->data)->runs; item; item = item->next) {
+      const auto* run = static_cast<const PangoGlyphItem*>(item->data);
+      if (!run->item->analysis.font) continue;
+      PangoFontDescription* font = pango_font_describe(run->item->analysis.font);
+      const std::string family = pango_font_description_get_family(font);
+      pango_font_description_free(font);
+      if (std::ranges::find(faces, family) == faces.end()) faces.push_back(family);
+    }
+  }
+  return faces;
+}
 
 void TextBlock::Paint(cairo_t* canvas, Color color, float outline, Color outlineColor) const {
   // In the pixels that the text was shaped in.

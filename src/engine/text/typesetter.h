@@ -50,6 +50,8 @@ class TextBlock {
   void Paint(cairo_t* canvas, Color color, float outline, Color outlineColor) const;
   /// Characters that no installed font has.
   int MissingGlyphs() const;
+  /// The families of the faces that draw it, in the order first met.
+  std::vector<std::string> Faces() const;
   /// The plain text of each line, as broken.
   std::vector<std::string> LineTexts() const;
 
