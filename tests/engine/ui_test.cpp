@@ -662,6 +662,31 @@ TEST_F(UiTest, KoreanLeavesNoShortWordAloneOnItsLastLine) {
   }
 }
 
+// In Polish, Russian, Ukrainian and Belarusian a word of one letter goes down with the word after it, where English
+// lets "a" end a line.
+TEST_F(UiTest, SlavicLanguagesKeepAOneLetterWordWithTheWordAfterIt) {
+  const struct {
+    const char *language, *text, *fullLine, *firstLine;
+  } cases[] = {
+      {"be-BY", "Раск пайшоў з сябрамі", "Раск пайшоў з", "Раск пайшоў "},
+      {"uk-UA", "злетіло перо й обернулося", "злетіло перо й", "злетіло перо "},
+      {"ru-RU", "Раск шёл в город", "Раск шёл в", "Раск шёл "},
+      {"pl-PL", "Rusk idzie w góry", "Rusk idzie w", "Rusk idzie "},
+      // Two in a row go down together.
+      {"pl-PL", "Rusk i w drogę", "Rusk i w", "Rusk "},
+      {"ru-RU", "Раск (в бою) снова", "Раск (в", "Раск "},
+      {"en-US", "Rusk took a long road", "Rusk took a", "Rusk took a "},
+  };
+  for (const auto& [language, text, fullLine, firstLine] : cases) {
+    Typesetter::Get().SetLanguage(language);
+    const float width = Typesetter::Get().Set({.text = fullLine, .fontSize = 1})->size.x;
+    const auto block = Typesetter::Get().Set({.text = text, .fontSize = 1, .minSize = 1, .box = {width + 0.05f, 0}});
+    ASSERT_GE(block->LineTexts().size(), 2u) << text;
+    EXPECT_EQ(block->LineTexts().front(), firstLine) << language << " " << text;
+    EXPECT_FALSE(block->overflows) << text;
+  }
+}
+
 /// A text set in a box that just holds it up to `fullLine`, and the lines it should break into there.
 struct BrokenLines {
   std::string text, fullLine;

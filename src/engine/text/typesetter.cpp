@@ -8,6 +8,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 
@@ -153,8 +154,16 @@ constexpr int kLeastLeftBehind = 3;
 
 bool WrittenUnspaced(UChar32 c);
 
+/// Polish, Russian, Ukrainian and Belarusian keep a word of one letter, a preposition or a conjunction ("z", "w", "в",
+/// "і", "з"), on the line of the word after it: one at a line's end reads as dropped there.
+bool KeepsOneLetterWords(std::string_view language) {
+  return std::ranges::any_of(std::array<std::string_view, 4>{"pl", "ru", "uk", "be"}, [&](std::string_view code) {
+    return language.starts_with(code) && (language.size() == code.size() || language[code.size()] == '-');
+  });
+}
+
 /// At a font size of one unit.
-PangoAttrList* Attributes(const Markup& markup) {
+PangoAttrList* Attributes(const Markup& markup, bool oneLetterWordsKept) {
   PangoAttrList* list = pango_attr_list_new();
   for (const Markup::Run& run : markup.runs) {
     const auto add = [&](PangoAttribute* attribute) {
@@ -244,6 +253,30 @@ PangoAttrList* Attributes(const Markup& markup) {
     PangoAttribute* whole = pango_attr_allow_breaks_new(false);
     whole->start_index = static_cast<guint>(begin);
     whole->end_index = static_cast<guint>(at);
+    pango_attr_list_insert(list, whole);
+  }
+  // A word of one letter goes down with the word after it: no break from it to that word's first character.
+  for (int32_t at = 0; oneLetterWordsKept && at < size;) {
+    const int32_t begin = at;
+    UChar32 c;
+    U8_NEXT(plain.data(), at, size, c);
+    if (c <= 0 || !u_isalpha(c)) continue;
+    // Alone between a space, a bracket or a quotation mark, or the text's start, and a space.
+    UChar32 before = ' ';
+    if (int32_t previous = begin; previous > 0) U8_PREV(plain.data(), 0, previous, before);
+    const auto lineBreak = static_cast<ULineBreak>(u_getIntPropertyValue(before, UCHAR_LINE_BREAK));
+    const bool opens = u_isUWhiteSpace(before) || lineBreak == U_LB_OPEN_PUNCTUATION || lineBreak == U_LB_QUOTATION;
+    int32_t end = at;
+    UChar32 after = 0;
+    if (end < size) U8_NEXT(plain.data(), end, size, after);
+    if (!opens || after != ' ') continue;
+    // Past the spaces, through the first character of the next word.
+    UChar32 next = ' ';
+    while (end < size && next == ' ') U8_NEXT(plain.data(), end, size, next);
+    if (next <= 0 || u_isUWhiteSpace(next)) continue;
+    PangoAttribute* whole = pango_attr_allow_breaks_new(false);
+    whole->start_index = static_cast<guint>(begin);
+    whole->end_index = static_cast<guint>(end);
     pango_attr_list_insert(list, whole);
   }
   // A no-break space and a word joiner beside Thai or one of its neighbours hold what stands on their two sides
@@ -369,7 +402,8 @@ TextBlock::TextBlock(PangoContext* context, TextRequest wanted, uint64_t serial)
     : request(std::move(wanted)),
       serial(serial),
       fontSize(std::clamp(request.fontSize, 0.01f, 20.f)),
-      layout(pango_layout_new(context)) {
+      layout(pango_layout_new(context)),
+      oneLetterWordsKept(KeepsOneLetterWords(pango_language_to_string(pango_context_get_language(context)))) {
   const Markup parsed = Markup::Parse(request.text, fontSize, request.richText);
   for (int32_t at = 0, end = static_cast<int32_t>(parsed.plain.size()); at < end && marksGap < kMyanmarMarksGap;) {
     UChar32 c;
@@ -395,7 +429,7 @@ TextBlock::~TextBlock() { g_object_unref(layout); }
 void TextBlock::Lay(Markup laid) {
   markup = std::move(laid);
   pango_layout_set_text(layout, markup.plain.data(), static_cast<int>(markup.plain.size()));
-  PangoAttrList* attributes = Attributes(markup);
+  PangoAttrList* attributes = Attributes(markup, oneLetterWordsKept);
   pango_layout_set_attributes(layout, attributes);
   pango_attr_list_unref(attributes);
   FindKatakanaWords();
@@ -498,7 +532,7 @@ bool TextBlock::PartsAWordThatFitsSmaller() const {
 }
 
 PangoAttrList* TextBlock::WordAttributes() const {
-  PangoAttrList* attributes = Attributes(markup);
+  PangoAttrList* attributes = Attributes(markup, oneLetterWordsKept);
   // Japanese sets its words without spaces, and most may break between any two characters; a word in katakana reads
   // as one, and parts only where the line cannot hold it whole.
   for (const Word& word : katakanaWords) {

@@ -92,6 +92,8 @@ class TextBlock {
 
   Markup markup;
   PangoLayout* layout;
+  /// Whether the language keeps a word of one letter with the word after it.
+  bool oneLetterWordsKept;
   /// Whether the layout holds breaks taken away for the sake of a last line, which another width would not need.
   bool widowsKept = false;
   /// The room added between lines, in font sizes, for a script with marks above and below its letters.
