@@ -662,6 +662,25 @@ TEST_F(UiTest, KoreanLeavesNoShortWordAloneOnItsLastLine) {
   }
 }
 
+// A closing mark stays on the line of the word it follows, coloured or not, even in a box too narrow for the word with
+// its mark, where the word must part: "الرونات" on one line and ":" at the head of the next read as a mark dropped.
+TEST_F(UiTest, AClosingMarkNeverBeginsALine) {
+  Typesetter::Get().SetLanguage("ar-SA");
+  const struct {
+    const char *word, *mark;
+  } cases[] = {{"الرونات", ":"}, {"الرونات", "،"}, {"الرونات", "؟"}, {"runes", ":"}, {"runes", ")"}, {"runes", "!"}};
+  for (const auto& [word, mark] : cases) {
+    for (const std::string& shown : {std::string(word), "<color=#c46a00>" + std::string(word) + "</color>"}) {
+      const std::string text = "على " + shown + mark + " فهي";
+      const float width = Typesetter::Get().Set({.text = word, .fontSize = 1})->size.x;
+      const auto block = Typesetter::Get().Set({.text = text, .fontSize = 1, .minSize = 1, .box = {width + 0.02f, 0}});
+      const std::vector<std::string> lines = block->LineTexts();
+      ASSERT_GE(lines.size(), 2u) << text;
+      for (const std::string& line : lines) EXPECT_FALSE(line.starts_with(mark)) << text << " at " << line;
+    }
+  }
+}
+
 // In Polish, Russian, Ukrainian and Belarusian a word of one letter goes down with the word after it, where English
 // lets "a" end a line.
 TEST_F(UiTest, SlavicLanguagesKeepAOneLetterWordWithTheWordAfterIt) {

@@ -255,6 +255,26 @@ PangoAttrList* Attributes(const Markup& markup, bool oneLetterWordsKept) {
     whole->end_index = static_cast<guint>(at);
     pango_attr_list_insert(list, whole);
   }
+  // A mark that closes what stands before it never begins a line, not even where a word too wide for the line must
+  // part between its letters: the break goes before the letter that the mark follows, also where a colour ends there.
+  for (int32_t at = 0; at < size;) {
+    const int32_t begin = at;
+    UChar32 c;
+    U8_NEXT(plain.data(), at, size, c);
+    if (c <= 0 || begin == 0) continue;
+    const auto lineBreak = static_cast<ULineBreak>(u_getIntPropertyValue(c, UCHAR_LINE_BREAK));
+    if (lineBreak != U_LB_CLOSE_PUNCTUATION && lineBreak != U_LB_CLOSE_PARENTHESIS && lineBreak != U_LB_EXCLAMATION &&
+        lineBreak != U_LB_INFIX_NUMERIC)
+      continue;
+    int32_t previous = begin;
+    UChar32 last = 0;
+    U8_PREV(plain.data(), 0, previous, last);
+    if (last <= 0 || u_isUWhiteSpace(last)) continue;
+    PangoAttribute* whole = pango_attr_allow_breaks_new(false);
+    whole->start_index = static_cast<guint>(previous);
+    whole->end_index = static_cast<guint>(at);
+    pango_attr_list_insert(list, whole);
+  }
   // A word of one letter goes down with the word after it: no break from it to that word's first character.
   for (int32_t at = 0; oneLetterWordsKept && at < size;) {
     const int32_t begin = at;
