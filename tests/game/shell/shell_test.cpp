@@ -14,6 +14,7 @@
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/markup.h"
 #include "engine/text/text.h"
+#include "engine/text/typesetter.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
@@ -61,6 +62,7 @@
 #include "host/ad_host.h"
 #include "playtest/map_steps.h"
 #include "playtest/opening.h"
+#include "playtest/start.h"
 #include "playtest/town.h"
 
 namespace quennet {
@@ -124,6 +126,31 @@ TEST_F(ShellTest, EachTutorialStepWaitsForItsOwnEnding) {
   driver.TapAt(Game().roots->uiCam->WorldToScreenPoint(Game().roots->btn_config->Child(0)->Position()));
   EXPECT_FALSE(tutorial.IsTutorialOpen());
   EXPECT_TRUE(Game().rightTab->root_rightTab->IsActiveSelf());
+}
+
+// The story's box shares its words out evenly over its lines, as the other boxes of words do, so that no last word
+// stands alone under them ("them." under "It seemed rude not to use"), in any language and at any shape.
+TEST_F(ShellTest, TheStorysBoxLeavesNoWordAloneOnItsLastLine) {
+  Tutorial& tutorial = *Game().tutorial;
+  const Text& words = *Game().roots->uiRoot->Get<Text>("tutorial_textWithBg/tmp");
+  List<std::string> alone;
+  InEveryLanguageAndShape(driver, [&](int language, Vec2 size) {
+    for (const char* key : {"story_road_1", "story_feather", "story_jamGone", "story_owl", "story_walk", "story_kraken",
+                            "story_defeat_1", "story_defeat_2"}) {
+      tutorial.OpenTutorialHighlight(true, std::string("6$") + key);
+      driver.Step();
+      const std::vector<std::string> lines = words.LineTexts();
+      const auto width = [&](const std::string& line) {
+        return Typesetter::Get().Set({.text = line, .fontSize = words.ShownSize(), .richText = false})->size.x;
+      };
+      float widest = 0;
+      for (const std::string& line : lines) widest = std::max(widest, width(line));
+      if (lines.size() > 1 && width(lines.back()) < widest / 3)
+        alone.Add(fmt::format("{} {}x{} {}: \"{}\"", kLanguageCodes.at(language), size.x, size.y, key, lines.back()));
+      tutorial.OpenTutorialHighlight(false);
+    }
+  });
+  EXPECT_THAT(alone, testing::IsEmpty());
 }
 
 TEST_F(ShellTest, TheLessonOfTheRuneMachineSaysWhereToSignInOnlyToThoseWhoHaveNot) {
