@@ -420,6 +420,44 @@ TEST_F(ShellTest, TheStrikesTabsWordsKeepTheLeastSizeOfWordsAtEveryShape) {
   }
 }
 
+// The Strikes tab's window never ends across a row, which read as a row cut off (the last Spanish row at 1280x720): in
+// every language at every shape it shows every row whole, or ends under a whole row with a mark that says more follow,
+// until the list is scrolled to its end.
+TEST_F(ShellTest, TheStrikesListEndsOnAWholeRowOrSaysThatMoreFollow) {
+  constexpr float kEdge = 0.02f;
+  Game().map->TpMap(1, MapIsland::章节, false, "1_1");
+  driver.Wait(2);
+  WaitForMap(driver);
+  Game().navigation->OpenConfig(true, ConfigType::skill, true);
+  const Ref<Node> window = driver.WaitFor("Config/content")->Find("bg/conten_skill");
+  const Ref<Node> more = window->Parent()->TryFind("more");
+  const auto marked = [&] { return more && more->IsActiveInHierarchy(); };
+  int scrolling = 0;
+  InEveryLanguageAndShape(driver, [&](int language, Vec2 size) {
+    const std::string in = fmt::format("{} at {}x{}", kLanguageCodes[language], size.x, size.y);
+    Game().config->SetConfig(ConfigType::skill);
+    driver.Step();
+    const Rect shown = window->LocalRect();
+    bool below = false;
+    for (const Ref<Node>& row : window->Find("bg")->Children()) {
+      if (!row->IsActiveSelf()) continue;
+      const Rect at = row->BoundsIn(*window);
+      EXPECT_FALSE(at.min.y < shown.min.y - kEdge && at.Max().y > shown.min.y + kEdge)
+          << in << ": " << row->Get<Text>("upBar/tmp")->PlainText() << " stands cut";
+      below = below || at.Max().y <= shown.min.y + kEdge;
+    }
+    EXPECT_EQ(marked(), below) << in;
+    if (!below) return;
+    ++scrolling;
+    window->Get<ScrollView>()->SetNormalizedPosition({0, 0});
+    driver.Step();
+    EXPECT_FALSE(marked()) << in << ", scrolled to the end";
+  });
+  EXPECT_GT(scrolling, 0) << "some language's list scrolls at some shape";
+  Game().navigation->OpenConfig(false);
+  driver.Wait(1);
+}
+
 // A tap on a card of the deck names it under the list, with what its rune does, and a second tap hides the words.
 // The list ends above them, so that they hide no card.
 TEST_F(ShellTest, ATappedCardOfTheDeckIsNamedWithWhatItsRuneDoes) {
