@@ -36,6 +36,7 @@ constexpr float kUnderPill = 0.15f;
 constexpr float kLeastBarShare = 0.45f;
 /// The look sets no word smaller than this, in units of the window's height: the pill's words shrink no further.
 constexpr float kLeastWordUnits = 0.38f;
+constexpr float kWidening = 0.05f;
 
 /// Moves the left edge of a node that fills its parent to that far from the parent's left, keeping its right edge.
 void StartAt(Node& node, float left) {
@@ -104,9 +105,13 @@ void StatusBars::FitLevelPill() {
   const Ref<TextFitter> fitter = pill->Get<TextFitter>();
   const Rect length = bar->LocalRect();
   const float widest = length.Max().x - kLeastBarShare * length.size.x - pill->BoundsIn(*bar).min.x;
-  const float least = fitter->margin.x + words->PreferredWidth() * kLeastWordUnits / std::max(words->fontSize, 0.01f);
-  fitter->maxSize.x = std::max(widest, least);
+  const float natural = fitter->margin.x + words->PreferredWidth();
+  fitter->maxSize.x = std::max(widest, natural * kLeastWordUnits / std::max(words->fontSize, 0.01f));
   RebuildLayout(pill);
+  while (words->ShownSize() < std::min(kLeastWordUnits, words->fontSize) - 0.001f && fitter->maxSize.x < natural) {
+    fitter->maxSize.x += kWidening;
+    RebuildLayout(pill);
+  }
   const float end = pill->BoundsIn(*bar).Max().x - length.min.x;
   StartAt(*bars.mainTownCtn_userExp_bar->node, end - kUnderPill);
   StartAt(*bars.mainTownCtn_userExp_tmp->node, end);
