@@ -331,6 +331,9 @@ void MapHero::AppearAt(const Tile& tile) {
   // The view is measured for the land and the figures that he will see from there, with the cells around him lit.
   game.camera->RefreshStandBack(tile.WorldPos());
   game.camera->SetStageCamPos(game.camera->FramedCamPos(tile.WorldPos()));
+  // He shows at his own size and facing, whichever way he walked into the map before, and his figure stands aside for
+  // that facing: turned round after it, it would stand on the other side of his cell from his ring.
+  game.roots->map_player->localScale.x = 1;
   // Where a map begins or a run goes on, beside the figure he last met, he stands clear of it as where he stops.
   StandClear();
   DoTweenConfig::DoShow(game.roots->map_player, 0, 1, DoTweenConfig::kTime, EaseType::Overshoot);

@@ -1743,6 +1743,23 @@ TEST_F(MapPlayTest, AFigureStopsCallingOnceTheHeroHasComeToHearIt) {
   EXPECT_THAT(Row(1).ToSaveStr(), testing::StartsWith(fmt::format("0_1_8_{}_", quiet)));
 }
 
+// He comes onto a new map facing as he always does there, whichever way he walked into the portal of the map before;
+// where he stands aside of the figure behind him, the ring lies under his feet as they are drawn.
+TEST_F(MapPlayTest, OnANewMapTheRingLiesUnderHisFeetWhicheverWayHeFacedBefore) {
+  StartInCorridor({"113_9_Event_1", "0_0"});
+  for (const float facing : {1.f, -1.f}) {
+    SCOPED_TRACE(facing);
+    Game().roots->map_player->localScale.x = facing;
+    Game().mapHero->AppearAt(*Row(0).tile);
+    driver.Wait(1);
+    const float cell = Row(0).tile->WorldPos().x;
+    const float drawn = Game().mapHero->map_player_spine()->node->Parent()->Position().x;
+    ASSERT_GT(std::abs(drawn - cell), 0.05f) << "he stands aside of the figure behind him";
+    EXPECT_NEAR(Game().mapHero->map_player_point->Find("ring")->Position().x, drawn, 0.01f);
+    EXPECT_NEAR(Game().mapHero->Feet().x, drawn, 0.01f);
+  }
+}
+
 // A boat out on the lake, far from where the hero stands, comes up under the top bar of a tall window: it fades out
 // there, and no decoration shows among the bar's slots or its blessings.
 TEST_F(MapPlayTest, NoDecorationShowsUnderTheTopBar) {
