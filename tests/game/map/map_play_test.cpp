@@ -1682,6 +1682,44 @@ TEST_F(MapPlayTest, AMapThatCannotBeBuiltIsNamedAndLeavesTheOldOne) {
 }
 
 // A shop in sight beyond water, or beyond an enemy on the only bridge: the tap walks nowhere, and says why.
+// A shop two cells away opens on one tap anywhere on its art, as a chest or an enemy does, and on a click held as long
+// as a mouse's: the hero walks up beside it and goes in.
+TEST_F(MapPlayTest, OneTapOnAShopTwoCellsAwayOpensIt) {
+  for (const float hold : {0.f, 0.25f}) {
+    for (const Vec2& at :
+         {Vec2(0.5f, 0.12f), Vec2(0.25f, 0.3f), Vec2(0.75f, 0.3f), Vec2(0.5f, 0.55f), Vec2(0.5f, 0.85f)}) {
+      SCOPED_TRACE(fmt::format("{} s at {} {}", hold, at.x, at.y));
+      StartInCorridor({"0_0", "32_6_11", "0_0"});
+      driver.Wait(1);
+      const Ref<SpriteRenderer> icon = Row(2).tile->Icon();
+      Vec2 local = icon->LocalBounds().At(at);
+      for (float up = 0; !icon->IsHit(local) && up < 0.3f; up += 0.02f)
+        local = icon->LocalBounds().At(at + Vec2(0, up));
+      ASSERT_TRUE(icon->IsHit(local));
+      driver.TapAt(Game().roots->stageCam->WorldToScreenPoint(icon->node->TransformPoint({local, 0})), hold);
+      driver.WaitUntil(
+          "the shop", [] { return InShop(); }, 3);
+      EXPECT_EQ(HeroRow(), 1);
+      LeaveShop(driver);
+    }
+  }
+  // Straight from a spring's bath, as the view comes back from it.
+  StartInCorridor({"35_8_30", "0_0", "32_6_11"});
+  TapTile(driver, {0, 1});
+  while (!driver.CanTap("SelectBtn/Btn_1")) {
+    driver.Tap("CloseInterface");
+    driver.Wait(0.5f);
+  }
+  driver.Tap("SelectBtn/Btn_1");
+  driver.WaitUntil("the healing", [&] { return Contains(driver.Texts(), "\"" + Tr("spring_title") + " +30\""); });
+  const Ref<SpriteRenderer> icon = Row(3).tile->Icon();
+  driver.TapAt(
+      Game().roots->stageCam->WorldToScreenPoint(icon->node->TransformPoint({icon->LocalBounds().Center(), 0})));
+  driver.WaitUntil(
+      "the shop", [] { return InShop(); }, 3);
+  EXPECT_EQ(HeroRow(), 2);
+}
+
 TEST_F(MapPlayTest, ATapOnAShopOutOfReachSaysWhy) {
   const auto notes = [] {
     return Game().roots->PopoutWindowLayer->Children().Where(
