@@ -174,7 +174,7 @@ class SdlWindow : public Platform {
     Input& input = Input::Get();
     switch (event.type) {
       case SDL_QUIT: return Application::Get().Quit();
-      case SDL_WINDOWEVENT: return HandleFocus(event.window);
+      case SDL_WINDOWEVENT: return HandleWindow(event.window);
       case SDL_MOUSEMOTION: return input.Post({PointerMove, MouseToScreen(event.motion.x, event.motion.y)});
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: return HandleButton(event.button);
@@ -194,9 +194,19 @@ class SdlWindow : public Platform {
   }
 
   // The game starts out focused. Without a window manager the focus follows the pointer, which must not pause it.
-  void HandleFocus(const SDL_WindowEvent& event) {
+  void HandleWindow(const SDL_WindowEvent& event) {
     if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::Get().SetFocused(true);
     if (event.event == SDL_WINDOWEVENT_FOCUS_LOST && HasWindowManager()) Application::Get().SetFocused(false);
+    if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED && !HasWindowManager()) KeepLeastSize({event.data1, event.data2});
+  }
+
+  // Without a window manager nothing holds the window to its least size: a resize below it, which only another
+  // program can make there, is put back to that size, as a window manager would have kept it.
+  void KeepLeastSize(glm::ivec2 size) {
+    glm::ivec2 least;
+    SDL_GetWindowMinimumSize(window.get(), &least.x, &least.y);
+    if (size.x >= least.x && size.y >= least.y) return;
+    SDL_SetWindowSize(window.get(), std::max(size.x, least.x), std::max(size.y, least.y));
   }
 
   bool HasWindowManager() const {
