@@ -1781,8 +1781,8 @@ TEST_F(MapPlayTest, AFigureStopsCallingOnceTheHeroHasComeToHearIt) {
   EXPECT_THAT(Row(1).ToSaveStr(), testing::StartsWith(fmt::format("0_1_8_{}_", quiet)));
 }
 
-// He comes onto a new map facing as he always does there, whichever way he walked into the portal of the map before;
-// where he stands aside of the figure behind him, the ring lies under his feet as they are drawn.
+// He comes onto a new map facing the way he walked into the portal of the map before; where he stands aside of the
+// figure behind him, the ring lies under his feet as they are drawn, whichever way he faces.
 TEST_F(MapPlayTest, OnANewMapTheRingLiesUnderHisFeetWhicheverWayHeFacedBefore) {
   StartInCorridor({"113_9_Event_1", "0_0"});
   for (const float facing : {1.f, -1.f}) {
