@@ -198,6 +198,25 @@ TEST_F(Turn, ACrowdedHandKeepsItsPrintReadableAtEveryShape) {
   }
 }
 
+TEST_F(Turn, ATalismansCountersReadAsARunesDoAtEveryShape) {
+  Start();
+  const Ref<Node> slot = game.runeBar->runeItemList_tali[0]->transform;
+  for (const char* counter : {"bg/count_disable/tmp", "bg/count_enable/tmp", "bg/count_ex/tmp_dmg"}) {
+    slot->Find(counter)->Parent()->SetActive(true);
+    slot->Get<Text>(counter)->text = "3";
+  }
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Wait(0.5f);
+    for (const char* counter : {"bg/count_disable/tmp", "bg/count_enable/tmp", "bg/count_ex/tmp_dmg"}) {
+      const Text& label = *slot->Get<Text>(counter);
+      const float pixels = ScreenRectOf(*label.node, {{0, 0}, Vec2(label.ShownSize())}).size.y;
+      EXPECT_GE(pixels, 10) << width << "x" << height << ", " << counter;
+    }
+  }
+}
+
 // A fight begins with the art of its hand painted for the first time, in long frames at a window's new shape: the pile
 // stands whole from the moment it shows, and never half across the side.
 /// A fight at a window shape of the test's, taken a moment before the fight begins.
