@@ -227,6 +227,16 @@ class SdlWindow : public Platform {
     }
     if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::Get().SetFocused(true);
     if (event.event == SDL_WINDOWEVENT_FOCUS_LOST && HasWindowManager()) Application::Get().SetFocused(false);
+    if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED && !HasWindowManager())
+      PutBackToLeastSize({event.data1, event.data2});
+  }
+
+  // Without a window manager nothing holds the window to its least size: a resize below it, which only another
+  // program can make there, is put back to that size, as a window manager would have kept it.
+  void PutBackToLeastSize(glm::ivec2 size) {
+    const glm::ivec2 least = leastSize;
+    if (size.x >= least.x && size.y >= least.y) return;
+    SDL_SetWindowSize(window.get(), std::max(size.x, least.x), std::max(size.y, least.y));
   }
 
   bool HasWindowManager() const {
