@@ -1,5 +1,6 @@
 // The growth of heroes, and their panels.
 #include <cstdlib>
+#include <functional>
 
 #include <gmock/gmock.h>
 
@@ -53,6 +54,32 @@ void ExpectToFollowTheWindow(Driver& driver, const Ref<Node>& scaled, const List
       EXPECT_LE(bounds.Max().x, half) << control->name;
     }
   }
+}
+
+/// Opens the hall of heroes in every language at each shape, lets it settle, checks it and closes it again; English
+/// is set back at the end.
+void InTheHallInEveryLanguage(Driver& driver, std::initializer_list<std::pair<int, int>> shapes, float settle,
+                              const std::function<void(int width)>& check) {
+  for (const auto& [width, height] : shapes) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Step();
+    for (size_t code = 0; code < kLanguageCodes.size(); ++code) {
+      SCOPED_TRACE(fmt::format("{} at {}x{}", kLanguageCodes[code], width, height));
+      Game().localization->localizationType = static_cast<LocalizationType>(code);
+      Game().config->OnChangeLanguage();
+      Game().charaDetail->OpenCharaDetailV2(true);
+      driver.Wait(settle);
+      check(width);
+      Game().charaDetail->OpenCharaDetailV2(false);
+      driver.WaitUntil("the hall to close", [] {
+        const Ref<Node>& hall = Game().charaDetail->charaDetail_root;
+        return !hall || !hall->IsActiveInHierarchy();
+      });
+    }
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
 }
 
 TEST(ExpItems, AreChosenFromTheLargestDown) {
@@ -635,49 +662,32 @@ TEST_F(Heroes, TheHallsFirstLessonLeavesTheHeroHisNameAndTheWordsInSight) {
   const auto overlaps = [](const Rect& a, const Rect& b) {
     return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
   };
-  for (const auto& [width, height, wordsShow] :
-       {std::tuple{380, 990, true}, {445, 990, false}, {540, 1080, false}, {1280, 720, true}}) {
-    Screen::Get().width = width;
-    Screen::Get().height = height;
-    driver.Step();
-    for (size_t code = 0; code < kLanguageCodes.size(); ++code) {
-      SCOPED_TRACE(fmt::format("{} at {}x{}", kLanguageCodes[code], width, height));
-      Game().localization->localizationType = static_cast<LocalizationType>(code);
-      Game().config->OnChangeLanguage();
-      Game().charaDetail->OpenCharaDetailV2(true);
-      driver.Wait(1);
-      Game().tutorial->OpenTutorialHighlight(true, "6$tut_heroes");
-      driver.Wait(1);
-      const Rect box = driver.WaitFor("tutorial_textWithBg")->BoundsIn(screen);
-      const Ref<Node> hall = driver.WaitFor("popPanelRoot/CharaDetail");
-      const Rect plate = hall->Find("stage/name")->BoundsIn(screen);
-      EXPECT_FALSE(overlaps(box, plate)) << "the box from " << box.min.y << " to " << box.Max().y << ", the plate from "
-                                         << plate.min.y << " to " << plate.Max().y;
-      // The hero as he is drawn, less the little empty room that his pieces hold around what they show.
-      constexpr float kSlack = 0.25f;
-      const Rect drawn = FigureOnScreen(*Game().roots->uiCam, *hall->FirstInTree<Skeleton>());
-      const Vec2 pixels = Screen::Get().Size();
-      const Vec2 low = (drawn.min / pixels - 0.5f) * screen.Size() + kSlack,
-                 high = (drawn.Max() / pixels - 0.5f) * screen.Size() - kSlack;
-      EXPECT_FALSE(overlaps(box, {low, high - low})) << "the hero under the box";
-      for (const Ref<Text>& text : hall->AllInTree<Text>(Search::ActiveOnly)) {
-        if (!wordsShow || !text->IsEnabled() || text->text.empty() || text->color.a <= 0) continue;
-        const Rect lines = text->ShownRect();
-        const Vec3 a = screen.InverseTransformPoint(text->node->TransformPoint({lines.min, 0})),
-                   b = screen.InverseTransformPoint(text->node->TransformPoint({lines.Max(), 0}));
-        EXPECT_FALSE(overlaps(box, {Vec2(glm::min(a, b)), Vec2(glm::abs(b - a))}))
-            << text->node->FullPath() << " \"" << text->PlainText() << "\" under the box";
-      }
-      Game().tutorial->OpenTutorialHighlight(false);
-      Game().charaDetail->OpenCharaDetailV2(false);
-      driver.WaitUntil("the hall to close", [] {
-        const Ref<Node>& closing = Game().charaDetail->charaDetail_root;
-        return !closing || !closing->IsActiveInHierarchy();
-      });
+  InTheHallInEveryLanguage(driver, {{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}, 1, [&](int width) {
+    const bool wordsShow = width == 380 || width == 1280;
+    Game().tutorial->OpenTutorialHighlight(true, "6$tut_heroes");
+    driver.Wait(1);
+    const Rect box = driver.WaitFor("tutorial_textWithBg")->BoundsIn(screen);
+    const Ref<Node> hall = driver.WaitFor("popPanelRoot/CharaDetail");
+    const Rect plate = hall->Find("stage/name")->BoundsIn(screen);
+    EXPECT_FALSE(overlaps(box, plate)) << "the box from " << box.min.y << " to " << box.Max().y << ", the plate from "
+                                       << plate.min.y << " to " << plate.Max().y;
+    // The hero as he is drawn, less the little empty room that his pieces hold around what they show.
+    constexpr float kSlack = 0.25f;
+    const Rect drawn = FigureOnScreen(*Game().roots->uiCam, *hall->FirstInTree<Skeleton>());
+    const Vec2 pixels = Screen::Get().Size();
+    const Vec2 low = (drawn.min / pixels - 0.5f) * screen.Size() + kSlack,
+               high = (drawn.Max() / pixels - 0.5f) * screen.Size() - kSlack;
+    EXPECT_FALSE(overlaps(box, {low, high - low})) << "the hero under the box";
+    for (const Ref<Text>& text : hall->AllInTree<Text>(Search::ActiveOnly)) {
+      if (!wordsShow || !text->IsEnabled() || text->text.empty() || text->color.a <= 0) continue;
+      const Rect lines = text->ShownRect();
+      const Vec3 a = screen.InverseTransformPoint(text->node->TransformPoint({lines.min, 0})),
+                 b = screen.InverseTransformPoint(text->node->TransformPoint({lines.Max(), 0}));
+      EXPECT_FALSE(overlaps(box, {Vec2(glm::min(a, b)), Vec2(glm::abs(b - a))}))
+          << text->node->FullPath() << " \"" << text->PlainText() << "\" under the box";
     }
-  }
-  Game().localization->localizationType = LocalizationType::eng;
-  Game().config->OnChangeLanguage();
+    Game().tutorial->OpenTutorialHighlight(false);
+  });
 }
 
 // The hall's lesson on stars and levels points at the bar's buttons, under the rune grid and the skills that reach
@@ -689,59 +699,42 @@ TEST_F(Heroes, TheHallsLessonOnTheBarStandsClearOfTheRunesAndSkills) {
                b = node.TransformPoint(Vec3(node.LocalRect().Max(), 0));
     return Rect{Vec2(glm::min(a, b)), Vec2(glm::abs(b - a))};
   };
-  for (const auto& [width, height] : {std::pair{445, 990}, {540, 1080}, {1280, 720}}) {
-    Screen::Get().width = width;
-    Screen::Get().height = height;
-    driver.Step();
-    for (size_t code = 0; code < kLanguageCodes.size(); ++code) {
-      SCOPED_TRACE(fmt::format("{} at {}x{}", kLanguageCodes[code], width, height));
-      Game().localization->localizationType = static_cast<LocalizationType>(code);
-      Game().config->OnChangeLanguage();
-      Game().charaDetail->OpenCharaDetailV2(true);
-      driver.Wait(1.5f);
-      const auto scales = [&] {
-        const Ref<Node> stage = driver.WaitFor("CharaDetail/stage/ctn");
-        return std::pair{stage->Find("ctn_lv")->localScale.y, stage->Find("ctn_skill/skillGroup")->localScale.y};
-      };
-      const auto unlessoned = scales();
-      for (const auto& [tab, button, key] :
-           {std::tuple{"", "btn_star", "tut_heroStars"}, {"btn_star", "btn_lv", "tut_heroLevel"}}) {
-        SCOPED_TRACE(key);
-        if (*tab) {
-          driver.Tap(tab);
-          driver.Wait(1);
-        }
-        Game().tutorial->OpenTutorialHighlight(true,
-                                               fmt::format("13$popPanelRoot/CharaDetail/ctn_down/{}${}", button, key));
+  InTheHallInEveryLanguage(driver, {{445, 990}, {540, 1080}, {1280, 720}}, 1.5f, [&](int) {
+    const auto scales = [&] {
+      const Ref<Node> stage = driver.WaitFor("CharaDetail/stage/ctn");
+      return std::pair{stage->Find("ctn_lv")->localScale.y, stage->Find("ctn_skill/skillGroup")->localScale.y};
+    };
+    const auto unlessoned = scales();
+    for (const auto& [tab, button, key] :
+         {std::tuple{"", "btn_star", "tut_heroStars"}, {"btn_star", "btn_lv", "tut_heroLevel"}}) {
+      SCOPED_TRACE(key);
+      if (*tab) {
+        driver.Tap(tab);
         driver.Wait(1);
-        const Text& words = *driver.WaitFor("TutorialHint/highlightTmp")->Get<Text>();
-        const Rect shown = words.ShownRect();
-        const Vec3 a = words.node->TransformPoint({shown.min, 0}), b = words.node->TransformPoint({shown.Max(), 0});
-        const Rect label{Vec2(glm::min(a, b)), Vec2(glm::abs(b - a))};
-        const Ref<Node> stage = driver.WaitFor("CharaDetail/stage/ctn");
-        List<Ref<Node>> parts = stage->Find("ctn_lv/runeList/ctn")->Children();
-        parts.AddRange(stage->Find("ctn_skill/skillGroup")->Children());
-        for (const Ref<Node>& part : parts) {
-          if (!part->IsActiveInHierarchy()) continue;
-          const Rect at = rectOf(*part);
-          EXPECT_FALSE(at.min.x < label.Max().x && label.min.x < at.Max().x && at.min.y < label.Max().y &&
-                       label.min.y < at.Max().y)
-              << part->FullPath() << " under '" << words.PlainText() << "'";
-        }
-        Game().tutorial->OpenTutorialHighlight(false);
-        driver.Wait(0.5f);
       }
-      EXPECT_FLOAT_EQ(scales().first, unlessoned.first) << "the level tab";
-      EXPECT_FLOAT_EQ(scales().second, unlessoned.second) << "the skills";
-      Game().charaDetail->OpenCharaDetailV2(false);
-      driver.WaitUntil("the hall to close", [] {
-        const Ref<Node>& hall = Game().charaDetail->charaDetail_root;
-        return !hall || !hall->IsActiveInHierarchy();
-      });
+      Game().tutorial->OpenTutorialHighlight(true,
+                                             fmt::format("13$popPanelRoot/CharaDetail/ctn_down/{}${}", button, key));
+      driver.Wait(1);
+      const Text& words = *driver.WaitFor("TutorialHint/highlightTmp")->Get<Text>();
+      const Rect shown = words.ShownRect();
+      const Vec3 a = words.node->TransformPoint({shown.min, 0}), b = words.node->TransformPoint({shown.Max(), 0});
+      const Rect label{Vec2(glm::min(a, b)), Vec2(glm::abs(b - a))};
+      const Ref<Node> stage = driver.WaitFor("CharaDetail/stage/ctn");
+      List<Ref<Node>> parts = stage->Find("ctn_lv/runeList/ctn")->Children();
+      parts.AddRange(stage->Find("ctn_skill/skillGroup")->Children());
+      for (const Ref<Node>& part : parts) {
+        if (!part->IsActiveInHierarchy()) continue;
+        const Rect at = rectOf(*part);
+        EXPECT_FALSE(at.min.x < label.Max().x && label.min.x < at.Max().x && at.min.y < label.Max().y &&
+                     label.min.y < at.Max().y)
+            << part->FullPath() << " under '" << words.PlainText() << "'";
+      }
+      Game().tutorial->OpenTutorialHighlight(false);
+      driver.Wait(0.5f);
     }
-  }
-  Game().localization->localizationType = LocalizationType::eng;
-  Game().config->OnChangeLanguage();
+    EXPECT_FLOAT_EQ(scales().first, unlessoned.first) << "the level tab";
+    EXPECT_FLOAT_EQ(scales().second, unlessoned.second) << "the skills";
+  });
 }
 }  // namespace
 }  // namespace quennet
