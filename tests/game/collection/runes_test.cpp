@@ -245,6 +245,34 @@ TEST_F(RuneCollection, AResonanceSaysHowManyStarsTheRuneHadAndHasClearOfTheBag) 
   Game().config->OnChangeLanguage();
 }
 
+// A resonance's count of stars speaks of the detail: it goes with it when Level All's box opens, and when the way to
+// the machine is taken, rather than stay over the panel that opened after it.
+TEST_F(RuneCollection, AResonancesCountGoesWhenAnotherPanelOpens) {
+  const int rune = RunesOf(RuneRare::传说)[0];
+  const auto countShown = [] {
+    return Game().roots->PopoutWindowLayer->Children().Any([](Ref<Node> popup) {
+      return popup->IsActiveSelf() && popup->name.starts_with("hint_popText") &&
+             Contains(popup->Get<Text>("bg/text")->text, "★");
+    });
+  };
+  for (const std::string next : {"go_gacha_btn", "lvup_btn"}) {
+    SCOPED_TRACE(next);
+    Runes().LoadRecord(Format("{0}#1#0#1#0#2", rune));
+    Player().SetItemNum(Item::kRuneMaterial, 1);
+    Game().navigation->OpenTargetUI(UIType::RuneBag);
+    driver.Wait(1);
+    driver.Tap(driver.WaitFor("resonance_btn"));
+    driver.WaitUntil("the star to light", [] { return !Game().roots->s_blockInput; });
+    ASSERT_TRUE(countShown());
+    driver.Tap(driver.WaitFor(next));
+    driver.Wait(0.2f);
+    EXPECT_TRUE(driver.WaitFor(next == "lvup_btn" ? "upgrade_hint" : "RuneGochaPanel"));
+    EXPECT_FALSE(countShown());
+    if (next == "go_gacha_btn") driver.Tap("RuneGochaPanel/btn_close");
+    driver.Wait(1);
+  }
+}
+
 // The runes that Level All improved stand in even rows, each row centred in a frame sized to them, with Continue under
 // the frame; more than a window's worth keep the whole frame and scroll.
 TEST_F(RuneCollection, LevelAllShowsItsRunesInEvenCentredRowsInAFrameSizedToThem) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/services/resources.h"
+#include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/layout.h"
 #include "framework/acting/npc_act_player.h"
@@ -65,9 +66,10 @@ void RecordRuneGrowth(int runeId) {
 RuneBagDetail::RuneBagDetail(GameMain& game, Ref<Node> window)
     : Topic(game), window(window), resonanceBtn(window->Find("bottom_rect/btm_rect/resonance_btn")) {
   OnClick(resonanceBtn, "", [this] { Resonate(); });
-  OnClick(window, "bottom_rect/top_rect/side/go_gacha_btn", [&game] {
+  OnClick(window, "bottom_rect/top_rect/side/go_gacha_btn", [this, &game] {
     if (game.roots->s_blockInput) return;
     game.sound->PlayClick();
+    CloseStarGain();
     game.navigation->OpenTargetUI(UIType::RuneGacha);
   });
   OnClick(window, "bottom_rect/btm_rect/side/hint_btn", [&game] {
@@ -77,7 +79,17 @@ RuneBagDetail::RuneBagDetail(GameMain& game, Ref<Node> window)
   Hide();
 }
 
-void RuneBagDetail::Hide() { window->SetActive(false); }
+void RuneBagDetail::Hide() {
+  window->SetActive(false);
+  CloseStarGain();
+}
+
+void RuneBagDetail::CloseStarGain() {
+  // The toasts are pooled: the one that counted the stars may be saying something else by now.
+  if (starGain && starGain->IsActiveSelf() && starGain->Get<Text>("bg/text")->text == starGainText)
+    starGain->SetActive(false);
+  starGain = nullptr;
+}
 
 void RuneBagDetail::HoldButtonAfterChange() {
   if (const Ref<Button> button = window->Find("bottom_rect/rect/btn")->TryGet<Button>()) button->TakePlaceOfAnother();
@@ -195,7 +207,9 @@ void RuneBagDetail::Resonate() {
   // stars now do.
   const std::string said = Format(kStarGain, gainedStar, gainedStar + 1) + "\n" +
                            Tr("bag_starGain", ShopShare(gainedStar + 1), kResonanceCost);
-  PlaceBeside(game.sharedPopups->CallHintPopText(said), *window, *window->Find("bottom_rect"));
+  starGain = game.sharedPopups->CallHintPopText(said);
+  starGainText = said;
+  PlaceBeside(starGain, *window, *window->Find("bottom_rect"));
 
   const Ref<NpcActPlayer> player = resonanceBtn->Get<NpcActPlayer>();
   player->SwitchConfig(ActNamed("Acts/resonance_pressed"));
