@@ -178,8 +178,9 @@ TEST_F(RuneCollection, OnlyARuneBelowItsTopLevelOffersTheMachine) {
 }
 
 // Each star that a resonance gives is counted aloud, from the stars before to those after, with its price and what the
-// stars now do, clear of the detail and of the heading of the list under it, at the four shapes of the sweep.
-TEST_F(RuneCollection, AResonanceSaysHowManyStarsTheRuneHadAndHas) {
+// stars now do. In every language at the four shapes of the sweep the count stands inside the window, clear of every
+// rune in sight and of every control of the bag, the heading of the list among them.
+TEST_F(RuneCollection, AResonanceSaysHowManyStarsTheRuneHadAndHasClearOfTheBag) {
   Player().SetItemNum(Item::kRuneMaterial, 4);
   Game().navigation->OpenTargetUI(UIType::RuneBag);
   driver.Wait(1);
@@ -188,33 +189,88 @@ TEST_F(RuneCollection, AResonanceSaysHowManyStarsTheRuneHadAndHas) {
     for (const int each : Runes().playerOwnedRuneStarLevel.Values()) all += each;
     return all;
   };
-  const int before = stars();
-  const std::pair<int, int> shapes[] = {{445, 990}, {540, 1080}, {1280, 720}, {380, 990}};
-  for (const int had : {1, 2, 3, 4}) {
-    std::tie(Screen::Get().width, Screen::Get().height) = shapes[had - 1];
-    driver.Wait(0.5f);
-    SCOPED_TRACE(fmt::format("{}x{}, {} stars", Screen::Get().width, Screen::Get().height, had));
+  const Node& screen = *Game().roots->uiRoot;
+  const auto resonate = [&](int had) {
     driver.Tap(driver.WaitFor("resonance_btn"));
-    EXPECT_EQ(stars(), before + had);
     driver.Wait(0.2f);
     EXPECT_NE(driver.Texts().find(Format("★ {0} → {1}", had, had + 1)), std::string::npos);
     // Its price, and what the stars do now: the shops offer the rune a quarter more often for each star past the first.
     EXPECT_NE(driver.Texts().find(Tr("bag_starGain", 25 * had, 1)), std::string::npos) << driver.Texts();
     const List<Ref<Node>> toasts = Game().roots->PopoutWindowLayer->Children().Where(
         [](Ref<Node> popup) { return popup->IsActiveSelf() && popup->name.starts_with("hint_popText"); });
-    ASSERT_FALSE(toasts.Empty());
-    const Node& screen = *Game().roots->uiRoot;
-    const Rect bubble = toasts.Last()->Find("bg")->BoundsIn(screen);
-    for (const Ref<Node>& clear : {driver.WaitFor("confirm_popout_window"), driver.WaitFor("rank_type/subtitle")}) {
-      const Rect other = clear->BoundsIn(screen);
-      EXPECT_TRUE(bubble.Max().y < other.min.y || bubble.min.y > other.Max().y || bubble.Max().x < other.min.x ||
-                  bubble.min.x > other.Max().x)
-          << clear->FullPath();
+    EXPECT_FALSE(toasts.Empty());
+    const Rect bubble = toasts.Empty() ? Rect{} : toasts.Last()->Find("bg")->BoundsIn(screen);
+    const Rect window = screen.LocalRect();
+    EXPECT_TRUE(bubble.min.x >= window.min.x && bubble.min.y >= window.min.y && bubble.Max().x <= window.Max().x &&
+                bubble.Max().y <= window.Max().y);
+    const Ref<Node> bag = driver.WaitFor("RuneBagPanel");
+    const Rect view = driver.WaitFor("item_scrollView/ScrollRect")->BoundsIn(screen);
+    const auto apart = [](const Rect& one, const Rect& other) {
+      return one.Max().y <= other.min.y || one.min.y >= other.Max().y || one.Max().x <= other.min.x ||
+             one.min.x >= other.Max().x;
+    };
+    List<Ref<Node>> clear{driver.WaitFor("rank_type/subtitle")};
+    for (const Ref<Button>& button : bag->AllInTree<Button>(Search::ActiveOnly)) clear.Add(button->node);
+    for (const Ref<Node>& each : clear) {
+      const Rect other = each->BoundsIn(screen);
+      // A rune scrolled out of the list's sight is not covered.
+      if (each->name.starts_with("rune_btn_item") && apart(other, view)) continue;
+      EXPECT_TRUE(apart(bubble, other)) << each->FullPath();
     }
     driver.WaitUntil("the star to light", [] { return !Game().roots->s_blockInput; });
-    driver.Wait(2);
+  };
+
+  const int before = stars();
+  for (const int had : {1, 2, 3, 4}) {
+    SCOPED_TRACE(Format("{0} stars", had));
+    resonate(had);
+    EXPECT_EQ(stars(), before + had);
   }
   EXPECT_EQ(Player().GetItemNum(Item::kRuneMaterial), 0);
+
+  for (int language = 0; language < kLanguageCount; ++language) {
+    Game().localization->localizationType = static_cast<LocalizationType>(language);
+    Game().config->OnChangeLanguage();
+    for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+      std::tie(Screen::Get().width, Screen::Get().height) = std::pair{width, height};
+      SCOPED_TRACE(Format("{0} at {1}x{2}", kLanguageCodes[language], width, height));
+      for (auto& [id, count] : Runes().playerOwnedRuneStarLevel) count = 1;
+      Player().SetItemNum(Item::kRuneMaterial, 1);
+      Game().navigation->OpenTargetUI(UIType::RuneBag);
+      driver.Wait(0.5f);
+      resonate(1);
+    }
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
+}
+
+// A resonance's count of stars speaks of the detail: it goes with it when Level All's box opens, and when the way to
+// the machine is taken, rather than stay over the panel that opened after it.
+TEST_F(RuneCollection, AResonancesCountGoesWhenAnotherPanelOpens) {
+  const int rune = RunesOf(RuneRare::传说)[0];
+  const auto countShown = [] {
+    return Game().roots->PopoutWindowLayer->Children().Any([](Ref<Node> popup) {
+      return popup->IsActiveSelf() && popup->name.starts_with("hint_popText") &&
+             Contains(popup->Get<Text>("bg/text")->text, "★");
+    });
+  };
+  for (const std::string next : {"go_gacha_btn", "lvup_btn"}) {
+    SCOPED_TRACE(next);
+    Runes().LoadRecord(Format("{0}#1#0#1#0#2", rune));
+    Player().SetItemNum(Item::kRuneMaterial, 1);
+    Game().navigation->OpenTargetUI(UIType::RuneBag);
+    driver.Wait(1);
+    driver.Tap(driver.WaitFor("resonance_btn"));
+    driver.WaitUntil("the star to light", [] { return !Game().roots->s_blockInput; });
+    ASSERT_TRUE(countShown());
+    driver.Tap(driver.WaitFor(next));
+    driver.Wait(0.2f);
+    EXPECT_TRUE(driver.WaitFor(next == "lvup_btn" ? "upgrade_hint" : "RuneGochaPanel"));
+    EXPECT_FALSE(countShown());
+    if (next == "go_gacha_btn") driver.Tap("RuneGochaPanel/btn_close");
+    driver.Wait(1);
+  }
 }
 
 // The runes that Level All improved stand in even rows, each row centred in a frame sized to them, with Continue under

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/services/resources.h"
+#include "engine/text/text.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/layout.h"
 #include "framework/acting/npc_act_player.h"
@@ -39,18 +40,19 @@ constexpr int kPercentPerStar = 25;
 /// How much more often than at one star the shops offer a rune with those stars.
 int ShopShare(int stars) { return kPercentPerStar * (std::clamp(stars, 1, RuneInventory::kMaxStars) - 1); }
 
-/// Over the detail, where the window leaves room above it to rise: the list's heading stands close under the detail.
-/// Beside it on a window too low for that and wide enough, as a wide one; else under the heading, over the top of the
-/// list, for the moment that it shows.
-void PlaceBeside(const Ref<Node>& toast, const Node& detail, const Node& heading) {
+/// Over the detail, where the window leaves room above it to rise. Beside it on a window too low for that and wide
+/// enough, as a wide one. Else over the detail's own words, its foot just above the rune's level and its buttons: the
+/// runes of the list and the bag's controls stay clear for the moment that it shows.
+void PlaceBeside(const Ref<Node>& toast, const Node& detail, const Node& controls) {
   RebuildLayout(toast);
   const Rect space = toast->Parent()->LocalRect(), card = detail.BoundsIn(*toast->Parent());
   const Vec2 half = toast->Child(0)->sizeDelta * 0.5f;
   Vec2 at{space.Center().x, card.Max().y + kStarGainGap + half.y};
   if (at.y + half.y + ToastMotion::kRise > space.Max().y) {
     const float right = card.Max().x + kStarGainGap + half.x;
-    const float under = std::min(card.min.y, heading.BoundsIn(*toast->Parent()).min.y) - kStarGainGap - half.y;
-    at = right + half.x <= space.Max().x ? Vec2{right, card.Center().y} : Vec2{space.Center().x, under};
+    const float over = controls.BoundsIn(*toast->Parent()).Max().y + kStarGainGap + half.y;
+    at = right + half.x <= space.Max().x ? Vec2{right, card.Center().y}
+                                         : Vec2{space.Center().x, std::min(over, space.Max().y - half.y)};
   }
   toast->anchoredPosition = at - space.Center();
 }
@@ -64,9 +66,10 @@ void RecordRuneGrowth(int runeId) {
 RuneBagDetail::RuneBagDetail(GameMain& game, Ref<Node> window)
     : Topic(game), window(window), resonanceBtn(window->Find("bottom_rect/btm_rect/resonance_btn")) {
   OnClick(resonanceBtn, "", [this] { Resonate(); });
-  OnClick(window, "bottom_rect/top_rect/side/go_gacha_btn", [&game] {
+  OnClick(window, "bottom_rect/top_rect/side/go_gacha_btn", [this, &game] {
     if (game.roots->s_blockInput) return;
     game.sound->PlayClick();
+    CloseStarGain();
     game.navigation->OpenTargetUI(UIType::RuneGacha);
   });
   OnClick(window, "bottom_rect/btm_rect/side/hint_btn", [&game] {
@@ -76,7 +79,17 @@ RuneBagDetail::RuneBagDetail(GameMain& game, Ref<Node> window)
   Hide();
 }
 
-void RuneBagDetail::Hide() { window->SetActive(false); }
+void RuneBagDetail::Hide() {
+  window->SetActive(false);
+  CloseStarGain();
+}
+
+void RuneBagDetail::CloseStarGain() {
+  // The toasts are pooled: the one that counted the stars may be saying something else by now.
+  if (starGain && starGain->IsActiveSelf() && starGain->Get<Text>("bg/text")->text == starGainText)
+    starGain->SetActive(false);
+  starGain = nullptr;
+}
 
 void RuneBagDetail::HoldButtonAfterChange() {
   if (const Ref<Button> button = window->Find("bottom_rect/rect/btn")->TryGet<Button>()) button->TakePlaceOfAnother();
@@ -194,8 +207,9 @@ void RuneBagDetail::Resonate() {
   // stars now do.
   const std::string said = Format(kStarGain, gainedStar, gainedStar + 1) + "\n" +
                            Tr("bag_starGain", ShopShare(gainedStar + 1), kResonanceCost);
-  PlaceBeside(game.sharedPopups->CallHintPopText(said), *window,
-              *window->Parent()->Find("item_scrollView/rank_type/subtitle"));
+  starGain = game.sharedPopups->CallHintPopText(said);
+  starGainText = said;
+  PlaceBeside(starGain, *window, *window->Find("bottom_rect"));
 
   const Ref<NpcActPlayer> player = resonanceBtn->Get<NpcActPlayer>();
   player->SwitchConfig(ActNamed("Acts/resonance_pressed"));

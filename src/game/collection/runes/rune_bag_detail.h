@@ -32,10 +32,15 @@ class RuneBagDetail : public Topic {
   bool CanResonate() const;
   void RefreshResonanceButton();
   void Resonate();
+  /// The count of stars that a resonance gave speaks of this rune's detail: it goes with the detail, and before the
+  /// machine opens over it.
+  void CloseStarGain();
 
   const Ref<Node> window;
   const Ref<Node> resonanceBtn;
   int shownId = -1;
+  Ref<Node> starGain;
+  std::string starGainText;
 };
 
 /// Tells the statistics that the rune has grown.
