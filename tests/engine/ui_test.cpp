@@ -381,6 +381,27 @@ TEST_F(UiTest, TextWrapsShrinksAndKnowsItsSize) {
   }
 }
 
+// Latin, Cyrillic and Arabic are each drawn in the face chosen for them, and none in the system's fallback: Cyrillic in
+// the geometric face nearest the Latin one, Arabic in the Noto face that the game installs.
+TEST_F(UiTest, EachScriptIsDrawnInItsOwnFace) {
+  const struct {
+    const char* text;
+    const char* face;
+  } cases[] = {
+      {"Rusk had been told", "League Spartan"},
+      {"Раск чуў, што дарога кароткая", "Manrope"},
+      {"Їжак і ґанок", "Manrope"},
+      {"أنفق عملاتك على الرونات", "Noto Sans Arabic"},
+      {"हिन्दी", "Noto Sans Devanagari"},
+  };
+  for (const auto& [text, face] : cases) {
+    const auto block = Typesetter::Get().Set({.text = text, .fontSize = 1});
+    // Spaces and marks between the words may take the Latin face.
+    EXPECT_THAT(block->Faces(), testing::Contains(face)) << text;
+    EXPECT_THAT(block->Faces(), testing::Each(testing::AnyOf(face, "League Spartan"))) << text;
+  }
+}
+
 // A heading that one line holds a little smaller keeps to one line; one that would shrink past its floor takes two.
 TEST_F(UiTest, AHeadingKeepsToOneLineDownToItsFloorBeforeItWraps) {
   const Ref<quennet::Text> label = Node::Create("label", ui)->Add<quennet::Text>();
@@ -467,7 +488,8 @@ TEST_F(UiTest, TextThatReadsFromTheRightStandsAtTheRight) {
     EXPECT_NEAR(shown.At({side, 0}).x, box.At({side, 0}).x, 0.01f) << text;
 
     // The label's own block, which equal requests share, painted to find where each line's ink begins and ends
-    // across the middle half of its height.
+    // across the height of its small letters, below which the long tails of the Arabic letters of the line above
+    // reach.
     const float across = align == Text::Align::Top ? 0.5f : align == Text::Align::TopRight ? 1.f : 0.f;
     const auto block =
         Typesetter::Get().Set({.text = text, .fontSize = 0.5f, .minSize = 0.5f, .box = box.size, .align = across});
@@ -480,7 +502,7 @@ TEST_F(UiTest, TextThatReadsFromTheRightStandsAtTheRight) {
     ASSERT_GE(lines, std::string_view(text).size() > 20 ? 2 : 1) << text;
     for (int line = 0; line < lines; ++line) {
       int left = bitmap.width, right = 0;
-      for (int y = RoundToInt((line + 0.25f) * lineHeight); y < RoundToInt((line + 0.75f) * lineHeight); ++y) {
+      for (int y = RoundToInt((line + 0.45f) * lineHeight); y < RoundToInt((line + 0.75f) * lineHeight); ++y) {
         for (int x = 0; x < bitmap.width; ++x) {
           if ((bitmap.pixels[static_cast<size_t>(y * bitmap.width + x)] >> 24) < 128) continue;
           left = std::min(left, x);
@@ -636,6 +658,50 @@ TEST_F(UiTest, KoreanLeavesNoShortWordAloneOnItsLastLine) {
     const std::vector<std::string> lines = block->LineTexts();
     ASSERT_EQ(lines.size(), 2u) << text;
     EXPECT_EQ(lines.back().find(' ') == std::string::npos, alone) << text << " ends on " << lines.back();
+    EXPECT_FALSE(block->overflows) << text;
+  }
+}
+
+// A closing mark stays on the line of the word it follows, coloured or not, even in a box too narrow for the word with
+// its mark, where the word must part: "الرونات" on one line and ":" at the head of the next read as a mark dropped.
+TEST_F(UiTest, AClosingMarkNeverBeginsALine) {
+  Typesetter::Get().SetLanguage("ar-SA");
+  const struct {
+    const char *word, *mark;
+  } cases[] = {{"الرونات", ":"}, {"الرونات", "،"}, {"الرونات", "؟"}, {"runes", ":"}, {"runes", ")"}, {"runes", "!"}};
+  for (const auto& [word, mark] : cases) {
+    for (const std::string& shown : {std::string(word), "<color=#c46a00>" + std::string(word) + "</color>"}) {
+      const std::string text = "على " + shown + mark + " فهي";
+      const float width = Typesetter::Get().Set({.text = word, .fontSize = 1})->size.x;
+      const auto block = Typesetter::Get().Set({.text = text, .fontSize = 1, .minSize = 1, .box = {width + 0.02f, 0}});
+      const std::vector<std::string> lines = block->LineTexts();
+      ASSERT_GE(lines.size(), 2u) << text;
+      for (const std::string& line : lines) EXPECT_FALSE(line.starts_with(mark)) << text << " at " << line;
+    }
+  }
+}
+
+// In Polish, Russian, Ukrainian and Belarusian a word of one letter goes down with the word after it, where English
+// lets "a" end a line.
+TEST_F(UiTest, SlavicLanguagesKeepAOneLetterWordWithTheWordAfterIt) {
+  const struct {
+    const char *language, *text, *fullLine, *firstLine;
+  } cases[] = {
+      {"be-BY", "Раск пайшоў з сябрамі", "Раск пайшоў з", "Раск пайшоў "},
+      {"uk-UA", "злетіло перо й обернулося", "злетіло перо й", "злетіло перо "},
+      {"ru-RU", "Раск шёл в город", "Раск шёл в", "Раск шёл "},
+      {"pl-PL", "Rusk idzie w góry", "Rusk idzie w", "Rusk idzie "},
+      // Two in a row go down together.
+      {"pl-PL", "Rusk i w drogę", "Rusk i w", "Rusk "},
+      {"ru-RU", "Раск (в бою) снова", "Раск (в", "Раск "},
+      {"en-US", "Rusk took a long road", "Rusk took a", "Rusk took a "},
+  };
+  for (const auto& [language, text, fullLine, firstLine] : cases) {
+    Typesetter::Get().SetLanguage(language);
+    const float width = Typesetter::Get().Set({.text = fullLine, .fontSize = 1})->size.x;
+    const auto block = Typesetter::Get().Set({.text = text, .fontSize = 1, .minSize = 1, .box = {width + 0.05f, 0}});
+    ASSERT_GE(block->LineTexts().size(), 2u) << text;
+    EXPECT_EQ(block->LineTexts().front(), firstLine) << language << " " << text;
     EXPECT_FALSE(block->overflows) << text;
   }
 }

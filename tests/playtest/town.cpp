@@ -16,9 +16,11 @@
 namespace quennet {
 namespace {
 
-/// The share of the picture of any building, caller or sign behind him that his figure may cover (trees and barrels
-/// may be stood over).
-constexpr float kMostCovered = 0.12f;
+/// The share of the picture of any building, caller or sign behind him that his figure's picture may cover (trees and
+/// barrels may be stood over): its foot, as the abyss gate's threshold and the foot of its swirl under his head and
+/// shoulders, its arch and horns whole (14 % of it at most). Beyond a fifth of it the game draws its outline over him,
+/// as over what he hides much of.
+constexpr float kMostCovered = 0.2f;
 /// Of the same, in its upper part: he may stand before a door, not over a roof or a sign.
 constexpr float kUpperPart = 0.6f;
 constexpr float kMostCoveredAbove = 0.02f;
@@ -132,6 +134,8 @@ Rect HeroOnScreen() { return FigureOnScreen(*Game().roots->stageCam, *Game().map
 List<std::string> FiguresUnderHero() {
   const Rect hero = HeroOnScreen();
   const float heroZ = Game().roots->map_player->Position().z;
+  PieceMasks masks;
+  const FigureArt art(*Game().roots->stageCam, *Game().mapHero->map_player_spine(), masks);
   List<std::string> faults;
   for (const auto& [tile, record] : Game().mapConfig->tile2MapData) {
     const Ref<SpriteRenderer> icon = tile->Icon();
@@ -140,13 +144,25 @@ List<std::string> FiguresUnderHero() {
         tile->WorldPos().z <= heroZ)
       continue;
     const Rect figure = InWorldOnScreen(*icon->node, icon->LocalBounds());
-    const float area = figure.size.x * figure.size.y;
-    if (area <= 0) continue;
-    const float covered = OverlapArea(hero, figure) / area;
-    // Screen points run upwards: the upper part of a figure is its roof, its sign or a caller's face.
-    const Rect upper{{figure.min.x, figure.Max().y - figure.size.y * kUpperPart},
-                     {figure.size.x, figure.size.y * kUpperPart}};
-    const float coveredAbove = OverlapArea(hero, upper) / area;
+    if (figure.size.x <= 0 || figure.size.y <= 0 || OverlapArea(hero, figure) <= 0) continue;
+    // What his art covers of its art, not of its box: a gate's box is mostly the air between its posts. Screen points
+    // run upwards: the upper part of a figure is its roof, its sign or a caller's face.
+    constexpr int kAcross = 32, kUp = 40;
+    const float upper = figure.Max().y - figure.size.y * kUpperPart;
+    int drawn = 0, under = 0, underAbove = 0;
+    for (int i = 0; i < kAcross; ++i) {
+      for (int j = 0; j < kUp; ++j) {
+        const Vec2 point = figure.min + figure.size * Vec2((i + 0.5f) / kAcross, (j + 0.5f) / kUp);
+        if (!Hits(*icon, point)) continue;
+        ++drawn;
+        if (!hero.Contains(point) || !art.At(point)) continue;
+        ++under;
+        underAbove += point.y >= upper;
+      }
+    }
+    if (drawn == 0) continue;
+    const float covered = static_cast<float>(under) / static_cast<float>(drawn);
+    const float coveredAbove = static_cast<float>(underAbove) / static_cast<float>(drawn);
     const std::string what = fmt::format("the {} at {}", icon->sprite->name, record->hexPoint.ToString());
     if (coveredAbove > kMostCoveredAbove)
       faults.Add(fmt::format("{}: {:.0f} % of its top under the hero's figure", what, coveredAbove * 100));

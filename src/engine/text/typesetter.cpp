@@ -8,6 +8,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 
@@ -18,7 +19,9 @@
 namespace quennet {
 namespace {
 
-constexpr const char* kFont = "League Spartan, Noto Sans Bold";
+/// The Latin face, then for Cyrillic a geometric face of the same build, for Arabic its Noto face, and Noto for the
+/// rest. Without a face of their own named, Arabic letters would fall to whatever the system keeps for them.
+constexpr const char* kFont = "League Spartan, Manrope, Noto Sans, Noto Sans Arabic Bold";
 /// Text of every size is shaped at a font size of one unit, at this many pixels to a unit, without hinting, and then
 /// scaled. Fonts of a size not seen before take longer to load than a text takes to shape.
 constexpr float kShapingScale = 100;
@@ -151,8 +154,16 @@ constexpr int kLeastLeftBehind = 3;
 
 bool WrittenUnspaced(UChar32 c);
 
+/// Polish, Russian, Ukrainian and Belarusian keep a word of one letter, a preposition or a conjunction ("z", "w", "в",
+/// "і", "з"), on the line of the word after it: one at a line's end reads as dropped there.
+bool KeepsOneLetterWords(std::string_view language) {
+  return std::ranges::any_of(std::array<std::string_view, 4>{"pl", "ru", "uk", "be"}, [&](std::string_view code) {
+    return language.starts_with(code) && (language.size() == code.size() || language[code.size()] == '-');
+  });
+}
+
 /// At a font size of one unit.
-PangoAttrList* Attributes(const Markup& markup) {
+PangoAttrList* Attributes(const Markup& markup, bool oneLetterWordsKept) {
   PangoAttrList* list = pango_attr_list_new();
   for (const Markup::Run& run : markup.runs) {
     const auto add = [&](PangoAttribute* attribute) {
@@ -242,6 +253,50 @@ PangoAttrList* Attributes(const Markup& markup) {
     PangoAttribute* whole = pango_attr_allow_breaks_new(false);
     whole->start_index = static_cast<guint>(begin);
     whole->end_index = static_cast<guint>(at);
+    pango_attr_list_insert(list, whole);
+  }
+  // A mark that closes what stands before it never begins a line, not even where a word too wide for the line must
+  // part between its letters: the break goes before the letter that the mark follows, also where a colour ends there.
+  for (int32_t at = 0; at < size;) {
+    const int32_t begin = at;
+    UChar32 c;
+    U8_NEXT(plain.data(), at, size, c);
+    if (c <= 0 || begin == 0) continue;
+    const auto lineBreak = static_cast<ULineBreak>(u_getIntPropertyValue(c, UCHAR_LINE_BREAK));
+    if (lineBreak != U_LB_CLOSE_PUNCTUATION && lineBreak != U_LB_CLOSE_PARENTHESIS && lineBreak != U_LB_EXCLAMATION &&
+        lineBreak != U_LB_INFIX_NUMERIC)
+      continue;
+    int32_t previous = begin;
+    UChar32 last = 0;
+    U8_PREV(plain.data(), 0, previous, last);
+    if (last <= 0 || u_isUWhiteSpace(last)) continue;
+    PangoAttribute* whole = pango_attr_allow_breaks_new(false);
+    whole->start_index = static_cast<guint>(previous);
+    whole->end_index = static_cast<guint>(at);
+    pango_attr_list_insert(list, whole);
+  }
+  // A word of one letter goes down with the word after it: no break from it to that word's first character.
+  for (int32_t at = 0; oneLetterWordsKept && at < size;) {
+    const int32_t begin = at;
+    UChar32 c;
+    U8_NEXT(plain.data(), at, size, c);
+    if (c <= 0 || !u_isalpha(c)) continue;
+    // Alone between a space, a bracket or a quotation mark, or the text's start, and a space.
+    UChar32 before = ' ';
+    if (int32_t previous = begin; previous > 0) U8_PREV(plain.data(), 0, previous, before);
+    const auto lineBreak = static_cast<ULineBreak>(u_getIntPropertyValue(before, UCHAR_LINE_BREAK));
+    const bool opens = u_isUWhiteSpace(before) || lineBreak == U_LB_OPEN_PUNCTUATION || lineBreak == U_LB_QUOTATION;
+    int32_t end = at;
+    UChar32 after = 0;
+    if (end < size) U8_NEXT(plain.data(), end, size, after);
+    if (!opens || after != ' ') continue;
+    // Past the spaces, through the first character of the next word.
+    UChar32 next = ' ';
+    while (end < size && next == ' ') U8_NEXT(plain.data(), end, size, next);
+    if (next <= 0 || u_isUWhiteSpace(next)) continue;
+    PangoAttribute* whole = pango_attr_allow_breaks_new(false);
+    whole->start_index = static_cast<guint>(begin);
+    whole->end_index = static_cast<guint>(end);
     pango_attr_list_insert(list, whole);
   }
   // A no-break space and a word joiner beside Thai or one of its neighbours hold what stands on their two sides
@@ -367,7 +422,8 @@ TextBlock::TextBlock(PangoContext* context, TextRequest wanted, uint64_t serial)
     : request(std::move(wanted)),
       serial(serial),
       fontSize(std::clamp(request.fontSize, 0.01f, 20.f)),
-      layout(pango_layout_new(context)) {
+      layout(pango_layout_new(context)),
+      oneLetterWordsKept(KeepsOneLetterWords(pango_language_to_string(pango_context_get_language(context)))) {
   const Markup parsed = Markup::Parse(request.text, fontSize, request.richText);
   for (int32_t at = 0, end = static_cast<int32_t>(parsed.plain.size()); at < end && marksGap < kMyanmarMarksGap;) {
     UChar32 c;
@@ -393,7 +449,7 @@ TextBlock::~TextBlock() { g_object_unref(layout); }
 void TextBlock::Lay(Markup laid) {
   markup = std::move(laid);
   pango_layout_set_text(layout, markup.plain.data(), static_cast<int>(markup.plain.size()));
-  PangoAttrList* attributes = Attributes(markup);
+  PangoAttrList* attributes = Attributes(markup, oneLetterWordsKept);
   pango_layout_set_attributes(layout, attributes);
   pango_attr_list_unref(attributes);
   FindKatakanaWords();
@@ -496,7 +552,7 @@ bool TextBlock::PartsAWordThatFitsSmaller() const {
 }
 
 PangoAttrList* TextBlock::WordAttributes() const {
-  PangoAttrList* attributes = Attributes(markup);
+  PangoAttrList* attributes = Attributes(markup, oneLetterWordsKept);
   // Japanese sets its words without spaces, and most may break between any two characters; a word in katakana reads
   // as one, and parts only where the line cannot hold it whole.
   for (const Word& word : katakanaWords) {
@@ -705,6 +761,21 @@ std::vector<std::string> TextBlock::LineTexts() const {
 }
 
 int TextBlock::MissingGlyphs() const { return pango_layout_get_unknown_glyphs_count(layout); }
+
+std::vector<std::string> TextBlock::Faces() const {
+  std::vector<std::string> faces;
+  for (GSList* line = pango_layout_get_lines_readonly(layout); line; line = line->next) {
+    for (GSList* item = static_cast<PangoLayoutLine*>(line->data)->runs; item; item = item->next) {
+      const auto* run = static_cast<const PangoGlyphItem*>(item->data);
+      if (!run->item->analysis.font) continue;
+      PangoFontDescription* font = pango_font_describe(run->item->analysis.font);
+      const std::string family = pango_font_description_get_family(font);
+      pango_font_description_free(font);
+      if (std::ranges::find(faces, family) == faces.end()) faces.push_back(family);
+    }
+  }
+  return faces;
+}
 
 void TextBlock::Paint(cairo_t* canvas, Color color, float outline, Color outlineColor) const {
   // In the pixels that the text was shaped in.

@@ -50,6 +50,8 @@ class TextBlock {
   void Paint(cairo_t* canvas, Color color, float outline, Color outlineColor) const;
   /// Characters that no installed font has.
   int MissingGlyphs() const;
+  /// The families of the faces that draw it, in the order first met.
+  std::vector<std::string> Faces() const;
   /// The plain text of each line, as broken.
   std::vector<std::string> LineTexts() const;
 
@@ -90,6 +92,8 @@ class TextBlock {
 
   Markup markup;
   PangoLayout* layout;
+  /// Whether the language keeps a word of one letter with the word after it.
+  bool oneLetterWordsKept;
   /// Whether the layout holds breaks taken away for the sake of a last line, which another width would not need.
   bool widowsKept = false;
   /// The room added between lines, in font sizes, for a script with marks above and below its letters.

@@ -1,5 +1,7 @@
 #include "game/collection/team_select_panel.h"
 
+#include <algorithm>
+
 #include "base/format.h"
 #include "engine/scene/scene.h"
 #include "engine/services/resources.h"
@@ -48,6 +50,8 @@ constexpr float kHeroTop = 6;
 constexpr float kLessonRim = 0.4f;
 /// How long the hero's group takes to make room for a lesson's words, or to take its place again.
 constexpr float kHeroRoomSeconds = 0.35f;
+/// The least, of his size, that the hero and his stage shrink to below a lesson's box.
+constexpr float kLeastFigureShare = 0.35f;
 
 }  // namespace
 
@@ -75,16 +79,29 @@ void TeamSelectPanel::Open(bool isOpen, int charaId, int mapId, bool toBattle, c
       [this](Ref<Node> element) {
         const Ref<Node> slots = root->TryFind("runes/use");
         const bool over = root->IsActiveInHierarchy() && slots && (element == slots || element->IsWithin(*slots));
-        if (std::exchange(lessonOverRunes, over) != over) MakeRoomForLesson(true);
+        // A step that points has closed the box.
+        const bool hadBox = std::exchange(lessonBoxHeight, std::nullopt).has_value();
+        if (std::exchange(lessonOverRunes, over) != over || hadBox) MakeRoomForLesson(true);
+      },
+      this);
+  // The box takes its place by what it finds: the room is made at once, as the hero comes onto his stage.
+  game.tutorial->onBoxOver.Remove(this);
+  game.tutorial->onBoxOver.Add(
+      [this](Ref<Node> panel, float height) {
+        if (panel != root || !root->IsActiveInHierarchy()) return;
+        lessonBoxHeight = height / root->localScale.y;
+        MakeRoomForLesson(false);
       },
       this);
   game.tutorial->onClosed.Remove(this);
   game.tutorial->onClosed.Add(
       [this] {
-        if (std::exchange(lessonOverRunes, false)) MakeRoomForLesson(true);
+        const bool hadBox = std::exchange(lessonBoxHeight, std::nullopt).has_value();
+        if (std::exchange(lessonOverRunes, false) || hadBox) MakeRoomForLesson(true);
       },
       this);
   lessonOverRunes = false;
+  lessonBoxHeight.reset();
   MakeRoomForLesson(false);
   StartTutorial();
   PlaySfx("event:/sfx/stage/abyss/levelEnter");
@@ -119,6 +136,7 @@ void TeamSelectPanel::MakeRoomForLesson(bool glide) {
     const float room = (game.tutorial->LabelWordsHeight() / root->localScale.y + kLessonRim) * heroDesign->y;
     scale = heroDesign->y * std::max(0.5f, 1 - room / kHeroReach);
   }
+  MakeRoomForBox(glide);
   Stop(_heroRoomScaleTask);
   Stop(_heroRoomMoveTask);
   const Vec2 place{hero->anchoredPosition.x, heroDesign->x + kHeroTop * (heroDesign->y - scale)};
@@ -129,6 +147,40 @@ void TeamSelectPanel::MakeRoomForLesson(bool glide) {
   }
   _heroRoomScaleTask = DoScale(hero, Vec2(hero->localScale), Vec2(scale), kHeroRoomSeconds, EaseType::Decelerate);
   _heroRoomMoveTask = DoMoveAnchor(hero, hero->anchoredPosition, place, kHeroRoomSeconds, EaseType::Decelerate);
+}
+
+void TeamSelectPanel::MakeRoomForBox(bool glide) {
+  const Ref<Node> hero = root->Find("hero");
+  const List<Ref<Node>> parts = {hero->Find("pedestal"), chara_spine->node};
+  if (figureDesign.Empty()) {
+    for (const Ref<Node>& part : parts) figureDesign.Add({part->anchoredPosition.y, part->localScale.x});
+  }
+  // His feet stay where they are, and the top of his ears comes down towards them.
+  const float feet = figureDesign[1].x;
+  float share = 1;
+  if (lessonBoxHeight && !lessonOverRunes && game.tutorial->IsTutorialOpen()) {
+    const float nameFoot = root->Find("stage")->BoundsIn(*root).min.y;
+    const float room = nameFoot - 2 * kLessonRim - *lessonBoxHeight - heroDesign->x;
+    share = std::clamp((room / heroDesign->y - feet) / (kHeroTop - feet), kLeastFigureShare, 1.f);
+  }
+  Stop(_figureRoomTask);
+  List<Vec2> from, to;
+  for (int i = 0; i < parts.Count(); ++i) {
+    from.Add({parts[i]->anchoredPosition.y, parts[i]->localScale.x});
+    to.Add({feet + (figureDesign[i].x - feet) * share, figureDesign[i].y * share});
+  }
+  // Only their heights and sizes: the hero comes onto his stage from the side as they change.
+  const auto setAt = [parts, from, to](float progress) {
+    for (int i = 0; i < parts.Count(); ++i) {
+      if (!parts[i]) continue;
+      const Vec2 now = from[i] + (to[i] - from[i]) * progress;
+      parts[i]->anchoredPosition.y = now.x;
+      parts[i]->SetScale(now.y);
+    }
+  };
+  if (!glide || !root->IsActiveInHierarchy()) return setAt(1);
+  _figureRoomTask = DoUpdate(
+      hero, [setAt](const DoTweenClip& clip) { setAt(Ease(EaseType::Decelerate, clip.Progress())); }, kHeroRoomSeconds);
 }
 
 void TeamSelectPanel::Appear() {

@@ -43,11 +43,19 @@ class TeamSelectPanel : public Topic {
   /// top of the screen, so that the lesson's words stand between that row and the slots, beside what they speak of.
   /// While the panel shows, they glide there and back, rather than jump under the player's eyes.
   void MakeRoomForLesson(bool glide);
+  /// While a lesson's box shows, the hero and his stage shrink towards his feet, above the row under him, so that the
+  /// box stands between the stage's name and his ears, clear of every word of the panel.
+  void MakeRoomForBox(bool glide);
 
   Ref<Skeleton> chara_spine;
   /// The hero's group as the template lays it out: its height and scale.
   std::optional<Vec2> heroDesign;
   bool lessonOverRunes = false;
+  /// The height of the lesson's box over the panel while it shows, in the panel's units.
+  std::optional<float> lessonBoxHeight;
+  /// The stage's and the hero's heights and sizes as the template lays them out.
+  List<Vec2> figureDesign;
+  std::shared_ptr<DoTweenTask> _figureRoomTask;
   std::string _chapter;
   int _targetMapId = 0;
   std::shared_ptr<DoTweenTask> _moveHeroPanelTask;

@@ -95,8 +95,11 @@ constexpr float kMetHidesFree = 0.01f;
 constexpr float kMetHidesWeight = 60;
 /// How many moments of his idle his figure is measured at, as he stands.
 constexpr int kIdleLooks = 8;
-/// Across and up his figure, the points at which it is looked whether a figure in front hides him.
+/// Across and up his figure, the points at which it is looked whether a figure in front hides him; in town, where what
+/// he came to stands a row nearer with a caller's mark or a roof that reaches up over him, more finely, or a hand's
+/// breadth between the looks would have him choose a stand behind it.
 constexpr int kLooksAcross = 8, kLooksUp = 12;
+constexpr int kTownLooksAcross = 12, kTownLooksUp = 16;
 /// Across and up a figure near him, the points at which it is looked what of its picture he covers.
 constexpr int kArtLooks = 16;
 /// How far off, in cells, a figure behind him may stand and still show through him: a chest two rows up, straight
@@ -1108,14 +1111,14 @@ void MapHero::StandClear(bool stepping) {
     const float weight = record->type == MapEventType::障碍 ? kSceneryWeight : 1;
     if (rect.size.x <= 0 || rect.size.y <= 0) continue;
     List<Vec2> art;
-    for (int i = 0; i < (inTown ? 0 : kArtLooks); ++i) {
+    for (int i = 0; i < kArtLooks; ++i) {
       for (int j = 0; j < kArtLooks; ++j) {
         const Vec2 point = rect.min + rect.size * Vec2((i + 0.5f) / kArtLooks, (j + 0.5f) / kArtLooks);
         const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon->node, point);
         if (local && icon->IsHit(*local)) art.Add(point);
       }
     }
-    if (inTown || !art.Empty())
+    if (!art.Empty())
       figures.Add({tile->WorldPos().z, rect, weight, icon, std::move(art), StopsBeside(tile->hexPoint)});
   }
   // The shares of his figure, drawn there, that the art of those in front of him hides, and of those of them that
@@ -1126,10 +1129,12 @@ void MapHero::StandClear(bool stepping) {
       if (other.z < z && OverlapArea(drawn, other.rect) > 0) before.Add(&other);
     }
     if (before.Empty()) return std::pair(0.f, 0.f);
+    const int across = inTown ? kTownLooksAcross : kLooksAcross, up = inTown ? kTownLooksUp : kLooksUp;
     int covered = 0, byMet = 0;
-    for (int i = 0; i < kLooksAcross; ++i) {
-      for (int j = 0; j < kLooksUp; ++j) {
-        const Vec2 point = drawn.min + drawn.size * Vec2((i + 0.5f) / kLooksAcross, (j + 0.5f) / kLooksUp);
+    for (int i = 0; i < across; ++i) {
+      for (int j = 0; j < up; ++j) {
+        const Vec2 point =
+            drawn.min + drawn.size * Vec2((i + 0.5f) / static_cast<float>(across), (j + 0.5f) / static_cast<float>(up));
         bool seen = false, met = false;
         for (const Figure* other : before) {
           if (!other->rect.Contains(point)) continue;
@@ -1142,8 +1147,8 @@ void MapHero::StandClear(bool stepping) {
         byMet += met;
       }
     }
-    constexpr float kLooks = kLooksAcross * kLooksUp;
-    return std::pair(static_cast<float>(covered) / kLooks, static_cast<float>(byMet) / kLooks);
+    const auto looks = static_cast<float>(across * up);
+    return std::pair(static_cast<float>(covered) / looks, static_cast<float>(byMet) / looks);
   };
 
   // The middles of the cells around his, from the middle of his own: a row's neighbours and the next rows'.
@@ -1175,16 +1180,11 @@ void MapHero::StandClear(bool stepping) {
       for (const Figure& other : figures) {
         const bool beside = !inTown && other.weight >= 1 && std::abs(other.z - place.z) <= kSameRow;
         if ((other.z <= place.z && !beside) || OverlapArea(drawn, other.rect) <= 0) continue;
-        // On a run's map what he covers is weighed by the pieces of his figure over the figure's picture, so that a
-        // gate's posts and a lever's handle count and the air between them does not; the town's buildings fill their
-        // boxes, and there the boxes are weighed.
-        float share = OverlapArea(drawn, other.rect) / (other.rect.size.x * other.rect.size.y);
-        if (!inTown) {
-          const int under = static_cast<int>(std::ranges::count_if(other.art, [&](Vec2 point) {
-            return parts.Any([&](const Rect& part) { return part.Contains(point); });
-          }));
-          share = static_cast<float>(under) / static_cast<float>(other.art.Count());
-        }
+        // What he covers is weighed by the pieces of his figure over the figure's picture, so that a gate's posts
+        // and a lever's handle count and the air between them does not.
+        const int under = static_cast<int>(std::ranges::count_if(
+            other.art, [&](Vec2 point) { return parts.Any([&](const Rect& part) { return part.Contains(point); }); }));
+        const float share = static_cast<float>(under) / static_cast<float>(other.art.Count());
         // Beyond a tenth of it, what he covers of a figure weighs more: a little of two figures before much of one.
         cover += other.weight * (share + kCoverBeyondWeight * std::max(share - kCoverFree, 0.f) +
                                  kCoverMuchWeight * std::max(share - kCoverMuch, 0.f));
@@ -1195,7 +1195,7 @@ void MapHero::StandClear(bool stepping) {
       const auto [behind, behindMet] = hidden(drawn, place.z);
       cover += kHiddenWeight * std::max(behind - kHiddenFree, 0.f) +
                kHiddenMuchWeight * std::max(behind - kHiddenMuch, 0.f) +
-               (inTown ? 0.f : kMetHidesWeight * std::max(behindMet - kMetHidesFree, 0.f));
+               kMetHidesWeight * std::max(behindMet - kMetHidesFree, 0.f);
       const float away = glm::distance(place, at);
       // A hair's difference in cover is no reason to walk further.
       if (cover < leastCover - 0.01f || (cover < leastCover + 0.01f && away < nearest)) {

@@ -32,7 +32,9 @@
 #include "game/map/map_keys.h"
 #include "game/map/status_bars.h"
 #include "game/map/treasure_panel.h"
+#include "game/runes/rune.h"
 #include "game/runes/rune_bar.h"
+#include "game/runes/rune_data.h"
 #include "game/runes/rune_dispatch.h"
 #include "game/shell/shared_popups.h"
 #include "game/shops/potion_shop.h"
@@ -141,9 +143,18 @@ void TileEvents::TakeReward(const MapTilePtr& data) {
   PlaySfx("event:/sfx/stage/zone_treasure");
   if (data->Info().empty()) {
     const int runeId = game.run->GetRandomRune(RuneRare::高级, true);
-    // The stone is stored as used once its rune has joined the run: a restart before that offers it again.
-    game.runeBar->MakeFlyRuneVfx({0, 0, game.roots->uiRoot->Position().z}, runeId, RuneType::通用饰品,
-                                 [this] { game.runSave->SaveBattleFile("符文石"); });
+    const auto held = [this] { return game.run->nowRuneList.Count() + game.run->nowRuneList_Tali.Count(); };
+    // The stone is stored as used once its rune has joined the run: a restart before that offers it again. Its box
+    // tells what the rune does, and the words over the hero's bar where it came from.
+    // A full row of slots takes no more: the words say so, where the rune flew to its slot and was gone unsaid.
+    game.runeBar->MakeFlyRuneVfx(
+        {0, 0, game.roots->uiRoot->Position().z}, runeId, RuneType::通用饰品, [this, held, before = held(), runeId] {
+          game.runSave->SaveBattleFile("符文石");
+          const bool joined = held() > before;
+          const std::string& title = game.data->id2RuneDataDic[runeId]->title;
+          game.sharedPopups->CallHintPopText(Tr(joined ? "map_stoneRune" : "map_stoneRuneNoRoom", Tr(title)),
+                                             game.statusBars->dungeon_charaProfile);
+        });
     TriMapPointKeyEvent(data);
     game.mapConfig->ClearMapEvent(data, false);
     return;

@@ -129,9 +129,9 @@ float SceneryWeight(const Skeleton& figure) {
   return rig.starts_with("Keeper_") ? 1.f : rig.starts_with("Hero_") ? 2.f : 0.f;
 }
 
-/// Within a panel: what stays in sight as the hero does.
-constexpr std::array<std::string_view, 4> kKeptBesideHero = {"profile/stars", "ctn_lv/progress", "ctn_lv/btn_lvUp",
-                                                             "activateBtn"};
+/// Within a panel: what stays in sight as the hero does, his name on its plate among it.
+constexpr std::array<std::string_view, 5> kKeptBesideHero = {"profile/stars", "ctn_lv/progress", "ctn_lv/btn_lvUp",
+                                                             "activateBtn", "stage/name"};
 /// From the screen's sides, for a box kept tight over a panel.
 constexpr float kTightPanelInset = 0.5f;
 /// The room that a box kept tight leaves around what the next step points at.
@@ -557,6 +557,7 @@ float Tutorial::PlaceTextBox() {
       if (child->IsActiveSelf()) panel = child;
     }
   }
+  if (panel) onBoxOver.Invoke(panel, height);
   bool placedOverPanel = false;
   if (panel && height < highest - lowest) {
     // Each rectangle, its lowest and highest points on the screen and across, with its weight.
@@ -732,15 +733,17 @@ float Tutorial::PlaceTextBox() {
       if (kept) bestY = kept;
     }
     // Where that still hides the hero, what stays in sight beside him, or a shop's keeper or her visitor (the owl's
-    // first words over all of her but her feet; the run's start with its three lines over Start), the box reaches
-    // nearer the screen's sides, keeps around its words, and around what the next step points at, only a little room,
-    // and shrinks as before, to a place that leaves them all in sight, where one does; else it stays as it was.
+    // first words over all of her but her feet; the run's start with its three lines over Start), or hides words of
+    // his hall (the gap between his ears and his name's plate, in Khmer on a narrow phone, too short for its words at
+    // the least they shrink to), the box reaches nearer the screen's sides, keeps around its words, and around what
+    // the next step points at, only a little room, and shrinks as before, to a place that leaves them all in sight,
+    // where one does; else it stays as it was.
     const auto hidesFigure = [&](float y, float tall) {
       return hidesHero(y, tall) ||
              scenery.Any([&](const auto& figure) { return overlap(placedAt(y, tall), figure.first) > 0; }) ||
              keptBeside.Any([&](const Rect& kept) { return overlap(placedAt(y, tall), kept) > 0; });
     };
-    if (bestY && hidesFigure(*bestY, height)) {
+    if (bestY && (hidesFigure(*bestY, height) || (!heroes.Empty() && hidesAny(*bestY, height)))) {
       // A shop's keeper or her visitor counts as firmly as the hero where the box would hide the most of either.
       const bool hidesFirm = hidesHero(*bestY, height) || keptBeside.Any([&](const Rect& kept) {
         return overlap(placedAt(*bestY, height), kept) > 0;

@@ -75,6 +75,9 @@ class Tutorial : public Topic {
   float LabelWordsHeight() const;
   /// Hears that the lesson has closed, so that a panel that made room for its label can take that room back.
   Event<> onClosed;
+  /// Hears of the panel that the lesson's box is about to stand over, with the box's height in units of the interface,
+  /// so that the panel can first make room for it, as for a label.
+  Event<Ref<Node>, float> onBoxOver;
 
  private:
   using Fields = List<std::string>;

@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "engine/render/camera.h"
 #include "engine/services/application.h"
+#include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/text/typesetter.h"
 #include "engine/ui/image.h"
@@ -24,6 +25,7 @@
 #include "game/data/local_string.h"
 #include "game/data/localization.h"
 #include "game/data/localization_type.h"
+#include "game/map/map_hero.h"
 #include "game/shell/config_window.h"
 #include "game/shell/image_inner_clip.h"
 #include "game/shell/tutorial.h"
@@ -622,6 +624,60 @@ TEST_F(Heroes, TheRunesAndSkillsEndAboveTheBarAtTheFootOfTallAndWideScreens) {
     Game().charaDetail->OpenCharaDetailV2(false);
     driver.WaitUntil("the panel to close", [&] { return !list; });
   }
+}
+
+// The hall's first lesson stands clear of the hero and of his name on its plate in every language, and of every word
+// of the hall where some place of the screen holds it: in Khmer at 380x990 the gap between his ears and the plate holds
+// its words only in a box that reaches nearer the screen's sides. At 445x990 and 540x1080 no gap holds a line of words
+// with the room that the box keeps around them, and the box stands over the runes' levels.
+TEST_F(Heroes, TheHallsFirstLessonLeavesTheHeroHisNameAndTheWordsInSight) {
+  const Node& screen = *Game().roots->uiRoot;
+  const auto overlaps = [](const Rect& a, const Rect& b) {
+    return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
+  };
+  for (const auto& [width, height, wordsShow] :
+       {std::tuple{380, 990, true}, {445, 990, false}, {540, 1080, false}, {1280, 720, true}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Step();
+    for (size_t code = 0; code < kLanguageCodes.size(); ++code) {
+      SCOPED_TRACE(fmt::format("{} at {}x{}", kLanguageCodes[code], width, height));
+      Game().localization->localizationType = static_cast<LocalizationType>(code);
+      Game().config->OnChangeLanguage();
+      Game().charaDetail->OpenCharaDetailV2(true);
+      driver.Wait(1);
+      Game().tutorial->OpenTutorialHighlight(true, "6$tut_heroes");
+      driver.Wait(1);
+      const Rect box = driver.WaitFor("tutorial_textWithBg")->BoundsIn(screen);
+      const Ref<Node> hall = driver.WaitFor("popPanelRoot/CharaDetail");
+      const Rect plate = hall->Find("stage/name")->BoundsIn(screen);
+      EXPECT_FALSE(overlaps(box, plate)) << "the box from " << box.min.y << " to " << box.Max().y << ", the plate from "
+                                         << plate.min.y << " to " << plate.Max().y;
+      // The hero as he is drawn, less the little empty room that his pieces hold around what they show.
+      constexpr float kSlack = 0.25f;
+      const Rect drawn = FigureOnScreen(*Game().roots->uiCam, *hall->FirstInTree<Skeleton>());
+      const Vec2 pixels = Screen::Get().Size();
+      const Vec2 low = (drawn.min / pixels - 0.5f) * screen.Size() + kSlack,
+                 high = (drawn.Max() / pixels - 0.5f) * screen.Size() - kSlack;
+      EXPECT_FALSE(overlaps(box, {low, high - low})) << "the hero under the box";
+      for (const Ref<Text>& text : hall->AllInTree<Text>(Search::ActiveOnly)) {
+        if (!wordsShow || !text->IsEnabled() || text->text.empty() || text->color.a <= 0) continue;
+        const Rect lines = text->ShownRect();
+        const Vec3 a = screen.InverseTransformPoint(text->node->TransformPoint({lines.min, 0})),
+                   b = screen.InverseTransformPoint(text->node->TransformPoint({lines.Max(), 0}));
+        EXPECT_FALSE(overlaps(box, {Vec2(glm::min(a, b)), Vec2(glm::abs(b - a))}))
+            << text->node->FullPath() << " \"" << text->PlainText() << "\" under the box";
+      }
+      Game().tutorial->OpenTutorialHighlight(false);
+      Game().charaDetail->OpenCharaDetailV2(false);
+      driver.WaitUntil("the hall to close", [] {
+        const Ref<Node>& closing = Game().charaDetail->charaDetail_root;
+        return !closing || !closing->IsActiveInHierarchy();
+      });
+    }
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
 }
 
 // The hall's lesson on stars and levels points at the bar's buttons, under the rune grid and the skills that reach

@@ -151,9 +151,10 @@ TEST_F(GameDataTest, WithinAStageAFightPaysTheMoreCoinsTheMoreHpItHas) {
   }
 }
 
-TEST_F(GameDataTest, AWonFirstStageRaisesTheNewPlayersLevel) {
-  // The least that a won run of the first stage gives: its boss and its two fights that give least, as every way
-  // there passes two fights before the boss. The opening's few points and those of a lost run come on top.
+TEST_F(GameDataTest, ANewPlayersFirstRunsRaiseHisLevel) {
+  // The least that runs of the first stage give: every way there passes two fights before the boss, so a won run gives
+  // at least its boss and the two fights that give least, and a run given up after two fights at least those two. The
+  // opening's few points come on top.
   List<int> fights;
   int boss = 0;
   for (const auto& [id, fight] : data.id2FightStageDataDic) {
@@ -170,7 +171,12 @@ TEST_F(GameDataTest, AWonFirstStageRaisesTheNewPlayersLevel) {
   }
   ASSERT_GE(fights.Count(), 2);
   fights.Sort();
-  EXPECT_GE(boss + fights[0] + fights[1], StatusBars::GetPlayerLvUpExp(1));
+  const int givenUp = fights[0] + fights[1];
+  const int won = boss + givenUp;
+  const int secondLevel = StatusBars::GetPlayerLvUpExp(1);
+  EXPECT_GE(won, secondLevel) << "a won run";
+  EXPECT_GE(2 * givenUp, secondLevel) << "two runs given up after two fights";
+  EXPECT_GE(2 * won, secondLevel + StatusBars::GetPlayerLvUpExp(2)) << "two won runs, to the third level";
 }
 
 TEST_F(GameDataTest, DamagedDataEndsTheLoadingWithItsReason) {

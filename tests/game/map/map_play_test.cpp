@@ -2863,6 +2863,39 @@ TEST(TownViewTest, TheBoatStaysClearOfTheTownsButtons) {
   }
 }
 
+// A rune stone on the road gives a rune as the hero comes beside it: its box tells what the rune does, and the words
+// over the hero's bar where it came from, where the rune stood in its slot with nothing said of the stone. With every
+// slot taken the rune flew to the bar and was gone unsaid: the words say so.
+TEST_F(MapPlayTest, ARuneStoneSaysWhatItGave) {
+  // Its words, with any rune's name in its place.
+  const auto says = [](const std::string& words, const char* key) {
+    const List<std::string> around = Split(Tr(key, std::string("\x01")), '\x01');
+    return words.size() > around[0].size() + around[1].size() && words.starts_with(around[0]) &&
+           words.ends_with(around[1]);
+  };
+  for (const bool full : {false, true}) {
+    SCOPED_TRACE(full ? "with every slot taken" : "with room");
+    StartInCorridor({"0_0", "0_0", "27_3", "0_0"});
+    Game().runeDetail->OpenRuneDesc(false);
+    // An accessory and a talisman, each until its row is full.
+    for (const int id : {12, 305})
+      while (full && Game().run->AddRune(std::make_shared<Rune>(id, RuneType::通用饰品), false)) continue;
+    const auto held = [] { return Game().run->nowRuneList.Count() + Game().run->nowRuneList_Tali.Count(); };
+    const int before = held();
+    const char* key = full ? "map_stoneRuneNoRoom" : "map_stoneRune";
+    TapTile(driver, {0, 3});
+    driver.WaitUntil(key, [&] {
+      return Game().roots->uiRoot->Find("PopwindowLayer")->Children().Any([&](const Ref<Node>& toast) {
+        return toast->IsActiveSelf() && toast->name.starts_with("hint_popText") &&
+               says(toast->Find("bg/text")->Get<Text>()->text, key);
+      });
+    });
+    EXPECT_EQ(Row(3).type, MapEventType::无);
+    ASSERT_EQ(held(), before + (full ? 0 : 1));
+    EXPECT_EQ(Game().runeDetail->root_runeDesc->IsActiveSelf(), !full);
+  }
+}
+
 }  // namespace
 
 }  // namespace quennet

@@ -14,6 +14,7 @@
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/markup.h"
 #include "engine/text/text.h"
+#include "engine/text/typesetter.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
@@ -61,6 +62,7 @@
 #include "host/ad_host.h"
 #include "playtest/map_steps.h"
 #include "playtest/opening.h"
+#include "playtest/start.h"
 #include "playtest/town.h"
 
 namespace quennet {
@@ -124,6 +126,31 @@ TEST_F(ShellTest, EachTutorialStepWaitsForItsOwnEnding) {
   driver.TapAt(Game().roots->uiCam->WorldToScreenPoint(Game().roots->btn_config->Child(0)->Position()));
   EXPECT_FALSE(tutorial.IsTutorialOpen());
   EXPECT_TRUE(Game().rightTab->root_rightTab->IsActiveSelf());
+}
+
+// The story's box shares its words out evenly over its lines, as the other boxes of words do, so that no last word
+// stands alone under them ("them." under "It seemed rude not to use"), in any language and at any shape.
+TEST_F(ShellTest, TheStorysBoxLeavesNoWordAloneOnItsLastLine) {
+  Tutorial& tutorial = *Game().tutorial;
+  const Text& words = *Game().roots->uiRoot->Get<Text>("tutorial_textWithBg/tmp");
+  List<std::string> alone;
+  InEveryLanguageAndShape(driver, [&](int language, Vec2 size) {
+    for (const char* key : {"story_road_1", "story_feather", "story_jamGone", "story_owl", "story_walk", "story_kraken",
+                            "story_defeat_1", "story_defeat_2"}) {
+      tutorial.OpenTutorialHighlight(true, std::string("6$") + key);
+      driver.Step();
+      const std::vector<std::string> lines = words.LineTexts();
+      const auto width = [&](const std::string& line) {
+        return Typesetter::Get().Set({.text = line, .fontSize = words.ShownSize(), .richText = false})->size.x;
+      };
+      float widest = 0;
+      for (const std::string& line : lines) widest = std::max(widest, width(line));
+      if (lines.size() > 1 && width(lines.back()) < widest / 3)
+        alone.Add(fmt::format("{} {}x{} {}: \"{}\"", kLanguageCodes.at(language), size.x, size.y, key, lines.back()));
+      tutorial.OpenTutorialHighlight(false);
+    }
+  });
+  EXPECT_THAT(alone, testing::IsEmpty());
 }
 
 TEST_F(ShellTest, TheLessonOfTheRuneMachineSaysWhereToSignInOnlyToThoseWhoHaveNot) {
@@ -1375,10 +1402,11 @@ TEST(SetUpLesson, LeavesTheHeroInSightOnceHeStandsOnTheStage) {
   }
 }
 
-// The set-up's lesson on rare runes: the label that points at the slots stands between them and the row of the hero's
-// level, stars and Heroes button, not over the hero's stage above that row; the hero's group gives it that room while
-// the lesson lasts.
-TEST(SetUpLesson, TheLabelStandsBetweenTheHerosRowAndTheSlots) {
+// The set-up's lesson on rare runes: its box hides no word of the panel, where it stood over the banned runes' row on
+// tall windows, as the hero and his stage give it room under the stage's name; and the label that points at the slots
+// stands between them and the row of the hero's level, stars and Heroes button, not over the hero's stage above that
+// row, as the hero's group gives it that room while the lesson lasts.
+TEST(SetUpLesson, TheBoxAndTheLabelLeaveThePanelsWordsInSight) {
   const char* shots = std::getenv("QUENNET_TEST_SHOTS");
   for (const char* language : {"en-US", "ar-SA", "de-DE", "th-TH"}) {
     for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
@@ -1394,11 +1422,26 @@ TEST(SetUpLesson, TheLabelStandsBetweenTheHerosRowAndTheSlots) {
       const Rect slotsBefore = panel->Find("runes/use")->BoundsIn(screen);
       Game().tutorial->OpenTutorialHighlight(true, "6$tut_rareRune#13$TeamSelectPanel/runes/use$tut_rareRuneSlot");
       driver.Wait(1.5f);
-      ASSERT_TRUE(Game().tutorial->OpenTextBox());
+      const Ref<Node> box = Game().tutorial->OpenTextBox();
+      ASSERT_TRUE(box);
       driver.Shot(fmt::format("set-up-box-{}-{}x{}", language, width, height));
+      const Rect placed = box->BoundsIn(screen);
+      for (const Ref<Text>& text : panel->AllInTree<Text>(Search::ActiveOnly)) {
+        if (text->text.empty() || text->color.a <= 0) continue;
+        const Rect lines = text->ShownRect();
+        const Vec2 low(screen.InverseTransformPoint(text->node->TransformPoint({lines.min, 0}))),
+            high(screen.InverseTransformPoint(text->node->TransformPoint({lines.Max(), 0})));
+        const bool clear =
+            placed.Max().y <= low.y || placed.min.y >= high.y || placed.Max().x <= low.x || placed.min.x >= high.x;
+        EXPECT_TRUE(clear) << fmt::format("the box from {:.2f} to {:.2f} over '{}' from {:.2f} to {:.2f}", placed.min.y,
+                                          placed.Max().y, text->PlainText(), low.y, high.y);
+      }
+      // He gives the box room, and takes it back once the label shows.
+      const Ref<Node> figure = panel->Find("hero/chara_spine");
 
       Game().tutorial->DoNextTutorial();
       driver.Wait(1.5f);
+      EXPECT_FLOAT_EQ(figure->localScale.x, 1.6f);
       const Ref<Node> plate = driver.WaitFor("TutorialHint/highlightBg");
       const Rect label = plate->BoundsIn(screen);
       const Rect slots = panel->Find("runes/use")->BoundsIn(screen);

@@ -233,19 +233,24 @@ TEST_F(CardSelectTest, EveryForgedKindsNameFitsAboveTheCardsInEveryLanguage) {
   EXPECT_THAT(cramped, testing::IsEmpty());
 }
 
-// The smith's enchantment asks for one kind of card, and its heading says so whole, in at most two lines, in every
-// language and at every shape; as does its question once a kind is chosen.
-TEST_F(CardSelectTest, TheEnchantmentsHeadingsFitInEveryLanguage) {
-  const List<std::string> cramped =
-      CrampedInEveryLanguage(PowerUpType::附魔, "Title", [](Text& words, const auto& tell) {
-        for (const char* key : {"cs_cardTag", "cs_cardTag2"}) {
-          words.text = Tr(key);
-          if (words.LineTexts().size() > 2 || words.Overflows())
-            tell(fmt::format("in {} lines", words.LineTexts().size()));
-        }
-      });
-  EXPECT_THAT(cramped, testing::IsEmpty());
-  EXPECT_THAT(Tr("cs_cardTag"), testing::HasSubstr("kind"));
+// The smith's enchantment and a refinement each mark every card of one kind, and their headings say so whole, in at
+// most two lines, in every language and at every shape; as do their questions once a kind is chosen.
+TEST_F(CardSelectTest, TheHeadingsOfAPickOfAKindFitInEveryLanguage) {
+  const struct {
+    PowerUpType type;
+    const char *heading, *question;
+  } picks[] = {{PowerUpType::附魔, "cs_cardTag", "cs_cardTag2"}, {PowerUpType::升卡, "cs_lvUpCard", "cs_lvUpCard2"}};
+  for (const auto& [type, heading, question] : picks) {
+    const List<std::string> cramped = CrampedInEveryLanguage(type, "Title", [&](Text& words, const auto& tell) {
+      for (const char* key : {heading, question}) {
+        words.text = Tr(key);
+        if (words.LineTexts().size() > 2 || words.Overflows())
+          tell(fmt::format("{} in {} lines", key, words.LineTexts().size()));
+      }
+    });
+    EXPECT_THAT(cramped, testing::IsEmpty()) << heading;
+    EXPECT_THAT(Tr(heading), testing::HasSubstr("kind"));
+  }
 }
 
 TEST_F(CardSelectTest, ASkipStaysASkip) {

@@ -5,18 +5,19 @@
 // "grown" the collection of some weeks of play, or with "second" that of a player who has just come to town: the
 // opening played from an empty data folder, with its levels of player and hero, and the talents that they open.
 //
-// "thorough" makes the bot fight every enemy in reach before it leaves a map, not only those in its way.
-// "pacing" measures the stages after it, or every stage of both chapters when none follows, as tables of each fight's
-// kind, HP, coins and plays, what a play took from the enemy, the changes, the runes held and the plays made with a
-// rune sealed, with the ways that the runs took through the stage; for a bot other than the careful one, also the
-// hero's HP when each fight began and the enemy's HP that a lost fight left. It fails when a fight that was won often
-// enough to judge took on average fewer than 3 plays (2.5 on the first stage, eased for new players) or more than 6, or
-// an elite or a boss more than half as many again as the stage's plain fights, beyond what chance explains; and when a
-// fight pays fewer coins than one of less HP, an elite or a boss no more than a plain fight of less HP, or a fight of
-// twice another's HP less than a third more than it. Below each table stand the coins of a won run: all that it gained,
-// what its fights paid, and what it had left at its end. With "thorough" it meets the fights off the bot's road too,
-// the elites and the fights that events begin; with "roads" it fights what it meets on one road of the stage, another
-// road for each seed, and never turns back for a fight behind it. With "frugal" it buys no runes in the shops, as a new
+// "thorough" makes the bot fight every enemy in reach before it leaves a map, not only those in its way. "pacing"
+// measures the stages after it, or every stage of both chapters when none follows, as tables of each fight's kind, HP,
+// coins and plays, with the spread of those plays that chance explains (twice their standard error), what a play took
+// from the enemy, the changes, the runes held and the plays made with a rune sealed, with the ways that the runs took
+// through the stage and what each fight took along each; for a bot other than the careful one, also the hero's HP when
+// each fight began and the enemy's HP that a lost fight left. It fails when a fight that was won often enough to judge
+// took on average fewer than 3 plays (2.5 on the first stage, eased for new players) or more than 6, or an elite or a
+// boss more than half as many again as the stage's plain fights, beyond what chance explains; and when a fight pays
+// fewer coins than one of less HP, an elite or a boss no more than a plain fight of less HP, or a fight of twice
+// another's HP less than a third more than it. Below each table stand the coins of a won run: all that it gained, what
+// its fights paid, and what it had left at its end. With "thorough" it meets the fights off the bot's road too, the
+// elites and the fights that events begin; with "roads" it fights what it meets on one road of the stage, another road
+// for each seed, and never turns back for a fight behind it. With "frugal" it buys no runes in the shops, as a new
 // player who keeps his coins meets the fights with the few runes that the road gives.
 //
 // "plain" plays the places after it as a new player does (see `Bot::Style::Plain`), and "novice" as one who has just
@@ -174,8 +175,14 @@ void Describe(const std::string& stage, Tally& tally) {
   }
 }
 
-/// The fights of one run in the order met, and how many runs took that way.
-using Ways = std::map<std::vector<std::string>, int>;
+/// How many runs took a way, and the plays that they made in each of its fights, so that a fight that is met along
+/// several ways reads for each.
+struct Way {
+  int runs = 0;
+  std::vector<int> plays;
+};
+/// The fights of one run in the order met, and the runs that took that way.
+using Ways = std::map<std::vector<std::string>, Way>;
 
 /// The coins of the runs that were won: all that they gained, what their fights paid, and what they ended with.
 struct Purse {
@@ -220,8 +227,10 @@ bool PlayTrial(const Trial& trial, const DriverOptions& options, std::map<std::s
   const bool won = inAbyss ? bot.PlayAbyss() : bot.PlayStage(trial.place);
   Expect(Game().run->nowCharaId == trial.hero, "the hero that was asked for");
   std::vector<std::string> way;
+  std::vector<int> plays;
   for (const Bot::FightRecord& fight : bot.fights) {
     way.push_back(fight.name + (fight.isBoss ? " boss" : ""));
+    plays.push_back(fight.plays);
     Tally& tally = fights[way.back()];
     Describe(fight.name, tally);
     tally.kind = fight.kind;
@@ -238,7 +247,10 @@ bool PlayTrial(const Trial& trial, const DriverOptions& options, std::map<std::s
       tally.playsToLose += fight.plays, tally.hpLeftAtLoss += tally.hp - fight.damage;
   }
   if (!won) way.emplace_back("lost");
-  ++ways[way];
+  Way& taken = ways[way];
+  ++taken.runs;
+  taken.plays.resize(plays.size());
+  for (size_t i = 0; i < plays.size(); ++i) taken.plays[i] += plays[i];
   if (won) {
     ++purse.runs;
     purse.gained += bot.coinsGained;
@@ -328,12 +340,12 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
   };
   constexpr std::string_view kMoreTitles = " coins/play dmg/play changes runes sealed";
   if (trial.style == Bot::Style::Careful) {
-    fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8}{}\n", "fight", "kind", "HP", "coins", "plays", "won/met",
-               kMoreTitles);
+    fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>5} {:>8}{}\n", "fight", "kind", "HP", "coins", "plays", "±",
+               "won/met", kMoreTitles);
   } else {
     // Beside the plays of a lost fight, the enemy's HP that it left; and the hero's HP when the fights began.
-    fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8} {:>6} {:>6} {:>7}{}\n", "fight", "kind", "HP", "coins", "plays",
-               "won/met", "lost", "left", "hero HP", kMoreTitles);
+    fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>5} {:>8} {:>6} {:>6} {:>7}{}\n", "fight", "kind", "HP", "coins",
+               "plays", "±", "won/met", "lost", "left", "hero HP", kMoreTitles);
   }
   // By HP, so that the coins and the plays read as they grow.
   std::vector<std::pair<std::string, Tally>> rows(fights.begin(), fights.end());
@@ -360,8 +372,9 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
       if (trial.style != Bot::Style::Random && firstStage)
         note += CheckNewPlayer(trial, name, tally, average, problems);
       const int lost = tally.met - tally.won;
-      fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8} {:>6} {:>6} {:>7.0f}{}{}\n", name, tally.kind, tally.hp,
+      fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>5} {:>8} {:>6} {:>6} {:>7.0f}{}{}\n", name, tally.kind, tally.hp,
                  tally.coins, tally.won > 0 ? fmt::format("{:.1f}", plays) : "-",
+                 average.judged ? fmt::format("{:.1f}", average.error) : "-",
                  fmt::format("{}/{}", tally.won, tally.met),
                  lost > 0 ? fmt::format("{:.1f}", 1.0 * tally.playsToLose / lost) : "-",
                  lost > 0 && tally.hp > 0 ? fmt::format("{:.0f}", tally.hpLeftAtLoss / lost) : "-",
@@ -380,8 +393,9 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
     if (off && !clearlyOff) note = fmt::format("  (outside {} by less than chance, ±{:.1f})", band, average.error);
     if (tooLong)
       note += fmt::format("  <- over {:.1f}, {}x the plain fights' plays", mostHardPlays, kMostHardFightPlays);
-    fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>8}{}{}\n", name, tally.kind, tally.hp, tally.coins,
-               tally.won > 0 ? fmt::format("{:.1f}", plays) : "-", fmt::format("{}/{}", tally.won, tally.met),
+    fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>5} {:>8}{}{}\n", name, tally.kind, tally.hp, tally.coins,
+               tally.won > 0 ? fmt::format("{:.1f}", plays) : "-",
+               average.judged ? fmt::format("{:.1f}", average.error) : "-", fmt::format("{}/{}", tally.won, tally.met),
                more(tally), note);
     if (clearlyOff) problems.Add(fmt::format("{} fight {} took {:.1f} plays", trial.place, name, plays));
     if (tooLong) {
@@ -419,19 +433,21 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
     fmt::print("  coins of a won run: {:.1f} gained, {:.1f} of them from its fights; {:.1f} left at its end\n",
                1.0 * purse.gained / purse.runs, 1.0 * purse.fromFights / purse.runs, 1.0 * purse.ended / purse.runs);
   }
-  // The most common ways first, each fight with its HP; a fall in HP along a way is marked.
-  std::vector<std::pair<std::vector<std::string>, int>> taken(ways.begin(), ways.end());
-  std::ranges::stable_sort(taken, std::greater{}, [](const auto& each) { return each.second; });
-  for (const auto& [way, count] : taken) {
+  // The most common ways first, each fight with its HP and the plays that it took along that way, the last fight of a
+  // lost way until it was lost; a fall in HP along a way is marked.
+  std::vector<std::pair<std::vector<std::string>, Way>> taken(ways.begin(), ways.end());
+  std::ranges::stable_sort(taken, std::greater{}, [](const auto& each) { return each.second.runs; });
+  for (const auto& [way, each] : taken) {
     std::string line;
     int64_t before = 0;
-    for (const std::string& name : way) {
-      const auto tally = fights.find(name);
+    for (size_t i = 0; i < way.size(); ++i) {
+      const auto tally = fights.find(way[i]);
       const int64_t hp = tally == fights.end() ? 0 : tally->second.hp;
-      line += fmt::format("{}{}{}", line.empty() ? "" : " > ", hp > 0 && hp < before ? "(falls) " : "", name);
+      line += fmt::format("{}{}{}", line.empty() ? "" : " > ", hp > 0 && hp < before ? "(falls) " : "", way[i]);
       if (hp > 0) line += fmt::format(" {}", hp), before = hp;
+      if (i < each.plays.size()) line += fmt::format(": {:.1f}", 1.0 * each.plays[i] / each.runs);
     }
-    fmt::print("  way, {} of {} runs: {}\n", count, runs, line);
+    fmt::print("  way, {} of {} runs: {}\n", each.runs, runs, line);
   }
   return problems;
 }

@@ -63,6 +63,9 @@ constexpr float kMostHidden = 0.4f;
 /// What he came to, a row nearer, hides no more of that box than this where it leaves the hand and sword that he holds
 /// out to it in view: beyond it they read as drawn over it.
 constexpr float kMostHiddenByMet = 0.02f;
+/// Some cells leave no stand clear of it, but none one where it hides as much as this of him: a caller's mark over his
+/// face, a roof over his arm and his sword.
+constexpr float kMostHiddenByMetAnywhere = 0.25f;
 /// On a window taller than it is wide, the most of the view below the town's bar that water may fill wherever he
 /// stops, out on its corners too: the town comes near enough to fill it, and follows him (the whole town showed 70 to
 /// 77 %). A wide window shows the town's middle whole.
@@ -195,11 +198,13 @@ List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const
     if (const std::string off = FeetOffTheRing(); !off.empty()) faults.Add(fmt::format("{}: {}", stop, off));
     if (const float hidden = HeroHiddenShare(); hidden > kMostHidden)
       faults.Add(fmt::format("{}: what stands in front of him hides {:.0f} % of him", stop, hidden * 100));
-    // Counted, not yet a fault: between a figure a row nearer and a building behind him, some cells of the town have
-    // no stand that leaves both whole.
+    // Counted, and a fault only beyond a quarter of him: between a figure a row nearer and a building behind him, some
+    // cells of the town have no stand that leaves both whole.
     if (const float hidden = current ? HeroHiddenShare(current->tile.get()) : 0.f; hidden > kMostHiddenByMet) {
       ++hiddenByMet;
       mostHiddenByMet = std::max(mostHiddenByMet, hidden);
+      if (hidden > kMostHiddenByMetAnywhere)
+        faults.Add(fmt::format("{}: what he came to hides {:.0f} % of him", stop, hidden * 100));
     }
     if (!driverOptions.shots.empty() && current)
       driver.SavePicture(driverOptions.shots / fmt::format("{}-{}_{}-{}-from-{}_{}.png", town.name, current->hexPoint.x,
