@@ -9,6 +9,7 @@
 #include "base/numbers.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/platform/platform.h"
 #include "engine/scene/scene.h"
 #include "engine/services/application.h"
 #include "engine/ui/controls.h"
@@ -144,6 +145,33 @@ TEST(LeastWindowTest, AWindowShrinksNoFurtherThanItsLeastSize) {
     SDL_GetWindowSize(window, &size.x, &size.y);
     EXPECT_EQ(size, kept) << asked.x << "x" << asked.y;
   }
+}
+
+// The least size fits the display that the window is on, less its panels and the frame's title bar and sides; where a
+// compositor tells neither, a usual panel and title bar stay free, so that a laptop's window never overhangs it.
+TEST(LeastWindowTest, TheLeastSizeLeavesRoomForTheFrameOnTheWindowsOwnDisplay) {
+  const Desktop::Display monitor{{1920, 1080}, {1920, 1040}}, laptop{{1366, 768}, {1366, 736}};
+  const Desktop::Display bareLaptop{{1366, 768}, {1366, 768}}, tiny{{320, 220}, {320, 220}};
+  const glm::ivec4 titleBar{37, 0, 0, 0};
+  const struct {
+    const char* desktop;
+    Desktop given;
+    glm::ivec2 least;
+  } cases[] = {
+      {"a monitor", {.displays = {monitor}, .frame = titleBar}, {321, 713}},
+      {"a laptop", {.displays = {laptop}, .frame = titleBar}, {321, 699}},
+      {"a laptop beside a monitor", {.displays = {monitor, laptop}, .display = 1, .frame = titleBar}, {321, 699}},
+      {"a monitor beside a laptop", {.displays = {laptop, monitor}, .display = 1, .frame = titleBar}, {321, 713}},
+      {"a frame of four sides",
+       {.displays = {{{400, 768}, {400, 768}}}, .frame = glm::ivec4(30, 40, 8, 40)},
+       {320, 713}},
+      {"a compositor that tells nothing", {.displays = {bareLaptop}, .keepsItsFrame = true}, {321, 680}},
+      {"a compositor's decorations", {.displays = {bareLaptop}, .frame = titleBar, .keepsItsFrame = true}, {321, 683}},
+      {"a compositor's usable bounds", {.displays = {laptop}, .keepsItsFrame = true}, {321, 696}},
+      {"a display too small to read on", {.displays = {tiny}, .frame = titleBar}, {320, 200}},
+      {"a desktop with no display", {}, {321, 713}},
+  };
+  for (const auto& [desktop, given, least] : cases) EXPECT_EQ(LeastWindowSize({321, 713}, given), least) << desktop;
 }
 
 TEST_F(WindowTest, ASecondFingerTakesOverWithoutClickingWhatTheFirstHeld) {

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/files.h"
 #include "engine/maths.h"
@@ -51,6 +53,25 @@ struct ScreenPlace {
   glm::ivec2 origin;
 };
 ScreenPlace PlaceScreen(glm::ivec2 window, const WindowOptions& options);
+
+/// What the desktop says of the room around a window: each display's whole size and the part of it that its panels
+/// leave, the display that the window is on, and the frame's sides (top, left, bottom, right) where they are known.
+struct Desktop {
+  struct Display {
+    glm::ivec2 whole{0, 0};
+    glm::ivec2 usable{0, 0};
+  };
+  std::vector<Display> displays;
+  int display = 0;
+  std::optional<glm::ivec4> frame;
+  /// A compositor that keeps its panels and, until it has drawn them, the window's decorations to itself, as Wayland's
+  /// do: where it tells neither, a usual panel and title bar are kept free.
+  bool keepsItsFrame = false;
+};
+
+/// The least size that a window can keep on the desktop: `asked`, as far as the display that the window is on has room
+/// for it and its frame, and never a side below 200 pixels.
+glm::ivec2 LeastWindowSize(glm::ivec2 asked, const Desktop& desktop);
 
 /// Throws when there is no display or no OpenGL ES 3.
 std::unique_ptr<Platform> OpenWindow(const WindowOptions& options);

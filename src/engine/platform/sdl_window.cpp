@@ -17,7 +17,6 @@
 namespace quennet {
 namespace {
 
-constexpr int kSmallestSide = 200;
 constexpr int kIconSize = 128;
 constexpr float kShareOfDesktop = 0.9f;
 constexpr float kDesignAspect = 12.5f / 23;
@@ -56,15 +55,32 @@ class SdlVideo {
   ~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 };
 
+/// The displays as the desktop tells them, and the one that the window is on with its frame; the first display, with no
+/// frame, before there is a window.
+Desktop ReadDesktop(SDL_Window* window) {
+  Desktop desktop;
+  for (int index = 0, count = SDL_GetNumVideoDisplays(); index < count; ++index) {
+    SDL_Rect whole{0, 0, 1280, 720};
+    SDL_GetDisplayBounds(index, &whole);
+    SDL_Rect usable = whole;
+    if (SDL_GetDisplayUsableBounds(index, &usable) != 0) usable = whole;
+    desktop.displays.push_back({{whole.w, whole.h}, {usable.w, usable.h}});
+  }
+  desktop.keepsItsFrame = std::string_view(SDL_GetCurrentVideoDriver()) == "wayland";
+  if (!window) return desktop;
+  desktop.display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+  glm::ivec4 frame{0, 0, 0, 0};
+  if (SDL_GetWindowBordersSize(window, &frame[0], &frame[1], &frame[2], &frame[3]) == 0) desktop.frame = frame;
+  return desktop;
+}
+
 SDL_Window* CreateWindow(const WindowOptions& options) {
-  SDL_Rect desktop{0, 0, 1280, 720};
-  SDL_GetDisplayUsableBounds(0, &desktop);
-  const int leastHeight = std::clamp(options.leastSize.y, kSmallestSide, std::max(desktop.h, kSmallestSide));
-  const int leastWidth = std::clamp(options.leastSize.x, kSmallestSide, std::max(desktop.w, kSmallestSide));
+  const Desktop first = ReadDesktop(nullptr);
+  const glm::ivec2 desktop = first.displays.empty() ? glm::ivec2(1280, 720) : first.displays.front().usable;
   int width = options.width, height = options.height;
   if (width <= 0 || height <= 0) {
     const float aspect = std::clamp(kDesignAspect, options.minAspect, options.maxAspect);
-    height = RoundToInt(kShareOfDesktop * std::min<double>(desktop.h, desktop.w / double{aspect}));
+    height = RoundToInt(kShareOfDesktop * std::min<double>(desktop.y, desktop.x / double{aspect}));
     width = RoundToInt(height * double{aspect});
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -78,10 +94,6 @@ SDL_Window* CreateWindow(const WindowOptions& options) {
   SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                         height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) Fail("Cannot open a window: {}.", SDL_GetError());
-  // The frame's title bar also takes from the desktop's height.
-  int titleBar = 0;
-  if (SDL_GetWindowBordersSize(window, &titleBar, nullptr, nullptr, nullptr) != 0) titleBar = 0;
-  SDL_SetWindowMinimumSize(window, leastWidth, std::max(std::min(leastHeight, desktop.h - titleBar), kSmallestSide));
   return window;
 }
 
@@ -100,6 +112,7 @@ class SdlWindow : public Platform {
         context(CreateContext(window.get()), &SDL_GL_DeleteContext),
         renderer(options.rasterFolder) {
     SetIcon();
+    KeepLeastSize();
     FitScreen();
   }
 
@@ -145,6 +158,14 @@ class SdlWindow : public Platform {
     SDL_FreeSurface(surface);
   }
 
+  /// The window shrinks no further than its least size, as far as the desktop has room for it and its frame.
+  void KeepLeastSize() {
+    const glm::ivec2 least = LeastWindowSize(options.leastSize, ReadDesktop(window.get()));
+    if (least == leastSize) return;
+    leastSize = least;
+    SDL_SetWindowMinimumSize(window.get(), least.x, least.y);
+  }
+
   void FitScreen() {
     SDL_GL_GetDrawableSize(window.get(), &pixels.x, &pixels.y);
     const ScreenPlace place = PlaceScreen(pixels, options);
@@ -174,7 +195,8 @@ class SdlWindow : public Platform {
     Input& input = Input::Get();
     switch (event.type) {
       case SDL_QUIT: return Application::Get().Quit();
-      case SDL_WINDOWEVENT: return HandleFocus(event.window);
+      case SDL_WINDOWEVENT: return HandleWindow(event.window);
+      case SDL_DISPLAYEVENT: return KeepLeastSize();
       case SDL_MOUSEMOTION: return input.Post({PointerMove, MouseToScreen(event.motion.x, event.motion.y)});
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: return HandleButton(event.button);
@@ -194,9 +216,27 @@ class SdlWindow : public Platform {
   }
 
   // The game starts out focused. Without a window manager the focus follows the pointer, which must not pause it.
-  void HandleFocus(const SDL_WindowEvent& event) {
+  void HandleWindow(const SDL_WindowEvent& event) {
+    switch (event.event) {
+      // The frame is known once the window shows, and the room is the display's that the window is on.
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_MOVED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_DISPLAY_CHANGED: KeepLeastSize(); break;
+      default: break;
+    }
     if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::Get().SetFocused(true);
     if (event.event == SDL_WINDOWEVENT_FOCUS_LOST && HasWindowManager()) Application::Get().SetFocused(false);
+    if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED && !HasWindowManager())
+      PutBackToLeastSize({event.data1, event.data2});
+  }
+
+  // Without a window manager nothing holds the window to its least size: a resize below it, which only another
+  // program can make there, is put back to that size, as a window manager would have kept it.
+  void PutBackToLeastSize(glm::ivec2 size) {
+    const glm::ivec2 least = leastSize;
+    if (size.x >= least.x && size.y >= least.y) return;
+    SDL_SetWindowSize(window.get(), std::max(size.x, least.x), std::max(size.y, least.y));
   }
 
   bool HasWindowManager() const {
@@ -252,6 +292,7 @@ class SdlWindow : public Platform {
   std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window;
   std::unique_ptr<void, decltype(&SDL_GL_DeleteContext)> context;
   GlRenderer renderer;
+  glm::ivec2 leastSize{0, 0};
   /// The window's size, and the screen's corner in it.
   glm::ivec2 pixels{0, 0};
   glm::ivec2 origin{0, 0};

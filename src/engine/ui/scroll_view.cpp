@@ -15,6 +15,8 @@ constexpr float kSpeedKeptPerSecond = 0.05f;
 constexpr float kRestingSpeed = 0.05f;
 /// How quickly the speed follows the pointer during a drag, per second.
 constexpr float kSpeedResponse = 20;
+/// How far the content may run on beyond the window's end before the mark of more shows.
+constexpr float kRunsOn = 0.05f;
 
 Rect RectInParent(const Node& node) {
   const Rect rect = node.LocalRect();
@@ -25,6 +27,7 @@ Rect RectInParent(const Node& node) {
 
 void ScrollView::Describe(Properties& properties) {
   properties.Add("content", content);
+  properties.Add("more", more);
   properties.Add("horizontal", horizontal);
   properties.Add("vertical", vertical);
   properties.Add("inertia", inertia);
@@ -55,6 +58,7 @@ void ScrollView::OnWheel(float notches) {
 void ScrollView::OnDisable() {
   dragging = false;
   StopMovement();
+  if (more) more->SetActive(false);
 }
 
 void ScrollView::OnLateUpdate() {
@@ -71,6 +75,11 @@ void ScrollView::OnLateUpdate() {
   const Vec2 overshoot = clamped ? Overshoot() : Vec2(0);
   content->anchoredPosition -= overshoot;
   velocity *= Vec2(glm::lessThan(glm::abs(overshoot), Vec2(0.001f)));
+  if (more) {
+    const Rect window = content->Parent()->LocalRect(), rect = RectInParent(*content);
+    const bool runsOn = vertical ? rect.min.y < window.min.y - kRunsOn : rect.Max().x > window.Max().x + kRunsOn;
+    if (more->IsActiveSelf() != runsOn) more->SetActive(runsOn);
+  }
 }
 
 /// How much larger the content is than the window; negative when it is smaller.

@@ -21,6 +21,9 @@ class ScrollView : public Component, public DragHandler {
   void StopMovement() { velocity = {0, 0}; }
 
   Ref<Node> content;
+  /// Shown while the content runs on below the window's lower end, or beyond its right end: it says plainly that the
+  /// list scrolls, where none of the rest is in sight.
+  Ref<Node> more;
   bool horizontal = false;
   bool vertical = true;
   bool inertia = true;

@@ -272,6 +272,8 @@ void ScreenFit::PlaceTopBars(const ScreenMetrics& metrics) {
   const Ref<Node> counters = content->Find("mid/resBar");
   const float room = content->sizeDelta.x + counters->Parent()->sizeDelta.x;
   counters->SetScale(std::clamp(room / std::max(counters->sizeDelta.x, 0.01f), 0.f, 1.f));
+  // A longer bar leaves the level pill more room.
+  game.statusBars->FitLevelPill();
 }
 
 void ScreenFit::RefreshUIPlayerRectPos(Ref<Node> targetOverride, float worldUpOffset, float uiYOffset) {

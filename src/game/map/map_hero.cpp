@@ -336,7 +336,10 @@ void MapHero::AppearAt(const Tile& tile) {
   game.camera->SetStageCamPos(game.camera->FramedCamPos(tile.WorldPos()));
   // Where a map begins or a run goes on, beside the figure he last met, he stands clear of it as where he stops.
   StandClear();
-  DoTweenConfig::DoShow(game.roots->map_player, 0, 1, DoTweenConfig::kTime, EaseType::Overshoot);
+  // He keeps the way he faced as he walked into the map before, for which his figure has just stood aside: turned
+  // round as he shows, it would stand on the other side of his cell from his ring.
+  const float facing = game.roots->map_player->localScale.x < 0 ? -1 : 1;
+  DoTweenConfig::DoScale(game.roots->map_player, Vec2(0), Vec2(facing, 1), DoTweenConfig::kTime, EaseType::Overshoot);
 }
 
 void MapHero::SetInFight(bool inFight) {
@@ -1172,6 +1175,8 @@ void MapHero::StandClear(bool stepping) {
         for (Figure& figure : figures) figure.rect = ScreenRect(camera, *figure.icon->node, figure.icon->LocalBounds());
       }
       const Rect drawn = standingAt(place - at);
+      // His figure keeps on the screen as the view will show him: a stand that puts it past a side is none.
+      if (place != at && (drawn.min.x < 0 || drawn.Max().x > Screen::Get().Size().x)) continue;
       parts.Clear();
       for (const PieceCorners& corners : pieces) parts.Add(PieceOnScreen(camera, corners, place - at));
       float cover = 0;

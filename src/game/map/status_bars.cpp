@@ -31,6 +31,12 @@ float Share(int part, int whole) { return whole > 0 ? static_cast<float>(part) /
 
 /// How far the bar's fill tucks under the level pill's round end.
 constexpr float kUnderPill = 0.15f;
+/// The share of the town's bar that shows beyond the level pill in every language, so that it reads as a bar and not a
+/// stub beside the pill's long words.
+constexpr float kLeastBarShare = 0.45f;
+/// The look sets no word smaller than this, in units of the window's height: the pill's words shrink no further.
+constexpr float kLeastWordUnits = 0.38f;
+constexpr float kWidening = 0.05f;
 
 /// Moves the left edge of a node that fills its parent to that far from the parent's left, keeping its right edge.
 void StartAt(Node& node, float left) {
@@ -84,12 +90,29 @@ void StatusBars::RefreshMainTownUpBarContent() {
   bars.mainTownCtn_userLv_tmp->text = LevelText(level, {.form = "ui_playerLvValue"});
   bars.mainTownCtn_userExp_tmp->text = fmt::format("{}/{}", experience, need);
   bars.mainTownCtn_userExp_bar->fillAmount = Share(experience, need);
-  // The pill grows with its words, which in some languages are long: the bar's fill and count start where it ends, so
-  // that it hides none of the player's progress.
-  const Ref<Node> pill = bars.mainTownCtn_userLv_tmp->node->Parent();
+  FitLevelPill();
+}
+
+// The pill grows with its words, which in some languages are long, and the bar's fill and count start where it ends, so
+// that it hides none of the player's progress. On a short bar, that of a narrow phone, the longest ("مستوى اللاعب 1")
+// left only the count: the pill takes no more of the bar than leaves it a bar's length, its words shrinking to fit,
+// down to the least size of words.
+void StatusBars::FitLevelPill() {
+  const TownBars& bars = *game.townBars;
+  const Ref<Text> words = bars.mainTownCtn_userLv_tmp;
+  const Ref<Node> pill = words->node->Parent();
   const Ref<Node> bar = pill->Parent();
+  const Ref<TextFitter> fitter = pill->Get<TextFitter>();
+  const Rect length = bar->LocalRect();
+  const float widest = length.Max().x - kLeastBarShare * length.size.x - pill->BoundsIn(*bar).min.x;
+  const float natural = fitter->margin.x + words->PreferredWidth();
+  fitter->maxSize.x = std::max(widest, natural * kLeastWordUnits / std::max(words->fontSize, 0.01f));
   RebuildLayout(pill);
-  const float end = pill->BoundsIn(*bar).Max().x - bar->LocalRect().min.x;
+  while (words->ShownSize() < std::min(kLeastWordUnits, words->fontSize) - 0.001f && fitter->maxSize.x < natural) {
+    fitter->maxSize.x += kWidening;
+    RebuildLayout(pill);
+  }
+  const float end = pill->BoundsIn(*bar).Max().x - length.min.x;
   StartAt(*bars.mainTownCtn_userExp_bar->node, end - kUnderPill);
   StartAt(*bars.mainTownCtn_userExp_tmp->node, end);
 }

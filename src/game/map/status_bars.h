@@ -15,6 +15,8 @@ class StatusBars : public Topic {
   /// Wires the buttons of the run's bars.
   void InitDungeonUI();
   void RefreshMainTownUpBarContent();
+  /// Sizes the town's level pill to its words and to the bar's length, and starts the bar's fill and count at its end.
+  void FitLevelPill();
   /// Money, level and hit points.
   void CharaProfile_Refresh();
   /// The run's money on the bar.

@@ -52,6 +52,8 @@ constexpr float kDeckNameHeight = 1.25f;
 /// In units: the least room between the close button and the screen's bottom, where the languages' list lengthens
 /// the page towards it.
 constexpr float kCloseToScreenBottom = 0.5f;
+/// Room under the strike list's last row, where it ends beyond the window.
+constexpr float kListEnd = 1;
 
 /// The town is map 0; the maps up to this one are the prologue, which cannot be given up.
 constexpr int kLastPrologueMap = 4;
@@ -73,6 +75,8 @@ ConfigWindow::ConfigWindow(GameMain& game) : Topic(game) {
   config_skill_ctn = root_config->Find("content/bg/conten_skill");
   config_deck_ctn = root_config->Find("content/bg/content_deck");
   deckListBottom = BottomInset(*config_deck_ctn);
+  skillListBottom = BottomInset(*config_skill_ctn);
+  skillListInsets = root_config->Find("content/bg")->Size().y - config_skill_ctn->Size().y;
   deckInfoHeight = root_config->Find("content/bg/deckInfo")->Size().y;
   settingPage = root_config->Find("content/bg/content_setting");
   SettingCtn = root_config->Get<SettingPanel>("content/bg/SettingPanel");
@@ -112,7 +116,7 @@ void ConfigWindow::FitFrame() {
   const float closeBelow = close->anchoredPosition.y - close->BoundsIn(*content).min.y;
   const float lower = std::max(0.f, closeY - closeBelow - kCloseToScreenBottom - screenBottom);
   const float longest = std::min(framedHeight, top + framedHeight / 2 + lower);
-  shown = std::min(shown, longest);
+  shown = config_skill_ctn->IsActiveSelf() ? EndOnWholeRow(top + framedHeight / 2 + lower) : std::min(shown, longest);
   const float topMoves = top - framedHeight / 2, bottomMoves = top - shown + framedHeight / 2;
   const Ref<Node> page = content->Find("bg");
   page->SetSize({page->Size().x, shown});
@@ -121,6 +125,28 @@ void ConfigWindow::FitFrame() {
   content->Find("title")->anchoredPosition.y = ribbonY + topMoves;
   content->Find("btn_leave")->anchoredPosition.y = closeY + bottomMoves;
   SettingCtn->FitLanguageList();
+}
+
+// The strike list's window cut its last row at its foot in some languages, which read as a row cut off and not as the
+// first of more below. Where every row fits, the page keeps the frame, or on a tall screen lengthens as far as the
+// close button may follow it down to hold them all; where they do not, the window ends under the last row that it shows
+// whole, and a mark under it says that more follow until the list is scrolled to its end.
+float ConfigWindow::EndOnWholeRow(float room) {
+  constexpr float kMarkRoom = 0.6f;
+  const Ref<Node> list = config_skill_ctn->Find("bg");
+  const float window = room - skillListInsets;
+  float total = 0, whole = 0;
+  for (const Ref<Node>& row : list->Children()) {
+    if (!row->IsActiveSelf()) continue;
+    total += row->sizeDelta.y;
+    if (total + kMarkRoom <= window) whole = total;
+  }
+  const bool scrolls = total > window && whole > 0;
+  const float page =
+      scrolls ? whole + kMarkRoom + skillListInsets : std::max(std::min(framedHeight, room), total + skillListInsets);
+  SetBottomInset(*config_skill_ctn, skillListBottom + (scrolls ? kMarkRoom : 0));
+  list->sizeDelta.y = scrolls ? total + kListEnd : std::min(total + kListEnd, page - skillListInsets);
+  return page;
 }
 
 void ConfigWindow::InitConfig() {
@@ -178,14 +204,13 @@ void ConfigWindow::SetConfig(ConfigType configType) {
 }
 
 void ConfigWindow::Config_SetSkill() {
-  constexpr float kListMargin = 1;
   const bool hasMace = (Number(game.run->exPairFlags) & Number(ExPairType::狼牙锤击)) != 0;
   const List<PairsType> types =
       configPairTypeList.Where([hasMace](PairsType type) { return hasMace || type != PairsType::狼牙锤击; });
   const Ref<Node> list = config_skill_ctn->Find("bg");
   float total = 0;
   FillList(list, types.Count(), [&](Ref<Node> row, int index) { total += PairInfoItemUI(row).SetInfo(types[index]); });
-  list->sizeDelta.y = total + kListMargin;
+  list->sizeDelta.y = total + kListEnd;
   list->anchoredPosition = {0, 0};
 }
 

@@ -20,7 +20,7 @@ class ConfigWindow : public Topic {
   void Config_Setting();
   void OnChangeLanguage();
   /// Fits the window to the settings, or to their page of volumes and speed, when they open without the tabs; with
-  /// the tabs, every page keeps the frame.
+  /// the tabs, every page keeps the frame, but the strikes' page ends under a whole row.
   void FitFrame();
   /// In units: the height of the page of volumes and speed that holds what it shows, with its languages' list open or
   /// not.
@@ -52,7 +52,13 @@ class ConfigWindow : public Topic {
   void Config_OpenLanguage(bool open);
   void StepGameSpeed();
 
+  /// The strike list's page, as tall as `page` lets it be, ending under the last row that it shows whole.
+  float EndOnWholeRow(float page);
+
   Ref<Node> config_skill_ctn;
+  /// The strike list's insets from the page's top and bottom, as designed.
+  float skillListInsets = 0;
+  float skillListBottom = 0;
   /// The card whose words show under the deck, or 0; the list's inset from the page's bottom and the words' height, as
   /// designed.
   int describedCard = 0;

@@ -89,7 +89,7 @@ constexpr float kLineGrowthStep = 0.05f;
 /// second line of the mark's.
 constexpr float kMostLineGrowth = 1.2f;
 /// Kept between the lowest tray and the way out.
-constexpr float kExitMargin = 0.3f;
+constexpr float kExitMargin = 0.2f;
 
 /// Grows the box of the words down from its designed height until they keep `least` or their own size, if smaller, as
 /// far as `room` lets it.

@@ -235,15 +235,22 @@ TEST_F(BattleEffects, RecklessSwingShowsTheHpThatItTakes) {
   EXPECT_EQ(game.heroHp->root_playerHp->Get<CanvasGroup>()->alpha, 1);
 }
 
-TEST_F(BattleEffects, RecklessSwingTakesItsHpAlsoFromAFourCardStrikeThatWins) {
+// The strike that wins takes its price too, and shows it over the hero at each shape, a pair's as a four's.
+TEST_F(BattleEffects, RecklessSwingTakesItsHpAlsoFromAStrikeThatWins) {
   run.charaSkillList.Add(std::make_shared<Rune>(Number(Skill::RecklessSwing), RuneType::角色技能));
-  const List<int> swords = AddCards("Rf Yf Bf Gf");
-  Start({.hp = 1}, swords);
-  const int hp = run.charaHp;
-  PlayCards(driver, swords);
-  driver.WaitUntil("the cost to show over the hero", [&] { return Contains(driver.Texts(), "\"HP-2\""); });
-  driver.Wait(5);
-  EXPECT_EQ(run.charaHp, hp - 2);
+  for (const auto& [width, height, cards] :
+       {std::tuple{380, 990, "Rj Yj"}, {445, 990, "Rf Yf Bf Gf"}, {540, 1080, "Rj Yj"}, {1280, 720, "Rf Yf Bf Gf"}}) {
+    SCOPED_TRACE(fmt::format("{}x{} {}", width, height, cards));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    const List<int> swords = AddCards(cards);
+    Start({.hp = 1}, swords);
+    const int hp = run.charaHp;
+    PlayCards(driver, swords);
+    driver.WaitUntil("the cost to show over the hero", [&] { return Contains(driver.Texts(), "\"HP-2\""); });
+    driver.Wait(5);
+    EXPECT_EQ(run.charaHp, hp - 2);
+  }
 }
 
 // The enemy strikes while the camera still leans in and then draws back: the number of the hero's loss keeps by him on

@@ -271,6 +271,33 @@ TEST_F(RuneCollection, LevelAllShowsItsRunesInEvenCentredRowsInAFrameSizedToThem
   }
 }
 
+// Level All lists every rune whose copies it spent, and each says what they did: a level gained shows as the level it
+// rose from and to, and copies that raised no level show in the rune's bar.
+TEST_F(RuneCollection, LevelAllSaysWhatEachRuneGained) {
+  const List<int> runes = RunesOf(RuneRare::传说);
+  ASSERT_GE(runes.Count(), 3);
+  // A legendary rune needs 5 experience at level 1, 10 at level 2; a copy gives 5.
+  Runes().LoadRecord(Format("{0}#1#0#1#0#2_{1}#2#0#1#0#2_{2}#2#0#1#5#2", runes[0], runes[1], runes[2]));
+  Game().navigation->OpenTargetUI(UIType::RuneBag);
+  driver.Wait(1);
+  driver.Tap(driver.WaitFor("lvup_btn"));
+  driver.Wait(2.5f);
+  const Ref<Node> list = driver.WaitFor("upgrade_hint/scrollPanel/View/itemSet");
+  const auto shown = [&](int index, const char* path) { return list->Child(index)->Get<Text>(path)->text; };
+  EXPECT_EQ(shown(0, "lv/text"), Tr("ui_lvValue", "1 → 2"));
+  EXPECT_EQ(shown(0, "exp/text"), "0/10");
+  EXPECT_EQ(shown(1, "lv/text"), LevelText(2));
+  EXPECT_EQ(shown(1, "exp/text"), "5/10");
+  EXPECT_FLOAT_EQ(list->Child(1)->Get<Image>("exp/bg")->fillAmount, 0.5f);
+  EXPECT_EQ(shown(2, "lv/text"), Tr("ui_lvValue", "2 → 3"));
+  EXPECT_EQ(shown(2, "exp/text"), "0/15");
+  for (int i = 0; i < 3; ++i) {
+    for (const char* path : {"lv/text", "exp/text"}) {
+      EXPECT_FALSE(list->Child(i)->Get<Text>(path)->Overflows()) << i << " " << path;
+    }
+  }
+}
+
 // A rune that is put in a slot leaves the grid, and the next takes its button, in the same place and in the same frame:
 // a tap there at once was meant for the rune that went, and only a tap once the grid has stood still shows the one
 // that came.

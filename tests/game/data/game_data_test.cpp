@@ -367,7 +367,7 @@ TEST_F(GameDataTest, ACardsKindReadsWithItsColourAgreeingWithTheShape) {
           EXPECT_FALSE(Contains(kind, raw)) << where;
         }
         if (language == static_cast<int>(eng)) {
-          EXPECT_EQ(kind, StaticConfig::GetElementNameWithIcon(e) + StaticConfig::GetWeaponIcon(w) + shape);
+          EXPECT_EQ(kind, StaticConfig::GetElementNameWithIcon(e) + " " + StaticConfig::GetWeaponIcon(w) + shape);
         }
       }
     }

@@ -1682,6 +1682,44 @@ TEST_F(MapPlayTest, AMapThatCannotBeBuiltIsNamedAndLeavesTheOldOne) {
 }
 
 // A shop in sight beyond water, or beyond an enemy on the only bridge: the tap walks nowhere, and says why.
+// A shop two cells away opens on one tap anywhere on its art, as a chest or an enemy does, and on a click held as long
+// as a mouse's: the hero walks up beside it and goes in.
+TEST_F(MapPlayTest, OneTapOnAShopTwoCellsAwayOpensIt) {
+  for (const float hold : {0.f, 0.25f}) {
+    for (const Vec2& at :
+         {Vec2(0.5f, 0.12f), Vec2(0.25f, 0.3f), Vec2(0.75f, 0.3f), Vec2(0.5f, 0.55f), Vec2(0.5f, 0.85f)}) {
+      SCOPED_TRACE(fmt::format("{} s at {} {}", hold, at.x, at.y));
+      StartInCorridor({"0_0", "32_6_11", "0_0"});
+      driver.Wait(1);
+      const Ref<SpriteRenderer> icon = Row(2).tile->Icon();
+      Vec2 local = icon->LocalBounds().At(at);
+      for (float up = 0; !icon->IsHit(local) && up < 0.3f; up += 0.02f)
+        local = icon->LocalBounds().At(at + Vec2(0, up));
+      ASSERT_TRUE(icon->IsHit(local));
+      driver.TapAt(Game().roots->stageCam->WorldToScreenPoint(icon->node->TransformPoint({local, 0})), hold);
+      driver.WaitUntil(
+          "the shop", [] { return InShop(); }, 3);
+      EXPECT_EQ(HeroRow(), 1);
+      LeaveShop(driver);
+    }
+  }
+  // Straight from a spring's bath, as the view comes back from it.
+  StartInCorridor({"35_8_30", "0_0", "32_6_11"});
+  TapTile(driver, {0, 1});
+  while (!driver.CanTap("SelectBtn/Btn_1")) {
+    driver.Tap("CloseInterface");
+    driver.Wait(0.5f);
+  }
+  driver.Tap("SelectBtn/Btn_1");
+  driver.WaitUntil("the healing", [&] { return Contains(driver.Texts(), "\"" + Tr("spring_title") + " +30\""); });
+  const Ref<SpriteRenderer> icon = Row(3).tile->Icon();
+  driver.TapAt(
+      Game().roots->stageCam->WorldToScreenPoint(icon->node->TransformPoint({icon->LocalBounds().Center(), 0})));
+  driver.WaitUntil(
+      "the shop", [] { return InShop(); }, 3);
+  EXPECT_EQ(HeroRow(), 2);
+}
+
 TEST_F(MapPlayTest, ATapOnAShopOutOfReachSaysWhy) {
   const auto notes = [] {
     return Game().roots->PopoutWindowLayer->Children().Where(
@@ -1741,6 +1779,23 @@ TEST_F(MapPlayTest, AFigureStopsCallingOnceTheHeroHasComeToHearIt) {
   EXPECT_EQ(Row(1).tile->Icon()->sprite, Game().mapConfig->Id2IconSpr()[quiet]);
   EXPECT_EQ(Row(1).Info(), "Event_1") << "he may still be talked to";
   EXPECT_THAT(Row(1).ToSaveStr(), testing::StartsWith(fmt::format("0_1_8_{}_", quiet)));
+}
+
+// He comes onto a new map facing the way he walked into the portal of the map before; where he stands aside of the
+// figure behind him, the ring lies under his feet as they are drawn, whichever way he faces.
+TEST_F(MapPlayTest, OnANewMapTheRingLiesUnderHisFeetWhicheverWayHeFacedBefore) {
+  StartInCorridor({"113_9_Event_1", "0_0"});
+  for (const float facing : {1.f, -1.f}) {
+    SCOPED_TRACE(facing);
+    Game().roots->map_player->localScale.x = facing;
+    Game().mapHero->AppearAt(*Row(0).tile);
+    driver.Wait(1);
+    const float cell = Row(0).tile->WorldPos().x;
+    const float drawn = Game().mapHero->map_player_spine()->node->Parent()->Position().x;
+    ASSERT_GT(std::abs(drawn - cell), 0.05f) << "he stands aside of the figure behind him";
+    EXPECT_NEAR(Game().mapHero->map_player_point->Find("ring")->Position().x, drawn, 0.01f);
+    EXPECT_NEAR(Game().mapHero->Feet().x, drawn, 0.01f);
+  }
 }
 
 // A boat out on the lake, far from where the hero stands, comes up under the top bar of a tall window: it fades out

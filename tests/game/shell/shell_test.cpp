@@ -449,6 +449,44 @@ TEST_F(ShellTest, TheStrikesTabsWordsKeepTheLeastSizeOfWordsAtEveryShape) {
   }
 }
 
+// The Strikes tab's window never ends across a row, which read as a row cut off (the last Spanish row at 1280x720): in
+// every language at every shape it shows every row whole, or ends under a whole row with a mark that says more follow,
+// until the list is scrolled to its end.
+TEST_F(ShellTest, TheStrikesListEndsOnAWholeRowOrSaysThatMoreFollow) {
+  constexpr float kEdge = 0.02f;
+  Game().map->TpMap(1, MapIsland::章节, false, "1_1");
+  driver.Wait(2);
+  WaitForMap(driver);
+  Game().navigation->OpenConfig(true, ConfigType::skill, true);
+  const Ref<Node> window = driver.WaitFor("Config/content")->Find("bg/conten_skill");
+  const Ref<Node> more = window->Parent()->TryFind("more");
+  const auto marked = [&] { return more && more->IsActiveInHierarchy(); };
+  int scrolling = 0;
+  InEveryLanguageAndShape(driver, [&](int language, Vec2 size) {
+    const std::string in = fmt::format("{} at {}x{}", kLanguageCodes[language], size.x, size.y);
+    Game().config->SetConfig(ConfigType::skill);
+    driver.Step();
+    const Rect shown = window->LocalRect();
+    bool below = false;
+    for (const Ref<Node>& row : window->Find("bg")->Children()) {
+      if (!row->IsActiveSelf()) continue;
+      const Rect at = row->BoundsIn(*window);
+      EXPECT_FALSE(at.min.y < shown.min.y - kEdge && at.Max().y > shown.min.y + kEdge)
+          << in << ": " << row->Get<Text>("upBar/tmp")->PlainText() << " stands cut";
+      below = below || at.Max().y <= shown.min.y + kEdge;
+    }
+    EXPECT_EQ(marked(), below) << in;
+    if (!below) return;
+    ++scrolling;
+    window->Get<ScrollView>()->SetNormalizedPosition({0, 0});
+    driver.Step();
+    EXPECT_FALSE(marked()) << in << ", scrolled to the end";
+  });
+  EXPECT_GT(scrolling, 0) << "some language's list scrolls at some shape";
+  Game().navigation->OpenConfig(false);
+  driver.Wait(1);
+}
+
 // A tap on a card of the deck names it under the list, with what its rune does, and a second tap hides the words.
 // The list ends above them, so that they hide no card.
 TEST_F(ShellTest, ATappedCardOfTheDeckIsNamedWithWhatItsRuneDoes) {
@@ -1122,40 +1160,55 @@ TEST_F(ShellTest, EachLanguageWritesADateAndThisComputerInItsOwnWay) {
   Game().config->OnChangeLanguage();
 }
 
-// At the narrowest phone, in every language: the town's level pill grows with its words, long in Korean and Arabic, and
-// the bar's fill and its count start where it ends, so that it hides none of the player's progress; the words under
-// the round buttons that hang from the bar, Feats, Tasks and First Week, wider than their buttons, keep apart.
+// At every shape, in every language: the town's level pill grows with its words, long in Korean and Arabic, and the
+// bar's fill and its count start where it ends, so that it hides none of the player's progress; yet the pill leaves the
+// bar almost half its length, so that a player sees a bar and not a stub beside long words, and its words keep the
+// least size. The words under the round buttons that hang from the bar, Feats, Tasks and First Week, wider than their
+// buttons, keep apart.
 TEST_F(ShellTest, TheTownsWordsKeepClearOfTheBarAndOfOneAnother) {
   constexpr float kUnderPill = 0.15f;
+  constexpr float kLeastBarShown = 0.44f;
+  constexpr float kLeastUnits = 0.38f;
   // About the width of a letter.
   constexpr float kBetweenWords = 0.5f;
-  Screen::Get().width = 380;
-  Screen::Get().height = 990;
-  driver.Wait(0.5f);
   const TownBars& bars = *Game().townBars;
   const Ref<Node> pill = bars.mainTownCtn_userLv_tmp->node->Parent();
   const Ref<Node> bar = pill->Parent();
-  for (int language = 0; language < kLanguageCount; ++language) {
-    const std::string_view code = kLanguageCodes[language];
-    Game().localization->localizationType = static_cast<LocalizationType>(language);
-    Game().config->OnChangeLanguage();
-    driver.Wait(0.1f);
-    const float end = pill->BoundsIn(*bar).Max().x;
-    const Ref<Text> count = bars.mainTownCtn_userExp_tmp;
-    EXPECT_GE(bars.mainTownCtn_userExp_bar->node->BoundsIn(*bar).min.x, end - kUnderPill - 0.01f) << code;
-    EXPECT_GE(count->node->BoundsIn(*bar).min.x, end - 0.01f) << code;
-    EXPECT_FALSE(count->Overflows()) << code << ": " << count->PlainText();
-    const Ref<Node> buttons = Game().roots->mainTownCtn->Find("upBar/btns");
-    const auto at = [&](const Ref<Text>& words, float x) {
-      return buttons->InverseTransformPoint(words->node->TransformPoint({x, 0, 0})).x;
-    };
-    const List<Ref<Node>> row = buttons->Children();
-    for (int i = 1; i < row.Count(); ++i) {
-      const Ref<Text> left = row[i - 1]->Get<Text>("ctn/tmp"), right = row[i]->Get<Text>("ctn/tmp");
-      const float gap = at(right, right->ShownRect().min.x) - at(left, left->ShownRect().Max().x);
-      EXPECT_GE(gap, kBetweenWords) << code << ": " << left->PlainText() << " and " << right->PlainText();
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Wait(0.5f);
+    for (int language = 0; language < kLanguageCount; ++language) {
+      const std::string in = fmt::format("{} at {}x{}", kLanguageCodes[language], width, height);
+      Game().localization->localizationType = static_cast<LocalizationType>(language);
+      Game().config->OnChangeLanguage();
+      driver.Wait(0.1f);
+      const float end = pill->BoundsIn(*bar).Max().x;
+      const Ref<Text> count = bars.mainTownCtn_userExp_tmp;
+      EXPECT_GE(bars.mainTownCtn_userExp_bar->node->BoundsIn(*bar).min.x, end - kUnderPill - 0.01f) << in;
+      EXPECT_GE(count->node->BoundsIn(*bar).min.x, end - 0.01f) << in;
+      EXPECT_FALSE(count->Overflows()) << in << ": " << count->PlainText();
+      EXPECT_GE(bar->LocalRect().Max().x - end, kLeastBarShown * bar->LocalRect().size.x) << in;
+      EXPECT_GE(bars.mainTownCtn_userLv_tmp->ShownSize(), kLeastUnits - 0.001f)
+          << in << ": " << bars.mainTownCtn_userLv_tmp->PlainText();
+      const Ref<Node> buttons = Game().roots->mainTownCtn->Find("upBar/btns");
+      const auto at = [&](const Ref<Text>& words, float x) {
+        return buttons->InverseTransformPoint(words->node->TransformPoint({x, 0, 0})).x;
+      };
+      const List<Ref<Node>> row = buttons->Children();
+      for (int i = 1; i < row.Count(); ++i) {
+        const Ref<Text> left = row[i - 1]->Get<Text>("ctn/tmp"), right = row[i]->Get<Text>("ctn/tmp");
+        const float gap = at(right, right->ShownRect().min.x) - at(left, left->ShownRect().Max().x);
+        EXPECT_GE(gap, kBetweenWords) << in << ": " << left->PlainText() << " and " << right->PlainText();
+      }
     }
   }
+  // The last language's long pill follows the window back to the shortest bar.
+  Screen::Get().width = 380;
+  Screen::Get().height = 990;
+  driver.Wait(0.5f);
+  EXPECT_GE(bar->LocalRect().Max().x - pill->BoundsIn(*bar).Max().x, kLeastBarShown * bar->LocalRect().size.x)
+      << bars.mainTownCtn_userLv_tmp->PlainText();
   Game().localization->localizationType = LocalizationType::eng;
   Game().config->OnChangeLanguage();
 }

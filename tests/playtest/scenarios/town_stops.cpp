@@ -70,6 +70,8 @@ constexpr float kMostHiddenByMetAnywhere = 0.25f;
 /// stops, out on its corners too: the town comes near enough to fill it, and follows him (the whole town showed 70 to
 /// 77 %). A wide window shows the town's middle whole.
 constexpr float kMostWater = 0.5f;
+/// How far from him, in cells, the figures are whose cuts by the sides are counted, beside those next to him.
+constexpr int kFigureSight = 3;
 /// Seconds that a slow click holds the button down before it counts as held.
 constexpr float kSlowClick = 0.1f;
 /// Seconds for the camera to come to rest after he stops: some six of its half-lives.
@@ -107,6 +109,32 @@ std::string ViewOffTheLand() {
   return {};
 }
 
+/// The figures within `reach` cells of him that he stops beside and that a side of the screen cuts, by name.
+List<std::string> FiguresCutBySides(int reach) {
+  const MapConfig& map = *Game().mapConfig;
+  const Camera& camera = *Game().roots->stageCam;
+  const float width = Screen::Get().Size().x;
+  const HexPoint at = Game().mapHero->path_playerNowPoint;
+  List<std::string> cut;
+  for (const auto& [tile, record] : map.tile2MapData) {
+    const Ref<SpriteRenderer> icon = tile->Icon();
+    if (!record->lighted || !StopsBeside(record->type) || !icon || !icon->IsActiveAndEnabled() || !icon->sprite ||
+        record->hexPoint.Distance(at) > reach)
+      continue;
+    const Rect bounds = icon->LocalBounds();
+    float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+    for (const Vec2& corner : {bounds.min, bounds.Max()}) {
+      const float x = camera.WorldToScreenPoint(icon->node->TransformPoint({corner, 0})).x;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+    // Wholly beyond a side, it is off the view, not cut.
+    if ((left < 0 && right > 0) || (left < width && right > width))
+      cut.Add(fmt::format("{} at {}", icon->sprite->name, record->hexPoint.ToString()));
+  }
+  return cut;
+}
+
 /// Where he stands, his feet stand on the white ring under him: no further from its middle than this share of its
 /// radius, wherever on his cell he stands aside. The rim is this share of the half-width of its picture.
 constexpr float kFeetOnRing = 0.25f, kRingRim = 52.f / 60;
@@ -140,7 +168,8 @@ void SendTo(Driver& driver, HexPoint point) {
 
 /// Every stop in one town at one shape; the faults found, one on each line.
 List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const Town& town, int& stops,
-                              float& mostWater, int& underButtons, int& hiddenByMet, float& mostHiddenByMet) {
+                              float& mostWater, int& underButtons, int& hiddenByMet, float& mostHiddenByMet,
+                              int& cutBesideBySides, int& cutBySides) {
   DriverOptions driverOptions = options.driver;
   driverOptions.width = shape.width;
   driverOptions.height = shape.height;
@@ -195,6 +224,9 @@ List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const
     // further off may pass under the bar and the buttons as the view follows him, and is only counted.
     for (const std::string& fault : FiguresUnderTownButtons(true)) faults.Add(fmt::format("{}: {}", stop, fault));
     underButtons += FiguresUnderTownButtons(false).Empty() ? 0 : 1;
+    // Counted, not yet a fault: where the town's land ends at a side, a figure on its last cells may reach past it.
+    cutBesideBySides += FiguresCutBySides(1).Empty() ? 0 : 1;
+    cutBySides += FiguresCutBySides(kFigureSight).Empty() ? 0 : 1;
     if (const std::string off = FeetOffTheRing(); !off.empty()) faults.Add(fmt::format("{}: {}", stop, off));
     if (const float hidden = HeroHiddenShare(); hidden > kMostHidden)
       faults.Add(fmt::format("{}: what stands in front of him hides {:.0f} % of him", stop, hidden * 100));
@@ -319,18 +351,20 @@ std::string Play(const ScenarioOptions& options) {
   std::string told;
   for (const Shape shape : shapes) {
     float mostWater = 0, mostHiddenByMet = 0;
-    int underButtons = 0, hiddenByMet = 0;
+    int underButtons = 0, hiddenByMet = 0, cutBesideBySides = 0, cutBySides = 0;
     for (const Town& town : chosenTowns)
-      faults.AddRange(WalkTheTown(options, shape, town, stops, mostWater, underButtons, hiddenByMet, mostHiddenByMet));
+      faults.AddRange(WalkTheTown(options, shape, town, stops, mostWater, underButtons, hiddenByMet, mostHiddenByMet,
+                                  cutBesideBySides, cutBySides));
     told += fmt::format(", at {}x{}: ", shape.width, shape.height);
     if (shape.width < shape.height) told += fmt::format("at most {:.0f} % water, ", mostWater * 100);
     told += fmt::format(
-        "{} stops with a figure further off under a round button and {} where what he came to hides "
-        "more than {:.0f} % of him (at most {:.0f} %)",
-        underButtons, hiddenByMet, kMostHiddenByMet * 100, mostHiddenByMet * 100);
+        "{} stops with a figure further off under a round button, {} with one beside him cut by a side and {} with one "
+        "within {} cells, and {} where what he came to hides more than {:.0f} % of him (at most {:.0f} %)",
+        underButtons, cutBesideBySides, cutBySides, kFigureSight, hiddenByMet, kMostHiddenByMet * 100,
+        mostHiddenByMet * 100);
   }
   Expect(faults.Empty(),
-         fmt::format("every figure in view wherever he stops; of {} stops:\n{}", stops, Join(faults, "\n")));
+         fmt::format("every figure in view wherever he stops; of {} stops{}:\n{}", stops, told, Join(faults, "\n")));
   return fmt::format("{} stops in {} towns at {} window shapes, every building, caller and sign in view{}", stops,
                      chosenTowns.Count(), shapes.size(), told);
 }

@@ -180,6 +180,7 @@ void RuneBagPanel::RefreshLvUpButton() {
 
 void RuneBagPanel::LvUpOnceTouch() {
   if (game.roots->s_blockInput) return;
+  const Dictionary<int, int> levelsBefore = game.runeInventory->playerOwnedRuneLevel;
   const List<int> levelled = game.runeInventory->SpendSpareCopies();
   if (levelled.Empty()) {
     // Just above the button that was tapped, clear of the open rune's own buttons higher up.
@@ -189,7 +190,7 @@ void RuneBagPanel::LvUpOnceTouch() {
 
   game.playerData->SaveAllToLocal();
   RecordRuneGrowth(currentRuneID);
-  upgradeHint->OpenUpgradeHintPanel(levelled);
+  upgradeHint->OpenUpgradeHintPanel(levelled, levelsBefore);
   RefreshLvUpButton();
   detail->Hide();
   switchCallback();

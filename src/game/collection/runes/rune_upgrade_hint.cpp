@@ -1,5 +1,6 @@
 #include "game/collection/runes/rune_upgrade_hint.h"
 
+#include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
 #include "framework/acting/npc_act_player.h"
@@ -56,7 +57,7 @@ void RuneUpgradeHint::ChainActs() {
   };
 }
 
-void RuneUpgradeHint::OpenUpgradeHintPanel(const List<int>& runeIds) {
+void RuneUpgradeHint::OpenUpgradeHintPanel(const List<int>& runeIds, const Dictionary<int, int>& levelsBefore) {
   currStage = Stage::none;
   for (const char* actor : {"spine_upgrade/text", "scrollPanel", "continue_btn"}) CutAct(root->Find(actor));
   root->SetActive(true);
@@ -70,7 +71,8 @@ void RuneUpgradeHint::OpenUpgradeHintPanel(const List<int>& runeIds) {
   runeSetRect->pivot = runeSetRect->anchorMin = runeSetRect->anchorMax = {0.5f, overflows ? 1 : 0.5f};
   runeSetRect->anchoredPosition = {0, 0};
   FitFrame(overflows);
-  FillList(runeSetRect, currCount, [&](Ref<Node> item, int index) { ShowItem(item, runeIds[index]); });
+  FillList(runeSetRect, currCount,
+           [&](Ref<Node> item, int index) { ShowItem(item, runeIds[index], levelsBefore.GetOr(runeIds[index], 1)); });
   FillList(lightGlowT, std::min(currCount, stage1Count), [](Ref<Node> glow, int) { CutAct(glow); });
   // Replaying puts the banner back where its act began, so it follows the frame afterwards.
   const Ref<Node> banner = root->Find("spine_upgrade");
@@ -105,11 +107,22 @@ void RuneUpgradeHint::FitFrame(bool overflows) {
   button->anchoredPosition.y = top - size.y - kButtonGap - button->Size().y / 2;
 }
 
-void RuneUpgradeHint::ShowItem(Ref<Node> item, int runeId) {
+// Copies that raised no level still filled the rune's bar, so each rune says what it gained: the level it rose from and
+// to, and under it the bar as the rune's own panel shows it.
+void RuneUpgradeHint::ShowItem(Ref<Node> item, int runeId, int levelBefore) {
   const RuneData& data = *game.data->id2RuneDataDic[runeId];
+  const RuneInventory& inventory = *game.runeInventory;
+  const int level = inventory.playerOwnedRuneLevel[runeId];
   SetSprite(item, "bg", RarityFrame(data.rare));
   SetSprite(item, "icon", data.img);
-  SetText(item, "lv/text", LevelText(game.runeInventory->playerOwnedRuneLevel[runeId]));
+  // The language's word for a level stands once, before or after the two numbers: "Lv.1 → 2".
+  SetText(item, "lv/text",
+          level > levelBefore ? Tr(LevelLook{}.form, Format("{0} → {1}", levelBefore, level)) : LevelText(level));
+  item->Get<Image>("exp/bg")->fillAmount = inventory.ExpRate(runeId);
+  SetText(item, "exp/text",
+          inventory.IsAtMaxLevel(runeId)
+              ? "MAX"
+              : Fraction(inventory.playerOwnedRuneExpDict[runeId], inventory.Requirement(runeId, level)));
   item->Get<CanvasGroup>()->alpha = 0;
   OnClick(item, "", [this, runeId] {
     if (currStage == Stage::End) game.sharedPopups->CallRuneHintPopwindow(runeId);

@@ -9,14 +9,15 @@ class RuneUpgradeHint : public Topic {
  public:
   RuneUpgradeHint(GameMain& game, Ref<Node> root);
 
-  void OpenUpgradeHintPanel(const List<int>& runeIds);
+  /// `levelsBefore` holds each rune's level before its copies were spent, to say what they did for it.
+  void OpenUpgradeHintPanel(const List<int>& runeIds, const Dictionary<int, int>& levelsBefore);
 
  private:
   enum class Stage { none, Opening, ShowingRune, End };
 
   void ChainActs();
   void FitFrame(bool overflows);
-  void ShowItem(Ref<Node> item, int runeId);
+  void ShowItem(Ref<Node> item, int runeId, int levelBefore);
   void OnListShown();
   Routine StartGlowing();
   void PrepareGlow(int index);
