@@ -4,6 +4,7 @@
 #include "engine/services/application.h"
 #include "engine/services/prefs.h"
 #include "engine/text/text.h"
+#include "engine/text/typesetter.h"
 #include "game/core/game_launcher.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
@@ -43,6 +44,19 @@ void InEveryLanguageAndShape(Driver& driver, const std::function<void(int langua
   }
   Game().localization->localizationType = LocalizationType::eng;
   Game().config->OnChangeLanguage();
+}
+
+bool EndsOnALoneWord(const Text& words) {
+  const std::vector<std::string> lines = words.LineTexts();
+  if (lines.size() < 2) return false;
+  // Without the space that a line keeps at its end, as the lines are laid.
+  const auto width = [&](std::string line) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\n')) line.pop_back();
+    return Typesetter::Get().Set({.text = line, .fontSize = words.ShownSize(), .richText = false})->size.x;
+  };
+  float widest = 0;
+  for (const std::string& line : lines) widest = std::max(widest, width(line));
+  return width(lines.back()) < widest / 3;
 }
 
 void PassTitle(Driver& driver) {

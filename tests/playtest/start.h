@@ -7,6 +7,8 @@
 
 namespace quennet {
 
+class Text;
+
 /// Agrees to the privacy notice if it is shown, starts as a guest, and waits until the game has been entered.
 void PassTitle(Driver& driver);
 
@@ -21,6 +23,10 @@ void StartInTown(Driver& driver, const List<std::string>& gameKeys = {});
 /// Calls `each` in every language at each of the four window shapes that the checks of words play (two tall phones,
 /// a taller one and a wide window), the screen stepped once to them, and goes back to English after.
 void InEveryLanguageAndShape(Driver& driver, const std::function<void(int language, Vec2 size)>& each);
+
+/// Whether the text ends on a line under a third as wide as its widest, a word left alone there ("time." under "stood
+/// on it for a very long").
+bool EndsOnALoneWord(const Text& words);
 
 /// Taps a button of the topmost confirmation pop-up, and waits for that to close.
 void ConfirmPopup(Driver& driver);

@@ -697,13 +697,30 @@ void TextBlock::KeepWidowsCompany() {
         ++characters;
         cjk = cjk && IsCjk(c);
       });
-      if (!cjk || characters == 0 || characters > kWidowCharacters) continue;
+      // In a balanced text, any last line under a third of the widest: the line widths that balance the paragraph
+      // may still leave its last word alone where the first line is long ("Перша перетворилася на / тритона.").
+      PangoRectangle extent;
+      pango_layout_line_get_extents(const_cast<PangoLayoutLine*>(line), nullptr, &extent);
+      const bool alone = request.balanced && characters > 0 && 3 * extent.width < WidestLine(layout);
+      if (!alone && (!cjk || characters == 0 || characters > kWidowCharacters)) continue;
 
       // The line before lends its last character, if it keeps enough of its own and that character is of the same
-      // writing.
+      // writing; past the space that ends it, in a writing that spaces its words, so that its last word goes down.
       int32_t lent = previous->start_index + previous->length;
       UChar32 last = 0;
       U8_PREV(plain.data(), previous->start_index, lent, last);
+      const auto start = static_cast<int32_t>(previous->start_index);
+      while (alone && last > 0 && u_isUWhiteSpace(last) && lent > start) U8_PREV(plain.data(), start, lent, last);
+      // The whole of that word, where a space begins it: Burmese parts its words between syllables.
+      for (int32_t at = lent; alone && at > start;) {
+        UChar32 c;
+        const int32_t after = at;
+        U8_PREV(plain.data(), start, at, c);
+        if (c > 0 && u_isUWhiteSpace(c)) {
+          lent = after;
+          break;
+        }
+      }
       const auto keepsBefore = [&](int32_t until) {
         int keeps = 0;
         for (int32_t at = previous->start_index; at < until;) {
@@ -743,7 +760,9 @@ void TextBlock::KeepWidowsCompany() {
     const int widest = WidestLine(layout);
     pango_layout_set_attributes(layout, attributes);
     pango_attr_list_unref(attributes);
-    const bool spills = WidestLine(layout) > std::max(widest, pango_layout_get_width(layout));
+    // Balanced lines stand narrower than the box, which still holds what goes down.
+    const int room = request.box.x > 0 ? ToPango((request.box.x + 0.001f) / fontSize) : 0;
+    const bool spills = WidestLine(layout) > std::max({widest, pango_layout_get_width(layout), room});
     if (spills) pango_layout_set_attributes(layout, unkept);
     if (unkept) pango_attr_list_unref(unkept);
     if (spills) return;

@@ -75,7 +75,8 @@ class TextBlock {
   /// Whether a paragraph of Korean ends on a line of one short word, as "장." or "+3.": Korean's words are short, and
   /// one alone under full lines reads as dropped there. Such a text is balanced.
   bool EndsOnALoneKoreanWord() const;
-  /// Gives a last line of Chinese or Japanese that would hold a character or two a third from the line before.
+  /// Gives a last line of Chinese or Japanese that would hold a character or two a third from the line before, and
+  /// in a balanced text any last line under a third of the widest the last word of the line before.
   void KeepWidowsCompany();
   /// Finds the Japanese words written in katakana and the phrases of Japanese, and how wide each is.
   void FindKatakanaWords();

@@ -25,7 +25,7 @@ struct Motion {
 Vec3 Values(float value) { return Vec3(value); }
 Vec3 Values(Vec2 value) { return {value, 0}; }
 Vec3 Values(Color color) { return {color.r, color.g, color.b}; }
-Vec3 Values(float number, NumberRollSign sign, float step = 0) { return {number, static_cast<float>(sign), step}; }
+Vec3 Values(float number, NumberRollSign sign) { return {number, static_cast<float>(sign), 0}; }
 
 Tween Append(const Tween& task, Ref<Node> target, const Motion& motion) {
   task->clips.Add(std::make_shared<DoTweenClip>(target, motion.from, motion.to, motion.type, motion.time, motion.ease));
@@ -221,11 +221,6 @@ Tween DoNumberRoll(Ref<Text> target, float from, float to, float time, NumberRol
 
 Tween DoNumberRoll(Tween task, float from, float to, float time, NumberRollSign sign) {
   return Chain(task, {Type::numberRoll, Values(from, sign), Values(to, sign), time});
-}
-
-Tween DoWholeNumberRoll(Tween task, int from, int to, float time, NumberRollSign sign) {
-  return Chain(task, {Type::numberRoll, Values(static_cast<float>(from), sign, 1),
-                      Values(static_cast<float>(to), sign, 1), time});
 }
 
 Tween DoShake(Ref<Node> target, float range, Vec3 from, float time, Action endInvoke, Caller caller) {

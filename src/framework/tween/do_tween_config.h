@@ -90,8 +90,6 @@ Tween DoNumberRoll(Ref<Text> target, float from, float to, float time = kTime,
                    NumberRollSign sign = NumberRollSign::none, Action endInvoke = {},
                    Caller caller = Caller::current());
 Tween DoNumberRoll(Tween task, float from, float to, float time = kTime, NumberRollSign sign = NumberRollSign::none);
-/// Counts in whole steps, for a number that is only ever written whole: the roll above shows tenths on its way.
-Tween DoWholeNumberRoll(Tween task, int from, int to, float time = kTime, NumberRollSign sign = NumberRollSign::none);
 
 // Shakes, which end exactly on the position given.
 

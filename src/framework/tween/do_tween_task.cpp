@@ -26,10 +26,8 @@ constexpr std::string_view kTypeNames[] = {"delay",      "scale",        "move",
 
 void SetRgb(Graphic& graphic, Vec3 rgb) { graphic.color = {rgb.r, rgb.g, rgb.b, graphic.color.a}; }
 
-/// A roll marked as whole (`wholeSteps`) shows the nearest whole number, and any other one tenths.
-std::string RollingNumber(float value, NumberRollSign sign, bool wholeSteps) {
+std::string RollingNumber(float value, NumberRollSign sign) {
   const std::string prefix = sign == NumberRollSign::mul ? "x" : sign == NumberRollSign::add ? "+" : "";
-  if (wholeSteps) return prefix + std::to_string(TruncateToInt64(Round(value)));
   const int64_t tenths = TruncateToInt64(Round(value * 10));
   return prefix + (tenths % 10 == 0 ? std::to_string(tenths / 10) : Format("{0:0.0}", value));
 }
@@ -107,9 +105,7 @@ void DoTweenClip::Write(float eased) {
     case fillAmount: image->fillAmount = value.x; break;
     case spineColor: SetRgb(*spine, value); break;
     case shadowAlpha: shadow->effectColor.a = value.x; break;
-    case numberRoll:
-      tmp->text = RollingNumber(value.x, static_cast<NumberRollSign>(RoundToInt(value.y)), toVal.z >= 1);
-      break;
+    case numberRoll: tmp->text = RollingNumber(value.x, static_cast<NumberRollSign>(RoundToInt(value.y))); break;
     case moveStageCam: Tweens::Instance()->stageCamera.setPosition(value); break;
     case flashColor:
       if (flash) flash = !*flash;

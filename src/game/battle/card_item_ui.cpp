@@ -1,10 +1,12 @@
 #include "game/battle/card_item_ui.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/format.h"
 #include "engine/services/time.h"
 #include "engine/skeleton/skeleton.h"
+#include "engine/skeleton/skeleton_data.h"
 #include "engine/text/text.h"
 #include "engine/ui/image.h"
 #include "framework/tween/do_tween_config.h"
@@ -35,6 +37,8 @@ const Vec2 bgLightPos{0, -0.3f};
 /// On a selected card, the light rises only so far that the shape at its top stays clear of the hero's bar, which on a
 /// wide screen hangs just above the lifted card.
 const Vec2 bgLightPos_show{0, 0.1f};
+/// The least height in pixels of the print on a card's foot, a little over the least of any word, so that it reads.
+constexpr float kReadablePrintPixels = 10.5f;
 
 /// A task for the view's own update: through the scales, two frames each, all times `factor`.
 Tween MakeJump(Ref<Node> card, float factor, std::initializer_list<float> scales) {
@@ -146,6 +150,12 @@ void CardItemUI::ShowPrint(bool shown, Color color) {
   const bool printed = shown && !IsShowingCardBack() && cardData().Pairable();
   tmp_dmg->text = printed ? Format("{0}<sprite=26>", cardData().dmg + cardData().ExDmg()) : "";
   tmp_dmg->color = color;
+}
+
+void CardItemUI::FitPrint(float unitPixels) {
+  // The rig's root carries the scale at which the face is drawn in its view, and the print with it.
+  const float drawn = tmp_dmg->fontSize * spine->Rig()->bones.front().rest.scale.y * unitPixels;
+  tmp_dmg->node->SetScale(std::max(1.f, kReadablePrintPixels / drawn));
 }
 
 void CardItemUI::SetLock(bool locked) {

@@ -37,6 +37,9 @@ class CardItemUI {
 
   void SetInfo(int cardId, bool showCardBack = false);
   void SetLock(bool locked);
+  /// Draws the print on the card's foot no smaller than reads at a glance, where the card's view is drawn at
+  /// `unitPixels` pixels to its unit: a crowded row on a narrow phone draws the face smaller than its print may be.
+  void FitPrint(float unitPixels);
   void SetBackLight(Backlight kind);
   void SetCardBack(bool faceDown);
   bool IsShowingCardBack() const;

@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "base/numbers.h"
 #include "engine/scene/scene.h"
+#include "engine/services/application.h"
 #include "engine/services/resources.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
@@ -81,6 +82,7 @@ CardItemUI* CardViews::GetHandCardItemWithId(int id) {
       std::make_unique<CardItemUI>(game, Instantiate(Resources::Get().LoadTemplate("Battle/Card"), cardItemRoot)));
   cardItemList.Last()->ResetToDrawDeck();
   cardItemList.Last()->transform->Find("fit")->SetScale(cardScale);
+  if (cardUnitPixels > 0) cardItemList.Last()->FitPrint(cardUnitPixels);
   return cardItemList.Last().get();
 }
 
@@ -201,6 +203,9 @@ void CardViews::FitCards() {
   const float down = std::max(ui.y - kDesignHeight, 0.f) / 2 - kFaceHalfHeight * std::max(scale - screenScale, 0.f);
   cardItemRootPos->anchoredPosition.y = designedRowsY->x - down;
   cardItemRootPos_hold->anchoredPosition.y = designedRowsY->y - down;
+  // A window's shape changes its pixels to a unit where the cards keep their scale, as a narrow phone's does.
+  cardUnitPixels = static_cast<float>(Screen::Get().height) / ui.y * scale;
+  for (const auto& view : cardItemList) view->FitPrint(cardUnitPixels);
   if (scale == cardScale) return;
   cardScale = scale;
   for (const auto& view : cardItemList) view->transform->Find("fit")->SetScale(scale);

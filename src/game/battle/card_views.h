@@ -65,6 +65,8 @@ class CardViews : public Topic {
   std::optional<Vec2> designedRowsY;
   float screenScale = 1;
   float cardScale = 1;
+  /// The pixels to a unit of a card's view, as the hand last drew them.
+  float cardUnitPixels = 0;
   Ref<Text> cardDesc_title, cardDesc_desc;
 };
 

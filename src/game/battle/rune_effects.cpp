@@ -41,15 +41,8 @@ std::string TriggerSound(std::string_view name) { return Format("event:/sfx/rune
 
 bool ShowsInTenths(float delta) { return Round(delta * 10) != 0; }
 
-/// In the steps that the badge writes the number in: a count that is whole at both ends shows no tenths on its way.
 void RollBadge(Ref<Text> badge, float from, float to, NumberRollSign sign) {
-  const Tween wait = DoDelay(badge->node, 0.25f);
-  const auto isWhole = [](float value) { return Round(value) == value; };
-  if (isWhole(from) && isWhole(to)) {
-    DoWholeNumberRoll(wait, RoundToInt(from), RoundToInt(to), 0.5f, sign);
-  } else {
-    DoNumberRoll(wait, from, to, 0.5f, sign);
-  }
+  DoNumberRoll(DoDelay(badge->node, 0.25f), from, to, 0.5f, sign);
 }
 
 /// `before` is the rune's state before the deltas were added to it. A number that has come back to nothing, as a

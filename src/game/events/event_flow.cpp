@@ -147,10 +147,13 @@ void EventFlow::OpenFirstRow(int row) {
     if (StepToNextRow()) PlayEventData(false);
   };
   if (event_start_dialogOverwride) return play();
-  const Action showName = [=, this] {
-    DoGraphicAlpha(game.eventView->event_tmp_name, 0, 1, 3 * AniFrameTime, EaseType::Linear, play);
+  // The name and the first line come in together once the box has opened: the name fading in alone, and the line only
+  // after it, left the open box standing with nothing to read.
+  const Action showTexts = [=, this] {
+    DoGraphicAlpha(game.eventView->event_tmp_name, 0, 1, 3 * AniFrameTime, EaseType::Linear);
+    play();
   };
-  DoDelay(game.node, 0.5f, [=, this] { game.eventView->ShowDialog(true, showName); });
+  DoDelay(game.node, 0.5f, [=, this] { game.eventView->ShowDialog(true, showTexts); });
 }
 
 void EventFlow::EventNext() {

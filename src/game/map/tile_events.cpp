@@ -150,10 +150,12 @@ void TileEvents::TakeReward(const MapTilePtr& data) {
     game.runeBar->MakeFlyRuneVfx(
         {0, 0, game.roots->uiRoot->Position().z}, runeId, RuneType::通用饰品, [this, held, before = held(), runeId] {
           game.runSave->SaveBattleFile("符文石");
-          const bool joined = held() > before;
-          const std::string& title = game.data->id2RuneDataDic[runeId]->title;
-          game.sharedPopups->CallHintPopText(Tr(joined ? "map_stoneRune" : "map_stoneRuneNoRoom", Tr(title)),
-                                             game.statusBars->dungeon_charaProfile);
+          const RuneData& data = *game.data->id2RuneDataDic[runeId];
+          // A talisman has slots of its own: with those taken it is lost, whatever room the runes' row has.
+          const char* key = held() > before                                ? "map_stoneRune"
+                            : data.equipType == Korund::RuneType::Artifact ? "map_stoneRuneNoRoom"
+                                                                           : "map_stoneTalismanNoRoom";
+          game.sharedPopups->CallHintPopText(Tr(key, Tr(data.title)), game.statusBars->dungeon_charaProfile);
         });
     TriMapPointKeyEvent(data);
     game.mapConfig->ClearMapEvent(data, false);

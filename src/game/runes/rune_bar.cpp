@@ -86,6 +86,12 @@ void RuneBar::InitRune() {
 void RuneBar::AddSlotView(Ref<Node> slot, bool isTali) {
   auto& views = isTali ? runeItemList_tali : runeItemList;
   views.Add(std::make_shared<RuneItemUI>(slot, views.Count()));
+  // A talisman's slot is drawn smaller than a rune's, and its counters with it would be too small to read on a narrow
+  // phone: they keep the size of a rune's.
+  if (isTali) {
+    for (const char* counter : {"bg/count_disable", "bg/count_enable", "bg/count_ex"})
+      slot->Find(counter)->SetScale(1 / slot->localScale.x);
+  }
   const auto forward = [this, view = views.Last().get()](void (RuneBar::*handler)(int)) -> Action {
     return [this, view, handler] {
       if (!view->blockBtn) (this->*handler)(view->index);

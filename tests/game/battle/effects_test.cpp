@@ -1,5 +1,3 @@
-#include <set>
-
 #include "base/format.h"
 #include "base/numbers.h"
 #include "base/text.h"
@@ -95,29 +93,6 @@ TEST_F(BattleEffects, MakeTheChangeThatTheyShowWithOrWithoutASlot) {
   driver.Wait(2);
   EXPECT_EQ(run.dungeonMoney, 50);
   EXPECT_EQ(game.drops->dropItemList.Count(), 6);
-}
-
-// A badge counts in the steps that its number is written in: a whole count in wholes, one with a part in tenths.
-TEST_F(BattleEffects, ABadgeRollsInTheStepsOfItsNumber) {
-  const RunePtr rune = AddAccessory(3);
-  Start();
-  const auto slot = game.runeBar->GetRuneUiItem(rune);
-  ASSERT_TRUE(slot);
-  const auto roll = [&](int damage, float combo, const Ref<Text>& badge) {
-    game.runeEffects->MakeRuneAni_upExVal(rune, damage, combo, 0);
-    std::set<std::string> shown;
-    for (int frame = 0; frame < 60; ++frame) {
-      driver.Step();
-      shown.insert(badge->text);
-    }
-    return shown;
-  };
-  roll(5, 1, slot->tmp_exDmg);
-  using Shown = std::set<std::string>;
-  EXPECT_EQ(roll(1, 0, slot->tmp_exDmg), (Shown{"+5", "+6"}));
-  EXPECT_EQ(roll(0, 2, slot->tmp_exCombo), (Shown{"+1", "+2", "+3"}));
-  const Shown tenths = roll(0, 0.5f, slot->tmp_exCombo);
-  EXPECT_TRUE(tenths.contains("+3.2") && tenths.contains("+3.5")) << testing::PrintToString(tenths);
 }
 
 // A counter that lasts until the fight ends rolls down to nothing then, and leaves the slot bare on the map, as a slot

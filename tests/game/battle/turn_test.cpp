@@ -179,6 +179,44 @@ TEST_F(Turn, EveryCardOfTheHandStaysOnATallScreenAndMovesAtOnceWhenItChanges) {
   }
 }
 
+TEST_F(Turn, ACrowdedHandKeepsItsPrintReadableAtEveryShape) {
+  // Twelve cards, as runes that widen the hand bring, drawn small in a narrow phone's row.
+  AddCards("Rj Bf Gs Yj Rf Bs Gj Yf");
+  run.ex_handCardsNum_potion = 5;
+  Start();
+  ASSERT_GE(run.card_inHand.Count(), 12);
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Wait(0.5f);
+    for (const int id : run.card_inHand) {
+      const Text& print = *game.cardViews->ViewOf(id).transform->Get<Text>("fit/spine/number/tmp");
+      ASSERT_FALSE(print.text.empty());
+      const float pixels = ScreenRectOf(*print.node, {{0, 0}, Vec2(print.ShownSize())}).size.y;
+      EXPECT_GE(pixels, 10) << width << "x" << height << ", card " << id;
+    }
+  }
+}
+
+TEST_F(Turn, ATalismansCountersReadAsARunesDoAtEveryShape) {
+  Start();
+  const Ref<Node> slot = game.runeBar->runeItemList_tali[0]->transform;
+  for (const char* counter : {"bg/count_disable/tmp", "bg/count_enable/tmp", "bg/count_ex/tmp_dmg"}) {
+    slot->Find(counter)->Parent()->SetActive(true);
+    slot->Get<Text>(counter)->text = "3";
+  }
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    driver.Wait(0.5f);
+    for (const char* counter : {"bg/count_disable/tmp", "bg/count_enable/tmp", "bg/count_ex/tmp_dmg"}) {
+      const Text& label = *slot->Get<Text>(counter);
+      const float pixels = ScreenRectOf(*label.node, {{0, 0}, Vec2(label.ShownSize())}).size.y;
+      EXPECT_GE(pixels, 10) << width << "x" << height << ", " << counter;
+    }
+  }
+}
+
 // A fight begins with the art of its hand painted for the first time, in long frames at a window's new shape: the pile
 // stands whole from the moment it shows, and never half across the side.
 /// A fight at a window shape of the test's, taken a moment before the fight begins.

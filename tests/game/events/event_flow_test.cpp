@@ -563,4 +563,28 @@ TEST_F(EventFlowTest, ATalkThatNamesItsSpeakerFirstOpensWithTheName) {
   EXPECT_EQ(std::ranges::count(log.infos, std::string("eventInfo: @name=Flit")), 1);
 }
 
+// The box opens with its speaker's name and its first line in the same frame: the name faded in alone over the open
+// box, and the line only after it, which in a loaded window left the box standing empty for a moment.
+TEST_F(EventFlowTest, TheBoxOpensWithItsNameAndFirstLineTogether) {
+  for (const std::string_view speaker : {"@name=Dame Brock", ""}) {
+    List<std::string> script = {"@bg=forest\n@chara=dame", "Halt! I saw that last swing.\n@charaEffect=angry"};
+    if (!speaker.empty()) script.Insert(1, std::string(speaker));
+    OpenScript(kEvent, script);
+    const Text& name = *Game().eventView->event_tmp_name;
+    const Text& line = *Game().eventView->event_tmp_info;
+    int frame = 0, nameFrame = -1, lineFrame = -1;
+    driver.WaitUntil("the first line", [&] {
+      ++frame;
+      if (nameFrame < 0 && name.color.a > 0) nameFrame = frame;
+      if (lineFrame < 0 && line.color.a > 0 && !line.text.empty()) lineFrame = frame;
+      return AwaitsTap() && line.color.a >= 1;
+    });
+    EXPECT_GT(nameFrame, 0) << speaker;
+    EXPECT_LE(lineFrame, nameFrame) << speaker << ": the name showed at frame " << nameFrame << ", the line at "
+                                    << lineFrame;
+    ReadLine(driver);
+    WaitForEventEnd(driver);
+  }
+}
+
 }  // namespace quennet

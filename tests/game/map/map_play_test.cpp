@@ -2920,7 +2920,8 @@ TEST(TownViewTest, TheBoatStaysClearOfTheTownsButtons) {
 
 // A rune stone on the road gives a rune as the hero comes beside it: its box tells what the rune does, and the words
 // over the hero's bar where it came from, where the rune stood in its slot with nothing said of the stone. With every
-// slot taken the rune flew to the bar and was gone unsaid: the words say so.
+// slot taken the rune flew to the bar and was gone unsaid: the words say so, and of a talisman, that its own slots are
+// taken, where they told of the runes' row with room in it.
 TEST_F(MapPlayTest, ARuneStoneSaysWhatItGave) {
   // Its words, with any rune's name in its place.
   const auto says = [](const std::string& words, const char* key) {
@@ -2928,26 +2929,43 @@ TEST_F(MapPlayTest, ARuneStoneSaysWhatItGave) {
     return words.size() > around[0].size() + around[1].size() && words.starts_with(around[0]) &&
            words.ends_with(around[1]);
   };
-  for (const bool full : {false, true}) {
-    SCOPED_TRACE(full ? "with every slot taken" : "with room");
+  struct Case {
+    const char* name;
+    List<int> filled;          ///< The accessory and the talisman whose rows are filled before the stone.
+    std::optional<int> drawn;  ///< The only rune the stone can give, where not any of its rarity.
+    const char* key;
+  };
+  const List<Case> cases = {
+      {"with room", {}, std::nullopt, "map_stoneRune"},
+      {"with every slot taken", {12, 305}, std::nullopt, "map_stoneRuneNoRoom"},
+      {"a talisman with its slots taken", {305}, 37, "map_stoneTalismanNoRoom"},
+  };
+  List<int>& stoneRunes = Game().data->rare2RuneDic[RuneRare::高级];
+  // The stone's runes come back as they were, whatever a case ends in.
+  const std::shared_ptr<const List<int>> allStoneRunes(new List<int>(stoneRunes), [&stoneRunes](const List<int>* all) {
+    stoneRunes = *all;
+    delete all;
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stoneRunes = c.drawn ? List<int>{*c.drawn} : *allStoneRunes;
     StartInCorridor({"0_0", "0_0", "27_3", "0_0"});
     Game().runeDetail->OpenRuneDesc(false);
-    // An accessory and a talisman, each until its row is full.
-    for (const int id : {12, 305})
-      while (full && Game().run->AddRune(std::make_shared<Rune>(id, RuneType::通用饰品), false)) continue;
+    for (const int id : c.filled)
+      while (Game().run->AddRune(std::make_shared<Rune>(id, RuneType::通用饰品), false)) continue;
     const auto held = [] { return Game().run->nowRuneList.Count() + Game().run->nowRuneList_Tali.Count(); };
     const int before = held();
-    const char* key = full ? "map_stoneRuneNoRoom" : "map_stoneRune";
+    const bool gives = c.filled.Empty();
     TapTile(driver, {0, 3});
-    driver.WaitUntil(key, [&] {
+    driver.WaitUntil(c.key, [&] {
       return Game().roots->uiRoot->Find("PopwindowLayer")->Children().Any([&](const Ref<Node>& toast) {
         return toast->IsActiveSelf() && toast->name.starts_with("hint_popText") &&
-               says(toast->Find("bg/text")->Get<Text>()->text, key);
+               says(toast->Find("bg/text")->Get<Text>()->text, c.key);
       });
     });
     EXPECT_EQ(Row(3).type, MapEventType::无);
-    ASSERT_EQ(held(), before + (full ? 0 : 1));
-    EXPECT_EQ(Game().runeDetail->root_runeDesc->IsActiveSelf(), !full);
+    EXPECT_EQ(held(), before + (gives ? 1 : 0));
+    EXPECT_EQ(Game().runeDetail->root_runeDesc->IsActiveSelf(), gives);
   }
 }
 

@@ -22,6 +22,7 @@
 #include "game/collection/items.h"
 #include "game/collection/runes/rune_inventory.h"
 #include "game/collection/runes/rune_tree_panel.h"
+#include "game/collection/stage_select.h"
 #include "game/collection/team_select_panel.h"
 #include "game/core/achieve_counters.h"
 #include "game/core/in_town.h"
@@ -38,6 +39,7 @@
 #include "game/data/localization.h"
 #include "game/data/records.h"
 #include "game/data/static_config.h"
+#include "game/events/event_view.h"
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
 #include "game/map/status_bars.h"
@@ -139,16 +141,60 @@ TEST_F(ShellTest, TheStorysBoxLeavesNoWordAloneOnItsLastLine) {
                             "story_defeat_1", "story_defeat_2"}) {
       tutorial.OpenTutorialHighlight(true, std::string("6$") + key);
       driver.Step();
-      const std::vector<std::string> lines = words.LineTexts();
-      const auto width = [&](const std::string& line) {
-        return Typesetter::Get().Set({.text = line, .fontSize = words.ShownSize(), .richText = false})->size.x;
-      };
-      float widest = 0;
-      for (const std::string& line : lines) widest = std::max(widest, width(line));
-      if (lines.size() > 1 && width(lines.back()) < widest / 3)
-        alone.Add(fmt::format("{} {}x{} {}: \"{}\"", kLanguageCodes.at(language), size.x, size.y, key, lines.back()));
+      if (EndsOnALoneWord(words)) {
+        alone.Add(fmt::format("{} {}x{} {}: \"{}\"", kLanguageCodes.at(language), size.x, size.y, key,
+                              words.LineTexts().back()));
+      }
       tutorial.OpenTutorialHighlight(false);
     }
+  });
+  EXPECT_THAT(alone, testing::IsEmpty());
+}
+
+// The other boxes that a player reads as sentences share their words out as the story's does: what the map's
+// characters say ("time." under "stood on it for a very long"), the hint under the hero's HP ("fight." under "last
+// from fight to"), the stage list's note of chests ("opened") and what each strike of the settings' list is ("واحد."),
+// in every language at every shape.
+TEST_F(ShellTest, TheBoxesOfSentencesLeaveNoWordAloneOnTheirLastLine) {
+  GameMain& game = Game();
+  List<std::string> speech;
+  for (const auto& [key, text] : game.localization->Texts(LocalizationType::eng)) {
+    if (key.starts_with("e_Event_") && !text.starts_with("@") && text.find(' ') != std::string::npos) speech.Add(key);
+  }
+  ASSERT_GT(speech.Count(), 100);
+  Text& said = *game.eventView->event_tmp_info;
+  Text& hint = *game.roots->uiRoot->Get<Text>("TutorialHint/highlightTmp");
+  List<std::string> alone;
+  const auto check = [&](const Text& words, std::string_view box, std::string_view where) {
+    if (EndsOnALoneWord(words))
+      alone.Add(fmt::format("{} {}: \"{}\"", box, where, Join(List<std::string>(words.LineTexts()), " / ")));
+  };
+  InEveryLanguageAndShape(driver, [&](int language, Vec2 size) {
+    const std::string shape = fmt::format("{} {}x{}", kLanguageCodes.at(language), size.x, size.y);
+    for (const std::string& key : speech) {
+      said.text = Tr(key);
+      check(said, key, shape);
+    }
+    // At the size that the fight's lessons give it.
+    hint.node->sizeDelta = {5, 2};
+    for (const char* key : {"tut_health", "tut_enemySkill"}) {
+      hint.text = Tr(key);
+      check(hint, key, shape);
+    }
+
+    game.stageSelect->OpenStageSelect(true);
+    driver.Wait(0.5f);
+    check(*driver.WaitFor("chestNote")->Get<Text>("tmp"), "the chests' note", shape);
+    game.stageSelect->OpenStageSelect(false);
+    driver.Wait(0.5f);
+
+    game.navigation->OpenConfig(true, ConfigType::skill, false);
+    driver.Wait(0.5f);
+    for (const Ref<Text>& words : driver.WaitFor("Config/content")->AllInTree<Text>(Search::ActiveOnly)) {
+      if (words->node->name == "desc" && words->node->Parent()->name == "downBar") check(*words, "a strike", shape);
+    }
+    game.navigation->OpenConfig(false);
+    driver.Wait(0.5f);
   });
   EXPECT_THAT(alone, testing::IsEmpty());
 }

@@ -322,8 +322,9 @@ TEST_F(RuneShopTest, EmptySlotsSayWhatTheyAreForUntilARuneComes) {
 }
 
 // On a narrow phone, where the offers are drawn smallest, every rune that a shop can offer still explains itself in
-// words a player reads at a glance, in every language: the description box has to hold the longest of them.
-TEST_F(RuneShopTest, EveryOffersDescriptionReadsOnANarrowPhoneInEveryLanguage) {
+// words a player reads at a glance, in every language: the description box has to hold the longest of them. At every
+// shape its words share themselves out evenly over their lines ("+2 / combo." under "Each scored crystal gives").
+TEST_F(RuneShopTest, EveryOffersDescriptionReadsInEveryLanguageAndShape) {
   constexpr float kReadablePixels = 10;
   VisitWithStock(0);
   std::set<int> offered;
@@ -332,36 +333,31 @@ TEST_F(RuneShopTest, EveryOffersDescriptionReadsOnANarrowPhoneInEveryLanguage) {
   ASSERT_GT(offered.size(), 50U);
   const Ref<Node> slot = game.runeShopPanel->root_shop->Find("shopRune/Runes/item3");
   ShopRuneItemUI view(slot);
-  List<std::string> unreadable;
-  for (int language = 0; language < kLanguageCount; ++language) {
-    game.localization->localizationType = static_cast<LocalizationType>(language);
-    game.config->OnChangeLanguage();
-    // The narrowest, with room below the rows, a shape with none, and a wide window, where the rows are drawn at their
-    // size.
-    for (const Vec2& size : {Vec2(380, 990), Vec2(445, 990), Vec2(1280, 720)}) {
-      Screen::Get().width = static_cast<int>(size.x);
-      Screen::Get().height = static_cast<int>(size.y);
-      driver.Step();
-      for (const int id : offered) {
-        if (!game.data->id2RuneDataDic.Contains(id)) continue;
-        const Rune rune(id, RuneType::通用饰品);
-        view.SetInfo(rune, 5, false);
-        const bool isTali = rune.Data().equipType == Korund::RuneType::Talisman;
-        // Its words, and the name of its rarity on the pill under its icon.
-        for (const char* path : {isTali ? "ctn_desc/desc/desc_tali" : "ctn_desc/desc/desc", "ctn_desc/rare/tmp"}) {
-          const Text& words = *slot->Get<Text>(path);
-          const float pixels = ScreenRectOf(*words.node, {{0, 0}, Vec2(words.ShownSize())}).size.y;
-          if (pixels < kReadablePixels) {
-            unreadable.Add(fmt::format("{} {}x{} rune {} {}: {:.1f} px", kLanguageCodes.at(language), size.x, size.y,
-                                       id, words.node->name, pixels));
-          }
+  List<std::string> unreadable, alone;
+  InEveryLanguageAndShape(driver, [&](int language, Vec2 size) {
+    for (const int id : offered) {
+      if (!game.data->id2RuneDataDic.Contains(id)) continue;
+      const Rune rune(id, RuneType::通用饰品);
+      view.SetInfo(rune, 5, false);
+      const bool isTali = rune.Data().equipType == Korund::RuneType::Talisman;
+      // Its words, and the name of its rarity on the pill under its icon.
+      for (const char* path : {isTali ? "ctn_desc/desc/desc_tali" : "ctn_desc/desc/desc", "ctn_desc/rare/tmp"}) {
+        const Text& words = *slot->Get<Text>(path);
+        const float pixels = ScreenRectOf(*words.node, {{0, 0}, Vec2(words.ShownSize())}).size.y;
+        if (pixels < kReadablePixels) {
+          unreadable.Add(fmt::format("{} {}x{} rune {} {}: {:.1f} px", kLanguageCodes.at(language), size.x, size.y, id,
+                                     words.node->name, pixels));
         }
       }
+      const Text& words = *slot->Get<Text>(isTali ? "ctn_desc/desc/desc_tali" : "ctn_desc/desc/desc");
+      const std::string where = fmt::format("{} {}x{} rune {}", kLanguageCodes.at(language), size.x, size.y, id);
+      // Khmer joins the words of rune 84's last phrase, which goes down whole only where the line has room for it.
+      const bool joined = id == 84 && static_cast<LocalizationType>(language) == LocalizationType::km;
+      if (!joined && EndsOnALoneWord(words)) alone.Add(fmt::format("{}: \"{}\"", where, words.LineTexts().back()));
     }
-  }
-  game.localization->localizationType = LocalizationType::eng;
-  game.config->OnChangeLanguage();
+  });
   EXPECT_THAT(unreadable, testing::IsEmpty());
+  EXPECT_THAT(alone, testing::IsEmpty());
 }
 
 // A hero's rune names the skill it works through, and its box explains that skill beside its other keywords.
