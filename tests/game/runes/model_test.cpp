@@ -120,7 +120,7 @@ TEST_F(RuneModel, AnElementThatATextNamesShowsItsEmblem) {
 TEST_F(RuneModel, ARuneNamesAKindOfCardAsItsLanguageAgreesIt) {
   const RunePtr map = Give(TreasureMap);
   map->count_intVal = 11;
-  for (const auto& [language, kind] : {std::pair{LocalizationType::pl, "Żółta</color><sprite=8>Kostka"},
+  for (const auto& [language, kind] : {std::pair{LocalizationType::pl, "Żółta</color> <sprite=8>Kostka"},
                                        {LocalizationType::fr, "<sprite=8>Cube <sprite=12><color=#988C00>jaune"}}) {
     game.localization->localizationType = language;
     EXPECT_TRUE(Contains(map->Desc(), kind)) << map->Desc();
