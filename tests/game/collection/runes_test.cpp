@@ -202,7 +202,9 @@ TEST_F(RuneCollection, AResonanceSaysHowManyStarsTheRuneHadAndHasClearOfTheBag) 
     const Rect bubble = toasts.Empty() ? Rect{} : toasts.Last()->Find("bg")->BoundsIn(screen);
     const Rect window = screen.LocalRect();
     EXPECT_TRUE(bubble.min.x >= window.min.x && bubble.min.y >= window.min.y && bubble.Max().x <= window.Max().x &&
-                bubble.Max().y <= window.Max().y);
+                bubble.Max().y <= window.Max().y)
+        << "the bubble from (" << bubble.min.x << ", " << bubble.min.y << ") to (" << bubble.Max().x << ", "
+        << bubble.Max().y << "), the window to (" << window.Max().x << ", " << window.Max().y << ")";
     const Ref<Node> bag = driver.WaitFor("RuneBagPanel");
     const Rect view = driver.WaitFor("item_scrollView/ScrollRect")->BoundsIn(screen);
     const auto apart = [](const Rect& one, const Rect& other) {
