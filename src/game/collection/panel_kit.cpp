@@ -76,7 +76,9 @@ void Inform(std::string title, std::string text) {
 
 void InformOfItem(const std::string& itemId) {
   const ItemData& item = *Game().data->id2ItemDataDic[itemId];
-  Inform(Tr(item.title), Tr("ui_item_detail", Tr(ItemDescKey(item)), Game().playerData->GetItemNum(itemId)));
+  const int held = Game().playerData->GetItemNum(itemId);
+  Inform(Tr(item.title), held > 0 ? Tr("ui_item_detail", Tr(ItemDescKey(item)), held)
+                                  : Tr("ui_item_detail_none", Tr(ItemDescKey(item))));
 }
 
 std::string ItemDescKey(const ItemData& item) {

@@ -73,10 +73,24 @@ Ref<Skeleton> Spawn(const char* path) {
 
 void OpenEvent(int id) { Game().events->OpenEvent(true, id); }
 
+/// The god's light comes down from the sky behind the town's bar, not across the player's level: its mask ends at the
+/// bar's foot, and the light keeps the middle of the screen.
+Ref<Skeleton> SpawnUnderTownBar(const char* path) {
+  const Ref<Node> pool = Game().roots->vfx_pool;
+  const Ref<Node> mask = Instantiate(Resources::Get().LoadTemplate(path), pool);
+  const Rect bar = Game().roots->mainTownCtn->Find("upBar")->BoundsIn(*pool);
+  const float covered = std::max(0.f, pool->LocalRect().Max().y - bar.min.y);
+  mask->sizeDelta.y = -covered;
+  mask->anchoredPosition.y = -covered * mask->pivot.y;
+  const Ref<Node> light = mask->Child(0);
+  light->anchoredPosition.y += covered * mask->pivot.y;
+  return light->Get<Skeleton>();
+}
+
 void godCome() {
   Game().roots->mainTownCtn->SetActive(true);
-  const Ref<Skeleton> light = Spawn("Vfx/GotComeVFX");
-  DestroyAfter(light->node, light->Play("Play")->duration);
+  const Ref<Skeleton> light = SpawnUnderTownBar("Vfx/GotComeVFX");
+  DestroyAfter(light->node->Parent(), light->Play("Play")->duration);
   DoDelay(Game().node, 1, [] {
     Game().cutCommands->camShake(1);
     OpenEvent(kGodEvent);

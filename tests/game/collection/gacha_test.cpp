@@ -15,6 +15,7 @@
 #include "game/collection/gacha/draws.h"
 #include "game/collection/gacha/rune_gacha_panel.h"
 #include "game/collection/items.h"
+#include "game/collection/panel_kit.h"
 #include "game/collection/runes/rarity_looks.h"
 #include "game/core/navigation.h"
 #include "game/core/scene_roots.h"
@@ -294,6 +295,19 @@ TEST_F(Gacha, TheTentsPursesSayWhatTheyHold) {
   }
 }
 
+TEST_F(Gacha, APurseSaysHowManyItHoldsOrThatItHoldsNone) {
+  Open(UIType::RuneGacha);
+  const std::string desc = Tr(ItemDescKey(*Game().data->id2ItemDataDic[Item::kSoul]));
+  for (const auto& [souls, text] :
+       {std::pair{7, Tr("ui_item_detail", desc, 7)}, {0, Tr("ui_item_detail_none", desc)}}) {
+    Player().SetItemNum(Item::kSoul, souls);
+    driver.Tap("SoulTip");
+    EXPECT_EQ(PopupText(), text);
+    driver.Tap("BlackImg");
+    driver.WaitUntil("the box to close", [] { return PopupText().empty(); });
+  }
+}
+
 TEST_F(Gacha, ShortOfDiamondsEachBoxSaysWhyAndHasAWayOut) {
   Open(UIType::RuneGacha);
   Player().SetItemNum(Item::kDiamond, 3);
@@ -306,7 +320,7 @@ TEST_F(Gacha, ShortOfDiamondsEachBoxSaysWhyAndHasAWayOut) {
   // Two diamonds short and too few souls to buy them: the very next box says so, with one button that closes it.
   for (const int souls : {0, 319}) {
     askForADraw(souls);
-    EXPECT_EQ(PopupText(), Tr("ui_stoneLess_hint", souls));
+    EXPECT_EQ(PopupText(), souls > 0 ? Tr("ui_stoneLess_hint", souls) : Tr("ui_stoneLess_none"));
     EXPECT_EQ(PopupButtons(driver), (List<std::string>{Tr("ui_ok")}));
     ConfirmPopup(driver);
     EXPECT_EQ(PopupText(), "");
@@ -332,7 +346,7 @@ TEST_F(Gacha, ShortOfHeroTicketsTheTradeIsOfferedOnlyWithTheSouls) {
   for (const int souls : {0, 479}) {
     Player().SetItemNum(Item::kSoul, souls);
     driver.Tap("gacha_fifth");
-    EXPECT_EQ(PopupText(), Tr("ui_stoneLess_hint", souls));
+    EXPECT_EQ(PopupText(), souls > 0 ? Tr("ui_stoneLess_hint", souls) : Tr("ui_stoneLess_none"));
     EXPECT_EQ(PopupButtons(driver), (List<std::string>{Tr("ui_ok")}));
     ConfirmPopup(driver);
     EXPECT_EQ(PopupText(), "");

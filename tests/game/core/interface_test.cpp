@@ -5,6 +5,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/application.h"
+#include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/text/typesetter.h"
 #include "engine/ui/canvas.h"
@@ -30,6 +31,7 @@
 #include "game/data/local_tmp.h"
 #include "game/data/localization.h"
 #include "game/data/localization_type.h"
+#include "game/events/event_flow.h"
 #include "game/map/map_flow.h"
 #include "game/online/account/user_mgr.h"
 #include "game/runes/rune_bar.h"
@@ -335,6 +337,46 @@ TEST(WebLinksTest, OnlyThoseWithAnAddressAreShown) {
 void RunCommand(const std::string& name, List<float> numbers = {}) {
   const CutArguments arguments{std::move(numbers)};
   CutSceneMgr::Instance()->commands.Find(name, CutCommandTable::Kind::Action, arguments)(arguments);
+}
+
+/// The highest point of a bone's picture that the screen and its masks let show, in the space of `space`, which fills
+/// the screen.
+float VisibleTop(const Skeleton& skeleton, const PlacedBone& bone, const Node& space) {
+  const Rect art = bone.sprite->bounds;
+  float top = std::numeric_limits<float>::lowest();
+  for (const Vec2& corner : {art.min, art.Max(), Vec2(art.min.x, art.Max().y), Vec2(art.Max().x, art.min.y)}) {
+    const Vec3 local = bone.transform * Vec3(corner, 1);
+    top = std::max(top, space.InverseTransformPoint(skeleton.node->TransformPoint({local.x, local.y, 0})).y);
+  }
+  for (Ref<Node> above = skeleton.node->Parent(); above; above = above->Parent()) {
+    if (above->TryGet<Mask>()) top = std::min(top, above->BoundsIn(space).Max().y);
+  }
+  return std::min(top, space.LocalRect().Max().y);
+}
+
+// The god who comes to the rune tree comes down in a beam of light from the sky, which the town's bar stands for: the
+// beam reaches the bar's foot and goes no further, where it crossed the player's level for two seconds.
+TEST_F(InterfaceTest, TheGodsLightComesDownBehindTheTownsBar) {
+  const Ref<Node> pool = Game().roots->vfx_pool;
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    std::tie(Screen::Get().width, Screen::Get().height) = std::pair{width, height};
+    driver.Wait(0.5f);
+    SCOPED_TRACE(Format("{0}x{1}", width, height));
+    RunCommand("godCome");
+    driver.Step(1);
+    const Ref<Skeleton> light = pool->AllInTree<Skeleton>()
+                                    .Where([](const Ref<Skeleton>& rig) { return rig->Bone("beam").has_value(); })
+                                    .Last();
+    const float barFoot = Game().roots->mainTownCtn->Find("upBar")->BoundsIn(*pool).min.y;
+    float highest = std::numeric_limits<float>::lowest();
+    while (light && !light->Current()->IsComplete()) {
+      const PlacedBone beam = *light->Bone("beam");
+      if (beam.color.a > 0) highest = std::max(highest, VisibleTop(*light, beam, *pool));
+      driver.Step(1);
+    }
+    EXPECT_NEAR(highest, barFoot, 0.01f);
+    driver.Wait(5);
+  }
 }
 
 TEST_F(InterfaceTest, TheCameraSettlesAtItsDistanceAfterAZoomAndAShake) {

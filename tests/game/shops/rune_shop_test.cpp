@@ -472,6 +472,39 @@ TEST_F(RuneShopTest, RareRunesBroughtIntoARunTurnUpInTheShops) {
   EXPECT_GT(offering, kShops / 20);
 }
 
+// The resonance's words: each star past the first makes every shop that rolls its offers show the rune a quarter more
+// often than at one star, and five stars twice as often (1.91 times in the richest shop, where the rare runes already
+// turn up often). The one shop with a fixed stock sells common runes, which take no stars.
+TEST_F(RuneShopTest, AStarMakesEveryRollingShopOfferTheRuneAsMuchMoreOftenAsItsWordsSay) {
+  StartBesideShop(driver, kRuneShop, 0);
+  const int brought[] = {Number(Accessory::SunsetLantern), Number(Accessory::OddSocks)};
+  for (const int id : brought) {
+    game.runeInventory->Unlock(id);
+    game.runeInventory->playerUseRuneDict.Set(id, true);
+  }
+  const auto offersAt = [&](const std::string& shopId, int stars) {
+    for (const int id : brought) game.runeInventory->playerOwnedRuneStarLevel.Set(id, stars);
+    game.playerData->SaveAllToLocal();
+    int offers = 0;
+    for (int i = 0; i < 20000; ++i) {
+      offers += shop.RollShop(shopId).CountIf([&](int id) { return std::ranges::count(brought, id) > 0; });
+    }
+    return offers;
+  };
+  for (const auto& row : game.data->id2ShopDataDic.Values()) {
+    if (row->shopType != ShopData::ShopType::商店) continue;
+    if (!row->pool.Empty()) {
+      EXPECT_TRUE(row->pool.All([&](int id) { return !RunState::isRareClass(game.data->id2RuneDataDic[id]->rare); }));
+      continue;
+    }
+    const int atOne = offersAt(row->id, 1);
+    for (const auto& [stars, claimed] : {std::pair{2, 1.25}, {5, 2.0}}) {
+      EXPECT_NEAR(static_cast<double>(offersAt(row->id, stars)) / atOne, claimed, 0.06 * claimed)
+          << "shop " << row->id << " at " << stars << " stars, " << atOne << " offers at one";
+    }
+  }
+}
+
 /// What a new game beside the shop is offered on entering it, and by three rolls after that.
 List<int> OffersOfANewGame(int seed) {
   Driver driver({.seed = seed});

@@ -37,8 +37,9 @@ void Exchange(const std::string& itemId, int count, const Action& onTaken) {
 bool SoulsCover(int lackCount) { return SoulsHeld() >= lackCount * kSoulsPerTicket; }
 
 void RefuseSoulExchange() {
+  const int souls = SoulsHeld();
   Game().popups->CallHintPopwindow({.title = Tr("ui_less_item"),
-                                    .descBefore = Tr("ui_stoneLess_hint", SoulsHeld()),
+                                    .descBefore = souls > 0 ? Tr("ui_stoneLess_hint", souls) : Tr("ui_stoneLess_none"),
                                     .confirmTxt = Tr("ui_ok"),
                                     .confirmCallback = [] {}});
 }
