@@ -120,8 +120,13 @@ void CharaDetail::InitCharaDetailV2() {
         if (!charaDetail_root || panel != charaDetail_root) return;
         // A window of a new shape has set the runes' columns, which the frame lays out only later: the box takes its
         // place by the rows as they will stand.
-        RebuildLayout(charaDetail_root->Find(kLevelTab));
-        MakeRoomUnderName(std::min(height, game.tutorial->TightBoxHeight()), false);
+        const Ref<Node> tab = charaDetail_root->Find(kLevelTab);
+        RebuildLayout(tab);
+        // Where the room between the runes and the bar holds it, he keeps his size.
+        const Node& screen = *game.roots->uiRoot;
+        const float under = tab->Find("runeList")->BoundsIn(screen).min.y -
+                            charaDetail_root->Find("ctn_down")->BoundsIn(screen).Max().y;
+        MakeRoomUnderName(under >= height + 2 * kBoxRim ? std::nullopt : std::optional(height), false);
       },
       this);
   // Once the lesson has gone, the tabs reach down to the bar again.
@@ -251,8 +256,13 @@ void CharaDetail::MakeRoomUnderName(std::optional<float> boxHeight, bool glide) 
     const float feet = screen.InverseTransformPoint(hero->Position()).y;
     const float ears = (drawn.Max().y / Screen::Get().Size().y - 0.5f) * screen.Size().y + kBoxRim;
     const float reach = (ears - feet) * scale / hero->localScale.x;
-    const float room = charaDetail_root->Find("stage/name")->BoundsIn(screen).min.y - kBoxRim - *boxHeight - feet;
-    if (drawn.size.y > 0 && reach > 0) scale *= std::clamp(room / reach, kLeastHeroShare, 1.f);
+    const float nameFoot = charaDetail_root->Find("stage/name")->BoundsIn(screen).min.y;
+    const auto shareFor = [&](float tall) { return (nameFoot - kBoxRim - tall - feet) / reach; };
+    // The box as it stands elsewhere, where he need not shrink too far for it; else kept tight, and its words shrink
+    // for what he does not give.
+    float share = shareFor(*boxHeight);
+    if (share < kLeastHeroShare) share = shareFor(std::min(*boxHeight, game.tutorial->TightBoxHeight()));
+    if (drawn.size.y > 0 && reach > 0) scale *= std::clamp(share, kLeastHeroShare, 1.f);
   }
   if (!glide || std::abs(hero->localScale.x - scale) < 1e-4f) return hero->SetScale(scale);
   heroRoomTask = DoScale(hero, Vec2(hero->localScale), Vec2(scale), kHeroRoomSeconds, EaseType::Decelerate);

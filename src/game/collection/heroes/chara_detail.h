@@ -37,8 +37,8 @@ class CharaDetail : public Topic {
   void FitRunesAboveBar();
   void FitSkillsAboveBar();
   float RoomAboveBar(float top) const;
-  /// The hero shrinks on his stage, his feet where they stand, so that the lesson's box of that height stands between
-  /// his name and his ears; with none, or glide, he takes his own size again.
+  /// The hero shrinks on his stage, his feet where they stand, so that the lesson's box of that height, or kept tight,
+  /// stands between his name and his ears; with none he takes his own size again, gliding there with `glide`.
   void MakeRoomUnderName(std::optional<float> boxHeight, bool glide);
   void ShowLayers(bool shown);
   void PlayCurtain(bool reveal, Action onEnd);
