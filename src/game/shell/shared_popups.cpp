@@ -102,6 +102,10 @@ Ref<Node> SharedPopups::TakeFromPool(const std::string& name) {
 
 Ref<Node> SharedPopups::CallHintPopText(const std::string& content, Ref<Node> near) {
   const Ref<Node> toast = TakeFromPool(kToast);
+  // A pooled toast may have been widened, or its words made smaller, for the room where it stood last.
+  const Ref<Node> design = LoadPrefabAB(kToast);
+  for (const char* part : {"bg", "bg/text"}) toast->Find(part)->sizeDelta.x = design->Find(part)->sizeDelta.x;
+  toast->Get<Text>("bg/text")->fontSize = design->Get<Text>("bg/text")->fontSize;
   SetText(toast, "bg/text", content);
   toast->Get<ToastMotion>()->HoldFor(content);
   toast->anchoredPosition = LoadPrefabAB(kToast)->anchoredPosition;

@@ -151,8 +151,15 @@ Ref<Node> ActiveAt(const Node& root, const std::string& path) {
 /// How many moments of a figure's loop, as it stands in its idle, it is measured at.
 constexpr int kLoopLooks = 8;
 
-/// Where a figure shows on the screen all through the loop that it plays: its idle raises his ears and lowers them
-/// again, and a box placed by one moment of it would have them rise into it.
+/// These steps cover the screen with the click catcher; all others use the spotlight.
+bool UsesCatcher(TutorialType type) {
+  using enum TutorialType;
+  return type == 全屏文字 || type == 背底文字 || type == 慢速背底文字 || type == 黑屏背底文字 || type == 屏蔽操作;
+}
+
+}  // namespace
+
+// A box placed by one moment of a figure's idle would have his ears rise into it as the idle raises them.
 Rect FigureThroughItsLoop(const Camera& camera, Skeleton& figure) {
   Rect seen = FigureOnScreen(camera, figure);
   const std::shared_ptr<TrackEntry> playing = figure.Current();
@@ -170,14 +177,6 @@ Rect FigureThroughItsLoop(const Camera& camera, Skeleton& figure) {
   playing->mixDuration = mix;
   return seen;
 }
-
-/// These steps cover the screen with the click catcher; all others use the spotlight.
-bool UsesCatcher(TutorialType type) {
-  using enum TutorialType;
-  return type == 全屏文字 || type == 背底文字 || type == 慢速背底文字 || type == 黑屏背底文字 || type == 屏蔽操作;
-}
-
-}  // namespace
 
 TutorialType ParseTutorialType(const std::string& field) {
   const List<std::string> names = {"选牌",     "出牌",         "换牌",     "全屏文字", "手牌区",
@@ -302,6 +301,16 @@ void Tutorial::OpenTutorialHighlight(bool open, const std::string& info) {
 float Tutorial::LabelWordsHeight() const {
   const float units = tutorial_highlightTmp->node->WorldScale().y / game.roots->uiRoot->WorldScale().y;
   return tutorial_highlightTmp->PreferredHeight() * units;
+}
+
+float Tutorial::TightBoxHeight() const {
+  const Ref<Node> label = tutorial_textWithBg->node;
+  const Vec2 size = label->sizeDelta;
+  const float width = std::min(game.roots->uiRoot->Size().x - 2 * kTightPanelInset, kPanelColumnWidth);
+  label->sizeDelta = {width - 2 * kTightTextInset, 0};
+  const float height = tutorial_textWithBg->PreferredHeight() + kTightTopPad + kTightBottomPad;
+  label->sizeDelta = size;
+  return height;
 }
 
 void Tutorial::DoNextTutorial() {

@@ -14,9 +14,11 @@
 
 namespace quennet {
 
+class Camera;
 class CardItemUI;
 class DoTweenTask;
 class ImageInnerClip;
+class Skeleton;
 
 /// Scripts name a step's type by number or by member. The comments list the fields that follow it.
 enum class TutorialType {
@@ -35,6 +37,9 @@ enum class TutorialType {
   点按UI = 12,        // tap a control: its path, with "&1" for its first child; a label
   高亮UI = 13,        // highlight an element: its path, a label
 };
+
+/// Where a figure shows on the screen, in pixels, all through the loop that it plays.
+Rect FigureThroughItsLoop(const Camera& camera, Skeleton& figure);
 
 /// `None`, with an error in the log, for what is neither a number nor a member.
 TutorialType ParseTutorialType(const std::string& field);
@@ -78,6 +83,9 @@ class Tutorial : public Topic {
   /// Hears of the panel that the lesson's box is about to stand over, with the box's height in units of the interface,
   /// so that the panel can first make room for it, as for a label.
   Event<Ref<Node>, float> onBoxOver;
+  /// The height of the lesson's box as it is kept tight over a panel, its words at their size: what a panel that makes
+  /// room for it at the least needs to give.
+  float TightBoxHeight() const;
 
  private:
   using Fields = List<std::string>;

@@ -653,21 +653,22 @@ TEST_F(Heroes, TheRunesAndSkillsEndAboveTheBarAtTheFootOfTallAndWideScreens) {
   }
 }
 
-// The hall's first lesson stands clear of the hero and of his name on its plate in every language, and of every word
-// of the hall where some place of the screen holds it: in Khmer at 380x990 the gap between his ears and the plate holds
-// its words only in a box that reaches nearer the screen's sides. At 445x990 and 540x1080 no gap holds a line of words
-// with the room that the box keeps around them, and the box stands over the runes' levels.
+// The hall's first lesson stands clear of the hero, of his name on its plate and of every word of the hall, in every
+// language at every shape: where the room between his name and his ears is too low for it (at 445x990 and 540x1080
+// it stood over the runes' levels), he shrinks on his stage while it stands, and takes his size again once the next
+// step points at the bar.
 TEST_F(Heroes, TheHallsFirstLessonLeavesTheHeroHisNameAndTheWordsInSight) {
   const Node& screen = *Game().roots->uiRoot;
   const auto overlaps = [](const Rect& a, const Rect& b) {
     return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
   };
-  InTheHallInEveryLanguage(driver, {{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}, 1, [&](int width) {
-    const bool wordsShow = width == 380 || width == 1280;
-    Game().tutorial->OpenTutorialHighlight(true, "6$tut_heroes");
+  InTheHallInEveryLanguage(driver, {{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}, 1, [&](int) {
+    const Ref<Node> hall = driver.WaitFor("popPanelRoot/CharaDetail");
+    const Ref<Node> figure = hall->Find("stage/profile/spine");
+    const float ownSize = figure->localScale.x;
+    Game().tutorial->OpenTutorialHighlight(true, "6$tut_heroes#13$popPanelRoot/CharaDetail/ctn_down/btn_star");
     driver.Wait(1);
     const Rect box = driver.WaitFor("tutorial_textWithBg")->BoundsIn(screen);
-    const Ref<Node> hall = driver.WaitFor("popPanelRoot/CharaDetail");
     const Rect plate = hall->Find("stage/name")->BoundsIn(screen);
     EXPECT_FALSE(overlaps(box, plate)) << "the box from " << box.min.y << " to " << box.Max().y << ", the plate from "
                                        << plate.min.y << " to " << plate.Max().y;
@@ -678,14 +679,18 @@ TEST_F(Heroes, TheHallsFirstLessonLeavesTheHeroHisNameAndTheWordsInSight) {
     const Vec2 low = (drawn.min / pixels - 0.5f) * screen.Size() + kSlack,
                high = (drawn.Max() / pixels - 0.5f) * screen.Size() - kSlack;
     EXPECT_FALSE(overlaps(box, {low, high - low})) << "the hero under the box";
+    EXPECT_GE(figure->localScale.x, 0.4f * ownSize) << "the hero shrunk too far";
     for (const Ref<Text>& text : hall->AllInTree<Text>(Search::ActiveOnly)) {
-      if (!wordsShow || !text->IsEnabled() || text->text.empty() || text->color.a <= 0) continue;
+      if (!text->IsEnabled() || text->text.empty() || text->color.a <= 0) continue;
       const Rect lines = text->ShownRect();
       const Vec3 a = screen.InverseTransformPoint(text->node->TransformPoint({lines.min, 0})),
                  b = screen.InverseTransformPoint(text->node->TransformPoint({lines.Max(), 0}));
       EXPECT_FALSE(overlaps(box, {Vec2(glm::min(a, b)), Vec2(glm::abs(b - a))}))
           << text->node->FullPath() << " \"" << text->PlainText() << "\" under the box";
     }
+    Game().tutorial->DoNextTutorial();
+    driver.Wait(0.5f);
+    EXPECT_FLOAT_EQ(figure->localScale.x, ownSize) << "the hero's own size once the box has gone";
     Game().tutorial->OpenTutorialHighlight(false);
   });
 }

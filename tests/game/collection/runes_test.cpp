@@ -179,7 +179,9 @@ TEST_F(RuneCollection, OnlyARuneBelowItsTopLevelOffersTheMachine) {
 
 // Each star that a resonance gives is counted aloud, from the stars before to those after, with its price and what the
 // stars now do. In every language at the four shapes of the sweep the count stands inside the window, clear of every
-// rune in sight and of every control of the bag, the heading of the list among them.
+// rune in sight and of every control of the bag, the heading of the list among them; and so does a count two lines
+// longer than any that a language says, in the languages that say it longest, its words no smaller than the least
+// size.
 TEST_F(RuneCollection, AResonanceSaysHowManyStarsTheRuneHadAndHasClearOfTheBag) {
   Player().SetItemNum(Item::kRuneMaterial, 4);
   Game().navigation->OpenTargetUI(UIType::RuneBag);
@@ -219,6 +221,8 @@ TEST_F(RuneCollection, AResonanceSaysHowManyStarsTheRuneHadAndHasClearOfTheBag) 
       if (each->name.starts_with("rune_btn_item") && apart(other, view)) continue;
       EXPECT_TRUE(apart(bubble, other)) << each->FullPath();
     }
+    const Text& words = *toasts.Last()->Get<Text>("bg/text");
+    EXPECT_GE(words.ShownSize() * toasts.Last()->Parent()->WorldScale().y / screen.WorldScale().y, 0.38f - 1e-3f);
     driver.WaitUntil("the star to light", [] { return !Game().roots->s_blockInput; });
   };
 
@@ -236,6 +240,22 @@ TEST_F(RuneCollection, AResonanceSaysHowManyStarsTheRuneHadAndHasClearOfTheBag) 
     for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
       std::tie(Screen::Get().width, Screen::Get().height) = std::pair{width, height};
       SCOPED_TRACE(Format("{0} at {1}x{2}", kLanguageCodes[language], width, height));
+      for (auto& [id, count] : Runes().playerOwnedRuneStarLevel) count = 1;
+      Player().SetItemNum(Item::kRuneMaterial, 1);
+      Game().navigation->OpenTargetUI(UIType::RuneBag);
+      driver.Wait(0.5f);
+      resonate(1);
+    }
+  }
+  for (const char* code : {"my-MM", "th-TH", "hi-IN", "lo-LA", "km-KH", "uk-UA"}) {
+    const LocalizationType language = *LanguageOfCode(code);
+    std::string& said = Game().localization->Texts(language)["bag_starGain"];
+    said += " " + said;
+    Game().localization->localizationType = language;
+    Game().config->OnChangeLanguage();
+    for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+      std::tie(Screen::Get().width, Screen::Get().height) = std::pair{width, height};
+      SCOPED_TRACE(Format("twice as long in {0} at {1}x{2}", code, width, height));
       for (auto& [id, count] : Runes().playerOwnedRuneStarLevel) count = 1;
       Player().SetItemNum(Item::kRuneMaterial, 1);
       Game().navigation->OpenTargetUI(UIType::RuneBag);

@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "base/numbers.h"
+#include "engine/render/camera.h"
+#include "engine/services/application.h"
+#include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/layout.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/collection/heroes/celebrations.h"
 #include "game/collection/heroes/chara_browser.h"
 #include "game/collection/heroes/chara_level_up.h"
@@ -34,6 +38,11 @@ constexpr int kMostColumns = 7;
 /// Between the skills and the sides of the screen, and the steps by which their rows widen.
 constexpr float kSkillsMargin = 0.2f;
 constexpr float kSkillRowStep = 0.3f;
+/// Round a lesson's box that stands between the hero's name and his ears, and over his ears as they rise in his idle;
+/// he shrinks to no less than that share of his size for it, and takes his size again over that time.
+constexpr float kBoxRim = 0.1f;
+constexpr float kLeastHeroShare = 0.6f;
+constexpr float kHeroRoomSeconds = 0.35f;
 /// The parts that shrink with a narrow window, from the scale that the template gives them.
 constexpr std::array kFittedToWidth = {"ctn_down", "ctn_runeDesc/ctn"};
 
@@ -92,6 +101,7 @@ void CharaDetail::InitCharaDetailV2() {
   game.tutorial->onPointAt.Add(
       [this](Ref<Node> element) {
         if (!charaDetail_root) return;
+        MakeRoomUnderName(std::nullopt, true);
         if (const Ref<Node> bar = charaDetail_root->TryFind("ctn_down");
             std::exchange(lessonOverBar, bar && element->IsWithin(*bar)) != lessonOverBar)
           FollowWindow();
@@ -101,13 +111,34 @@ void CharaDetail::InitCharaDetailV2() {
         CharaDetail_LoadCharaV2(false);
       },
       this);
+  // The hall's first lesson stands between the hero's name and his ears, as on a tall phone: on a lower window the only
+  // room for it was over the runes' levels, which the lesson speaks of, and the hero shrinks on his stage instead,
+  // while the box stands. A step that points, or the lesson's end, gives him his size again.
+  game.tutorial->onBoxOver.Remove(this);
+  game.tutorial->onBoxOver.Add(
+      [this](Ref<Node> panel, float height) {
+        if (!charaDetail_root || panel != charaDetail_root) return;
+        // A window of a new shape has set the runes' columns, which the frame lays out only later: the box takes its
+        // place by the rows as they will stand.
+        const Ref<Node> tab = charaDetail_root->Find(kLevelTab);
+        RebuildLayout(tab);
+        // Where the room between the runes and the bar holds it, he keeps his size.
+        const Node& screen = *game.roots->uiRoot;
+        const float under = tab->Find("runeList")->BoundsIn(screen).min.y -
+                            charaDetail_root->Find("ctn_down")->BoundsIn(screen).Max().y;
+        MakeRoomUnderName(under >= height + 2 * kBoxRim ? std::nullopt : std::optional(height), false);
+      },
+      this);
   // Once the lesson has gone, the tabs reach down to the bar again.
   game.tutorial->onClosed.Remove(this);
   game.tutorial->onClosed.Add(
       [this] {
         if (std::exchange(lessonOverBar, false)) FollowWindow();
+        if (charaDetail_root) MakeRoomUnderName(std::nullopt, true);
       },
       this);
+  Stop(std::exchange(heroRoomTask, nullptr));
+  designedHeroScale = root->Find("stage/profile/spine")->localScale.x;
   levelUp = std::make_unique<CharaLevelUp>(game, root->Find("ctn_lvUp"), [this] { CharaDetail_LoadCharaV2(true); });
 
   OnTap(root, "stage/ctn/ctn_lv/btn_lvUp", [this] { levelUp->Open_CharaDetail_LvUp(browser->charaDetail_nowCharaId); });
@@ -211,6 +242,30 @@ float CharaDetail::RoomAboveBar(float top) const {
   const float lesson =
       lessonOverBar && game.tutorial->IsTutorialOpen() ? game.tutorial->LabelWordsHeight() + kLessonRim : 0;
   return top + game.roots->uiRoot->Size().y / 2 - bar->sizeDelta.y * bar->localScale.y - kBarGap - lesson;
+}
+
+void CharaDetail::MakeRoomUnderName(std::optional<float> boxHeight, bool glide) {
+  const Ref<Skeleton> figure = charaDetail_root->Get<Skeleton>("stage/profile/spine");
+  const Ref<Node> hero = figure->node;
+  Stop(std::exchange(heroRoomTask, nullptr));
+  float scale = *designedHeroScale;
+  if (boxHeight) {
+    // In units of the interface, as the box's height; his reach from his feet to his ears at his own size.
+    const Node& screen = *game.roots->uiRoot;
+    const Rect drawn = FigureThroughItsLoop(*game.roots->uiCam, *figure);
+    const float feet = screen.InverseTransformPoint(hero->Position()).y;
+    const float ears = (drawn.Max().y / Screen::Get().Size().y - 0.5f) * screen.Size().y + kBoxRim;
+    const float reach = (ears - feet) * scale / hero->localScale.x;
+    const float nameFoot = charaDetail_root->Find("stage/name")->BoundsIn(screen).min.y;
+    const auto shareFor = [&](float tall) { return (nameFoot - kBoxRim - tall - feet) / reach; };
+    // The box as it stands elsewhere, where he need not shrink too far for it; else kept tight, and its words shrink
+    // for what he does not give.
+    float share = shareFor(*boxHeight);
+    if (share < kLeastHeroShare) share = shareFor(std::min(*boxHeight, game.tutorial->TightBoxHeight()));
+    if (drawn.size.y > 0 && reach > 0) scale *= std::clamp(share, kLeastHeroShare, 1.f);
+  }
+  if (!glide || std::abs(hero->localScale.x - scale) < 1e-4f) return hero->SetScale(scale);
+  heroRoomTask = DoScale(hero, Vec2(hero->localScale), Vec2(scale), kHeroRoomSeconds, EaseType::Decelerate);
 }
 
 // A wide screen gives the runes more columns and so fewer rows. Then the level tab shrinks, if it must, until its last

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "game/core/topic.h"
 
@@ -10,6 +11,7 @@ namespace quennet {
 
 class CharaBrowser;
 class CharaLevelUp;
+class DoTweenTask;
 
 enum class CharaDetailCtn {
   等级,  // the level tab
@@ -35,6 +37,9 @@ class CharaDetail : public Topic {
   void FitRunesAboveBar();
   void FitSkillsAboveBar();
   float RoomAboveBar(float top) const;
+  /// The hero shrinks on his stage, his feet where they stand, so that the lesson's box of that height, or kept tight,
+  /// stands between his name and his ears; with none he takes his own size again, gliding there with `glide`.
+  void MakeRoomUnderName(std::optional<float> boxHeight, bool glide);
   void ShowLayers(bool shown);
   void PlayCurtain(bool reveal, Action onEnd);
   void CharaDetail_LoadCharaV2(bool withExpAni);
@@ -58,6 +63,9 @@ class CharaDetail : public Topic {
   /// Set while a lesson points at a button of the bar: the tabs end a label's height higher, so that its words stand
   /// between them and the bar.
   bool lessonOverBar = false;
+  /// The hero's scale as the template gives it, and his glide back to it.
+  std::optional<float> designedHeroScale;
+  std::shared_ptr<DoTweenTask> heroRoomTask;
 };
 
 }  // namespace quennet

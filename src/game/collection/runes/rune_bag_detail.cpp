@@ -10,6 +10,7 @@
 #include "game/collection/items.h"
 #include "game/collection/panel_kit.h"
 #include "game/collection/runes/rarity_looks.h"
+#include "game/collection/runes/rune_bag_panel.h"
 #include "game/collection/runes/rune_inventory.h"
 #include "game/core/navigation.h"
 #include "game/core/player_data.h"
@@ -40,19 +41,53 @@ constexpr int kPercentPerStar = 25;
 /// How much more often than at one star the shops offer a rune with those stars.
 int ShopShare(int stars) { return kPercentPerStar * (std::clamp(stars, 1, RuneInventory::kMaxStars) - 1); }
 
+/// The look sets no word smaller than this, in units of the interface, and the steps by which the count's words shrink
+/// towards it.
+constexpr float kLeastWordUnits = 0.38f;
+constexpr float kShrinkStep = 0.02f;
+
+/// Gives the count's box the width of the detail and, where that is not enough, smaller words, down to the least size,
+/// until it is no taller than `room`. False where even that leaves it taller.
+bool FitInto(const Ref<Node>& toast, float room, float widest) {
+  const Ref<Node> box = toast->Child(0);
+  Text& words = *box->Get<Text>("text");
+  const float rim = box->sizeDelta.x - words.node->sizeDelta.x;
+  // As it rests: it pops in from nothing.
+  const float units = toast->Parent()->WorldScale().y / Game().roots->uiRoot->WorldScale().y;
+  if (box->sizeDelta.y <= room) return true;
+  if (widest > box->sizeDelta.x) {
+    box->sizeDelta.x = widest;
+    words.node->sizeDelta.x = widest - rim;
+    RebuildLayout(toast);
+  }
+  while (box->sizeDelta.y > room && (words.fontSize - kShrinkStep) * units >= kLeastWordUnits - 1e-4f) {
+    words.fontSize -= kShrinkStep;
+    RebuildLayout(toast);
+  }
+  return box->sizeDelta.y <= room;
+}
+
 /// Over the detail, where the window leaves room above it to rise. Beside it on a window too low for that and wide
 /// enough, as a wide one. Else over the detail's own words, its foot just above the rune's level and its buttons: the
-/// runes of the list and the bag's controls stay clear for the moment that it shows.
-void PlaceBeside(const Ref<Node>& toast, const Node& detail, const Node& controls) {
+/// runes of the list and the bag's controls stay clear for the moment that it shows. A count too long for that room
+/// first takes the detail's width, then smaller words; and only where the least of them is still too tall does it
+/// stand under the list's heading, over the runes, rather than over the buttons and the stars that it speaks of.
+void PlaceBeside(const Ref<Node>& toast, const Node& detail, const Node& controls, const Node& heading) {
   RebuildLayout(toast);
-  const Rect space = toast->Parent()->LocalRect(), card = detail.BoundsIn(*toast->Parent());
-  const Vec2 half = toast->Child(0)->sizeDelta * 0.5f;
+  const Node& layer = *toast->Parent();
+  const Rect space = layer.LocalRect(), card = detail.BoundsIn(layer);
+  Vec2 half = toast->Child(0)->sizeDelta * 0.5f;
   Vec2 at{space.Center().x, card.Max().y + kStarGainGap + half.y};
   if (at.y + half.y + ToastMotion::kRise > space.Max().y) {
     const float right = card.Max().x + kStarGainGap + half.x;
-    const float over = controls.BoundsIn(*toast->Parent()).Max().y + kStarGainGap + half.y;
-    at = right + half.x <= space.Max().x ? Vec2{right, card.Center().y}
-                                         : Vec2{space.Center().x, std::min(over, space.Max().y - half.y)};
+    if (right + half.x <= space.Max().x) {
+      at = {right, card.Center().y};
+    } else {
+      const float foot = controls.BoundsIn(layer).Max().y + kStarGainGap, roof = space.Max().y - kStarGainGap;
+      const bool fits = FitInto(toast, roof - foot, std::min(card.size.x, space.size.x - 2 * kStarGainGap));
+      half = toast->Child(0)->sizeDelta * 0.5f;
+      at = {space.Center().x, fits ? foot + half.y : heading.BoundsIn(layer).min.y - kStarGainGap - half.y};
+    }
   }
   toast->anchoredPosition = at - space.Center();
 }
@@ -209,7 +244,8 @@ void RuneBagDetail::Resonate() {
                            Tr("bag_starGain", ShopShare(gainedStar + 1), kResonanceCost);
   starGain = game.sharedPopups->CallHintPopText(said);
   starGainText = said;
-  PlaceBeside(starGain, *window, *window->Find("bottom_rect"));
+  PlaceBeside(starGain, *window, *window->Find("bottom_rect"),
+              *game.RuneBagCtn->root_runeBag->Find("item_scrollView/rank_type/subtitle"));
 
   const Ref<NpcActPlayer> player = resonanceBtn->Get<NpcActPlayer>();
   player->SwitchConfig(ActNamed("Acts/resonance_pressed"));
