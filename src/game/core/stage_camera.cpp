@@ -935,10 +935,10 @@ Vec3 StageCamera::Framed(Vec3 hero, float distance, Moves moves) const {
   const bool keptOnLand = game.map->InTown() && !wholeShows && lowestOnLand <= highestOnLand;
   // In town, within that, the free cells beside him keep their middles on the screen, so that he can be sent to each
   // of them with a tap, and the townspeople beside him, whom he walks up to next, show whole; then, as far as the
-  // screen holds them, those two cells off, and those three. Where it cannot, the nearer stay whole, and of those
-  // further off as many as can show whole or lie wholly beyond a side: a house further along the street may be cut by
-  // the side as the street runs on past it. All is measured where the view stands on, at `viewZ`: moving it on draws
-  // the near ones out towards the sides.
+  // screen holds them with him inside his usual reach, those two cells off, and those three. Where it cannot, the
+  // nearer stay whole and the view moves no further for the rest: a house further along the street may be cut by the
+  // side as the street runs on past it. The view moves as little as that asks, measured where it stands on, at
+  // `viewZ`: moving it on draws the near ones out towards the sides.
   const auto acrossInTown = [&](float viewZ) {
     const Reach kept = keptOnLand ? wholeWidth : reach;
     Vec2 allowed(hero.x - kept.high - x, hero.x - kept.low - x);
@@ -971,13 +971,22 @@ Vec3 StageCamera::Framed(Vec3 hero, float distance, Moves moves) const {
     }
     if (const Vec2 both(std::max(allowed.x, tappable.x), std::min(allowed.y, tappable.y)); both.x <= both.y)
       allowed = both;
-    for (int sight = 1; sight <= kFigureSight; ++sight) {
-      Vec2 whole = allowed;
+    Vec2 whole = allowed;
+    for (const auto& [left, right] : FiguresBeside(hero, 1)) whole = inside(whole, left, right);
+    if (whole.x <= whole.y) allowed = whole;
+    // For those further off he keeps within his usual reach of the middle, where he stands clear of the sides: out
+    // towards a side, those a row nearer him are drawn further over him.
+    if (const Vec2 near(std::max(allowed.x, hero.x - sideways.high - x),
+                        std::min(allowed.y, hero.x - sideways.low - x));
+        near.x <= near.y)
+      allowed = near;
+    for (int sight = 2; sight <= kFigureSight; ++sight) {
+      whole = allowed;
       for (const auto& [left, right] : FiguresBeside(hero, sight)) whole = inside(whole, left, right);
       if (whole.x > whole.y) break;
       allowed = whole;
     }
-    return x + ClearOfSides(hero, allowed, margin, seenFromX).first;
+    return x + std::clamp(0.f, allowed.x, allowed.y);
   };
   const float viewX = game.map->InTown() ? acrossInTown(z) : x;
   if (game.map->InTown()) {

@@ -153,7 +153,7 @@ class StageCamera : public Topic {
   float ClearOfHangingButton(Vec3 hero, float view, const Seen& seen, float near, float far) const;
   /// A mark of the lit figures and where they stand, which changes as one comes or goes.
   std::size_t FiguresShown() const;
-  /// How far to move the view across, within `allowed`, for each lit figure near the hero that he stops
+  /// On a map, how far to move the view across, within `allowed`, for each lit figure near the hero that he stops
   /// beside to show whole, `margin` pixels inside the sides of the screen, or to lie wholly beyond one; where no move
   /// there does that for all of them, the one that cuts the fewest, those nearer him first. `seen` tells where a point
   /// shows on the screen, and how far it moves across it as the view moves one unit right. With it, how much it leaves

@@ -1097,8 +1097,10 @@ void MapHero::StandClear(bool stepping) {
     Rect rect;
     float weight;
     Ref<SpriteRenderer> icon;
-    /// Points of its picture where it is drawn, not the corners of its box: a gate's posts, a lever's handle.
+    /// Points of its picture where it is drawn, not the corners of its box: a gate's posts, a lever's handle; and
+    /// the same points in the world, where the view moves with each place tried.
     List<Vec2> art;
+    List<Vec3> artInWorld;
     /// An event's figure, which he walks up to and stops beside.
     bool met;
   };
@@ -1125,15 +1127,19 @@ void MapHero::StandClear(bool stepping) {
     const float weight = record->type == MapEventType::障碍 ? kSceneryWeight : 1;
     if (rect.size.x <= 0 || rect.size.y <= 0) continue;
     List<Vec2> art;
+    List<Vec3> artInWorld;
     for (int i = 0; i < kArtLooks; ++i) {
       for (int j = 0; j < kArtLooks; ++j) {
         const Vec2 point = rect.min + rect.size * Vec2((i + 0.5f) / kArtLooks, (j + 0.5f) / kArtLooks);
         const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon->node, point);
-        if (local && icon->IsHit(*local)) art.Add(point);
+        if (!local || !icon->IsHit(*local)) continue;
+        art.Add(point);
+        artInWorld.Add(icon->node->TransformPoint({*local, 0}));
       }
     }
     if (!art.Empty())
-      figures.Add({tile->WorldPos().z, rect, weight, icon, std::move(art), StopsBeside(tile->hexPoint)});
+      figures.Add(
+          {tile->WorldPos().z, rect, weight, icon, std::move(art), std::move(artInWorld), StopsBeside(tile->hexPoint)});
   }
   // The shares of his figure, drawn there, that the art of those in front of him hides, and of those of them that
   // stand for an event.
@@ -1199,20 +1205,25 @@ void MapHero::StandClear(bool stepping) {
         const bool beside = !inTown && other.weight >= 1 && std::abs(other.z - place.z) <= kSameRow;
         if ((other.z <= place.z && !beside) || OverlapArea(drawn, other.rect) <= 0) continue;
         // What he covers is weighed by the pieces of his figure over the figure's picture, so that a gate's posts
-        // and a lever's handle count and the air between them does not.
+        // and a lever's handle count and the air between them does not: where the view follows him, as the view
+        // there shows it.
+        List<Vec2> seenArt;
+        if (followed)
+          for (const Vec3& point : other.artInWorld) seenArt.Add(Vec2(camera.WorldToScreenPoint(point)));
+        const List<Vec2>& art = followed ? seenArt : other.art;
         const int under = static_cast<int>(std::ranges::count_if(
-            other.art, [&](Vec2 point) { return parts.Any([&](const Rect& part) { return part.Contains(point); }); }));
-        const float share = static_cast<float>(under) / static_cast<float>(other.art.Count());
+            art, [&](Vec2 point) { return parts.Any([&](const Rect& part) { return part.Contains(point); }); }));
+        const float share = static_cast<float>(under) / static_cast<float>(art.Count());
         // Beyond a tenth of it, what he covers of a figure weighs more: a little of two figures before much of one.
         cover += other.weight * (share + kCoverBeyondWeight * std::max(share - kCoverFree, 0.f) +
                                  kCoverMuchWeight * std::max(share - kCoverMuch, 0.f));
         if (!inTown && other.weight >= 1) cover += kCoverMostWeight * std::max(share - kCoverMost, 0.f);
         if (forward < 0 && other.weight >= 1) {
           const float top = other.rect.Max().y - other.rect.size.y * kTopPart;
-          const int underTop = static_cast<int>(std::ranges::count_if(other.art, [&](Vec2 point) {
+          const int underTop = static_cast<int>(std::ranges::count_if(art, [&](Vec2 point) {
             return point.y >= top && parts.Any([&](const Rect& part) { return part.Contains(point); });
           }));
-          cover += kCoverSteppedWeight * (static_cast<float>(underTop) / static_cast<float>(other.art.Count()) +
+          cover += kCoverSteppedWeight * (static_cast<float>(underTop) / static_cast<float>(art.Count()) +
                                           std::max(share - kCoverMostStepped, 0.f));
         }
       }
