@@ -327,7 +327,7 @@ TEST_F(RuneShopTest, EmptySlotsSayWhatTheyAreForUntilARuneComes) {
 // scored crystal gives").
 TEST_F(RuneShopTest, EveryOffersDescriptionReadsInEveryLanguageAndShape) {
   constexpr float kReadablePixels = 10;
-  constexpr float kRimLetters = 0.5f;
+  constexpr float kRimLetters = 0.5f, kUnderPlateLetters = 0.15f;
   VisitWithStock(0);
   std::set<int> offered;
   for (const korund::RuneState& state : game.playerData->runeStateList) offered.insert(state.id);
@@ -363,6 +363,11 @@ TEST_F(RuneShopTest, EveryOffersDescriptionReadsInEveryLanguageAndShape) {
       const float letter = ScreenRectOf(*words.node, {{0, 0}, Vec2(words.ShownSize())}).size.y;
       const float rim = std::min({lines.min.x - sheet.min.x, sheet.Max().x - lines.Max().x, lines.min.y - sheet.min.y,
                                   sheet.Max().y - lines.Max().y});
+      // And a little under the plate of its name, which the tall marks of some scripts would touch.
+      const Node& plate = *slot->Find("ctn_desc/desc/nameBg");
+      const float underPlate = ScreenRectOf(plate, plate.LocalRect()).min.y - lines.Max().y;
+      if (underPlate < kUnderPlateLetters * letter)
+        atRim.Add(fmt::format("{}: {:.2f} of a letter under its name", where, underPlate / letter));
       if (words.Overflows() || rim < kRimLetters * letter)
         atRim.Add(fmt::format("{}: {:.2f} of a letter from the rim{}", where, rim / letter,
                               words.Overflows() ? ", spilling out of its box" : ""));
