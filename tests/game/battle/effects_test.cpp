@@ -7,6 +7,7 @@
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/controls.h"
 #include "game/battle/card_break.h"
 #include "game/battle/damage_performance.h"
 #include "game/battle/enemy_view.h"
@@ -225,6 +226,37 @@ TEST_F(BattleEffects, RecklessSwingTakesItsHpAlsoFromAStrikeThatWins) {
     driver.WaitUntil("the cost to show over the hero", [&] { return Contains(driver.Texts(), "\"HP-2\""); });
     driver.Wait(5);
     EXPECT_EQ(run.charaHp, hp - 2);
+  }
+}
+
+// Every loss in a fight shows its number at the hero's bar, in sight and readable, at each shape: the swing's price
+// while the strike plays, when the number over his head is easy to miss, and the enemy's blow after it.
+TEST_F(BattleEffects, EveryLossInAFightShowsItsNumberAtTheHerosBar) {
+  run.charaSkillList.Add(std::make_shared<Rune>(Number(Skill::RecklessSwing), RuneType::角色技能));
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    const List<int> swords = AddCards("Rj Yj");
+    Start({.attack = 6}, swords);
+    PlayCards(driver, swords);
+    for (const char* loss : {"-2", "-6"}) {
+      const std::string line = fmt::format("bar/loss \"{}\"", loss);
+      driver.WaitUntil(
+          fmt::format("{} at the bar", loss), [&] { return Contains(driver.Texts(), line); }, 20);
+      // While the play hides the bar, the loss brings it back in a fifth of a second, and the number stays with it.
+      driver.Wait(0.3f);
+      EXPECT_TRUE(Contains(driver.Texts(), line)) << loss << " still there";
+      const Node& ui = *game.roots->uiRoot;
+      const Rect number = game.heroHp->tmp_playerHpLoss->node->BoundsIn(ui);
+      const Rect bar = game.heroHp->slider_playerHp->node->BoundsIn(ui);
+      EXPECT_EQ(game.heroHp->root_playerHp->Get<CanvasGroup>()->alpha, 1) << loss;
+      EXPECT_LT(std::abs(number.Center().y - bar.Center().y), 0.1f) << loss;
+      EXPECT_GE(number.min.x, bar.Max().x) << loss;
+      EXPECT_LE(number.Max().x, ui.Size().x / 2) << loss << " inside the window";
+      EXPECT_GE(game.heroHp->tmp_playerHpLoss->outline, 0.1f) << loss << " with an edge that reads on the ground";
+    }
+    WaitForTurn(driver);
   }
 }
 
