@@ -260,6 +260,24 @@ TEST_F(BattleEffects, EveryLossInAFightShowsItsNumberAtTheHerosBar) {
   }
 }
 
+// A strike flashes the enemy's bar and its number red: the number keeps a pale edge while it is red, and its own
+// dark one once it is white again.
+TEST_F(BattleEffects, TheEnemysNumberReadsOnItsBarWhileBothFlashRed) {
+  const List<int> cards = AddCards("Rj");
+  Start({}, cards);
+  Text& number = *driver.TryFind("enemyHp/hpBar/tmp")->Get<Text>();
+  const Color edge = number.outlineColor;
+  PlayCards(driver, cards);
+  driver.WaitUntil(
+      "the number to flash red", [&] { return number.color.g < 0.5f; }, 20);
+  for (int frame = 0; number.color.g < 0.5f; ++frame, driver.Step()) {
+    const Color pale = number.outlineColor;
+    ASSERT_GT(0.2126f * pale.r + 0.7152f * pale.g + 0.0722f * pale.b, 0.5f) << "frame " << frame;
+  }
+  WaitForTurn(driver);
+  EXPECT_EQ(number.outlineColor, edge);
+}
+
 // The enemy strikes while the camera still leans in and then draws back: the number of the hero's loss keeps by him on
 // every frame that it shows, at each shape, and never stands on the enemy.
 TEST_F(BattleEffects, TheNumberOfTheHerosLossKeepsByHimThroughTheCamerasMove) {
