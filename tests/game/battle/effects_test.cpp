@@ -299,7 +299,9 @@ TEST_F(BattleEffects, TheNumberOfTheHerosLossKeepsByHimThroughTheCamerasMove) {
     };
     const std::function<Ref<Node>(const Ref<Node>&)> loss = [&](const Ref<Node>& node) {
       const Ref<Text> text = node->TryGet<Text>();
-      if (text && node->IsActiveInHierarchy() && text->PlainText() == "-12") return node;
+      // Not the one that the bar shows beside its own number.
+      if (text && text != game.heroHp->tmp_playerHpLoss && node->IsActiveInHierarchy() && text->PlainText() == "-12")
+        return node;
       for (const Ref<Node>& child : node->Children()) {
         if (const Ref<Node> found = loss(child)) return found;
       }
