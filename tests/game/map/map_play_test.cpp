@@ -791,8 +791,42 @@ TEST_F(MapPlayTest, ThePineappleCountsLuckyTouchesAndLeavesAfterAnUnluckyOne) {
   driver.WaitUntil("the loss and its cause to show",
                    [&] { return Contains(driver.Texts(), "\"" + Tr("map_hurt_pineapple") + " -8\""); });
   WaitForMap(driver);
+  driver.Wait(2);
+  EXPECT_TRUE(Contains(driver.Texts(), Tr("map_pineapple_pricked", 8)))
+      << "the loss stays said once its number is gone";
+  driver.Shot("pineapple-pricked");
   EXPECT_EQ(Game().run->charaHp, hp - 8);
   EXPECT_EQ(Row(1).type, MapEventType::无);
+}
+
+// The fall of a stage's boss passes the stage while the run goes on over the same map: the map that comes back says
+// so, with the stage that it opens, and a defeat later in the run says that the stage stays won.
+TEST_F(MapPlayTest, ABossesFallSaysTheStageIsWonAndADefeatAfterItKeepsIt) {
+  const auto title = [](const char* stage) { return Game().data->id2MapDataDic[stage]->Title(); };
+  StartInCorridor({"83_4_2_4", "0_0"});
+  TapTile(driver, {0, 1});
+  WaitForTurn(driver);
+  Game().run->enemyHp = 1;
+  ASSERT_TRUE(FightToTheEnd(driver));
+  driver.Tap("btn_enemyDrop");
+  driver.WaitUntil("the map", [&] {
+    if (driver.CanTap("btn_take")) driver.Tap("btn_take");
+    return !Game().roots->stage_fight;
+  });
+  driver.Wait(1.5f);
+  EXPECT_TRUE(Contains(driver.Texts(), Tr("map_stageWon_opens", title("1_1_1"), title("1_1_2"))));
+  driver.Shot("stage-won");
+  EXPECT_EQ(Game().mapKeys->StagesWonThisRun(), List<std::string>{"1_1_1"});
+
+  // The summary names the stage's map, which this corridor is not.
+  Game().mapConfig->nowChapter = "1_1";
+  Game().mapConfig->nowMapId = 1;
+  Game().summary->OpenSummaryPanel(true, SummaryType::战斗失败);
+  driver.Wait(4);
+  EXPECT_EQ(Game().summary->root_summary->Get<Text>("ctn_hint/tmp")->text, Tr("summary_hint_stageWon", title("1_1_1")));
+  EXPECT_FALSE(Game().popups->TempPopHintFace()) << "the message of the map over the summary";
+  driver.Shot("defeat-after-a-boss");
+  Game().summary->OpenSummaryPanel(false);
 }
 
 // Dame Brock leaves the road once she has given the hero her card, as the toll keeper leaves the bridge once paid:
