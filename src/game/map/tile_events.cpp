@@ -283,6 +283,10 @@ void TileEvents::TalkToNpc(const MapTilePtr& data) {
     game.popups->OpenTempPopHint(true, Tr(npc->desc), TempPopHint::purple);
   } else {
     ShakeIcon(*data);
+    // A figure with nothing to say is a lever. Its trigger fires once, after this: pulled again, it only shakes, and
+    // the player hears why.
+    if (!game.mapConfig->hex2TriKey.Contains(data->hexPoint))
+      game.sharedPopups->CallHintPopText(Tr("map_leverPulled"), game.statusBars->dungeon_charaProfile);
   }
 }
 

@@ -2354,7 +2354,7 @@ TEST(TownTapTest, APressOnABuildingOpensItWhileTheViewGlidesUnderTheFinger) {
   }
 }
 
-TEST_F(MapPlayTest, AShutGateSaysWhatOpensIt) {
+TEST_F(MapPlayTest, AShutGateSaysWhatOpensItAndALeverPulledAgainSaysItsWorkIsDone) {
   Game().map->TpMap(1, MapIsland::章节, false, "1_1");
   driver.Wait(2);
   WaitForMap(driver);
@@ -2365,10 +2365,18 @@ TEST_F(MapPlayTest, AShutGateSaysWhatOpensIt) {
   Game().tileEvents->TriMapEvent(gate);
   EXPECT_EQ(driver.WaitFor("TempHint/purple/ctn/tmp")->Get<Text>()->text, Tr("npc_33_info"));
 
-  // Once the lever is pulled, the way is open.
-  Game().mapKeys->MapAddKey("duskGate", true);
+  // Once the lever is pulled, the way is open; pulled again, it says that it has done its work.
+  const MapTilePtr lever = Game().mapConfig->tile2MapData.Values().Find(
+      [](const MapTilePtr& tile) { return tile->type == MapEventType::NPC && tile->Info().empty(); });
+  ASSERT_TRUE(lever);
+  Game().tileEvents->TriMapEvent(lever);
+  EXPECT_EQ(ToastsSaying(Tr("map_leverPulled")), 0) << "as it opens the gate";
+  driver.WaitUntil("the gate to open",
+                   [&] { return Game().mapConfig->GetMapData(gate->hexPoint)->type == MapEventType::无; });
   WaitForMap(driver);
-  EXPECT_EQ(gate->type, MapEventType::无);
+  Game().tileEvents->TriMapEvent(lever);
+  driver.Wait(0.2f);
+  EXPECT_EQ(ToastsSaying(Tr("map_leverPulled")), 1) << "pulled again";
 }
 
 // Done with a window that the gear's menu opened, the player is back on the map: the menu closes with the window, and
