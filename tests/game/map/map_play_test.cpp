@@ -1306,13 +1306,16 @@ TEST_F(MapPlayTest, RewardsAreGrantedOnOpeningAndBadEntriesAreSkipped) {
 }
 
 // A curio found again is kept, and the line under the rewards says that it counts for nothing more.
-TEST_F(MapPlayTest, ASecondCurioIsSaidToCountForNothingMore) {
+TEST_F(MapPlayTest, AChestSaysWhenACurioCountsForNothingMoreAndWhenTheStageListCountsIt) {
   StartInCorridor({"0_0"});
   GameMain& game = Game();
-  const auto hint = [&](const std::string& reward) {
-    game.treasure->OpenTreasure(true, {reward, "1#3"});
+  const auto hint = [&](const std::string& reward, const std::string& key = "") {
+    List<std::string> rewards{reward, "1#3"};
+    if (!key.empty()) rewards.Add(key);
+    game.treasure->OpenTreasure(true, rewards);
     driver.WaitUntil("the take button", [&] { return driver.CanTap("TreasureBox/btn_take"); });
     const std::string said = driver.WaitFor("TreasureBox/hintPlate/hint")->Get<Text>()->text;
+    driver.Shot("chest-hint");
     driver.Tap("TreasureBox/btn_take");
     driver.Wait(0.5f);
     return said;
@@ -1322,6 +1325,13 @@ TEST_F(MapPlayTest, ASecondCurioIsSaidToCountForNothingMore) {
   EXPECT_EQ(hint("2_5#1"), Tr("treasure_curioAgain"));
   EXPECT_EQ(game.playerData->GetItemNum("2_5"), 2) << "the second is kept";
   EXPECT_EQ(hint("7#1"), Tr("treasure_hint"));
+
+  // The Dusk Road's two chests count on the stage list, and look as the others do.
+  const std::string road = game.data->id2MapDataDic["1_1_1"]->Title();
+  ASSERT_FALSE(game.playerData->HasGameKey("box_1_1_1_a") || game.playerData->HasGameKey("box_1_1_1_b"));
+  EXPECT_EQ(hint("7#1", "key_save$box_1_1_1_a"), Tr("treasure_stageChest", 1, 2, road));
+  EXPECT_EQ(hint("2_5#1", "key_save$box_1_1_1_b"),
+            Tr("treasure_stageChest", 2, 2, road) + "\n" + Tr("treasure_curioAgain"));
 }
 
 // The rewards are the run's at once, but the bar's counters show them only when the player takes them.
