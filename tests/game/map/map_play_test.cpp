@@ -656,14 +656,15 @@ TEST_F(MapPlayTest, ASpringHealsOnceEvenWhenDeclinedAndClearsItsGroup) {
   const auto toldWhy = [] {
     for (const Ref<Node>& toast : Game().roots->uiRoot->Find("PopwindowLayer")->Children()) {
       if (toast->IsActiveSelf() && toast->name.starts_with("hint_popText") &&
-          toast->Find("bg/text")->Get<Text>()->text == Tr("map_choseOne"))
+          toast->Find("bg/text")->Get<Text>()->text == Tr("map_choseOne_chest"))
         return true;
     }
     return false;
   };
   TapTile(driver, {0, 1});
   driver.Wait(1);
-  // The chest goes with the choice, and the map says so as the spring's window opens, before its own choice.
+  // The chest goes with the choice, and the map says so, naming it, as the spring's window opens, before its own
+  // choice.
   EXPECT_TRUE(toldWhy()) << "the words to come as the choice is made";
   while (!driver.CanTap("SelectBtn/Btn_1")) {
     driver.Tap("CloseInterface");
