@@ -1489,6 +1489,10 @@ TEST(RewardsPanelTest, RewardsShrinkALittleToStandOverTheHerosHead) {
     EXPECT_LT(hidden(), 0.01f) << "of the hero under a fight's rewards";
     driver.Tap("btn_take");
     driver.WaitUntil("the map", [] { return !Game().roots->stage_fight; });
+    // The boss's fall passes its stage, which the map says as it comes back.
+    driver.WaitUntil("the stage's word", [&] { return driver.CanTap("TempHint/purple/btn"); });
+    driver.Shot(fmt::format("stage-won-{}x{}", width, height));
+    driver.Tap("TempHint/purple/btn");
     // A chest of three near the top of a map, which puts the hero high on the screen; at 540x1080 the panel shrinks to
     // stand under his feet, and at 1280x720 it stands beside him.
     StartRunOn(driver, "0_0_8_0_2#0_1_8_0_0#0_2_8_0_0#0_3_8_0_0#0_4_8_27_3_1_1#0_5_8_0_0");
