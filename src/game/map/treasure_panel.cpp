@@ -153,11 +153,10 @@ void TreasurePanel::Open(List<std::string> itemList, Action onBtn, bool adBtn, b
   shownRows = shown;
   FitRows(shown);
   // A curio already found is kept, but counts for nothing more: the line under the rewards says so.
-  // A chest that the stage list counts says so, and how many of the stage's it makes: the others look the same.
-  const std::string counted = showOnly ? "" : CountedChestWord(itemList);
-  std::string hint = Tr(anotherCurio ? kCurioAgain : kTapHint);
-  if (!counted.empty()) hint = anotherCurio ? counted + "\n" + hint : counted;
-  SetText(root_TreasureBox, "hintPlate/hint", hint);
+  // A chest that the stage list counts says so, and how many of the stage's it makes: the others look the same. The
+  // plate holds one line at a low window, where a second curio's word keeps it.
+  const std::string counted = showOnly || anotherCurio ? "" : CountedChestWord(itemList);
+  SetText(root_TreasureBox, "hintPlate/hint", counted.empty() ? Tr(anotherCurio ? kCurioAgain : kTapHint) : counted);
   if (bagChanged) game.playerData->SaveAllToLocal();
 }
 

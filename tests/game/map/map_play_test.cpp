@@ -1331,8 +1331,7 @@ TEST_F(MapPlayTest, AChestSaysWhenACurioCountsForNothingMoreAndWhenTheStageListC
   const std::string road = game.data->id2MapDataDic["1_1_1"]->Title();
   ASSERT_FALSE(game.playerData->HasGameKey("box_1_1_1_a") || game.playerData->HasGameKey("box_1_1_1_b"));
   EXPECT_EQ(hint("7#1", "key_save$box_1_1_1_a"), Tr("treasure_stageChest", 1, 2, road));
-  EXPECT_EQ(hint("2_5#1", "key_save$box_1_1_1_b"),
-            Tr("treasure_stageChest", 2, 2, road) + "\n" + Tr("treasure_curioAgain"));
+  EXPECT_EQ(hint("2_5#1", "key_save$box_1_1_1_b"), Tr("treasure_curioAgain")) << "the plate holds one of the two";
 }
 
 // The rewards are the run's at once, but the bar's counters show them only when the player takes them.
