@@ -1595,6 +1595,34 @@ TEST(SetUpLesson, ItsLabelsKeepClearOfThePanelsControlsAndWordsInEveryLanguage) 
   }
 }
 
+// The lesson on rare runes lights the slots and the words under them, every line of them: the fourth of the Ukrainian
+// lay in the shade under the light.
+TEST(SetUpLesson, TheSlotsLightTakesInEveryLineOfTheirWords) {
+  Driver driver;
+  StartInTown(driver, PanelTutorialKeys());
+  const Node& screen = *Game().roots->uiRoot;
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    for (int language = 0; language < kLanguageCount; ++language) {
+      SCOPED_TRACE(fmt::format("{} at {}x{}", kLanguageCodes[language], width, height));
+      Game().localization->localizationType = static_cast<LocalizationType>(language);
+      Game().config->OnChangeLanguage();
+      Game().navigation->OpenDungeonTeamSelectPanel(true, 1, "1_1");
+      const Ref<Text> words = driver.WaitFor("TeamSelectPanel/runes/use/useHint")->Get<Text>();
+      driver.Wait(0.2f);
+      const Rect lit = driver.TryFind("TeamSelectPanel/runes/use")->BoundsIn(screen);
+      const Rect lines = words->ShownRect();
+      const float low = screen.InverseTransformPoint(words->node->TransformPoint({lines.min, 0})).y;
+      const float high = screen.InverseTransformPoint(words->node->TransformPoint({lines.Max(), 0})).y;
+      EXPECT_GE(std::min(low, high), lit.min.y - 1e-3f) << words->PlainText();
+      EXPECT_LE(std::max(low, high), lit.Max().y + 1e-3f) << words->PlainText();
+    }
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
+}
+
 // The hero's row makes room for the lesson's label and takes its place again by gliding there, not in one jump under
 // the player's eyes.
 TEST(SetUpLesson, TheHerosRowGlidesToMakeRoomAndBack) {
