@@ -649,7 +649,8 @@ void TextBlock::Balance() {
   if (lines < 2) return;
   // Near enough, in font sizes: a hundredth of a letter.
   const int enough = ToPango(0.01f);
-  int wide = pango_layout_get_width(layout), narrow = wide / lines;
+  int wide = pango_layout_get_width(layout);
+  int narrow = std::max(wide / lines, static_cast<int>(static_cast<float>(wide) * request.balancedDownTo));
   while (wide - narrow > enough) {
     const int middle = narrow + (wide - narrow) / 2;
     pango_layout_set_width(layout, middle);
