@@ -913,6 +913,28 @@ TEST_F(ShellTest, ThePageOfVolumesAndSpeedReadsFromTheRightInArabic) {
   Game().config->OnChangeLanguage();
 }
 
+// A run's menu reads its tabs as its rows: Strikes, Deck, Settings from the left, and from the right in Arabic.
+TEST_F(ShellTest, TheMenusTabsReadFromTheRightInArabic) {
+  Game().map->TpMap(1, MapIsland::章节, false, "1_1");
+  driver.Wait(2);
+  WaitForMap(driver);
+  for (const LocalizationType language : {LocalizationType::ar, LocalizationType::eng, LocalizationType::ar}) {
+    Game().localization->localizationType = language;
+    Game().config->OnChangeLanguage();
+    Game().navigation->OpenConfig(true, ConfigType::skill, true);
+    const Ref<Node> tabs = driver.WaitFor("Config/content/upBar");
+    driver.Wait(0.5f);
+    const auto x = [&](const char* tab) { return tabs->Find(tab)->BoundsIn(*tabs).Center().x; };
+    const float side = language == LocalizationType::ar ? -1 : 1;
+    EXPECT_LT(side * x("item_skill"), side * x("item_deck")) << Number(language);
+    EXPECT_LT(side * x("item_deck"), side * x("item_setting")) << Number(language);
+    Game().navigation->OpenConfig(false);
+    driver.Wait(0.5f);
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
+}
+
 // The gear lies under the menu's backdrop, which fades for a moment after the menu closes.
 TEST_F(ShellTest, TheGearTappedAsTheMenuClosesOpensItAgain) {
   RightTab& menu = *Game().rightTab;
