@@ -495,6 +495,32 @@ TEST_F(ShellTest, TheStrikesTabsWordsKeepTheLeastSizeOfWordsAtEveryShape) {
   }
 }
 
+// A strike's description keeps clear of its damage: Burmese's long lines ran up to the blue box.
+TEST_F(ShellTest, AStrikesDescriptionKeepsClearOfItsDamage) {
+  constexpr float kGap = 0.35f;
+  Game().map->TpMap(1, MapIsland::章节, false, "1_1");
+  driver.Wait(2);
+  WaitForMap(driver);
+  for (const LocalizationType language : {LocalizationType::my, LocalizationType::de, LocalizationType::eng}) {
+    Game().localization->localizationType = language;
+    Game().config->OnChangeLanguage();
+    Game().navigation->OpenConfig(true, ConfigType::skill, true);
+    driver.Wait(1);
+    const Ref<Node> rows = driver.WaitFor("Config/content")->Find("bg/conten_skill/bg");
+    for (const Ref<Node>& row : rows->Children()) {
+      if (!row->IsActiveSelf()) continue;
+      const Ref<Text> desc = row->Get<Text>("downBar/desc");
+      const float end = row->InverseTransformPoint(desc->node->TransformPoint({desc->ShownRect().Max().x, 0, 0})).x;
+      const float plate = row->Find("downBar/dmgPlate")->BoundsIn(*row).min.x;
+      EXPECT_GE(plate - end, kGap) << desc->PlainText() << " in " << Number(language);
+    }
+    Game().navigation->OpenConfig(false);
+    driver.Wait(1);
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
+}
+
 // The Strikes tab's window never ends across a row, which read as a row cut off (the last Spanish row at 1280x720): in
 // every language at every shape it shows every row whole, or ends under a whole row with a mark that says more follow,
 // until the list is scrolled to its end.
