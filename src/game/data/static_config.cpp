@@ -9,7 +9,6 @@
 #include "game/battle/battle_types.h"
 #include "game/core/game_main.h"
 #include "game/core/run_state.h"
-#include "game/core/ui_helpers.h"
 #include "game/data/localization.h"
 #include "game/runes/rune.h"
 #include "game/shops/power_up_type.h"
@@ -96,14 +95,13 @@ std::string GetElementNameWithColor(CardElementType element) { return InElementC
 std::string GetNameStr(CardElementType element, CardWeaponType weapon) {
   // A language puts the colour before or after the shape, and writes it as it agrees with the shape's gender. A grey
   // card has no colour to name.
-  // A kind is a name: no line parts it.
   const std::string shape = GetWeaponIcon(weapon) + GetNameStr(weapon);
-  if (!kElementWords.HasIndex(Number(element))) return KeepWhole(shape);
+  if (!kElementWords.HasIndex(Number(element))) return shape;
   const std::string colour =
       weapon < CardWeaponType::length
           ? GetStr(fmt::format("cardColour_{}_{}", kElementWords[Number(element)], Number(weapon)))
           : GetNameStr(element);
-  return KeepWhole(Format(GetStr("cardKind"), GetElementIcon(element) + InElementColour(element, colour), shape));
+  return Format(GetStr("cardKind"), GetElementIcon(element) + InElementColour(element, colour), shape);
 }
 
 std::string GetNameStr(RuneRare rare) { return GetStr(fmt::format("RuneRare_{}", Number(rare))); }

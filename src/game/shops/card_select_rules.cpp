@@ -123,7 +123,7 @@ void CardSelect::Apply(const CardSelectData& option) {
       SameTypeCardAddTag(option.Element(), option.Weapon(), option.val3);
       if (option.val3 <= 0) return;
       // As after a training: the smithy has closed, and the player reads what the enchantment reached.
-      const std::string kind = StaticConfig::GetNameStr(option.Element(), option.Weapon());
+      const std::string kind = KeepWhole(StaticConfig::GetNameStr(option.Element(), option.Weapon()));
       const std::string mark = KeepWhole(Tr(CardRune(option.val3).Data().title));
       return game.popups->OpenTempPopHint(
           true, Tr("cs_enchanted", kind, DeckCountOfKind(option.Element(), option.Weapon()), mark),

@@ -481,7 +481,7 @@ TEST_F(InterfaceTest, ACardsKindAndAMarkStayOnOneLine) {
     const std::string mark = KeepWhole(Tr("cardRune_4_title"));
     for (const CardElementType element : {CardElementType::红, CardElementType::紫, CardElementType::length}) {
       for (const CardWeaponType weapon : {CardWeaponType::方方, CardWeaponType::三角}) {
-        const std::string kind = StaticConfig::GetNameStr(element, weapon);
+        const std::string kind = KeepWhole(StaticConfig::GetNameStr(element, weapon));
         const std::string text = Tr("cs_enchanted", kind, 2, mark);
         for (float width = 6.5f; width < 9.2f; width += 0.1f) {
           const List<std::string> lines(Typesetter::Get()

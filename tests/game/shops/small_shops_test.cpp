@@ -330,7 +330,8 @@ TEST_F(CardSelectTest, TheSmithTakesOnePickAndEnchantsEveryCardOfTheKind) {
   const std::string mark = KeepWhole(Tr(CardRune(game.weaponShop->shop_weapon_nowCardRune).Data().title));
   driver.WaitUntil("the word on the enchantment", [&] {
     const Ref<Node> hint = driver.TryFind("TempHint/purple/ctn/tmp");
-    return hint && hint->IsActiveInHierarchy() && hint->Get<Text>()->text == Tr("cs_enchanted", kindName, count, mark);
+    return hint && hint->IsActiveInHierarchy() &&
+           hint->Get<Text>()->text == Tr("cs_enchanted", KeepWhole(kindName), count, mark);
   });
   driver.WaitUntil("the smithy to close", [] { return !InShop(); });
   EXPECT_EQ(ShopTile().type, MapEventType::无);
