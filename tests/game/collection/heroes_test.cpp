@@ -441,6 +441,9 @@ TEST(HallLesson, LeavesNothingOverTheLevelUpBoxAndFollowedShowsBothPointers) {
     driver.Tap("ctn_down/btn_star");
     driver.Wait(1);
     EXPECT_TRUE(driver.WaitFor("stage/ctn/ctn_skill")->IsActiveInHierarchy());
+    // The pointer that follows gives the hero the skills tab's size, not the level tab's.
+    const Ref<Node> figure = driver.WaitFor("CharaDetail/stage/profile/spine");
+    EXPECT_NEAR(figure->localScale.x, 1.1f, 1e-3f) << "the hero's size on the skills tab";
     ASSERT_TRUE(tutorial.IsTutorialOpen());
     EXPECT_EQ(tutorial.tutorial_clip->innerTrans->name, "btn_lv");
     EXPECT_TRUE(tutorial.tutorial_clip->innerTrans->IsActiveInHierarchy());
@@ -449,6 +452,7 @@ TEST(HallLesson, LeavesNothingOverTheLevelUpBoxAndFollowedShowsBothPointers) {
     driver.Wait(1);
     EXPECT_FALSE(tutorial.IsTutorialOpen());
     EXPECT_TRUE(driver.WaitFor("stage/ctn/ctn_lv")->IsActiveInHierarchy());
+    EXPECT_NEAR(figure->localScale.x, 1.5f, 1e-3f) << "the hero's size on the level tab";
   }
 }
 
