@@ -54,12 +54,12 @@ void WhipIn(Ref<Node> text, Action onEnd = {}) {
   KeyedAnchor(text, {8.26f, y}, {{4, {-1.052f, y}}, {2, {0, y}}}, kEaseOut, std::move(onEnd));
 }
 
-/// The record's tag stands beside the caption over the best hit, from just past the caption's words to just inside the
-/// edge of the well above it, and its words shrink to that room. Where a language's caption leaves the tag too little
-/// room for its words at their full size, the caption moves over to the left as far as gives it that. A narrow window
-/// scales the whole panel alike.
+/// The record's tag stands beside the caption over the best hit, from a clear gap past the caption's words to just
+/// inside the edge of the well above it, and its words shrink to that room: nearer, the two read as one crowded line.
+/// Where a language's caption leaves the tag too little room for its words at their full size, the caption moves over
+/// to the left as far as gives it that. A narrow window scales the whole panel alike.
 void FitRecordTag(Ref<Node> group, float edge) {
-  constexpr float kPastCaption = 0.6f, kInsideEdge = 0.35f;
+  constexpr float kPastCaption = 1.2f, kInsideEdge = 0.35f;
   const Ref<Text> caption = group->Get<Text>("caption");
   const Ref<Node> tag = group->Find("NewRecord");
   const Ref<Text> words = tag->Get<Text>("tmp");

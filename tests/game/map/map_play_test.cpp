@@ -2937,7 +2937,8 @@ TEST_F(MapPlayTest, ARuneStoneSaysWhatItGave) {
   };
   const List<Case> cases = {
       {"with room", {}, std::nullopt, "map_stoneRune"},
-      {"with every slot taken", {12, 305}, std::nullopt, "map_stoneRuneNoRoom"},
+      // A rune, as a talisman would be told apart below.
+      {"with every slot taken", {12, 305}, 298, "map_stoneRuneNoRoom"},
       {"a talisman with its slots taken", {305}, 37, "map_stoneTalismanNoRoom"},
   };
   List<int>& stoneRunes = Game().data->rare2RuneDic[RuneRare::高级];
