@@ -1562,6 +1562,67 @@ TEST(SetUpLesson, TheBoxAndTheLabelLeaveThePanelsWordsInSight) {
   }
 }
 
+// The set-up's lessons point at its rune rows, and their words keep clear of every control and word around them:
+// "Забороніть одну тут." stood on the Go button's name at 540x1080, where the row of banned runes reaches down close to
+// the button and the line fits only in the strip between them. The ban's lesson in every language at that shape, and
+// both lessons in the languages that say them longest at the other three; `quennet-playtest town` plays them all at
+// all four, by hand.
+TEST(SetUpLesson, ItsLabelsKeepClearOfThePanelsControlsAndWordsInEveryLanguage) {
+  constexpr std::string_view kSlots = "6$tut_rareRune#13$TeamSelectPanel/runes/use$tut_rareRuneSlot",
+                             kBan = "6$tut_ban#13$TeamSelectPanel/runes/runes_ban$tut_banSlot";
+  Driver driver;
+  StartInTown(driver, {"stage_1_1_1_finish", "stage_1_1_2_finish", "1_1ChapterOver", "RankListUnlock"});
+  for (const auto& [width, height] : {std::pair{540, 1080}, {380, 990}, {445, 990}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    for (int language = 0; language < kLanguageCount; ++language) {
+      const std::string_view code = kLanguageCodes[language];
+      const bool longest = code == "uk-UA" || code == "ru-RU";
+      if (width != 540 && !longest) continue;
+      SCOPED_TRACE(fmt::format("{} at {}x{}", code, width, height));
+      Game().localization->localizationType = static_cast<LocalizationType>(language);
+      Game().config->OnChangeLanguage();
+      for (const std::string_view lesson : longest ? List<std::string_view>{kSlots, kBan} : List{kBan}) {
+        Game().navigation->OpenDungeonTeamSelectPanel(true, 1, "1_1");
+        driver.Wait(0.5f);
+        Game().tutorial->OpenTutorialHighlight(true, std::string(lesson));
+        driver.WaitFor("TutorialHint");
+        ASSERT_NO_THROW(PassTutorial(driver)) << lesson;
+        driver.Tap("TeamSelectPanel/returnBtn");
+        driver.WaitUntil("the set-off screen to close", [&] { return !driver.TryFind("TeamSelectPanel"); });
+      }
+    }
+  }
+}
+
+// The lesson on rare runes lights the slots and the words under them, every line of them: the fourth of the Ukrainian
+// lay in the shade under the light.
+TEST(SetUpLesson, TheSlotsLightTakesInEveryLineOfTheirWords) {
+  Driver driver;
+  StartInTown(driver, PanelTutorialKeys());
+  const Node& screen = *Game().roots->uiRoot;
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    for (int language = 0; language < kLanguageCount; ++language) {
+      SCOPED_TRACE(fmt::format("{} at {}x{}", kLanguageCodes[language], width, height));
+      Game().localization->localizationType = static_cast<LocalizationType>(language);
+      Game().config->OnChangeLanguage();
+      Game().navigation->OpenDungeonTeamSelectPanel(true, 1, "1_1");
+      const Ref<Text> words = driver.WaitFor("TeamSelectPanel/runes/use/useHint")->Get<Text>();
+      driver.Wait(0.2f);
+      const Rect lit = driver.TryFind("TeamSelectPanel/runes/use")->BoundsIn(screen);
+      const Rect lines = words->ShownRect();
+      const float low = screen.InverseTransformPoint(words->node->TransformPoint({lines.min, 0})).y;
+      const float high = screen.InverseTransformPoint(words->node->TransformPoint({lines.Max(), 0})).y;
+      EXPECT_GE(std::min(low, high), lit.min.y - 1e-3f) << words->PlainText();
+      EXPECT_LE(std::max(low, high), lit.Max().y + 1e-3f) << words->PlainText();
+    }
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
+}
+
 // The hero's row makes room for the lesson's label and takes its place again by gliding there, not in one jump under
 // the player's eyes.
 TEST(SetUpLesson, TheHerosRowGlidesToMakeRoomAndBack) {
