@@ -699,6 +699,45 @@ TEST_F(Heroes, TheHallsFirstLessonLeavesTheHeroHisNameAndTheWordsInSight) {
   });
 }
 
+// A window of another shape while the hall's first lesson stands gives the hero the size that the lesson gives him
+// at that shape: on a wide window its box stands beside the hall, and he is not left shrunk for where it stood.
+TEST_F(Heroes, TheHallsFirstLessonFollowsTheWindowWithTheHerosSize) {
+  const Node& screen = *Game().roots->uiRoot;
+  const auto lessonAt = [&](std::pair<int, int> shape, std::optional<std::pair<int, int>> then) {
+    std::tie(Screen::Get().width, Screen::Get().height) = shape;
+    driver.Step();
+    Game().charaDetail->OpenCharaDetailV2(true);
+    driver.Wait(1);
+    const Ref<Node> hall = driver.WaitFor("popPanelRoot/CharaDetail");
+    Game().tutorial->OpenTutorialHighlight(true, "6$tut_heroes#13$popPanelRoot/CharaDetail/ctn_down/btn_star");
+    driver.Wait(1);
+    if (then) {
+      std::tie(Screen::Get().width, Screen::Get().height) = *then;
+      driver.Wait(1);
+    }
+    const float size = hall->Find("stage/profile/spine")->localScale.x;
+    const Rect box = driver.WaitFor("tutorial_textWithBg")->BoundsIn(screen),
+               plate = hall->Find("stage/name")->BoundsIn(screen);
+    EXPECT_FALSE(box.min.x < plate.Max().x && plate.min.x < box.Max().x && box.min.y < plate.Max().y &&
+                 plate.min.y < box.Max().y)
+        << "the box over the hero's name";
+    Game().tutorial->OpenTutorialHighlight(false);
+    Game().charaDetail->OpenCharaDetailV2(false);
+    driver.WaitUntil("the hall to close", [] {
+      const Ref<Node>& closing = Game().charaDetail->charaDetail_root;
+      return !closing || !closing->IsActiveInHierarchy();
+    });
+    return size;
+  };
+  for (const auto& [from, to] : {std::pair{std::pair{445, 990}, std::pair{1280, 720}},
+                                 {std::pair{1280, 720}, std::pair{445, 990}},
+                                 {std::pair{380, 990}, std::pair{540, 1080}}}) {
+    SCOPED_TRACE(fmt::format("{}x{} to {}x{}", from.first, from.second, to.first, to.second));
+    const float there = lessonAt(to, std::nullopt);
+    EXPECT_NEAR(lessonAt(from, to), there, 0.01f) << "the hero's size";
+  }
+}
+
 // The hall's lesson on stars and levels points at the bar's buttons, under the rune grid and the skills that reach
 // down to it: the tab then ends higher, and the label's words, on as many lines as its language takes, stand between
 // it and the bar, over no rune or skill, in every language. Once the lesson has gone, the tabs reach down again.

@@ -119,7 +119,9 @@ void CharaDetail::InitCharaDetailV2() {
   game.tutorial->onBoxOver.Remove(this);
   game.tutorial->onBoxOver.Add(
       [this](Ref<Node> panel, float height) {
-        if (!charaDetail_root || panel != charaDetail_root) return;
+        if (!charaDetail_root) return;
+        // Beside the hall, as on a wide window, the box leaves him his size.
+        if (panel != charaDetail_root) return MakeRoomUnderName(std::nullopt, false);
         // A window of a new shape has set the runes' columns, which the frame lays out only later: the box takes its
         // place by the rows as they will stand.
         const Ref<Node> tab = charaDetail_root->Find(kLevelTab);
