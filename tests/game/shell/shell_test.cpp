@@ -495,6 +495,32 @@ TEST_F(ShellTest, TheStrikesTabsWordsKeepTheLeastSizeOfWordsAtEveryShape) {
   }
 }
 
+// A strike's description keeps clear of its damage: Burmese's long lines ran up to the blue box.
+TEST_F(ShellTest, AStrikesDescriptionKeepsClearOfItsDamage) {
+  constexpr float kGap = 0.35f;
+  Game().map->TpMap(1, MapIsland::章节, false, "1_1");
+  driver.Wait(2);
+  WaitForMap(driver);
+  for (const LocalizationType language : {LocalizationType::my, LocalizationType::de, LocalizationType::eng}) {
+    Game().localization->localizationType = language;
+    Game().config->OnChangeLanguage();
+    Game().navigation->OpenConfig(true, ConfigType::skill, true);
+    driver.Wait(1);
+    const Ref<Node> rows = driver.WaitFor("Config/content")->Find("bg/conten_skill/bg");
+    for (const Ref<Node>& row : rows->Children()) {
+      if (!row->IsActiveSelf()) continue;
+      const Ref<Text> desc = row->Get<Text>("downBar/desc");
+      const float end = row->InverseTransformPoint(desc->node->TransformPoint({desc->ShownRect().Max().x, 0, 0})).x;
+      const float plate = row->Find("downBar/dmgPlate")->BoundsIn(*row).min.x;
+      EXPECT_GE(plate - end, kGap) << desc->PlainText() << " in " << Number(language);
+    }
+    Game().navigation->OpenConfig(false);
+    driver.Wait(1);
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
+}
+
 // The Strikes tab's window never ends across a row, which read as a row cut off (the last Spanish row at 1280x720): in
 // every language at every shape it shows every row whole, or ends under a whole row with a mark that says more follow,
 // until the list is scrolled to its end.
@@ -906,6 +932,28 @@ TEST_F(ShellTest, ThePageOfVolumesAndSpeedReadsFromTheRightInArabic) {
     EXPECT_LT(side * (knob - rect("Sfx/Val").Center().x), 0) << in << ": the knob on the bar's \"-\" half";
     driver.Tap("content_setting/btn_back");
     driver.Wait(0.5f);
+    Game().navigation->OpenConfig(false);
+    driver.Wait(0.5f);
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
+}
+
+// A run's menu reads its tabs as its rows: Strikes, Deck, Settings from the left, and from the right in Arabic.
+TEST_F(ShellTest, TheMenusTabsReadFromTheRightInArabic) {
+  Game().map->TpMap(1, MapIsland::章节, false, "1_1");
+  driver.Wait(2);
+  WaitForMap(driver);
+  for (const LocalizationType language : {LocalizationType::ar, LocalizationType::eng, LocalizationType::ar}) {
+    Game().localization->localizationType = language;
+    Game().config->OnChangeLanguage();
+    Game().navigation->OpenConfig(true, ConfigType::skill, true);
+    const Ref<Node> tabs = driver.WaitFor("Config/content/upBar");
+    driver.Wait(0.5f);
+    const auto x = [&](const char* tab) { return tabs->Find(tab)->BoundsIn(*tabs).Center().x; };
+    const float side = language == LocalizationType::ar ? -1 : 1;
+    EXPECT_LT(side * x("item_skill"), side * x("item_deck")) << Number(language);
+    EXPECT_LT(side * x("item_deck"), side * x("item_setting")) << Number(language);
     Game().navigation->OpenConfig(false);
     driver.Wait(0.5f);
   }
