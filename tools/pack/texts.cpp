@@ -243,10 +243,10 @@ void CheckFolders(Packer& packer) {
 constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kChineseWords = {{
     {"zh-CN",
      "强化 符文 等级 升级 连击 伤害 金币 生命 招式 卡牌 牌组 冒险 战斗 宝箱 商店 武器 英雄 天赋 奖励 任务 深渊 "
-     "铁匠 温泉 地图 城镇 关卡 敌人 首领 药水 石头 魔法 领取 解锁 召唤 符文之尘"},
+     "铁匠 温泉 地图 城镇 关卡 敌人 首领 药水 石头 魔法 领取 解锁 召唤 攻击 按钮 旅程 符文之尘"},
     {"zh-TW",
      "強化 符文 等級 升級 連擊 傷害 金幣 生命 招式 卡牌 牌組 冒險 戰鬥 寶箱 商店 武器 英雄 天賦 獎勵 任務 深淵 "
-     "鐵匠 溫泉 地圖 城鎮 關卡 敵人 首領 藥水 石頭 魔法 領取 解鎖 召喚 符文之塵"},
+     "鐵匠 溫泉 地圖 城鎮 關卡 敵人 首領 藥水 石頭 魔法 領取 解鎖 召喚 攻擊 按鈕 旅程 符文之塵"},
 }};
 constexpr std::string_view kWordJoiner = "\u2060";
 
