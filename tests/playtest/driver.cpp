@@ -66,6 +66,9 @@ constexpr float kWordsInsideAButton = 0.3f;
 constexpr float kButtonWordsShare = 0.6f;
 /// The least share of their size that a button's words may shrink to for their face.
 constexpr float kButtonWordsLeast = 0.8f;
+/// In letters' heights: the least room between the lines of a box of prose and each side of the plate or panel that
+/// it is written on. Nearer, the words look cut by the frame's drawn rim.
+constexpr float kProseInsideAFrame = 0.25f;
 
 bool IsOnScreen(Vec2 point, float slack = 0) {
   return Rect{Vec2(-slack), Screen::Get().Size() + 2 * slack}.Contains(point);
@@ -105,6 +108,7 @@ float EnglishShownSize(Text& label) {
 
 /// The red dot of something new sits on a control's corner, over whatever is there.
 constexpr std::string_view kMark = "UI/red_dot";
+constexpr std::string_view kPill = "UI/pill";
 
 List<Ref<Text>> VisibleTexts() {
   return Scene::Get().FindAll<Text>(Search::ActiveOnly).Where([](const Ref<Text>& label) {
@@ -650,6 +654,30 @@ void Driver::AuditScreen() {
       flaw(*label->node, fmt::format("'{}' comes within {:.2f} units of its button's side", label->PlainText(),
                                      std::min(words.min.x - face.min.x, face.Max().x - words.Max().x) *
                                          button->Size().y / face.size.y));
+  }
+  // Prose keeps a margin inside the plate or the panel that it is written on: a box of wrapped lines, not a label on
+  // a pill, which its design sets close. A button's words are judged above, and a backdrop has no rim to keep from.
+  for (const Ref<Text>& label : UncoveredTexts()) {
+    if (!label->wrap || !label->node->FirstInParents<Canvas>() || label->LineTexts().size() < 2) continue;
+    Ref<Node> button = label->node->Parent();
+    for (int up = 0; button && up < 2 && !ListensToPresses(*button); ++up) button = button->Parent();
+    if (button && ListensToPresses(*button)) continue;
+    const Rect words = ScreenRectOf(*label->node, label->ShownRect());
+    if (words.size.x <= 0 || words.size.y <= 0) continue;
+    Ref<Node> frame = PlateOf(*label->node);
+    if (!frame || frame->Size().y > 20) frame = GroundBeside(*label->node);
+    if (!frame || frame->Size().y > 20) continue;
+    // A pill is a plain fill with no rim drawn inside it, and its label stands close by design.
+    const Ref<Image> fill = frame->TryGet<Image>();
+    if (fill && fill->sprite && fill->sprite->path == kPill) continue;
+    const Rect face = ScreenRectOf(*frame, frame->LocalRect());
+    if (!face.Contains(words.Center())) continue;
+    const float letter = ScreenRectOf(*label->node, {{0, 0}, Vec2(label->ShownSize())}).size.y;
+    const float room = std::min({words.min.x - face.min.x, face.Max().x - words.Max().x, words.min.y - face.min.y,
+                                 face.Max().y - words.Max().y});
+    if (room < kProseInsideAFrame * letter)
+      flaw(*label->node, fmt::format("'{}' comes within {:.2f} of a letter's height of the rim of {}",
+                                     label->PlainText(), room / letter, frame->name));
   }
   const float slack = Screen::Get().Size().y / 50;
   for (const Ref<Node>& control : Controls()) {

@@ -927,35 +927,68 @@ Vec3 StageCamera::Framed(Vec3 hero, float distance, Moves moves) const {
                       ? std::clamp(middleX, hero.x - wholeWidth.high, hero.x - wholeWidth.low)
                       : frame(hero.x, landLow.x, landHigh.x, edges[0]->x, edges[1]->x, sideways, wholeWidth, centred);
 
-  // The figures within the hero's sight that he stops beside show whole, where the view can take them all in and keep
-  // him inside his reach: on a narrow window one of them would stand off its side.
-  const auto across = [&](Vec3 point, float view) {
-    return projection({followed.x + (point.x - view) / scale, followed.y + (point.y - hero.y) / scale,
-                       followed.z + (point.z - z) / scale})
-        .x;
-  };
   const float margin = kFigureSideRoom * screen.y / std::max(game.roots->uiRoot->sizeDelta.y, 1.f);
   const Reach reach = wholeShows ? wholeWidth : sideways;
-  float shift = 0;
-  if (game.map->InTown()) {
-    float lowest = std::numeric_limits<float>::lowest(), highest = std::numeric_limits<float>::max();
-    for (const auto& [left, right] : FiguresBeside(hero, kFigureSight)) {
-      // Moving the view right carries every point of the same depth left on the screen, in proportion.
-      const float perUnit = across(left, x + 1) - across(left, x);
-      if (perUnit >= -1e-4f) continue;
-      lowest = std::max(lowest, (screen.x - margin - across(right, x)) / perUnit);
-      highest = std::min(highest, (margin - across(left, x)) / perUnit);
-    }
-    shift = lowest <= highest ? std::clamp(0.f, lowest, highest) : 0;
-  }
   // The town wider than the view is never seen past its land on one side while the other is cut off: the view keeps
   // to the land, with the hero anywhere inside it.
   const float lowestOnLand = landLow.x - edges[0]->x, highestOnLand = landHigh.x - edges[1]->x;
-  const float viewX = game.map->InTown() && !wholeShows && lowestOnLand <= highestOnLand
-                          ? std::clamp(std::clamp(x + shift, lowestOnLand, highestOnLand), hero.x - wholeWidth.high,
-                                       hero.x - wholeWidth.low)
-                      : shift == 0 ? x
-                                   : std::clamp(x + shift, hero.x - reach.high, hero.x - reach.low);
+  const bool keptOnLand = game.map->InTown() && !wholeShows && lowestOnLand <= highestOnLand;
+  // In town, within that, the free cells beside him keep their middles on the screen, so that he can be sent to each
+  // of them with a tap, and the townspeople beside him, whom he walks up to next, show whole; then, as far as the
+  // screen holds them with him inside his usual reach, those two cells off, and those three. Where it cannot, the
+  // nearer stay whole and the view moves no further for the rest: a house further along the street may be cut by the
+  // side as the street runs on past it. The view moves as little as that asks, measured where it stands on, at
+  // `viewZ`: moving it on draws the near ones out towards the sides.
+  const auto acrossInTown = [&](float viewZ) {
+    const Reach kept = keptOnLand ? wholeWidth : reach;
+    Vec2 allowed(hero.x - kept.high - x, hero.x - kept.low - x);
+    if (keptOnLand)
+      allowed = {std::clamp(lowestOnLand - x, allowed.x, allowed.y),
+                 std::clamp(highestOnLand - x, allowed.x, allowed.y)};
+    const auto seenFromX = [&](Vec3 point) {
+      const auto at = [&](float view) {
+        return projection({followed.x + (point.x - view) / scale, followed.y + (point.y - hero.y) / scale,
+                           followed.z + (point.z - viewZ) / scale});
+      };
+      const Vec2 here = at(x);
+      return std::pair(here, at(x + 1).x - here.x);
+    };
+    // Moving the view right carries every point of the same depth left on the screen, in proportion: each point
+    // bounds the move one way against the right side and the other way against the left.
+    const auto inside = [&](Vec2 range, Vec3 left, Vec3 right) {
+      const auto [leftSeen, perUnit] = seenFromX(left);
+      if (perUnit >= -1e-4f) return range;
+      return Vec2(std::max(range.x, (screen.x - margin - seenFromX(right).first.x) / perUnit),
+                  std::min(range.y, (margin - leftSeen.x) / perUnit));
+    };
+    Vec2 tappable(std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max());
+    if (const std::optional<HexPoint> under = CellUnder(hero)) {
+      for (const HexPoint beside : game.mapConfig->GetOutLineNeighbor(*under, 1)) {
+        const TilePtr* tile = game.mapConfig->hex2TileDic.Find(beside);
+        if (tile && !game.mapConfig->IsBlocked(beside))
+          tappable = inside(tappable, (*tile)->WorldPos(), (*tile)->WorldPos());
+      }
+    }
+    if (const Vec2 both(std::max(allowed.x, tappable.x), std::min(allowed.y, tappable.y)); both.x <= both.y)
+      allowed = both;
+    Vec2 whole = allowed;
+    for (const auto& [left, right] : FiguresBeside(hero, 1)) whole = inside(whole, left, right);
+    if (whole.x <= whole.y) allowed = whole;
+    // For those further off he keeps within his usual reach of the middle, where he stands clear of the sides: out
+    // towards a side, those a row nearer him are drawn further over him.
+    if (const Vec2 near(std::max(allowed.x, hero.x - sideways.high - x),
+                        std::min(allowed.y, hero.x - sideways.low - x));
+        near.x <= near.y)
+      allowed = near;
+    for (int sight = 2; sight <= kFigureSight; ++sight) {
+      whole = allowed;
+      for (const auto& [left, right] : FiguresBeside(hero, sight)) whole = inside(whole, left, right);
+      if (whole.x > whole.y) break;
+      allowed = whole;
+    }
+    return x + std::clamp(0.f, allowed.x, allowed.y);
+  };
+  const float viewX = game.map->InTown() ? acrossInTown(z) : x;
   if (game.map->InTown()) {
     if (!clearOfBars) return {viewX, hero.y, z};
     // Two moves clear of the button may be about as long, and the view's small sway as it glides would tip it from
@@ -977,7 +1010,8 @@ Vec3 StageCamera::Framed(Vec3 hero, float distance, Moves moves) const {
       const float cleared = ClearOfHangingButton(hero, z, seenHere, landLow.y, landHigh.y);
       _buttonMove = BarsMove{hero, screen, distance, cleared == z ? std::nullopt : std::optional(cleared), 0, button};
     }
-    const Vec3 look(viewX, hero.y, _buttonMove->view.value_or(z));
+    const float lookZ = _buttonMove->view.value_or(z);
+    const Vec3 look(lookZ == z ? viewX : acrossInTown(lookZ), hero.y, lookZ);
     if (asked) {
       _townLook = asked;
       _townLook->look = look;

@@ -66,6 +66,11 @@ constexpr const char* kRun = "Walk-2";
 constexpr std::array kAcross{0.f,   0.1f, -0.1f, 0.2f, -0.2f, 0.3f, -0.3f, 0.4f, -0.4f, 0.5f,
                              -0.5f, 0.6f, -0.6f, 0.7f, -0.7f, 0.8f, -0.8f, 0.9f, -0.9f};
 constexpr std::array kForward{0.f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f};
+/// In town he may also step back from its middle, up the screen, where what he came to stands a row nearer and its
+/// roof or a caller's mark reaches up over his feet, and what stands behind him leaves him room.
+constexpr std::array kBackInTown{-0.1f, -0.2f, -0.3f, -0.4f, -0.5f, -0.6f, -0.7f};
+/// Stepped back, what he came to hides no more of him than this.
+constexpr float kSteppedMetHides = 0.03f;
 /// His feet keep nearer the middle of his own cell than this share of their way to the next one's, so that he
 /// stands on it and not on the line to another.
 constexpr float kOnOwnCell = 0.9f;
@@ -79,15 +84,21 @@ constexpr float kCoverMuchWeight = 20;
 /// out: this many times more again.
 constexpr float kCoverMost = 0.4f;
 constexpr float kCoverMostWeight = 40;
+/// Stepped back, he stands nearer what stands behind him, and no nearer than leaves the top of a figure there in view,
+/// its roof, its sign or a caller's face, this share of its height, and most of the rest: what he covers of its top,
+/// and of it beyond the second share, counts many times more than being lost behind a house.
+constexpr float kTopPart = 0.6f, kCoverMostStepped = 0.15f, kCoverSteppedWeight = 1000;
 /// What covering a tree or a barrel counts for, against a building or a sign.
 constexpr float kSceneryWeight = 0.3f;
 /// He may stand behind a figure in front of him up to this share of his own, as one stands behind a barrel; what it
 /// hides of him beyond that counts as much as covering the whole of a building.
 constexpr float kHiddenFree = 0.25f;
 constexpr float kHiddenWeight = 1;
-/// What hides more of him than this share of his figure, so that he is hard to find, counts this many times more.
+/// What hides more of him than this share of his figure, so that he is hard to find, counts this many times more;
+/// stepped back, behind the figures of his own row too, beyond the second share many times more again.
 constexpr float kHiddenMuch = 0.35f;
 constexpr float kHiddenMuchWeight = 5;
+constexpr float kHiddenMostStepped = 0.3f, kHiddenSteppedWeight = 100;
 /// What he stops beside, in front of him, as a pineapple a row nearer, may hide no more of him than this share before
 /// it weighs, and then many times more than other figures: there it would hide the hand and sword he holds out to it,
 /// and they would read as drawn over it. He does not step up behind it to stand clear of scenery behind him.
@@ -1086,8 +1097,10 @@ void MapHero::StandClear(bool stepping) {
     Rect rect;
     float weight;
     Ref<SpriteRenderer> icon;
-    /// Points of its picture where it is drawn, not the corners of its box: a gate's posts, a lever's handle.
+    /// Points of its picture where it is drawn, not the corners of its box: a gate's posts, a lever's handle; and
+    /// the same points in the world, where the view moves with each place tried.
     List<Vec2> art;
+    List<Vec3> artInWorld;
     /// An event's figure, which he walks up to and stops beside.
     bool met;
   };
@@ -1114,15 +1127,19 @@ void MapHero::StandClear(bool stepping) {
     const float weight = record->type == MapEventType::障碍 ? kSceneryWeight : 1;
     if (rect.size.x <= 0 || rect.size.y <= 0) continue;
     List<Vec2> art;
+    List<Vec3> artInWorld;
     for (int i = 0; i < kArtLooks; ++i) {
       for (int j = 0; j < kArtLooks; ++j) {
         const Vec2 point = rect.min + rect.size * Vec2((i + 0.5f) / kArtLooks, (j + 0.5f) / kArtLooks);
         const std::optional<Vec2> local = camera.ScreenToLocalPoint(*icon->node, point);
-        if (local && icon->IsHit(*local)) art.Add(point);
+        if (!local || !icon->IsHit(*local)) continue;
+        art.Add(point);
+        artInWorld.Add(icon->node->TransformPoint({*local, 0}));
       }
     }
     if (!art.Empty())
-      figures.Add({tile->WorldPos().z, rect, weight, icon, std::move(art), StopsBeside(tile->hexPoint)});
+      figures.Add(
+          {tile->WorldPos().z, rect, weight, icon, std::move(art), std::move(artInWorld), StopsBeside(tile->hexPoint)});
   }
   // The shares of his figure, drawn there, that the art of those in front of him hides, and of those of them that
   // stand for an event.
@@ -1165,7 +1182,9 @@ void MapHero::StandClear(bool stepping) {
 
   Vec3 best = at;
   float leastCover = std::numeric_limits<float>::max(), nearest = std::numeric_limits<float>::max();
-  for (const float forward : kForward) {
+  List<float> forwards(kForward.begin(), kForward.end());
+  if (inTown) forwards.AddRange(List<float>(kBackInTown.begin(), kBackInTown.end()));
+  for (const float forward : forwards) {
     for (const float across : kAcross) {
       const Vec2 offset(across * gap.x / 2, -forward * gap.y * 2 / 3);
       if (!onOwnCell(offset)) continue;
@@ -1186,21 +1205,38 @@ void MapHero::StandClear(bool stepping) {
         const bool beside = !inTown && other.weight >= 1 && std::abs(other.z - place.z) <= kSameRow;
         if ((other.z <= place.z && !beside) || OverlapArea(drawn, other.rect) <= 0) continue;
         // What he covers is weighed by the pieces of his figure over the figure's picture, so that a gate's posts
-        // and a lever's handle count and the air between them does not.
+        // and a lever's handle count and the air between them does not: where the view follows him, as the view
+        // there shows it.
+        List<Vec2> seenArt;
+        if (followed)
+          for (const Vec3& point : other.artInWorld) seenArt.Add(Vec2(camera.WorldToScreenPoint(point)));
+        const List<Vec2>& art = followed ? seenArt : other.art;
         const int under = static_cast<int>(std::ranges::count_if(
-            other.art, [&](Vec2 point) { return parts.Any([&](const Rect& part) { return part.Contains(point); }); }));
-        const float share = static_cast<float>(under) / static_cast<float>(other.art.Count());
+            art, [&](Vec2 point) { return parts.Any([&](const Rect& part) { return part.Contains(point); }); }));
+        const float share = static_cast<float>(under) / static_cast<float>(art.Count());
         // Beyond a tenth of it, what he covers of a figure weighs more: a little of two figures before much of one.
         cover += other.weight * (share + kCoverBeyondWeight * std::max(share - kCoverFree, 0.f) +
                                  kCoverMuchWeight * std::max(share - kCoverMuch, 0.f));
         if (!inTown && other.weight >= 1) cover += kCoverMostWeight * std::max(share - kCoverMost, 0.f);
+        if (forward < 0 && other.weight >= 1) {
+          const float top = other.rect.Max().y - other.rect.size.y * kTopPart;
+          const int underTop = static_cast<int>(std::ranges::count_if(art, [&](Vec2 point) {
+            return point.y >= top && parts.Any([&](const Rect& part) { return part.Contains(point); });
+          }));
+          cover += kCoverSteppedWeight * (static_cast<float>(underTop) / static_cast<float>(art.Count()) +
+                                          std::max(share - kCoverMostStepped, 0.f));
+        }
       }
       // What hides him only adds to that, and here it could not be less than the least yet.
       if (cover >= leastCover + 0.01f) continue;
       const auto [behind, behindMet] = hidden(drawn, place.z);
+      // He steps back only where that leaves what he came to clear of him: a stand that still leaves him behind its
+      // caller's mark or its roof is no better for the step.
+      if (forward < 0 && behindMet > kSteppedMetHides) continue;
       cover += kHiddenWeight * std::max(behind - kHiddenFree, 0.f) +
                kHiddenMuchWeight * std::max(behind - kHiddenMuch, 0.f) +
-               kMetHidesWeight * std::max(behindMet - kMetHidesFree, 0.f);
+               kMetHidesWeight * std::max(behindMet - kMetHidesFree, 0.f) +
+               (forward < 0 ? kHiddenSteppedWeight * std::max(behind - kHiddenMostStepped, 0.f) : 0.f);
       const float away = glm::distance(place, at);
       // A hair's difference in cover is no reason to walk further.
       if (cover < leastCover - 0.01f || (cover < leastCover + 0.01f && away < nearest)) {

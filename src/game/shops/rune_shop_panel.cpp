@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/services/application.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
@@ -43,6 +44,13 @@ constexpr float kButtonsHeight = 1.5f;
 constexpr float kRowsClearance = 0.5f;
 /// A row grows at most so much taller than it is drawn, so that it still looks like a shelf.
 constexpr float kTallestRow = 1.5f;
+/// On a wide window the rows take up to this share of its width, and this width at most, so that a long description
+/// takes fewer lines at a size that reads there.
+constexpr float kWideRowShare = 0.42f;
+constexpr float kWidestRow = 17;
+/// The smallest that a description is drawn, in the window's pixels, and in units whatever the window.
+constexpr float kLeastDescPixels = 10.5f;
+constexpr float kLeastDescUnits = 0.24f;
 constexpr float kOfferStaggerSeconds = 0.1f;
 constexpr float kFlightSeconds = 0.5f;
 constexpr float kRevealDim = 0.7f;
@@ -123,12 +131,22 @@ void RuneShopPanel::_refreshRootShopFit(float screenScale2) {
   const float top = kOfferPitch + kOfferHeight * scale / 2;
   const float buttonsTop =
       kRowsBelowTop - root_shop->Size().y + kButtonsAboveBottom + kButtonsHeight * screenScale2 / 2;
-  const float gap = kOfferPitch - kOfferHeight * scale;
+  // The rows keep the gap that the design sets between them, scaled with them, and a narrow window's rows take the
+  // rest of the room that they leave.
+  const float gap = (kOfferPitch - kOfferHeight) * scale;
   const auto rows = static_cast<float>(shopRuneItemUIList.Count());
   const float shared = (top - buttonsTop - kRowsClearance - gap * (rows - 1)) / std::max(rows, 1.f);
   const float height = std::clamp(shared, kOfferHeight * scale, kOfferHeight * scale * kTallestRow);
+  const float width =
+      std::max(kOfferWidth * std::max(screenScale, 1.f), std::min(root_shop->Size().x * kWideRowShare, kWidestRow));
+  // A description that does not fit its box shrinks as far as it still reads on this window, rather than spill out
+  // of it: further on a large window than on a small one.
+  const float pixelsPerUnit = static_cast<float>(Screen::Get().height) / game.roots->uiRoot->Size().y * scale;
+  const float least = std::max(kLeastDescPixels / pixelsPerUnit, kLeastDescUnits);
   for (const ShopRuneItemUI& view : shopRuneItemUIList) {
-    view.transform->sizeDelta = {kOfferWidth * std::max(screenScale, 1.f), height / scale};
+    view.transform->sizeDelta = {width, height / scale};
+    for (const char* path : {"ctn_desc/desc/desc", "ctn_desc/desc/desc_tali"})
+      view.transform->Get<Text>(path)->minSize = least;
     view.transform->SetScale(scale);
     view.transform->anchoredPosition.y =
         top - height / 2 - static_cast<float>(view.transform->SiblingIndex()) * (height + gap);

@@ -2969,6 +2969,47 @@ TEST_F(MapPlayTest, ARuneStoneSaysWhatItGave) {
   }
 }
 
+// Where what the hero walks up to in town stands a row nearer, and its roof reaches up over his feet, he steps back on
+// his cell clear of it, as far as what stands behind him leaves its face in view; and a side of a narrow phone cuts
+// none of the townspeople beside him.
+TEST(TownStandTest, TheHeroStandsClearOfWhatHeCameToAndOfTheSides) {
+  struct Case {
+    int width, height;
+    HexPoint from, to;
+  };
+  for (const auto& [width, height, from, to] : {Case{445, 990, {6, 4}, {6, 3}}, {380, 990, {6, 4}, {6, 3}}}) {
+    SCOPED_TRACE(fmt::format("{}x{}, from {} to {}", width, height, from.ToString(), to.ToString()));
+    Driver driver;
+    StartInTownAt(driver, width, height);
+    MapConfig& map = *Game().mapConfig;
+    const MapTilePtr target = map.GetMapData(to);
+    ASSERT_TRUE(target && Game().mapHero->StopsBeside(to));
+    // What it opens is the town's own play: here it only shakes.
+    target->spInfo = "";
+    Game().mapHero->Map_ClickMapGrid_AtHexPoint(from);
+    driver.Wait(3);
+    WaitForMap(driver);
+    Game().mapHero->Map_ClickMapGrid_AtHexPoint(to);
+    driver.Wait(2);
+    WaitForMap(driver);
+    WaitForCamera(driver);
+    ASSERT_EQ(Game().mapHero->path_playerNowPoint, from);
+    EXPECT_LE(HeroHiddenShare(target->tile.get()), 0.02f) << "what he came to hides of him";
+    EXPECT_TRUE(FiguresUnderHero().Empty()) << Join(FiguresUnderHero(), "; ");
+    const Camera& camera = *Game().roots->stageCam;
+    for (const HexPoint beside : map.GetOutLineNeighbor(from, 1)) {
+      const TilePtr tile = map.hex2TileDic.GetOr(beside);
+      const Ref<SpriteRenderer> icon = tile ? tile->Icon() : nullptr;
+      if (!icon || !icon->IsActiveAndEnabled() || !icon->sprite || !Game().mapHero->StopsBeside(beside)) continue;
+      const Rect bounds = icon->LocalBounds();
+      const float left = camera.WorldToScreenPoint(icon->node->TransformPoint({bounds.min, 0})).x;
+      const float right = camera.WorldToScreenPoint(icon->node->TransformPoint({bounds.Max(), 0})).x;
+      EXPECT_TRUE(std::min(left, right) >= 0 && std::max(left, right) <= width)
+          << icon->sprite->name << " from " << left << " to " << right;
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace quennet

@@ -322,10 +322,12 @@ TEST_F(RuneShopTest, EmptySlotsSayWhatTheyAreForUntilARuneComes) {
 }
 
 // On a narrow phone, where the offers are drawn smallest, every rune that a shop can offer still explains itself in
-// words a player reads at a glance, in every language: the description box has to hold the longest of them. At every
-// shape its words share themselves out evenly over their lines ("+2 / combo." under "Each scored crystal gives").
+// words a player reads at a glance, in every language: the description box has to hold the longest of them, clear of
+// the paper's rim. At every shape its words share themselves out evenly over their lines ("+2 / combo." under "Each
+// scored crystal gives").
 TEST_F(RuneShopTest, EveryOffersDescriptionReadsInEveryLanguageAndShape) {
   constexpr float kReadablePixels = 10;
+  constexpr float kRimLetters = 0.5f, kUnderPlateLetters = 0.15f;
   VisitWithStock(0);
   std::set<int> offered;
   for (const korund::RuneState& state : game.playerData->runeStateList) offered.insert(state.id);
@@ -333,7 +335,7 @@ TEST_F(RuneShopTest, EveryOffersDescriptionReadsInEveryLanguageAndShape) {
   ASSERT_GT(offered.size(), 50U);
   const Ref<Node> slot = game.runeShopPanel->root_shop->Find("shopRune/Runes/item3");
   ShopRuneItemUI view(slot);
-  List<std::string> unreadable, alone;
+  List<std::string> unreadable, alone, atRim;
   InEveryLanguageAndShape(driver, [&](int language, Vec2 size) {
     for (const int id : offered) {
       if (!game.data->id2RuneDataDic.Contains(id)) continue;
@@ -354,10 +356,26 @@ TEST_F(RuneShopTest, EveryOffersDescriptionReadsInEveryLanguageAndShape) {
       // Khmer joins the words of rune 84's last phrase, which goes down whole only where the line has room for it.
       const bool joined = id == 84 && static_cast<LocalizationType>(language) == LocalizationType::km;
       if (!joined && EndsOnALoneWord(words)) alone.Add(fmt::format("{}: \"{}\"", where, words.LineTexts().back()));
+      // The lines keep half a letter's height inside the paper: its drawn rim takes most of that at its foot.
+      const Node& paper = *slot->Find(isTali ? "ctn_desc/bgCtn/bgTali" : "ctn_desc/bgCtn/bg");
+      const Rect sheet = ScreenRectOf(paper, paper.LocalRect());
+      const Rect lines = ScreenRectOf(*words.node, words.ShownRect());
+      const float letter = ScreenRectOf(*words.node, {{0, 0}, Vec2(words.ShownSize())}).size.y;
+      const float rim = std::min({lines.min.x - sheet.min.x, sheet.Max().x - lines.Max().x, lines.min.y - sheet.min.y,
+                                  sheet.Max().y - lines.Max().y});
+      // And a little under the plate of its name, which the tall marks of some scripts would touch.
+      const Node& plate = *slot->Find("ctn_desc/desc/nameBg");
+      const float underPlate = ScreenRectOf(plate, plate.LocalRect()).min.y - lines.Max().y;
+      if (underPlate < kUnderPlateLetters * letter)
+        atRim.Add(fmt::format("{}: {:.2f} of a letter under its name", where, underPlate / letter));
+      if (words.Overflows() || rim < kRimLetters * letter)
+        atRim.Add(fmt::format("{}: {:.2f} of a letter from the rim{}", where, rim / letter,
+                              words.Overflows() ? ", spilling out of its box" : ""));
     }
   });
   EXPECT_THAT(unreadable, testing::IsEmpty());
   EXPECT_THAT(alone, testing::IsEmpty());
+  EXPECT_THAT(atRim, testing::IsEmpty());
 }
 
 // A hero's rune names the skill it works through, and its box explains that skill beside its other keywords.

@@ -356,7 +356,7 @@ TEST_F(SmallShopTest, LeavingConsumesAndForgetsTheTile) {
 // the words shrink still; those are named here, and each must still fall short, so that a mend takes it off the list.
 TEST(SmithyMarkWords, KeepTheLeastSizeOfWordsAtEveryShape) {
   constexpr float kLeastUnits = 0.38f;
-  const List<std::string> stillShort = {"my-MM at 445x990"};
+  const List<std::string> stillShort = {};
   const char* shots = std::getenv("QUENNET_TEST_SHOTS");
   Driver driver({.shots = shots ? Path(shots) : Path()});
   StartInTown(driver);

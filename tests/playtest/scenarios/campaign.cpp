@@ -12,7 +12,8 @@
 // through the stage and what each fight took along each; for a bot other than the careful one, also the hero's HP when
 // each fight began and the enemy's HP that a lost fight left. It fails when a fight that was won often enough to judge
 // took on average fewer than 3 plays (2.5 on the first stage, eased for new players) or more than 6, or an elite or a
-// boss more than half as many again as the stage's plain fights, beyond what chance explains; and when a fight pays
+// boss more than half as many again as the stage's plain fights, beyond what chance explains (a fight whose average is
+// over the floor by less than chance explains is marked in the table, not failed); and when a fight pays
 // fewer coins than one of less HP, an elite or a boss no more than a plain fight of less HP, or a fight of twice
 // another's HP less than a third more than it. Below each table stand the coins of a won run: all that it gained, what
 // its fights paid, and what it had left at its end. With "thorough" it meets the fights off the bot's road too, the
@@ -391,6 +392,9 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
     const bool tooLong = hard && plays - average.error - plainAverage.error > mostHardPlays;
     if (clearlyOff) note = "  <- outside " + band;
     if (off && !clearlyOff) note = fmt::format("  (outside {} by less than chance, ±{:.1f})", band, average.error);
+    // Inside the band, but by less than chance: some players still meet it as a fight of fewer plays.
+    if (!off && average.judged && plays - average.error < fewest)
+      note = fmt::format("  (inside {} by less than chance, ±{:.1f})", band, average.error);
     if (tooLong)
       note += fmt::format("  <- over {:.1f}, {}x the plain fights' plays", mostHardPlays, kMostHardFightPlays);
     fmt::print("  {:<9} {:<6} {:>6} {:>6} {:>6} {:>5} {:>8}{}{}\n", name, tally.kind, tally.hp, tally.coins,
@@ -434,7 +438,9 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
                1.0 * purse.gained / purse.runs, 1.0 * purse.fromFights / purse.runs, 1.0 * purse.ended / purse.runs);
   }
   // The most common ways first, each fight with its HP and the plays that it took along that way, the last fight of a
-  // lost way until it was lost; a fall in HP along a way is marked.
+  // lost way until it was lost; a fall in HP along a way is marked, and beside the careful bot's a fight that took
+  // fewer plays along that way than a fight should, as a player who takes the way meets it.
+  const double fewestPlays = firstStage ? kFewestFirstStagePlays : kFewestPlays;
   std::vector<std::pair<std::vector<std::string>, Way>> taken(ways.begin(), ways.end());
   std::ranges::stable_sort(taken, std::greater{}, [](const auto& each) { return each.second.runs; });
   for (const auto& [way, each] : taken) {
@@ -445,7 +451,12 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
       const int64_t hp = tally == fights.end() ? 0 : tally->second.hp;
       line += fmt::format("{}{}{}", line.empty() ? "" : " > ", hp > 0 && hp < before ? "(falls) " : "", way[i]);
       if (hp > 0) line += fmt::format(" {}", hp), before = hp;
-      if (i < each.plays.size()) line += fmt::format(": {:.1f}", 1.0 * each.plays[i] / each.runs);
+      if (i >= each.plays.size()) continue;
+      const double plays = 1.0 * each.plays[i] / each.runs;
+      const bool lostHere = way.back() == "lost" && i + 2 == way.size();
+      line += fmt::format(": {:.1f}", plays);
+      if (trial.style == Bot::Style::Careful && !lostHere && plays < fewestPlays)
+        line += fmt::format(" (under {})", fewestPlays);
     }
     fmt::print("  way, {} of {} runs: {}\n", each.runs, runs, line);
   }

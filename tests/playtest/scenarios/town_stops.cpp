@@ -1,7 +1,7 @@
 // The hero walks up to every building, caller and sign of the town from every cell beside it, straight on from one to
 // the next, and onto every free cell, at every shape of window that the game fills, and leaves each of them in view, as
-// the figures in front of him leave him, and the town's round buttons leave those beside him; his feet stand on his
-// ring.
+// the figures in front of him leave him, and the town's round buttons and the sides of the screen leave those beside
+// him; his feet stand on his ring.
 #include <limits>
 #include <sstream>
 
@@ -169,7 +169,7 @@ void SendTo(Driver& driver, HexPoint point) {
 /// Every stop in one town at one shape; the faults found, one on each line.
 List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const Town& town, int& stops,
                               float& mostWater, int& underButtons, int& hiddenByMet, float& mostHiddenByMet,
-                              int& cutBesideBySides, int& cutBySides) {
+                              int& cutBySides, List<std::string>& counted) {
   DriverOptions driverOptions = options.driver;
   driverOptions.width = shape.width;
   driverOptions.height = shape.height;
@@ -224,9 +224,14 @@ List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const
     // further off may pass under the bar and the buttons as the view follows him, and is only counted.
     for (const std::string& fault : FiguresUnderTownButtons(true)) faults.Add(fmt::format("{}: {}", stop, fault));
     underButtons += FiguresUnderTownButtons(false).Empty() ? 0 : 1;
-    // Counted, not yet a fault: where the town's land ends at a side, a figure on its last cells may reach past it.
-    cutBesideBySides += FiguresCutBySides(1).Empty() ? 0 : 1;
-    cutBySides += FiguresCutBySides(kFigureSight).Empty() ? 0 : 1;
+    // Those beside him he walks up to next, and they show whole. One further off may stand where the town's land
+    // ends at a side, or along a street that runs on past it, and is only counted.
+    if (const List<std::string> cut = FiguresCutBySides(1); !cut.Empty())
+      faults.Add(fmt::format("{}: a side of the screen cuts {} beside him", stop, Join(cut, ", ")));
+    if (const List<std::string> cut = FiguresCutBySides(kFigureSight); !cut.Empty()) {
+      ++cutBySides;
+      counted.Add(fmt::format("{}: cut by a side: {}", stop, Join(cut, ", ")));
+    }
     if (const std::string off = FeetOffTheRing(); !off.empty()) faults.Add(fmt::format("{}: {}", stop, off));
     if (const float hidden = HeroHiddenShare(); hidden > kMostHidden)
       faults.Add(fmt::format("{}: what stands in front of him hides {:.0f} % of him", stop, hidden * 100));
@@ -235,6 +240,7 @@ List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const
     if (const float hidden = current ? HeroHiddenShare(current->tile.get()) : 0.f; hidden > kMostHiddenByMet) {
       ++hiddenByMet;
       mostHiddenByMet = std::max(mostHiddenByMet, hidden);
+      counted.Add(fmt::format("{}: what he came to hides {:.1f} % of him", stop, hidden * 100));
       if (hidden > kMostHiddenByMetAnywhere)
         faults.Add(fmt::format("{}: what he came to hides {:.0f} % of him", stop, hidden * 100));
     }
@@ -328,7 +334,12 @@ std::string Play(const ScenarioOptions& options) {
   std::vector<Shape> shapes;
   const List<Town> towns = Towns();
   List<Town> chosenTowns;
+  bool listed = false;
   for (const std::string& word : options.arguments) {
+    if (word == "list") {
+      listed = true;
+      continue;
+    }
     if (word == "all") {
       shapes.insert(shapes.end(), kAllShapes.begin(), kAllShapes.end());
       continue;
@@ -346,23 +357,24 @@ std::string Play(const ScenarioOptions& options) {
   }
   if (shapes.empty()) shapes.assign(kShortShapes.begin(), kShortShapes.end());
   if (chosenTowns.Empty()) chosenTowns = towns;
-  List<std::string> faults;
+  List<std::string> faults, counted;
   int stops = 0;
   std::string told;
   for (const Shape shape : shapes) {
     float mostWater = 0, mostHiddenByMet = 0;
-    int underButtons = 0, hiddenByMet = 0, cutBesideBySides = 0, cutBySides = 0;
+    int underButtons = 0, hiddenByMet = 0, cutBySides = 0;
     for (const Town& town : chosenTowns)
       faults.AddRange(WalkTheTown(options, shape, town, stops, mostWater, underButtons, hiddenByMet, mostHiddenByMet,
-                                  cutBesideBySides, cutBySides));
+                                  cutBySides, counted));
     told += fmt::format(", at {}x{}: ", shape.width, shape.height);
     if (shape.width < shape.height) told += fmt::format("at most {:.0f} % water, ", mostWater * 100);
     told += fmt::format(
-        "{} stops with a figure further off under a round button, {} with one beside him cut by a side and {} with one "
-        "within {} cells, and {} where what he came to hides more than {:.0f} % of him (at most {:.0f} %)",
-        underButtons, cutBesideBySides, cutBySides, kFigureSight, hiddenByMet, kMostHiddenByMet * 100,
-        mostHiddenByMet * 100);
+        "{} stops with a figure further off under a round button, {} with one within {} cells cut by a side, and {} "
+        "where what he came to hides more than {:.0f} % of him (at most {:.0f} %)",
+        underButtons, cutBySides, kFigureSight, hiddenByMet, kMostHiddenByMet * 100, mostHiddenByMet * 100);
   }
+  if (listed)
+    for (const std::string& each : counted) fmt::print("{}\n", each);
   Expect(faults.Empty(),
          fmt::format("every figure in view wherever he stops; of {} stops{}:\n{}", stops, told, Join(faults, "\n")));
   return fmt::format("{} stops in {} towns at {} window shapes, every building, caller and sign in view{}", stops,
@@ -375,8 +387,8 @@ const Scenario kTownStops("town-stops",
                           "cell, in each of its five towns (after-the-opening, heroes-open, rune-tree, callers and "
                           "every-building) or in those named, at 380x990, 501x922, 540x1080 and 1280x720, at every "
                           "window shape from the smallest with \"all\", or at those given, such as 600x800, and checks "
-                          "that he hides none, none hides him, the round buttons cover none beside him and his feet "
-                          "stand on his ring",
+                          "that he hides none, none hides him, the round buttons and the sides cover none beside him "
+                          "and his feet stand on his ring; \"list\" names the stops that it counts",
                           &Play, Scenario::Runs::Once);
 
 }  // namespace

@@ -15,6 +15,14 @@
 #include "game/runes/rune_data.h"
 
 namespace quennet {
+namespace {
+
+/// The locked hero's pill as the panel draws it for a line, and for two with what they keep above and below them.
+constexpr float kLockedHintHeight = 1.05f;
+constexpr float kLockedHintTwoLines = 1.6f;
+constexpr float kLockedHintInset = 0.17f;
+
+}  // namespace
 
 void UseChara(GameMain& game, int charaId) {
   game.playerData->SetPlayInfo(PlayerData_Game::当前使用角色Id, std::to_string(charaId));
@@ -102,6 +110,15 @@ void CharaBrowser::ShowChara(bool withExpAni) {
     const Ref<LocalTmp> locked = stage->Get<LocalTmp>("hint_notUnlock/tmp");
     locked->key = game.playerData->HasGameKey(kTentUpKey) ? "chara_locked" : "chara_locked_tentShut";
     locked->UpdateStrWithKey();
+    // Words that take more than a line take a taller pill, which keeps them clear of its rim.
+    const Ref<Node> pill = stage->Find("hint_notUnlock");
+    const Ref<Node> words = pill->Find("tmp");
+    pill->sizeDelta.y = kLockedHintHeight;
+    words->sizeDelta.y = 0;
+    if (words->Get<Text>()->LineTexts().size() > 1) {
+      pill->sizeDelta.y = kLockedHintTwoLines;
+      words->sizeDelta.y = -2 * kLockedHintInset;
+    }
   }
   Show(stage, "hint_notUnlock", !owned);
   for (const Ref<Node>& star : Show(stage, "profile/stars", owned)->Children()) {
