@@ -637,6 +637,22 @@ TEST_F(UiTest, ABalancedNoteLeavesNoWordAloneOnItsLastLine) {
   EXPECT_EQ(Typesetter::Get().Set(request)->LineTexts(), std::vector<std::string>{text});
 }
 
+// A balanced text with a floor narrows its lines no further than that share of the box: a wide speech box keeps its
+// lines long, where even lines would leave its right third empty.
+TEST_F(UiTest, ABalancedTextKeepsItsLinesAsLongAsItsFloor) {
+  const std::string text = "I have been carrying this for a century. It is yours for three coins.";
+  const float box =
+      Typesetter::Get().Set({.text = "I have been carrying this for a century. It is", .fontSize = 1})->size.x;
+  TextRequest request{.text = text, .fontSize = 1, .minSize = 1, .box = {box + 0.05f, 0}, .balanced = true};
+  EXPECT_EQ(Typesetter::Get().Set(request)->LineTexts(),
+            (std::vector<std::string>{"I have been carrying this for a ", "century. It is yours for three coins."}));
+  request.balancedDownTo = 0.9f;
+  const auto block = Typesetter::Get().Set(request);
+  EXPECT_EQ(block->LineTexts(),
+            (std::vector<std::string>{"I have been carrying this for a century. ", "It is yours for three coins."}));
+  EXPECT_FALSE(block->overflows);
+}
+
 // Korean's words are short: one alone under a full line ("장.", "이상.", "+3.") reads as dropped there, and the lines
 // share the words out evenly instead, on as many lines. A last word of three syllables is company enough.
 TEST_F(UiTest, KoreanLeavesNoShortWordAloneOnItsLastLine) {

@@ -55,9 +55,16 @@ struct Text::Cache {
   using Slot = std::shared_ptr<const TextBlock>;
 
   static const TextBlock& Set(Slot& slot, const Text& label, Vec2 box, float minSize, bool wrap) {
-    const TextRequest request{
-        label.text,        label.fontSize, minSize, glm::max(box, 0.f), wrap, label.richText, AlignPoint(label.align).x,
-        label.lineSpacing, label.balanced};
+    const TextRequest request{label.text,
+                              label.fontSize,
+                              minSize,
+                              glm::max(box, 0.f),
+                              wrap,
+                              label.richText,
+                              AlignPoint(label.align).x,
+                              label.lineSpacing,
+                              label.balanced,
+                              label.balancedDownTo};
     Typesetter& typesetter = Typesetter::Get();
     if (!slot || slot->request != request || slot->serial < typesetter.FirstValidSerial())
       slot = typesetter.Set(request);
@@ -94,6 +101,7 @@ void Text::Describe(Properties& properties) {
   properties.Add("align", align, "center left right top topLeft topRight bottom bottomLeft bottomRight");
   properties.Add("lineSpacing", lineSpacing);
   properties.Add("balanced", balanced);
+  properties.Add("balancedDownTo", balancedDownTo);
   properties.Add("oneLineDownTo", oneLineDownTo);
   properties.Add("outline", outline);
   properties.Add("outlineColor", outlineColor);

@@ -52,6 +52,9 @@ class Text : public Graphic {
   float lineSpacing = 1;
   /// Wrapped lines as even as they can be, for a short note whose last word would otherwise stand alone.
   bool balanced = false;
+  /// The share of the box's width that balanced lines keep at least, for a wide box whose lines would otherwise end
+  /// far from its right side. 0 for none. In a scene: `Text.balancedDownTo`.
+  float balancedDownTo = 0;
   /// A text that may wrap keeps to one line, shrinking, down to this size before it takes more lines: for a heading
   /// whose box holds one line at ease and two only cramped. 0 for none. In a scene: `Text.oneLineDownTo`.
   float oneLineDownTo = 0;

@@ -649,13 +649,24 @@ void TextBlock::Balance() {
   if (lines < 2) return;
   // Near enough, in font sizes: a hundredth of a letter.
   const int enough = ToPango(0.01f);
-  int wide = pango_layout_get_width(layout), narrow = wide / lines;
-  while (wide - narrow > enough) {
-    const int middle = narrow + (wide - narrow) / 2;
-    pango_layout_set_width(layout, middle);
-    (pango_layout_get_line_count(layout) > lines ? narrow : wide) = middle;
-  }
-  pango_layout_set_width(layout, wide);
+  const int full = pango_layout_get_width(layout);
+  const auto narrowDownTo = [&](int narrow) {
+    int wide = full;
+    while (wide - narrow > enough) {
+      const int middle = narrow + (wide - narrow) / 2;
+      pango_layout_set_width(layout, middle);
+      (pango_layout_get_line_count(layout) > lines ? narrow : wide) = middle;
+    }
+    pango_layout_set_width(layout, wide);
+  };
+  narrowDownTo(std::max(full / lines, static_cast<int>(static_cast<float>(full) * request.balancedDownTo)));
+  if (request.balancedDownTo <= 0) return;
+  // Lines held long may leave the last one short, where the words of a script that does not space them cannot go
+  // down to it: those lines are shared out evenly after all.
+  const PangoLayoutLine* last = pango_layout_get_line_readonly(layout, pango_layout_get_line_count(layout) - 1);
+  PangoRectangle extent;
+  pango_layout_line_get_extents(const_cast<PangoLayoutLine*>(last), nullptr, &extent);
+  if (3 * extent.width < WidestLine(layout)) narrowDownTo(full / lines);
 }
 
 bool TextBlock::EndsOnALoneKoreanWord() const {

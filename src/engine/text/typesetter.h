@@ -31,6 +31,9 @@ struct TextRequest {
   float lineSpacing = 1;
   /// Wrapped lines as even as the same number of lines can be, so that no last word stands alone under them.
   bool balanced = false;
+  /// The share of the box's width that balanced lines keep at least: a long text then fills most of its lines, and
+  /// only a short one shares its words out at the middle. 0 for no floor.
+  float balancedDownTo = 0;
 };
 
 /// Where a line may break inside Thai, Lao, Khmer and Myanmar, which are written without spaces between words: the

@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "framework/tween/do_tween_config.h"
+#include "game/battle/floating_texts.h"
 #include "game/battle/locks.h"
 #include "game/battle/number_text.h"
 #include "game/core/game_main.h"
@@ -56,6 +57,8 @@ EnemyView::EnemyView(GameMain& game) : Topic(game) {
   enemyBarColor_img = img_enemyHp->color;
   enemyBarColor_txt = txt_enemyHp->color;
   enemyBarColor_hotHp = img_enemyHpHot->color;
+  enemyBarEdge_txt = txt_enemyHp->outlineColor;
+  enemyBarEdgeWidth_txt = txt_enemyHp->outline;
 }
 
 void EnemyView::InitEnemyBar() {
@@ -134,7 +137,12 @@ void EnemyView::EnemyHpBarShakeAndFlash(double from, double to, float seconds, E
   DoSizeDelta(trail, trail->sizeDelta, {img_enemyHp->node->Size().x, trail->sizeDelta.y}, seconds, ease);
   DoShake(trail->Parent(), 0.5f, {0, 0, 0}, seconds);
   DoFlashColor(img_enemyHp, enemyBarColor_img, kRed, seconds);
-  DoFlashColor(txt_enemyHp, enemyBarColor_txt, kRed, seconds);
+  // The number turns as red as the bar it stands on: a pale edge keeps it apart while it does.
+  GivePaleEdge(*txt_enemyHp);
+  DoFlashColor(txt_enemyHp, enemyBarColor_txt, kRed, seconds, [this] {
+    txt_enemyHp->outlineColor = enemyBarEdge_txt;
+    txt_enemyHp->outline = enemyBarEdgeWidth_txt;
+  });
   DoFlashColor(img_enemyHpHot, enemyBarColor_hotHp, kRed, seconds);
 
   blockEnemyHpShake = true;

@@ -53,6 +53,9 @@ class EnemyView : public Topic {
   Ref<Node> stage_blackMask, enemyHpBar_root, root_enemyDesc;
   Ref<Button> btn_enemySkill;
   Color enemyBarColor_img, enemyBarColor_txt, enemyBarColor_hotHp;
+  /// The HP number's own edge, which a flash of red trades for a pale one while it lasts.
+  Color enemyBarEdge_txt;
+  float enemyBarEdgeWidth_txt = 0;
   float countingEnemyHpShake = 0;
   /// Where the description's box hangs in the design.
   std::optional<Vec2> descRestPos;

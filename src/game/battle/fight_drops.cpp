@@ -22,6 +22,7 @@
 #include "game/battle/hero_hp.h"
 #include "game/battle/locks.h"
 #include "game/collection/abyss/abyss_config.h"
+#include "game/collection/stage_select.h"
 #include "game/core/actor_assets.h"
 #include "game/core/cut_commands.h"
 #include "game/core/game_main.h"
@@ -33,6 +34,7 @@
 #include "game/core/sound.h"
 #include "game/core/stage_camera.h"
 #include "game/data/game_data.h"
+#include "game/data/local_string.h"
 #include "game/data/records.h"
 #include "game/map/map_config.h"
 #include "game/map/map_flow.h"
@@ -192,11 +194,29 @@ void FightDrops::ReturnMainTown(bool goMainTown) {
   game.popups->MakeSceneSwitch(1, [this, goMainTown] {
     ShowMap();
     if (goMainTown) RunSave::ClearBattleFile();
-    for (const std::string& key : std::exchange(battleAddKeys, {})) game.mapKeys->MapAddKey(key);
+    std::string won;
+    for (const std::string& key : std::exchange(battleAddKeys, {})) {
+      game.mapKeys->MapAddKey(key);
+      if (const std::string stage = MapKey(key).WonStage(); !stage.empty()) won = stage;
+    }
+    if (!goMainTown && !won.empty()) TellOfTheStageWon(won);
     if (!goMainTown) return game.sound->Bgm_Play(game.mapConfig->startBgm, BgmType::MapBgm);
     game.mapConfig->LoadMap(game.mapConfig->library.Id2MapData_map()[MapFlow::kTownMapId], false, true);
     game.map->MapBuildAni(MapFlow::kTownMapId);
   });
+}
+
+// The boss's fall passes the stage, and the run goes on over the same map: the player hears it as the map comes
+// back, with what it opens, and not only from the portal at the road's end.
+void FightDrops::TellOfTheStageWon(const std::string& stage) {
+  const auto& stages = game.data->id2MapDataDic;
+  if (!stages.Contains(stage)) return;
+  const List<std::string> all = game.mapConfig->library.Chapter2MapDic().Keys();
+  const std::string opened = all.Find([&](const std::string& next) { return StageBefore(next, all) == stage; });
+  const std::string word = stages.Contains(opened)
+                               ? Tr("map_stageWon_opens", stages[stage]->Title(), stages[opened]->Title())
+                               : Tr("map_stageWon", stages[stage]->Title());
+  game.popups->OpenTempPopHint(true, word, TempPopHint::purple);
 }
 
 void FightDrops::ShowMap() {

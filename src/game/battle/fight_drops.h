@@ -30,6 +30,7 @@ class FightDrops : public Topic {
   void OnRewardsTaken();
   void DestroyDrops();
   void ShowMap();
+  void TellOfTheStageWon(const std::string& stage);
 
   /// The least and the greatest offset of a drop, sideways and in depth.
   Vec2 DropRangeX{0, 0}, DropRangeY{0, 0};

@@ -35,11 +35,14 @@ std::pair<Tween, Tween> Arrive(Ref<Text> label, Vec2 at, Color color) {
 }  // namespace
 
 void EdgeToReadAnywhere(Text& label) {
-  constexpr Color kPaleEdge{1, 0.96f, 0.9f};
-  constexpr float kPaleEdgeWidth = 0.16f;
   const Color color = label.color;
   const float luminance = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
-  if (luminance >= 0.5f) return;
+  if (luminance < 0.5f) GivePaleEdge(label);
+}
+
+void GivePaleEdge(Text& label) {
+  constexpr Color kPaleEdge{1, 0.96f, 0.9f};
+  constexpr float kPaleEdgeWidth = 0.16f;
   label.outline = std::max(label.outline, kPaleEdgeWidth);
   label.outlineColor = kPaleEdge;
 }

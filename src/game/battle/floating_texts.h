@@ -13,6 +13,8 @@ inline constexpr Color SkillTitleColor{1, 145 / 255.f, 71 / 255.f};
 /// A dark figure (the red of a price or of a loss) gets a pale, wider edge, so that it reads on its own colour and on
 /// a dark ground alike; a light one keeps the dark edge of its style.
 void EdgeToReadAnywhere(Text& label);
+/// That pale, wider edge, whatever the figure's colour now.
+void GivePaleEdge(Text& label);
 
 class FloatingTexts : public Topic {
  public:

@@ -55,6 +55,7 @@ std::string WithCause(const std::string& cause, int add) {
 HeroHp::HeroHp(GameMain& game) : Topic(game) {
   Bind(root_playerHp, "root_playerHp");
   Bind(tmp_playerHp, "tmp_playerHp");
+  Bind(tmp_playerHpLoss, "tmp_playerHpLoss");
   Bind(slider_playerHp, "slider_playerHp");
   Bind(img_getHitEffect, "img_getHitEffect");
   barRestPos = slider_playerHp->node->anchoredPosition;
@@ -76,6 +77,7 @@ void HeroHp::AddHp(int add, Vec2 hintOffset, float fontScale, const std::string&
     EdgeToReadAnywhere(*number);
     KeepOverHim(number, at);
     lossNumber = number->node;
+    ShowLossAtTheBar(add);
     img_getHitEffect->node->SetActive(true);
     DoGraphicAlpha(img_getHitEffect, 1, 0, 1, kEaseOut, [this] { img_getHitEffect->node->SetActive(false); });
     game.runes->TriRuneEvent(RuneEvent::失去生命值时, -add);
@@ -89,6 +91,20 @@ void HeroHp::AddHp(int add, Vec2 hintOffset, float fontScale, const std::string&
     }
     game.runes->TriRuneEvent(RuneEvent::获得生命值时, add);
   }
+}
+
+void HeroHp::ShowLossAtTheBar(int add) {
+  constexpr float kHold = 2, kHide = 0.5f;
+  if (!root_playerHp->IsActiveInHierarchy()) return;
+  const Ref<Node> label = tmp_playerHpLoss->node;
+  Stop(lossFade);
+  tmp_playerHpLoss->text = std::to_string(add);
+  EdgeToReadAnywhere(*tmp_playerHpLoss);
+  label->SetActive(true);
+  tmp_playerHpLoss->color.a = 1;
+  lossFade = DoDelay(label, kHold, [this, label] {
+    lossFade = DoGraphicAlpha(tmp_playerHpLoss, 1, 0, kHide, kEaseOut, [label] { label->SetActive(false); });
+  });
 }
 
 void HeroHp::ShowGain(int add, Vec2 hintOffset, float fontScale, const std::string& prefix) {

@@ -37,9 +37,13 @@ class HeroHp : public Topic {
   /// It has a canvas group.
   Ref<Node> root_playerHp;
   Ref<Text> tmp_playerHp;
+  /// Beside the bar's number, what the latest loss took, for a moment.
+  Ref<Text> tmp_playerHpLoss;
   Ref<Slider> slider_playerHp;
 
  private:
+  /// The bar tells a loss as a number too: the one over his head rises while the camera and the score hold the eye.
+  void ShowLossAtTheBar(int add);
   /// While a play hides the bar, a change of HP shows it for a moment, with its new number.
   void PeekBar();
   void ShowGain(int add, Vec2 hintOffset, float fontScale, const std::string& prefix);
@@ -78,6 +82,7 @@ class HeroHp : public Topic {
   /// Once the warning has made way for a figure, it keeps under the hero's bar while it shows.
   bool warningBelowBar = false;
   Tween barPeek;
+  Tween lossFade;
   /// Healing that came while a reward panel held the hero's bars, and the cause that its number names.
   int heldGain = 0;
   std::string heldGainCause;

@@ -26,14 +26,18 @@
 #include "game/core/actor_assets.h"
 #include "game/core/game_main.h"
 #include "game/core/player_data.h"
+#include "game/core/popups.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/core/screen_fit.h"
 #include "game/core/sound.h"
 #include "game/core/ui_helpers.h"
+#include "game/data/game_data.h"
 #include "game/data/local_string.h"
 #include "game/data/localization.h"
+#include "game/data/records.h"
 #include "game/map/map_config.h"
+#include "game/map/map_keys.h"
 #include "game/map/run_statistics.h"
 #include "game/online/rank/rank_data.h"
 #include "game/online/statistics/statistics_collector.h"
@@ -54,12 +58,12 @@ void WhipIn(Ref<Node> text, Action onEnd = {}) {
   KeyedAnchor(text, {8.26f, y}, {{4, {-1.052f, y}}, {2, {0, y}}}, kEaseOut, std::move(onEnd));
 }
 
-/// The record's tag stands beside the caption over the best hit, from just past the caption's words to just inside the
-/// edge of the well above it, and its words shrink to that room. Where a language's caption leaves the tag too little
-/// room for its words at their full size, the caption moves over to the left as far as gives it that. A narrow window
-/// scales the whole panel alike.
+/// The record's tag stands beside the caption over the best hit, from a clear gap past the caption's words to just
+/// inside the edge of the well above it, and its words shrink to that room: nearer, the two read as one crowded line.
+/// Where a language's caption leaves the tag too little room for its words at their full size, the caption moves over
+/// to the left as far as gives it that. A narrow window scales the whole panel alike.
 void FitRecordTag(Ref<Node> group, float edge) {
-  constexpr float kPastCaption = 0.6f, kInsideEdge = 0.35f;
+  constexpr float kPastCaption = 1.2f, kInsideEdge = 0.35f;
   const Ref<Text> caption = group->Get<Text>("caption");
   const Ref<Node> tag = group->Find("NewRecord");
   const Ref<Text> words = tag->Get<Text>("tmp");
@@ -94,6 +98,8 @@ void Summary::OpenSummaryPanel(bool open, SummaryType type, Action endInvoke) {
   StatisticsCollector::RecordEnterMenu(VT_GlobalStage::combatSummary, Number(type));
 
   game.heroHp->ShowLowHpVfx(false);
+  // A message of the map, such as the stage won or the prick that ended the run, is read by now or said again below.
+  game.popups->OpenTempPopHint(false);
   game.sound->Bgm_Pause(BgmType::ALL);
   game.enemy->OpenEnemyDesc(false);
   game.cardViews->OpenCardDesc(0);
@@ -202,6 +208,11 @@ void Summary::Prepare() {
   Show(root_summary, "vfx_title/bind/tmp", won);
   Show(root_summary, "vfx_title/bind/tmp_fail", !won);
   SetText(root_summary, "title/titleWord/tmp", PlaceName());
+  // A defeat after a boss has fallen loses the run, not the stage: the hint says which stays won.
+  const List<std::string> stagesWon = game.mapKeys->StagesWonThisRun();
+  if (!won && !stagesWon.Empty() && game.data->id2MapDataDic.Contains(stagesWon.Last()))
+    SetText(root_summary, "ctn_hint/tmp",
+            Tr("summary_hint_stageWon", game.data->id2MapDataDic[stagesWon.Last()]->Title()));
 
   Conceal(root_summary->Get<Skeleton>("startAni"));
   Conceal(root_summary->Get<Skeleton>("vfx_title"));

@@ -130,16 +130,38 @@ void GameLauncher::AskForConsent() {
     Prefs::Get().SetInt(SaveLocalPrivateKey, 1);
     _proceed_to_login_or_game();
   };
-  game.popups->CallHintPopwindow({.title = Tr("ui_privacyTitle"),
-                                  .descBefore = Tr("ui_privacyContent"),
-                                  .confirmTxt = Tr("ui_agree"),
-                                  // Declining closes the game, and its button says so.
-                                  .cancelTxt = Tr("ui_error_quit"),
-                                  .confirmCallback = agree,
-                                  .cancelCallback = [] { Application::Get().Quit(); },
-                                  .href = policy.empty() ? "" : Tr("ui_privacyLinkTip") + "#" + policy,
-                                  .isBlock = true,
-                                  .closeOnCancel = false});
+  const Ref<Node> popup =
+      game.popups->CallHintPopwindow({.title = Tr("ui_privacyTitle"),
+                                      .descBefore = Tr("ui_privacyContent"),
+                                      .confirmTxt = Tr("ui_agree"),
+                                      // Declining closes the game, and its button says so.
+                                      .cancelTxt = Tr("ui_error_quit"),
+                                      .confirmCallback = agree,
+                                      .cancelCallback = [] { Application::Get().Quit(); },
+                                      .href = policy.empty() ? "" : Tr("ui_privacyLinkTip") + "#" + policy,
+                                      .isBlock = true,
+                                      .closeOnCancel = false});
+  KeepUnderTheMotto(*popup->Find("detail"));
+}
+
+// The first box a player meets comes down under the game's name and motto where the window leaves it room, so that
+// its ribbon does not hide the motto's words; where it does not, it comes down as far as keeps its foot in sight.
+void GameLauncher::KeepUnderTheMotto(Node& box) {
+  constexpr float kGap = 0.3f, kFootMargin = 0.4f;
+  const Node& space = *game.roots->uiRoot;
+  const Ref<Node> motto = mainTitle->Find("logo/motto");
+  if (!motto) return;
+  const float mottoFoot = motto->BoundsIn(space).min.y;
+  Rect whole = box.BoundsIn(space);
+  for (const Ref<Node>& part : box.Children()) {
+    if (!part->IsActiveInHierarchy()) continue;
+    const Rect placed = part->BoundsIn(space);
+    whole.size.y = std::max(whole.Max().y, placed.Max().y) - std::min(whole.min.y, placed.min.y);
+    whole.min.y = std::min(whole.min.y, placed.min.y);
+  }
+  const float down = whole.Max().y - (mottoFoot - kGap);
+  const float room = whole.min.y - (-space.Size().y / 2 + kFootMargin);
+  if (down > 0) box.anchoredPosition.y -= std::min(down, std::max(room, 0.f));
 }
 
 void GameLauncher::_proceed_to_login_or_game() {

@@ -26,6 +26,7 @@ class GameLauncher : public Topic {
   Routine _ping_server_at_delayed(int serverIndex);
   Routine SelfUpdate();
   void AskForConsent();
+  void KeepUnderTheMotto(Node& box);
   void _proceed_to_login_or_game();
 
   Ref<Node> mainTitle;

@@ -141,6 +141,8 @@ Ref<Node> Popups::CallHintPopwindow(HintPopwindow hint) {
   if (popup == told) told = nullptr;
   popup->SetAsLastSibling();
   const Ref<Node> detail = popup->Find("detail");
+  // The first box of all may have been moved clear of the title.
+  detail->anchoredPosition = {0, 0};
   SetUpTexts(detail, hint);
   SetUpButtons(popup, hint);
   RebuildLayout(detail);

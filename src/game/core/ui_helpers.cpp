@@ -212,6 +212,31 @@ std::string LevelText(int level, LevelLook look) {
   return sized(before, look.word) + sized(std::to_string(level), look.number) + sized(after, look.word);
 }
 
+std::string KeepWhole(std::string_view name) {
+  // Thai and the other scripts written without spaces part a line between two of their words, and between a word and
+  // an icon: a word joiner keeps them together.
+  constexpr std::string_view kNoBreakSpace = "\u00A0", kWordJoiner = "\u2060";
+  const std::vector<size_t> wordBreaks = WordBreaks(name, false);
+  std::string kept;
+  bool inTag = false;
+  for (size_t at = 0; at < name.size(); ++at) {
+    const char c = name[at];
+    const bool tagBegins = c == '<';
+    inTag = tagBegins || (inTag && c != '>');
+    const bool spaced = at > 0 && name[at - 1] == ' ';
+    const bool tagEnded = at > 0 && name[at - 1] == '>';
+    if (at > 0 && !spaced && c != ' ' &&
+        (tagBegins || tagEnded || (!inTag && std::ranges::binary_search(wordBreaks, at))))
+      kept += kWordJoiner;
+    if (c == ' ' && !inTag) {
+      kept += kNoBreakSpace;
+    } else {
+      kept += c;
+    }
+  }
+  return kept;
+}
+
 std::string KeepLastAsideWhole(std::string text) {
   constexpr std::string_view kNoBreakSpace = "\u00A0";
   // Thai and the other scripts written without spaces part a line between two of their words, and Chinese between any

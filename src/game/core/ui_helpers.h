@@ -34,6 +34,9 @@ Ref<Text> SetText(Ref<Node> root, std::string_view path, std::string text);
 /// Joins the last words in brackets of a text, where they are few and hold a number, such as a rune's "(now +0)", to
 /// each other and to the word before them, so that a line never breaks inside them.
 std::string KeepLastAsideWhole(std::string text);
+/// A name of several words, as a card's kind "Red Cube" or a mark's "Twin Star", with no break between its words or
+/// its icons, so that a line never parts it.
+std::string KeepWhole(std::string_view name);
 /// Its first letter is of a script written from the right, as Arabic is.
 bool BeginsFromTheRight(std::string_view text);
 /// How a level's word and number are drawn: each at a share of the text's size, and the number under the word or

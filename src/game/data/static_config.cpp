@@ -92,7 +92,7 @@ std::string GetElementNameWithIcon(CardElementType element) {
 
 std::string GetElementNameWithColor(CardElementType element) { return InElementColour(element, GetNameStr(element)); }
 
-std::string GetNameStr(CardElementType element, CardWeaponType weapon) {
+std::string GetNameStr(CardElementType element, CardWeaponType weapon, bool colourTheWord) {
   // A language puts the colour before or after the shape, and writes it as it agrees with the shape's gender. A grey
   // card has no colour to name.
   const std::string shape = GetWeaponIcon(weapon) + GetNameStr(weapon);
@@ -101,7 +101,8 @@ std::string GetNameStr(CardElementType element, CardWeaponType weapon) {
       weapon < CardWeaponType::length
           ? GetStr(fmt::format("cardColour_{}_{}", kElementWords[Number(element)], Number(weapon)))
           : GetNameStr(element);
-  return Format(GetStr("cardKind"), GetElementIcon(element) + InElementColour(element, colour), shape);
+  return Format(GetStr("cardKind"),
+                GetElementIcon(element) + (colourTheWord ? InElementColour(element, colour) : colour), shape);
 }
 
 std::string GetNameStr(RuneRare rare) { return GetStr(fmt::format("RuneRare_{}", Number(rare))); }

@@ -24,7 +24,9 @@ std::string GetElementIcon(CardElementType element);
 std::string GetElementNameWithIcon(CardElementType element);
 /// The element's emblem and coloured name, then the weapon's icon and name, in the order of the language's
 /// "cardKind" and with the colour's form for that shape.
-std::string GetNameStr(CardElementType element, CardWeaponType weapon);
+/// The colour's word is written in that colour, as on paper; on art, where the element's colour may be the ground's
+/// too, it keeps the label's own and its icon tells the colour.
+std::string GetNameStr(CardElementType element, CardWeaponType weapon, bool colourTheWord = true);
 std::string GetNameStr(RuneRare rare);
 std::string GetNameStr(PairsType pair);
 std::string GetNameStrWithIcon(PairsType pair);

@@ -109,9 +109,10 @@ void EventGift::GetNowItem() {
     // The mark comes on a new card of a kind drawn here: the card at the item's corner shows it, and the words under
     // the item name it.
     if (const std::shared_ptr<CardData> joined = Grant(item)) {
-      const std::string named = Tr("event_newCard", StaticConfig::GetNameStr(joined->elementType, joined->weaponType));
-      SetText(card, "kind", named);
-      newCards.Add(named);
+      // The words stand on the item's sunburst, whose yellow a yellow word would melt into.
+      SetText(card, "kind",
+              Tr("event_newCard", StaticConfig::GetNameStr(joined->elementType, joined->weaponType, false)));
+      newCards.Add(Tr("event_newCard", StaticConfig::GetNameStr(joined->elementType, joined->weaponType)));
       game.cardViews->ShowDeckCard(Show(card, "face/joined"), *joined);
     }
     event_spine_card->SetSkin(look->cardSkin);

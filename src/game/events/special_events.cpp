@@ -68,6 +68,8 @@ void Sp_xbl::OnTri(const SpEventData& data, const std::string& mapInfo, MapTileP
   } else {
     DoShake(icon, 0.25f, icon->LocalPosition());
     game.heroHp->PlayerGetHit(damage, Tr("map_hurt_pineapple"));
+    // The number over his head is gone in a second, and the pineapple with it: the cost stays said until read.
+    game.popups->OpenTempPopHint(true, Tr("map_pineapple_pricked", damage), TempPopHint::purple);
     PlaySfx("event:/event/generic/PineApple/PineAppleHit");
   }
 

@@ -37,6 +37,24 @@ MapKey::MapKey(std::string_view text) {
   if (takePrefix("event$")) eventInfo = text;
 }
 
+std::string MapKey::WonStage() const {
+  constexpr std::string_view kHead = "stage_", kTail = "_finish";
+  const std::string_view text = name;
+  if (!saved || text.size() <= kHead.size() + kTail.size() || !text.starts_with(kHead) || !text.ends_with(kTail))
+    return "";
+  return std::string(text.substr(kHead.size(), text.size() - kHead.size() - kTail.size()));
+}
+
+List<std::string> MapKeys::StagesWonThisRun() const {
+  List<std::string> stages;
+  for (const std::string& key : dungeonKeyList) {
+    // The run's list keeps the keys without their "save$".
+    const std::string stage = MapKey("save$" + key).WonStage();
+    if (!stage.empty() && !stages.Contains(stage)) stages.Add(stage);
+  }
+  return stages;
+}
+
 bool MapKeys::MapAddKey(std::string key, bool immediately, bool addKeyRecord, bool fromMapTri) {
   const MapKey parsed(key);
   if (parsed.saved) {

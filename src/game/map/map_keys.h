@@ -21,6 +21,8 @@ struct MapKey {
   bool withCamera = false;
   /// What follows "event$", in a key that opens an event.
   std::optional<std::string> eventInfo;
+  /// The stage whose boss the key marks as beaten, as "1_1_1"; empty for any other key.
+  std::string WonStage() const;
 };
 
 class MapKeys : public Topic {
@@ -32,6 +34,8 @@ class MapKeys : public Topic {
 
   /// The keys added in this run, in order.
   List<std::string> dungeonKeyList;
+  /// The stages whose boss this run has beaten, in order: they count as passed however the run ends.
+  List<std::string> StagesWonThisRun() const;
 
   /// Whether the camera is showing what a key reveals, away from the hero and back.
   bool ShowingReveal() const { return showingReveal; }

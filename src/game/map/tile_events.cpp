@@ -95,14 +95,15 @@ bool TileEvents::TriMapPointKeyEvent(MapTilePtr data, bool force) {
   }
 
   if (!map.chooseIslandDic.Contains(data) || (data->type == MapEventType::无 && !force)) return revealed;
-  bool othersGone = false;
+  List<MapEventType> gone;
   for (const MapTilePtr& member : List(map.chooseIslandDic[data])) {
-    // The whole group goes at once; the map then says why the others went.
-    othersGone = othersGone || (member != data && member->type != MapEventType::无);
+    // The whole group goes at once; the map then says why the others went, and what they were.
+    if (member != data && member->type != MapEventType::无) gone.Add(member->type);
     map.ClearMapEvent(member, false);
     map.chooseIslandDic.Remove(member);
   }
-  if (!othersGone || game.map->InTown()) return true;
+  if (gone.Empty() || game.map->InTown()) return true;
+  choiceWord = ChoiceWord(gone);
   // The words come as the choice is made: over a spring's window, where the player still weighs it, or as a chest or
   // a stone gives what it holds. A fight, a shop or a talk takes the whole screen, and of those they tell once the
   // map shows again. A spring has already given up its kind when it comes here.
@@ -114,9 +115,21 @@ bool TileEvents::TriMapPointKeyEvent(MapTilePtr data, bool force) {
   return true;
 }
 
+std::string TileEvents::ChoiceWord(const List<MapEventType>& gone) {
+  // The offer that went is named where it was one of a kind that the player saw: the others he may not have noticed.
+  const MapEventType kind = gone[0];
+  if (gone.Any([&](MapEventType other) { return other != kind; })) return Tr("map_choseOne");
+  switch (kind) {
+    case MapEventType::奖励: return Tr("map_choseOne_chest");
+    case MapEventType::温泉: return Tr("map_choseOne_spring");
+    case MapEventType::商店: return Tr("map_choseOne_shop");
+    default: return Tr("map_choseOne");
+  }
+}
+
 void TileEvents::TellOfTheChoiceNow() {
   // Over the hero's bar, clear of the numbers that rise over his head as the stop ends.
-  game.sharedPopups->CallHintPopText(Tr("map_choseOne"), game.statusBars->dungeon_charaProfile);
+  game.sharedPopups->CallHintPopText(choiceWord, game.statusBars->dungeon_charaProfile);
 }
 
 Routine TileEvents::TellOfTheChoice() {
@@ -283,6 +296,10 @@ void TileEvents::TalkToNpc(const MapTilePtr& data) {
     game.popups->OpenTempPopHint(true, Tr(npc->desc), TempPopHint::purple);
   } else {
     ShakeIcon(*data);
+    // A figure with nothing to say is a lever. Its trigger fires once, after this: pulled again, it only shakes, and
+    // the player hears why.
+    if (!game.mapConfig->hex2TriKey.Contains(data->hexPoint))
+      game.sharedPopups->CallHintPopText(Tr("map_leverPulled"), game.statusBars->dungeon_charaProfile);
   }
 }
 

@@ -47,6 +47,8 @@ class TileEvents : public Topic {
   void EnterHotSpring(const MapTilePtr& data);
   void TalkToNpc(const MapTilePtr& data);
   void ShakeIcon(const MapTileData& data);
+  /// What the choice by a signpost took away, of the kinds of the offers that went.
+  static std::string ChoiceWord(const List<MapEventType>& gone);
   /// Says that the choice by a signpost took the other offers there away: at once, or once the map is the player's
   /// again.
   void TellOfTheChoiceNow();
@@ -59,6 +61,8 @@ class TileEvents : public Topic {
   /// The last of their words, while it shows.
   Ref<Node> portalToast;
   std::string portalToastWord;
+  /// What the last choice by a signpost took away.
+  std::string choiceWord;
 };
 
 }  // namespace quennet

@@ -49,6 +49,22 @@ constexpr float kRowGap = 0.15f;
 constexpr const char* kHealingItem = "3";
 constexpr const char* kTapHint = "treasure_hint";
 constexpr const char* kCurioAgain = "treasure_curioAgain";
+constexpr std::string_view kSavedKey = "key_save$";
+
+/// Of a chest that the stage list counts, how many of its stage's chests are found now; empty for any other chest.
+std::string CountedChestWord(const List<std::string>& itemList) {
+  GameMain& game = Game();
+  for (const std::string& entry : itemList) {
+    if (!entry.starts_with(kSavedKey)) continue;
+    const std::string key = entry.substr(kSavedKey.size());
+    for (const auto& [id, stage] : game.data->id2MapDataDic) {
+      if (!stage->box.Contains(key)) continue;
+      const int found = stage->box.CountIf([&](const std::string& box) { return game.playerData->HasGameKey(box); });
+      return Tr("treasure_stageChest", found, stage->box.Count(), stage->Title());
+    }
+  }
+  return "";
+}
 /// Curios are growth items: their card keeps the growth tag and its colour, and names them as the album does.
 constexpr const char* kGrowthTag = "item_kind_growth";
 constexpr const char* kCurioTag = "item_kind_curio";
@@ -137,7 +153,10 @@ void TreasurePanel::Open(List<std::string> itemList, Action onBtn, bool adBtn, b
   shownRows = shown;
   FitRows(shown);
   // A curio already found is kept, but counts for nothing more: the line under the rewards says so.
-  SetText(root_TreasureBox, "hintPlate/hint", Tr(anotherCurio ? kCurioAgain : kTapHint));
+  // A chest that the stage list counts says so, and how many of the stage's it makes: the others look the same. The
+  // plate holds one line at a low window, where a second curio's word keeps it.
+  const std::string counted = showOnly || anotherCurio ? "" : CountedChestWord(itemList);
+  SetText(root_TreasureBox, "hintPlate/hint", counted.empty() ? Tr(anotherCurio ? kCurioAgain : kTapHint) : counted);
   if (bagChanged) game.playerData->SaveAllToLocal();
 }
 

@@ -188,6 +188,7 @@ void ConfigWindow::OnClickMenuButton() {
 
 void ConfigWindow::SetConfig(ConfigType configType) {
   nowConfigType = configType;
+  FaceTabsToReadingDirection();
   // A card's words belong to the deck's page.
   DescribeDeckCard(0);
   settingPage->SetActive(false);
@@ -275,6 +276,15 @@ void ConfigWindow::AskToLeaveRun() {
                                   .confirmLeaves = true});
 }
 
+// The tabs read as the page's rows do: in a language read from the right the first, the strikes', stands at the right.
+void ConfigWindow::FaceTabsToReadingDirection() {
+  const bool fromTheRight = game.localization->localizationType == LocalizationType::ar;
+  for (size_t place = 0; place < kTabs.size(); ++place) {
+    const Tab& tab = kTabs[fromTheRight ? kTabs.size() - 1 - place : place];
+    root_config->Find(tab.button)->SetSiblingIndex(static_cast<int>(place));
+  }
+}
+
 void ConfigWindow::OnChangeLanguage() {
   Prefs::Get().SetInt(kLanguageKey, Number(game.localization->localizationType));
   game.localization->RefreshLocalization();
@@ -283,6 +293,7 @@ void ConfigWindow::OnChangeLanguage() {
   game.stageSelect->RefreshWords();
   game.teamSelectPanel->RefreshWords();
   game.statusBars->RefreshWords();
+  FaceTabsToReadingDirection();
   Config_Setting();
 }
 

@@ -49,6 +49,7 @@ class ConfigWindow : public Topic {
   void ShowGameSpeed();
   /// Lays the page's rows out from the right in a language written from the right, and back from the left in others.
   void FacePageToReadingDirection();
+  void FaceTabsToReadingDirection();
   void Config_OpenLanguage(bool open);
   void StepGameSpeed();
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "base/log.h"
@@ -61,6 +62,8 @@ constexpr std::array<std::string_view, 2> kAccountLessons = {"tut_runeDraw", "tu
 constexpr float kGapAboveTurnButtons = 0.2f;
 /// How far a label moves at a time as it looks for a clear place.
 constexpr float kSlideStep = 0.25f;
+/// And how far at a time as it looks for one nearer its element than its usual gap.
+constexpr float kTightStep = 0.05f;
 /// The narrowest that a label's words may wrap to.
 constexpr float kNarrowestLabel = 1;
 /// The sizes, as shares of its own, that a label's words over a turn button may take to keep to fewer lines.
@@ -855,6 +858,7 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
   // What the best place hides, in square units, and how far it stands.
   float bestHidden = std::numeric_limits<float>::max();
   float bestGap = std::numeric_limits<float>::max();
+  bool bestHidesWords = false;
   const auto gapTo = [&](const Rect& placed) {
     const Vec2 gap = glm::max(glm::max(element.min - placed.Max(), placed.min - element.Max()), Vec2(0));
     return std::max(gap.x, gap.y) / unit;
@@ -862,11 +866,11 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
   // Hidden words weigh far more than the edge of a row of icons or of a button: they are read, and the label keeps
   // off them wherever some place next to the element does.
   constexpr float kWordsWeight = 50;
-  const auto hiddenBy = [&](const Rect& placed) {
+  const auto hiddenBy = [&](const Rect& placed, bool wordsOnly = false) {
     float hidden = 0;
     for (int i = 0; i < near.Count(); ++i) {
       const Vec2 size = glm::min(placed.Max(), near[i].Max()) - glm::max(placed.min, near[i].min);
-      const float weight = i < words.Count() ? kWordsWeight : 1;
+      const float weight = i < words.Count() ? kWordsWeight : wordsOnly ? 0 : 1;
       if (size.x > 0 && size.y > 0) hidden += weight * size.x * size.y / (unit * unit);
     }
     return hidden;
@@ -889,12 +893,14 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
     if (hidden < bestHidden - 1e-3f || (hidden < bestHidden + 1e-3f && gap < bestGap - 1e-3f)) {
       bestHidden = hidden;
       bestGap = gap;
+      bestHidesWords = hiddenBy(placed, true) > 0;
       best = place;
     }
   };
   const float across = screen.size.x / unit;
   const float farthest = screen.size.y / unit;
-  for (float away = kGapBelowLabel; away <= farthest && !(best && bestHidden <= 0); away += kStep) {
+  // Every place `away` from the element's sides, at each width; whether any of them is within the label's reach.
+  const auto tryAway = [&](float away) {
     bool inReach = false;
     for (const float width : widths) {
       label->sizeDelta.x = width;
@@ -918,7 +924,19 @@ void Tutorial::LiftLabelOverWords(Ref<Node> target) {
         }
       }
     }
-    if (!inReach) break;
+    return inReach;
+  };
+  for (float away = kGapBelowLabel; away <= farthest && !(best && bestHidden <= 0); away += kStep) {
+    if (!tryAway(away)) break;
+  }
+  // Where every place at that gap hides words, the label may stand closer, its plate's room still clear of the
+  // element, in a narrow strip between the element and the words beyond it: a long line under a panel's last row that
+  // fits over the Go button's face but not its name ("Забороніть одну тут." at 540x1080). Only a place there that hides
+  // no words: where every place hides some, the one at the usual gap reads better.
+  if (best && bestHidesWords) {
+    const auto loose = std::tuple(best, bestHidden, bestGap, bestHidesWords);
+    for (float away = 0; away < kGapBelowLabel - 1e-3f; away += kTightStep) tryAway(away);
+    if (bestHidesWords) std::tie(best, bestHidden, bestGap, bestHidesWords) = loose;
   }
   if (best) {
     label->sizeDelta.x = best->width;

@@ -9,6 +9,7 @@
 #include "game/core/game_main.h"
 #include "game/core/popups.h"
 #include "game/core/run_state.h"
+#include "game/core/ui_helpers.h"
 #include "game/data/card_data.h"
 #include "game/data/game_data.h"
 #include "game/data/local_string.h"
@@ -122,8 +123,8 @@ void CardSelect::Apply(const CardSelectData& option) {
       SameTypeCardAddTag(option.Element(), option.Weapon(), option.val3);
       if (option.val3 <= 0) return;
       // As after a training: the smithy has closed, and the player reads what the enchantment reached.
-      const std::string kind = StaticConfig::GetNameStr(option.Element(), option.Weapon());
-      const std::string mark = Tr(CardRune(option.val3).Data().title);
+      const std::string kind = KeepWhole(StaticConfig::GetNameStr(option.Element(), option.Weapon()));
+      const std::string mark = KeepWhole(Tr(CardRune(option.val3).Data().title));
       return game.popups->OpenTempPopHint(
           true, Tr("cs_enchanted", kind, DeckCountOfKind(option.Element(), option.Weapon()), mark),
           TempPopHint::purple);

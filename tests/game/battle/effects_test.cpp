@@ -7,6 +7,7 @@
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/controls.h"
 #include "game/battle/card_break.h"
 #include "game/battle/damage_performance.h"
 #include "game/battle/enemy_view.h"
@@ -228,6 +229,55 @@ TEST_F(BattleEffects, RecklessSwingTakesItsHpAlsoFromAStrikeThatWins) {
   }
 }
 
+// Every loss in a fight shows its number at the hero's bar, in sight and readable, at each shape: the swing's price
+// while the strike plays, when the number over his head is easy to miss, and the enemy's blow after it.
+TEST_F(BattleEffects, EveryLossInAFightShowsItsNumberAtTheHerosBar) {
+  run.charaSkillList.Add(std::make_shared<Rune>(Number(Skill::RecklessSwing), RuneType::角色技能));
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    const List<int> swords = AddCards("Rj Yj");
+    Start({.attack = 6}, swords);
+    PlayCards(driver, swords);
+    for (const char* loss : {"-2", "-6"}) {
+      const std::string line = fmt::format("bar/loss \"{}\"", loss);
+      driver.WaitUntil(
+          fmt::format("{} at the bar", loss), [&] { return Contains(driver.Texts(), line); }, 20);
+      // While the play hides the bar, the loss brings it back in a fifth of a second, and the number stays with it.
+      driver.Wait(0.3f);
+      EXPECT_TRUE(Contains(driver.Texts(), line)) << loss << " still there";
+      const Node& ui = *game.roots->uiRoot;
+      const Rect number = game.heroHp->tmp_playerHpLoss->node->BoundsIn(ui);
+      const Rect bar = game.heroHp->slider_playerHp->node->BoundsIn(ui);
+      EXPECT_EQ(game.heroHp->root_playerHp->Get<CanvasGroup>()->alpha, 1) << loss;
+      EXPECT_LT(std::abs(number.Center().y - bar.Center().y), 0.1f) << loss;
+      EXPECT_GE(number.min.x, bar.Max().x) << loss;
+      EXPECT_LE(number.Max().x, ui.Size().x / 2) << loss << " inside the window";
+      EXPECT_GE(game.heroHp->tmp_playerHpLoss->outline, 0.1f) << loss << " with an edge that reads on the ground";
+    }
+    WaitForTurn(driver);
+  }
+}
+
+// A strike flashes the enemy's bar and its number red: the number keeps a pale edge while it is red, and its own
+// dark one once it is white again.
+TEST_F(BattleEffects, TheEnemysNumberReadsOnItsBarWhileBothFlashRed) {
+  const List<int> cards = AddCards("Rj");
+  Start({}, cards);
+  Text& number = *driver.TryFind("enemyHp/hpBar/tmp")->Get<Text>();
+  const Color edge = number.outlineColor;
+  PlayCards(driver, cards);
+  driver.WaitUntil(
+      "the number to flash red", [&] { return number.color.g < 0.5f; }, 20);
+  for (int frame = 0; number.color.g < 0.5f; ++frame, driver.Step()) {
+    const Color pale = number.outlineColor;
+    ASSERT_GT(0.2126f * pale.r + 0.7152f * pale.g + 0.0722f * pale.b, 0.5f) << "frame " << frame;
+  }
+  WaitForTurn(driver);
+  EXPECT_EQ(number.outlineColor, edge);
+}
+
 // The enemy strikes while the camera still leans in and then draws back: the number of the hero's loss keeps by him on
 // every frame that it shows, at each shape, and never stands on the enemy.
 TEST_F(BattleEffects, TheNumberOfTheHerosLossKeepsByHimThroughTheCamerasMove) {
@@ -249,7 +299,9 @@ TEST_F(BattleEffects, TheNumberOfTheHerosLossKeepsByHimThroughTheCamerasMove) {
     };
     const std::function<Ref<Node>(const Ref<Node>&)> loss = [&](const Ref<Node>& node) {
       const Ref<Text> text = node->TryGet<Text>();
-      if (text && node->IsActiveInHierarchy() && text->PlainText() == "-12") return node;
+      // Not the one that the bar shows beside its own number.
+      if (text && text != game.heroHp->tmp_playerHpLoss && node->IsActiveInHierarchy() && text->PlainText() == "-12")
+        return node;
       for (const Ref<Node>& child : node->Children()) {
         if (const Ref<Node> found = loss(child)) return found;
       }

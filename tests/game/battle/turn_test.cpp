@@ -769,7 +769,7 @@ TEST_F(Turn, ADefeatInAChapterEndsTheRunWithItsExactBestHit) {
 // in every language, with a gap between them that reads as two labels rather than one line; the hero's level keeps to
 // one line on its pill ("مستوى 2" wrapped its number under the word).
 TEST_F(Turn, TheRecordTagOfADefeatKeepsInsideThePanelInEveryLanguage) {
-  constexpr float kClearGap = 0.4f;
+  constexpr float kClearGap = 1;
   const auto cornersIn = [](const Node& space, const Node& node, const Rect& rect) {
     Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
     for (const Vec2& corner : {rect.min, rect.Max(), Vec2(rect.min.x, rect.Max().y), Vec2(rect.Max().x, rect.min.y)}) {

@@ -31,6 +31,7 @@
 #include "game/data/local_tmp.h"
 #include "game/data/localization.h"
 #include "game/data/localization_type.h"
+#include "game/data/static_config.h"
 #include "game/events/event_flow.h"
 #include "game/map/map_flow.h"
 #include "game/online/account/user_mgr.h"
@@ -462,6 +463,35 @@ TEST_F(InterfaceTest, ALiveNumberKeepsToItsWordsInEveryScript) {
           return at != std::string::npos && line.find_first_not_of(" \u00A0\u200B\u2060") < at;
         });
         EXPECT_TRUE(kept) << Number(language) << " rune " << rune << " at " << width << ": " << Join(lines, " | ");
+      }
+    }
+  }
+}
+
+// A card's kind and a mark are names: in the smithy's word on an enchantment, at any width of its box, no line parts
+// "Red Cube" or "Twin Star", in a spaced language or one without spaces.
+TEST_F(InterfaceTest, ACardsKindAndAMarkStayOnOneLine) {
+  const auto plain = [](const std::string& text) {
+    return Join(List<std::string>(Typesetter::Get().Set({.text = text, .fontSize = 0.62f})->LineTexts()), "");
+  };
+  for (const LocalizationType language : {LocalizationType::eng, LocalizationType::de, LocalizationType::th,
+                                          LocalizationType::my, LocalizationType::jpn}) {
+    Game().localization->localizationType = language;
+    Game().config->OnChangeLanguage();
+    const std::string mark = KeepWhole(Tr("cardRune_4_title"));
+    for (const CardElementType element : {CardElementType::红, CardElementType::紫, CardElementType::length}) {
+      for (const CardWeaponType weapon : {CardWeaponType::方方, CardWeaponType::三角}) {
+        const std::string kind = KeepWhole(StaticConfig::GetNameStr(element, weapon));
+        const std::string text = Tr("cs_enchanted", kind, 2, mark);
+        for (float width = 6.5f; width < 9.2f; width += 0.1f) {
+          const List<std::string> lines(Typesetter::Get()
+                                            .Set({.text = text, .fontSize = 0.62f, .minSize = 0.62f, .box = {width, 0}})
+                                            ->LineTexts());
+          for (const std::string& name : {plain(kind), plain(mark)}) {
+            EXPECT_TRUE(lines.Any([&](const std::string& line) { return line.find(name) != std::string::npos; }))
+                << Number(language) << " at " << width << ": " << Join(lines, " | ");
+          }
+        }
       }
     }
   }

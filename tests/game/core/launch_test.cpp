@@ -47,6 +47,25 @@ TEST(LaunchTest, ConsentIsAskedUntilItIsGivenAndThenTheFirstFightBegins) {
   WaitForFirstFight(driver);
 }
 
+// The consent's ribbon stands under the title's motto, not over its words, at each shape, and the box keeps whole in
+// the window; a box asked later stands in the middle again.
+TEST(LaunchTest, TheConsentLeavesTheMottoInSight) {
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Driver driver({.width = width, .height = height});
+    driver.WaitUntil("the consent", [] { return PopupText() == Tr("ui_privacyContent"); });
+    driver.Wait(0.5f);
+    const Node& space = *Game().roots->uiRoot;
+    const Rect motto = driver.TryFind("MainTitle")->Find("logo/motto")->BoundsIn(space);
+    const Ref<Node> box = Game().roots->PopoutWindowLayer->Children().Last()->Find("detail");
+    const Rect ribbon = box->Find("Title")->BoundsIn(space), whole = box->BoundsIn(space);
+    EXPECT_LT(ribbon.Max().y, motto.min.y) << "the ribbon over the motto";
+    EXPECT_GT(whole.min.y, -space.Size().y / 2) << "the box's foot out of the window";
+    EXPECT_LT(ribbon.Max().y, space.Size().y / 2);
+    ConfirmPopup(driver);
+  }
+}
+
 TEST(LaunchTest, ADamagedRunDoesNotBlockTheTutorial) {
   Driver driver;
   Prefs::Get().SetString(Key_SaveFileBattle, "AAAA");

@@ -129,7 +129,8 @@ TEST_F(EventFlowTest, OneItemIsGrantedWhateverItsCount) {
   EXPECT_THAT(WaitForLine(driver), testing::EndsWith(" x2"));
   const CardData& joined = *Game().run->GetCardData(Game().run->card_all.Last());
   const Ref<Text> kind = driver.WaitFor("Event/ctn/card/kind")->Get<Text>();
-  EXPECT_EQ(kind->text, Tr("event_newCard", StaticConfig::GetNameStr(joined.elementType, joined.weaponType)));
+  EXPECT_EQ(kind->text, Tr("event_newCard", StaticConfig::GetNameStr(joined.elementType, joined.weaponType, false)));
+  EXPECT_THAT(kind->text, testing::Not(testing::HasSubstr("<color="))) << "a colour's word on the sunburst's colour";
   EXPECT_TRUE(kind->node->IsActiveInHierarchy());
   const Ref<Node> card = driver.WaitFor("Event/ctn/card/face/joined");
   EXPECT_TRUE(card->IsActiveInHierarchy());

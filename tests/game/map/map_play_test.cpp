@@ -656,14 +656,15 @@ TEST_F(MapPlayTest, ASpringHealsOnceEvenWhenDeclinedAndClearsItsGroup) {
   const auto toldWhy = [] {
     for (const Ref<Node>& toast : Game().roots->uiRoot->Find("PopwindowLayer")->Children()) {
       if (toast->IsActiveSelf() && toast->name.starts_with("hint_popText") &&
-          toast->Find("bg/text")->Get<Text>()->text == Tr("map_choseOne"))
+          toast->Find("bg/text")->Get<Text>()->text == Tr("map_choseOne_chest"))
         return true;
     }
     return false;
   };
   TapTile(driver, {0, 1});
   driver.Wait(1);
-  // The chest goes with the choice, and the map says so as the spring's window opens, before its own choice.
+  // The chest goes with the choice, and the map says so, naming it, as the spring's window opens, before its own
+  // choice.
   EXPECT_TRUE(toldWhy()) << "the words to come as the choice is made";
   while (!driver.CanTap("SelectBtn/Btn_1")) {
     driver.Tap("CloseInterface");
@@ -791,8 +792,42 @@ TEST_F(MapPlayTest, ThePineappleCountsLuckyTouchesAndLeavesAfterAnUnluckyOne) {
   driver.WaitUntil("the loss and its cause to show",
                    [&] { return Contains(driver.Texts(), "\"" + Tr("map_hurt_pineapple") + " -8\""); });
   WaitForMap(driver);
+  driver.Wait(2);
+  EXPECT_TRUE(Contains(driver.Texts(), Tr("map_pineapple_pricked", 8)))
+      << "the loss stays said once its number is gone";
+  driver.Shot("pineapple-pricked");
   EXPECT_EQ(Game().run->charaHp, hp - 8);
   EXPECT_EQ(Row(1).type, MapEventType::无);
+}
+
+// The fall of a stage's boss passes the stage while the run goes on over the same map: the map that comes back says
+// so, with the stage that it opens, and a defeat later in the run says that the stage stays won.
+TEST_F(MapPlayTest, ABossesFallSaysTheStageIsWonAndADefeatAfterItKeepsIt) {
+  const auto title = [](const char* stage) { return Game().data->id2MapDataDic[stage]->Title(); };
+  StartInCorridor({"83_4_2_4", "0_0"});
+  TapTile(driver, {0, 1});
+  WaitForTurn(driver);
+  Game().run->enemyHp = 1;
+  ASSERT_TRUE(FightToTheEnd(driver));
+  driver.Tap("btn_enemyDrop");
+  driver.WaitUntil("the map", [&] {
+    if (driver.CanTap("btn_take")) driver.Tap("btn_take");
+    return !Game().roots->stage_fight;
+  });
+  driver.Wait(1.5f);
+  EXPECT_TRUE(Contains(driver.Texts(), Tr("map_stageWon_opens", title("1_1_1"), title("1_1_2"))));
+  driver.Shot("stage-won");
+  EXPECT_EQ(Game().mapKeys->StagesWonThisRun(), List<std::string>{"1_1_1"});
+
+  // The summary names the stage's map, which this corridor is not.
+  Game().mapConfig->nowChapter = "1_1";
+  Game().mapConfig->nowMapId = 1;
+  Game().summary->OpenSummaryPanel(true, SummaryType::战斗失败);
+  driver.Wait(4);
+  EXPECT_EQ(Game().summary->root_summary->Get<Text>("ctn_hint/tmp")->text, Tr("summary_hint_stageWon", title("1_1_1")));
+  EXPECT_FALSE(Game().popups->TempPopHintFace()) << "the message of the map over the summary";
+  driver.Shot("defeat-after-a-boss");
+  Game().summary->OpenSummaryPanel(false);
 }
 
 // Dame Brock leaves the road once she has given the hero her card, as the toll keeper leaves the bridge once paid:
@@ -1272,13 +1307,16 @@ TEST_F(MapPlayTest, RewardsAreGrantedOnOpeningAndBadEntriesAreSkipped) {
 }
 
 // A curio found again is kept, and the line under the rewards says that it counts for nothing more.
-TEST_F(MapPlayTest, ASecondCurioIsSaidToCountForNothingMore) {
+TEST_F(MapPlayTest, AChestSaysWhenACurioCountsForNothingMoreAndWhenTheStageListCountsIt) {
   StartInCorridor({"0_0"});
   GameMain& game = Game();
-  const auto hint = [&](const std::string& reward) {
-    game.treasure->OpenTreasure(true, {reward, "1#3"});
+  const auto hint = [&](const std::string& reward, const std::string& key = "") {
+    List<std::string> rewards{reward, "1#3"};
+    if (!key.empty()) rewards.Add(key);
+    game.treasure->OpenTreasure(true, rewards);
     driver.WaitUntil("the take button", [&] { return driver.CanTap("TreasureBox/btn_take"); });
     const std::string said = driver.WaitFor("TreasureBox/hintPlate/hint")->Get<Text>()->text;
+    driver.Shot("chest-hint");
     driver.Tap("TreasureBox/btn_take");
     driver.Wait(0.5f);
     return said;
@@ -1288,6 +1326,12 @@ TEST_F(MapPlayTest, ASecondCurioIsSaidToCountForNothingMore) {
   EXPECT_EQ(hint("2_5#1"), Tr("treasure_curioAgain"));
   EXPECT_EQ(game.playerData->GetItemNum("2_5"), 2) << "the second is kept";
   EXPECT_EQ(hint("7#1"), Tr("treasure_hint"));
+
+  // The Dusk Road's two chests count on the stage list, and look as the others do.
+  const std::string road = game.data->id2MapDataDic["1_1_1"]->Title();
+  ASSERT_FALSE(game.playerData->HasGameKey("box_1_1_1_a") || game.playerData->HasGameKey("box_1_1_1_b"));
+  EXPECT_EQ(hint("7#1", "key_save$box_1_1_1_a"), Tr("treasure_stageChest", 1, 2, road));
+  EXPECT_EQ(hint("2_5#1", "key_save$box_1_1_1_b"), Tr("treasure_curioAgain")) << "the plate holds one of the two";
 }
 
 // The rewards are the run's at once, but the bar's counters show them only when the player takes them.
@@ -1444,6 +1488,10 @@ TEST(RewardsPanelTest, RewardsShrinkALittleToStandOverTheHerosHead) {
     EXPECT_LT(hidden(), 0.01f) << "of the hero under a fight's rewards";
     driver.Tap("btn_take");
     driver.WaitUntil("the map", [] { return !Game().roots->stage_fight; });
+    // The boss's fall passes its stage, which the map says as it comes back.
+    driver.WaitUntil("the stage's word", [&] { return driver.CanTap("TempHint/purple/btn"); });
+    driver.Shot(fmt::format("stage-won-{}x{}", width, height));
+    driver.Tap("TempHint/purple/btn");
     // A chest of three near the top of a map, which puts the hero high on the screen; at 540x1080 the panel shrinks to
     // stand under his feet, and at 1280x720 it stands beside him.
     StartRunOn(driver, "0_0_8_0_2#0_1_8_0_0#0_2_8_0_0#0_3_8_0_0#0_4_8_27_3_1_1#0_5_8_0_0");
@@ -2320,7 +2368,7 @@ TEST(TownTapTest, APressOnABuildingOpensItWhileTheViewGlidesUnderTheFinger) {
   }
 }
 
-TEST_F(MapPlayTest, AShutGateSaysWhatOpensIt) {
+TEST_F(MapPlayTest, AShutGateSaysWhatOpensItAndALeverPulledAgainSaysItsWorkIsDone) {
   Game().map->TpMap(1, MapIsland::章节, false, "1_1");
   driver.Wait(2);
   WaitForMap(driver);
@@ -2331,10 +2379,18 @@ TEST_F(MapPlayTest, AShutGateSaysWhatOpensIt) {
   Game().tileEvents->TriMapEvent(gate);
   EXPECT_EQ(driver.WaitFor("TempHint/purple/ctn/tmp")->Get<Text>()->text, Tr("npc_33_info"));
 
-  // Once the lever is pulled, the way is open.
-  Game().mapKeys->MapAddKey("duskGate", true);
+  // Once the lever is pulled, the way is open; pulled again, it says that it has done its work.
+  const MapTilePtr lever = Game().mapConfig->tile2MapData.Values().Find(
+      [](const MapTilePtr& tile) { return tile->type == MapEventType::NPC && tile->Info().empty(); });
+  ASSERT_TRUE(lever);
+  Game().tileEvents->TriMapEvent(lever);
+  EXPECT_EQ(ToastsSaying(Tr("map_leverPulled")), 0) << "as it opens the gate";
+  driver.WaitUntil("the gate to open",
+                   [&] { return Game().mapConfig->GetMapData(gate->hexPoint)->type == MapEventType::无; });
   WaitForMap(driver);
-  EXPECT_EQ(gate->type, MapEventType::无);
+  Game().tileEvents->TriMapEvent(lever);
+  driver.Wait(0.2f);
+  EXPECT_EQ(ToastsSaying(Tr("map_leverPulled")), 1) << "pulled again";
 }
 
 // Done with a window that the gear's menu opened, the player is back on the map: the menu closes with the window, and
@@ -2937,7 +2993,8 @@ TEST_F(MapPlayTest, ARuneStoneSaysWhatItGave) {
   };
   const List<Case> cases = {
       {"with room", {}, std::nullopt, "map_stoneRune"},
-      {"with every slot taken", {12, 305}, std::nullopt, "map_stoneRuneNoRoom"},
+      // A rune, as a talisman would be told apart below.
+      {"with every slot taken", {12, 305}, 298, "map_stoneRuneNoRoom"},
       {"a talisman with its slots taken", {305}, 37, "map_stoneTalismanNoRoom"},
   };
   List<int>& stoneRunes = Game().data->rare2RuneDic[RuneRare::高级];

@@ -495,6 +495,32 @@ TEST_F(ShellTest, TheStrikesTabsWordsKeepTheLeastSizeOfWordsAtEveryShape) {
   }
 }
 
+// A strike's description keeps clear of its damage: Burmese's long lines ran up to the blue box.
+TEST_F(ShellTest, AStrikesDescriptionKeepsClearOfItsDamage) {
+  constexpr float kGap = 0.35f;
+  Game().map->TpMap(1, MapIsland::章节, false, "1_1");
+  driver.Wait(2);
+  WaitForMap(driver);
+  for (const LocalizationType language : {LocalizationType::my, LocalizationType::de, LocalizationType::eng}) {
+    Game().localization->localizationType = language;
+    Game().config->OnChangeLanguage();
+    Game().navigation->OpenConfig(true, ConfigType::skill, true);
+    driver.Wait(1);
+    const Ref<Node> rows = driver.WaitFor("Config/content")->Find("bg/conten_skill/bg");
+    for (const Ref<Node>& row : rows->Children()) {
+      if (!row->IsActiveSelf()) continue;
+      const Ref<Text> desc = row->Get<Text>("downBar/desc");
+      const float end = row->InverseTransformPoint(desc->node->TransformPoint({desc->ShownRect().Max().x, 0, 0})).x;
+      const float plate = row->Find("downBar/dmgPlate")->BoundsIn(*row).min.x;
+      EXPECT_GE(plate - end, kGap) << desc->PlainText() << " in " << Number(language);
+    }
+    Game().navigation->OpenConfig(false);
+    driver.Wait(1);
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
+}
+
 // The Strikes tab's window never ends across a row, which read as a row cut off (the last Spanish row at 1280x720): in
 // every language at every shape it shows every row whole, or ends under a whole row with a mark that says more follow,
 // until the list is scrolled to its end.
@@ -906,6 +932,28 @@ TEST_F(ShellTest, ThePageOfVolumesAndSpeedReadsFromTheRightInArabic) {
     EXPECT_LT(side * (knob - rect("Sfx/Val").Center().x), 0) << in << ": the knob on the bar's \"-\" half";
     driver.Tap("content_setting/btn_back");
     driver.Wait(0.5f);
+    Game().navigation->OpenConfig(false);
+    driver.Wait(0.5f);
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
+}
+
+// A run's menu reads its tabs as its rows: Strikes, Deck, Settings from the left, and from the right in Arabic.
+TEST_F(ShellTest, TheMenusTabsReadFromTheRightInArabic) {
+  Game().map->TpMap(1, MapIsland::章节, false, "1_1");
+  driver.Wait(2);
+  WaitForMap(driver);
+  for (const LocalizationType language : {LocalizationType::ar, LocalizationType::eng, LocalizationType::ar}) {
+    Game().localization->localizationType = language;
+    Game().config->OnChangeLanguage();
+    Game().navigation->OpenConfig(true, ConfigType::skill, true);
+    const Ref<Node> tabs = driver.WaitFor("Config/content/upBar");
+    driver.Wait(0.5f);
+    const auto x = [&](const char* tab) { return tabs->Find(tab)->BoundsIn(*tabs).Center().x; };
+    const float side = language == LocalizationType::ar ? -1 : 1;
+    EXPECT_LT(side * x("item_skill"), side * x("item_deck")) << Number(language);
+    EXPECT_LT(side * x("item_deck"), side * x("item_setting")) << Number(language);
     Game().navigation->OpenConfig(false);
     driver.Wait(0.5f);
   }
@@ -1560,6 +1608,67 @@ TEST(SetUpLesson, TheBoxAndTheLabelLeaveThePanelsWordsInSight) {
       EXPECT_EQ(panel->Find("runes/use")->BoundsIn(screen), slotsBefore);
     }
   }
+}
+
+// The set-up's lessons point at its rune rows, and their words keep clear of every control and word around them:
+// "Забороніть одну тут." stood on the Go button's name at 540x1080, where the row of banned runes reaches down close to
+// the button and the line fits only in the strip between them. The ban's lesson in every language at that shape, and
+// both lessons in the languages that say them longest at the other three; `quennet-playtest town` plays them all at
+// all four, by hand.
+TEST(SetUpLesson, ItsLabelsKeepClearOfThePanelsControlsAndWordsInEveryLanguage) {
+  constexpr std::string_view kSlots = "6$tut_rareRune#13$TeamSelectPanel/runes/use$tut_rareRuneSlot",
+                             kBan = "6$tut_ban#13$TeamSelectPanel/runes/runes_ban$tut_banSlot";
+  Driver driver;
+  StartInTown(driver, {"stage_1_1_1_finish", "stage_1_1_2_finish", "1_1ChapterOver", "RankListUnlock"});
+  for (const auto& [width, height] : {std::pair{540, 1080}, {380, 990}, {445, 990}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    for (int language = 0; language < kLanguageCount; ++language) {
+      const std::string_view code = kLanguageCodes[language];
+      const bool longest = code == "uk-UA" || code == "ru-RU";
+      if (width != 540 && !longest) continue;
+      SCOPED_TRACE(fmt::format("{} at {}x{}", code, width, height));
+      Game().localization->localizationType = static_cast<LocalizationType>(language);
+      Game().config->OnChangeLanguage();
+      for (const std::string_view lesson : longest ? List<std::string_view>{kSlots, kBan} : List{kBan}) {
+        Game().navigation->OpenDungeonTeamSelectPanel(true, 1, "1_1");
+        driver.Wait(0.5f);
+        Game().tutorial->OpenTutorialHighlight(true, std::string(lesson));
+        driver.WaitFor("TutorialHint");
+        ASSERT_NO_THROW(PassTutorial(driver)) << lesson;
+        driver.Tap("TeamSelectPanel/returnBtn");
+        driver.WaitUntil("the set-off screen to close", [&] { return !driver.TryFind("TeamSelectPanel"); });
+      }
+    }
+  }
+}
+
+// The lesson on rare runes lights the slots and the words under them, every line of them: the fourth of the Ukrainian
+// lay in the shade under the light.
+TEST(SetUpLesson, TheSlotsLightTakesInEveryLineOfTheirWords) {
+  Driver driver;
+  StartInTown(driver, PanelTutorialKeys());
+  const Node& screen = *Game().roots->uiRoot;
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    for (int language = 0; language < kLanguageCount; ++language) {
+      SCOPED_TRACE(fmt::format("{} at {}x{}", kLanguageCodes[language], width, height));
+      Game().localization->localizationType = static_cast<LocalizationType>(language);
+      Game().config->OnChangeLanguage();
+      Game().navigation->OpenDungeonTeamSelectPanel(true, 1, "1_1");
+      const Ref<Text> words = driver.WaitFor("TeamSelectPanel/runes/use/useHint")->Get<Text>();
+      driver.Wait(0.2f);
+      const Rect lit = driver.TryFind("TeamSelectPanel/runes/use")->BoundsIn(screen);
+      const Rect lines = words->ShownRect();
+      const float low = screen.InverseTransformPoint(words->node->TransformPoint({lines.min, 0})).y;
+      const float high = screen.InverseTransformPoint(words->node->TransformPoint({lines.Max(), 0})).y;
+      EXPECT_GE(std::min(low, high), lit.min.y - 1e-3f) << words->PlainText();
+      EXPECT_LE(std::max(low, high), lit.Max().y + 1e-3f) << words->PlainText();
+    }
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
 }
 
 // The hero's row makes room for the lesson's label and takes its place again by gliding there, not in one jump under

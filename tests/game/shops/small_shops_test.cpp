@@ -327,10 +327,11 @@ TEST_F(CardSelectTest, TheSmithTakesOnePickAndEnchantsEveryCardOfTheKind) {
   const List<int> enchanted = run.card_all.Where(
       [&](int id) { return run.GetCardData(id)->CardRune_main()->id == game.weaponShop->shop_weapon_nowCardRune; });
   EXPECT_EQ(enchanted, DeckCardsLike(select.cardSelectDataList[2]));
-  const std::string mark = Tr(CardRune(game.weaponShop->shop_weapon_nowCardRune).Data().title);
+  const std::string mark = KeepWhole(Tr(CardRune(game.weaponShop->shop_weapon_nowCardRune).Data().title));
   driver.WaitUntil("the word on the enchantment", [&] {
     const Ref<Node> hint = driver.TryFind("TempHint/purple/ctn/tmp");
-    return hint && hint->IsActiveInHierarchy() && hint->Get<Text>()->text == Tr("cs_enchanted", kindName, count, mark);
+    return hint && hint->IsActiveInHierarchy() &&
+           hint->Get<Text>()->text == Tr("cs_enchanted", KeepWhole(kindName), count, mark);
   });
   driver.WaitUntil("the smithy to close", [] { return !InShop(); });
   EXPECT_EQ(ShopTile().type, MapEventType::无);
