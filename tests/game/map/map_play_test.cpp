@@ -174,6 +174,18 @@ class MapPlayTest : public testing::Test {
 
   static MapTileData& Row(int y) { return *Game().mapConfig->GetMapData({0, y}); }
   static int HeroRow() { return Game().mapHero->path_playerNowPoint.y; }
+  /// Walks into the fight on row 1, wins it at a blow, takes what it leaves and waits for the map to come back.
+  void WinTheFightOnRowOne() {
+    TapTile(driver, {0, 1});
+    WaitForTurn(driver);
+    Game().run->enemyHp = 1;
+    ASSERT_TRUE(FightToTheEnd(driver));
+    driver.Tap("btn_enemyDrop");
+    driver.WaitUntil("the map", [&] {
+      if (driver.CanTap("btn_take")) driver.Tap("btn_take");
+      return !Game().roots->stage_fight;
+    });
+  }
   /// What the ground's colliders put under a point of the world.
   static Ref<Node> RayTargetAt(Vec3 point) {
     const Camera& camera = *Game().roots->stageCam;
@@ -805,15 +817,7 @@ TEST_F(MapPlayTest, ThePineappleCountsLuckyTouchesAndLeavesAfterAnUnluckyOne) {
 TEST_F(MapPlayTest, ABossesFallSaysTheStageIsWonAndADefeatAfterItKeepsIt) {
   const auto title = [](const char* stage) { return Game().data->id2MapDataDic[stage]->Title(); };
   StartInCorridor({"83_4_2_4", "0_0"});
-  TapTile(driver, {0, 1});
-  WaitForTurn(driver);
-  Game().run->enemyHp = 1;
-  ASSERT_TRUE(FightToTheEnd(driver));
-  driver.Tap("btn_enemyDrop");
-  driver.WaitUntil("the map", [&] {
-    if (driver.CanTap("btn_take")) driver.Tap("btn_take");
-    return !Game().roots->stage_fight;
-  });
+  ASSERT_NO_FATAL_FAILURE(WinTheFightOnRowOne());
   driver.Wait(1.5f);
   EXPECT_TRUE(Contains(driver.Texts(), Tr("map_stageWon_opens", title("1_1_1"), title("1_1_2"))));
   driver.Shot("stage-won");
@@ -1018,15 +1022,7 @@ TEST_F(MapPlayTest, ATapReachesTheMapAsSoonAsItShowsAfterAFight) {
   for (const float delay : {0.2f, 0.3f, 0.45f, 0.7f}) {
     SCOPED_TRACE(delay);
     StartInCorridor({"83_4_0_1", "0_0", "0_0", "0_0"});
-    TapTile(driver, {0, 1});
-    WaitForTurn(driver);
-    Game().run->enemyHp = 1;
-    ASSERT_TRUE(FightToTheEnd(driver));
-    driver.Tap("btn_enemyDrop");
-    driver.WaitUntil("the map", [&] {
-      if (driver.CanTap("btn_take")) driver.Tap("btn_take");
-      return !Game().roots->stage_fight;
-    });
+    ASSERT_NO_FATAL_FAILURE(WinTheFightOnRowOne());
     ASSERT_EQ(HeroRow(), 0);
     driver.Wait(delay);
     driver.TapWorld(Game().mapConfig->GetPointPos({0, 3}));
