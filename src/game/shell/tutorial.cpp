@@ -566,7 +566,9 @@ float Tutorial::PlaceTextBox() {
       if (child->IsActiveSelf()) panel = child;
     }
   }
-  if (panel) onBoxOver.Invoke(panel, height);
+  // A panel hears of a box that stands over it, and of one that stands over none, beside it or over a fight: room that
+  // it made for the box at another shape of window is then given back.
+  onBoxOver.Invoke(panel, height);
   bool placedOverPanel = false;
   if (panel && height < highest - lowest) {
     // Each rectangle, its lowest and highest points on the screen and across, with its weight.

@@ -81,7 +81,7 @@ class Tutorial : public Topic {
   /// Hears that the lesson has closed, so that a panel that made room for its label can take that room back.
   Event<> onClosed;
   /// Hears of the panel that the lesson's box is about to stand over, with the box's height in units of the interface,
-  /// so that the panel can first make room for it, as for a label.
+  /// so that the panel can first make room for it, as for a label; of none where it stands beside the panels.
   Event<Ref<Node>, float> onBoxOver;
   /// The height of the lesson's box as it is kept tight over a panel, its words at their size: what a panel that makes
   /// room for it at the least needs to give.

@@ -441,6 +441,9 @@ TEST(HallLesson, LeavesNothingOverTheLevelUpBoxAndFollowedShowsBothPointers) {
     driver.Tap("ctn_down/btn_star");
     driver.Wait(1);
     EXPECT_TRUE(driver.WaitFor("stage/ctn/ctn_skill")->IsActiveInHierarchy());
+    // The pointer that follows gives the hero the skills tab's size, not the level tab's.
+    const Ref<Node> figure = driver.WaitFor("CharaDetail/stage/profile/spine");
+    EXPECT_NEAR(figure->localScale.x, 1.1f, 1e-3f) << "the hero's size on the skills tab";
     ASSERT_TRUE(tutorial.IsTutorialOpen());
     EXPECT_EQ(tutorial.tutorial_clip->innerTrans->name, "btn_lv");
     EXPECT_TRUE(tutorial.tutorial_clip->innerTrans->IsActiveInHierarchy());
@@ -449,6 +452,7 @@ TEST(HallLesson, LeavesNothingOverTheLevelUpBoxAndFollowedShowsBothPointers) {
     driver.Wait(1);
     EXPECT_FALSE(tutorial.IsTutorialOpen());
     EXPECT_TRUE(driver.WaitFor("stage/ctn/ctn_lv")->IsActiveInHierarchy());
+    EXPECT_NEAR(figure->localScale.x, 1.5f, 1e-3f) << "the hero's size on the level tab";
   }
 }
 
@@ -693,6 +697,45 @@ TEST_F(Heroes, TheHallsFirstLessonLeavesTheHeroHisNameAndTheWordsInSight) {
     EXPECT_FLOAT_EQ(figure->localScale.x, ownSize) << "the hero's own size once the box has gone";
     Game().tutorial->OpenTutorialHighlight(false);
   });
+}
+
+// A window of another shape while the hall's first lesson stands gives the hero the size that the lesson gives him
+// at that shape: on a wide window its box stands beside the hall, and he is not left shrunk for where it stood.
+TEST_F(Heroes, TheHallsFirstLessonFollowsTheWindowWithTheHerosSize) {
+  const Node& screen = *Game().roots->uiRoot;
+  const auto lessonAt = [&](std::pair<int, int> shape, std::optional<std::pair<int, int>> then) {
+    std::tie(Screen::Get().width, Screen::Get().height) = shape;
+    driver.Step();
+    Game().charaDetail->OpenCharaDetailV2(true);
+    driver.Wait(1);
+    const Ref<Node> hall = driver.WaitFor("popPanelRoot/CharaDetail");
+    Game().tutorial->OpenTutorialHighlight(true, "6$tut_heroes#13$popPanelRoot/CharaDetail/ctn_down/btn_star");
+    driver.Wait(1);
+    if (then) {
+      std::tie(Screen::Get().width, Screen::Get().height) = *then;
+      driver.Wait(1);
+    }
+    const float size = hall->Find("stage/profile/spine")->localScale.x;
+    const Rect box = driver.WaitFor("tutorial_textWithBg")->BoundsIn(screen),
+               plate = hall->Find("stage/name")->BoundsIn(screen);
+    EXPECT_FALSE(box.min.x < plate.Max().x && plate.min.x < box.Max().x && box.min.y < plate.Max().y &&
+                 plate.min.y < box.Max().y)
+        << "the box over the hero's name";
+    Game().tutorial->OpenTutorialHighlight(false);
+    Game().charaDetail->OpenCharaDetailV2(false);
+    driver.WaitUntil("the hall to close", [] {
+      const Ref<Node>& closing = Game().charaDetail->charaDetail_root;
+      return !closing || !closing->IsActiveInHierarchy();
+    });
+    return size;
+  };
+  for (const auto& [from, to] : {std::pair{std::pair{445, 990}, std::pair{1280, 720}},
+                                 {std::pair{1280, 720}, std::pair{445, 990}},
+                                 {std::pair{380, 990}, std::pair{540, 1080}}}) {
+    SCOPED_TRACE(fmt::format("{}x{} to {}x{}", from.first, from.second, to.first, to.second));
+    const float there = lessonAt(to, std::nullopt);
+    EXPECT_NEAR(lessonAt(from, to), there, 0.01f) << "the hero's size";
+  }
 }
 
 // The hall's lesson on stars and levels points at the bar's buttons, under the rune grid and the skills that reach

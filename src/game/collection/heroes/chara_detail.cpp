@@ -43,6 +43,8 @@ constexpr float kSkillRowStep = 0.3f;
 constexpr float kBoxRim = 0.1f;
 constexpr float kLeastHeroShare = 0.6f;
 constexpr float kHeroRoomSeconds = 0.35f;
+/// The hero's size on his stage beside the level tab, where the panel opens, and beside the skills.
+constexpr float kHeroOnLevelTab = 1.5f, kHeroOnSkillTab = 1.1f;
 /// The parts that shrink with a narrow window, from the scale that the template gives them.
 constexpr std::array kFittedToWidth = {"ctn_down", "ctn_runeDesc/ctn"};
 
@@ -117,7 +119,9 @@ void CharaDetail::InitCharaDetailV2() {
   game.tutorial->onBoxOver.Remove(this);
   game.tutorial->onBoxOver.Add(
       [this](Ref<Node> panel, float height) {
-        if (!charaDetail_root || panel != charaDetail_root) return;
+        if (!charaDetail_root) return;
+        // Beside the hall, as on a wide window, the box leaves him his size.
+        if (panel != charaDetail_root) return MakeRoomUnderName(std::nullopt, false);
         // A window of a new shape has set the runes' columns, which the frame lays out only later: the box takes its
         // place by the rows as they will stand.
         const Ref<Node> tab = charaDetail_root->Find(kLevelTab);
@@ -138,7 +142,6 @@ void CharaDetail::InitCharaDetailV2() {
       },
       this);
   Stop(std::exchange(heroRoomTask, nullptr));
-  designedHeroScale = root->Find("stage/profile/spine")->localScale.x;
   levelUp = std::make_unique<CharaLevelUp>(game, root->Find("ctn_lvUp"), [this] { CharaDetail_LoadCharaV2(true); });
 
   OnTap(root, "stage/ctn/ctn_lv/btn_lvUp", [this] { levelUp->Open_CharaDetail_LvUp(browser->charaDetail_nowCharaId); });
@@ -248,7 +251,8 @@ void CharaDetail::MakeRoomUnderName(std::optional<float> boxHeight, bool glide) 
   const Ref<Skeleton> figure = charaDetail_root->Get<Skeleton>("stage/profile/spine");
   const Ref<Node> hero = figure->node;
   Stop(std::exchange(heroRoomTask, nullptr));
-  float scale = *designedHeroScale;
+  // His own size is the one of the tab shown: a lesson's step that points at the bar may follow a tap on the skills.
+  float scale = charaDetail_nowCtn == CharaDetailCtn::等级 ? kHeroOnLevelTab : kHeroOnSkillTab;
   if (boxHeight) {
     // In units of the interface, as the box's height; his reach from his feet to his ears at his own size.
     const Node& screen = *game.roots->uiRoot;
@@ -360,7 +364,9 @@ void CharaDetail::CharaDetail_setCtnV2(CharaDetailCtn ctn, bool withAni) {
     DoMoveAnchor(part, part->anchoredPosition, isLevel ? placement.onLevelTab : placement.onSkillTab);
   }
   const Ref<Node> figure = root->Find("stage/profile/spine");
-  DoScale(figure, figure->localScale, Vec2(isLevel ? 1.5f : 1.1f));
+  // The tab's own size for him, which no glide made for a lesson's box carries on over.
+  Stop(std::exchange(heroRoomTask, nullptr));
+  DoScale(figure, figure->localScale, Vec2(isLevel ? kHeroOnLevelTab : kHeroOnSkillTab));
   const Ref<Node> tabs = root->Find("stage/ctn");
   SetInteractable(root, false);
   DoSizeDelta(tabs, tabs->sizeDelta, {0, isLevel ? 9.5f : 10.2f}, kTime, kEaseOut,

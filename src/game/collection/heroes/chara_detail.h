@@ -63,8 +63,7 @@ class CharaDetail : public Topic {
   /// Set while a lesson points at a button of the bar: the tabs end a label's height higher, so that its words stand
   /// between them and the bar.
   bool lessonOverBar = false;
-  /// The hero's scale as the template gives it, and his glide back to it.
-  std::optional<float> designedHeroScale;
+  /// The hero's glide back to his size on the tab shown.
   std::shared_ptr<DoTweenTask> heroRoomTask;
 };
 
