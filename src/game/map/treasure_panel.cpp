@@ -271,9 +271,14 @@ float TreasurePanel::FitHint() {
   const Ref<Text> hint = plate->Get<Text>("hint");
   const float height = hint->PreferredHeight();
   hint->node->sizeDelta.y = std::max(hintHeight, height);
+  TextFitter& fitter = *plate->Get<TextFitter>();
+  fitter.fitWidth = true;
   RebuildLayout(plate);
   const std::vector<std::string> lines = hint->LineTexts();
   if (lines.size() < 2) return 0;
+  // Lines shared out evenly stand narrower than the words would on one: the plate keeps to them.
+  fitter.fitWidth = false;
+  plate->SetSize({std::min(plate->Size().x, hint->ShownRect().size.x + fitter.margin.x), plate->Size().y});
   // As high as its first line alone would stand.
   const std::string words = std::exchange(hint->text, lines.front());
   const float oneLine = hint->PreferredHeight();
