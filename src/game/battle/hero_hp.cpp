@@ -16,6 +16,7 @@
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/card_item_ui.h"
 #include "game/battle/card_views.h"
+#include "game/battle/card_widgets.h"
 #include "game/battle/damage_performance.h"
 #include "game/battle/enemy_view.h"
 #include "game/battle/floating_texts.h"
@@ -221,6 +222,8 @@ void HeroHp::PlaceWarning(Node& warning) {
       space.InverseTransformPoint(hand.TransformPoint({hand.LocalRect().Center(), 0})).y + kHandCardHalfHeight + kGap;
   const float below = bar.min.y - kGap - placed.size.y;
   if (below < handTop) return;
+  // Where the camera has come so near that the bar stands over his head, under it is his body.
+  if (MeetsFigures({{placed.min.x, below}, placed.size})) return;
   warning.anchoredPosition.y += below - placed.min.y;
   warningBelowBar = true;
 }
@@ -250,28 +253,60 @@ void HeroHp::RefreshPlayerHpBarPos() {
   };
   root_playerHp->SetPosition(overStage(roots.map_player->TransformPoint(up * 0.8f)));
   // The bar hangs below his feet, however near the camera has come, but never below the foot of the screen, nor,
-  // during a play, where the cards of the hand would cover it when a change of HP shows it.
+  // during a play and until the cards that it held back leave, where the cards of the hand would cover it when a
+  // change of HP shows it.
   const Ref<Node> feet = slider_playerHp->node->Parent();
   feet->SetPosition(overStage(roots.map_player->Position()));
   float floor = 0;
-  if (game.performance->inDmgPerformProgress) {
-    for (const int id : game.run->card_inHand) {
-      const Node& card = *game.cardViews->ViewOf(id).transform;
-      if (!card.IsActiveInHierarchy()) continue;
-      floor = std::max(floor, roots.uiCam->WorldToScreenPoint(card.TransformPoint(Vec3(card.LocalRect().Max(), 0))).y);
-    }
+  for (const int id : game.run->card_inHand) {
+    const CardItemUI& view = game.cardViews->ViewOf(id);
+    const Node& card = *view.transform;
+    if (!card.IsActiveInHierarchy() || (!game.performance->inDmgPerformProgress && view.btn->IsEnabled())) continue;
+    floor = std::max(floor, roots.uiCam->WorldToScreenPoint(card.TransformPoint(Vec3(card.LocalRect().Max(), 0))).y);
   }
   const Node& bar = *slider_playerHp->node;
   const Vec3 lowest = roots.uiCam->WorldToScreenPoint(bar.TransformPoint({bar.LocalRect().min, 0}));
-  if (lowest.y < floor) {
-    const Vec3 raised = roots.uiCam->ScreenToWorldPoint({lowest.x, floor, lowest.z});
-    feet->SetPosition(feet->Position() + Vec3(0, raised.y - roots.uiCam->ScreenToWorldPoint(lowest).y, 0));
+  if (lowest.y >= floor) return;
+  const float height = roots.uiCam->WorldToScreenPoint(bar.TransformPoint({bar.LocalRect().Max(), 0})).y - lowest.y;
+  // When the camera leans in, his feet come down to the cards or the foot of the screen: raised that far, the bar
+  // would stand on his body. It goes over his head then, as clear of it as it hangs below his feet at rest, unless
+  // that is out of the window.
+  float to = floor;
+  const Rect figure = FigureOnScreen(*roots.stageCam, *game.mapHero->map_player_spine());
+  if (figure.size.y > 0 && floor + height > figure.min.y) {
+    const float head = HeadOnScreen(figure), clear = ClearanceOnScreen();
+    if (head + clear + height <= Screen::Get().Size().y) to = head + clear;
   }
+  const Vec3 raised = roots.uiCam->ScreenToWorldPoint({lowest.x, to, lowest.z});
+  feet->SetPosition(feet->Position() + Vec3(0, raised.y - roots.uiCam->ScreenToWorldPoint(lowest).y, 0));
+}
+
+float HeroHp::HeadOnScreen(const Rect& figure) {
+  const SceneRoots& roots = *game.roots;
+  const Vec3 up = Normalized(roots.map_player->InverseTransformVector(roots.stageCam->node->Up()));
+  const auto onScreen = [&](float over) {
+    return roots.stageCam->WorldToScreenPoint(roots.map_player->TransformPoint(up * over)).y;
+  };
+  const float step = onScreen(1) - onScreen(0);
+  if (std::abs(step) < 1e-3f) return figure.Max().y;
+  // A swing raises his sword over his head for a moment: the bar keeps to the height at which he stands idle.
+  const Ref<Skeleton> spine = game.mapHero->map_player_spine();
+  if (!headHeight || spine->CurrentName() == "Idle-1") headHeight = (figure.Max().y - onScreen(0)) / step;
+  return onScreen(*headHeight);
+}
+
+float HeroHp::ClearanceOnScreen() const {
+  // At rest the bar's top stands this far below his feet.
+  const Node& bar = *slider_playerHp->node;
+  const float units = -(bar.anchoredPosition.y + bar.Size().y * (1 - bar.pivot.y));
+  return units * Screen::Get().Size().y / game.roots->uiRoot->Size().y;
 }
 
 void HeroHp::FadeBar(float from, float to, float seconds) {
   Stop(barPeek);
   barPeek = {};
+  // It was last placed for the play, whose cards may have held it higher.
+  if (to > from) RefreshPlayerHpBarPos();
   DoCanvasAlpha(root_playerHp->Get<CanvasGroup>(), from, to, seconds);
 }
 
@@ -289,7 +324,11 @@ float HeroHp::OverHisHead() const {
   constexpr float kHalfText = 0.375f, kAir = 0.15f;
   const Rect figure = FigureOnScreen(*game.roots->stageCam, *game.mapHero->map_player_spine());
   if (figure.size.y <= 0) return 0;
-  const float head = (figure.Max().y / Screen::Get().Size().y - 0.5f) * game.roots->uiRoot->Size().y;
+  float head = (figure.Max().y / Screen::Get().Size().y - 0.5f) * game.roots->uiRoot->Size().y;
+  // Where the camera has come so near that his bar stands over his head, the number starts over the bar.
+  const Rect bar = slider_playerHp->node->BoundsIn(*game.roots->uiRoot);
+  const float feet = (figure.min.y / Screen::Get().Size().y - 0.5f) * game.roots->uiRoot->Size().y;
+  if (root_playerHp->IsActiveInHierarchy() && bar.min.y > feet) head = std::max(head, bar.Max().y);
   return std::max(0.f, head + kHalfText + kAir - PlayerUiPos().y);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "game/battle/card_break.h"
+#include "game/battle/card_views.h"
 #include "game/battle/damage_performance.h"
 #include "game/battle/enemy_view.h"
 #include "game/battle/fight.h"
@@ -308,6 +309,7 @@ TEST_F(BattleEffects, TheNumberOfTheHerosLossKeepsByHimThroughTheCamerasMove) {
       return Ref<Node>();
     };
     int seen = 0;
+    float overHim = 0;
     driver.WaitUntil(
         "the enemy's strike", [&] { return loss(game.roots->uiRoot) != nullptr; }, 20);
     while (const Ref<Node> number = loss(game.roots->uiRoot)) {
@@ -324,14 +326,84 @@ TEST_F(BattleEffects, TheNumberOfTheHerosLossKeepsByHimThroughTheCamerasMove) {
       }
       ASSERT_LT(std::abs(box.Center().x - hero.Center().x), hero.size.x / 2) << "frame " << seen;
       ASSERT_GE(box.min.y, hero.min.y) << "below him at frame " << seen << ": " << box.min.y << " under " << hero.min.y;
+      // Where the camera is so near that his bar stands over his head as the blow lands, the number starts over the
+      // bar, and keeps that height on him.
+      if (seen == 0) {
+        const Rect bar = game.heroHp->slider_playerHp->node->BoundsIn(ui);
+        overHim = bar.min.y > hero.min.y ? bar.Max().y - hero.Max().y : 0;
+      }
       // It rises by half a unit as it fades.
-      ASSERT_LE(box.min.y, hero.Max().y + 1.5f)
+      ASSERT_LE(box.min.y, hero.Max().y + std::max(overHim, 0.f) + 1.5f)
           << "far over his head at frame " << seen << ": " << box.min.y << " over " << hero.Max().y;
       ++seen;
       driver.Step();
     }
     EXPECT_GT(seen, 30);
     WaitForTurn(driver);
+  }
+}
+
+/// The share of points spread over that rectangle of the screen where the figure's own art is drawn.
+float ShareOnArt(const Rect& box, const Camera& camera, Skeleton& figure) {
+  constexpr int kAcross = 24, kUp = 8;
+  PieceMasks masks;
+  const FigureArt art(camera, figure, masks);
+  int on = 0;
+  for (int i = 0; i < kAcross; ++i) {
+    for (int j = 0; j < kUp; ++j) on += art.At(box.At({(i + 0.5f) / kAcross, (j + 0.5f) / kUp}));
+  }
+  return static_cast<float>(on) / (kAcross * kUp);
+}
+
+// The camera leans in at the first card picked and draws back when the last is put down, or after the strike and the
+// enemy's blow. While it is near, his feet come down to the hand: the hero's bar, as it fades for the play, shows
+// again for the swing's price and for the turn's end, and shakes with the blow, stands below his feet or over his
+// head on every frame, never on his body or on the enemy, and inside the window, at each shape.
+TEST_F(BattleEffects, TheHerosBarKeepsOffHimWhileTheCameraLeansInAndBack) {
+  run.charaSkillList.Add(std::make_shared<Rune>(Number(Skill::RecklessSwing), RuneType::角色技能));
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    const List<int> swords = AddCards("Rj Yj");
+    Start({.attack = 3}, swords);
+    const Camera& ui = *game.roots->uiCam;
+    const Camera& stage = *game.roots->stageCam;
+    const Node& hero = *game.roots->map_player;
+    // Points of him, by their height over his feet in his own units, as the camera shows them.
+    const auto onHim = [&](float over) {
+      const Vec3 up = Normalized(hero.InverseTransformVector(stage.node->Up()));
+      return stage.WorldToScreenPoint(hero.TransformPoint(up * over)).y;
+    };
+    // As he stands idle: a swing's sword or slash reaches out of that for a moment.
+    const float head =
+        (FigureOnScreen(stage, *game.mapHero->map_player_spine()).Max().y - onHim(0)) / (onHim(1) - onHim(0));
+    const Node& bar = *game.heroHp->slider_playerHp->node;
+    int frame = 0, shown = 0;
+    const auto look = [&] {
+      ++frame;
+      if (game.heroHp->root_playerHp->Get<CanvasGroup>()->alpha < 0.02f) return;
+      ++shown;
+      const Rect local = bar.LocalRect();
+      const Vec2 low(ui.WorldToScreenPoint(bar.TransformPoint({local.min, 0}))),
+          high(ui.WorldToScreenPoint(bar.TransformPoint({local.Max(), 0})));
+      const Rect box{low, high - low};
+      EXPECT_TRUE(box.Max().y <= onHim(0) || box.min.y >= onHim(head))
+          << "on him at frame " << frame << ": " << box.min.y << " to " << box.Max().y << " between his feet at "
+          << onHim(0) << " and his head at " << onHim(head);
+      EXPECT_EQ(ShareOnArt(box, stage, *game.enemy->spine_enemy), 0) << "on the enemy at frame " << frame;
+      EXPECT_TRUE(box.min.y >= 0 && box.Max().y <= static_cast<float>(height)) << "cut at frame " << frame;
+    };
+    const Ref<Node> first = game.cardViews->ViewOf(swords[0]).transform;
+    // Picked and put down again, then played with the other.
+    for (int tap = 0; tap < 2; ++tap) {
+      driver.Tap(first);
+      for (int i = 0; i < 40; ++i, driver.Step()) look();
+    }
+    PlayCards(driver, swords);
+    WaitForTurn(driver, look);
+    EXPECT_GT(shown, 150);
+    if (HasFailure()) return;
   }
 }
 
