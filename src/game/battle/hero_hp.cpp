@@ -267,18 +267,60 @@ void HeroHp::RefreshPlayerHpBarPos() {
   const Node& bar = *slider_playerHp->node;
   const Vec3 lowest = roots.uiCam->WorldToScreenPoint(bar.TransformPoint({bar.LocalRect().min, 0}));
   if (lowest.y >= floor) return;
-  const float height = roots.uiCam->WorldToScreenPoint(bar.TransformPoint({bar.LocalRect().Max(), 0})).y - lowest.y;
   // When the camera leans in, his feet come down to the cards or the foot of the screen: raised that far, the bar
-  // would stand on his body. It goes over his head then, as clear of it as it hangs below his feet at rest, unless
-  // that is out of the window.
-  float to = floor;
-  const Rect figure = FigureOnScreen(*roots.stageCam, *game.mapHero->map_player_spine());
-  if (figure.size.y > 0 && floor + height > figure.min.y) {
-    const float head = HeadOnScreen(figure), clear = ClearanceOnScreen();
-    if (head + clear + height <= Screen::Get().Size().y) to = head + clear;
+  // would stand on his body. It goes over his head then, as clear of it as it hangs below his feet at rest, or over the
+  // cards played where they stand there, or else beside him over the hand, as far as the window and the enemy let it.
+  const auto onScreen = [&](const Node& node) {
+    const Rect local = node.LocalRect();
+    const Vec2 low(roots.uiCam->WorldToScreenPoint(node.TransformPoint({local.min, 0})));
+    const Vec2 high(roots.uiCam->WorldToScreenPoint(node.TransformPoint({local.Max(), 0})));
+    return Rect{glm::min(low, high), glm::abs(high - low)};
+  };
+  const auto meet = [](const Rect& a, const Rect& b) {
+    return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
+  };
+  // The bar with its heart and the number of a loss beside it.
+  Rect whole = onScreen(bar);
+  for (const Node* part : {bar.Find("heart").Get(), tmp_playerHpLoss->node.Get()}) {
+    const Rect box = onScreen(*part);
+    const Vec2 low = glm::min(whole.min, box.min), high = glm::max(whole.Max(), box.Max());
+    whole = {low, high - low};
   }
-  const Vec3 raised = roots.uiCam->ScreenToWorldPoint({lowest.x, to, lowest.z});
-  feet->SetPosition(feet->Position() + Vec3(0, raised.y - roots.uiCam->ScreenToWorldPoint(lowest).y, 0));
+  const Vec2 screen = Screen::Get().Size();
+  const Rect figure = FigureOnScreen(*roots.stageCam, *game.mapHero->map_player_spine());
+  const Rect enemy = FigureOnScreen(*roots.stageCam, *game.enemy->spine_enemy);
+  const auto fits = [&](Vec2 shift) {
+    const Rect placed{whole.min + shift, whole.size};
+    if (placed.min.x < 0 || placed.min.y < 0 || placed.Max().x > screen.x || placed.Max().y > screen.y) return false;
+    if (enemy.size.y > 0 && meet(placed, enemy)) return false;
+    return !game.run->card_played.Any([&](int id) {
+      const Node& card = *game.cardViews->ViewOf(id).transform;
+      return card.IsActiveInHierarchy() && meet(placed, onScreen(card));
+    });
+  };
+  const Vec2 raised(0, floor - lowest.y);
+  Vec2 shift = raised;
+  if (figure.size.y > 0 && whole.Max().y + raised.y > figure.min.y) {
+    const float clear = ClearanceOnScreen();
+    // Where nothing is clear, as when the enemy lunges at him, over his head still spares him.
+    const float overHead = HeadOnScreen(figure) + clear;
+    if (whole.Max().y + overHead - lowest.y <= screen.y) shift = {0, overHead - lowest.y};
+    float overCards = 0;
+    for (const int id : game.run->card_played) {
+      const Node& card = *game.cardViews->ViewOf(id).transform;
+      if (card.IsActiveInHierarchy()) overCards = std::max(overCards, onScreen(card).Max().y);
+    }
+    for (const Vec2& spot :
+         {Vec2(0, overHead - lowest.y), Vec2(0, std::max(overHead, overCards + clear) - lowest.y),
+          Vec2(figure.Max().x + clear - whole.min.x, raised.y), Vec2(figure.min.x - clear - whole.Max().x, raised.y)}) {
+      if (!fits(spot)) continue;
+      shift = spot;
+      break;
+    }
+  }
+  const Vec3 from = roots.uiCam->ScreenToWorldPoint(lowest);
+  const Vec3 to = roots.uiCam->ScreenToWorldPoint(lowest + Vec3(shift, 0));
+  feet->SetPosition(feet->Position() + Vec3(Vec2(to - from), 0));
 }
 
 float HeroHp::HeadOnScreen(const Rect& figure) {

@@ -357,10 +357,14 @@ float ShareOnArt(const Rect& box, const Camera& camera, Skeleton& figure) {
 
 // The camera leans in at the first card picked and draws back when the last is put down, or after the strike and the
 // enemy's blow. While it is near, his feet come down to the hand: the hero's bar, as it fades for the play, shows
-// again for the swing's price and for the turn's end, and shakes with the blow, stands below his feet or over his
-// head on every frame, never on his body or on the enemy, and inside the window, at each shape.
+// again for the swing's price and for the turn's end, and shakes with the blow, stands below his feet, over his head
+// or beside him on every frame, never on his body or on the enemy, inside the window, and clear of the cards played
+// while it shows.
 TEST_F(BattleEffects, TheHerosBarKeepsOffHimWhileTheCameraLeansInAndBack) {
   run.charaSkillList.Add(std::make_shared<Rune>(Number(Skill::RecklessSwing), RuneType::角色技能));
+  const auto meet = [](const Rect& a, const Rect& b) {
+    return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
+  };
   for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
     SCOPED_TRACE(fmt::format("{}x{}", width, height));
     Screen::Get().width = width;
@@ -373,26 +377,39 @@ TEST_F(BattleEffects, TheHerosBarKeepsOffHimWhileTheCameraLeansInAndBack) {
     // Points of him, by their height over his feet in his own units, as the camera shows them.
     const auto onHim = [&](float over) {
       const Vec3 up = Normalized(hero.InverseTransformVector(stage.node->Up()));
-      return stage.WorldToScreenPoint(hero.TransformPoint(up * over)).y;
+      return Vec2(stage.WorldToScreenPoint(hero.TransformPoint(up * over)));
     };
-    // As he stands idle: a swing's sword or slash reaches out of that for a moment.
-    const float head =
-        (FigureOnScreen(stage, *game.mapHero->map_player_spine()).Max().y - onHim(0)) / (onHim(1) - onHim(0));
+    const auto onScreen = [&](const Node& node) {
+      const Rect local = node.LocalRect();
+      const Vec2 low(ui.WorldToScreenPoint(node.TransformPoint({local.min, 0}))),
+          high(ui.WorldToScreenPoint(node.TransformPoint({local.Max(), 0})));
+      return Rect{low, high - low};
+    };
+    // As he stands idle, in his own units: a swing's sword or slash reaches out of that for a moment.
+    const Rect idle = FigureOnScreen(stage, *game.mapHero->map_player_spine());
+    const float unit = onHim(1).y - onHim(0).y, head = (idle.Max().y - onHim(0).y) / unit,
+                left = (onHim(0).x - idle.min.x) / unit, right = (idle.Max().x - onHim(0).x) / unit;
     const Node& bar = *game.heroHp->slider_playerHp->node;
     int frame = 0, shown = 0;
     const auto look = [&] {
       ++frame;
-      if (game.heroHp->root_playerHp->Get<CanvasGroup>()->alpha < 0.02f) return;
+      const float alpha = game.heroHp->root_playerHp->Get<CanvasGroup>()->alpha;
+      if (alpha < 0.02f) return;
       ++shown;
-      const Rect local = bar.LocalRect();
-      const Vec2 low(ui.WorldToScreenPoint(bar.TransformPoint({local.min, 0}))),
-          high(ui.WorldToScreenPoint(bar.TransformPoint({local.Max(), 0})));
-      const Rect box{low, high - low};
-      EXPECT_TRUE(box.Max().y <= onHim(0) || box.min.y >= onHim(head))
+      const Rect box = onScreen(bar);
+      const float step = onHim(1).y - onHim(0).y, feet = onHim(0).x;
+      const bool beside = box.min.x >= feet + right * step || box.Max().x <= feet - left * step;
+      EXPECT_TRUE(box.Max().y <= onHim(0).y || box.min.y >= onHim(head).y || beside)
           << "on him at frame " << frame << ": " << box.min.y << " to " << box.Max().y << " between his feet at "
-          << onHim(0) << " and his head at " << onHim(head);
+          << onHim(0).y << " and his head at " << onHim(head).y;
       EXPECT_EQ(ShareOnArt(box, stage, *game.enemy->spine_enemy), 0) << "on the enemy at frame " << frame;
       EXPECT_TRUE(box.min.y >= 0 && box.Max().y <= static_cast<float>(height)) << "cut at frame " << frame;
+      if (alpha < 0.99f) return;
+      for (const int id : run.card_played) {
+        const Node& card = *game.cardViews->ViewOf(id).transform;
+        EXPECT_FALSE(card.IsActiveInHierarchy() && meet(box, onScreen(card)))
+            << "under card " << id << " at frame " << frame;
+      }
     };
     const Ref<Node> first = game.cardViews->ViewOf(swords[0]).transform;
     // Picked and put down again, then played with the other.
