@@ -275,8 +275,10 @@ PangoAttrList* Attributes(const Markup& markup, bool oneLetterWordsKept) {
     whole->end_index = static_cast<guint>(at);
     pango_attr_list_insert(list, whole);
   }
-  // A word of one letter goes down with the word after it: no break from it to that word's first character.
-  for (int32_t at = 0; oneLetterWordsKept && at < size;) {
+  // A word of one letter goes down with the word after it: no break from it to that word's first character. In every
+  // language it does so after an opening quotation mark or bracket, which a line's end would leave with it alone
+  // ("...his lute. "I" over "am writing a ballad").
+  for (int32_t at = 0; at < size;) {
     const int32_t begin = at;
     UChar32 c;
     U8_NEXT(plain.data(), at, size, c);
@@ -285,7 +287,8 @@ PangoAttrList* Attributes(const Markup& markup, bool oneLetterWordsKept) {
     UChar32 before = ' ';
     if (int32_t previous = begin; previous > 0) U8_PREV(plain.data(), 0, previous, before);
     const auto lineBreak = static_cast<ULineBreak>(u_getIntPropertyValue(before, UCHAR_LINE_BREAK));
-    const bool opens = u_isUWhiteSpace(before) || lineBreak == U_LB_OPEN_PUNCTUATION || lineBreak == U_LB_QUOTATION;
+    const bool quoted = lineBreak == U_LB_OPEN_PUNCTUATION || lineBreak == U_LB_QUOTATION;
+    const bool opens = (oneLetterWordsKept && u_isUWhiteSpace(before)) || quoted;
     int32_t end = at;
     UChar32 after = 0;
     if (end < size) U8_NEXT(plain.data(), end, size, after);
