@@ -364,6 +364,7 @@ TEST(EventChoiceWordsTest, AChoiceKeepsItsNamesWholeOnALineAndItsWordsAtTheirSiz
       {"pl-PL", 60, 4, "@next#money#5", "Następny boss"},  {"ar-SA", 60, 4, "@next#money#5", "الزعيم التالي"},
       {"ru-RU", 60, 4, "@next#money#5", "Очередной босс"}, {"vi-VN", 60, 5, "@go#20", "một đòn tấn công"},
       {"pl-PL", 41, 4, "@next#money#2", "weź kartę"},      {"en-US", 8, 5, "", "Ask: a way round?"},
+      {"en-US", 1, 4, "@next#money#3", "Buy the rune"},
   };
   const auto spaced = [](std::string line) { return Replace(line, "\u00A0", " "); };
   for (const auto& [width, height] : {std::pair{380, 990}, {1280, 720}}) {
@@ -382,11 +383,12 @@ TEST(EventChoiceWordsTest, AChoiceKeepsItsNamesWholeOnALineAndItsWordsAtTheirSiz
       EXPECT_TRUE(lines.Any([&](const std::string& line) { return line.find(each.whole) != std::string::npos; }))
           << each.whole << " in " << where;
       EXPECT_GE(words.ShownSize(), 0.95f * words.fontSize) << where;
-      // The lines keep clear of the button's top rim, however many they are.
+      // The lines keep clear of the button's top rim, however many they are, and of its highlight there: two that
+      // only just fitted stood on it ("Buy the rune" over its price).
       const Node& button = *Game().eventChoices->event_btn_left->node;
       const float rim = button.LocalRect().Max().y - words.node->BoundsIn(button).Max().y +
                         words.node->LocalRect().Max().y - words.ShownRect().Max().y;
-      EXPECT_GE(rim, 0.2f) << where;
+      EXPECT_GE(rim, 0.35f) << where;
       Game().eventChoices->HideAll();
     }
   }
