@@ -80,8 +80,10 @@ void EventChoices::Offer(Side side, const EventSelectBtnInfo& info) {
   button->onClick.Set([=, this] { ClickSelectBtn(side, info); });
   SetText(button->node, "tmp", info.name);
   FitHeight(*button->node);
+  ownHeights[static_cast<size_t>(side)] = button->node->sizeDelta.y;
   Show(button->node, "moneyBlock", !info.CheckSatisfyReq(game.run->dungeonMoney));
   button->node->SetActive(true);
+  EvenHeights();
   button->node->SetLocalPosition(HiddenPos(side, Scale()));
   DoMove(button->node, HiddenPos(side, Scale()), ShownPos(side), kSlideTime, EaseType::Overshoot,
          [=] { button->interactable = true; });
@@ -107,6 +109,22 @@ void EventChoices::FitHeight(Node& button) {
   const float lacking = words.PreferredHeight() + 2 * kGrownRim - words.node->Size().y;
   button.sizeDelta.y += std::clamp(lacking, 0.f, kMostGrowth);
   button.pivot.y = 1 - *designedHeight / 2 / button.sizeDelta.y;
+}
+
+// The choices of one row stand as tall as the tallest of them: a choice grown for its lines beside one of a line read
+// as two sizes of button.
+void EventChoices::EvenHeights() {
+  float tallest = 0;
+  for (const Side side : kSides) {
+    if (ButtonAt(side)->node->IsActiveSelf()) tallest = std::max(tallest, ownHeights[static_cast<size_t>(side)]);
+  }
+  if (!designedHeight || tallest <= 0) return;
+  for (const Side side : kSides) {
+    Node& button = *ButtonAt(side)->node;
+    if (!button.IsActiveSelf()) continue;
+    button.sizeDelta.y = tallest;
+    button.pivot.y = 1 - *designedHeight / 2 / tallest;
+  }
 }
 
 void EventChoices::ClickSelectBtn(Side side, const EventSelectBtnInfo& info) {

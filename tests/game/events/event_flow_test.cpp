@@ -394,6 +394,30 @@ TEST(EventChoiceWordsTest, AChoiceKeepsItsNamesWholeOnALineAndItsWordsAtTheirSiz
   }
 }
 
+// The two choices of one row stand as tall as each other, where one grows for its lines: Dame Brock's lesson on three
+// lines in Chinese beside her spare card on one.
+TEST(EventChoiceWordsTest, TheChoicesOfARowStandAsTallAsEachOther) {
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Driver driver({.language = "zh-CN", .width = width, .height = height});
+    StartInTown(driver);
+    EventChoices& choices = *Game().eventChoices;
+    for (const auto& [side, row] : {std::pair{EventChoices::Side::Left, 4}, {EventChoices::Side::Right, 5}}) {
+      std::string label = Tr(EventData::TextKey(EventData::SheetName(40), row));
+      if (label.starts_with("@btn")) label.erase(0, label.find('=') + 1);
+      if (label.find('@') == std::string::npos) label += row == 4 ? "@next#money#4" : "@go#20";
+      choices.Offer(side, EventSelectBtnInfo(label));
+    }
+    driver.Wait(0.5f);
+    const Node& left = *choices.event_btn_left->node;
+    const Node& right = *choices.event_btn_right->node;
+    const std::string where = fmt::format("{}x{}: {} | {}", width, height, left.Get<Text>("tmp")->PlainText(),
+                                          right.Get<Text>("tmp")->PlainText());
+    EXPECT_NEAR(left.BoundsIn(*left.Parent()).min.y, right.BoundsIn(*right.Parent()).min.y, 1e-3f) << where;
+    EXPECT_NEAR(left.BoundsIn(*left.Parent()).Max().y, right.BoundsIn(*right.Parent()).Max().y, 1e-3f) << where;
+    choices.HideAll();
+  }
+}
+
 // The dialogue box is laid out for the window's width, not shrunk with it: its words keep their size at every shape
 // (a rune's words at their smaller size among them), the box keeps inside the window and above the choices, and no
 // line runs into the tap-to-continue arrow, measured by its drawn picture wherever its bob takes it.
