@@ -714,6 +714,8 @@ TEST_F(UiTest, SlavicLanguagesKeepAOneLetterWordWithTheWordAfterIt) {
       // After an opening quotation mark, in every language: "I alone at a line's end reads as dropped there.
       {"en-US", "He looks up. \"I am writing", "He looks up. \"I", "He looks up. "},
       {"en-US", "He looks up (a lute in hand)", "He looks up (a", "He looks up "},
+      // Not after an apostrophe inside a word.
+      {"de-DE", "Fragen: Gibt's einen Umweg?", "Fragen: Gibt's", "Fragen: Gibt's "},
   };
   for (const auto& [language, text, fullLine, firstLine] : cases) {
     Typesetter::Get().SetLanguage(language);

@@ -284,11 +284,17 @@ PangoAttrList* Attributes(const Markup& markup, bool oneLetterWordsKept) {
     U8_NEXT(plain.data(), at, size, c);
     if (c <= 0 || !u_isalpha(c)) continue;
     // Alone between a space, a bracket or a quotation mark, or the text's start, and a space.
-    UChar32 before = ' ';
-    if (int32_t previous = begin; previous > 0) U8_PREV(plain.data(), 0, previous, before);
+    UChar32 before = ' ', farther = ' ';
+    int32_t previous = begin;
+    if (previous > 0) U8_PREV(plain.data(), 0, previous, before);
+    if (previous > 0) U8_PREV(plain.data(), 0, previous, farther);
     const auto lineBreak = static_cast<ULineBreak>(u_getIntPropertyValue(before, UCHAR_LINE_BREAK));
     const bool quoted = lineBreak == U_LB_OPEN_PUNCTUATION || lineBreak == U_LB_QUOTATION;
-    const bool opens = (oneLetterWordsKept && u_isUWhiteSpace(before)) || quoted;
+    // A mark that opens stands after a space or at the text's start: an apostrophe inside a word, as in "Gibt's", does
+    // not.
+    const bool quoteOpens = quoted && (u_isUWhiteSpace(farther) || previous == 0 ||
+                                       u_getIntPropertyValue(farther, UCHAR_LINE_BREAK) == U_LB_OPEN_PUNCTUATION);
+    const bool opens = oneLetterWordsKept ? u_isUWhiteSpace(before) || quoted : quoteOpens;
     int32_t end = at;
     UChar32 after = 0;
     if (end < size) U8_NEXT(plain.data(), end, size, after);
