@@ -166,14 +166,10 @@ class MapPlayTest : public testing::Test {
   MapPlayTest() { StartInTown(driver); }
 
   /// A corridor that runs up from the start at (0, 0), with these cells from row 1 on, each as "icon_type[_text]".
-  /// Its run has a seed of its own: a new run's seed is the time, and the test's clock moves with the frames, so that
-  /// any change to what the start-up shows would change what the run draws.
   void StartInCorridor(const List<std::string>& cells, std::string_view laterLines = "") {
-    constexpr int kSeed = 1000;
     std::string text = "0_0_8_0_2";
     for (int i = 0; i < cells.Count(); ++i) text += fmt::format("#0_{}_8_{}", i + 1, cells[i]);
     StartRunOn(driver, text + std::string(laterLines));
-    Game().run->oriSeed = kSeed;
   }
 
   static MapTileData& Row(int y) { return *Game().mapConfig->GetMapData({0, y}); }
@@ -2993,7 +2989,7 @@ TEST_F(MapPlayTest, ARuneStoneSaysWhatItGave) {
   };
   const List<Case> cases = {
       {"with room", {}, std::nullopt, "map_stoneRune"},
-      // At the corridor's seed the stone gives a rune, as a talisman would be told apart below.
+      // At the test runs' seed the stone gives a rune, as a talisman would be told apart below.
       {"with every slot taken", {12, 305}, std::nullopt, "map_stoneRuneNoRoom"},
       {"a talisman with its slots taken", {305}, 37, "map_stoneTalismanNoRoom"},
   };
