@@ -14,9 +14,11 @@
 namespace quennet {
 
 GameMain& EnterFirstMap(Driver& driver) {
+  constexpr int kSeed = 1000;
   StartInTown(driver);
   Game().map->TpMap(1);
   driver.Wait(2);
+  Game().run->oriSeed = kSeed;
   return Game();
 }
 

@@ -24,7 +24,9 @@ struct TestStage {
 /// The stage of the battle's tests.
 inline constexpr const char* kTestStage = "9_9";
 
-/// A run on the first map, entered from the town as a player enters it.
+/// A run on the first map, entered from the town as a player enters it, with the same seed each time: the game seeds a
+/// map with the time, and the test's clock moves with the frames, so that any change to what the screens before it show
+/// would deal other cards.
 GameMain& EnterFirstMap(Driver& driver);
 /// Makes the stage `kTestStage` of the fight.
 void RegisterStage(const TestStage& stage);
