@@ -409,11 +409,12 @@ Vec2 ScreenPointOf(Driver& driver, std::string_view path) {
   return Game().roots->uiCam->WorldToScreenPoint(node->TransformPoint({node->LocalRect().Center(), 0}));
 }
 
-// A tap on the hall lesson's shade moves the lesson on and opens nothing under it, as the rune grid's Lv.12 opened; no
-// lesson is left over what opens, and a player who follows the pointers meets both of its words.
+// A tap on the hall lesson's shade, or on what it lights, moves the lesson on and opens nothing under it, as the rune
+// grid's Lv.12 opened; no lesson is left over what opens, and a player who follows the pointers meets both of its
+// words.
 TEST(HallLesson, LeavesNothingOverTheLevelUpBoxAndFollowedShowsBothPointers) {
   for (const bool toSkills : {false, true}) {
-    SCOPED_TRACE(toSkills ? "skills" : "level up");
+    SCOPED_TRACE(toSkills ? "the lit buttons" : "level up");
     Driver driver;
     const Tutorial& tutorial = OpenTheHallAtItsLesson(driver);
     // The skills come first, so that the level's box, which the last pointer leads to, opens on no lesson.
@@ -437,21 +438,32 @@ TEST(HallLesson, LeavesNothingOverTheLevelUpBoxAndFollowedShowsBothPointers) {
       EXPECT_TRUE(driver.WaitFor("ctn_lvUp")->IsActiveInHierarchy());
       continue;
     }
-    // The skills tab opens at the first tap, and the level's pointer follows on a button that the tab leaves in view.
-    driver.Tap("ctn_down/btn_star");
+    // A tap on the lit Stars button moves the lesson on to the level and opens no tab: the level's tab stays, and its
+    // pointer shows.
+    const auto tabShown = [&](const char* tab) {
+      const Ref<Node> shown = driver.TryFind(tab);
+      return shown && shown->IsActiveInHierarchy();
+    };
+    driver.TapAt(ScreenPointOf(driver, "ctn_down/btn_star"));
     driver.Wait(1);
-    EXPECT_TRUE(driver.WaitFor("stage/ctn/ctn_skill")->IsActiveInHierarchy());
-    // The pointer that follows gives the hero the skills tab's size, not the level tab's.
-    const Ref<Node> figure = driver.WaitFor("CharaDetail/stage/profile/spine");
-    EXPECT_NEAR(figure->localScale.x, 1.1f, 1e-3f) << "the hero's size on the skills tab";
+    EXPECT_FALSE(tabShown("stage/ctn/ctn_skill")) << "the tap that moved the lesson on opened the skills tab";
     ASSERT_TRUE(tutorial.IsTutorialOpen());
     EXPECT_EQ(tutorial.tutorial_clip->innerTrans->name, "btn_lv");
     EXPECT_TRUE(tutorial.tutorial_clip->innerTrans->IsActiveInHierarchy());
     EXPECT_NE(driver.Texts().find(Tr("tut_heroLevel")), std::string::npos);
-    driver.Tap("ctn_down/btn_lv");
+    driver.TapAt(ScreenPointOf(driver, "ctn_down/btn_lv"));
     driver.Wait(1);
     EXPECT_FALSE(tutorial.IsTutorialOpen());
-    EXPECT_TRUE(driver.WaitFor("stage/ctn/ctn_lv")->IsActiveInHierarchy());
+    EXPECT_TRUE(tabShown("stage/ctn/ctn_lv"));
+    // Once the lesson has gone, the tabs answer their taps and give the hero each tab's size.
+    const Ref<Node> figure = driver.WaitFor("CharaDetail/stage/profile/spine");
+    driver.Tap("ctn_down/btn_star");
+    driver.Wait(1);
+    EXPECT_TRUE(tabShown("stage/ctn/ctn_skill"));
+    EXPECT_NEAR(figure->localScale.x, 1.1f, 1e-3f) << "the hero's size on the skills tab";
+    driver.Tap("ctn_down/btn_lv");
+    driver.Wait(1);
+    EXPECT_TRUE(tabShown("stage/ctn/ctn_lv"));
     EXPECT_NEAR(figure->localScale.x, 1.5f, 1e-3f) << "the hero's size on the level tab";
   }
 }
@@ -569,6 +581,30 @@ TEST_F(Heroes, ARuneBeyondTheHerosLevelSaysWhenItUnlocks) {
     driver.Wait(0.5f);
   }
   EXPECT_GT(Game().data->id2RuneDataDic[runes.Last()]->unlockLv, level) << "no rune beyond the hero's level to read";
+}
+
+// The pill that says when a rune unlocks widens for its words, so that each language reads it on one line at its size
+// ("Se desbloquea con el héroe en nivel 13" took two cramped lines against its rim), and stays on the paper under it.
+TEST_F(Heroes, TheLockedRunesPillHoldsItsWordsOnOneLineInEveryLanguage) {
+  Game().charaDetail->OpenCharaDetailV2(true);
+  const int last = Game().data->chara2RuneList[Game().run->nowCharaId].Count() - 1;
+  for (size_t code = 0; code < kLanguageCodes.size(); ++code) {
+    Game().localization->localizationType = static_cast<LocalizationType>(code);
+    Game().config->OnChangeLanguage();
+    driver.Tap(driver.WaitFor("runeList/ctn")->Child(last));
+    const Ref<Node> now = driver.WaitFor("ctn_runeDesc/ctn/info_now");
+    const Ref<Node> pill = now->Find("locked");
+    ASSERT_TRUE(pill->IsActiveSelf());
+    const Text& words = *pill->Get<Text>("tmp");
+    SCOPED_TRACE(fmt::format("{}: {}", kLanguageCodes[code], words.text));
+    EXPECT_EQ(words.LineTexts().size(), 1u);
+    EXPECT_FLOAT_EQ(words.ShownSize(), words.fontSize);
+    EXPECT_LE(pill->Size().x, now->Size().x - 0.5f);
+    driver.Tap("ctn_runeDesc/btn_close");
+    driver.Wait(0.5f);
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
 }
 
 // A hero rune's words end with the number that the run keeps, "(now +0)", which stays whole with the word before it in
