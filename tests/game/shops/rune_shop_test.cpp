@@ -619,7 +619,7 @@ TEST_F(RuneShopTest, AChangeOfMoneyRisesClearOfTheTalismansNote) {
       const Vec2 high = swept ? glm::max(swept->Max(), rect.Max()) : rect.Max();
       swept = Rect{low, high - low};
     }
-    driver.Wait(1);
+    driver.Wait(0.15f);
     return std::pair{swept.value_or(Rect{}), size};
   };
   List<std::string> flaws;
