@@ -592,7 +592,7 @@ TEST(RuneShopRolls, FollowTheGamesSeed) {
 // shape, for the widest figure of a purchase and for a sale of a rune whose price grew over a long run. The note
 // still reads at its size, on even lines, and the figure at least as large as the purse's number.
 TEST_F(RuneShopTest, AChangeOfMoneyRisesClearOfTheTalismansNote) {
-  constexpr float kClear = 0.1f;
+  constexpr float kClear = 0.1f, kReadablePixels = 10;
   VisitWithStock(0);
   const Ref<Node> shopRoot = game.runeShopPanel->root_shop;
   const Ref<Node> note = shopRoot->Find("playerRune/tali")->Child(0)->Find("note_left");
@@ -627,9 +627,10 @@ TEST_F(RuneShopTest, AChangeOfMoneyRisesClearOfTheTalismansNote) {
     const std::string where = fmt::format("{} {}x{}", kLanguageCodes.at(language), size.x, size.y);
     const Text& words = *note->Get<Text>();
     ASSERT_TRUE(note->IsActiveInHierarchy()) << where;
-    if (words.Overflows() || EndsOnALoneWord(words))
-      flaws.Add(fmt::format("{}: the note '{}' takes {} lines at {:.2f}", where, words.PlainText(),
-                            words.LineTexts().size(), words.ShownSize()));
+    const float pixels = ScreenRectOf(*note, {{0, 0}, Vec2(words.ShownSize())}).size.y;
+    if (words.Overflows() || EndsOnALoneWord(words) || pixels < kReadablePixels)
+      flaws.Add(fmt::format("{}: the note '{}' takes {} lines at {:.1f} pixels", where, words.PlainText(),
+                            words.LineTexts().size(), pixels));
     const Rect noteRect = inScreen(words), pill = purse.node->Parent()->BoundsIn(screen), inside = screen.LocalRect();
     const float purseSize = purse.ShownSize() * purse.node->WorldScale().y;
     // The dearest refresh that a player pays in practice, at its full size, and a long-kept rune's sale, which may
