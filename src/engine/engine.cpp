@@ -42,6 +42,7 @@ struct Engine::Services {
   explicit Services(const EngineOptions& options)
       : simulated(options.simulatedTime.has_value()),
         random(options.seed ? *options.seed : static_cast<int>(std::random_device()())),
+        screenRandom(options.seed ? *options.seed : static_cast<int>(std::random_device()())),
         prefs(options.dataFolder),
         resources(options.resources ? *options.resources : Archive::Open(options.shippedFolder / "resources.pak")),
         platform(options.window ? OpenWindow(WithRasterFolder(*options.window, options.dataFolder))
@@ -59,6 +60,7 @@ struct Engine::Services {
   Time time;
   Clock clock;
   Random random;
+  ScreenRandom screenRandom;
   Screen screen;
   Input input;
   Prefs prefs;

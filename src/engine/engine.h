@@ -26,8 +26,8 @@ struct EngineOptions {
   std::optional<int64_t> simulatedTime;
 };
 
-/// One at a time. Its services are reached by their own `Get()`: `Time`, `Clock`, `Random`, `Screen`, `Application`,
-/// `Prefs`, `Resources`, `Http`, `Audio`, `Input`, `PointerRouter` and `Scene`.
+/// One at a time. Its services are reached by their own `Get()`: `Time`, `Clock`, `Random`, `ScreenRandom`, `Screen`,
+/// `Application`, `Prefs`, `Resources`, `Http`, `Audio`, `Input`, `PointerRouter` and `Scene`.
 class Engine : public Service<Engine> {
  public:
   explicit Engine(EngineOptions options);

@@ -1,4 +1,5 @@
 #include "engine/render/sprite_renderer.h"
+#include "engine/services/random.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
 #include "engine/ui/canvas.h"
@@ -138,9 +139,11 @@ TEST_F(TweenTest, NumbersRollAndColoursFlash) {
   }
 }
 
+// Shakes draw from the screen's own generator: the rules' sequence is where it was.
 TEST_F(TweenTest, ShakesStayInRangeAndEndOnTheirBase) {
   const Vec3 base(3, 4, 5);
   const Ref<Node> other = Node::Create("other");
+  RandomGenerator rules = Random::Get();
   DoShake(node, 0.2f, base, 0.5f);
   DoShake1(other, 0.1f, base, 0.5f);
   for (int frame = 0; frame < 20; ++frame) {
@@ -153,6 +156,7 @@ TEST_F(TweenTest, ShakesStayInRangeAndEndOnTheirBase) {
   Wait(0.5f);
   EXPECT_EQ(node->LocalPosition(), base);
   EXPECT_EQ(other->LocalPosition(), base);
+  EXPECT_EQ(Random::Get().Range(0, 1'000'000), rules.Range(0, 1'000'000));
 }
 
 TEST_F(TweenTest, ThereIsOneBreathAndOneCameraMove) {

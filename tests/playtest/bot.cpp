@@ -148,7 +148,7 @@ bool Bot::PlayAbyss() {
   return PlayRun();
 }
 
-bool Bot::PlayRun() {
+bool Bot::PlayRun(bool resumed) {
   defeated = false;
   std::string map;
   Settle();
@@ -158,6 +158,10 @@ bool Bot::PlayRun() {
       start = Game().mapHero->path_playerNowPoint;
       farthestFight = -1;
       road = dice.Range(0, 1 << 30);
+      // The game seeds each map with the time, and the test's clock moves with the frames: every run would take the
+      // seed of how long the screens took to come here, the same for every seed of the bot, and another whenever a
+      // screen changed. The bot's own seed gives each map one of its own.
+      if (!std::exchange(resumed, false)) Game().run->oriSeed = road;
       Meet(fmt::format("map-{}-{}", Game().mapConfig->nowChapter, Game().mapConfig->nowMapId));
       for (const MapTilePtr& tile : Game().mapConfig->tile2MapData.Values()) {
         if (tile->lighted && tile->type <= 起点) tilesMet.insert(tile->type);

@@ -46,7 +46,7 @@ class Bot {
   /// On the highest level that is open.
   bool PlayAbyss();
   /// Plays the run in progress, as after a restart, to its end.
-  bool FinishRun() { return PlayRun(); }
+  bool FinishRun() { return PlayRun(/*resumed=*/true); }
 
   /// Runs between taps, outside fights and shops.
   Action betweenSteps;
@@ -75,7 +75,8 @@ class Bot {
 
  private:
   // The map (bot.cpp).
-  bool PlayRun();
+  /// A resumed run keeps the seed of its save on the map that it resumes on.
+  bool PlayRun(bool resumed = false);
   MapTilePtr NextGoal() const;
   bool IsWorthAVisit(const MapTilePtr& tile) const;
   bool IsOnward(const MapTilePtr& tile) const;

@@ -21,6 +21,7 @@
 #include "engine/ui/image.h"
 #include "game/core/game_main.h"
 #include "game/core/popups.h"
+#include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/core/screen_fit.h"
 #include "game/core/stage_camera.h"
@@ -190,10 +191,12 @@ std::string WalkIntoReach(Driver& driver, HexPoint target) {
 }
 
 void StartRunOn(Driver& driver, std::string_view plainMapText) {
+  constexpr int kSeed = 1000;
   WaitForMap(driver);
   Game().map->mapToLoad = MapText::Parse(plainMapText).ToStored();
   Game().map->InitMap();
   WaitForMap(driver);
+  Game().run->oriSeed = kSeed;
 }
 
 DecorationsSeen SeeDecorations() {

@@ -37,7 +37,9 @@ float ShareOfViewOff(const std::function<bool(const TilePtr&)>& counts, std::opt
 float WaterShare(std::optional<Vec2> rows = std::nullopt);
 /// Waits until the camera no longer moves.
 void WaitForCamera(Driver& driver);
-/// Starts a run on a map text that is not compressed.
+/// Starts a run on a map text that is not compressed. The run has the same seed each time: a new run's seed is the
+/// time, and the test's clock moves with the frames, so that any change to what the screens before it show would change
+/// what the run draws.
 void StartRunOn(Driver& driver, std::string_view plainMapText);
 /// The decorations of the map that show, in part at least, under the run's top bar or its blessings; and how many are
 /// faded out or off the screen.

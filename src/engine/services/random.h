@@ -27,8 +27,15 @@ class RandomGenerator {
   uint64_t state = 0;
 };
 
-/// The generator that the game draws from. Particles have their own, so they never move its sequence.
+/// The generator that the game's rules draw from. Particles have their own, so they never move its sequence.
 class Random : public RandomGenerator, public Service<Random> {
+ public:
+  using RandomGenerator::RandomGenerator;
+};
+
+/// The generator of what is only shown: shakes, scattered coins, a keeper's coat. Its draws come and go with frames,
+/// windows and animations, so they never touch the sequence that the rules draw from.
+class ScreenRandom : public RandomGenerator, public Service<ScreenRandom> {
  public:
   using RandomGenerator::RandomGenerator;
 };

@@ -241,7 +241,7 @@ Tween DoShakeAnchor(Tween task, float range, Vec2 pos, float time) {
 
 Tween DoShake1(Ref<Node> target, float range, Vec3 from, float time, Action endInvoke, float frequency, EaseType ease,
                Caller caller) {
-  const float seed = Random::Get().Range(0.0f, 1024.0f);
+  const float seed = ScreenRandom::Get().Range(0.0f, 1024.0f);
   return Start(target, {Type::shakePos1, {range, seed, frequency}, from, time, ease}, std::move(endInvoke), caller);
 }
 

@@ -118,7 +118,7 @@ void DoTweenClip::Write(float eased) {
 
 /// Grows to the full range, then snaps back.
 Vec3 DoTweenClip::RandomShake(float eased) const {
-  return eased >= 1 ? toVal : toVal + Vec3(eased * fromVal.x * Random::Get().InsideUnitCircle(), 0);
+  return eased >= 1 ? toVal : toVal + Vec3(eased * fromVal.x * ScreenRandom::Get().InsideUnitCircle(), 0);
 }
 
 /// Starts at the full range and dies away.

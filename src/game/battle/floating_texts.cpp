@@ -56,6 +56,8 @@ Ref<Text> FloatingTexts::MakeTempFont(Vec2 at, const std::string& text) {
   return SetText(game.effects->MakeNormalVfx(at, vfx_tempTxt, 0), "", text);
 }
 
+float FloatingTexts::TempFontSize() const { return vfx_tempTxt->Get<Text>()->fontSize; }
+
 void FloatingTexts::MakeFlyFont(Vec2 at, const std::string& text, Color color) {
   const auto [fade, move] = Arrive(MakeTempFont(at, text), at, color);
   DoGraphicAlpha(DoDelay(fade, Frames(31)), 1, 0, Frames(3));

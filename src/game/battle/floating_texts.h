@@ -22,6 +22,8 @@ class FloatingTexts : public Topic {
 
   /// At rest, and the caller's to destroy. All the others destroy themselves.
   Ref<Text> MakeTempFont(Vec2 at, const std::string& text);
+  /// The size of its letters, for room kept for one.
+  float TempFontSize() const;
   /// Rises, holds and fades.
   void MakeFlyFont(Vec2 at, const std::string& text, Color color);
   /// Rises, swells and fades.

@@ -47,7 +47,7 @@ const List<float> kPulse = {1, 1.27f, 0.92f, 1, 1};
 void ShowOneOf(Ref<Image> image, const List<const Sprite*>& sprites, const List<int>& ids) {
   image->node->SetActive(!ids.Empty());
   if (ids.Empty()) return;
-  image->sprite = sprites[ids.Count() > sprites.Count() ? 1 : ids[Random::Get().Range(0, ids.Count())]];
+  image->sprite = sprites[ids.Count() > sprites.Count() ? 1 : ids[ScreenRandom::Get().Range(0, ids.Count())]];
 }
 
 void SlideAndFade(Ref<Node> node, Vec3 home, float awayX, bool in, Action onEnd = {}) {
@@ -182,7 +182,7 @@ void CommonEventTemplate_1::DressScene() {
   ShowOneOf(rolesNode->Get<Image>("BackBG"), backImgs, data.backImgs);
   ShowOneOf(rolesNode->Get<Image>("ForeBG"), foreImgs, data.foreImgs);
   for (const Ref<Skeleton>& character : leftCharacters) {
-    character->SetSkin(fmt::format("E{}-A0", Random::Get().Range(1, 5)));
+    character->SetSkin(fmt::format("E{}-A0", ScreenRandom::Get().Range(1, 5)));
     character->Initialize();
   }
   PlayOnLeftCharacters("Idle-1");
@@ -292,7 +292,7 @@ void CommonEventTemplate_1::ShowButtons(bool shown) {
 
 void CommonEventTemplate_1::PlayOnLeftCharacters(const std::string& animation) {
   for (const Ref<Skeleton>& character : leftCharacters) {
-    DoDelay(character->node, Random::Get().Range(0.f, 0.3f), [=] { character->Play(animation, true); });
+    DoDelay(character->node, ScreenRandom::Get().Range(0.f, 0.3f), [=] { character->Play(animation, true); });
   }
 }
 

@@ -159,6 +159,7 @@ void RuneBar::RefreshShopCopy(Ref<Node> shop) {
       describe(game.run->nowRuneList_Tali, i, slot);
     };
   });
+  game.runeShopPanel->FitTalismansNote();
 }
 
 void RuneBar::RefreshGiftRuneItem() {

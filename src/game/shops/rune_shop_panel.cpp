@@ -6,6 +6,7 @@
 #include "engine/services/application.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
+#include "engine/text/typesetter.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
@@ -60,6 +61,8 @@ constexpr float kKindLineSeconds = 3.5f;
 
 /// The figure keeps this far inside the screen's edges, in world units.
 constexpr float kFigureMargin = 0.1f;
+/// And this far from the talismans' note, in the units of the purse.
+constexpr float kFigureClearance = 0.3f;
 
 /// A node's rectangle in world units, wherever it lies.
 Rect WorldRect(const Node& node, Rect local) {
@@ -115,6 +118,7 @@ void RuneShopPanel::InitShop() {
   OnClick(root_shop, "RuneEditMask", [this] { game.runeBar->OpenRuneEditMode(false); });
   OnClick(root_shop, "bg/bg_shop/bg_star/mul", [this] { shop_spine_boss->PlayThenLoop("Idle-3", "Idle-1"); });
   OnClick(root_shop, "bg/bg_shop/bg_star/clickArea", [this] { OnClickShopBoss(); });
+  taliNoteWidth = root_shop->Find(BarRow(false))->Child(0)->Find("note_left")->sizeDelta.x;
   _refreshRootShopFit(game.screenFit->CappedScale());
 }
 
@@ -156,6 +160,45 @@ void RuneShopPanel::_refreshRootShopFit(float screenScale2) {
   }
   root_shop->Find("Money")->anchoredPosition = Vec2(0.5f, -1) * screenScale2;
   root_shop->Find("taliHint/spine")->SetScale(1.2f * screenScale);
+  FitTalismansNote();
+}
+
+void RuneShopPanel::FitTalismansNote() {
+  const Node& screen = *game.roots->uiRoot;
+  const Ref<Node> row = root_shop->Find(BarRow(false));
+  RebuildLayout(row);
+  const Node& pill = PillOf(*shop_tmp_money->node);
+  const float scale = pill.WorldScale().x / screen.WorldScale().x;
+  const float fontSize = game.floatingTexts->TempFontSize() * scale;
+  // What a purchase or a refresh takes is under a hundred: a sign and two digits, of which the widest.
+  float widest = 0;
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    const TextRequest request{
+        .text = {'+', digit, digit}, .fontSize = fontSize, .minSize = fontSize, .wrap = false, .richText = false};
+    widest = std::max(widest, Typesetter::Get().Set(request)->size.x);
+  }
+  const float figureEnd =
+      screen.InverseTransformPoint(BesidePurse(*shop_tmp_money->node)).x + widest + kFigureClearance * scale;
+  for (const Ref<Node>& slot : row->Children()) {
+    const Ref<Node> note = slot->Find("note_left");
+    const float right = slot->BoundsIn(screen).min.x + note->anchoredPosition.x * scale;
+    note->sizeDelta.x = std::clamp((right - figureEnd) / scale, 0.f, taliNoteWidth);
+  }
+}
+
+void RuneShopPanel::KeepClearOfTalismansNote(Text& figure, float rise) const {
+  if (!root_shop) return;
+  const Ref<Node> note = root_shop->Find(BarRow(false))->Child(0)->Find("note_left");
+  if (!note->IsActiveInHierarchy()) return;
+  const Rect words = WorldRect(*note, note->Get<Text>()->ShownRect());
+  const Rect lines = WorldRect(*figure.node, figure.ShownRect());
+  if (lines.Max().y + rise <= words.min.y || lines.min.y >= words.Max().y || lines.min.x >= words.Max().x) return;
+  const float room = words.min.x - kFigureClearance * PillOf(*shop_tmp_money->node).WorldScale().x - lines.min.x;
+  if (lines.size.x <= room) return;
+  // A sale of a rune whose price grew over a long run: the figure narrows, its left side where it was.
+  figure.fontSize *= std::max(room, 0.f) / lines.size.x;
+  const Rect narrowed = WorldRect(*figure.node, figure.ShownRect());
+  figure.node->SetPosition(figure.node->Position() + Vec3(lines.min.x - narrowed.min.x, 0, 0));
 }
 
 void RuneShopPanel::OnClickExit() {
@@ -329,7 +372,7 @@ void RuneShopPanel::ShowPurchase(int slot, const Rune& rune, int price) {
   const ShopRuneItemUI& view = shopRuneItemUIList[slot];
   PlaySfx(game.sound->sfx_ui_click_purchase);
   game.effects->MakeNormalVfx(view.transform->Position(), game.effects->vfx_runeBuy);
-  MakeShopMoneyFontVfx(BesidePurse(*shop_tmp_money->node), Format("-{0}", price), kRed);
+  MakeShopMoneyFontVfx(*shop_tmp_money->node, Format("-{0}", price), kRed);
 
   const bool isArti = rune.Data().equipType == Korund::RuneType::Artifact;
   ShopRuneGetVfx(view, isArti);
@@ -402,20 +445,27 @@ void RuneShopPanel::ShowSale(Ref<Node> barSlot, Action onPaid) {
 void RuneShopPanel::ShowIncome(int amount) {
   if (!root_shop) return;
   DoJump(shop_tmp_money->node, 1, 2);
-  MakeShopMoneyFontVfx(BesidePurse(*shop_tmp_money->node), Format("+{0}", amount), kMoneyColor);
+  MakeShopMoneyFontVfx(*shop_tmp_money->node, Format("+{0}", amount), kMoneyColor);
 }
 
-void RuneShopPanel::MakeShopMoneyFontVfx(Vec3 fromPos, const std::string& str, Color color) {
+void RuneShopPanel::MakeShopMoneyFontVfx(const Node& purse, const std::string& str, Color color) {
+  Vec3 fromPos = BesidePurse(purse);
   const Ref<Text> label = game.floatingTexts->MakeTempFont(fromPos, str);
   label->color = color;
+  label->fontSize *= PillOf(purse).WorldScale().x / label->node->Parent()->WorldScale().x;
   // The purse sits under awnings and on walls of every colour.
   EdgeToReadAnywhere(*label);
-  // Beside a purse at the top of a tall window the figure would rise out of sight: it sets off low enough, and far
-  // enough from the sides, to stay whole all the way up.
+  // The figure begins beside the pill, clear of its number, however long the figure is. Beside a purse at the top of
+  // a tall window it would rise out of sight: it sets off low enough, and far enough from the sides, to stay whole all
+  // the way up, and ends short of the talismans' note beside it.
   constexpr float kRise = 0.5f;
+  label->node->SetPosition(fromPos);
+  fromPos.x += fromPos.x - WorldRect(*label->node, label->ShownRect()).min.x;
   label->node->SetPosition(fromPos);
   fromPos += ShiftInside(*game.roots->uiRoot, *label, kRise);
   label->node->SetPosition(fromPos);
+  KeepClearOfTalismansNote(*label, kRise);
+  fromPos = label->node->Position();
   const Tween rise = DoMoveWorld(label->node, fromPos, fromPos + Vec3(0, kRise, 0), 1, kEaseOut,
                                  [node = label->node] { Destroy(node); });
   DoGraphicAlpha(rise, 1, 0, 1);

@@ -48,12 +48,15 @@ class RuneShopPanel : public Topic {
   void Shop_LocalizationRefresh();
   void _refreshRootShopFit(float screenScale2);
 
-  /// A text that rises and fades.
-  void MakeShopMoneyFontVfx(Vec3 fromPos, const std::string& str, Color color);
+  /// A change of money that rises and fades beside `purse`, the number on the purse's pill, at the pill's scale.
+  void MakeShopMoneyFontVfx(const Node& purse, const std::string& str, Color color);
   /// Moves a pop-up sideways until it is inside the screen.
   void SetInsideScreen(Ref<Node> rect) const;
   /// The first entry for a rarity that has none.
   Rare2ShopData GetShopColorData(RuneRare rare) const;
+  /// The talismans' note takes the room that the widest figure of a purchase leaves it beside the purse: once the
+  /// window changes, and once the row has its slots.
+  void FitTalismansNote();
 
   /// These exist only while the shop is open.
   Ref<Node> root_shop;
@@ -75,12 +78,16 @@ class RuneShopPanel : public Topic {
   void FadeOffersIn();
   void ShopRuneGetVfx(const ShopRuneItemUI& fromTarget, bool isArti);
   void ShowTalismanHint(const Rune& rune);
+  /// Narrows `figure`, which rises `rise` from where it stands, until it ends clear of the talismans' note.
+  void KeepClearOfTalismansNote(Text& figure, float rise) const;
 
   Ref<Node> shop_root_bubble;
   /// The keeper's word on the kind of an offer, over the counter.
   Ref<Node> kindLine;
   std::shared_ptr<DoTweenTask> kindLineEnd;
   List<ShopRuneItemUI> shopRuneItemUIList;
+  /// The talismans' note's width in the scene, where the window leaves it room.
+  float taliNoteWidth = 0;
 };
 
 }  // namespace quennet

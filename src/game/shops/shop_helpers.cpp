@@ -93,12 +93,14 @@ void SaveShopUse(GameMain& game) {
 std::string PriceText(int price) { return Format("{0}<sprite=6>", price); }
 
 void ShowPayment(GameMain& game, Ref<Node> purse, int price) {
-  game.runeShopPanel->MakeShopMoneyFontVfx(BesidePurse(*purse), Format("-{0}", price), kRed);
+  game.runeShopPanel->MakeShopMoneyFontVfx(*purse, Format("-{0}", price), kRed);
 }
 
+const Node& PillOf(const Node& purse) { return purse.Parent() ? *purse.Parent() : purse; }
+
 Vec3 BesidePurse(const Node& purse) {
-  constexpr float kBeside = 0.9f;
-  const Node& pill = purse.Parent() ? *purse.Parent() : purse;
+  constexpr float kBeside = 0.2f;
+  const Node& pill = PillOf(purse);
   return pill.TransformPoint({pill.LocalRect().At({1, 0.5f}) + Vec2(kBeside, 0), 0});
 }
 
@@ -136,7 +138,7 @@ void ShrinkAway(Ref<Node> node) {
 }
 
 const char* PickGesture(const char* first, const char* second) {
-  return Random::Get().Range(0, 10) > 5 ? first : second;
+  return ScreenRandom::Get().Range(0, 10) > 5 ? first : second;
 }
 
 }  // namespace quennet

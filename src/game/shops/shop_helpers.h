@@ -30,8 +30,10 @@ void SaveShopUse(GameMain& game);
 std::string PriceText(int price);
 /// The price rises in red from beside `purse`.
 void ShowPayment(GameMain& game, Ref<Node> purse, int price);
-/// Where a change of money rises: beside the pill of the purse whose number is `purse`, clear of the number however
-/// long it grows.
+/// The pill that the purse's number `purse` is written on.
+const Node& PillOf(const Node& purse);
+/// Where a change of money begins to rise, its left side there: beside the pill of the purse whose number is
+/// `purse`, clear of the number however long either grows.
 Vec3 BesidePurse(const Node& purse);
 /// A red hint above the node.
 void ShowHintAbove(GameMain& game, Ref<Node> node, const std::string& text);

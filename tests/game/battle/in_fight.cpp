@@ -12,16 +12,29 @@
 #include "playtest/start.h"
 
 namespace quennet {
-namespace {
 
 GameMain& EnterFirstMap(Driver& driver) {
+  constexpr int kSeed = 1000;
   StartInTown(driver);
   Game().map->TpMap(1);
   driver.Wait(2);
+  Game().run->oriSeed = kSeed;
   return Game();
 }
 
-}  // namespace
+void RegisterStage(const TestStage& stage) {
+  const Json row = {{"stage", kTestStage},
+                    {"bgId", ""},
+                    {"enemyId", 1},
+                    {"hp", stage.hp},
+                    {"atk", stage.attack},
+                    {"skill", stage.enemyRunes.Items()},
+                    {"deck", ""},
+                    {"openCut", ""},
+                    {"dropList", stage.drops.Items()},
+                    {"dropList_simulate", Json::array()}};
+  Game().data->id2FightStageDataDic.Set(kTestStage, std::make_shared<FightStageData>(row));
+}
 
 InFight::InFight() : game(EnterFirstMap(driver)), run(*game.run) { run.charaSkillList.Clear(); }
 
@@ -40,19 +53,7 @@ RunePtr InFight::AddAccessory(int id) {
   return rune;
 }
 
-void InFight::Register(const TestStage& stage) {
-  const Json row = {{"stage", kStage},
-                    {"bgId", ""},
-                    {"enemyId", 1},
-                    {"hp", stage.hp},
-                    {"atk", stage.attack},
-                    {"skill", stage.enemyRunes.Items()},
-                    {"deck", ""},
-                    {"openCut", ""},
-                    {"dropList", stage.drops.Items()},
-                    {"dropList_simulate", Json::array()}};
-  game.data->id2FightStageDataDic.Set(kStage, std::make_shared<FightStageData>(row));
-}
+void InFight::Register(const TestStage& stage) { RegisterStage(stage); }
 
 void InFight::Start(const TestStage& stage, const List<int>& topCards) {
   Register(stage);

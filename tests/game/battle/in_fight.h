@@ -21,6 +21,16 @@ struct TestStage {
   List<std::string> drops;
 };
 
+/// The stage of the battle's tests.
+inline constexpr const char* kTestStage = "9_9";
+
+/// A run on the first map, entered from the town as a player enters it, with the same seed each time: the game seeds a
+/// map with the time, and the test's clock moves with the frames, so that any change to what the screens before it show
+/// would deal other cards.
+GameMain& EnterFirstMap(Driver& driver);
+/// Makes the stage `kTestStage` of the fight.
+void RegisterStage(const TestStage& stage);
+
 class InFight : public testing::Test {
  protected:
   InFight();
@@ -37,7 +47,7 @@ class InFight : public testing::Test {
   /// The cards that the views show are just those of the hand.
   void ExpectOnlyTheHandIsShown();
 
-  static constexpr const char* kStage = "9_9";
+  static constexpr const char* kStage = kTestStage;
 
   Driver driver;
   GameMain& game;

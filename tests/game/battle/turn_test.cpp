@@ -12,6 +12,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/application.h"
+#include "engine/services/random.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/text/text.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "framework/cutscene/cut_scene_mgr.h"
+#include "framework/tween/do_tween_config.h"
 #include "game/battle/card_views.h"
 #include "game/battle/enemy_hit.h"
 #include "game/battle/enemy_view.h"
@@ -427,6 +429,52 @@ TEST_F(Turn, TheSameSeedAndTapsGiveTheSameFight) {
   const auto first = fight();
   EXPECT_GT(first.size(), 2);
   EXPECT_EQ(fight(), first);
+}
+
+// What a fight took of the run's chance: the hand and the enemy's HP at each turn, how far the seed has come, and what
+// the next draw outside the seed takes, as the islands of the next map, a shop's pool or the colour of a gift's card
+// do.
+struct FightDrawn {
+  std::vector<std::pair<std::vector<int>, double>> turns;
+  int seedOffset = 0;
+  int nextUnseeded = 0;
+};
+
+FightDrawn PlayTheSameFight(DriverOptions options, bool withShakingNode) {
+  Driver driver(std::move(options));
+  GameMain& game = EnterFirstMap(driver);
+  RunState& run = *game.run;
+  run.charaSkillList.Clear();
+  run.oriSeed = 77;
+  run.seedOffset = 0;
+  RegisterStage({.hp = 900, .attack = 3, .enemyRunes = {13, 33}});
+  game.fight->StartFight(kTestStage);
+  if (withShakingNode) DoTweenConfig::DoShake(Node::Create("shaking", game.roots->battleCtn), 0.1f, {0, 0, 0}, 600);
+  FightDrawn drawn;
+  for (; WaitForTurn(driver); TakeTurn(driver)) drawn.turns.emplace_back(run.card_inHand.Items(), run.enemyHp);
+  CollectDrops(driver);
+  drawn.seedOffset = run.seedOffset;
+  RandomGenerator next = Random::Get();
+  drawn.nextUnseeded = next.Range(0, std::numeric_limits<int>::max());
+  return drawn;
+}
+
+// The screen takes nothing of the run's chance: the same seed and taps draw the same at another shape, in another
+// language, and with a node that shakes on the fight's screen.
+TEST(SameSeed, DrawsTheSameWhateverTheScreenShows) {
+  const FightDrawn first = PlayTheSameFight({}, false);
+  ASSERT_GT(first.turns.size(), 2);
+  const std::tuple<const char*, DriverOptions, bool> others[] = {
+      {"in German at 1280x720", {.language = "de-DE", .width = 1280, .height = 720}, false},
+      {"with a node that shakes", {}, true},
+  };
+  for (const auto& [name, options, shaking] : others) {
+    SCOPED_TRACE(name);
+    const FightDrawn other = PlayTheSameFight(options, shaking);
+    EXPECT_EQ(other.turns, first.turns);
+    EXPECT_EQ(other.seedOffset, first.seedOffset);
+    EXPECT_EQ(other.nextUnseeded, first.nextUnseeded);
+  }
 }
 
 TEST_F(Turn, AnEnemyForbidsThePairThatWasJustPlayedAndSaysSoAsTheCardsFormIt) {

@@ -587,5 +587,79 @@ TEST(RuneShopRolls, FollowTheGamesSeed) {
   EXPECT_NE(OffersOfANewGame(2), first);
 }
 
+// A change of money rises beside the purse, in the band where the talismans' empty row says what it is for: the figure
+// and the note keep clear of each other, the figure of the purse's number and inside the window, in every language and
+// shape, for the widest figure of a purchase and for a sale of a rune whose price grew over a long run. The note
+// still reads at its size, on even lines, and the figure at least as large as the purse's number.
+TEST_F(RuneShopTest, AChangeOfMoneyRisesClearOfTheTalismansNote) {
+  constexpr float kClear = 0.1f, kReadablePixels = 10;
+  VisitWithStock(0);
+  const Ref<Node> shopRoot = game.runeShopPanel->root_shop;
+  const Ref<Node> note = shopRoot->Find("playerRune/tali")->Child(0)->Find("note_left");
+  const Text& purse = *game.runeShopPanel->shop_tmp_money;
+  const Node& screen = *game.roots->uiRoot;
+  const auto inScreen = [&](const Text& text) {
+    const Rect shown = text.ShownRect();
+    const Vec3 low = screen.InverseTransformPoint(text.node->TransformPoint({shown.min, 0}));
+    const Vec3 high = screen.InverseTransformPoint(text.node->TransformPoint({shown.Max(), 0}));
+    return Rect{Vec2(low), Vec2(high - low)};
+  };
+  // Where the figure's lines go from the moment it sets off until it has faded.
+  const auto rising = [&](const std::string& figure) {
+    std::optional<Rect> swept;
+    float size = 0;
+    for (int look = 0; look < 4; ++look) {
+      driver.Wait(look == 0 ? 0 : 0.3f);
+      const List<Ref<Text>> shown =
+          game.roots->vfx_pool->AllInTree<Text>().Where([&](const Ref<Text>& text) { return text->text == figure; });
+      if (shown.Empty()) break;
+      const Rect rect = inScreen(*shown.Last());
+      size = shown.Last()->ShownSize() * shown.Last()->node->WorldScale().y;
+      const Vec2 low = swept ? glm::min(swept->min, rect.min) : rect.min;
+      const Vec2 high = swept ? glm::max(swept->Max(), rect.Max()) : rect.Max();
+      swept = Rect{low, high - low};
+    }
+    driver.Wait(0.15f);
+    return std::pair{swept.value_or(Rect{}), size};
+  };
+  List<std::string> flaws;
+  InEveryLanguageAndShape(driver, [&](int language, Vec2 size) {
+    const std::string where = fmt::format("{} {}x{}", kLanguageCodes.at(language), size.x, size.y);
+    const Text& words = *note->Get<Text>();
+    ASSERT_TRUE(note->IsActiveInHierarchy()) << where;
+    const float pixels = ScreenRectOf(*note, {{0, 0}, Vec2(words.ShownSize())}).size.y;
+    if (words.Overflows() || EndsOnALoneWord(words) || pixels < kReadablePixels)
+      flaws.Add(fmt::format("{}: the note '{}' takes {} lines at {:.1f} pixels", where, words.PlainText(),
+                            words.LineTexts().size(), pixels));
+    const Rect noteRect = inScreen(words), pill = purse.node->Parent()->BoundsIn(screen), inside = screen.LocalRect();
+    const float purseSize = purse.ShownSize() * purse.node->WorldScale().y;
+    // The dearest refresh that a player pays in practice, at its full size, and a long-kept rune's sale, which may
+    // narrow a little where the note's lines are long.
+    struct Figure {
+      std::string text;
+      Action show;
+      float leastOfPurse;
+    };
+    for (const auto& [figure, show, leastOfPurse] :
+         {Figure{"-99", [&] { game.runeShopPanel->ShowRefresh(99); }, 1},
+          Figure{"+999", [&] { game.runeShopPanel->ShowIncome(999); }, 0.85f}}) {
+      show();
+      const auto [swept, letters] = rising(figure);
+      const bool beside = swept.min.y > noteRect.Max().y || swept.Max().y < noteRect.min.y;
+      if (!beside && swept.Max().x + kClear > noteRect.min.x && swept.min.x < noteRect.Max().x)
+        flaws.Add(fmt::format("{}: '{}' rises to {:.2f}, over the note from {:.2f}", where, figure, swept.Max().x,
+                              noteRect.min.x));
+      if (swept.min.x < pill.Max().x + kClear)
+        flaws.Add(
+            fmt::format("{}: '{}' begins at {:.2f}, on the purse to {:.2f}", where, figure, swept.min.x, pill.Max().x));
+      if (swept.min.x < inside.min.x || swept.Max().x > inside.Max().x || swept.Max().y > inside.Max().y)
+        flaws.Add(fmt::format("{}: '{}' leaves the window", where, figure));
+      if (letters < leastOfPurse * purseSize)
+        flaws.Add(fmt::format("{}: '{}' at {:.2f}, beside the purse's {:.2f}", where, figure, letters, purseSize));
+    }
+  });
+  EXPECT_THAT(flaws, ElementsAre());
+}
+
 }  // namespace
 }  // namespace quennet

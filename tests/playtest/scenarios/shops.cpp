@@ -160,13 +160,18 @@ void VisitRuneShop(Driver& driver) {
   Game().runeDetail->OpenRuneDesc(false);
   driver.Wait(0.5f);
 
-  // With every accessory slot full the shop says so beneath the bar, clear of the offer that it refuses.
+  // With every accessory slot full the shop says so beneath the bar, clear of the offer that it refuses: an accessory,
+  // wherever the draw put it among the offers.
   run.AddMoney(50);
   driver.Tap("Btn_RefreshShop");
   driver.Wait(4);
   while (run.nowRuneList.Count() < run.RuneAountMax())
     run.AddRune(std::make_shared<Rune>(Number(Accessory::Whetstone), RuneType::通用饰品), false);
-  driver.Tap(driver.WaitFor("shopRune/Runes")->Child(0)->Find("btn_buy"));
+  const RuneShop& shop = *Game().runeShop;
+  int refused = 0;
+  while (Game().data->id2RuneDataDic[shop.nowShopSelling[refused]]->equipType != Korund::RuneType::Artifact) ++refused;
+  const Ref<Node> refusedOffer = driver.WaitFor("shopRune/Runes")->Child(refused);
+  driver.Tap(refusedOffer->Find("btn_buy"));
   driver.Wait(0.3f);
   driver.Shot("rune-no-room");
   driver.Wait(1.2f);
@@ -176,7 +181,7 @@ void VisitRuneShop(Driver& driver) {
   const int purse = run.dungeonMoney;
   run.AddMoney(-purse);
   Game().runeShopPanel->RefreshPrices();
-  driver.Tap(driver.WaitFor("shopRune/Runes")->Child(0)->Find("btn_buy"));
+  driver.Tap(refusedOffer->Find("btn_buy"));
   driver.Wait(0.3f);
   driver.Shot("rune-no-coins");
   driver.Wait(1.2f);
