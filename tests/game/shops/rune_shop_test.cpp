@@ -414,8 +414,6 @@ TEST_F(RuneShopTest, TheRunesOtherBoxesLeaveNoWordAloneOnTheirLastLine) {
       if (!game.data->id2RuneDataDic.Contains(id)) continue;
       const std::string description = Rune(id, RuneType::通用饰品).Desc();
       held.text = description;
-      // Ukrainian's five lines of rune 139 still end on its short last tier in the held rune's box: left to mend.
-      if (id == 139 && static_cast<LocalizationType>(language) == LocalizationType::uk) continue;
       check(held, fmt::format("the held rune {}", id), shape);
       // Khmer joins the words of rune 85's last phrase, as it does rune 84's on the offers.
       if (id == 85 && static_cast<LocalizationType>(language) == LocalizationType::km) continue;
