@@ -1135,7 +1135,7 @@ void PassTutorial(Driver& driver, Highlights highlights) {
     ExpectLabelClearOfWhatItTeaches(driver);
     ExpectEachCardStepSaysItsOwn(driver, cardWords);
     ExpectRefusedTapShown(driver);
-    // A highlight lets the tap through to what it shows, which is the player's to choose.
+    // A tap anywhere ends a highlight and does no more: a curious player taps what it shows.
     if (tutorial._lastTutorial == TutorialType::高亮UI) {
       const Ref<Node> shown = tutorial.tutorial_clip->innerTrans;
       const std::optional<Vec2> point =

@@ -6,7 +6,7 @@
 
 namespace quennet {
 
-/// What a tap does with a highlight, which lets it through to what it lands on.
+/// Where a player taps to end a highlight, which takes the tap wherever it lands.
 enum class Highlights {
   /// Taps where nothing takes it.
   TapBeside,

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/log.h"
 #include "base/numbers.h"
@@ -112,6 +115,7 @@ TreasurePanel::TreasurePanel(GameMain& game) : Topic(game) {
   framePlace = frame->anchoredPosition;
   for (int i = 0; i < std::ssize(kUnderFrame); ++i)
     underFrame[i] = root_TreasureBox->Find(kUnderFrame[i])->anchoredPosition;
+  hintHeight = root_TreasureBox->Find(kUnderFrame[0])->Find("hint")->Size().y;
 }
 
 void TreasurePanel::OpenTreasure(bool open, List<std::string> itemList, Action onBtn, bool adBtn, bool showX2) {
@@ -151,12 +155,14 @@ void TreasurePanel::Open(List<std::string> itemList, Action onBtn, bool adBtn, b
     Schedule(static_cast<float>(i) * kRowGap, [=, this] { ShowRow(i, *item, showX2); });
   }
   shownRows = shown;
-  FitRows(shown);
   // A curio already found is kept, but counts for nothing more: the line under the rewards says so.
-  // A chest that the stage list counts says so, and how many of the stage's it makes: the others look the same. The
-  // plate holds one line at a low window, where a second curio's word keeps it.
-  const std::string counted = showOnly || anotherCurio ? "" : CountedChestWord(itemList);
-  SetText(root_TreasureBox, "hintPlate/hint", counted.empty() ? Tr(anotherCurio ? kCurioAgain : kTapHint) : counted);
+  // A chest that the stage list counts says so, and how many of the stage's it makes: the others look the same. One
+  // that is both says both, and the plate grows to hold them.
+  const std::string counted = showOnly ? "" : CountedChestWord(itemList);
+  std::string hint = Tr(anotherCurio ? kCurioAgain : kTapHint);
+  if (!counted.empty()) hint = anotherCurio ? counted + "\n" + hint : counted;
+  SetText(root_TreasureBox, "hintPlate/hint", hint);
+  FitRows(shown);
   if (bagChanged) game.playerData->SaveAllToLocal();
 }
 
@@ -260,9 +266,32 @@ void TreasurePanel::ShowRow(int index, const ItemReward& reward, bool showX2) {
   });
 }
 
+float TreasurePanel::FitHint() {
+  const Ref<Node> plate = root_TreasureBox->Find(kUnderFrame[0]);
+  const Ref<Text> hint = plate->Get<Text>("hint");
+  const float height = hint->PreferredHeight();
+  hint->node->sizeDelta.y = std::max(hintHeight, height);
+  TextFitter& fitter = *plate->Get<TextFitter>();
+  fitter.fitWidth = true;
+  RebuildLayout(plate);
+  const std::vector<std::string> lines = hint->LineTexts();
+  if (lines.size() < 2) return 0;
+  // Lines shared out evenly stand narrower than the words would on one: the plate keeps to them.
+  fitter.fitWidth = false;
+  plate->SetSize({std::min(plate->Size().x, hint->ShownRect().size.x + fitter.margin.x), plate->Size().y});
+  // As high as its first line alone would stand.
+  const std::string words = std::exchange(hint->text, lines.front());
+  const float oneLine = hint->PreferredHeight();
+  hint->text = words;
+  return plate->localScale.y * std::max(height - oneLine, 0.f);
+}
+
 /// Sizes the frame to the rows: as wide as the columns in use, and growing upwards until it holds the rows whole, up to
 /// a point.
 void TreasurePanel::FitRows(int items) {
+  // A plate of more lines than one grows upwards, into the room under the frame, and leaves the buttons where they
+  // are.
+  const std::array<Vec2, 3> resting = {underFrame[0] + Vec2(0, FitHint() / 2), underFrame[1], underFrame[2]};
   LayoutGroup& grid = *rows->Get<LayoutGroup>();
   const Vec2 cell = rows->Child(0)->Size();
   const Vec2 margins = frame->Size() - rows->Parent()->Size();
@@ -320,8 +349,8 @@ void TreasurePanel::FitRows(int items) {
     const Ref<Node> node = root_TreasureBox->Find(kUnderFrame[i]);
     if (!node->IsActiveSelf()) continue;
     const float half = node->localScale.y * node->Size().y / 2;
-    lowest = std::min(lowest, underFrame[i].y - half);
-    highest = std::max(highest, underFrame[i].y + half);
+    lowest = std::min(lowest, resting[i].y - half);
+    highest = std::max(highest, resting[i].y + half);
   }
   const Ref<Node> bar = game.statusBars->dungeon_charaProfile;
   const float floor =
@@ -381,7 +410,7 @@ void TreasurePanel::FitRows(int items) {
   float lift = std::max(lowered, deepest);
   if (hero && lowered == 0) lift = std::max(std::min(placed, hero->min.y) - frameBottom, 0.f);
   for (int i = 0; i < std::ssize(kUnderFrame); ++i)
-    root_TreasureBox->Find(kUnderFrame[i])->anchoredPosition = underFrame[i] + Vec2(0, lift);
+    root_TreasureBox->Find(kUnderFrame[i])->anchoredPosition = resting[i] + Vec2(0, lift);
   // The title's ribbon on top keeps the screen fit's capped scale, as the hint below does, when the rows grow.
   ribbon->SetScale(capped / std::max(scale, 1.f));
 }

@@ -43,6 +43,9 @@ class TreasurePanel : public Topic {
   void WireAdButton(bool offered, List<std::string> itemList, Action onBtn);
   void ShowRow(int index, const ItemReward& reward, bool showX2);
   void FitRows(int items);
+  /// The hint under the rewards as high as its lines at their own size, and its plate around them; answers how much
+  /// taller than one line's the plate stands.
+  float FitHint();
   /// Where the hero's figure stands in the panel, when the frame as wide as that, with its ribbon and its chest up to
   /// that height above its bottom, would stand over him where the design puts it.
   std::optional<Rect> HeroUnder(float width, float height) const;
@@ -58,6 +61,8 @@ class TreasurePanel : public Topic {
   /// Where the frame, and the hint and the buttons under it, stand as the template has them.
   Vec2 framePlace{0};
   std::array<Vec2, 3> underFrame{};
+  /// The hint's words, as high as the template has them: the least that they take.
+  float hintHeight = 0;
   /// The columns of the grid when its rows are full, as the template has it.
   int maxColumns = 1;
   Action OnCloseItemInfo;

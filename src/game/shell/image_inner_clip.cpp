@@ -1,7 +1,6 @@
 #include "game/shell/image_inner_clip.h"
 
 #include <array>
-#include <optional>
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -45,28 +44,16 @@ bool ImageInnerClip::IsHit(Vec2 local) const {
 
 void ImageInnerClip::OnUpdate() {
   const Input& input = Input::Get();
-  Tutorial& tutorial = *Game().tutorial;
-  // A tap on what a highlight shows acts as it lifts, and the lesson goes on after it: gone on as the press came, the
-  // next step's shade would lie over the control by then and take the lift from it.
-  if (liftEndsStep && input.WentUp()) {
-    const int step = *std::exchange(liftEndsStep, std::nullopt);
-    if (step == tutorial.StepsShown() && tutorial.IsTutorialOpen()) return tutorial.DoNextTutorial();
-  }
   if (!innerTrans || !input.WentDown()) return;
-  // A tap anywhere ends a highlight: in its hole it goes on to what the highlight shows, elsewhere the shade keeps it.
+  Tutorial& tutorial = *Game().tutorial;
+  // A tap anywhere on a highlight's shade ends it; other spotlights end only at a tap in their hole.
   const bool highlight = tutorial._lastTutorial == TutorialType::高亮UI;
-  if (!raycastTarget && !highlight) return;
+  if (!raycastTarget) return;
   const Node& area = highlight ? *node : *innerTrans;
   const Vec2 pointer = input.pointerPosition;
-  const Camera& camera = CanvasCameraOf(*node);
-  const bool holeIsOpen = !(innerTransFrame && innerTransFrame->raycastTarget);
-  if (highlight && holeIsOpen && camera.RectContainsScreenPoint(*innerTrans, pointer)) {
-    liftEndsStep = tutorial.StepsShown();
-    return;
-  }
-  if (camera.RectContainsScreenPoint(area, pointer)) return tutorial.DoNextTutorial();
+  if (CanvasCameraOf(*node).RectContainsScreenPoint(area, pointer)) return tutorial.DoNextTutorial();
   // The mask keeps the tap from what lies beneath, but the player sees that it was refused.
-  if (!highlight) tutorial.RefuseTap(pointer);
+  tutorial.RefuseTap(pointer);
 }
 
 void ImageInnerClip::OnLateUpdate() {

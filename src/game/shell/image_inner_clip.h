@@ -1,14 +1,11 @@
 // The tutorial's spotlight: it dims its rectangle except for a hole, which stays over a target.
 #pragma once
 
-#include <optional>
-
 #include "engine/render/graphic.h"
 
 namespace quennet {
 
-/// A press in the hole advances the tutorial; a press anywhere ends a highlight, and in its open hole goes on to what
-/// the highlight shows.
+/// A press in the hole advances the tutorial; a press anywhere on it ends a highlight.
 class ImageInnerClip : public Graphic {
  public:
   void Describe(Properties& properties) override;
@@ -24,9 +21,6 @@ class ImageInnerClip : public Graphic {
   void OnUpdate() override;
   void OnLateUpdate() override;
   Rect Hole() const { return innerTrans->BoundsIn(*node); }
-
-  /// The highlight in whose hole a press came down: it ends as the press lifts, if it still shows.
-  std::optional<int> liftEndsStep;
 };
 
 }  // namespace quennet

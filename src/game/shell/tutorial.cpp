@@ -359,12 +359,11 @@ void Tutorial::DoTutorial() {
 
 void Tutorial::PrepareOverlay(TutorialType type) {
   const bool spotlight = !UsesCatcher(type);
-  // A highlight only shows the way: a tap on what it shows ends it and goes on there. Its shade keeps the rest of the
-  // screen as every spotlight does, and a tap there only ends it, as the hall's lesson on stars ended and opened the
-  // rune under the finger.
+  // A highlight only shows the way: its shade, the lit hole too, keeps every tap from what lies beneath, and a tap
+  // anywhere on it moves the lesson on and does no more. The player then taps what it showed himself.
   tutorial_clip->node->SetActive(spotlight);
   tutorial_clip->raycastTarget = spotlight;
-  tutorial_clip->innerTransFrame->raycastTarget = spotlight && type != TutorialType::高亮UI;
+  tutorial_clip->innerTransFrame->raycastTarget = spotlight;
   tutorial_clip->SetAlpha(type == TutorialType::英雄角色 ? 0 : kMaskAlpha);
   tutorial_tapHint->SetActive(spotlight);
   tutorial_highlightTmp->node->SetActive(false);

@@ -61,8 +61,6 @@ class Tutorial : public Topic {
   /// a refused card, and the hand nudges toward what it points at again.
   void RefuseTap(Vec2 screenPoint);
   bool IsTutorialOpen() const;
-  /// The number of steps shown so far, which tells one step on show from the next.
-  int StepsShown() const { return _lastTutorialIdx; }
   /// The story's box while it is open or opening; null while it closes or is closed.
   Ref<Node> OpenTextBox() const;
   /// What the step after this one points at, when it points at an element of the interface that is on show.

@@ -409,11 +409,12 @@ Vec2 ScreenPointOf(Driver& driver, std::string_view path) {
   return Game().roots->uiCam->WorldToScreenPoint(node->TransformPoint({node->LocalRect().Center(), 0}));
 }
 
-// A tap on the hall lesson's shade moves the lesson on and opens nothing under it, as the rune grid's Lv.12 opened; no
-// lesson is left over what opens, and a player who follows the pointers meets both of its words.
+// A tap on the hall lesson's shade, or on what it lights, moves the lesson on and opens nothing under it, as the rune
+// grid's Lv.12 opened; no lesson is left over what opens, and a player who follows the pointers meets both of its
+// words.
 TEST(HallLesson, LeavesNothingOverTheLevelUpBoxAndFollowedShowsBothPointers) {
   for (const bool toSkills : {false, true}) {
-    SCOPED_TRACE(toSkills ? "skills" : "level up");
+    SCOPED_TRACE(toSkills ? "the lit buttons" : "level up");
     Driver driver;
     const Tutorial& tutorial = OpenTheHallAtItsLesson(driver);
     // The skills come first, so that the level's box, which the last pointer leads to, opens on no lesson.
@@ -437,21 +438,32 @@ TEST(HallLesson, LeavesNothingOverTheLevelUpBoxAndFollowedShowsBothPointers) {
       EXPECT_TRUE(driver.WaitFor("ctn_lvUp")->IsActiveInHierarchy());
       continue;
     }
-    // The skills tab opens at the first tap, and the level's pointer follows on a button that the tab leaves in view.
-    driver.Tap("ctn_down/btn_star");
+    // A tap on the lit Stars button moves the lesson on to the level and opens no tab: the level's tab stays, and its
+    // pointer shows.
+    const auto tabShown = [&](const char* tab) {
+      const Ref<Node> shown = driver.TryFind(tab);
+      return shown && shown->IsActiveInHierarchy();
+    };
+    driver.TapAt(ScreenPointOf(driver, "ctn_down/btn_star"));
     driver.Wait(1);
-    EXPECT_TRUE(driver.WaitFor("stage/ctn/ctn_skill")->IsActiveInHierarchy());
-    // The pointer that follows gives the hero the skills tab's size, not the level tab's.
-    const Ref<Node> figure = driver.WaitFor("CharaDetail/stage/profile/spine");
-    EXPECT_NEAR(figure->localScale.x, 1.1f, 1e-3f) << "the hero's size on the skills tab";
+    EXPECT_FALSE(tabShown("stage/ctn/ctn_skill")) << "the tap that moved the lesson on opened the skills tab";
     ASSERT_TRUE(tutorial.IsTutorialOpen());
     EXPECT_EQ(tutorial.tutorial_clip->innerTrans->name, "btn_lv");
     EXPECT_TRUE(tutorial.tutorial_clip->innerTrans->IsActiveInHierarchy());
     EXPECT_NE(driver.Texts().find(Tr("tut_heroLevel")), std::string::npos);
-    driver.Tap("ctn_down/btn_lv");
+    driver.TapAt(ScreenPointOf(driver, "ctn_down/btn_lv"));
     driver.Wait(1);
     EXPECT_FALSE(tutorial.IsTutorialOpen());
-    EXPECT_TRUE(driver.WaitFor("stage/ctn/ctn_lv")->IsActiveInHierarchy());
+    EXPECT_TRUE(tabShown("stage/ctn/ctn_lv"));
+    // Once the lesson has gone, the tabs answer their taps and give the hero each tab's size.
+    const Ref<Node> figure = driver.WaitFor("CharaDetail/stage/profile/spine");
+    driver.Tap("ctn_down/btn_star");
+    driver.Wait(1);
+    EXPECT_TRUE(tabShown("stage/ctn/ctn_skill"));
+    EXPECT_NEAR(figure->localScale.x, 1.1f, 1e-3f) << "the hero's size on the skills tab";
+    driver.Tap("ctn_down/btn_lv");
+    driver.Wait(1);
+    EXPECT_TRUE(tabShown("stage/ctn/ctn_lv"));
     EXPECT_NEAR(figure->localScale.x, 1.5f, 1e-3f) << "the hero's size on the level tab";
   }
 }

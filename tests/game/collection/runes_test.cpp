@@ -156,6 +156,35 @@ TEST_F(RuneCollection, TheBagTakesNoTapWhileAChoiceRebuildsItsLists) {
 
 // The "+" beside a rune's level leads to the machine, whose copies raise it; a rune at its top level, which no copy
 // improves, is shown without it.
+// The rarity named under a rune's picture in the bag keeps off the round ends of its pill in every language, the long
+// Finnish "Legendaarinen" too, and at nearly its own size.
+TEST_F(RuneCollection, TheBagsRarityNameKeepsOffTheEndsOfItsPill) {
+  const int rune = RunesOf(RuneRare::稀有)[0];
+  Runes().Unlock(rune);
+  Game().RuneBagCtn->OpenRuneBag(true, rune, true);
+  driver.Wait(1);
+  const Ref<Text> words = driver.WaitFor("icon_bg/rareName/tmp")->Get<Text>();
+  const Node& pill = *words->node->Parent();
+  List<std::string> atTheEnds;
+  for (size_t code = 0; code < kLanguageCodes.size(); ++code) {
+    Game().localization->localizationType = static_cast<LocalizationType>(code);
+    Game().config->OnChangeLanguage();
+    for (const auto& [key, text] : Game().localization->Texts(static_cast<LocalizationType>(code))) {
+      if (!key.starts_with("RuneRare_")) continue;
+      words->text = text;
+      const Rect shown = words->ShownRect(), box = words->node->LocalRect();
+      const float rim =
+          std::min(shown.min.x - box.min.x, box.Max().x - shown.Max().x) + (pill.LocalRect().size.x - box.size.x) / 2;
+      if (rim < 0.25f || words->ShownSize() < 0.8f * words->fontSize)
+        atTheEnds.Add(fmt::format("{} \"{}\": {:.2f} from the ends at {:.0f}%", kLanguageCodes[code], text, rim,
+                                  100 * words->ShownSize() / words->fontSize));
+    }
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
+  EXPECT_THAT(atTheEnds, testing::IsEmpty());
+}
+
 TEST_F(RuneCollection, OnlyARuneBelowItsTopLevelOffersTheMachine) {
   const List<int> ids = RunesOf(RuneRare::传说);
   const int top = RuneInventory::MaxLevel(ids[0]);

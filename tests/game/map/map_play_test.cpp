@@ -1327,7 +1327,61 @@ TEST_F(MapPlayTest, AChestSaysWhenACurioCountsForNothingMoreAndWhenTheStageListC
   const std::string road = game.data->id2MapDataDic["1_1_1"]->Title();
   ASSERT_FALSE(game.playerData->HasGameKey("box_1_1_1_a") || game.playerData->HasGameKey("box_1_1_1_b"));
   EXPECT_EQ(hint("7#1", "key_save$box_1_1_1_a"), Tr("treasure_stageChest", 1, 2, road));
-  EXPECT_EQ(hint("2_5#1", "key_save$box_1_1_1_b"), Tr("treasure_curioAgain")) << "the plate holds one of the two";
+  EXPECT_EQ(hint("2_5#1", "key_save$box_1_1_1_b"),
+            Tr("treasure_stageChest", 2, 2, road) + "\n" + Tr("treasure_curioAgain"));
+}
+
+// A chest that gives a curio had before and counts on the stage list says both, each line as readable as the plate's
+// one line, with the plate grown to hold them between the rewards and Take, in scripts long, tall and right to left.
+TEST(RewardsPanelTest, AChestOfACurioAgainThatTheStageListCountsSaysBoth) {
+  const char* shots = std::getenv("QUENNET_TEST_SHOTS");
+  for (const char* language : {"en-US", "de-DE", "my-MM", "ar-SA"}) {
+    Driver driver({.language = language, .shots = shots ? Path(shots) : Path(), .strictLayout = true});
+    StartInTown(driver);
+    StartRunOn(driver, "0_0_8_0_2#0_1_8_0_0");
+    Game().playerData->SetItemNum("2_5", 1);
+    const std::string road = Game().data->id2MapDataDic["1_1_1"]->Title();
+    for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+      SCOPED_TRACE(fmt::format("{} {}x{}", language, width, height));
+      Screen::Get().width = width;
+      Screen::Get().height = height;
+      driver.Wait(1);
+      const auto open = [&](const List<std::string>& rewards) {
+        Game().treasure->OpenOnStage(rewards);
+        driver.WaitUntil("the take button", [&] { return driver.CanTap("TreasureBox/btn_take"); });
+        driver.Wait(0.5f);
+        return driver.WaitFor("TreasureBox");
+      };
+      const auto rectOf = [](const Node& box, const char* path) {
+        const Ref<Node> node = box.Find(path);
+        return ScreenRectOf(*node, node->LocalRect());
+      };
+      // How far the plate of one line reaches down over Take's top, where the template has them flush.
+      const auto overTake = [&](const Node& box) {
+        return rectOf(box, "btn_take").Max().y - rectOf(box, "hintPlate").min.y;
+      };
+      const float oneLineOverTake = overTake(*open({"7#1", "1#3"}));
+      driver.Tap("TreasureBox/btn_take");
+      driver.Wait(1);
+      const Ref<Node> box = open({"2_5#1", "1#3", "key_save$box_1_1_1_b"});
+      driver.Shot(fmt::format("chest-both-{}-{}x{}", language, width, height));
+      const Text& hint = *box->Find("hintPlate/hint")->Get<Text>();
+      EXPECT_NE(hint.text.find(Tr("treasure_curioAgain")), std::string::npos) << hint.text;
+      EXPECT_NE(hint.text.find(Tr("treasure_stageChest", 1, 2, road)), std::string::npos) << hint.text;
+      EXPECT_FALSE(hint.Overflows());
+      EXPECT_GE(ScreenRectOf(*hint.node, {{0, 0}, Vec2(hint.ShownSize())}).size.y, 10) << "the words' pixels";
+      // Its lines inside the plate, which grows up towards the rewards' frame and stands no nearer Take than one
+      // line's.
+      const Rect lines = ScreenRectOf(*hint.node, hint.ShownRect()), held = rectOf(*box, "hintPlate");
+      EXPECT_GE(lines.min.y, held.min.y);
+      EXPECT_LE(lines.Max().y, held.Max().y);
+      EXPECT_LE(held.Max().y, rectOf(*box, "ctn").min.y);
+      EXPECT_LE(overTake(*box), oneLineOverTake + 1) << "pixels of the plate over Take";
+      EXPECT_THAT(driver.CollectErrors([&] { driver.CheckOverlaps(); }), testing::IsEmpty());
+      driver.Tap("TreasureBox/btn_take");
+      driver.Wait(1);
+    }
+  }
 }
 
 // The rewards are the run's at once, but the bar's counters show them only when the player takes them.

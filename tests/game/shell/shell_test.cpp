@@ -52,6 +52,7 @@
 #include "game/shell/ad_mgr.h"
 #include "game/shell/album.h"
 #include "game/shell/config_window.h"
+#include "game/shell/image_inner_clip.h"
 #include "game/shell/right_tab.h"
 #include "game/shell/setting_panel.h"
 #include "game/shell/shared_popups.h"
@@ -225,6 +226,9 @@ TEST_F(ShellTest, TheRuneMachinesLessonPointsAtADrawThatThePlayerCanMake) {
   PassTutorial(driver, Highlights::TapThem);
   driver.Wait(0.5f);
   EXPECT_EQ(*pointedAt, List<std::string>{"SummonAdBtn"});
+  // The tap on what the lesson lit only ended it: the player taps it again.
+  driver.Tap("SummonAdBtn");
+  driver.Wait(0.5f);
   EXPECT_GT(Game().playerData->GetItemNum(Item::kAdDraw), 0);
   EXPECT_EQ(Game().playerData->GetItemNum(Item::kDiamond), 0);
   const std::string diamondsAsked = Tr("ui_gacha_hint", Tr("ui_item_diamand"), 5, 0);
@@ -235,8 +239,9 @@ TEST_F(ShellTest, TheRuneMachinesLessonPointsAtADrawThatThePlayerCanMake) {
       << "the tap on what the lesson showed offers the free draw";
 }
 
-// The tap that ends a highlight goes on to what it shows; beside it, on the shade, it ends the lesson and does no more.
-TEST_F(ShellTest, TheTapThatEndsAHighlightGoesOnOnlyToWhatItShows) {
+// A highlight only shows the way: a tap on what it lights, as one beside it, ends the lesson and presses nothing
+// beneath. The next tap on what it showed does what that shows.
+TEST_F(ShellTest, ATapOnAHighlightEndsItAndPressesNothingEvenOnWhatItShows) {
   Tutorial& tutorial = *Game().tutorial;
   const Ref<Node> quests = driver.TryFind("btn_longQuest");
   const Vec2 onQuests =
@@ -245,19 +250,21 @@ TEST_F(ShellTest, TheTapThatEndsAHighlightGoesOnOnlyToWhatItShows) {
     const Ref<Node> panel = driver.TryFind("UniversalTaskPanel");
     return panel && panel->IsActiveInHierarchy();
   };
-  tutorial.OpenTutorialHighlight(true, "13$btn_config$shell_back");
-  driver.Wait(1);
+  const std::string questsPath = quests->FullPath().substr(std::string_view("uiRoot/").size());
+  for (const std::string& lit : {std::string("btn_config"), questsPath}) {
+    SCOPED_TRACE(lit);
+    tutorial.OpenTutorialHighlight(true, "13$" + lit + "$shell_back");
+    driver.Wait(1);
+    ASSERT_TRUE(tutorial.IsTutorialOpen());
+    ASSERT_EQ(tutorial.tutorial_clip->innerTrans, driver.TryFind(lit));
+    driver.TapAt(onQuests);
+    EXPECT_FALSE(tutorial.IsTutorialOpen());
+    driver.Wait(0.5f);
+    EXPECT_FALSE(panelShown()) << "the tap that ended the highlight opened the tasks";
+  }
   driver.TapAt(onQuests);
-  EXPECT_FALSE(tutorial.IsTutorialOpen());
   driver.Wait(0.5f);
-  EXPECT_FALSE(panelShown()) << "the tap beside the highlight opened the tasks";
-
-  tutorial.OpenTutorialHighlight(true, "13$btn_longQuest$shell_back");
-  driver.Wait(1);
-  driver.TapAt(onQuests);
-  EXPECT_FALSE(tutorial.IsTutorialOpen());
-  driver.Wait(0.5f);
-  EXPECT_TRUE(panelShown()) << "the tap on what the highlight shows";
+  EXPECT_TRUE(panelShown()) << "the tap after the lesson";
 }
 
 // A lesson's words may lie over a control, as the hall's lie over its rune grid: a tap on them ends the lesson only.

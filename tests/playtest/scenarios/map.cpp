@@ -297,15 +297,19 @@ void TapShopsOutOfReach(Driver& driver) {
   driver.WaitUntil("the note to go", [] { return Notes().Empty(); });
 }
 
-/// A chest that holds a curio the player has already found says, under its rewards, that it counts for nothing more.
+/// A chest that holds a curio the player has already found says, under its rewards, that it counts for nothing more;
+/// this one, of the Dusk Road, says first that the stage list counts it.
 void FindCurioAgain(Driver& driver) {
   PlayerData& player = *Game().playerData;
   player.SetItemNum("2_1", std::max(1, player.GetItemNum("2_1")));
   StartRunOn(driver, "0_0_8_0_2#0_1_8_27_3_1_1_1_a");
   TapTile(driver, {0, 1});
   driver.WaitUntil("the take button", [&] { return driver.CanTap("TreasureBox/btn_take"); });
-  Expect(driver.WaitFor("TreasureBox/hintPlate/hint")->Get<Text>()->text == Tr("treasure_curioAgain"),
+  const std::string said = driver.WaitFor("TreasureBox/hintPlate/hint")->Get<Text>()->text;
+  Expect(said.ends_with("\n" + Tr("treasure_curioAgain")),
          "the chest to say that a second curio counts for nothing more");
+  Expect(said.find(Game().data->id2MapDataDic["1_1_1"]->Title()) < said.find('\n'),
+         "the chest to say that the stage list counts it");
   ShotAfter(driver, 0.5f, "treasure-curio-again");
   driver.Tap("TreasureBox/btn_take");
   driver.Wait(0.5f);
