@@ -545,7 +545,9 @@ void Driver::AuditScreen() {
     const std::string message = fmt::format("{} {}", node.FullPath(), what);
     options.strictLayout ? AddProblem(message) : Log::Warning("{}", message);
   };
-  for (const Ref<Text>& label : VisibleTexts()) {
+  // The screen stands still while it is looked over: what shows of it is found once.
+  const List<Ref<Text>> visible = VisibleTexts();
+  for (const Ref<Text>& label : visible) {
     const std::string text = label->PlainText();
     if (label->richText && LooksLikeKey(text))
       AddProblem(fmt::format("{} shows the key {}", label->node->FullPath(), text));
@@ -553,8 +555,9 @@ void Driver::AuditScreen() {
     if (label->Overflows()) flaw(*label->node, fmt::format("spills out of its box with '{}'", text));
   }
   AuditOverlaps(flaw);
+  const List<Ref<Text>> uncovered = UncoveredTexts();
   // The box that a text is written on shows whole: one cut at the screen's edge is a panel too wide for the window.
-  for (const Ref<Text>& label : UncoveredTexts()) {
+  for (const Ref<Text>& label : uncovered) {
     if (!label->node->FirstInParents<Canvas>() || label->node->FirstInParents<ScrollView>()) continue;
     const Ref<Node> plate = PlateOf(*label->node);
     if (!plate || plate->Size().y > 20) continue;
@@ -567,7 +570,7 @@ void Driver::AuditScreen() {
   // across the whole width is the screen's own, and meets both edges; one that slides in or out from a side crosses it.
   const Vec2 screen = Screen::Get().Size();
   const float room = screen.y / 200;
-  for (const Ref<Text>& label : UncoveredTexts()) {
+  for (const Ref<Text>& label : uncovered) {
     if (!label->node->FirstInParents<Canvas>() || label->node->FirstInParents<ScrollView>()) continue;
     if (IsSlidingSideways(*label->node)) continue;
     const Rect words = ScreenRectOf(*label->node, label->ShownRect());
@@ -586,7 +589,7 @@ void Driver::AuditScreen() {
   }
   // Every word reads at a glance on the window as it is drawn there, whether its box shrank it or the window's shape
   // made its units small; and an icon beside it is not drawn over it.
-  for (const Ref<Text>& label : UncoveredTexts()) {
+  for (const Ref<Text>& label : uncovered) {
     if (!label->node->FirstInParents<Canvas>()) continue;
     // A word that a tween has scaled away, as a shop's sign once an offer is picked, is not there to be read.
     if (ScreenRectOf(*label->node, label->node->LocalRect()).size.y < 1) continue;
@@ -597,7 +600,7 @@ void Driver::AuditScreen() {
                                      shrunk ? "to" : "at", pixels));
     }
   }
-  for (const Ref<Text>& label : VisibleTexts()) {
+  for (const Ref<Text>& label : visible) {
     if (!label->node->FirstInParents<Canvas>() || !label->node->Parent()) continue;
     const Rect words = ScreenRectOf(*label->node, label->ShownRect());
     if (words.size.x <= 0 || words.size.y <= 0) continue;
@@ -626,7 +629,7 @@ void Driver::AuditScreen() {
     }
   }
   // A button's words keep a margin inside its face: at the face's rim they look cut, or squeezed in.
-  for (const Ref<Text>& label : UncoveredTexts()) {
+  for (const Ref<Text>& label : uncovered) {
     Ref<Node> button = label->node->Parent();
     for (int up = 0; button && up < 2 && !ListensToPresses(*button); ++up) button = button->Parent();
     if (!button || !ListensToPresses(*button) || button->Size().y <= 0 || button->Size().y > 5) continue;
@@ -657,7 +660,7 @@ void Driver::AuditScreen() {
   }
   // Prose keeps a margin inside the plate or the panel that it is written on: a box of wrapped lines, not a label on
   // a pill, which its design sets close. A button's words are judged above, and a backdrop has no rim to keep from.
-  for (const Ref<Text>& label : UncoveredTexts()) {
+  for (const Ref<Text>& label : uncovered) {
     if (!label->wrap || !label->node->FirstInParents<Canvas>() || label->LineTexts().size() < 2) continue;
     Ref<Node> button = label->node->Parent();
     for (int up = 0; button && up < 2 && !ListensToPresses(*button); ++up) button = button->Parent();
@@ -715,6 +718,9 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
     });
   };
   const auto shows = [&](Vec2 point, const Node& node) { return IsSeenAt(point, node, true) && !hidden(point, node); };
+  // What a finger can reach does not change while the screen is looked over, and finding it takes a look at every
+  // component: once is enough.
+  const List<Ref<Node>> controls = Controls();
   List<Shown> texts;
   for (const Ref<Text>& label : VisibleTexts()) {
     // One that fades out makes way for the next.
@@ -752,7 +758,7 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
     while (owner && !ListensToPresses(*owner)) owner = owner->Parent();
     return owner;
   };
-  for (const Ref<Node>& control : Controls()) {
+  for (const Ref<Node>& control : controls) {
     if (control->Size().y > 20) continue;  // a backdrop that closes its panel
     const Rect area = SeenPart(*control, control->LocalRect());
     for (const Shown& shown : texts) {
@@ -783,7 +789,7 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
         return each->IsEnabled() && each->color.a > 0 && each->node->FirstInParents<Canvas>() &&
                !IsFadedOut(each->node) && IsVeil(*each);
       });
-  for (const Ref<Node>& control : Controls()) {
+  for (const Ref<Node>& control : controls) {
     if (control->Size().y > 20) continue;
     const Rect area = SeenPart(*control, control->LocalRect());
     for (const Shown& shown : texts) {
@@ -833,7 +839,7 @@ void Driver::AuditOverlaps(const std::function<void(const Node&, std::string_vie
   for (const Ref<Node>& under : beneath) {
     const Rect area = SeenPart(*under, under->LocalRect());
     if (area.size.x <= 0 || area.size.y <= 0) continue;
-    for (const Ref<Node>& control : Controls()) {
+    for (const Ref<Node>& control : controls) {
       if (control->Size().y > 20 || control->IsWithin(*under) || under->IsWithin(*control)) continue;
       if (control->Parent() == under->Parent() || !IsDrawnAfter(*control, *under)) continue;
       const bool dims = veils.Any([&](const Ref<Graphic>& veil) {

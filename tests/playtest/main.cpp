@@ -54,6 +54,9 @@ int Run(int argc, char** argv) {
   command.add_flag("--draw", options.driver.drawEachFrame,
                    "Build each frame's draw list as a window does, with the art painted beside the frame");
   const auto* language = command.add_option("--language", options.driver.language, "A code such as ja-JP");
+  bool survey = false;
+  command.add_flag("--survey", survey,
+                   "With --language or --size, print each flaw of a screen's layout and play on, as without them");
   command.add_option("--size", size, "The window, as WxH")->delimiter('x')->expected(2)->check(CLI::Range(16, 8192));
   std::string list = "Scenarios:\n";
   for (const auto& [key, scenario] : Scenario::All()) list += fmt::format("  {:14}{}\n", key, Describe(*scenario));
@@ -66,7 +69,7 @@ int Run(int argc, char** argv) {
     return 2;
   }
   options.arguments = List<std::string>(arguments);
-  options.driver.strictLayout = !size.empty() || !language->empty();
+  options.driver.strictLayout = !survey && (!size.empty() || !language->empty());
   if (!size.empty()) {
     // As in a window of that size: a shape beyond the game's leaves bars, and the screen is what lies between them.
     const glm::ivec2 screen = PlaceScreen({size[0], size[1]}, WindowOptions{}).size;

@@ -16,6 +16,7 @@
 #include "framework/tween/do_tween_config.h"
 #include "game/battle/card_item_ui.h"
 #include "game/battle/card_views.h"
+#include "game/battle/card_widgets.h"
 #include "game/battle/damage_performance.h"
 #include "game/battle/enemy_view.h"
 #include "game/battle/floating_texts.h"
@@ -221,6 +222,8 @@ void HeroHp::PlaceWarning(Node& warning) {
       space.InverseTransformPoint(hand.TransformPoint({hand.LocalRect().Center(), 0})).y + kHandCardHalfHeight + kGap;
   const float below = bar.min.y - kGap - placed.size.y;
   if (below < handTop) return;
+  // Where the camera has come so near that the bar stands over his head, under it is his body.
+  if (MeetsFigures({{placed.min.x, below}, placed.size})) return;
   warning.anchoredPosition.y += below - placed.min.y;
   warningBelowBar = true;
 }
@@ -250,28 +253,102 @@ void HeroHp::RefreshPlayerHpBarPos() {
   };
   root_playerHp->SetPosition(overStage(roots.map_player->TransformPoint(up * 0.8f)));
   // The bar hangs below his feet, however near the camera has come, but never below the foot of the screen, nor,
-  // during a play, where the cards of the hand would cover it when a change of HP shows it.
+  // during a play and until the cards that it held back leave, where the cards of the hand would cover it when a
+  // change of HP shows it.
   const Ref<Node> feet = slider_playerHp->node->Parent();
   feet->SetPosition(overStage(roots.map_player->Position()));
   float floor = 0;
-  if (game.performance->inDmgPerformProgress) {
-    for (const int id : game.run->card_inHand) {
-      const Node& card = *game.cardViews->ViewOf(id).transform;
-      if (!card.IsActiveInHierarchy()) continue;
-      floor = std::max(floor, roots.uiCam->WorldToScreenPoint(card.TransformPoint(Vec3(card.LocalRect().Max(), 0))).y);
-    }
+  for (const int id : game.run->card_inHand) {
+    const CardItemUI& view = game.cardViews->ViewOf(id);
+    const Node& card = *view.transform;
+    if (!card.IsActiveInHierarchy() || (!game.performance->inDmgPerformProgress && view.btn->IsEnabled())) continue;
+    floor = std::max(floor, roots.uiCam->WorldToScreenPoint(card.TransformPoint(Vec3(card.LocalRect().Max(), 0))).y);
   }
   const Node& bar = *slider_playerHp->node;
   const Vec3 lowest = roots.uiCam->WorldToScreenPoint(bar.TransformPoint({bar.LocalRect().min, 0}));
-  if (lowest.y < floor) {
-    const Vec3 raised = roots.uiCam->ScreenToWorldPoint({lowest.x, floor, lowest.z});
-    feet->SetPosition(feet->Position() + Vec3(0, raised.y - roots.uiCam->ScreenToWorldPoint(lowest).y, 0));
+  if (lowest.y >= floor) return;
+  // When the camera leans in, his feet come down to the cards or the foot of the screen: raised that far, the bar
+  // would stand on his body. It goes over his head then, as clear of it as it hangs below his feet at rest, or over the
+  // cards played where they stand there, or else beside him over the hand, as far as the window and the enemy let it.
+  const auto onScreen = [&](const Node& node) {
+    const Rect local = node.LocalRect();
+    const Vec2 low(roots.uiCam->WorldToScreenPoint(node.TransformPoint({local.min, 0})));
+    const Vec2 high(roots.uiCam->WorldToScreenPoint(node.TransformPoint({local.Max(), 0})));
+    return Rect{glm::min(low, high), glm::abs(high - low)};
+  };
+  const auto meet = [](const Rect& a, const Rect& b) {
+    return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
+  };
+  // The bar with its heart and the number of a loss beside it.
+  Rect whole = onScreen(bar);
+  for (const Node* part : {bar.Find("heart").Get(), tmp_playerHpLoss->node.Get()}) {
+    const Rect box = onScreen(*part);
+    const Vec2 low = glm::min(whole.min, box.min), high = glm::max(whole.Max(), box.Max());
+    whole = {low, high - low};
   }
+  const Vec2 screen = Screen::Get().Size();
+  const Rect figure = FigureOnScreen(*roots.stageCam, *game.mapHero->map_player_spine());
+  const Rect enemy = FigureOnScreen(*roots.stageCam, *game.enemy->spine_enemy);
+  const auto fits = [&](Vec2 shift) {
+    const Rect placed{whole.min + shift, whole.size};
+    if (placed.min.x < 0 || placed.min.y < 0 || placed.Max().x > screen.x || placed.Max().y > screen.y) return false;
+    if (enemy.size.y > 0 && meet(placed, enemy)) return false;
+    return !game.run->card_played.Any([&](int id) {
+      const Node& card = *game.cardViews->ViewOf(id).transform;
+      return card.IsActiveInHierarchy() && meet(placed, onScreen(card));
+    });
+  };
+  const Vec2 raised(0, floor - lowest.y);
+  Vec2 shift = raised;
+  if (figure.size.y > 0 && whole.Max().y + raised.y > figure.min.y) {
+    const float clear = ClearanceOnScreen();
+    // Where nothing is clear, as when the enemy lunges at him, over his head still spares him.
+    const float overHead = HeadOnScreen(figure) + clear;
+    if (whole.Max().y + overHead - lowest.y <= screen.y) shift = {0, overHead - lowest.y};
+    float overCards = 0;
+    for (const int id : game.run->card_played) {
+      const Node& card = *game.cardViews->ViewOf(id).transform;
+      if (card.IsActiveInHierarchy()) overCards = std::max(overCards, onScreen(card).Max().y);
+    }
+    for (const Vec2& spot :
+         {Vec2(0, overHead - lowest.y), Vec2(0, std::max(overHead, overCards + clear) - lowest.y),
+          Vec2(figure.Max().x + clear - whole.min.x, raised.y), Vec2(figure.min.x - clear - whole.Max().x, raised.y)}) {
+      if (!fits(spot)) continue;
+      shift = spot;
+      break;
+    }
+  }
+  const Vec3 from = roots.uiCam->ScreenToWorldPoint(lowest);
+  const Vec3 to = roots.uiCam->ScreenToWorldPoint(lowest + Vec3(shift, 0));
+  feet->SetPosition(feet->Position() + Vec3(Vec2(to - from), 0));
+}
+
+float HeroHp::HeadOnScreen(const Rect& figure) {
+  const SceneRoots& roots = *game.roots;
+  const Vec3 up = Normalized(roots.map_player->InverseTransformVector(roots.stageCam->node->Up()));
+  const auto onScreen = [&](float over) {
+    return roots.stageCam->WorldToScreenPoint(roots.map_player->TransformPoint(up * over)).y;
+  };
+  const float step = onScreen(1) - onScreen(0);
+  if (std::abs(step) < 1e-3f) return figure.Max().y;
+  // A swing raises his sword over his head for a moment: the bar keeps to the height at which he stands idle.
+  const Ref<Skeleton> spine = game.mapHero->map_player_spine();
+  if (!headHeight || spine->CurrentName() == "Idle-1") headHeight = (figure.Max().y - onScreen(0)) / step;
+  return onScreen(*headHeight);
+}
+
+float HeroHp::ClearanceOnScreen() const {
+  // At rest the bar's top stands this far below his feet.
+  const Node& bar = *slider_playerHp->node;
+  const float units = -(bar.anchoredPosition.y + bar.Size().y * (1 - bar.pivot.y));
+  return units * Screen::Get().Size().y / game.roots->uiRoot->Size().y;
 }
 
 void HeroHp::FadeBar(float from, float to, float seconds) {
   Stop(barPeek);
   barPeek = {};
+  // It was last placed for the play, whose cards may have held it higher.
+  if (to > from) RefreshPlayerHpBarPos();
   DoCanvasAlpha(root_playerHp->Get<CanvasGroup>(), from, to, seconds);
 }
 
@@ -289,7 +366,11 @@ float HeroHp::OverHisHead() const {
   constexpr float kHalfText = 0.375f, kAir = 0.15f;
   const Rect figure = FigureOnScreen(*game.roots->stageCam, *game.mapHero->map_player_spine());
   if (figure.size.y <= 0) return 0;
-  const float head = (figure.Max().y / Screen::Get().Size().y - 0.5f) * game.roots->uiRoot->Size().y;
+  float head = (figure.Max().y / Screen::Get().Size().y - 0.5f) * game.roots->uiRoot->Size().y;
+  // Where the camera has come so near that his bar stands over his head, the number starts over the bar.
+  const Rect bar = slider_playerHp->node->BoundsIn(*game.roots->uiRoot);
+  const float feet = (figure.min.y / Screen::Get().Size().y - 0.5f) * game.roots->uiRoot->Size().y;
+  if (root_playerHp->IsActiveInHierarchy() && bar.min.y > feet) head = std::max(head, bar.Max().y);
   return std::max(0.f, head + kHalfText + kAir - PlayerUiPos().y);
 }
 

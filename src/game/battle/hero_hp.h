@@ -57,11 +57,17 @@ class HeroHp : public Topic {
   float OverHisHead() const;
   /// Where the camera shows the point at that height over his feet, upright to the camera, in the interface.
   Vec2 UpOnHim(float height) const;
+  /// The height on the screen of the top of his figure, given as it stands now, as he stands idle.
+  float HeadOnScreen(const Rect& figure);
+  /// How far below his feet the top of his bar hangs at rest, in screen pixels.
+  float ClearanceOnScreen() const;
   /// Whether that rectangle of the interface meets a piece of the hero's figure or of the enemy's.
   bool MeetsFigures(const Rect& placed) const;
 
   Ref<Image> img_getHitEffect;
   Vec2 barRestPos{0, 0};
+  /// How high his figure stands over his feet, in his own units, when he last stood idle.
+  std::optional<float> headHeight;
   /// The number of the latest loss, while it shows.
   Ref<Node> lossNumber;
   struct RisingNumber {

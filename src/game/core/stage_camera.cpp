@@ -43,10 +43,11 @@ constexpr float kHalfCellWide = 0.37f, kHalfCellDeep = 0.3f;
 /// where its figure rises to the bars.
 constexpr float kHeroReachSideways = 0.6f, kHeroReachNear = 0.7f, kHeroReachFar = 0.4f;
 /// The rows far up the view are seen at a flatter angle than those in its middle, and a figure standing there reaches
-/// further over the row behind it: in town the hero at its far end, before the gate or the map board, stays this near
-/// the middle (on a tall window, where the camera comes near, and on a wide one, where the whole town shows), so that
-/// he neither stands over what is behind him nor behind what is before him.
-constexpr float kHeroReachFarInTown = 0.2f, kHeroReachFarInTownOnWide = 0.3f;
+/// further over the row behind it. In town the view keeps to the land at its far end, before the gate or the map board,
+/// rather than show the water beyond it over a third of the view with the rest of the town out of sight below: on a
+/// tall window the hero there may stand this far up, where the buttons that hang from the bar keep what he came to
+/// clear below them, and on a wide one, where the whole town shows, anywhere in it.
+constexpr float kHeroReachFarInTown = 0.35f, kHeroReachFarInTownOnWide = 0.9f;
 /// A cell followed in place of the hero, further than he stands, goes no higher than this: what stands on it rises
 /// above it.
 constexpr float kFollowedReachFar = 0.65f;
@@ -76,6 +77,9 @@ constexpr float kShortLand = 0.8f;
 constexpr float kShownWhole = 0.95f;
 /// On a window wider than it is tall, where the land is a column down the middle.
 constexpr float kNearestOnWide = 0.55f;
+/// There the town's ground, from its near end to its far one, fills this share of the rows below its bar: the trees
+/// and roofs of its far row rise into the rest.
+constexpr float kTownOfRows = 0.82f;
 /// How far from the hero, in cells, the figures that he stops beside are kept in view sideways, and what they keep
 /// clear of the sides, in units of the interface.
 constexpr int kFigureSight = 3;
@@ -758,8 +762,15 @@ float StageCamera::StandBackFor(float standing) const {
   const float cellAtBack = 2 * kHalfCellWide * (right - left) / std::max(land->high.x - land->low.x, 0.01f) *
                            (now / DefaultMapCamDis) * lens / std::max(back, 1.f);
   if (back <= 1) {
-    if (game.map->InTown()) return 1;
     const float fill = now * lens / DefaultMapCamDis;
+    if (game.map->InTown()) {
+      // A wide window shows the whole town, from as near as lets it fill the rows below the bar; a tall one follows
+      // the hero over it from the stand that its water asks for.
+      if (screen.x < screen.y) return 1;
+      const Vec2 rows = ClearRows();
+      const float rowsShare = (rows.y - rows.x) / std::max(screen.y, 1.f);
+      return std::clamp(fill * tallest / (rowsShare * kTownOfRows), kNearestOnWide, 1.f);
+    }
     const float byWidth = fill * widest * (1 + kComeCloserMargin), byHeight = fill * tallest / kMostOfHeight;
     // A land taller than the view is followed up and down in any case, and so is any land on a window wider than it
     // is tall: there it need only fill the width, or water fills the sides.
@@ -1447,10 +1458,10 @@ Vec2 StageCamera::ClearRows() const {
   // In town on a tall window the bar with the portrait and the purse lies over the top of the view, which comes near
   // enough to run on under it; its buttons below stand apart over the land. Its place counts even while a story hides
   // it, so that a window or a scene over the town never moves the view beneath. A wide window shows the whole town
-  // between the bar and the foot of the screen.
+  // between the bar and the foot of the screen, and as near as fills them.
   if (game.map->InTown()) {
     const TownBars* town = game.townBars.get();
-    if (!town || !town->mainTownCtn_upBar || screen.x >= screen.y) return rows;
+    if (!town || !town->mainTownCtn_upBar) return rows;
     rows.y = std::min(rows.y, span(*town->mainTownCtn_upBar).x);
     return rows.y - rows.x < screen.y / 2 ? Vec2(0, screen.y) : rows;
   }

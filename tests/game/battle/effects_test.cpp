@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "game/battle/card_break.h"
+#include "game/battle/card_views.h"
 #include "game/battle/damage_performance.h"
 #include "game/battle/enemy_view.h"
 #include "game/battle/fight.h"
@@ -308,6 +309,7 @@ TEST_F(BattleEffects, TheNumberOfTheHerosLossKeepsByHimThroughTheCamerasMove) {
       return Ref<Node>();
     };
     int seen = 0;
+    float overHim = 0;
     driver.WaitUntil(
         "the enemy's strike", [&] { return loss(game.roots->uiRoot) != nullptr; }, 20);
     while (const Ref<Node> number = loss(game.roots->uiRoot)) {
@@ -324,14 +326,101 @@ TEST_F(BattleEffects, TheNumberOfTheHerosLossKeepsByHimThroughTheCamerasMove) {
       }
       ASSERT_LT(std::abs(box.Center().x - hero.Center().x), hero.size.x / 2) << "frame " << seen;
       ASSERT_GE(box.min.y, hero.min.y) << "below him at frame " << seen << ": " << box.min.y << " under " << hero.min.y;
+      // Where the camera is so near that his bar stands over his head as the blow lands, the number starts over the
+      // bar, and keeps that height on him.
+      if (seen == 0) {
+        const Rect bar = game.heroHp->slider_playerHp->node->BoundsIn(ui);
+        overHim = bar.min.y > hero.min.y ? bar.Max().y - hero.Max().y : 0;
+      }
       // It rises by half a unit as it fades.
-      ASSERT_LE(box.min.y, hero.Max().y + 1.5f)
+      ASSERT_LE(box.min.y, hero.Max().y + std::max(overHim, 0.f) + 1.5f)
           << "far over his head at frame " << seen << ": " << box.min.y << " over " << hero.Max().y;
       ++seen;
       driver.Step();
     }
     EXPECT_GT(seen, 30);
     WaitForTurn(driver);
+  }
+}
+
+/// The share of points spread over that rectangle of the screen where the figure's own art is drawn.
+float ShareOnArt(const Rect& box, const Camera& camera, Skeleton& figure) {
+  constexpr int kAcross = 24, kUp = 8;
+  PieceMasks masks;
+  const FigureArt art(camera, figure, masks);
+  int on = 0;
+  for (int i = 0; i < kAcross; ++i) {
+    for (int j = 0; j < kUp; ++j) on += art.At(box.At({(i + 0.5f) / kAcross, (j + 0.5f) / kUp}));
+  }
+  return static_cast<float>(on) / (kAcross * kUp);
+}
+
+// The camera leans in at the first card picked and draws back when the last is put down, or after the strike and the
+// enemy's blow. While it is near, his feet come down to the hand: the hero's bar, as it fades for the play, shows
+// again for the swing's price and for the turn's end, and shakes with the blow, stands below his feet, over his head
+// or beside him on every frame, never on his body or on the enemy, inside the window, and clear of the cards played
+// while it shows.
+TEST_F(BattleEffects, TheHerosBarKeepsOffHimWhileTheCameraLeansInAndBack) {
+  run.charaSkillList.Add(std::make_shared<Rune>(Number(Skill::RecklessSwing), RuneType::角色技能));
+  const auto meet = [](const Rect& a, const Rect& b) {
+    return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
+  };
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::Get().width = width;
+    Screen::Get().height = height;
+    const List<int> swords = AddCards("Rj Yj");
+    Start({.attack = 3}, swords);
+    const Camera& ui = *game.roots->uiCam;
+    const Camera& stage = *game.roots->stageCam;
+    const Node& hero = *game.roots->map_player;
+    // Points of him, by their height over his feet in his own units, as the camera shows them.
+    const auto onHim = [&](float over) {
+      const Vec3 up = Normalized(hero.InverseTransformVector(stage.node->Up()));
+      return Vec2(stage.WorldToScreenPoint(hero.TransformPoint(up * over)));
+    };
+    const auto onScreen = [&](const Node& node) {
+      const Rect local = node.LocalRect();
+      const Vec2 low(ui.WorldToScreenPoint(node.TransformPoint({local.min, 0}))),
+          high(ui.WorldToScreenPoint(node.TransformPoint({local.Max(), 0})));
+      return Rect{low, high - low};
+    };
+    // As he stands idle, in his own units: a swing's sword or slash reaches out of that for a moment.
+    const Rect idle = FigureOnScreen(stage, *game.mapHero->map_player_spine());
+    const float unit = onHim(1).y - onHim(0).y, head = (idle.Max().y - onHim(0).y) / unit,
+                left = (onHim(0).x - idle.min.x) / unit, right = (idle.Max().x - onHim(0).x) / unit;
+    const Node& bar = *game.heroHp->slider_playerHp->node;
+    int frame = 0, shown = 0;
+    const auto look = [&] {
+      ++frame;
+      const float alpha = game.heroHp->root_playerHp->Get<CanvasGroup>()->alpha;
+      if (alpha < 0.02f) return;
+      ++shown;
+      const Rect box = onScreen(bar);
+      const float step = onHim(1).y - onHim(0).y, feet = onHim(0).x;
+      const bool beside = box.min.x >= feet + right * step || box.Max().x <= feet - left * step;
+      EXPECT_TRUE(box.Max().y <= onHim(0).y || box.min.y >= onHim(head).y || beside)
+          << "on him at frame " << frame << ": " << box.min.y << " to " << box.Max().y << " between his feet at "
+          << onHim(0).y << " and his head at " << onHim(head).y;
+      EXPECT_EQ(ShareOnArt(box, stage, *game.enemy->spine_enemy), 0) << "on the enemy at frame " << frame;
+      EXPECT_TRUE(box.min.y >= 0 && box.Max().y <= static_cast<float>(height)) << "cut at frame " << frame;
+      if (alpha < 0.99f) return;
+      for (const int id : run.card_played) {
+        const Node& card = *game.cardViews->ViewOf(id).transform;
+        EXPECT_FALSE(card.IsActiveInHierarchy() && meet(box, onScreen(card)))
+            << "under card " << id << " at frame " << frame;
+      }
+    };
+    const Ref<Node> first = game.cardViews->ViewOf(swords[0]).transform;
+    // Picked and put down again, then played with the other.
+    for (int tap = 0; tap < 2; ++tap) {
+      driver.Tap(first);
+      for (int i = 0; i < 40; ++i, driver.Step()) look();
+    }
+    PlayCards(driver, swords);
+    WaitForTurn(driver, look);
+    EXPECT_GT(shown, 150);
+    if (HasFailure()) return;
   }
 }
 

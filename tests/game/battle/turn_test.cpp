@@ -986,8 +986,8 @@ TEST_F(Turn, TheFightsHintKeepsToOneLineInEveryLanguage) {
   EXPECT_THAT(cramped, testing::IsEmpty());
 }
 
-// The Play button's tag keeps the look's least size of words in every language at every shape, on the button and
-// clear of the strike's icons and its level.
+// The Play button's tag keeps the look's least size of words in every language at every shape, on the button, clear
+// of the strike's icons and its level, and of its top border.
 TEST_F(Turn, ThePlayButtonsTagKeepsTheLeastSizeOfWordsInEveryLanguage) {
   constexpr float kLeastUnits = 0.38f;
   const auto overlap = [](const Rect& a, const Rect& b) {
@@ -1023,6 +1023,9 @@ TEST_F(Turn, ThePlayButtonsTagKeepsTheLeastSizeOfWordsInEveryLanguage) {
       EXPECT_FALSE(overlap(words, ScreenRectOf(*level.node, level.ShownRect()))) << "over the level: " << in;
       const Rect face = ScreenRectOf(button, button.LocalRect());
       EXPECT_TRUE(face.Contains(words.min) && face.Contains(words.Max())) << "off the button: " << in;
+      // Burmese writes marks over its letters that reach above the band: it keeps almost half its height below the
+      // top, where they clear the border.
+      EXPECT_GE((face.Max().y - words.Max().y) / words.size.y, 0.45f) << "at the top border: " << in;
     }
     game.localization->localizationType = LocalizationType::eng;
     game.config->OnChangeLanguage();

@@ -583,6 +583,30 @@ TEST_F(Heroes, ARuneBeyondTheHerosLevelSaysWhenItUnlocks) {
   EXPECT_GT(Game().data->id2RuneDataDic[runes.Last()]->unlockLv, level) << "no rune beyond the hero's level to read";
 }
 
+// The pill that says when a rune unlocks widens for its words, so that each language reads it on one line at its size
+// ("Se desbloquea con el héroe en nivel 13" took two cramped lines against its rim), and stays on the paper under it.
+TEST_F(Heroes, TheLockedRunesPillHoldsItsWordsOnOneLineInEveryLanguage) {
+  Game().charaDetail->OpenCharaDetailV2(true);
+  const int last = Game().data->chara2RuneList[Game().run->nowCharaId].Count() - 1;
+  for (size_t code = 0; code < kLanguageCodes.size(); ++code) {
+    Game().localization->localizationType = static_cast<LocalizationType>(code);
+    Game().config->OnChangeLanguage();
+    driver.Tap(driver.WaitFor("runeList/ctn")->Child(last));
+    const Ref<Node> now = driver.WaitFor("ctn_runeDesc/ctn/info_now");
+    const Ref<Node> pill = now->Find("locked");
+    ASSERT_TRUE(pill->IsActiveSelf());
+    const Text& words = *pill->Get<Text>("tmp");
+    SCOPED_TRACE(fmt::format("{}: {}", kLanguageCodes[code], words.text));
+    EXPECT_EQ(words.LineTexts().size(), 1u);
+    EXPECT_FLOAT_EQ(words.ShownSize(), words.fontSize);
+    EXPECT_LE(pill->Size().x, now->Size().x - 0.5f);
+    driver.Tap("ctn_runeDesc/btn_close");
+    driver.Wait(0.5f);
+  }
+  Game().localization->localizationType = LocalizationType::eng;
+  Game().config->OnChangeLanguage();
+}
+
 // A hero rune's words end with the number that the run keeps, "(now +0)", which stays whole with the word before it in
 // both of its rows, in their boxes or a little narrower or wider: the number alone on the last line reads as something
 // apart.

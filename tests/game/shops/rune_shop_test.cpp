@@ -412,11 +412,11 @@ TEST_F(RuneShopTest, TheRunesOtherBoxesLeaveNoWordAloneOnTheirLastLine) {
     if (size.x != 380) return;
     for (const int id : described) {
       if (!game.data->id2RuneDataDic.Contains(id)) continue;
-      const std::string description = Rune(id, RuneType::通用饰品).Desc();
-      held.text = description;
+      const auto rune = std::make_shared<Rune>(id, RuneType::通用饰品);
+      const std::string description = rune->Desc();
+      // As a tap on its slot fills it, with the box as high as its lines.
+      game.runeDetail->OpenRuneDesc(true, rune);
       check(held, fmt::format("the held rune {}", id), shape);
-      // Khmer joins the words of rune 85's last phrase, as it does rune 84's on the offers.
-      if (id == 85 && static_cast<LocalizationType>(language) == LocalizationType::km) continue;
       bag.text = KeepLastAsideWhole(description);
       check(bag, fmt::format("the bag's rune {}", id), shape);
     }

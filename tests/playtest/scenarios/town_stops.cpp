@@ -14,6 +14,7 @@
 #include "engine/skeleton/skeleton.h"
 #include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
+#include "game/core/stage_camera.h"
 #include "game/map/hex_grid.h"
 #include "game/map/map_config.h"
 #include "game/map/map_hero.h"
@@ -109,6 +110,40 @@ std::string ViewOffTheLand() {
   return {};
 }
 
+/// Of the rows between the bars, the most that may show the water past the town's far or near end while the town runs
+/// on past the other edge of the view: a row of cells, and some of the trees and roofs that rise behind it. A player
+/// sees more than that as the view gone off the town, with the rest of it out of sight. Where the whole town shows from
+/// its near end to its far one, the most that the water beyond both may fill: more reads as a town left small in the
+/// sea, where it could fill the view.
+constexpr float kMostWaterPastAnEnd = 0.27f, kMostWaterBeyondBothEnds = 0.3f;
+
+/// How the rows between the bars show the town's near and far ends.
+struct Ends {
+  /// The share of the rows that shows the water beyond them.
+  float water = 0;
+  /// Whether the town runs on past an edge of the view.
+  bool runsOn = false;
+};
+
+Ends TownEnds() {
+  const MapConfig& map = *Game().mapConfig;
+  const Camera& camera = *Game().roots->stageCam;
+  const Vec2 rows = Game().camera->ClearRows();
+  float nearZ = std::numeric_limits<float>::max(), farZ = std::numeric_limits<float>::lowest(), groundY = 0;
+  for (const auto& [point, tile] : map.hex2TileDic) {
+    nearZ = std::min(nearZ, tile->WorldPos().z - HexGrid::gridGap.y / 2);
+    farZ = std::max(farZ, tile->WorldPos().z + HexGrid::gridGap.y / 2);
+    groundY = tile->WorldPos().y;
+  }
+  // Seen from a camera that looks straight along the ground's depth, a row of the screen holds one depth.
+  const float x = camera.node->Position().x;
+  const float nearRow = camera.WorldToScreenPoint({x, groundY, nearZ}).y;
+  const float farRow = camera.WorldToScreenPoint({x, groundY, farZ}).y;
+  const float height = std::max(rows.y - rows.x, 1.f);
+  const float above = std::max(rows.y - farRow, 0.f), below = std::max(nearRow - rows.x, 0.f);
+  return {(above + below) / height, !(above > 0 && below > 0)};
+}
+
 /// The figures within `reach` cells of him that he stops beside and that a side of the screen cuts, by name.
 List<std::string> FiguresCutBySides(int reach) {
   const MapConfig& map = *Game().mapConfig;
@@ -168,8 +203,9 @@ void SendTo(Driver& driver, HexPoint point) {
 
 /// Every stop in one town at one shape; the faults found, one on each line.
 List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const Town& town, int& stops,
-                              float& mostWater, int& underButtons, int& hiddenByMet, float& mostHiddenByMet,
-                              int& cutBySides, List<std::string>& counted) {
+                              float& mostWater, float& allWater, float& mostPastAnEnd, float& mostBeyondBoth,
+                              int& underButtons, int& hiddenByMet, float& mostHiddenByMet, int& cutBySides,
+                              List<std::string>& counted) {
   DriverOptions driverOptions = options.driver;
   driverOptions.width = shape.width;
   driverOptions.height = shape.height;
@@ -212,10 +248,24 @@ List<std::string> WalkTheTown(const ScenarioOptions& options, Shape shape, const
     const HexPoint under = std::ranges::min(map.hex2TileDic.Keys(), {}, fromFeet);
     if (under != at) faults.Add(fmt::format("{}: he stands on {}, not on his own cell", stop, under.ToString()));
     if (const std::string off = ViewOffTheLand(); !off.empty()) faults.Add(fmt::format("{}: {}", stop, off));
-    if (const float water = WaterShare(); shape.width < shape.height) {
-      mostWater = std::max(mostWater, water);
-      if (water > kMostWater) faults.Add(fmt::format("{}: water fills {:.0f} % of the view", stop, water * 100));
+    if (const Ends ends = TownEnds(); ends.runsOn) {
+      mostPastAnEnd = std::max(mostPastAnEnd, ends.water);
+      if (ends.water > kMostWaterPastAnEnd)
+        faults.Add(
+            fmt::format("{}: the water past an end of the town fills {:.0f} % of the view while the town runs "
+                        "on past the other",
+                        stop, ends.water * 100));
+    } else if (mostBeyondBoth = std::max(mostBeyondBoth, ends.water); ends.water > kMostWaterBeyondBothEnds) {
+      faults.Add(
+          fmt::format("{}: the whole town shows from end to end with water beyond both over {:.0f} % of the "
+                      "view",
+                      stop, ends.water * 100));
     }
+    const float water = WaterShare();
+    mostWater = std::max(mostWater, water);
+    allWater += water;
+    if (shape.width < shape.height && water > kMostWater)
+      faults.Add(fmt::format("{}: water fills {:.0f} % of the view", stop, water * 100));
     for (const std::string& fault : FiguresUnderHero()) faults.Add(fmt::format("{}, {}", stop, fault));
     for (const std::string& fault : FiguresOutOfDepthOrder(driver)) faults.Add(fmt::format("{}, {}", stop, fault));
     for (const std::string& fault : OutlinesOverLittle()) faults.Add(fmt::format("{}: {}", stop, fault));
@@ -361,13 +411,17 @@ std::string Play(const ScenarioOptions& options) {
   int stops = 0;
   std::string told;
   for (const Shape shape : shapes) {
-    float mostWater = 0, mostHiddenByMet = 0;
+    const int stopsBefore = stops;
+    float mostWater = 0, allWater = 0, mostPastAnEnd = 0, mostBeyondBoth = 0, mostHiddenByMet = 0;
     int underButtons = 0, hiddenByMet = 0, cutBySides = 0;
     for (const Town& town : chosenTowns)
-      faults.AddRange(WalkTheTown(options, shape, town, stops, mostWater, underButtons, hiddenByMet, mostHiddenByMet,
-                                  cutBySides, counted));
+      faults.AddRange(WalkTheTown(options, shape, town, stops, mostWater, allWater, mostPastAnEnd, mostBeyondBoth,
+                                  underButtons, hiddenByMet, mostHiddenByMet, cutBySides, counted));
     told += fmt::format(", at {}x{}: ", shape.width, shape.height);
-    if (shape.width < shape.height) told += fmt::format("at most {:.0f} % water, ", mostWater * 100);
+    told += fmt::format("{:.0f} % water on average and at most {:.0f} %, ",
+                        allWater / std::max(stops - stopsBefore, 1) * 100, mostWater * 100);
+    told += fmt::format("at most {:.0f} % past an end of the town and {:.0f} % beyond both, ", mostPastAnEnd * 100,
+                        mostBeyondBoth * 100);
     told += fmt::format(
         "{} stops with a figure further off under a round button, {} with one within {} cells cut by a side, and {} "
         "where what he came to hides more than {:.0f} % of him (at most {:.0f} %)",
