@@ -18,6 +18,7 @@
 #include "game/battle/hero_hp.h"
 #include "game/battle/in_fight.h"
 #include "game/battle/rune_effects.h"
+#include "game/core/actor_assets.h"
 #include "game/core/scene_roots.h"
 #include "game/core/sound.h"
 #include "game/data/card_types.h"
@@ -420,6 +421,46 @@ TEST_F(BattleEffects, TheHerosBarKeepsOffHimWhileTheCameraLeansInAndBack) {
     PlayCards(driver, swords);
     WaitForTurn(driver, look);
     EXPECT_GT(shown, 150);
+    if (HasFailure()) return;
+  }
+}
+
+// Where the camera leans in so near that the bar goes over the hero's head, it clears the head of the hero who plays,
+// also in the first play after another hero's run: the hare's ears stand higher than the frog's head.
+TEST_F(BattleEffects, TheHerosBarOverHisHeadClearsTheHeadOfANewRunsHero) {
+  constexpr int kFrog = 7, kHare = 2;
+  run.charaSkillList.Add(std::make_shared<Rune>(Number(Skill::RecklessSwing), RuneType::角色技能));
+  Screen::Get().width = 540;
+  Screen::Get().height = 1080;
+  const Camera& ui = *game.roots->uiCam;
+  const Camera& stage = *game.roots->stageCam;
+  const Node& hero = *game.roots->map_player;
+  const Ref<Skeleton> figure = game.mapHero->map_player_spine();
+  const auto onHim = [&](float over) {
+    const Vec3 up = Normalized(hero.InverseTransformVector(stage.node->Up()));
+    return stage.WorldToScreenPoint(hero.TransformPoint(up * over)).y;
+  };
+  for (const int chara : {kFrog, kHare}) {
+    SCOPED_TRACE(chara);
+    // Dressed as a new run dresses him.
+    run.nowCharaId = chara;
+    figure->SetRig(LoadCharaSpine(chara, false));
+    figure->Play("Idle-1", true);
+    const List<int> swords = AddCards("Rj Yj");
+    Start({.attack = 3}, swords);
+    const float head = (FigureOnScreen(stage, *figure).Max().y - onHim(0)) / (onHim(1) - onHim(0));
+    const Node& bar = *game.heroHp->slider_playerHp->node;
+    int over = 0;
+    const auto look = [&] {
+      if (game.heroHp->root_playerHp->Get<CanvasGroup>()->alpha < 0.02f) return;
+      const float low = ui.WorldToScreenPoint(bar.TransformPoint({bar.LocalRect().min, 0})).y;
+      if (low <= onHim(0)) return;
+      ++over;
+      EXPECT_GE(low, onHim(head)) << "on his head at the " << over << "th frame over it";
+    };
+    PlayCards(driver, swords);
+    WaitForTurn(driver, look);
+    EXPECT_GT(over, 10) << "the bar never went over his head";
     if (HasFailure()) return;
   }
 }
