@@ -11,10 +11,12 @@
 #include "game/core/scene_roots.h"
 #include "game/core/sound.h"
 #include "game/core/ui_helpers.h"
+#include "game/data/local_string.h"
 #include "game/runes/rune_bar.h"
 #include "game/runes/rune_detail.h"
 #include "game/runes/rune_dispatch.h"
 #include "game/runes/rune_views.h"
+#include "game/shell/shared_popups.h"
 #include "game/shops/rune_shop_panel.h"
 
 namespace quennet {
@@ -189,8 +191,11 @@ void RuneBar::SwitchRuneDesc(int index) {
 
 void RuneBar::OnClickRuneItemDown_Tali(int index) {
   const List<RunePtr>& talismans = game.run->nowRuneList_Tali;
-  if (talismans.HasIndex(index))
-    game.runeDetail->OpenRuneDesc(true, talismans[index], true, runeItemList_tali[index]->transform);
+  const Ref<Node> slot = runeItemList_tali[index]->transform;
+  if (talismans.HasIndex(index)) return game.runeDetail->OpenRuneDesc(true, talismans[index], true, slot);
+  // An empty talisman slot has no note under it, as the runes' row has: a tap on it says what it is for.
+  game.runeDetail->OpenRuneDesc(false);
+  game.sharedPopups->CallHintPopText(Tr("tali_slotsNote"), slot);
 }
 
 void RuneBar::OnClickGiftRune(int index) {

@@ -717,7 +717,9 @@ void Tutorial::PlaceElementLabel(Ref<Node> target, const std::string& key) {
   // The hero stands on his bar, so its label goes below, in the room before the hand.
   const bool heroBar = IsWithin(*target, *game.heroHp->root_playerHp);
   if (heroBar || tutorial_tapHint->LocalPosition().y > 0) {
-    const float drop = std::max(kGapBelowElement, label->sizeDelta.y + kGapAboveCard);
+    // Where the hand shows what to tap, it hangs below the element too: the words stand under it.
+    const float hand = tutorial_tapHint->IsActiveSelf() && !heroBar ? kHandReach : 0;
+    const float drop = std::max(kGapBelowElement, label->sizeDelta.y + kGapAboveCard) + hand;
     PlaceLabel(WorldPointOf(*target, {0.5f, 0}), {0, -drop});
     if (heroBar) KeepLabelAboveHand(target);
   } else {

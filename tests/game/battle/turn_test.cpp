@@ -18,6 +18,7 @@
 #include "engine/text/typesetter.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
+#include "framework/cutscene/cut_scene_mgr.h"
 #include "game/battle/card_views.h"
 #include "game/battle/enemy_hit.h"
 #include "game/battle/enemy_view.h"
@@ -473,6 +474,29 @@ TEST_F(Turn, FogHidesEachDrawnCardAtItsRateAndAKeptCardStaysAsItCame) {
   const float share = static_cast<float>(dealtDown) / drawn;
   EXPECT_NEAR(share, 0.3f, 0.12f) << dealtDown << " of " << drawn << " drawn";
   EXPECT_GT(run.card_inHand.Where(faceDown).Count(), run.card_inHand.Count() / 2);
+}
+
+// The lesson on the enemy's badge points at it with its words beside it, and the one tap on the badge ends the lesson
+// and opens what the badge says: a first tap there only put the words away and pointed at it.
+TEST_F(Turn, TheBadgesLessonOpensItsWordsAtTheFirstTapOnIt) {
+  for (const Vec2& shape : {Vec2(445, 990), Vec2(1280, 720)}) {
+    SCOPED_TRACE(fmt::format("{}x{}", shape.x, shape.y));
+    Screen::Get().width = static_cast<int>(shape.x);
+    Screen::Get().height = static_cast<int>(shape.y);
+    driver.Step();
+    Start({.enemyRunes = {static_cast<int>(EnemySkill::Bleach)}});
+    CutSceneMgr::Instance()->playCutScene("Cuts/Chapter_0/trick_lesson");
+    driver.WaitUntil("the lesson", [&] { return game.tutorial->IsTutorialOpen(); });
+    driver.Wait(1);
+    EXPECT_NE(driver.Texts().find(Tr("tut_enemySkill")), std::string::npos) << "the lesson's words";
+    const Ref<Node> badge = driver.TryFind("enemyHp/skill");
+    driver.TapAt(game.roots->uiCam->WorldToScreenPoint(badge->TransformPoint({badge->LocalRect().Center(), 0})));
+    driver.Wait(0.5f);
+    EXPECT_FALSE(game.tutorial->IsTutorialOpen()) << "the tap on the badge left the lesson open";
+    EXPECT_TRUE(driver.TryFind("enemyDesc")) << "the tap on the badge did not open its words";
+    game.enemy->OpenEnemyDesc(false);
+    Play({run.card_inHand[0]});
+  }
 }
 
 TEST_F(Turn, ATapOnTheHeroThatClosesATooltipOnlyClosesIt) {

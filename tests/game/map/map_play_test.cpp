@@ -49,6 +49,7 @@
 #include "game/runes/rune_detail.h"
 #include "game/runes/rune_ids.h"
 #include "game/runes/rune_types.h"
+#include "game/runes/rune_views.h"
 #include "game/shell/right_tab.h"
 #include "game/shell/tutorial.h"
 #include "game/shops/stone_shop.h"
@@ -3114,6 +3115,31 @@ TEST(TownStandTest, TheHeroStandsClearOfWhatHeCameToAndOfTheSides) {
       EXPECT_TRUE(std::min(left, right) >= 0 && std::max(left, right) <= width)
           << icon->sprite->name << " from " << left << " to " << right;
     }
+  }
+}
+
+// An empty talisman slot, which has no note under it as the runes' row has, says what it is for when tapped, on a tall
+// window and a wide one, and the tap stays on the bar: the hero and the view stay where they were.
+TEST_F(MapPlayTest, ATapOnAnEmptyTalismanSlotSaysWhatItIsFor) {
+  for (const Vec2& shape : {Vec2(1280, 720), Vec2(445, 990)}) {
+    SCOPED_TRACE(fmt::format("{}x{}", shape.x, shape.y));
+    Screen::Get().width = static_cast<int>(shape.x);
+    Screen::Get().height = static_cast<int>(shape.y);
+    driver.Step();
+    StartInCorridor({"0_0", "0_0", "0_0", "0_0"});
+    WaitForMap(driver);
+    ASSERT_TRUE(Game().run->nowRuneList_Tali.Empty());
+    driver.Wait(2);
+    const Ref<Node> slot = Game().runeBar->runeItemList_tali[0]->transform;
+    const Vec2 at = Game().roots->uiCam->WorldToScreenPoint(slot->TransformPoint({slot->LocalRect().Center(), 0}));
+    const Vec3 eye = Game().roots->stageCam->node->Position();
+    const HexPoint standing = Game().mapHero->path_playerNowPoint;
+    driver.TapAt(at);
+    driver.Wait(0.3f);
+    EXPECT_NE(driver.Texts().find(Tr("tali_slotsNote")), std::string::npos) << "the empty slot said nothing";
+    driver.Wait(1.5f);
+    EXPECT_EQ(Game().mapHero->path_playerNowPoint, standing);
+    EXPECT_LT(glm::distance(eye, Game().roots->stageCam->node->Position()), 1e-3f) << "the tap moved the view";
   }
 }
 
