@@ -1,8 +1,10 @@
+#include "game/battle/effects.h"
 #include "base/format.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/render/camera.h"
 #include "engine/services/application.h"
+#include "engine/services/random.h"
 #include "engine/services/time.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
@@ -29,6 +31,7 @@
 #include "game/runes/rune_dispatch.h"
 #include "game/runes/rune_ids.h"
 #include "game/runes/rune_views.h"
+#include "game/shops/shop_helpers.h"
 
 namespace quennet {
 namespace {
@@ -462,6 +465,39 @@ TEST_F(BattleEffects, TheHerosBarOverHisHeadClearsTheHeadOfANewRunsHero) {
     WaitForTurn(driver, look);
     EXPECT_GT(over, 10) << "the bar never went over his head";
     if (HasFailure()) return;
+  }
+}
+
+// The rules take the places of scattered drops and coins, the jitter of runes being reordered and a keeper's gesture
+// from the one generator that their own draws outside the seed share, in its order: the next such draw, as a pool
+// shop's offers after its keeper's gesture, follows them. Only shakes may draw from anywhere.
+TEST_F(BattleEffects, WhatTheRulesScatterDrawsFromTheirOwnGenerator) {
+  Start({.drops = {"1#5", "2_5#1"}});
+  const std::pair<const char*, std::function<void()>> draws[] = {
+      {"a coin that falls", [&] { game.effects->MakeMoneyDrop(game.roots->map_player->Position()); }},
+      {"a coin that flies",
+       [&] {
+         game.effects->MakeTempFlyMoney({0, 0}, {1, 1});
+       }},
+      {"a keeper's gesture", [] { PickGesture("Idle-2", "Idle-3"); }},
+      {"the runes' jitter as they are reordered",
+       [&] {
+         game.runeBar->OpenRuneEditMode(true);
+         driver.Wait(0.5f);
+         game.runeBar->OpenRuneEditMode(false);
+       }},
+      {"the drops of a beaten enemy", [&] { game.drops->EnemyDropItem(); }},
+  };
+  for (const auto& [what, draw] : draws) {
+    SCOPED_TRACE(what);
+    const int offset = run.seedOffset;
+    RandomGenerator before = Random::Get();
+    draw();
+    ASSERT_EQ(run.seedOffset, offset) << "a seeded draw came between";
+    RandomGenerator after = Random::Get();
+    EXPECT_NE(std::tuple(after.Range(0, 1 << 30), after.Range(0, 1 << 30)),
+              std::tuple(before.Range(0, 1 << 30), before.Range(0, 1 << 30)))
+        << "the rules' generator did not move";
   }
 }
 
