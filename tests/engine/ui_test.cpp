@@ -698,7 +698,7 @@ TEST_F(UiTest, AClosingMarkNeverBeginsALine) {
 }
 
 // In Polish, Russian, Ukrainian and Belarusian a word of one letter goes down with the word after it, where English
-// lets "a" end a line.
+// lets "a" end a line but for one just after an opening quotation mark or bracket.
 TEST_F(UiTest, SlavicLanguagesKeepAOneLetterWordWithTheWordAfterIt) {
   const struct {
     const char *language, *text, *fullLine, *firstLine;
@@ -711,6 +711,11 @@ TEST_F(UiTest, SlavicLanguagesKeepAOneLetterWordWithTheWordAfterIt) {
       {"pl-PL", "Rusk i w drogę", "Rusk i w", "Rusk "},
       {"ru-RU", "Раск (в бою) снова", "Раск (в", "Раск "},
       {"en-US", "Rusk took a long road", "Rusk took a", "Rusk took a "},
+      // After an opening quotation mark, in every language: "I alone at a line's end reads as dropped there.
+      {"en-US", "He looks up. \"I am writing", "He looks up. \"I", "He looks up. "},
+      {"en-US", "He looks up (a lute in hand)", "He looks up (a", "He looks up "},
+      // Not after an apostrophe inside a word.
+      {"de-DE", "Fragen: Gibt's einen Umweg?", "Fragen: Gibt's", "Fragen: Gibt's "},
   };
   for (const auto& [language, text, fullLine, firstLine] : cases) {
     Typesetter::Get().SetLanguage(language);

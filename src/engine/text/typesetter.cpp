@@ -275,17 +275,26 @@ PangoAttrList* Attributes(const Markup& markup, bool oneLetterWordsKept) {
     whole->end_index = static_cast<guint>(at);
     pango_attr_list_insert(list, whole);
   }
-  // A word of one letter goes down with the word after it: no break from it to that word's first character.
-  for (int32_t at = 0; oneLetterWordsKept && at < size;) {
+  // A word of one letter goes down with the word after it: no break from it to that word's first character. In every
+  // language it does so after an opening quotation mark or bracket, which a line's end would leave with it alone
+  // ("...his lute. "I" over "am writing a ballad").
+  for (int32_t at = 0; at < size;) {
     const int32_t begin = at;
     UChar32 c;
     U8_NEXT(plain.data(), at, size, c);
     if (c <= 0 || !u_isalpha(c)) continue;
     // Alone between a space, a bracket or a quotation mark, or the text's start, and a space.
-    UChar32 before = ' ';
-    if (int32_t previous = begin; previous > 0) U8_PREV(plain.data(), 0, previous, before);
+    UChar32 before = ' ', farther = ' ';
+    int32_t previous = begin;
+    if (previous > 0) U8_PREV(plain.data(), 0, previous, before);
+    if (previous > 0) U8_PREV(plain.data(), 0, previous, farther);
     const auto lineBreak = static_cast<ULineBreak>(u_getIntPropertyValue(before, UCHAR_LINE_BREAK));
-    const bool opens = u_isUWhiteSpace(before) || lineBreak == U_LB_OPEN_PUNCTUATION || lineBreak == U_LB_QUOTATION;
+    const bool quoted = lineBreak == U_LB_OPEN_PUNCTUATION || lineBreak == U_LB_QUOTATION;
+    // A mark that opens stands after a space or at the text's start: an apostrophe inside a word, as in "Gibt's", does
+    // not.
+    const bool quoteOpens = quoted && (u_isUWhiteSpace(farther) || previous == 0 ||
+                                       u_getIntPropertyValue(farther, UCHAR_LINE_BREAK) == U_LB_OPEN_PUNCTUATION);
+    const bool opens = oneLetterWordsKept ? u_isUWhiteSpace(before) || quoted : quoteOpens;
     int32_t end = at;
     UChar32 after = 0;
     if (end < size) U8_NEXT(plain.data(), end, size, after);

@@ -122,6 +122,11 @@ constexpr float kStandBackStepped = 0.01f;
 constexpr int kFirstStandMeasures = 6;
 /// Where the view is sampled for water.
 constexpr int kWaterColumns = 24, kWaterRows = 36;
+/// Beside a lesson box, the view leans across towards the land while the followed cell and the hero's figure keep
+/// this many cells' width on either side of their middles inside the screen; it measures the lean again once either,
+/// or its height, has moved by this share of its height.
+constexpr float kLeanFigureReach = 0.6f;
+constexpr float kLeanHeld = 1e-3f;
 /// A lesson box that leaves less than this share of the rows between the bars is not framed around.
 constexpr float kLeastRoomBesideBox = 0.3f;
 
@@ -345,6 +350,12 @@ Vec3 StageCamera::ClearOfLessonBox(Vec3 point) const {
 // proportion to its height: the height at which the point and the hero stand in their two rows follows from how far
 // apart they are.
 Vec3 StageCamera::FramedWithHero(Vec3 point) const {
+  const Vec3 at = FramedAboveHero(point);
+  if (HeroRows() == ClearRows()) return at;
+  return at + Vec3(LeanTowardsLand(point, at), 0, 0);
+}
+
+Vec3 StageCamera::FramedAboveHero(Vec3 point) const {
   const Vec3 framed = ClearOfLessonBox(point) + _mapCamDir * FramingDistance();
   const Ref<Node> hero = game.roots->map_player;
   if (!hero || !hero->IsActiveInHierarchy()) return framed;
@@ -375,6 +386,59 @@ Vec3 StageCamera::FramedWithHero(Vec3 point) const {
     return least <= most ? Vec3(usual.x, usual.y, std::clamp(usual.z, least, most)) : usual;
   }
   return {(point.x + feet.x) / 2, feet.y + height, feet.z - height * ahead(near)};
+}
+
+// Moved across by a lean, the camera shows each point where it shows now the point moved the other way: a point's
+// place across the screen is its place now less a number of pixels for each unit of the lean, fewer the further off it
+// stands.
+float StageCamera::LeanTowardsLand(Vec3 point, Vec3 at) const {
+  const Ref<Node> hero = game.roots->map_player;
+  if (!hero || !hero->IsActiveInHierarchy() || !game.mapConfig || game.map->InTown()) return 0;
+  const Vec3 feet = hero->Position();
+  const Vec2 screen = Screen::Get().Size(), rows = HeroRows();
+  const float height = at.y - point.y;
+  if (height <= 1e-3f) return 0;
+  const float held = kLeanHeld * height;
+  if (_lean && glm::distance(_lean->point, point) < held && glm::distance(_lean->feet, feet) < held &&
+      _lean->screen == screen && std::abs(_lean->height - height) < held && _lean->rows == rows)
+    return _lean->lean;
+  const Camera& camera = *game.roots->stageCam;
+  const Vec3 from = camera.node->Position();
+  // The least and the most lean that keep the point's cell and the hero's figure inside the sides.
+  float least = std::numeric_limits<float>::lowest(), most = std::numeric_limits<float>::max();
+  const float reach = HexGrid::gridGap.x * kLeanFigureReach;
+  for (const Vec3& middle : {point, feet}) {
+    for (const float side : {-reach, reach}) {
+      const Vec3 edge = middle + Vec3(side, 0, 0) + from - at;
+      const float now = camera.WorldToScreenPoint(edge).x;
+      const float perUnit = now - camera.WorldToScreenPoint(edge + Vec3(1, 0, 0)).x;
+      if (perUnit >= 0) return 0;
+      // Leaning right by a unit carries the edge `-perUnit` pixels left.
+      least = std::max(least, (now - screen.x) / -perUnit);
+      most = std::min(most, now / -perUnit);
+    }
+  }
+  float lean = 0;
+  if (least <= 0 && most >= 0 && most > least) {
+    const float distance = height / _mapCamDir.y;
+    const auto water = [&](float across) {
+      return WaterSeenIn(at + Vec3(across, 0, 0) - _mapCamDir * distance, distance, rows, false);
+    };
+    List<std::pair<float, float>> tried{{0.f, water(0)}};
+    for (int i = 0; i <= kSearchSteps; ++i) {
+      const float across = least + (most - least) * static_cast<float>(i) / kSearchSteps;
+      tried.Add({across, water(across)});
+    }
+    float fewest = tried[0].second;
+    for (const auto& [across, seen] : tried) fewest = std::min(fewest, seen);
+    // Of the leans that show about the least water, the smallest; none unless it shows clearly less than none does.
+    if (tried[0].second - fewest > kWaterTie) {
+      for (const auto& [across, seen] : tried)
+        if (seen <= fewest + kWaterTie / 2 && (lean == 0 || std::abs(across) < std::abs(lean))) lean = across;
+    }
+  }
+  _lean = Lean{point, feet, screen, height, rows, lean};
+  return lean;
 }
 
 // A cell under the fog shows the player nothing yet but where the land goes on: the view frames what he can see where
@@ -693,6 +757,10 @@ bool StageCamera::FiguresBesideWhole(Vec3 hero, Vec3 looked, float distance, boo
 // The ground under each row and column of the screen lies at an offset from what the camera looks at, in proportion to
 // its distance; the cells lie in rows of bricks, half a gap from their neighbours either way.
 float StageCamera::WaterSeen(Vec3 looked, float distance, bool fogAsWater) const {
+  return WaterSeenIn(looked, distance, ClearRows(), fogAsWater);
+}
+
+float StageCamera::WaterSeenIn(Vec3 looked, float distance, Vec2 clear, bool fogAsWater) const {
   const MapConfig* map = game.mapConfig.get();
   if (!map || map->hex2TileDic.Empty()) return 1;
   const Camera& camera = *game.roots->stageCam;
@@ -702,7 +770,7 @@ float StageCamera::WaterSeen(Vec3 looked, float distance, bool fogAsWater) const
   const Vec3 followed = from - _mapCamDir * now;
   const float scale = distance / now;
   const std::map<float, List<float>>& rows = Shape(fogAsWater).rows;
-  const Vec2 screen = Screen::Get().Size(), clear = ClearRows();
+  const Vec2 screen = Screen::Get().Size();
   const float halfGapX = HexGrid::gridGap.x / 2, halfGapZ = HexGrid::gridGap.y / 2;
   int water = 0, seen = 0;
   const Projection projection(camera);

@@ -90,6 +90,26 @@ class StageCamera : public Topic {
   void TurnCallersBubblesOnScreen() const;
 
  private:
+  /// `FramedWithHero` before its lean across towards the land.
+  Vec3 FramedAboveHero(Vec3 point) const;
+  /// Beside an open lesson box, how far across the camera standing at `at` moves for the land to fill as much of the
+  /// rows beside the box as it can, the point and the hero kept whole inside the sides of the screen: a followed cell
+  /// at the end of a strip of land that slants across the view is seen with the land beside it rather than the water.
+  float LeanTowardsLand(Vec3 point, Vec3 at) const;
+  /// `WaterSeen` over these rows of the screen, in pixels upwards.
+  float WaterSeenIn(Vec3 looked, float distance, Vec2 rows, bool fogAsWater) const;
+  /// The lean that `LeanTowardsLand` chose, and what it chose it for: the point, the hero's feet, the window, the
+  /// camera's height over the point and the rows beside the box. Kept while they stay, as the camera glides there.
+  struct Lean {
+    Vec3 point;
+    Vec3 feet;
+    Vec2 screen;
+    float height;
+    Vec2 rows;
+    float lean;
+  };
+  mutable std::optional<Lean> _lean;
+
   /// The corners of the land on the ground, as x and z.
   struct Land {
     Vec2 low;

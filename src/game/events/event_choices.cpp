@@ -31,7 +31,8 @@ constexpr float kSlideTime = 8 * AniFrameTime;
 /// A choice whose words need more lines, such as a long one with its price under it, grows down by as much as this to
 /// hold them at their size: the row has that room above the bottom of the screen, and none below the box above it.
 constexpr float kMostGrowth = 1.4f;
-/// What a choice that grows adds to its lines' height, so that they keep clear of its rim.
+/// The room that a choice of more than one line keeps above and below its lines, inside its words' box, so that they
+/// keep clear of its rim and of the highlight along its top.
 constexpr float kGrownRim = 0.3f;
 /// How far a choice's words stand in from the sides of its face, whose ends are rounded; a name that may not break, as
 /// "Очередной босс", may come as near as the button template's own inset rather than shrink.
@@ -79,8 +80,10 @@ void EventChoices::Offer(Side side, const EventSelectBtnInfo& info) {
   button->onClick.Set([=, this] { ClickSelectBtn(side, info); });
   SetText(button->node, "tmp", info.name);
   FitHeight(*button->node);
+  ownHeights[static_cast<size_t>(side)] = button->node->sizeDelta.y;
   Show(button->node, "moneyBlock", !info.CheckSatisfyReq(game.run->dungeonMoney));
   button->node->SetActive(true);
+  EvenHeights();
   button->node->SetLocalPosition(HiddenPos(side, Scale()));
   DoMove(button->node, HiddenPos(side, Scale()), ShownPos(side), kSlideTime, EaseType::Overshoot,
          [=] { button->interactable = true; });
@@ -101,10 +104,27 @@ void EventChoices::FitHeight(Node& button) {
     if (words.ShownSize() <= inset) words.node->sizeDelta.x = -2 * kWordsInset;
   }
   button.sizeDelta.y = *designedHeight;
-  const float lacking = words.PreferredHeight() - words.node->Size().y;
-  // Grown, it keeps a rim above and below its lines, as its one line has at the designed height.
-  button.sizeDelta.y += std::clamp(lacking > 0 ? lacking + kGrownRim : 0, 0.f, kMostGrowth);
+  // Its lines keep a rim above and below them, as its one line has at the designed height: two lines that only just
+  // fit stood on its top rim ("Buy the rune" over its price), and it grows for them as for more.
+  const float lacking = words.PreferredHeight() + 2 * kGrownRim - words.node->Size().y;
+  button.sizeDelta.y += std::clamp(lacking, 0.f, kMostGrowth);
   button.pivot.y = 1 - *designedHeight / 2 / button.sizeDelta.y;
+}
+
+// The choices of one row stand as tall as the tallest of them: a choice grown for its lines beside one of a line read
+// as two sizes of button.
+void EventChoices::EvenHeights() {
+  float tallest = 0;
+  for (const Side side : kSides) {
+    if (ButtonAt(side)->node->IsActiveSelf()) tallest = std::max(tallest, ownHeights[static_cast<size_t>(side)]);
+  }
+  if (!designedHeight || tallest <= 0) return;
+  for (const Side side : kSides) {
+    Node& button = *ButtonAt(side)->node;
+    if (!button.IsActiveSelf()) continue;
+    button.sizeDelta.y = tallest;
+    button.pivot.y = 1 - *designedHeight / 2 / tallest;
+  }
 }
 
 void EventChoices::ClickSelectBtn(Side side, const EventSelectBtnInfo& info) {

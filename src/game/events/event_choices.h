@@ -1,6 +1,7 @@
 // The three choice buttons of an event.
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "game/core/topic.h"
@@ -32,6 +33,7 @@ class EventChoices : public Topic {
   float Scale() const;
   /// Tall enough for its words at their size, up to a point.
   void FitHeight(Node& button);
+  void EvenHeights();
   Vec3 ShownPos(Side side) const;
   Vec3 HiddenPos(Side side, float scale) const;
 
@@ -39,6 +41,8 @@ class EventChoices : public Topic {
   bool chosen = false;
   /// A choice's height, as its words at their size take it in most events.
   std::optional<float> designedHeight;
+  /// By side: the height that each choice's own words take.
+  std::array<float, 3> ownHeights{};
 };
 
 }  // namespace quennet

@@ -367,7 +367,7 @@ TEST(LevelUpBox, ItsCaptionAndControlsLeaveOneAnotherClearAtEveryShape) {
 }
 
 // Each skill's description stands inside its row with a rim to spare below its last line, three lines long as Second
-// Wind's is in English, at every shape.
+// Wind's is in English, and beside its longest, as far from the row's right rim as the stars above it, at every shape.
 TEST(SkillRows, HoldTheirDescriptionsClearOfTheirRims) {
   for (const auto& [language, width, height] :
        {std::tuple{"en-US", 380, 990}, {"en-US", 540, 1080}, {"en-US", 1280, 720}, {"de-DE", 445, 990}}) {
@@ -378,17 +378,27 @@ TEST(SkillRows, HoldTheirDescriptionsClearOfTheirRims) {
     driver.Tap("ctn_down/btn_star");
     driver.Wait(1);
     const Ref<Node> group = driver.WaitFor("stage/ctn/ctn_skill/skillGroup");
-    int described = 0;
-    for (const Ref<Node>& row : group->Children()) {
-      const Ref<Node> desc = row->Find("tmp_desc");
-      if (!row->IsActiveSelf() || !desc->IsActiveSelf()) continue;
-      ++described;
-      const Text& words = *desc->Get<Text>();
-      const Rect lines = words.ShownRect();
-      const float rim = desc->BoundsIn(*row).min.y + (lines.min.y - desc->LocalRect().min.y) - row->LocalRect().min.y;
-      EXPECT_GE(rim, 0.15f) << words.PlainText();
+    // Each hero's, as Sorrel's long lines reached their row's right rim.
+    for (int hero = 0; hero < 5; ++hero) {
+      int described = 0;
+      for (const Ref<Node>& row : group->Children()) {
+        const Ref<Node> desc = row->Find("tmp_desc");
+        if (!row->IsActiveSelf() || !desc->IsActiveSelf()) continue;
+        ++described;
+        const Text& words = *desc->Get<Text>();
+        const Rect lines = words.ShownRect();
+        const Rect box = desc->BoundsIn(*row);
+        const float rim = box.min.y + (lines.min.y - desc->LocalRect().min.y) - row->LocalRect().min.y;
+        EXPECT_GE(rim, 0.15f) << words.PlainText();
+        const float side = row->LocalRect().Max().x - (box.min.x + lines.Max().x - desc->LocalRect().min.x);
+        EXPECT_GE(side, 0.35f) << words.PlainText();
+      }
+      EXPECT_GE(described, 4);
+      if (const Ref<Node> next = driver.TryFind("btn_next"); hero < 4 && next && next->IsActiveInHierarchy()) {
+        driver.Tap("btn_next");
+        driver.Wait(0.5f);
+      }
     }
-    EXPECT_GE(described, 4);
   }
 }
 

@@ -154,19 +154,24 @@ TEST_F(GameDataTest, WithinAStageAFightPaysTheMoreCoinsTheMoreHpItHas) {
 TEST_F(GameDataTest, ANewPlayersFirstRunsRaiseHisLevel) {
   // The least that runs of the first stage give: every way there passes two fights before the boss, so a won run gives
   // at least its boss and the two fights that give least, and a run given up after two fights at least those two. The
-  // opening's few points come on top.
+  // opening's won fights come before them.
+  const auto experience = [](const FightStageData& fight) {
+    int exp = fight.exp;
+    for (const std::string& drop : fight.DropList(false)) {
+      if (drop.starts_with("exp#")) exp += ParseInt(drop.substr(4));
+    }
+    return exp;
+  };
+  int opening = 0;
+  for (const char* id : {"0_0", "1_2", "1_3"}) opening += experience(*data.id2FightStageDataDic[id]);
   List<int> fights;
   int boss = 0;
   for (const auto& [id, fight] : data.id2FightStageDataDic) {
     if (!id.starts_with("2_")) continue;
-    int exp = fight->exp;
-    for (const std::string& drop : fight->DropList(false)) {
-      if (drop.starts_with("exp#")) exp += ParseInt(drop.substr(4));
-    }
     if (fight->isBoss) {
-      boss = exp;
+      boss = experience(*fight);
     } else {
-      fights.Add(exp);
+      fights.Add(experience(*fight));
     }
   }
   ASSERT_GE(fights.Count(), 2);
@@ -174,6 +179,7 @@ TEST_F(GameDataTest, ANewPlayersFirstRunsRaiseHisLevel) {
   const int givenUp = fights[0] + fights[1];
   const int won = boss + givenUp;
   const int secondLevel = StatusBars::GetPlayerLvUpExp(1);
+  EXPECT_GE(opening + givenUp, secondLevel) << "the opening and a run given up after two fights";
   EXPECT_GE(won, secondLevel) << "a won run";
   EXPECT_GE(2 * givenUp, secondLevel) << "two runs given up after two fights";
   EXPECT_GE(2 * won, secondLevel + StatusBars::GetPlayerLvUpExp(2)) << "two won runs, to the third level";

@@ -364,6 +364,7 @@ TEST(EventChoiceWordsTest, AChoiceKeepsItsNamesWholeOnALineAndItsWordsAtTheirSiz
       {"pl-PL", 60, 4, "@next#money#5", "Następny boss"},  {"ar-SA", 60, 4, "@next#money#5", "الزعيم التالي"},
       {"ru-RU", 60, 4, "@next#money#5", "Очередной босс"}, {"vi-VN", 60, 5, "@go#20", "một đòn tấn công"},
       {"pl-PL", 41, 4, "@next#money#2", "weź kartę"},      {"en-US", 8, 5, "", "Ask: a way round?"},
+      {"en-US", 1, 4, "@next#money#3", "Buy the rune"},
   };
   const auto spaced = [](std::string line) { return Replace(line, "\u00A0", " "); };
   for (const auto& [width, height] : {std::pair{380, 990}, {1280, 720}}) {
@@ -382,13 +383,38 @@ TEST(EventChoiceWordsTest, AChoiceKeepsItsNamesWholeOnALineAndItsWordsAtTheirSiz
       EXPECT_TRUE(lines.Any([&](const std::string& line) { return line.find(each.whole) != std::string::npos; }))
           << each.whole << " in " << where;
       EXPECT_GE(words.ShownSize(), 0.95f * words.fontSize) << where;
-      // The lines keep clear of the button's top rim, however many they are.
+      // The lines keep clear of the button's top rim, however many they are, and of its highlight there: two that
+      // only just fitted stood on it ("Buy the rune" over its price).
       const Node& button = *Game().eventChoices->event_btn_left->node;
       const float rim = button.LocalRect().Max().y - words.node->BoundsIn(button).Max().y +
                         words.node->LocalRect().Max().y - words.ShownRect().Max().y;
-      EXPECT_GE(rim, 0.2f) << where;
+      EXPECT_GE(rim, 0.35f) << where;
       Game().eventChoices->HideAll();
     }
+  }
+}
+
+// The two choices of one row stand as tall as each other, where one grows for its lines: Dame Brock's lesson on three
+// lines in Chinese beside her spare card on one.
+TEST(EventChoiceWordsTest, TheChoicesOfARowStandAsTallAsEachOther) {
+  for (const auto& [width, height] : {std::pair{380, 990}, {445, 990}, {540, 1080}, {1280, 720}}) {
+    Driver driver({.language = "zh-CN", .width = width, .height = height});
+    StartInTown(driver);
+    EventChoices& choices = *Game().eventChoices;
+    for (const auto& [side, row] : {std::pair{EventChoices::Side::Left, 4}, {EventChoices::Side::Right, 5}}) {
+      std::string label = Tr(EventData::TextKey(EventData::SheetName(40), row));
+      if (label.starts_with("@btn")) label.erase(0, label.find('=') + 1);
+      if (label.find('@') == std::string::npos) label += row == 4 ? "@next#money#4" : "@go#20";
+      choices.Offer(side, EventSelectBtnInfo(label));
+    }
+    driver.Wait(0.5f);
+    const Node& left = *choices.event_btn_left->node;
+    const Node& right = *choices.event_btn_right->node;
+    const std::string where = fmt::format("{}x{}: {} | {}", width, height, left.Get<Text>("tmp")->PlainText(),
+                                          right.Get<Text>("tmp")->PlainText());
+    EXPECT_NEAR(left.BoundsIn(*left.Parent()).min.y, right.BoundsIn(*right.Parent()).min.y, 1e-3f) << where;
+    EXPECT_NEAR(left.BoundsIn(*left.Parent()).Max().y, right.BoundsIn(*right.Parent()).Max().y, 1e-3f) << where;
+    choices.HideAll();
   }
 }
 

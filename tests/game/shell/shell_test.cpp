@@ -28,6 +28,7 @@
 #include "game/core/in_town.h"
 #include "game/core/navigation.h"
 #include "game/core/player_data.h"
+#include "game/core/popups.h"
 #include "game/core/run_state.h"
 #include "game/core/scene_roots.h"
 #include "game/core/sound.h"
@@ -153,9 +154,9 @@ TEST_F(ShellTest, TheStorysBoxLeavesNoWordAloneOnItsLastLine) {
 }
 
 // The other boxes that a player reads as sentences share their words out as the story's does: what the map's
-// characters say ("time." under "stood on it for a very long"), the hint under the hero's HP ("fight." under "last
-// from fight to"), the stage list's note of chests ("opened") and what each strike of the settings' list is ("واحد."),
-// in every language at every shape.
+// characters say ("time." under "stood on it for a very long"), the message of a sign or a townsman, the hint under the
+// hero's HP ("fight." under "last from fight to"), the stage list's note of chests ("opened") and what each strike of
+// the settings' list is ("واحد."), in every language at every shape.
 TEST_F(ShellTest, TheBoxesOfSentencesLeaveNoWordAloneOnTheirLastLine) {
   GameMain& game = Game();
   List<std::string> speech;
@@ -163,6 +164,11 @@ TEST_F(ShellTest, TheBoxesOfSentencesLeaveNoWordAloneOnTheirLastLine) {
     if (key.starts_with("e_Event_") && !text.starts_with("@") && text.find(' ') != std::string::npos) speech.Add(key);
   }
   ASSERT_GT(speech.Count(), 100);
+  List<std::string> signs;
+  for (const auto& [key, text] : game.localization->Texts(LocalizationType::eng)) {
+    if (key.starts_with("npc_") && key.ends_with("_info")) signs.Add(key);
+  }
+  ASSERT_GT(signs.Count(), 5);
   Text& said = *game.eventView->event_tmp_info;
   Text& hint = *game.roots->uiRoot->Get<Text>("TutorialHint/highlightTmp");
   List<std::string> alone;
@@ -182,6 +188,15 @@ TEST_F(ShellTest, TheBoxesOfSentencesLeaveNoWordAloneOnTheirLastLine) {
       hint.text = Tr(key);
       check(hint, key, shape);
     }
+
+    // What the map's signs and townsfolk say in their message ("order." under "Gate out of order. Lever in").
+    game.popups->OpenTempPopHint(true, "", TempPopHint::purple);
+    Text& message = *game.popups->TempPopHintFace()->Get<Text>("ctn/tmp");
+    for (const std::string& key : signs) {
+      message.text = Tr(key);
+      check(message, key, shape);
+    }
+    game.popups->OpenTempPopHint(false, "", TempPopHint::purple);
 
     game.stageSelect->OpenStageSelect(true);
     driver.Wait(0.5f);

@@ -194,6 +194,8 @@ struct Purse {
   /// Over every run that set off after the opening, the levels of the player, which the talents follow, and the hero.
   int playerLevels = 0;
   int heroLevels = 0;
+  /// Of those runs, how many ended at each player level and experience: what a new player's bar shows after his run.
+  std::map<std::pair<int, int>, int> afterRun;
 };
 
 bool PlayTrial(const Trial& trial, const DriverOptions& options, std::map<std::string, Tally>& fights, Ways& ways,
@@ -248,6 +250,7 @@ bool PlayTrial(const Trial& trial, const DriverOptions& options, std::map<std::s
       tally.playsToLose += fight.plays, tally.hpLeftAtLoss += tally.hp - fight.damage;
   }
   if (!won) way.emplace_back("lost");
+  if (trial.second) ++purse.afterRun[{profile.PlayerLv(), profile.PlayerExp()}];
   Way& taken = ways[way];
   ++taken.runs;
   taken.plays.resize(plays.size());
@@ -320,6 +323,10 @@ List<std::string> PrintPacing(const Trial& trial, const std::map<std::string, Ta
   if (trial.second && runs > 0) {
     fmt::print("  after the opening: player level {:.1f} with its talents, hero level {:.1f}\n",
                1.0 * purse.playerLevels / runs, 1.0 * purse.heroLevels / runs);
+    std::string bars;
+    for (const auto& [bar, count] : purse.afterRun)
+      bars += fmt::format(", {}x level {} at {}", count, bar.first, bar.second);
+    fmt::print("  after the run{}\n", bars);
   }
   // A novice must win most runs of the first stage; it fails only when it clearly won fewer than half.
   if (trial.style == Bot::Style::Novice && firstStage && runs > 0) {

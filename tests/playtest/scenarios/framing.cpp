@@ -1,8 +1,9 @@
 // Tells how much of the view is water where a player first sees each map: the opening's, each stage's and the
 // town's, once the camera has come to rest; on a window taller than it is wide, land fills most of each map, and on
-// one at least half as wide as tall, what the fog has left at least a third of it. On a map revealed whole, wherever
-// the hero stands, no figure near him that he walks up to hides under a bar or is cut by a side of the screen. Coming
-// back to the town from each of its buildings, the view is as near as it first was.
+// one at least half as wide as tall, what the fog has left at least a third of it. As the first map's tour ends, the
+// lesson that frames its portal with the hero has the land fill half the rows beside its box. On a map revealed whole,
+// wherever the hero stands, no figure near him that he walks up to hides under a bar or is cut by a side of the screen.
+// Coming back to the town from each of its buildings, the view is as near as it first was.
 #include <algorithm>
 #include <deque>
 #include <limits>
@@ -13,6 +14,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/application.h"
+#include "framework/cutscene/cut_scene_mgr.h"
 #include "game/core/game_main.h"
 #include "game/core/scene_roots.h"
 #include "game/core/stage_camera.h"
@@ -21,7 +23,9 @@
 #include "game/map/map_flow.h"
 #include "game/map/map_hero.h"
 #include "game/map/status_bars.h"
+#include "game/shell/tutorial.h"
 #include "playtest/map_steps.h"
+#include "playtest/opening.h"
 #include "playtest/scenario.h"
 #include "playtest/start.h"
 #include "playtest/town.h"
@@ -199,6 +203,31 @@ std::string Measure(Driver& driver, const std::string& name, float most = kMostW
                      waterOrFog * 100, distance);
 }
 
+/// The most of the rows beside the lesson's box that water may fill on a window taller than it is wide as the first
+/// map's tour ends, with the lesson about the portal framing it with the hero above the box: the map is a strip of land
+/// that slants up to the portal, with water on both sides of it whichever way the view leans.
+constexpr float kMostWaterOnTheTour = 0.5f;
+
+/// As the first map's tour ends, its lesson frames the portal with the hero: the view leans towards the land, so that
+/// water fills no more of it than the slant of the land leaves.
+std::string EndOfTheTour(Driver& driver) {
+  Settle(driver);
+  CutSceneMgr::Instance()->playCutScene("Cuts/Chapter_0/Cut_0_4");
+  driver.WaitUntil("the lesson about the portal", [] { return Game().tutorial->IsTutorialOpen(); });
+  driver.Wait(1);
+  WaitForRest(driver);
+  driver.Shot("tour-end");
+  const StageCamera& camera = *Game().camera;
+  const float water = WaterShare(), beside = WaterShare(camera.HeroRows());
+  const Vec2 screen = Screen::Get().Size();
+  Expect(screen.x >= screen.y || beside <= kMostWaterOnTheTour,
+         fmt::format("land to fill the rows beside the lesson's box as the tour ends, not water {:.0f} % of them",
+                     beside * 100));
+  PassTutorial(driver);
+  driver.WaitUntil("the tour's cut-scene to end", [] { return !CutSceneMgr::Instance()->Playing(); });
+  return fmt::format("tour's end {:.0f} % water, {:.0f} % beside the lesson's box\n", water * 100, beside * 100);
+}
+
 /// A window over the town leaves its view where it is: the gear's menu, with the hero where he started.
 std::string OpenTheMenu(Driver& driver) {
   const Vec3 before = Game().roots->stageCam->node->Position();
@@ -301,6 +330,7 @@ std::string Play(const ScenarioOptions& options) {
     // The bridge's single cells show little land whatever the view does.
     told += Measure(driver, fmt::format("opening-{}", map), map == kBridgeMap ? kMostWaterOnTheBridge : kMostWater,
                     map != kBridgeMap);
+    if (map == 1) told += EndOfTheTour(driver);
   }
   for (const auto& [chapter, names] : Game().mapConfig->library.Chapter2WholeMapList()) {
     for (const std::string& stage : names) {
