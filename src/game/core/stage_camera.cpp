@@ -584,7 +584,11 @@ void StageCamera::RefreshStandBack(Vec3 hero) {
   } lens{camera, camera.fieldOfView};
   camera.fieldOfView = game.map->mapFieldOfView;
   SetStageCamPos(hero + _mapCamDir * _mapCamDis);
+  const Vec2 screen = Screen::Get().Size();
+  const bool wideTown = game.map->InTown() && screen.x >= screen.y;
   for (int measured = 0; measured < kFirstStandMeasures; ++measured) {
+    // A wide window's town is measured afresh from each stand tried, and the last is kept.
+    if (wideTown) _townStand.reset();
     const float stand = StandBackAround(hero, 1);
     const bool settled = std::abs(stand - _standBack) < kStandBackStepped;
     _standBack = stand;
@@ -646,12 +650,26 @@ float StageCamera::StandBackAround(Vec3 hero, float standing, std::optional<HexP
   // island in the water: the camera comes nearer and follows the hero, and a building off the view comes into it as
   // he walks towards it.
   if (!game.map->InTown()) return NearestForWater(hero, standing, cell, kMostWater);
-  if (screen.x >= screen.y) return StandBackFor(standing);
+  if (screen.x >= screen.y) return WideTownStand(standing);
   // Out on a corner of the town, where even that stand would leave water over most of the view, it comes nearer there
   // alone.
   const float stand = TownStand();
   if (WaterAround(hero, stand, cell) <= kMostWaterAtTownCorner) return stand;
   return std::min(stand, NearestForWater(hero, standing, cell, kMostWater));
+}
+
+// On a wide window the whole town shows, and the stand that shows it is kept once measured, as the town's stand on a
+// tall one: the town's size on the screen is seen in perspective, from where the camera stands, so measured afresh as
+// the view glides it comes out a little nearer or further, and coming back from a building the town would show at
+// another size than the player left it.
+float StageCamera::WideTownStand(float standing) const {
+  const WaterMeasure measure{game.mapConfig.get(), Screen::Get().Size(),
+                             _mapCamDis,           game.roots->stageCam->fieldOfView,
+                             ClearRows(),          HeroRows()};
+  if (_townStand && _townStand->first == measure) return _townStand->second;
+  const float stand = StandBackFor(standing);
+  _townStand = std::pair(measure, stand);
+  return stand;
 }
 
 // Chosen where the player first sees the town, and kept for all of it: the zoom does not change as he walks from one

@@ -193,6 +193,9 @@ class StageCamera : public Topic {
   /// The same, as near as it must come for the land around the hero to fill the view. With the cell whose middle
   /// `hero` is, the water at each stand tried is measured there once as he walks.
   float StandBackAround(Vec3 hero, float standing, std::optional<HexPoint> cell = std::nullopt) const;
+  /// The stand that shows the whole town on a wide window, measured once, and again only as what it is measured with
+  /// changes.
+  float WideTownStand(float standing) const;
   /// In town on a tall window, the stand for the whole town but its corners: the one that its first view, with the
   /// hero at its start, comes to for the water; measured again only as what the water is measured with changes.
   float TownStand() const;
