@@ -331,9 +331,13 @@ float HeroHp::HeadOnScreen(const Rect& figure) {
   };
   const float step = onScreen(1) - onScreen(0);
   if (std::abs(step) < 1e-3f) return figure.Max().y;
-  // A swing raises his sword over his head for a moment: the bar keeps to the height at which he stands idle.
+  // A swing raises his sword over his head for a moment: the bar keeps to the height at which he stands idle. The hero
+  // of a new run may stand taller than the last, and is measured afresh.
   const Ref<Skeleton> spine = game.mapHero->map_player_spine();
-  if (!headHeight || spine->CurrentName() == "Idle-1") headHeight = (figure.Max().y - onScreen(0)) / step;
+  if (!headHeight || headOf != spine->Rig() || spine->CurrentName() == "Idle-1") {
+    headHeight = (figure.Max().y - onScreen(0)) / step;
+    headOf = spine->Rig();
+  }
   return onScreen(*headHeight);
 }
 

@@ -9,6 +9,8 @@
 
 namespace quennet {
 
+class SkeletonData;
+
 class HeroHp : public Topic {
  public:
   explicit HeroHp(GameMain& game);
@@ -68,6 +70,8 @@ class HeroHp : public Topic {
   Vec2 barRestPos{0, 0};
   /// How high his figure stands over his feet, in his own units, when he last stood idle.
   std::optional<float> headHeight;
+  /// The figure that height was measured on.
+  const SkeletonData* headOf = nullptr;
   /// The number of the latest loss, while it shows.
   Ref<Node> lossNumber;
   struct RisingNumber {

@@ -193,7 +193,9 @@ void RuneBar::OnClickRuneItemDown_Tali(int index) {
   const List<RunePtr>& talismans = game.run->nowRuneList_Tali;
   const Ref<Node> slot = runeItemList_tali[index]->transform;
   if (talismans.HasIndex(index)) return game.runeDetail->OpenRuneDesc(true, talismans[index], true, slot);
-  // An empty talisman slot has no note under it, as the runes' row has: a tap on it says what it is for.
+  // An empty talisman slot has no note under it, as the runes' row has: a tap on it says what it is for. It puts away
+  // the box that was open, and the light of the rune that it told of, as a tap beside the box does.
+  ClearSelection();
   game.runeDetail->OpenRuneDesc(false);
   game.sharedPopups->CallHintPopText(Tr("tali_slotsNote"), slot);
 }

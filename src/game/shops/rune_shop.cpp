@@ -135,6 +135,8 @@ void RuneShop::LeaveFirstShop() {
 }
 
 void RuneShop::RefreshShop(bool refreshRune, bool fromRefreshBtn) {
+  // The keeper's gesture starts the refresh: its draw comes before those of the offers that a pool gives.
+  const char* gesture = PickGesture("Idle-2", "Idle-3");
   Log::Info("回放：刷新饰品={}", game.run->seedOffset);
   if (refreshRune) {
     nowShopSelling = DrawOffers();
@@ -147,7 +149,7 @@ void RuneShop::RefreshShop(bool refreshRune, bool fromRefreshBtn) {
     nowSellingRunePrice[slot] = known ? nowSellingRuneData[slot]->Data().price : 0;
   }
   game.runes->TriRuneEvent(RuneEvent::刷新商店时, fromRefreshBtn);
-  game.runeShopPanel->ShowOffers(refreshRune);
+  game.runeShopPanel->ShowOffers(refreshRune, gesture);
   Log::Info("回放：刷新商店结束={}", game.run->seedOffset);
 }
 

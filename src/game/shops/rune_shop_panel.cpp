@@ -269,8 +269,8 @@ void RuneShopPanel::ShowOffer(int slot, bool doAni) {
   shopRuneItemUIList[slot].SetInfo(*shop.nowSellingRuneData[slot], shop.nowSellingRunePrice[slot], doAni);
 }
 
-void RuneShopPanel::ShowOffers(bool justRolled) {
-  shop_spine_boss->PlayThenLoop(PickGesture("Idle-2", "Idle-3"), "Idle-1");
+void RuneShopPanel::ShowOffers(bool justRolled, const char* gesture) {
+  shop_spine_boss->PlayThenLoop(gesture, "Idle-1");
   // What the keeper said of the old offers goes with them.
   Stop(kindLineEnd);
   kindLine->SetActive(false);

@@ -26,7 +26,8 @@ class RuneShopPanel : public Topic {
   void DestroyShop();
   /// The keeper, the hero and the purse appear, and then, unless the stock is fixed, the refresh button.
   void Greet(bool fixedStock, Action onReady);
-  void ShowOffers(bool justRolled);
+  /// The keeper plays that gesture as they show.
+  void ShowOffers(bool justRolled, const char* gesture);
   /// The purse, the price of a refresh, and the shades over what the purse cannot pay.
   void RefreshPrices();
 

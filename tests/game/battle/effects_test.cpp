@@ -1,8 +1,10 @@
+#include "game/battle/effects.h"
 #include "base/format.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/render/camera.h"
 #include "engine/services/application.h"
+#include "engine/services/random.h"
 #include "engine/services/time.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/text/text.h"
@@ -18,6 +20,7 @@
 #include "game/battle/hero_hp.h"
 #include "game/battle/in_fight.h"
 #include "game/battle/rune_effects.h"
+#include "game/core/actor_assets.h"
 #include "game/core/scene_roots.h"
 #include "game/core/sound.h"
 #include "game/data/card_types.h"
@@ -28,6 +31,7 @@
 #include "game/runes/rune_dispatch.h"
 #include "game/runes/rune_ids.h"
 #include "game/runes/rune_views.h"
+#include "game/shops/shop_helpers.h"
 
 namespace quennet {
 namespace {
@@ -421,6 +425,79 @@ TEST_F(BattleEffects, TheHerosBarKeepsOffHimWhileTheCameraLeansInAndBack) {
     WaitForTurn(driver, look);
     EXPECT_GT(shown, 150);
     if (HasFailure()) return;
+  }
+}
+
+// Where the camera leans in so near that the bar goes over the hero's head, it clears the head of the hero who plays,
+// also in the first play after another hero's run: the hare's ears stand higher than the frog's head.
+TEST_F(BattleEffects, TheHerosBarOverHisHeadClearsTheHeadOfANewRunsHero) {
+  constexpr int kFrog = 7, kHare = 2;
+  run.charaSkillList.Add(std::make_shared<Rune>(Number(Skill::RecklessSwing), RuneType::角色技能));
+  Screen::Get().width = 540;
+  Screen::Get().height = 1080;
+  const Camera& ui = *game.roots->uiCam;
+  const Camera& stage = *game.roots->stageCam;
+  const Node& hero = *game.roots->map_player;
+  const Ref<Skeleton> figure = game.mapHero->map_player_spine();
+  const auto onHim = [&](float over) {
+    const Vec3 up = Normalized(hero.InverseTransformVector(stage.node->Up()));
+    return stage.WorldToScreenPoint(hero.TransformPoint(up * over)).y;
+  };
+  for (const int chara : {kFrog, kHare}) {
+    SCOPED_TRACE(chara);
+    // Dressed as a new run dresses him.
+    run.nowCharaId = chara;
+    figure->SetRig(LoadCharaSpine(chara, false));
+    figure->Play("Idle-1", true);
+    const List<int> swords = AddCards("Rj Yj");
+    Start({.attack = 3}, swords);
+    const float head = (FigureOnScreen(stage, *figure).Max().y - onHim(0)) / (onHim(1) - onHim(0));
+    const Node& bar = *game.heroHp->slider_playerHp->node;
+    int over = 0;
+    const auto look = [&] {
+      if (game.heroHp->root_playerHp->Get<CanvasGroup>()->alpha < 0.02f) return;
+      const float low = ui.WorldToScreenPoint(bar.TransformPoint({bar.LocalRect().min, 0})).y;
+      if (low <= onHim(0)) return;
+      ++over;
+      EXPECT_GE(low, onHim(head)) << "on his head at the " << over << "th frame over it";
+    };
+    PlayCards(driver, swords);
+    WaitForTurn(driver, look);
+    EXPECT_GT(over, 10) << "the bar never went over his head";
+    if (HasFailure()) return;
+  }
+}
+
+// The rules take the places of scattered drops and coins, the jitter of runes being reordered and a keeper's gesture
+// from the one generator that their own draws outside the seed share, in its order: the next such draw, as a pool
+// shop's offers after its keeper's gesture, follows them. Only shakes may draw from anywhere.
+TEST_F(BattleEffects, WhatTheRulesScatterDrawsFromTheirOwnGenerator) {
+  Start({.drops = {"1#5", "2_5#1"}});
+  const std::pair<const char*, std::function<void()>> draws[] = {
+      {"a coin that falls", [&] { game.effects->MakeMoneyDrop(game.roots->map_player->Position()); }},
+      {"a coin that flies",
+       [&] {
+         game.effects->MakeTempFlyMoney({0, 0}, {1, 1});
+       }},
+      {"a keeper's gesture", [] { PickGesture("Idle-2", "Idle-3"); }},
+      {"the runes' jitter as they are reordered",
+       [&] {
+         game.runeBar->OpenRuneEditMode(true);
+         driver.Wait(0.5f);
+         game.runeBar->OpenRuneEditMode(false);
+       }},
+      {"the drops of a beaten enemy", [&] { game.drops->EnemyDropItem(); }},
+  };
+  for (const auto& [what, draw] : draws) {
+    SCOPED_TRACE(what);
+    const int offset = run.seedOffset;
+    RandomGenerator before = Random::Get();
+    draw();
+    ASSERT_EQ(run.seedOffset, offset) << "a seeded draw came between";
+    RandomGenerator after = Random::Get();
+    EXPECT_NE(std::tuple(after.Range(0, 1 << 30), after.Range(0, 1 << 30)),
+              std::tuple(before.Range(0, 1 << 30), before.Range(0, 1 << 30)))
+        << "the rules' generator did not move";
   }
 }
 

@@ -3143,6 +3143,32 @@ TEST_F(MapPlayTest, ATapOnAnEmptyTalismanSlotSaysWhatItIsFor) {
   }
 }
 
+// A tap on an empty talisman slot while a rune's box is open puts the box away with the rune's light, as a tap beside
+// the box does: the rune's next tap opens its box again, where it only put out a light left on over no box.
+TEST_F(MapPlayTest, AnEmptyTalismanSlotPutsARunesBoxAwayWithItsLight) {
+  StartInCorridor({"0_0"});
+  GameMain& game = Game();
+  ASSERT_TRUE(
+      game.run->AddRune(std::make_shared<Rune>(static_cast<int>(Accessory::PaperFan), RuneType::通用饰品), false));
+  game.runeBar->RefreshRuneItem();
+  WaitForMap(driver);
+  const Ref<Node> box = game.runeDetail->root_runeDesc;
+  const Ref<Node> rune = game.runeBar->root_rune->Child(0);
+  const Ref<Node> slot = game.runeBar->runeItemList_tali[0]->transform;
+  driver.Tap(rune);
+  driver.Wait(1);
+  ASSERT_TRUE(box->IsActiveInHierarchy());
+  driver.TapAt(game.roots->uiCam->WorldToScreenPoint(slot->TransformPoint({slot->LocalRect().Center(), 0})));
+  driver.Wait(1);
+  EXPECT_NE(driver.Texts().find(Tr("tali_slotsNote")), std::string::npos);
+  EXPECT_FALSE(box->IsActiveInHierarchy());
+  EXPECT_EQ(game.runeBar->nowShowingRuneIndex, -1) << "the rune stays lit with no box";
+  driver.Tap(rune);
+  driver.Wait(1);
+  EXPECT_TRUE(box->IsActiveInHierarchy()) << "the rune's tap after the slot's opened nothing";
+  EXPECT_EQ(game.runeBar->nowShowingRuneIndex, 0);
+}
+
 }  // namespace
 
 }  // namespace quennet

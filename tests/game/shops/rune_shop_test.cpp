@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "engine/services/application.h"
+#include "engine/services/random.h"
 #include "engine/text/text.h"
 #include "framework/native/korund.h"
 #include "game/collection/runes/rune_bag_panel.h"
@@ -472,6 +473,26 @@ TEST_F(RuneShopTest, APoolReplacesTheRoll) {
   game.data->id2ShopDataDic[kFixedRuneShop]->pool = {99999, 219};
   shop.RefreshShop(true, false);
   EXPECT_THAT(shop.nowShopSelling, UnorderedElementsAre(219, 0, 0));
+}
+
+// A refresh starts with the keeper's gesture, and a pool's offers take the draws after it, in slot order, from the
+// generator that the rules' draws outside the seed share.
+TEST_F(RuneShopTest, APoolsOffersFollowTheKeepersGesture) {
+  Visit(kFixedRuneShop, 20);
+  List<int> pool;
+  for (const auto& [id, rune] : game.data->id2RuneDataDic) {
+    if (pool.Count() < 6) pool.Add(id);
+  }
+  game.data->id2ShopDataDic[kFixedRuneShop]->pool = pool;
+  for (const int seed : {7, 1234, 99}) {
+    Random::Get().InitState(seed);
+    RandomGenerator rules(seed);
+    rules.Range(0, 10);
+    List<int> left = pool, expected;
+    for (int slot = 0; slot < RuneShop::kSlots; ++slot) expected.Add(left.RemoveAt(rules.Range(0, left.Count())));
+    shop.RefreshShop(true, false);
+    EXPECT_EQ(shop.nowShopSelling, expected) << "seed " << seed;
+  }
 }
 
 TEST_F(RuneShopTest, AnEventsTileKeepsItsOwnText) {
