@@ -195,7 +195,7 @@ void CardFlight::Fly(const std::shared_ptr<Flight>& flight) {
 void CardFlight::Hit(const std::shared_ptr<Flight>& flight) {
   game.camera->SetStageCamShake(0.25f);
   const Ref<Node> effect = MakeCardHitVfx(flight->weapon, flight->element, flight->strength, game.map->stage_vfxStack);
-  effect->SetPosition(game.enemy->Chest() + Vec3(ScreenRandom::Get().InsideUnitCircle() * 0.5f, 0));
+  effect->SetPosition(game.enemy->Chest() + Vec3(Random::Get().InsideUnitCircle() * 0.5f, 0));
   DestroyAfter(effect, 1);
   game.enemy->EnemyPlayHitAni();
   DoDelay(game.node, flight->Timing().reach.at(flight->strength) - flight->Down(), [flight] {

@@ -66,7 +66,7 @@ Ref<Node> Effects::MakeTempFlyMoney(Vec2 from, Vec2 to, Action onEnd) {
   const Ref<Node> img = money->Find("img");
   DoScale(money, {2, 2}, {1, 1});
   DoRotate(img, {0, 0, 180}, {0, 0, 360}, kFlight);
-  DoMove(img, {0, 0, 0}, {2.f * ScreenRandom::Get().InsideUnitCircle(), 0}, kFlight, EaseType::Parabolic);
+  DoMove(img, {0, 0, 0}, {2.f * Random::Get().InsideUnitCircle(), 0}, kFlight, EaseType::Parabolic);
   DoMove(money, {from, 0}, {to, 0}, kFlight, EaseType::Linear, [money, onEnd = std::move(onEnd)] {
     Destroy(money);
     Invoke(onEnd);
@@ -81,8 +81,8 @@ void Effects::MakeMoneyDrop(Vec3 position) {
   coin->SetPosition(position);
 
   const Vec3 start = coin->LocalPosition();
-  const float floorY = ScreenRandom::Get().Range(-2.f, 2.f);
-  const float endX = ScreenRandom::Get().Range(-2.f, 2.f);
+  const float floorY = Random::Get().Range(-2.f, 2.f);
+  const float endX = Random::Get().Range(-2.f, 2.f);
   DoMove(coin, {start.x, floorY, start.z}, {endX, floorY, 0}, kFall, EaseType::Linear);
   DoMove(coin->Child(0), {0, start.y - floorY, 0}, {0, 0, 0}, kFall, EaseType::Bounce);
   if (!game.roots->stage_fight) {

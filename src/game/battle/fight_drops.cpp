@@ -113,8 +113,8 @@ void FightDrops::MakeDropItemVfx(const std::string& entry) {
 }
 
 void FightDrops::MakeDrop(const std::string& entry) {
-  const float sideways = ScreenRandom::Get().Range(DropRangeX.x, DropRangeX.y);
-  const float depth = ScreenRandom::Get().Range(DropRangeY.x, DropRangeY.y);
+  const float sideways = Random::Get().Range(DropRangeX.x, DropRangeX.y);
+  const float depth = Random::Get().Range(DropRangeY.x, DropRangeY.y);
   const Vec3 enemy = game.enemy->spine_enemy->node->Position();
   const Vec3 from(enemy.x, 0, enemy.z + 1);
   const Ref<Node> drop = AddDrop(entry);

@@ -47,7 +47,7 @@ const List<float> kPulse = {1, 1.27f, 0.92f, 1, 1};
 void ShowOneOf(Ref<Image> image, const List<const Sprite*>& sprites, const List<int>& ids) {
   image->node->SetActive(!ids.Empty());
   if (ids.Empty()) return;
-  image->sprite = sprites[ids.Count() > sprites.Count() ? 1 : ids[ScreenRandom::Get().Range(0, ids.Count())]];
+  image->sprite = sprites[ids.Count() > sprites.Count() ? 1 : ids[Random::Get().Range(0, ids.Count())]];
 }
 
 void SlideAndFade(Ref<Node> node, Vec3 home, float awayX, bool in, Action onEnd = {}) {

@@ -82,7 +82,7 @@ void RuneBar::Jitter(float dt) {
   runeShakeCountingTime = RuneEditModeShakeFreq;
   for (int i = 0; i < runeItemList.Count(); ++i) {
     for (const Handle& handle : HandlesOf(i)) {
-      handle.icon->SetLocalPosition(Vec3(ScreenRandom::Get().InsideUnitCircle() * RuneEditModeShakeStrengh, 0));
+      handle.icon->SetLocalPosition(Vec3(Random::Get().InsideUnitCircle() * RuneEditModeShakeStrengh, 0));
     }
   }
 }

@@ -65,7 +65,7 @@ void PotionShop::Enter() {
   SetClickable(root_shop_potion, false);
   StatisticsCollector::RecordEnterMenu(VT_GlobalStage::potionShop, ShopSubStage(game));
   const Ref<Skeleton> keeper = root_shop_potion->Get<Skeleton>("bg/boss");
-  keeper->SetSkin(ScreenRandom::Get().Range(0, 100) > 50 ? "C-1" : "C-2");
+  keeper->SetSkin(Random::Get().Range(0, 100) > 50 ? "C-1" : "C-2");
   ResetDrawPile(game);
 
   root_shop_potion->SetActive(false);

@@ -138,7 +138,7 @@ void ShrinkAway(Ref<Node> node) {
 }
 
 const char* PickGesture(const char* first, const char* second) {
-  return ScreenRandom::Get().Range(0, 10) > 5 ? first : second;
+  return Random::Get().Range(0, 10) > 5 ? first : second;
 }
 
 }  // namespace quennet
