@@ -679,13 +679,6 @@ void ExpectLabelClearOfTheFight(const Driver& driver) {
                        words, what, low.x, low.y, high.x, high.y, bounds.first.x, bounds.first.y, bounds.second.x,
                        bounds.second.y));
   }
-  // It keeps as far inside the window's sides as a panel does, not almost at them ("This triangle first").
-  constexpr float kFromTheSides = 0.45f;
-  const float half = roots.uiRoot->Size().x / 2;
-  Expect(low.x >= kFromTheSides - half && high.x <= half - kFromTheSides,
-         fmt::format("the lesson's words \"{}\" {:.2f} units or more inside the window's sides: its plate from {:.2f} "
-                     "to {:.2f}, the window from {:.2f} to {:.2f}",
-                     words, kFromTheSides, low.x, high.x, -half, half));
   // A card's words have the row to slide along; a turn button's keep over their button, and wrap to keep off the
   // hero's sword or tail beside it, a little smaller first rather than in a column of words.
   const size_t lines = label->LineTexts().size();

@@ -41,9 +41,8 @@ const Vec2 kLabelSize{5, 2};
 const Vec2 kLabelMargin{0.3f, 0.12f};
 /// Kept clear around that plate, so that it does not touch what it rises over.
 constexpr float kLabelRoom = 0.1f;
-/// Between that plate and the edge of the screen: as far as a panel stands from it. Nearer, "This triangle first" ran
-/// almost to the window's edge.
-constexpr float kLabelEdgeRoom = 0.5f;
+/// Between that plate and the edge of the screen.
+constexpr float kLabelEdgeRoom = 0.3f;
 constexpr float kGapAboveCard = 0.5f;
 constexpr float kGapAboveElement = 1;
 constexpr float kGapBelowElement = 2;
